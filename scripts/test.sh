@@ -1,0 +1,13 @@
+#!/usr/bin/env bash
+# Builds Telvoy and runs every test. Installs what it needs first.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+cd "$root"
+bash scripts/install-deps.sh
+for s in scripts/setup.d/*.sh; do [ -e "$s" ] && bash "$s"; done
+export CCACHE_BASEDIR="$root"
+export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/telvoy-ccache}"
+export QT_QPA_PLATFORM=offscreen
+cmake --preset default >/dev/null
+cmake --build --preset default -j "$(nproc)"
+ctest --preset default -j "$(nproc)" "$@"

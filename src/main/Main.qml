@@ -1,0 +1,9 @@
+import QtQuick
+import QtQuick.Controls
+
+ApplicationWindow {
+    visible: true
+    width: 400
+    height: 720
+    title: "Telvoy"
+}

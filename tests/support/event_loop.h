@@ -1,0 +1,31 @@
+#pragma once
+
+#include "platform/async/task.h"
+
+#include <chrono>
+#include <functional>
+
+namespace tvy::test {
+
+// Spins the Qt event loop until `done` holds or `timeout` of real time passed.
+// Returns whether `done` held.
+bool spinUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+
+// Spins the event loop until the task finished, then gives its result.
+template <class T>
+decltype(auto) await(Task<T>& task, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    if (!spinUntil([&] { return task.isDone(); }, timeout))
+        throw std::runtime_error("task did not finish in time");
+    return task.result();
+}
+template <class T>
+decltype(auto) await(Task<T>&& task, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+{
+    return await(task, timeout);
+}
+
+// Lets every event already queued run.
+void processEvents();
+
+} // namespace tvy::test
