@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace tvy {
+
+// Where errors go that must reach the crash-reporting service.
+class ErrorReporter {
+public:
+    virtual ~ErrorReporter() = default;
+    virtual void captureException(std::string_view error, std::string_view stack) = 0;
+};
+
+// The reporter in force: a no-op until start-up installs a real one.
+ErrorReporter& errorReporter();
+// Installs `r` (not owned); nullptr restores the no-op reporter.
+void setErrorReporter(ErrorReporter* r);
+
+} // namespace tvy
