@@ -11,6 +11,7 @@
 #include "api/api_client.h"
 
 #include <exception>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -18,6 +19,10 @@
 #include <vector>
 
 namespace tvy {
+
+// The base address of a configuration role, read at each call (the
+// configuration may change between calls).
+using RoleAddress = std::function<QString()>;
 
 class APIDataProvider {
 public:
