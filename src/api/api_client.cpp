@@ -103,15 +103,17 @@ TransportError::Kind kindOf(QNetworkReply::NetworkError e)
 
 // Watches one reply for the three time-outs: until the request starts going
 // out (connect), while its body goes out (send), and between pieces of the
-// answer (receive). A time-out aborts the reply and names its kind.
+// answer (receive). Progress only notes the phase and the time; one timer
+// checks the deadline when it fires and re-arms itself for the rest. A
+// time-out aborts the reply and names its kind.
 class TimeoutWatch {
 public:
-    explicit TimeoutWatch(QNetworkReply* reply) : reply_(reply)
+    explicit TimeoutWatch(QNetworkReply* reply) : reply_(reply), last_(clock().steadyNow())
     {
-        arm(TransportError::Kind::connectionTimeout, ApiClient::kConnectTimeout);
+        timer_.startSingleShot(ApiClient::kConnectTimeout, [this] { check(); });
         conns_[0] = QObject::connect(reply, &QNetworkReply::uploadProgress, [this](qint64 sent, qint64 total) {
             if (phase_ == TransportError::Kind::connectionTimeout && sent > 0 && sent < total)
-                arm(TransportError::Kind::sendTimeout, ApiClient::kSendTimeout);
+                note(TransportError::Kind::sendTimeout);
         });
         conns_[1] = QObject::connect(reply, &QNetworkReply::requestSent, [this] { receiving(); });
         conns_[2] = QObject::connect(reply, &QNetworkReply::metaDataChanged, [this] { receiving(); });
@@ -126,20 +128,40 @@ public:
     TransportError::Kind kind() const { return phase_; }
 
 private:
-    void receiving() { arm(TransportError::Kind::receiveTimeout, ApiClient::kReceiveTimeout); }
-    void arm(TransportError::Kind phase, Millis after)
+    static Millis limitOf(TransportError::Kind phase)
+    {
+        switch (phase) {
+        case TransportError::Kind::sendTimeout:
+            return ApiClient::kSendTimeout;
+        case TransportError::Kind::receiveTimeout:
+            return ApiClient::kReceiveTimeout;
+        default:
+            return ApiClient::kConnectTimeout;
+        }
+    }
+    void receiving() { note(TransportError::Kind::receiveTimeout); }
+    void note(TransportError::Kind phase)
     {
         phase_ = phase;
-        timer_.startSingleShot(after, [this] {
-            timedOut_ = true;
-            // Aborting finishes the reply at once; let the awaiting request
-            // resume outside this callback.
-            QMetaObject::invokeMethod(reply_, [r = reply_] { r->abort(); }, Qt::QueuedConnection);
-        });
+        last_ = clock().steadyNow();
+    }
+    void check()
+    {
+        const SteadyTime due = last_ + limitOf(phase_);
+        const SteadyTime now = clock().steadyNow();
+        if (now < due) {
+            timer_.startSingleShot(std::chrono::duration_cast<Millis>(due - now) + Millis{1}, [this] { check(); });
+            return;
+        }
+        timedOut_ = true;
+        // Aborting finishes the reply at once; let the awaiting request
+        // resume outside this callback.
+        QMetaObject::invokeMethod(reply_, [r = reply_] { r->abort(); }, Qt::QueuedConnection);
     }
 
     QNetworkReply* reply_;
     Timer timer_;
+    SteadyTime last_;
     TransportError::Kind phase_ = TransportError::Kind::connectionTimeout;
     bool timedOut_ = false;
     QMetaObject::Connection conns_[4];
@@ -250,10 +272,15 @@ void ApiClient::clearUserHeadersOfAllClients()
 ApiHeaders ApiClient::headersFor(const QString& url) const
 {
     ApiHeaders out = defaults_;
-    const QUrl target(url);
+    std::optional<QUrl> target;
     for (const auto& h : userHeaders_) {
-        if (!h.base || isUnder(target, QUrl(*h.base)))
-            mergeHeader(out, h.name, h.value);
+        if (h.base) {
+            if (!target)
+                target.emplace(url);
+            if (!isUnder(*target, QUrl(*h.base)))
+                continue;
+        }
+        mergeHeader(out, h.name, h.value);
     }
     return out;
 }

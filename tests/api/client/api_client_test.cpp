@@ -333,6 +333,39 @@ TEST_F(ApiClientTest, BodiesThatAreNotJsonObjects)
     EXPECT_EQ(fake.requests().back().verb, "DELETE");
 }
 
+TEST_F(ApiClientTest, DebugProxyCarriesEveryRequest)
+{
+    const quint16 proxyPort = fake.port();
+    apiClientEnvironment().debugProxy = [proxyPort] { return QStringLiteral("127.0.0.1:%1").arg(proxyPort); };
+    ApiClient proxied;
+    apiClientEnvironment().debugProxy = nullptr;
+    test::await(proxied.get("http://backend.invalid/v1/ping?token=1"));
+    ASSERT_EQ(fake.requests().size(), 1u);
+    EXPECT_EQ(fake.requests()[0].path, "http://backend.invalid/v1/ping"); // the absolute form a proxy gets
+}
+
+TEST_F(ApiClientTest, ACancelledCallerDoesNotStopTheRequest)
+{
+    fake.scriptNext(FakePlatform::Reply::withStatus(500).after(30ms));
+    ApiClient client;
+    std::stop_source stop;
+    bool cancelled = false;
+    auto handler = withStopToken(stop.get_token(), [&]() -> Task<void> {
+        return [](ApiClient& c, QString url, bool& flag) -> Task<void> {
+            try {
+                co_await c.get(url);
+            } catch (const Cancelled&) {
+                flag = true;
+            }
+        }(client, fake.restUrl("/x"), cancelled);
+    });
+    ASSERT_TRUE(arrived(1));
+    stop.request_stop();
+    ASSERT_TRUE(test::spinUntil([&] { return handler.isDone(); }));
+    EXPECT_TRUE(cancelled);
+    EXPECT_EQ(client.errorCount(), 1); // the request ended with its answer and counted
+}
+
 TEST(ApiClientTextTest, RequestTimeAndDateFrom)
 {
     EXPECT_EQ(ApiClient::requestTimeText(1250ms), "1.250");
