@@ -58,14 +58,18 @@ protected:
         setClock(nullptr);
     }
 
-    // Runs a task to its end, moving the fake clock on while it waits.
+    // Runs a request to its end, moving the fake clock through its back-off
+    // wait (at most 6 s) but never near its time-outs (20 s).
     template <class T>
     T drive(Task<T> task)
     {
+        Millis advanced{0};
         while (!task.isDone()) {
             test::processEvents();
-            if (!task.isDone())
+            if (!task.isDone() && advanced < 6s) {
                 clk.advance(250ms);
+                advanced += 250ms;
+            }
         }
         return task.result();
     }
@@ -254,7 +258,12 @@ TEST_F(ApiClientTest, BackOffWaitsOneToTwoNSecondsAndFiveWhenOffline)
         auto task = client.get(fake.restUrl("/ok"));
         if (r.wait > 0ms) {
             clk.advance(r.wait - 1ms);
-            EXPECT_TRUE(staysAt(before));
+            EXPECT_TRUE(staysAt(before)) << [&] {
+                std::string all;
+                for (const auto& q : fake.requests())
+                    all += q.path.toStdString() + " ";
+                return all + " before=" + std::to_string(before);
+            }();
             clk.advance(1ms);
         }
         EXPECT_TRUE(arrived(before + 1));
