@@ -353,6 +353,10 @@ void FakePlatform::onWebSocket()
                           openWs_.end());
             ws->deleteLater();
         });
+        if (auto it = greetings_.find(peer.channel); it != greetings_.end()) {
+            for (const json& frame : it->second)
+                ws->sendTextMessage(QString::fromStdString(frame.dump()));
+        }
         emit wsConnected(peer.channel, peer.id);
     }
 }
@@ -424,6 +428,13 @@ void FakePlatform::loadScenario(const json& scenario)
                 rpc(method, std::move(handler));
             else
                 rpc(role, method, std::move(handler));
+        }
+    }
+    if (auto it = scenario.find("ws"); it != scenario.end()) {
+        for (const json& entry : *it) {
+            const json frames = entry.value("onConnect", json::array());
+            onWsConnect(QString::fromStdString(entry.at("channel").get<std::string>()),
+                        std::vector<json>(frames.begin(), frames.end()));
         }
     }
     if (auto it = scenario.find("rest"); it != scenario.end()) {

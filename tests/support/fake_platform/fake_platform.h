@@ -135,6 +135,8 @@ public:
     void sendText(const QString& channel, const QString& text);
     // Drops every open socket of the channel without a close handshake.
     void dropWebSockets(const QString& channel);
+    // Frames sent to every new socket of the channel right after its handshake.
+    void onWsConnect(const QString& channel, std::vector<json> frames) { greetings_[channel] = std::move(frames); }
     // Refuses new WebSocket handshakes (HTTP 503) while set.
     void setRefuseWebSockets(bool refuse) { refuseWebSockets_ = refuse; }
     const std::vector<QString>& wsReceived() const { return wsReceived_; }
@@ -168,6 +170,7 @@ private:
     std::vector<OpenWs> openWs_;
     std::vector<WsPeer> wsPeers_;
     std::vector<QString> wsReceived_;
+    std::map<QString, std::vector<json>> greetings_;
     bool refuseWebSockets_ = false;
 };
 

@@ -117,7 +117,10 @@ TEST_F(FakePlatformTest, ScenarioLoadsMethodsAndRoutes)
 
 TEST_F(FakePlatformTest, EventChannelsConnectCarryFramesAndDrop)
 {
+    fake.loadScenario(json::parse(R"({"ws": [{"channel": "notify", "onConnect": [{"event": "hello"}]}]})"));
+    QStringList got;
     QWebSocket ws;
+    QObject::connect(&ws, &QWebSocket::textMessageReceived, [&](const QString& m) { got << m; });
     QNetworkRequest req{QUrl(fake.wsUrl("notify") + "42")};
     req.setRawHeader("X-Probe", "1");
     ws.open(req);
@@ -125,13 +128,13 @@ TEST_F(FakePlatformTest, EventChannelsConnectCarryFramesAndDrop)
     ASSERT_EQ(fake.wsPeers().size(), 1u);
     EXPECT_EQ(fake.wsPeers()[0].id, "42");
 
-    QStringList got;
-    QObject::connect(&ws, &QWebSocket::textMessageReceived, [&](const QString& m) { got << m; });
     fake.sendEvent("notify", {{"event", "statusChanged"}});
     fake.sendEvent("chat", {{"event", "elsewhere"}});
     ws.sendTextMessage("hello");
-    ASSERT_TRUE(spinUntil([&] { return got.size() == 1 && fake.wsReceived().size() == 1; }));
-    EXPECT_EQ(got[0], R"({"event":"statusChanged"})");
+    ASSERT_TRUE(spinUntil([&] { return got.size() == 2 && fake.wsReceived().size() == 1; }));
+    EXPECT_EQ(got[0], R"({"event":"hello"})");
+    EXPECT_EQ(got[1], R"({"event":"statusChanged"})");
+    EXPECT_EQ(fake.wsReceived()[0], "hello");
 
     bool closed = false;
     QObject::connect(&ws, &QWebSocket::disconnected, [&] { closed = true; });

@@ -1,6 +1,14 @@
 // The fake platform as a process, for integration tests and the local stack:
 //   telvoy-fake-platform --scenario scenario.json [--port N]
 // It prints "listening <base-url>" on its first line of standard output.
+// JSON-RPC roles answer at <base-url>/rpc/<role>; REST routes at their paths;
+// event channels at ws://<host:port>/ws/<channel>/<id>. Scenario file:
+//   {"rpc":  [{"method": "checkVersion", "role": "tvyBackendApi",   (role optional)
+//              "result": {...}}                                      (or)
+//             {"method": "m", "error": {"code": -32000, "message": "..."}}  (or)
+//             {"method": "m", "status": 503, "body": {...}, "delayMs": 100, "drop": false, "hang": false}],
+//    "rest": [{"verb": "GET", "path": "/v1/ping", "status": 200, "body": {...}, "delayMs": 0}],
+//    "ws":   [{"channel": "notify", "onConnect": [{"event": "..."}]}]}
 #include "fake_platform.h"
 
 #include <QCommandLineParser>
