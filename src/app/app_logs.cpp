@@ -589,6 +589,8 @@ void AppLogs::dispose()
     d(this, "dispose");
     closeLogger();
     impl_->logFolderPath.reset();
+    // Without a file output there is no log folder to delete or share either.
+    impl_->logFolder.reset();
     App::dispose();
 }
 
