@@ -122,7 +122,7 @@ Task<bool> AppDebug::initialization()
     log.d(this, "initialization");
     std::optional<std::string> content = source_ ? source_() : readDefaultEnv();
     // A missing asset and an empty one both mean "no debug config".
-    if (!content || trim(*content).empty()) {
+    if (!content || content->find_first_not_of(" \t\r\n") == std::string::npos) {
         log.d(this, "initialization: no debug config");
         co_return true;
     }
