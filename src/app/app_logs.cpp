@@ -329,9 +329,6 @@ void LogError::appendTo(std::string& out) const
     case Kind::View:
         out.append(view_);
         break;
-    case Kind::Owned:
-        out.append(owned_);
-        break;
     }
 }
 
@@ -393,8 +390,6 @@ AppLogs& AppLogs::instance()
 
 AppLogs::AppLogs() : impl_(std::make_unique<Impl>()) {}
 AppLogs::~AppLogs() = default;
-
-bool AppLogs::isEnabled() const { return impl_->state.load(std::memory_order_relaxed) != Silent; }
 
 void AppLogs::d(const LogTag& t, std::string_view m, const LogError& e, std::string_view s)
 {
@@ -492,6 +487,7 @@ void AppLogs::setUpLogger(bool passAll, bool withFile)
     std::lock_guard lock(impl_->mutex);
     impl_->logger = std::move(logger);
     impl_->state.store(passAll ? PassAll : Silent, std::memory_order_relaxed);
+    silent_.store(!passAll, std::memory_order_relaxed);
 }
 
 void AppLogs::closeLogger()
@@ -500,6 +496,7 @@ void AppLogs::closeLogger()
     {
         std::lock_guard lock(impl_->mutex);
         impl_->state.store(NoLogger, std::memory_order_relaxed);
+        silent_.store(false, std::memory_order_relaxed);
         old = std::move(impl_->logger);
         if (old && old->file)
             old->file->closeLocked();
@@ -517,6 +514,7 @@ Task<bool> AppLogs::initialization()
 {
     d(this, "initialization");
     const bool debug = appDebug().isDebugEnabled();
+    closeLogger(); // one set up by enableDebugLogging() before start-up
     setUpLogger(debug, debug);
     co_return true;
 }

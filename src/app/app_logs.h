@@ -10,6 +10,7 @@
 #include "app/app.h"
 
 #include <cstdint>
+#include <atomic>
 #include <exception>
 #include <functional>
 #include <optional>
@@ -25,8 +26,9 @@ namespace tvy {
 
 struct LogOptions;
 
-// The error part of a record. Texts given by reference and exceptions are
-// referred to, not copied: a LogError lives for the logging call only.
+// The error part of a record. Texts and exceptions are referred to, never
+// copied: a LogError lives for the logging call only (a temporary text lives
+// until the call returns).
 class LogError {
 public:
     LogError() = default;
@@ -35,7 +37,6 @@ public:
     LogError(std::string_view text) : kind_(Kind::View), view_(text) {}          // NOLINT
     LogError(const char* text) : LogError(std::string_view(text)) {}             // NOLINT
     LogError(const std::string& text) : LogError(std::string_view(text)) {}      // NOLINT
-    LogError(std::string&& text) : kind_(Kind::Owned), owned_(std::move(text)) {} // NOLINT
 
     bool isSet() const { return kind_ != Kind::None; }
     // The error's text form ("" when not set).
@@ -43,12 +44,11 @@ public:
     void appendTo(std::string& out) const;
 
 private:
-    enum class Kind : std::uint8_t { None, Exception, Pointer, View, Owned };
+    enum class Kind : std::uint8_t { None, Exception, Pointer, View };
     Kind kind_ = Kind::None;
     const std::exception* exception_ = nullptr;
     std::exception_ptr pointer_;
     std::string_view view_;
-    std::string owned_;
 };
 
 // A record's tag: a text, or an object whose dynamic type name is written.
@@ -96,7 +96,10 @@ public:
 
     // Whether records reach an output at all (for callers that would build an
     // expensive message).
-    bool isEnabled() const;
+    bool isEnabled() const { return !isSilent(); }
+    // True while the logger lets no record through: the one test a disabled
+    // call costs.
+    static bool isSilent() noexcept { return silent_.load(std::memory_order_relaxed); }
 
     // Replaces the logger with one that writes everything to the console and
     // a new file output.
@@ -136,24 +139,32 @@ private:
     QString folderPath() const;
     struct Impl;
     std::unique_ptr<Impl> impl_;
+    static inline std::atomic<bool> silent_{false};
 };
 
 // The global `log`: a stateless handle, safe to use during static start-up.
 struct LogHandle {
     void d(const LogTag& tag, std::string_view m, const LogError& e = {}, std::string_view s = {}) const
     {
-        AppLogs::instance().d(tag, m, e, s);
+        if (!AppLogs::isSilent())
+            AppLogs::instance().d(tag, m, e, s);
     }
-    void i(const LogTag& tag, std::string_view m) const { AppLogs::instance().i(tag, m); }
+    void i(const LogTag& tag, std::string_view m) const
+    {
+        if (!AppLogs::isSilent())
+            AppLogs::instance().i(tag, m);
+    }
     void w(const LogTag& tag, std::string_view m, const LogError& e = {}, std::string_view s = {}) const
     {
-        AppLogs::instance().w(tag, m, e, s);
+        if (!AppLogs::isSilent())
+            AppLogs::instance().w(tag, m, e, s);
     }
     void e(const LogTag& tag, std::string_view m, const LogError& e, std::string_view s = {}) const
     {
-        AppLogs::instance().e(tag, m, e, s);
+        if (!AppLogs::isSilent())
+            AppLogs::instance().e(tag, m, e, s);
     }
-    bool isEnabled() const { return AppLogs::instance().isEnabled(); }
+    bool isEnabled() const { return !AppLogs::isSilent(); }
 };
 inline constexpr LogHandle log{};
 
