@@ -235,7 +235,20 @@ public:
     void rotateIfNeeded()
     {
         flushLocked();
-        if (QFileInfo(current_).size() <= rotationSize_)
+        const QFileInfo info(current_);
+        if (!info.exists()) {
+            // The folder was deleted under a running output (files can be
+            // deleted while open here): start a new file instead of writing
+            // into one that nobody can see.
+            if (file_) {
+                std::fclose(file_);
+                file_ = nullptr;
+            }
+            QDir().mkpath(folder_);
+            open();
+            return;
+        }
+        if (info.size() <= rotationSize_)
             return;
         if (file_) {
             std::fclose(file_);

@@ -174,6 +174,17 @@ TEST_F(LogFileTest, DeleteLogsIfExistsRemovesTheFolderWithoutTouchingTheLogger)
     EXPECT_FALSE(tvy::log.isEnabled());
 }
 
+TEST_F(LogFileTest, ARunningOutputWhoseFolderWasDeletedStartsANewFileAtTheNextCheck)
+{
+    start(DebugLevel::admin);
+    logs().deleteLogsIfExists();
+    ASSERT_FALSE(QDir(folder()).exists());
+    tvy::log.w("Tag", "lost with the deleted file");
+    clock.advance(30s);
+    tvy::log.w("Tag", "kept");
+    EXPECT_THAT(fileText(), HasSubstr("Tag:kept"));
+}
+
 TEST_F(LogFileTest, ShareLogsHandsOverTheFilesAndPassesFailuresOn)
 {
     QString sharedFolder;
