@@ -439,13 +439,25 @@ void AppLogs::write(LogLevel level, const LogTag& tag, std::string_view message,
         if (!file)
             out.clear();
         const std::size_t start = out.size();
-        appendLine(out, impl_->time, level, tag, message, error, identity);
-        if (logger->console)
-            logger->console(std::string_view(out).substr(start));
+        try {
+            appendLine(out, impl_->time, level, tag, message, error, identity);
+        } catch (...) {
+            out.resize(start); // no half record in the buffer
+            throw;
+        }
+        if (logger->console) {
+            try {
+                logger->console(std::string_view(out).substr(start));
+            } catch (...) {
+                std::fputs("log: the console output failed\n", stderr);
+            }
+        }
         if (file)
             file->commit(level);
     } catch (const std::exception& ex) {
         std::fprintf(stderr, "log: a record was lost: %s\n", ex.what());
+    } catch (...) {
+        std::fputs("log: a record was lost\n", stderr);
     }
 }
 
