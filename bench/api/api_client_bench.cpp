@@ -6,6 +6,7 @@
 
 #include "api/api_client.h"
 #include "api/api_client_hooks.h"
+#include "app/app_logs.h"
 
 #include "support/fake_platform/fake_platform.h"
 
@@ -116,6 +117,9 @@ BENCHMARK(BM_ApiClientRpcWithHooks)->UseRealTime()->MinTime(2.0);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // The logger as the program runs it without debug mode: silent.
+    auto logs = tvy::AppLogs::instance().ensureInitialized();
+    spin([&] { return logs.isDone(); });
     fake();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -12,8 +12,10 @@ trap 'rm -f "$out"' EXIT
 python3 - "$out" <<'PY'
 import json, sys
 runs = json.load(open(sys.argv[1]))["benchmarks"]
-med = {r["run_name"]: r["round_trips_per_s"] for r in runs if r.get("aggregate_name") == "median"}
-bare = med["BM_BareQnamPost/min_time:2.000/real_time"]
-for name, rate in med.items():
-    print(f"{name.split('/')[0]:28s} {rate:10.0f} round trips/s   overhead x{bare / rate:.3f}")
+med = {r["run_name"].split("/")[0]: r for r in runs if r.get("aggregate_name") == "median"}
+bare = med["BM_BareQnamPost"]
+print(f"{'':28s} {'round trips/s':>14s} {'x bare (rate)':>14s} {'CPU us/trip':>12s} {'x bare (CPU)':>13s}")
+for name, r in med.items():
+    rate, cpu = r["round_trips_per_s"], r["cpu_time"] / 1000
+    print(f"{name:28s} {rate:14.0f} {bare['round_trips_per_s'] / rate:14.3f} {cpu:12.1f} {cpu / (bare['cpu_time'] / 1000):13.3f}")
 PY

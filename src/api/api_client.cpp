@@ -2,6 +2,7 @@
 
 #include "api/api_client_hooks.h"
 #include "api/api_masking.h"
+#include "app/app_debug.h"
 #include "app/app_logs.h"
 #include "platform/async/awaitables.h"
 
@@ -207,8 +208,15 @@ ApiClient::ApiClient()
         {"user-agent", QByteArray("JsSIP ") + fullName.toUtf8()},
         {"Content-Type", "application/json; charset=UTF-8"},
     };
+    std::optional<QString> proxy;
     if (env.debugProxy) {
-        if (auto proxy = env.debugProxy(); proxy && !proxy->isEmpty()) {
+        proxy = env.debugProxy();
+    } else if (const AppDebug& debug = AppDebug::instance(); debug.debugLevel() == DebugLevel::admin) {
+        if (const auto& configured = debug.debugProxy())
+            proxy = QString::fromStdString(*configured);
+    }
+    {
+        if (proxy && !proxy->isEmpty()) {
             const QUrl parsed = QUrl::fromUserInput(*proxy);
             nam_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, parsed.host(), quint16(parsed.port(8888))));
             log.d(kTag, "debug proxy: PROXY " + proxy->toStdString() + ";");
@@ -233,7 +241,9 @@ bool ApiClient::isSecretHeader(const QByteArray& name)
 
 void ApiClient::setHeaders(const ApiHeaders& headers)
 {
-    for (const auto& [name, value] : headers) {
+    for (const auto& header : headers) {
+        const QByteArray& name = header.first;
+        const QByteArray& value = header.second;
         if (isSecretHeader(name)) {
             log.e(kTag, "setHeaders: refused header without its service: " + name.toStdString(),
                   "a secret header must name the base address it belongs to");
@@ -244,20 +254,22 @@ void ApiClient::setHeaders(const ApiHeaders& headers)
         if (it != userHeaders_.end())
             it->value = value;
         else
-            userHeaders_.push_back({name, value, std::nullopt});
+            userHeaders_.push_back({name, value, std::nullopt, QUrl()});
     }
 }
 
 void ApiClient::setHeaders(const ApiHeaders& headers, const QString& baseUrl)
 {
-    for (const auto& [name, value] : headers) {
+    for (const auto& header : headers) {
+        const QByteArray& name = header.first;
+        const QByteArray& value = header.second;
         auto it = std::find_if(userHeaders_.begin(), userHeaders_.end(), [&](const ScopedHeader& h) {
             return h.base && *h.base == baseUrl && sameName(h.name, name);
         });
         if (it != userHeaders_.end())
             it->value = value;
         else
-            userHeaders_.push_back({name, value, baseUrl});
+            userHeaders_.push_back({name, value, baseUrl, QUrl(baseUrl)});
     }
 }
 
@@ -277,7 +289,7 @@ ApiHeaders ApiClient::headersFor(const QString& url) const
         if (h.base) {
             if (!target)
                 target.emplace(url);
-            if (!isUnder(*target, QUrl(*h.base)))
+            if (!isUnder(*target, h.baseUrl))
                 continue;
         }
         mergeHeader(out, h.name, h.value);

@@ -13,6 +13,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QUrl>
 
 #include <functional>
 #include <memory>
@@ -87,6 +88,7 @@ private:
         QByteArray name;
         QByteArray value;
         std::optional<QString> base; // none: every request
+        QUrl baseUrl;                // `base` parsed once
     };
 
     std::unique_ptr<QNetworkAccessManager> nam_;

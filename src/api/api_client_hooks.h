@@ -32,8 +32,8 @@ public:
 struct ApiClientEnvironment {
     RequestTimingRecorder* timing = nullptr;              // not owned
     const ReachabilityVerdictSource* reachability = nullptr; // not owned
-    // "host:port" of the debug proxy when the debug level is admin; read when
-    // a client is made.
+    // "host:port" of the debug proxy, read when a client is made. Without
+    // one, the proxy of AppDebug is used while its level is admin.
     std::function<std::optional<QString>()> debugProxy;
     // The build's full name for the user agent.
     std::function<QString()> appFullName;

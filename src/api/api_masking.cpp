@@ -1,30 +1,20 @@
 #include "api/api_masking.h"
 
-#include <QRegularExpression>
+#include "app/log_masking.h"
 
 namespace tvy::api_masking {
 
-namespace {
-const QRegularExpression& secretPattern()
-{
-    static const QRegularExpression re(QStringLiteral("password|token|secret|api[-_]?key|auth[-_]?key|authorization"),
-                                       QRegularExpression::CaseInsensitiveOption);
-    return re;
-}
-} // namespace
-
-bool isSecretName(std::string_view name)
-{
-    return secretPattern().match(QString::fromUtf8(name.data(), qsizetype(name.size()))).hasMatch();
-}
+bool isSecretName(std::string_view name) { return tvy::isSecretName(name); }
 
 nlohmann::ordered_json loggable(const nlohmann::ordered_json& value)
 {
     if (value.is_object()) {
         nlohmann::ordered_json out = nlohmann::ordered_json::object();
         for (const auto& [key, item] : value.items()) {
+            // "settings" carries the whole settings document in base64,
+            // account credentials included.
             if (key == "settings" || isSecretName(key))
-                out[key] = "***";
+                out[key] = kMaskedValue;
             else
                 out[key] = loggable(item);
         }
@@ -39,31 +29,6 @@ nlohmann::ordered_json loggable(const nlohmann::ordered_json& value)
     return value;
 }
 
-QString loggableUrl(const QString& url)
-{
-    static const QRegularExpression param(QStringLiteral("([?&]([^=&#]*)=)[^&#]*"));
-    // Only the query is looked at: a path may hold "&" and a fragment "=".
-    const qsizetype queryStart = url.indexOf(u'?');
-    if (queryStart < 0)
-        return url;
-    qsizetype queryEnd = url.indexOf(u'#', queryStart);
-    if (queryEnd < 0)
-        queryEnd = url.size();
-    const QString query = url.mid(queryStart, queryEnd - queryStart);
-    QString masked;
-    qsizetype last = 0;
-    auto it = param.globalMatch(query);
-    while (it.hasNext()) {
-        const auto m = it.next();
-        masked += query.mid(last, m.capturedStart() - last);
-        if (secretPattern().match(m.captured(2)).hasMatch())
-            masked += m.captured(1) + QStringLiteral("***");
-        else
-            masked += m.captured(0);
-        last = m.capturedEnd();
-    }
-    masked += query.mid(last);
-    return url.left(queryStart) + masked + url.mid(queryEnd);
-}
+QString loggableUrl(const QString& url) { return QString::fromStdString(maskQuery(url.toStdString())); }
 
 } // namespace tvy::api_masking

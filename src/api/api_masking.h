@@ -1,7 +1,9 @@
 #pragma once
 
 // Masked copies of what the backend client logs: values under secret keys and
-// secret query parameters become "***". What is sent is never changed.
+// secret query parameters become "***" (the program-wide rules of
+// app/log_masking.h, plus the settings document). What is sent is never
+// changed.
 
 #include <nlohmann/json.hpp>
 

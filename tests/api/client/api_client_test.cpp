@@ -2,6 +2,7 @@
 #include "api/api_client_hooks.h"
 #include "api/api_data_provider.h"
 #include "app/app_logs.h"
+#include "app/log_options.h"
 
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QTimeZone>
 
 #include <typeindex>
@@ -396,20 +398,16 @@ TEST(ApiClientTextTest, RequestTimeAndDateFrom)
 
 namespace {
 
-QStringList* captured = nullptr;
-void capture(QtMsgType, const QMessageLogContext&, const QString& text)
-{
-    if (captured)
-        captured->append(text);
-}
-
-// Runs last in this file: it turns debug logging on for the process.
 TEST_F(ApiClientTest, LoggedRequestsNeverShowSecrets)
 {
-    QStringList lines;
-    captured = &lines;
-    auto previous = qInstallMessageHandler(capture);
+    QTemporaryDir folder;
+    std::vector<std::string> lines;
+    LogOptions options;
+    options.folderRoot = folder.path();
+    options.console = [&](std::string_view line) { lines.emplace_back(line); };
+    AppLogs::instance().setOptions(options);
     AppLogs::instance().enableDebugLogging();
+
     fake.rpcError("login", 1, "denied");
     ApiClient client;
     client.setHeaders({{"auth-key", "HEADER-SECRET"}}, fake.rpcUrl("apiV3"));
@@ -417,16 +415,19 @@ TEST_F(ApiClientTest, LoggedRequestsNeverShowSecrets)
                                         {{"user", {{"Password", "BODY-SECRET"}}}, {"list", {{{"authKey", "LIST-SECRET"}}}}})),
                  ErrorResponse);
     fake.scriptNext(FakePlatform::Reply::withStatus(500));
-    test::await(client.post(fake.restUrl("/x?api_key=QUERY2"), {{"secret", "BODY2"}}));
-    qInstallMessageHandler(previous);
-    captured = nullptr;
-    if (getenv("SHOW_LOG_LINES"))
-        for (const QString& line : lines)
-            std::printf("%s\n", qPrintable(line));
-    for (const QString& line : lines) {
-        for (const char* secret : {"HEADER-SECRET", "QUERY-SECRET", "BODY-SECRET", "LIST-SECRET", "QUERY2", "BODY2"})
-            EXPECT_FALSE(line.contains(QLatin1String(secret))) << line.toStdString();
+    test::await(client.post(fake.restUrl("/x?api_key=QUERY2"), {{"secret", "BODY2"}, {"settings", "BASE64"}}));
+    AppLogs::instance().dispose();
+    AppLogs::instance().setOptions(LogOptions{});
+
+    ASSERT_GE(lines.size(), 5u);
+    bool sawMask = false;
+    for (const std::string& line : lines) {
+        for (const char* secret :
+             {"HEADER-SECRET", "QUERY-SECRET", "BODY-SECRET", "LIST-SECRET", "QUERY2", "BODY2", "BASE64"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+        sawMask |= line.find(R"("Password":"***")") != std::string::npos;
     }
+    EXPECT_TRUE(sawMask);
 }
 
 } // namespace
