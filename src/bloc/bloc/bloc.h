@@ -86,6 +86,7 @@ struct Invocation {
 };
 
 struct Registration {
+    Registration(std::type_index type, EventTransformer transformer) : type(type), transformer(transformer) {}
     std::type_index type;
     EventTransformer transformer;
     std::function<std::shared_ptr<Invocation>(const std::shared_ptr<const void>&)> create;
@@ -249,7 +250,7 @@ protected:
     void on(H&& handler, EventTransformer transformer = EventTransformer::Concurrent)
     {
         auto fn = makeHandler<E>(std::forward<H>(handler));
-        auto reg = std::make_unique<detail::Registration>(detail::Registration{std::type_index(typeid(E)), transformer});
+        auto reg = std::make_unique<detail::Registration>(std::type_index(typeid(E)), transformer);
         reg->create = [fn = std::move(fn)](const std::shared_ptr<const void>& event) {
             auto inv = std::make_shared<TypedInvocation<E>>();
             inv->event = event;
