@@ -111,13 +111,15 @@ void BlocEngine::start(Registration& r, std::shared_ptr<const void> event)
     std::exception_ptr error;
     try {
         task = withStopToken(inv->stop.get_token(), [&] { return inv->run(); });
+    } catch (const Cancelled&) {
     } catch (...) {
         error = std::current_exception();
     }
     if (!task.isValid() || task.isDone()) {
-        if (task.isValid()) {
+        if (task.hasFailed()) {
             try {
                 task.result();
+            } catch (const Cancelled&) {
             } catch (...) {
                 error = std::current_exception();
             }
@@ -133,6 +135,8 @@ Task<void> BlocEngine::watch(Task<void> task, std::shared_ptr<Invocation> inv)
     std::exception_ptr error;
     try {
         co_await task;
+    } catch (const Cancelled&) {
+        // Stopped by its transformer or by close(): not a failure.
     } catch (...) {
         error = std::current_exception();
     }
@@ -145,17 +149,12 @@ void BlocEngine::finish(Invocation& inv, std::exception_ptr error)
     inv.finished = true;
     running_.erase(inv.position);
 
+    // `error` is a failure, never the Cancelled of a stopped handler.
     if (error) {
-        try {
-            std::rethrow_exception(error);
-        } catch (const Cancelled&) {
-            // The transformer or close() stopped it: not a failure.
-        } catch (...) {
-            if (owner)
-                owner->onHandlerError(error);
-            else
-                log.e("Bloc", "handler failed after its controller was destroyed", error);
-        }
+        if (owner)
+            owner->onHandlerError(error);
+        else
+            log.e("Bloc", "handler failed after its controller was destroyed", error);
     }
 
     Registration& r = *inv.registration;

@@ -305,13 +305,17 @@ public:
     JobBloc() : BaseBloc(Idle{})
     {
         on<SetState>([](const SetState& e, Emitter<JobState>& emitter) { emitter(e.next); });
-        onIf<Finish, Busy>([this](const Finish&, Emitter<JobState>& emitter) -> Task<void> {
-            ++finished;
-            emitter(Idle{});
-            co_return;
-        });
+        onIf<Finish, Busy>(&JobBloc::onFinish);
     }
     int finished = 0;
+
+private:
+    Task<void> onFinish(const Finish&, Emitter<JobState>& emitter)
+    {
+        ++finished;
+        emitter(Idle{});
+        co_return;
+    }
 };
 
 TEST_F(BlocTest, OnIfRunsOnlyForTheExactStateKind)
