@@ -170,7 +170,7 @@ public:
     void track(QMetaObject::Connection connection);
     Timer& addTimer();
 
-signals:
+Q_SIGNALS:
     void stateChanged();
     void presentationEvent(const QVariant& event);
 

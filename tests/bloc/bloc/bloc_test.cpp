@@ -1,6 +1,7 @@
 #include "bloc/bloc/abstract_event.h"
 #include "bloc/bloc/base_bloc.h"
 #include "platform/async/awaitables.h"
+#include "platform/async/cancelable_operation.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
@@ -150,6 +151,37 @@ TEST_F(BlocTest, CancelledHandlerCannotEmitEvenWhenItCatchesTheCancellation)
     clock.advance(50ms);
     EXPECT_EQ(caught, 1);
     EXPECT_EQ(bloc.emitted, std::vector<int>{2});
+}
+
+TEST_F(BlocTest, RestartedHandlerLeavesASharedWaitAtOnce)
+{
+    // Both handlers wait on one shared fetch; the restarted one must not hang
+    // on until the fetch ends, and the fetch must not die with it.
+    TestBloc bloc;
+    auto fetch = CancelableOperation<int>::start([]() -> Task<int> {
+        co_await delay(1000ms);
+        co_return 5;
+    });
+    bloc.on<Work>(
+        [&](const Work& w, Emitter<Value>& emitter) -> Task<void> {
+            bloc.trace.push_back("s" + std::to_string(w.n));
+            try {
+                auto v = co_await fetch.valueOrCancellation();
+                emitter(Value{{}, *v + w.n});
+            } catch (const Cancelled&) {
+                bloc.trace.push_back("left" + std::to_string(w.n));
+                throw;
+            }
+        },
+        restartable());
+    bloc.add(Work{{}, 1});
+    test::processEvents();
+    bloc.add(Work{{}, 2});
+    test::processEvents();
+    EXPECT_EQ(bloc.trace, (std::vector<std::string>{"s1", "s2", "left1"}));
+    clock.advance(1000ms);
+    test::processEvents();
+    EXPECT_EQ(bloc.emitted, std::vector<int>{7});
 }
 
 TEST_F(BlocTest, EqualStateIsNotEmittedAndSynchronousHandlersWork)
