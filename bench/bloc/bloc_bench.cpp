@@ -16,6 +16,8 @@
 #include <QCoreApplication>
 #include <benchmark/benchmark.h>
 
+#include <malloc.h>
+
 using namespace tvy;
 
 namespace {
@@ -112,6 +114,13 @@ BENCHMARK_CAPTURE(BM_Awaiting, droppable, EventTransformer::Droppable);
 
 int main(int argc, char** argv)
 {
+    // A batch allocates and frees a few thousand small blocks (coroutine
+    // frames, runs of handlers); without this, glibc may give the top of the
+    // heap back to the system after every batch and take it again, and the
+    // figures measure page faults instead of dispatch. A running program's
+    // heap is warm in the same way.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_TOP_PAD, 64 << 20);
     QCoreApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
