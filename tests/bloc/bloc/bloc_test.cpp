@@ -2,6 +2,7 @@
 #include "bloc/bloc/base_bloc.h"
 #include "platform/async/awaitables.h"
 #include "platform/async/cancelable_operation.h"
+#include "log_capture.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +368,22 @@ TEST_F(BlocTest, OnIfRunsOnlyForTheExactStateKind)
     }
     EXPECT_EQ(stateTypeName(JobState{UrgentBusy{}}), "UrgentBusy");
     EXPECT_EQ(typeName<Busy>(), "Busy");
+}
+
+TEST_F(BlocTest, OnIfLogsItsRegistrationAndEverySkipWithBothKinds)
+{
+    test::LogCapture log;
+    JobBloc bloc;
+    bloc.add(Finish{});
+    bloc.add(SetState{{}, UrgentBusy{}});
+    bloc.add(Finish{});
+    test::processEvents();
+    EXPECT_EQ(log.containing("JobBloc:onIf").size(), 3u);
+    const auto skips = log.containing("onIf: skip");
+    ASSERT_EQ(skips.size(), 2u);
+    EXPECT_NE(skips[0].find("JobBloc:onIf: skip due to state need:Busy exist:Idle"), std::string::npos) << skips[0];
+    EXPECT_NE(skips[1].find("JobBloc:onIf: skip due to state need:Busy exist:UrgentBusy"), std::string::npos)
+        << skips[1];
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "data_providers/events/base_events_data_provider.h"
+#include "log_capture.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
@@ -140,6 +141,41 @@ TEST_F(ListenerBasesTest, FailingControllerDoesNotStopTheNext)
     EXPECT_EQ(calls, (std::vector<std::string>{"a:chat d4", "c:chat d4"}));
     (void)a->close();
     (void)c->close();
+}
+
+TEST_F(ListenerBasesTest, LogsConstructionAndCloseSteps)
+{
+    test::LogCapture log;
+    auto bloc = makeBloc<ChatBloc>(provider, calls, "a");
+    (void)bloc->close();
+    std::vector<std::string> own;
+    for (const auto& m : log.messages())
+        if (m.rfind("ChatBloc:", 0) == 0 || m.find(":addListener") != std::string::npos ||
+            m.find(":removeListener") != std::string::npos)
+            own.push_back(m);
+    EXPECT_EQ(own, (std::vector<std::string>{
+                       "ChatBloc:constructor",
+                       "ChatBloc:addListeners",
+                       "InternetConnectionListeners:addListener",
+                       "RecordingProvider:addListener",
+                       "ChatBloc:close",
+                       "ChatBloc:removeListeners",
+                       "InternetConnectionListeners:removeListener",
+                       "RecordingProvider:removeListener",
+                   }));
+}
+
+TEST_F(ListenerBasesTest, RegistryLogsAFailingCallbackUnderItsName)
+{
+    test::LogCapture log;
+    auto failing = std::make_shared<AppLifecycleListener>();
+    failing->onPaused = [] { throw std::runtime_error("paused failed"); };
+    appLifecycleListeners().addListener(failing);
+    appLifecycleListeners().dispatch(AppLifecycleState::paused);
+    appLifecycleListeners().removeListener(failing);
+    const auto errors = log.containing("AppLifecycleListeners:onPaused  ERROR: paused failed");
+    ASSERT_EQ(errors.size(), 1u);
+    EXPECT_NE(errors[0].find("[E]"), std::string::npos) << errors[0];
 }
 
 TEST_F(ListenerBasesTest, FrozenDialogReturnedDialogId)
