@@ -13,8 +13,10 @@
 //         emitter(state().withData(data));
 //     }
 //
-// add() only queues: handlers start from the event loop, in the order the
-// events were added. Transformers decide how events of one registration meet:
+// add() only queues: handlers start from the event loop (one queued call
+// takes every event added until it runs), in the order the events were added;
+// a test lets them start with test::processEvents(). Events are matched to
+// registrations by their exact type. Transformers decide how events of one registration meet:
 //   concurrent  (default) every event's handler starts at once, they overlap;
 //   sequential  one at a time, in arrival order;
 //   restartable a new event cancels the running handler (it emits nothing
