@@ -11,6 +11,7 @@
 #include <QNetworkProxy>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QRandomGenerator>
 #include <QUrl>
 
@@ -168,12 +169,21 @@ private:
     QMetaObject::Connection conns_[4];
 };
 
-struct DeleteLater {
-    void operator()(QObject* o) const
+// Deletes the reply once the request is done with it, unless its manager
+// (and with it the reply) went first.
+class ReplyGuard {
+public:
+    explicit ReplyGuard(QNetworkReply* reply) : reply_(reply) {}
+    ~ReplyGuard()
     {
-        if (o)
-            o->deleteLater();
+        if (reply_)
+            reply_->deleteLater();
     }
+    ReplyGuard(const ReplyGuard&) = delete;
+    ReplyGuard& operator=(const ReplyGuard&) = delete;
+
+private:
+    QPointer<QNetworkReply> reply_;
 };
 
 nlohmann::ordered_json decodeBody(const QByteArray& bytes)
@@ -387,7 +397,7 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
             raw = nam_->put(req, body);
             break;
         }
-        std::unique_ptr<QNetworkReply, DeleteLater> reply(raw);
+        ReplyGuard guard(raw);
         TimeoutWatch watch(raw);
         co_await tvy::signal(raw, &QNetworkReply::finished);
         if (!*alive)

@@ -377,6 +377,17 @@ TEST_F(ApiClientTest, ACancelledCallerDoesNotStopTheRequest)
     EXPECT_EQ(client.errorCount(), 1); // the request ended with its answer and counted
 }
 
+TEST_F(ApiClientTest, AClientDestroyedMidRequestEndsItsRequestQuietly)
+{
+    fake.scriptNext(FakePlatform::Reply::never());
+    auto client = std::make_unique<ApiClient>();
+    auto task = client->get(fake.restUrl("/ok"));
+    ASSERT_TRUE(arrived(1));
+    client.reset();
+    ASSERT_TRUE(test::spinUntil([&] { return task.isDone(); }));
+    EXPECT_EQ(task.result().status, ApiResponseStatus::error);
+}
+
 TEST(ApiClientTextTest, RequestTimeAndDateFrom)
 {
     EXPECT_EQ(ApiClient::requestTimeText(1250ms), "1.250");
