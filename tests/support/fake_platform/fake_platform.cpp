@@ -93,7 +93,7 @@ FakePlatform::FakePlatform(QObject* parent) : QObject(parent)
 FakePlatform::~FakePlatform()
 {
     for (auto& c : connections_) {
-        if (c->socket && !c->handedOff) {
+        if (c->socket) {
             c->socket->disconnect(this);
             c->socket->abort();
         }
@@ -149,14 +149,13 @@ void FakePlatform::onNewConnection()
         Connection* c = conn.get();
         connections_.push_back(std::move(conn));
         connect(socket, &QTcpSocket::readyRead, this, [this, c] { onReadyRead(c); });
-        connect(socket, &QTcpSocket::disconnected, this, [this, c] {
-            if (c->handedOff)
+        // The record of a closed connection stays until the fake goes: a
+        // disconnect can come in the middle of reading or answering on it.
+        connect(socket, &QTcpSocket::disconnected, this, [c] {
+            if (c->handedOff || !c->socket)
                 return;
             c->socket->deleteLater();
             c->socket = nullptr;
-            connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
-                                              [c](const auto& p) { return p.get() == c; }),
-                               connections_.end());
         });
     }
 }
@@ -174,10 +173,7 @@ void FakePlatform::onReadyRead(Connection* c)
         if (peek.left(end).toLower().contains("upgrade: websocket") && !refuseWebSockets_) {
             c->handedOff = true;
             c->socket->disconnect(this);
-            QTcpSocket* socket = c->socket;
-            connections_.erase(std::remove_if(connections_.begin(), connections_.end(),
-                                              [c](const auto& p) { return p.get() == c; }),
-                               connections_.end());
+            QTcpSocket* socket = std::exchange(c->socket, nullptr);
             wsServer_->handleConnection(socket);
             return;
         }
@@ -292,9 +288,8 @@ void FakePlatform::handle(Connection* c, Request req)
     }
     if (reply.delay.count() > 0) {
         c->busy = true;
-        QPointer<QTcpSocket> socket = c->socket;
-        QTimer::singleShot(reply.delay, this, [this, c, socket, reply] {
-            if (!socket)
+        QTimer::singleShot(reply.delay, this, [this, c, reply] {
+            if (!c->socket)
                 return; // the peer went away meanwhile
             c->busy = false;
             send(c, reply);
