@@ -178,11 +178,11 @@ TYPED_TEST(LocalStorageTest, UnreadableMachineIdStillGivesAWorkingStore)
     EXPECT_EQ(store->get("k"), (ordered_json{{"v", 1}}));
 }
 
-TYPED_TEST(LocalStorageTest, LegacyBareKeyIsRewrapped)
+using EncryptedStoreTest = LocalStorageTest<EncryptedLocalStorage>;
+
+TEST_F(EncryptedStoreTest, LegacyBareKeyIsRewrapped)
 {
-    if constexpr (!TestFixture::kEncrypted) {
-        GTEST_SKIP() << "the plain store has no key";
-    } else {
+    {
         {
             auto store = this->open();
             test::await(store->set("_user", ordered_json{{"username", "agent"}}));
@@ -206,11 +206,9 @@ TYPED_TEST(LocalStorageTest, LegacyBareKeyIsRewrapped)
     }
 }
 
-TYPED_TEST(LocalStorageTest, LostKeyFileStartsAfresh)
+TEST_F(EncryptedStoreTest, LostKeyFileStartsAfresh)
 {
-    if constexpr (!TestFixture::kEncrypted) {
-        GTEST_SKIP() << "the plain store has no key";
-    } else {
+    {
         {
             auto store = this->open();
             test::await(store->set("_user", ordered_json{{"username", "agent"}}));
