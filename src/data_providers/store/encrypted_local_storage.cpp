@@ -132,6 +132,7 @@ Task<void> EncryptedLocalStorage::setupNewCipher()
     Key256 key = crypto::randomKey();
     file_.put(kKeyEntry, wrap(key));
     cipher_ = std::make_unique<StoreCipher>(key);
+    names_.clear();
     file_.put(kCheckEntry, crypto::toBase64(cipher_->seal(kCheckEntry, deviceId_)));
     Task<void> write = committed("_setNewKey");
     co_await write;
@@ -148,6 +149,7 @@ Task<void> EncryptedLocalStorage::init()
     try {
         if (auto key = readKey(rewrap)) {
             cipher_ = std::make_unique<StoreCipher>(*key);
+            names_.clear();
             passed = check();
             if (passed && rewrap) {
                 file_.put(kKeyEntry, wrap(*key));
@@ -182,7 +184,12 @@ const StoreCipher& EncryptedLocalStorage::cipher() const
 
 std::string EncryptedLocalStorage::entryName(const std::string& key) const
 {
-    return kPrefix + cipher().entryName(key);
+    if (auto it = names_.find(key); it != names_.end())
+        return it->second;
+    std::string name = kPrefix + cipher().entryName(key);
+    if (names_.size() < 256)
+        names_.emplace(key, name);
+    return name;
 }
 
 std::string EncryptedLocalStorage::sealValue(const std::string& entryName, const std::string& json) const

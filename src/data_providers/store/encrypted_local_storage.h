@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace tvy {
 
@@ -48,6 +49,9 @@ private:
 
     std::string deviceId_;
     std::unique_ptr<StoreCipher> cipher_;
+    // Entry names per key: a pure function of the store key, so they are
+    // kept until the key changes (the application uses a handful of keys).
+    mutable std::unordered_map<std::string, std::string> names_;
 };
 
 } // namespace tvy

@@ -1,6 +1,7 @@
 #include "data_providers/store/preferences_file.h"
 
 #include "data_providers/store/atomic_file.h"
+#include "platform/async/awaitables.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -42,7 +43,6 @@ struct PreferencesFile::State : std::enable_shared_from_this<State> {
     std::exception_ptr lastError; // of the last write, cleared by a good one
     bool writing = false;
     std::shared_ptr<Disk> disk = std::make_shared<Disk>();
-    std::unique_ptr<QObject> context = std::make_unique<QObject>();
 
     struct Waiter {
         std::uint64_t generation;
@@ -59,7 +59,9 @@ struct PreferencesFile::State : std::enable_shared_from_this<State> {
         const std::uint64_t gen = generation;
         auto bytes = std::make_shared<std::string>(entries.dump());
         std::weak_ptr<State> weak = weak_from_this();
-        QObject* ctx = context.get();
+        // The completion goes back to this thread through a context that
+        // outlives the file: a worker may finish after the file is gone.
+        QObject* ctx = detail::threadContext();
         QThreadPool::globalInstance()->start([disk = disk, writer = writer, path = path, bytes, gen, weak, ctx] {
             std::exception_ptr error;
             {

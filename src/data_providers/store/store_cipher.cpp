@@ -147,20 +147,20 @@ std::string fromBase64(std::string_view text)
 {
     if (text.size() % 4 != 0)
         throw CryptoError("bad base64 length");
-    for (char c : text) {
-        if (!(std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '/' || c == '='))
+    std::size_t pad = 0;
+    if (!text.empty() && text.back() == '=')
+        pad = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
+    for (std::size_t i = 0, n = text.size() - pad; i < n; ++i) {
+        const char c = text[i];
+        const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '+'
+                        || c == '/';
+        if (!ok)
             throw CryptoError("bad base64 character");
     }
     std::string out(3 * text.size() / 4, '\0');
     int n = EVP_DecodeBlock(u8(out), u8(text), int(text.size()));
     if (n < 0)
         throw CryptoError("bad base64");
-    std::size_t pad = 0;
-    if (!text.empty() && text.back() == '=')
-        pad = (text.size() >= 2 && text[text.size() - 2] == '=') ? 2 : 1;
-    // '=' only at the end
-    if (text.substr(0, text.size() - pad).find('=') != std::string_view::npos)
-        throw CryptoError("bad base64 padding");
     out.resize(std::size_t(n) - pad);
     return out;
 }

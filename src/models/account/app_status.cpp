@@ -1,5 +1,7 @@
 #include "models/account/app_status.h"
 
+#include "platform/async/clock.h"
+
 namespace tvy {
 
 namespace {
@@ -32,6 +34,17 @@ std::string_view dndTimerValueName(DndTimerValue v)
     case DndTimerValue::unlimited: return "unlimited";
     }
     return "unlimited";
+}
+
+std::optional<std::chrono::system_clock::time_point> dndTimerValueUntil(DndTimerValue v)
+{
+    using namespace std::chrono;
+    switch (v) {
+    case DndTimerValue::oneHour: return clock().systemNow() + seconds(3600);
+    case DndTimerValue::oneDay: return clock().systemNow() + seconds(86400);
+    case DndTimerValue::unlimited: return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 std::optional<DndTimerValue> dndTimerValueFromName(std::string_view name)

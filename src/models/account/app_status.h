@@ -6,6 +6,7 @@
 
 #include "models/settings/json_fields.h"
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -16,6 +17,9 @@ namespace tvy {
 enum class DndTimerValue { oneHour, oneDay, unlimited };
 
 std::string_view dndTimerValueName(DndTimerValue v);
+// When a status with this timer ends, on the program's clock: an hour or a
+// day from now; none for unlimited.
+std::optional<std::chrono::system_clock::time_point> dndTimerValueUntil(DndTimerValue v);
 std::optional<DndTimerValue> dndTimerValueFromName(std::string_view name);
 
 enum class ChangeStatusInitiator { manager, app, automatic, cci };

@@ -39,7 +39,7 @@ class StoreProvidersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        storage = std::make_unique<PreferencesLocalStorage>(LocalStorageOptions{dir.path().toStdString()});
+        storage = std::make_unique<PreferencesLocalStorage>(LocalStorageOptions{dir.path().toStdString(), {}, {}});
         test::await(storage->init());
     }
     void TearDown() override { test::await(storage->flush()); }

@@ -1,4 +1,5 @@
 #include "models/account/app_status.h"
+#include "platform/async/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -47,6 +48,13 @@ TEST(AppStatusTest, ToJsonAndServerForm)
     EXPECT_THROW(AppStatus::customFromServerJson(Json{{"id", 11}}), JsonFormatError);
     EXPECT_THROW(AppStatus::customFromServerJson(Json{{"id", 11}, {"title", "B"}, {"dndTimerValue", "x"}}),
                  JsonFormatError);
+
+    FakeClock fake;
+    setClock(&fake);
+    EXPECT_EQ(dndTimerValueUntil(DndTimerValue::oneHour), fake.systemNow() + std::chrono::hours(1));
+    EXPECT_EQ(dndTimerValueUntil(DndTimerValue::oneDay), fake.systemNow() + std::chrono::hours(24));
+    EXPECT_EQ(dndTimerValueUntil(DndTimerValue::unlimited), std::nullopt);
+    setClock(nullptr);
 
     EXPECT_TRUE(isExternalInitiator(*changeStatusInitiatorFromName("auto")));
     EXPECT_FALSE(isExternalInitiator(*changeStatusInitiatorFromName("app")));
