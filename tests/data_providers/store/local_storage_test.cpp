@@ -151,7 +151,7 @@ TYPED_TEST(LocalStorageTest, ChangedMachineId)
     }
     // A foreign entry of the same file, not the store's own.
     json file = this->fileJson();
-    file["flutter.other"] = "keep me";
+    file["other.entry"] = "keep me";
     writeFile(this->prefsPath(), file.dump());
     writeFile(this->machineId, "ffffffffffffffffffffffffffffffff\n");
 
@@ -160,7 +160,7 @@ TYPED_TEST(LocalStorageTest, ChangedMachineId)
         EXPECT_FALSE(store->get("_user").has_value()); // bound to the old machine: emptied
         test::await(store->flush());
         json after = this->fileJson();
-        EXPECT_EQ(after["flutter.other"], "keep me");
+        EXPECT_EQ(after["other.entry"], "keep me");
         EXPECT_EQ(after.size(), 3u); // the foreign entry, a new key and a new check
     } else {
         EXPECT_EQ(store->get("_user"), (ordered_json{{"username", "agent"}}));
