@@ -2,6 +2,7 @@
 // settings document's parse. Writes reach the disk in the background; the
 // loop lets their completions run now and then, equally for both stores.
 
+#include "app/app_logs.h"
 #include "data_providers/store/encrypted_local_storage.h"
 #include "data_providers/store/preferences_local_storage.h"
 #include "data_providers/store/settings_data_provider.h"
@@ -156,6 +157,12 @@ BENCHMARK(BM_GetSettingsUncached);
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As in a run without debugging: the logger is silent, so the operations'
+    // own log lines cost a flag test.
+    tvy::Task<void> logs = tvy::AppLogs::instance().ensureInitialized();
+    while (!logs.isDone())
+        QCoreApplication::processEvents();
+    logs.result();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <coroutine>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <sstream>
@@ -157,12 +158,12 @@ const std::string& PreferencesFile::path() const { return s_->path; }
 void PreferencesFile::load()
 {
     removeStaleTemporaries(s_->path);
-    std::ifstream in(s_->path, std::ios::binary);
     nlohmann::json parsed = nlohmann::json::object();
-    if (!in) {
-        if (errno != ENOENT)
+    std::error_code ec;
+    if (std::filesystem::exists(s_->path, ec)) { // a missing file is an empty store
+        std::ifstream in(s_->path, std::ios::binary);
+        if (!in)
             throw StorageIoError("cannot open " + s_->path + ": " + std::strerror(errno));
-    } else {
         std::stringstream buffer;
         buffer << in.rdbuf();
         if (in.bad())
@@ -174,6 +175,8 @@ void PreferencesFile::load()
         }
         if (!parsed.is_object())
             throw StorageFormatError("the preferences file does not hold a JSON object");
+    } else if (ec) {
+        throw StorageIoError("cannot look up " + s_->path + ": " + ec.message());
     }
     s_->entries = std::move(parsed);
     ++s_->revision;
