@@ -67,6 +67,7 @@ std::string EncryptedLocalStorage::readDeviceId() const
 std::optional<Key256> EncryptedLocalStorage::keyEncryptionKey(bool create)
 {
     const std::string path = options_.folder + "/" + kKeyFileName;
+    removeStaleTemporaries(path);
     if (auto bytes = readWholeFile(path); bytes && bytes->size() == 32) {
         struct stat st {};
         if (::stat(path.c_str(), &st) == 0 && (st.st_mode & 077) != 0) {

@@ -161,6 +161,8 @@ void PreferencesFile::load()
     nlohmann::json parsed = nlohmann::json::object();
     std::error_code ec;
     if (std::filesystem::exists(s_->path, ec)) { // a missing file is an empty store
+        if (!std::filesystem::is_regular_file(s_->path, ec))
+            throw StorageIoError(s_->path + " is not a file");
         std::ifstream in(s_->path, std::ios::binary);
         if (!in)
             throw StorageIoError("cannot open " + s_->path + ": " + std::strerror(errno));

@@ -5,6 +5,7 @@
 #include "store_test_support.h"
 #include "support/event_loop.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -234,6 +235,15 @@ TYPED_TEST(LocalStorageTest, AFileThatIsNotJsonFailsInitWithAFormatError)
         ASSERT_TRUE(test::spinUntil([&] { return init.isDone(); }));
         EXPECT_THROW(init.result(), StorageFormatError) << content;
     }
+}
+
+TYPED_TEST(LocalStorageTest, AFileThatCannotBeReadIsNoFormatError)
+{
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(this->prefsPath()))); // the start-up check must not delete this
+    TypeParam store(LocalStorageOptions{this->dir.path().toStdString(), {}, this->machineId});
+    auto init = store.init();
+    ASSERT_TRUE(test::spinUntil([&] { return init.isDone(); }));
+    EXPECT_THROW(init.result(), StorageIoError);
 }
 
 TYPED_TEST(LocalStorageTest, AFailedWriteFailsItsTaskAndIsRetriedByFlush)
