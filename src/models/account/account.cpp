@@ -1,6 +1,9 @@
 #include "models/account/account.h"
 
+#include "app/app_debug.h"
 #include "models/settings/settings.h"
+
+#include <climits>
 
 namespace tvy {
 
@@ -101,7 +104,7 @@ void Account::readFrom(const Json& json)
     hasAccessToAllDialogs = boolean(json, "hasAccessToAllDialogs", false);
     campaignsHasNumbersForPowerDialer = boolean(json, "campaignsHasNumbersForPowerDialer", false);
     pushTokens = pushTokensOf(json);
-    debugLevel = optInteger(json, "debugLevel");
+    debugLevelCode = optInteger(json, "debugLevel");
     turnTtl = optInteger(json, "turnTtl");
     turnPassword = optText(json, "turnPassword");
     if (const Json* servers = member(json, "turnServers"))
@@ -156,7 +159,7 @@ Json Account::toJson() const
                 {"hasAccessToAllDialogs", hasAccessToAllDialogs},
                 {"campaignsHasNumbersForPowerDialer", campaignsHasNumbersForPowerDialer},
                 {"pushTokens", std::move(tokens)},
-                {"debugLevel", orNull(debugLevel)},
+                {"debugLevel", orNull(debugLevelCode)},
                 {"turnTtl", orNull(turnTtl)},
                 {"turnPassword", orNull(turnPassword)},
                 {"turnServers", orNull(turnServers)},
@@ -167,6 +170,13 @@ Json Account::toJson() const
                 {"auto_answer", autoAnswerManagedSettings ? autoAnswerManagedSettings->toJson() : Json(nullptr)},
                 {"intercomUserHash", orNull(intercomUserHash)},
                 {"photoUrl", orNull(photoUrl)}};
+}
+
+DebugLevel Account::debugLevel() const
+{
+    if (!debugLevelCode || *debugLevelCode < INT_MIN || *debugLevelCode > INT_MAX)
+        return DebugLevel::none;
+    return debugLevelFromInt(static_cast<int>(*debugLevelCode));
 }
 
 const Settings& Account::settings() const

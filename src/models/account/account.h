@@ -16,6 +16,7 @@
 namespace tvy {
 
 struct Settings;
+enum class DebugLevel;
 
 struct AccountDepartment {
     std::int64_t id = 0;
@@ -56,7 +57,7 @@ struct Account {
     bool hasAccessToAllDialogs = false;
     bool campaignsHasNumbersForPowerDialer = false;
     std::optional<std::map<std::string, std::optional<std::string>>> pushTokens;
-    std::optional<std::int64_t> debugLevel; // the backend's debug level code
+    std::optional<std::int64_t> debugLevelCode; // JSON "debugLevel": the backend's debug level code
     std::optional<std::int64_t> turnTtl;
     std::optional<std::string> turnPassword;
     std::optional<std::vector<std::string>> turnServers;
@@ -72,6 +73,9 @@ struct Account {
     static Account fromJson(const Json& json);
     // Never writes "settings".
     Json toJson() const;
+
+    // The debug level of the stored code (none for no code or an unknown one).
+    DebugLevel debugLevel() const;
 
     // The cloud settings document, or the default one.
     const Settings& settings() const;

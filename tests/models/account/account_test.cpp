@@ -1,3 +1,4 @@
+#include "app/app_debug.h"
 #include "models/account/user.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "models/settings/settings.h"
@@ -52,6 +53,12 @@ TEST(AccountTest, DefaultsAndTextForms)
     EXPECT_FALSE(a.autoAnswerManagedSettings.has_value());
     EXPECT_FALSE(a.wrapUpTimeSettings.has_value());
     EXPECT_EQ(a.settings(), Settings::defaultState());
+    EXPECT_EQ(a.debugLevel(), DebugLevel::none);
+    Json withDebug = minimalAccount();
+    withDebug["debugLevel"] = 1;
+    EXPECT_EQ(Account::fromJson(withDebug).debugLevel(), DebugLevel::admin);
+    withDebug["debugLevel"] = 99;
+    EXPECT_EQ(Account::fromJson(withDebug).debugLevel(), DebugLevel::none);
 
     Json written = a.toJson();
     EXPECT_FALSE(written.contains("settings"));
