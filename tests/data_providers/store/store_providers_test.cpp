@@ -1,5 +1,6 @@
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/battery_optimization_prompt_store.h"
+#include "data_providers/store/local_storage_factory.h"
 #include "data_providers/store/preferences_local_storage.h"
 #include "data_providers/store/registry_data_provider.h"
 #include "data_providers/store/settings_data_provider.h"
@@ -39,7 +40,9 @@ class StoreProvidersTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        storage = std::make_unique<PreferencesLocalStorage>(LocalStorageOptions{dir.path().toStdString(), {}, {}});
+        // Encryption off, as the debug flag can have it.
+        storage = createLocalStorage(false, LocalStorageOptions{dir.path().toStdString(), {}, {}});
+        ASSERT_NE(dynamic_cast<PreferencesLocalStorage*>(storage.get()), nullptr);
         test::await(storage->init());
     }
     void TearDown() override { test::await(storage->flush()); }
@@ -47,7 +50,7 @@ protected:
     void put(const std::string& key, Json value) { test::await(storage->set(key, value)); }
 
     QTemporaryDir dir;
-    std::unique_ptr<PreferencesLocalStorage> storage;
+    std::unique_ptr<LocalStorage> storage;
     test::RecordingReporter reporter;
 };
 
