@@ -1,0 +1,33 @@
+import QtQuick
+import Telvoy.Ui
+
+// A photo from an address, size × size, covering its box; the fallback shows
+// until the first frame arrives and for good when loading fails. Without an
+// address no request is made.
+Item {
+    id: root
+    property url photoUrl
+    property real size: 36
+    property Component fallback: null
+    readonly property bool showsPhoto: photo.status === Image.Ready
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Image {
+        id: photo
+        anchors.fill: parent
+        source: root.photoUrl
+        fillMode: Image.PreserveAspectCrop
+        sourceSize.width: root.size * 2
+        sourceSize.height: root.size * 2
+        asynchronous: true
+        cache: true
+        visible: root.showsPhoto
+    }
+    Loader {
+        anchors.fill: parent
+        sourceComponent: root.fallback
+        active: !root.showsPhoto && root.fallback !== null
+    }
+}
