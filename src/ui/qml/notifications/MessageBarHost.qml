@@ -3,7 +3,7 @@ import Telvoy.Ui
 
 // The message-bar host of a page: lay it over the page (it fills its parent and
 // lets input through). It shows one bar at a time; a new bar replaces the shown
-// one at once.
+// one at once. Views show bars through SnackBars.info / SnackBars.alert.
 Item {
     id: host
     anchors.fill: parent
@@ -16,6 +16,7 @@ Item {
             var old = current;
             current = null;
             old.visible = false;
+            old.hideTimer.stop();
             old.destroy();
         }
     }
@@ -28,6 +29,12 @@ Item {
         current = bar;
         return bar;
     }
-    Component.onCompleted: SnackBars.register(host)
-    Component.onDestruction: SnackBars.unregister(host)
+    function showInfo(message) { return show(infoBar, { message: message }); }
+    function showAlert(properties) { return show(alertBar, properties); }
+
+    Component { id: infoBar; SnackBarInfo {} }
+    Component { id: alertBar; SnackBarAlert {} }
+
+    Component.onCompleted: SnackBars.registerHost(host)
+    Component.onDestruction: SnackBars.unregisterHost(host)
 }

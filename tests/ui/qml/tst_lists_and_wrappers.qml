@@ -1,0 +1,101 @@
+import QtQuick
+import QtTest
+import Telvoy.Ui
+
+TestCase {
+    id: tc
+    name: "ListsAndWrappers"
+    width: 400
+    height: 600
+    when: windowShown
+    visible: true
+
+    Component {
+        id: accordion
+        SliverExpandableList {
+            width: 400
+            height: 600
+            itemCount: 5
+            rowDelegate: SliverExpandableTile {
+                property int row: parent ? parent.rowIndex : -1
+                isExpanded: parent ? parent.isExpanded : false
+                tapAction: function() { parent.toggle() }
+                title: Text { text: "Row" }
+                children_: MenuTileChildren { TileMenuButton { label: "Copy" } }
+            }
+        }
+    }
+    Component {
+        id: wrapper
+        DebugModeWrapper {
+            width: 400
+            height: 300
+            Rectangle { anchors.fill: parent; color: "white" }
+        }
+    }
+
+    function openRows(list) {
+        var n = 0;
+        for (var i = 0; i < list.count; ++i) {
+            var item = list.itemAtIndex(i);
+            if (item && item.isExpanded)
+                n++;
+        }
+        return n;
+    }
+
+    function test_accordionKeepsAtMostOneRowOpen() {
+        var list = createTemporaryObject(accordion, tc);
+        compare(openRows(list), 0);
+        list.toggle(1);
+        compare(list.openIndex, 1);
+        compare(openRows(list), 1);
+        list.itemAtIndex(3).toggle();
+        compare(list.openIndex, 3, "opening another row closes the open one");
+        compare(openRows(list), 1);
+        list.itemAtIndex(3).toggle();
+        compare(list.openIndex, -1, "tapping the open row closes it");
+        compare(openRows(list), 0);
+    }
+
+    function test_tapOnHeaderToggles() {
+        var list = createTemporaryObject(accordion, tc);
+        var tile = list.itemAtIndex(2).item;
+        mouseClick(tile, tile.width / 2, 20);
+        compare(list.openIndex, 2);
+        var other = list.itemAtIndex(0).item;
+        mouseClick(other, other.width / 2, 20);
+        compare(list.openIndex, 0);
+    }
+
+    function test_emptyList() {
+        var list = createTemporaryObject(accordion, tc, { itemCount: 0 });
+        compare(list.count, 0);
+    }
+
+    function test_debugWrapperFollowsTheLevel() {
+        var w = createTemporaryObject(wrapper, tc);
+        verify(!w.showsMarker);
+        compare(findMarker(w), null);
+        w.debugLevel = DebugLevel.Admin;
+        verify(w.showsMarker);
+        verify(findMarker(w) !== null, "marker added without a restart");
+        w.debugLevel = DebugLevel.User;
+        verify(findMarker(w) !== null);
+        w.debugLevel = DebugLevel.None;
+        compare(findMarker(w), null, "marker removed at once");
+    }
+
+    function findMarker(item) {
+        if (!item)
+            return null;
+        if (item.toString().indexOf("DebugModeMarker") === 0)
+            return item;
+        for (var i = 0; i < item.children.length; ++i) {
+            var found = findMarker(item.children[i]);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+}
