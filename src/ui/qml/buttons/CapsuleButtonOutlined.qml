@@ -14,7 +14,7 @@ T.Button {
     property color labelColor: Theme.primary
     property string leading: ""
     property real leadingSize: 18
-    property real spacing: 6
+    property real gap: 6
     // Space around the content, and space of the button itself.
     property real contentHorizontalPadding: 0
     property real contentVerticalPadding: 4
@@ -31,7 +31,7 @@ T.Button {
     onClicked: if (typeof pressAction === "function") pressAction()
 
     contentItem: RowLayout {
-        spacing: control.leading.length ? control.spacing : 0
+        spacing: control.leading.length ? control.gap : 0
         SvgIcon {
             visible: control.leading.length > 0
             path: control.leading

@@ -1,5 +1,4 @@
 import QtQuick
-import Qt5Compat.GraphicalEffects
 import Telvoy.Ui
 
 // A round picture of a person or a department: background, picture (decoded
@@ -46,17 +45,11 @@ Item {
     // The picture, clipped to the circle.
     Item {
         anchors.fill: parent
-        layer.enabled: true
-        layer.smooth: true
-        layer.effect: OpacityMask {
-            maskSource: Rectangle { width: root.size; height: root.size; radius: root.size / 2 }
-        }
-        Image {
+        RoundPicture {
             id: bytesImage
             anchors.fill: parent
             visible: root.hasBytes && status === Image.Ready
             source: root.hasBytes ? root.imageSource : ""
-            fillMode: Image.PreserveAspectCrop
         }
         Loader {
             anchors.fill: parent

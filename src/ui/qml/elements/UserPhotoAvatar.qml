@@ -2,27 +2,24 @@ import QtQuick
 import Telvoy.Ui
 
 // A photo from an address, size × size, covering its box; the fallback shows
-// until the first frame arrives and for good when loading fails. Without an
+// until the picture has arrived and for good when loading fails. Without an
 // address no request is made.
 Item {
     id: root
     property url photoUrl
     property real size: 36
+    property bool round: true
     property Component fallback: null
     readonly property bool showsPhoto: photo.status === Image.Ready
 
     implicitWidth: size
     implicitHeight: size
 
-    Image {
+    RoundPicture {
         id: photo
         anchors.fill: parent
         source: root.photoUrl
-        fillMode: Image.PreserveAspectCrop
-        sourceSize.width: root.size * 2
-        sourceSize.height: root.size * 2
-        asynchronous: true
-        cache: true
+        round: root.round
         visible: root.showsPhoto
     }
     Loader {

@@ -5,9 +5,9 @@ import Telvoy.Ui
 
 // A page with a title bar on the page background. With `backAction` the back
 // button runs it; without, a back button shows only when the page can be closed.
+// `title` (the page's own) is an English text, translated here.
 Page {
     id: page
-    property string title          // English text, translated here
     property var backAction: null
     default property alias body: bodyHolder.data
     readonly property bool canGoBack: typeof backAction === "function"

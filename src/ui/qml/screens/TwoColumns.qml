@@ -3,11 +3,11 @@ import QtQuick.Layouts
 import Telvoy.Ui
 
 // Visitor-insight values in two equal columns; each cell is tinted by its
-// section title. `left` and `right` are ordered maps of a title to a value.
+// section title. `leftEntries` and `rightEntries` are ordered maps of a title to a value.
 RowLayout {
     id: root
-    property var left: ({})
-    property var right: ({})
+    property var leftEntries: ({})
+    property var rightEntries: ({})
     spacing: 0
 
     function entries(map) {
@@ -55,7 +55,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         spacing: 0
         Repeater {
-            model: root.entries(root.left)
+            model: root.entries(root.leftEntries)
             Cell { title: modelData.title; value: modelData.value }
         }
     }
@@ -66,7 +66,7 @@ RowLayout {
         Layout.alignment: Qt.AlignTop
         spacing: 0
         Repeater {
-            model: root.entries(root.right)
+            model: root.entries(root.rightEntries)
             Cell { title: modelData.title; value: modelData.value }
         }
     }
