@@ -205,7 +205,7 @@ const QHash<QString, char16_t>& glyphs()
         {QStringLiteral("dialpad"), 0xe0bc}, {QStringLiteral("error_outline"), 0xe001},
         {QStringLiteral("headset_off"), 0xe33a}, {QStringLiteral("info"), 0xe88e},
         {QStringLiteral("info_outline"), 0xe88f}, {QStringLiteral("light_mode"), 0xe518},
-        {QStringLiteral("lock"), 0xe897}, {QStringLiteral("lock_outline"), 0xe899},
+        {QStringLiteral("lock"), 0xe897}, {QStringLiteral("mic_off"), 0xe02b}, {QStringLiteral("lock_outline"), 0xe899},
         {QStringLiteral("more_horiz"), 0xe5d3}, {QStringLiteral("more_vert"), 0xe5d4},
         {QStringLiteral("notifications_off"), 0xe7f6}, {QStringLiteral("pause"), 0xe034},
         {QStringLiteral("person"), 0xe7fd}, {QStringLiteral("person_add"), 0xe7fe},

@@ -238,7 +238,7 @@ Rectangle {
                     spacing: 10
                     CapsuleButton { label: "Clear cache"; pressAction: function() {} }
                     CapsuleButtonOutlined { label: "Call"; leading: AppIcons.popupMenuIcon("call"); pressAction: function() {} }
-                    CapsuleButtonOutlined { label: "Cancel"; labelSize: 16; contentHorizontalPadding: 6; contentVerticalPadding: 9; buttonHorizontalPadding: 0; pressAction: function() {} }
+                    CapsuleButtonOutlined { label: "Cancel"; labelSize: 16; contentHorizontalPadding: 6; contentVerticalPadding: 9; pressAction: function() {} }
                     CircleIconButton {
                         tooltip: "Settings"
                         backgroundColor: Theme.primary
@@ -373,7 +373,8 @@ Rectangle {
                         phoneNumber: "+380441234567"
                     }
                 }
-                Row {
+                Flow {
+                    Layout.fillWidth: true
                     Layout.margins: 12
                     spacing: 8
                     TileCallButton { number: "+1 212 555 0100" }
@@ -382,8 +383,8 @@ Rectangle {
                     TileTransferButton { number: "101"; isEnabled: true }
                     TileTransferButton { number: "102"; isEnabled: false }
                     TileTransferDialogButton { dialogId: "d"; targetKetuId: "k"; name: "Olga" }
-                    SmsNumber { pressAction: function() {} }
-                    CloseDialogButton { pressAction: function() {} }
+                    Item { width: 40; height: 40; SmsNumber { anchors.centerIn: parent; pressAction: function() {} } }
+                    Item { width: 40; height: 40; CloseDialogButton { anchors.centerIn: parent; pressAction: function() {} } }
                 }
             }
         }
@@ -479,7 +480,7 @@ Rectangle {
                 PrivacyPolicy { Layout.fillWidth: true; supportEmail: "help@example.com"; termsOfUseUrl: "https://example.com/terms"; privacyPolicyUrl: "https://example.com/privacy" }
                 Item {
                     Layout.fillWidth: true
-                    implicitHeight: 40
+                    implicitHeight: 64
                     DebugModeWrapper {
                         anchors.fill: parent
                         debugLevel: DebugLevel.Admin

@@ -1,6 +1,6 @@
 // Renders the component gallery offscreen at the widths 360, 400 and 440 in the
 // light and the dark theme and writes gallery_<theme>_<width>.png to the folder
-// given with --out. Fails when a component reports a QML warning.
+// given with --out (with --parts also in pieces 1000 high). Fails when a component reports a QML warning.
 #include "ui/context/responsive_sizes.h"
 #include "ui/painting/theme.h"
 #include "ui/setup/ui_setup.h"
@@ -94,6 +94,12 @@ int main(int argc, char** argv)
             if (image.isNull() || !image.save(name)) {
                 std::fprintf(stderr, "could not write %s\n", qPrintable(name));
                 return 1;
+            }
+            // With --parts, also the page in screen-sized pieces, easier to look at.
+            if (args.contains(QStringLiteral("--parts"))) {
+                for (int y = 0, k = 1; y < image.height(); y += 1000, ++k)
+                    image.copy(0, y, image.width(), qMin(1000, image.height() - y))
+                        .save(QString(name).replace(QStringLiteral(".png"), QStringLiteral("_part%1.png").arg(k)));
             }
             QTextStream(stdout) << "wrote " << name << " (" << image.width() << "x" << image.height() << ")\n";
             ++written;

@@ -1,54 +1,50 @@
 import QtQuick
 
 // A picture from an address that covers its box, clipped to a circle when
-// `round`; drawn with the canvas, so it needs no shader effects. `status` is
-// Image.Null, Loading, Ready or Error.
+// `round`; drawn with the canvas, so it needs no shader effects (the software
+// renderer has none). `status` is
+// that of the picture's loading (Image.Null, Loading, Ready or Error).
 Canvas {
     id: canvas
     property url source
     property bool round: true
-    property int status: Image.Null
+    readonly property int status: probe.status === Image.Ready && !drawable ? Image.Loading : probe.status
+    property bool drawable: false
 
-    function load() {
-        if (source.toString().length === 0) {
-            status = Image.Null;
-        } else if (isImageLoaded(source)) {
-            status = Image.Ready;
-        } else if (isImageError(source)) {
-            status = Image.Error;
-        } else {
-            status = Image.Loading;
-            loadImage(source);
-        }
+    // Loads the picture once for its natural size and its status.
+    Image {
+        id: probe
+        visible: false
+        source: canvas.source
+        asynchronous: true
+        onStatusChanged: canvas.reload()
+    }
+    function reload() {
+        drawable = probe.status === Image.Ready;
         requestPaint();
     }
-    onSourceChanged: load()
-    Component.onCompleted: load()
-    onImageLoaded: {
-        status = isImageError(source) ? Image.Error : isImageLoaded(source) ? Image.Ready : status;
-        requestPaint();
-    }
+    onAvailableChanged: reload()
     onWidthChanged: requestPaint()
     onHeightChanged: requestPaint()
 
     onPaint: {
         var ctx = getContext("2d");
         ctx.reset();
-        if (status !== Image.Ready)
+        if (!drawable)
             return;
-        var data = ctx.createImageData(source);
-        var iw = data ? data.width : width, ih = data ? data.height : height;
-        // Cover: the largest centred part of the image with the box's aspect.
+        var iw = Math.max(1, probe.implicitWidth), ih = Math.max(1, probe.implicitHeight);
+        // Cover: scaled to fill the box, centred, the overflow clipped.
         var scale = Math.max(width / iw, height / ih);
-        var sw = width / scale, sh = height / scale;
+        var dw = iw * scale, dh = ih * scale;
         ctx.save();
-        if (round) {
-            ctx.beginPath();
+        ctx.beginPath();
+        if (round)
             ctx.arc(width / 2, height / 2, Math.min(width, height) / 2, 0, 2 * Math.PI);
-            ctx.closePath();
-            ctx.clip();
-        }
-        ctx.drawImage(source, (iw - sw) / 2, (ih - sh) / 2, sw, sh, 0, 0, width, height);
+        else
+            ctx.rect(0, 0, width, height);
+        ctx.closePath();
+        ctx.clip();
+        ctx.drawImage(probe, (width - dw) / 2, (height - dh) / 2, dw, dh);
         ctx.restore();
     }
 }

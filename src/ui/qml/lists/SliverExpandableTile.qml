@@ -6,7 +6,7 @@ import Telvoy.Ui
 // The card of an accordion row: a tappable header (leading, title, subtitle,
 // trailing), a divider and the open part, which grows over 300 ms and fades in
 // over the last 70 % of that time.
-Rectangle {
+Item {
     id: tile
     property Component leading: null
     property Component title: null
@@ -28,73 +28,79 @@ Rectangle {
     property bool ready: false
     Component.onCompleted: ready = true
 
-    x: 6
-    width: parent ? parent.width - 12 : implicitWidth
-    implicitHeight: column.implicitHeight
+    implicitWidth: 360
+    implicitHeight: card.implicitHeight + 4
     height: implicitHeight
-    radius: cornerRadius
-    color: isExpanded ? expandedColor : "transparent"
-    clip: true
 
-    ColumnLayout {
-        id: column
-        width: parent.width
-        spacing: 0
-        Item { Layout.preferredHeight: 2 }
-        ItemDelegate {
-            id: header
-            Layout.fillWidth: true
-            padding: 12
-            onClicked: if (typeof tile.tapAction === "function") tile.tapAction()
-            background: Rectangle {
-                color: header.pressed ? Theme.hover : "transparent"
-                radius: tile.cornerRadius
-            }
-            contentItem: RowLayout {
-                spacing: 0
-                Loader {
-                    sourceComponent: tile.leading
-                    active: tile.leading !== null
-                    visible: active
-                    Layout.rightMargin: 12
-                    Layout.alignment: Qt.AlignVCenter
+    Rectangle {
+        id: card
+        x: 6
+        y: 2
+        width: tile.width - 12
+        implicitHeight: column.implicitHeight
+        height: implicitHeight
+        radius: tile.cornerRadius
+        color: tile.isExpanded ? tile.expandedColor : "transparent"
+        clip: true
+
+        ColumnLayout {
+            id: column
+            width: parent.width
+            spacing: 0
+            ItemDelegate {
+                id: header
+                Layout.fillWidth: true
+                padding: 12
+                onClicked: if (typeof tile.tapAction === "function") tile.tapAction()
+                background: Rectangle {
+                    color: header.pressed ? Theme.hover : "transparent"
+                    radius: tile.cornerRadius
                 }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 4
-                    Loader { Layout.fillWidth: true; sourceComponent: tile.title }
+                contentItem: RowLayout {
+                    spacing: 0
                     Loader {
-                        Layout.fillWidth: true
-                        sourceComponent: tile.subtitle
-                        active: tile.subtitle !== null
+                        sourceComponent: tile.leading
+                        active: tile.leading !== null
                         visible: active
+                        Layout.rightMargin: 12
+                        Layout.alignment: Qt.AlignVCenter
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 4
+                        Loader { Layout.fillWidth: true; sourceComponent: tile.title }
+                        Loader {
+                            Layout.fillWidth: true
+                            sourceComponent: tile.subtitle
+                            active: tile.subtitle !== null
+                            visible: active
+                        }
+                    }
+                    Loader {
+                        sourceComponent: tile.trailing
+                        active: tile.trailing !== null
+                        Layout.leftMargin: 12
+                        Layout.alignment: Qt.AlignVCenter
                     }
                 }
+            }
+            Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
+            Item {
+                id: openPart
+                Layout.fillWidth: true
+                Layout.preferredHeight: (content.implicitHeight + 24) * tile.progress
+                clip: true
+                visible: tile.progress > 0
+                opacity: tile.fade
                 Loader {
-                    sourceComponent: tile.trailing
-                    active: tile.trailing !== null
-                    Layout.leftMargin: 12
-                    Layout.alignment: Qt.AlignVCenter
+                    id: content
+                    x: 12
+                    y: 12
+                    width: parent.width - 24
+                    sourceComponent: tile.children_
+                    active: tile.progress > 0 || tile.isExpanded
                 }
             }
         }
-        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
-        Item {
-            id: openPart
-            Layout.fillWidth: true
-            Layout.preferredHeight: (content.implicitHeight + 24) * tile.progress
-            clip: true
-            visible: tile.progress > 0
-            opacity: tile.fade
-            Loader {
-                id: content
-                x: 12
-                y: 12
-                width: parent.width - 24
-                sourceComponent: tile.children_
-                active: tile.progress > 0 || tile.isExpanded
-            }
-        }
-        Item { Layout.preferredHeight: 2 }
     }
 }

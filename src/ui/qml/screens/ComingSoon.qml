@@ -18,7 +18,7 @@ Item {
         AppText {
             Layout.fillWidth: true
             Layout.margins: 30
-            text: qsTr("coming_soon")
+            text: qsTr("Coming soon")
             size: 16
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
