@@ -157,7 +157,8 @@ def badge_letter(letter):   # a round badge with a letter: systems and browsers
     return C(12, 12, 10, False, 2) + T(12, 16.3, 11, letter)
 
 icons = {
-    "na": C(12, 12, 9, False) + S("M9.5 9.5a2.5 2.5 0 1 1 3.5 2.3c-.7.3-1 .8-1 1.5v.7") + C(12, 17, 1.2),
+    # The fallback is grey in both themes: it is never re-inked.
+    "na": (C(12, 12, 9, False) + S("M9.5 9.5a2.5 2.5 0 1 1 3.5 2.3c-.7.3-1 .8-1 1.5v.7") + C(12, 17, 1.2)).replace(INK, "#979797"),
     "desktop": S("M3 5h18v11H3zM9 20h6M12 16v4"),
     "mobile": S("M8 2.5h8a1.5 1.5 0 0 1 1.5 1.5v16a1.5 1.5 0 0 1-1.5 1.5H8A1.5 1.5 0 0 1 6.5 20V4A1.5 1.5 0 0 1 8 2.5z") + C(12, 18, 1),
     "tablet": S("M5.5 3h13a1.5 1.5 0 0 1 1.5 1.5v15a1.5 1.5 0 0 1-1.5 1.5h-13A1.5 1.5 0 0 1 4 19.5v-15A1.5 1.5 0 0 1 5.5 3z") + C(12, 18, 1),

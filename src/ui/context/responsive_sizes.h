@@ -76,7 +76,8 @@ class Sizes : public QObject {
     Q_PROPERTY(int ellipsisCallStatusLength READ ellipsisCallStatusLength NOTIFY changed)
 
 public:
-    explicit Sizes(QObject* parent = nullptr);
+    // No default constructor: QML must take the one instance through create().
+    explicit Sizes(QObject* parent);
     ~Sizes() override;
     static Sizes* instance();
     static Sizes* create(QQmlEngine*, QJSEngine*);

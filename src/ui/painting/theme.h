@@ -92,7 +92,8 @@ public:
     enum Mode { Light, Dark, System };
     Q_ENUM(Mode)
 
-    explicit Theme(QObject* parent = nullptr);
+    // No default constructor: QML must take the one instance through create().
+    explicit Theme(QObject* parent);
     ~Theme() override;
 
     static Theme* instance();

@@ -128,7 +128,7 @@ TEST(AppColors, BrandGradientStops)
 
 TEST(Theme, ModeSwitchMovesTheColoursToTheOtherSet)
 {
-    Theme theme;
+    Theme theme(nullptr);
     theme.setAnimationDuration(0);
     EXPECT_EQ(theme.colors(), AppColors::light());
     theme.setMode(Theme::Dark);

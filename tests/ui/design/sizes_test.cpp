@@ -80,7 +80,7 @@ TEST(Sizes, JustBelowTheBreakpoints)
 
 TEST(Sizes, SingletonFollowsTheWindow)
 {
-    Sizes s;
+    Sizes s(nullptr);
     int changes = 0;
     QObject::connect(&s, &Sizes::changed, [&] { ++changes; });
     s.setDisplayWidth(360);
