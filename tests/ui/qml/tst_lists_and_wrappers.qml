@@ -34,6 +34,25 @@ TestCase {
         }
     }
 
+    Component {
+        id: appRoot
+        AppRoot {
+            width: 360
+            height: 300
+            Item { id: routeContent; objectName: "route"; anchors.fill: parent }
+        }
+    }
+
+    function test_appRootScalesTextAndCarriesAHost() {
+        var r = createTemporaryObject(appRoot, tc);
+        compare(Sizes.displayWidth, 360);
+        compare(Sizes.font(16), 14.4);
+        verify(SnackBars.info(r.children[0], "Saved") !== null, "the root's host shows bars");
+        r.debugLevel = DebugLevel.Admin;
+        verify(findMarker(r) !== null);
+        Sizes.displayWidth = 400;
+    }
+
     function openRows(list) {
         var n = 0;
         for (var i = 0; i < list.count; ++i) {
