@@ -142,8 +142,9 @@ Rectangle {
                 AppText { text: "Body medium 14"; size: 14 }
                 AppText { text: "Body small 12"; size: 12 }
                 AppText { text: "Label small 10"; size: 10 }
-                AppText { text: "Settings title"; size: 16; weight: Font.DemiBold; spacing: 0.1 }
-                AppText { text: "Settings subtitle and options"; size: 14; spacing: 0.1 }
+                SettingsTitleText { text: "Settings title" }
+                SettingsSubTitleText { text: "Settings subtitle and options" }
+                TabsIndicatorText { text: "TAB LABEL"; color: Theme.primary }
                 Caption { text: "Text scale at this width: " + Sizes.textScale.toFixed(3) + " (16 drawn at " + Sizes.font(16).toFixed(1) + ")" }
             }
         }
@@ -157,7 +158,7 @@ Rectangle {
                     spacing: 6
                     Repeater {
                         model: ["de", "fr", "gb", "us", "ua", "pl", "it", "es", "jp", "br", "ch", "se", "kz", "tr", "in", "cn", "ca"]
-                        SvgIcon { width: 20; height: 14; path: AppIcons.flag(modelData) }
+                        FlagIcon { code: modelData }
                     }
                 }
                 Caption { text: "Devices, systems, browsers" }

@@ -18,7 +18,12 @@ Item {
 
     AppTextScale {
         anchors.fill: parent
-        Rectangle { anchors.fill: parent; color: Theme.canvas }
+        Rectangle {
+            anchors.fill: parent
+            color: Theme.canvas
+            // A tap outside a field takes the focus away from it.
+            TapHandler { onTapped: root.forceActiveFocus() }
+        }
         DebugModeWrapper {
             id: wrapper
             anchors.fill: parent
