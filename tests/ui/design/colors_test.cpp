@@ -138,3 +138,14 @@ TEST(Theme, ModeSwitchMovesTheColoursToTheOtherSet)
     theme.toggle();
     EXPECT_EQ(theme.colors(), AppColors::light());
 }
+
+TEST(Theme, SwitchAnimatesOver200ms)
+{
+    Theme theme(nullptr);
+    EXPECT_EQ(theme.animationDuration(), 200);
+    theme.setMode(Theme::Dark);
+    // The mode is dark at once; the colours get there over the animation.
+    EXPECT_TRUE(theme.isDark());
+    EXPECT_LT(theme.darkness(), 1.0);
+    EXPECT_NE(theme.colors(), AppColors::dark());
+}

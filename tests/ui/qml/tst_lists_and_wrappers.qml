@@ -53,6 +53,26 @@ TestCase {
         Sizes.displayWidth = 400;
     }
 
+    Component {
+        id: rebuilding
+        RebuildOnLocaleChange {
+            sourceComponent: Item { property int stamp: Math.random() * 1000000 }
+        }
+    }
+
+    function test_languageChangeRebuildsTheSubtree() {
+        var saved = Qt.uiLanguage;
+        var r = createTemporaryObject(rebuilding, tc);
+        var first = r.item;
+        verify(first !== null);
+        Qt.uiLanguage = saved;
+        compare(r.item, first, "the same language rebuilds nothing");
+        Qt.uiLanguage = saved === "de" ? "fr" : "de";
+        verify(r.item !== null);
+        verify(r.item !== first, "a new language builds the content again");
+        Qt.uiLanguage = saved;
+    }
+
     function openRows(list) {
         var n = 0;
         for (var i = 0; i < list.count; ++i) {

@@ -7,8 +7,9 @@ Loader {
     id: root
     property string lastLanguage: ""
     property bool seen: false
+    readonly property string language: Qt.uiLanguage
 
-    function languageChanged(language) {
+    function follow(language) {
         if (seen && language !== lastLanguage) {
             var keep = root.sourceComponent;
             root.sourceComponent = null;
@@ -17,9 +18,6 @@ Loader {
         seen = true;
         lastLanguage = language;
     }
-    Connections {
-        target: Qt
-        function onUiLanguageChanged() { root.languageChanged(Qt.uiLanguage) }
-    }
-    Component.onCompleted: languageChanged(Qt.uiLanguage)
+    onLanguageChanged: follow(language)
+    Component.onCompleted: follow(language)
 }
