@@ -432,14 +432,37 @@ Rectangle {
                     }
                 }
             }
-            Card {
-                Caption { text: "Dialog content" }
-                ColumnLayout {
-                    Layout.fillWidth: true
-                    spacing: 16
-                    SvgIcon { Layout.alignment: Qt.AlignHCenter; width: 120; height: 120; path: "assets/images/settings/settings_gears.svg" }
-                    AppText { Layout.fillWidth: true; text: "Temporary data will be deleted. This will not affect your personal files or settings"; size: 16; wrapMode: Text.Wrap; horizontalAlignment: Text.AlignHCenter }
-                    SettingsButton { Layout.alignment: Qt.AlignHCenter; label: "Clear cache"; pressAction: function() {} }
+            Item {
+                id: dialogStage
+                Layout.fillWidth: true
+                implicitHeight: 360
+                PopupDialog {
+                    parent: dialogStage
+                    anchors.centerIn: dialogStage
+                    visible: true
+                    modal: false
+                    dim: false
+                    closePolicy: Popup.NoAutoClose
+                    picture: Component { SvgIcon { width: 120; height: 120; path: "assets/images/settings/settings_gears.svg" } }
+                    message: "Temporary data will be deleted. This will not affect your personal files or settings"
+                    buttonText: "Clear cache"
+                    buttonAction: function() {}
+                }
+            }
+            Item {
+                id: settingsStage
+                Layout.fillWidth: true
+                implicitHeight: 330
+                SettingsDialog {
+                    parent: settingsStage
+                    anchors.centerIn: settingsStage
+                    visible: true
+                    modal: false
+                    dim: false
+                    closePolicy: Popup.NoAutoClose
+                    message: "To allow downloads over mobile networks, enable the permission in settings"
+                    buttonText: "Activate"
+                    buttonAction: function() {}
                 }
             }
         }
@@ -447,7 +470,7 @@ Rectangle {
         Section {
             title: "PAGES AND PLACEHOLDERS"
             Card {
-                pad: 0
+                pad: 1
                 clip: true
                 SimplePage {
                     Layout.fillWidth: true
