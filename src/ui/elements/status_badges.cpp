@@ -8,9 +8,9 @@ namespace tvy::ui {
 
 namespace badges {
 
-BadgeSpec dot(std::optional<QRgb> customColor, bool isAutoAnswerEnabled, bool isAvatar, bool isOnline)
+BadgeLook dot(std::optional<QRgb> customColor, bool isAutoAnswerEnabled, bool isAvatar, bool isOnline)
 {
-    BadgeSpec s;
+    BadgeLook s;
     s.width = s.height = 14;
     s.fill = customColor ? *customColor : (isOnline ? fixed::brandGreen : fixed::red);
     s.border = isAvatar;
@@ -21,9 +21,9 @@ BadgeSpec dot(std::optional<QRgb> customColor, bool isAutoAnswerEnabled, bool is
     return s;
 }
 
-BadgeSpec speaking()
+BadgeLook speaking()
 {
-    BadgeSpec s;
+    BadgeLook s;
     s.width = s.height = 16;
     s.fill = fixed::brandGreen;
     s.glyph = QStringLiteral("phone");
@@ -32,9 +32,9 @@ BadgeSpec speaking()
 }
 
 namespace {
-BadgeSpec dndShape(bool onAvatar, QRgb fill)
+BadgeLook dndShape(bool onAvatar, QRgb fill)
 {
-    BadgeSpec s;
+    BadgeLook s;
     s.width = onAvatar ? 26 : 32;
     s.height = onAvatar ? 16 : 20;
     s.fill = fill;
@@ -43,18 +43,18 @@ BadgeSpec dndShape(bool onAvatar, QRgb fill)
 }
 } // namespace
 
-BadgeSpec dnd(bool onAvatar)
+BadgeLook dnd(bool onAvatar)
 {
-    BadgeSpec s = dndShape(onAvatar, fixed::red);
+    BadgeLook s = dndShape(onAvatar, fixed::red);
     s.label = QStringLiteral("DnD");
     s.labelSize = onAvatar ? 8 : 11;
     s.labelSpacing = 0.5;
     return s;
 }
 
-BadgeSpec dndAllDay(bool onAvatar)
+BadgeLook dndAllDay(bool onAvatar)
 {
-    BadgeSpec s = dndShape(onAvatar, fixed::amber);
+    BadgeLook s = dndShape(onAvatar, fixed::amber);
     s.label = QStringLiteral("1d");
     s.labelSize = onAvatar ? 8 : 11;
     s.labelSpacing = 0.1;
@@ -63,9 +63,9 @@ BadgeSpec dndAllDay(bool onAvatar)
     return s;
 }
 
-BadgeSpec dndOneHour(bool onAvatar)
+BadgeLook dndOneHour(bool onAvatar)
 {
-    BadgeSpec s = dndShape(onAvatar, fixed::orange);
+    BadgeLook s = dndShape(onAvatar, fixed::orange);
     s.label = QStringLiteral("1h");
     s.labelSize = onAvatar ? 8 : 11;
     s.labelSpacing = 0.1;
@@ -74,7 +74,7 @@ BadgeSpec dndOneHour(bool onAvatar)
     return s;
 }
 
-BadgeSpec employee(StatusDataType status)
+BadgeLook employee(StatusDataType status)
 {
     switch (status) {
     case StatusDataType::Online:
@@ -85,7 +85,7 @@ BadgeSpec employee(StatusDataType status)
         return speaking();
     case StatusDataType::DoNotDisturb: {
         // Colleagues in do-not-disturb show orange, not the red of the agent's own badge.
-        BadgeSpec s = dnd(true);
+        BadgeLook s = dnd(true);
         s.fill = fixed::orange;
         return s;
     }
@@ -122,7 +122,7 @@ Rings circledBadge(double size)
 
 } // namespace avatars
 
-QVariantMap Badges::toMap(const BadgeSpec& s)
+QVariantMap Badges::toMap(const BadgeLook& s)
 {
     return {
         {QStringLiteral("width"), s.width},

@@ -22,7 +22,7 @@ using StatusDataType = StatusDataTypeNs::StatusDataType;
 enum class BadgeKind { Dot, Speaking, Dnd, DndAllDay, DndOneHour };
 
 // What a presence badge draws.
-struct BadgeSpec {
+struct BadgeLook {
     double width = 0;
     double height = 0;
     QRgb fill = 0;
@@ -32,18 +32,18 @@ struct BadgeSpec {
     double labelSpacing = 0;
     QString glyph;             // Material icon name or ""
     double glyphSize = 0;
-    bool operator==(const BadgeSpec&) const = default;
+    bool operator==(const BadgeLook&) const = default;
 };
 
 namespace badges {
 // `customColor` wins over `isOnline` for the dot.
-BadgeSpec dot(std::optional<QRgb> customColor = {}, bool isAutoAnswerEnabled = false, bool isAvatar = true,
+BadgeLook dot(std::optional<QRgb> customColor = {}, bool isAutoAnswerEnabled = false, bool isAvatar = true,
               bool isOnline = true);
-BadgeSpec speaking();
-BadgeSpec dnd(bool onAvatar);
-BadgeSpec dndAllDay(bool onAvatar);
-BadgeSpec dndOneHour(bool onAvatar);
-BadgeSpec employee(StatusDataType status);
+BadgeLook speaking();
+BadgeLook dnd(bool onAvatar);
+BadgeLook dndAllDay(bool onAvatar);
+BadgeLook dndOneHour(bool onAvatar);
+BadgeLook employee(StatusDataType status);
 } // namespace badges
 
 // Where the layers of a round avatar go.
@@ -81,7 +81,7 @@ public:
     Q_INVOKABLE QVariantMap employee(int status) const;
     Q_INVOKABLE QVariantMap avatarLayout(qreal size, bool hasStatusColor, bool phoneBadge) const;
 
-    static QVariantMap toMap(const BadgeSpec& spec);
+    static QVariantMap toMap(const BadgeLook& look);
 };
 
 } // namespace tvy::ui

@@ -11,7 +11,7 @@ TEST(StatusIcon, Table)
 {
     const struct {
         const char* name;
-        BadgeSpec got;
+        BadgeLook got;
         double w, h;
         QRgb fill;
         bool border;

@@ -5,5 +5,5 @@ import Telvoy.Ui
 // a colleague has no presence data.
 StatusIcon {
     property int status: StatusDataType.Offline
-    spec: Badges.employee(status)
+    look: Badges.employee(status)
 }
