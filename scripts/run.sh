@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Builds Telvoy and starts it. Installs what it needs first.
+# By default Telvoy runs against the local platform stack (scripts/local-stack.sh):
+# sign in as any demo agent. With TELVOY_CONFIG set to a configuration file of
+# your own, or with --real, the stack is not started.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -8,5 +11,12 @@ for s in scripts/setup.d/*.sh; do [ -e "$s" ] && bash "$s"; done
 export CCACHE_BASEDIR="$root"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/telvoy-ccache}"
 cmake --preset default >/dev/null
-cmake --build --preset default -j "$(nproc)" --target telvoy
+cmake --build --preset default -j "$(nproc)" --target telvoy telvoy-fake-platform
+if [ "${1:-}" = "--real" ]; then
+  shift
+elif [ -z "${TELVOY_CONFIG:-}" ]; then
+  TELVOY_CONFIG=$(bash scripts/local-stack.sh start)
+  export TELVOY_CONFIG
+  echo "local stack: $TELVOY_CONFIG (stop it with scripts/local-stack.sh stop)"
+fi
 exec ./build/default/src/main/telvoy "$@"

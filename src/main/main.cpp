@@ -1,18 +1,90 @@
+#include "app/app_config.h"
+#include "app/app_logs.h"
+#include "app/shell/app_deep_linking.h"
+#include "app/shell/app_window_manager.h"
+#include "app/shell/single_instance.h"
+#include "env/prod_stage.h"
+#include "main/bootstrap.h"
+#include "main/shell_app.h"
+
+#include <QCommandLineParser>
 #include <QGuiApplication>
-#include <QQmlApplicationEngine>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QQuickStyle>
-#include <QUrl>
+
+#include <cstdio>
+
+using namespace tvy;
 
 int main(int argc, char* argv[])
 {
     QGuiApplication app(argc, argv);
     QGuiApplication::setApplicationName(QStringLiteral("Telvoy"));
     QGuiApplication::setOrganizationName(QStringLiteral("Telvoy"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TELVOY_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral("telvoy"));
     QQuickStyle::setStyle(QStringLiteral("Material"));
 
-    QQmlApplicationEngine engine;
-    QObject::connect(&engine, &QQmlApplicationEngine::objectCreationFailed, &app,
-                     [] { QCoreApplication::exit(1); }, Qt::QueuedConnection);
-    engine.load(QUrl(QStringLiteral("qrc:/Main.qml")));
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    parser.addVersionOption();
+    QCommandLineOption dialOpt("dial", "Dial a number in the running Telvoy.", "number");
+    parser.addOption(dialOpt);
+    parser.addPositionalArgument("link", "A tel:, callto:, kvtel:, kvmsg:, kvdialog:, kvspy: or kelvora-oauth: link.");
+    parser.process(app);
+    const QString link = parser.positionalArguments().value(0);
+
+    // One running Telvoy per user: a second start hands over what it was
+    // started with and ends.
+    QJsonObject message{{"activate", true}};
+    if (parser.isSet(dialOpt))
+        message = {{"method", "dial"}, {"number", parser.value(dialOpt)}};
+    else if (!link.isEmpty())
+        message = {{"link", link}};
+    SingleInstance instance;
+    if (!instance.claim(QJsonDocument(message).toJson(QJsonDocument::Compact)))
+        return 0;
+    QObject::connect(&instance, &SingleInstance::messageReceived, [](const QByteArray& bytes) {
+        const QJsonObject m = QJsonDocument::fromJson(bytes).object();
+        appWindowManager().show();
+        if (m.contains(QLatin1String("link")))
+            appDeepLinking().onLink(m.value(QLatin1String("link")).toString());
+        else if (m.value(QLatin1String("method")).toString() == QLatin1String("dial"))
+            appDeepLinking().onNativeMethodCall(QStringLiteral("dial"),
+                                                QVariantMap{{"number", m.value(QLatin1String("number")).toString()}});
+    });
+    if (!link.isEmpty())
+        appDeepLinking().setInitialLink(link);
+    else if (parser.isSet(dialOpt))
+        appDeepLinking().setInitialLink(QStringLiteral("tel:") + parser.value(dialOpt));
+
+    ShellApp shell;
+    auto fail = [](const std::string& what) {
+        std::fprintf(stderr, "telvoy: start-up failed: %s\n", what.c_str());
+        log.e("bootstrap", "start-up failed", what);
+        ShellApp::showStartupError(QString::fromStdString(what));
+    };
+    try {
+        appConfig().ensureInitialized(std::make_shared<ProdStage>());
+    } catch (const std::exception& e) {
+        fail(e.what());
+        return QGuiApplication::exec();
+    }
+    Bootstrap bootstrap({.storage = {}, .onStep = {}, .runApp = [&](Bootstrap& b) {
+                             if (!shell.run(b))
+                                 throw std::runtime_error("the main window could not be loaded");
+                         }});
+    detach(bootstrap.run(), [fail](std::exception_ptr e) {
+        if (!e)
+            return;
+        try {
+            std::rethrow_exception(e);
+        } catch (const std::exception& ex) {
+            fail(ex.what());
+        } catch (...) {
+            fail("unknown error");
+        }
+    });
     return QGuiApplication::exec();
 }

@@ -1,0 +1,76 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="uk" sourcelanguage="en">
+<context>
+    <name>LoginView</name>
+    <message>
+        <source>Authentication failure</source>
+        <translation>Помилка автентифікації</translation>
+    </message>
+    <message>
+        <source>Authentication in progress</source>
+        <translation>Виконується вхід</translation>
+    </message>
+    <message>
+        <source>Username</source>
+        <translation>Ім’я користувача</translation>
+    </message>
+    <message>
+        <source>SIP account name / Email</source>
+        <translation>Ім’я SIP-акаунта / Email</translation>
+    </message>
+    <message>
+        <source>Password</source>
+        <translation>Пароль</translation>
+    </message>
+    <message>
+        <source>Forgot your password?</source>
+        <translation>Забули пароль?</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Увійти</translation>
+    </message>
+    <message>
+        <source>Sign in with</source>
+        <translation>Увійти через</translation>
+    </message>
+</context>
+<context>
+    <name>AccountSelectView</name>
+    <message>
+        <source>Authentication failure</source>
+        <translation>Помилка автентифікації</translation>
+    </message>
+    <message>
+        <source>Select SIP account:</source>
+        <translation>Виберіть SIP-акаунт:</translation>
+    </message>
+    <message>
+        <source>No sip accounts</source>
+        <translation>Немає SIP-акаунтів</translation>
+    </message>
+</context>
+<context>
+    <name>Main</name>
+    <message>
+        <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
+        <translation>У ваш SIP-акаунт увійшли з іншого пристрою. Якщо це були не ви, зверніться до </translation>
+    </message>
+    <message>
+        <source>support.</source>
+        <translation>служби підтримки.</translation>
+    </message>
+    <message>
+        <source>Listen in to the call?</source>
+        <translation>Прослухати дзвінок?</translation>
+    </message>
+</context>
+<context>
+    <name>CorePlaceholder</name>
+    <message>
+        <source>Signed in</source>
+        <translation>Вхід виконано</translation>
+    </message>
+</context>
+</TS>

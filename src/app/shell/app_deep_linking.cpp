@@ -1,0 +1,314 @@
+#include "app/shell/app_deep_linking.h"
+
+#include "app/app_logs.h"
+
+#include <QMetaMethod>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <array>
+
+namespace tvy {
+
+namespace {
+constexpr const char* kTag = "AppDeepLinking";
+constexpr std::array<const char*, 7> kSchemes = {"tel", "callto", "kvtel", "kvmsg", "kelvora-oauth", "kvspy", "kvdialog"};
+
+// A link cut into its parts by hand: QUrl rewrites a numeric host ("123"
+// becomes "0.0.0.123"), which would change the number to dial.
+struct LinkParts {
+    QString scheme, host, path, query;
+    bool hasAuthority = false;
+};
+
+LinkParts split(const QString& uri)
+{
+    LinkParts p;
+    const int colon = uri.indexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return p;
+    const QString scheme = uri.left(colon);
+    for (QChar c : scheme)
+        if (!(c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.'))
+            return p;
+    p.scheme = scheme.toLower();
+    QString rest = uri.mid(colon + 1);
+    const int hash = rest.indexOf(QLatin1Char('#'));
+    if (hash >= 0)
+        rest.truncate(hash);
+    const int q = rest.indexOf(QLatin1Char('?'));
+    if (q >= 0) {
+        p.query = rest.mid(q + 1);
+        rest.truncate(q);
+    }
+    if (rest.startsWith(QLatin1String("//"))) {
+        p.hasAuthority = true;
+        rest = rest.mid(2);
+        const int slash = rest.indexOf(QLatin1Char('/'));
+        QString authority = slash >= 0 ? rest.left(slash) : rest;
+        p.path = slash >= 0 ? rest.mid(slash) : QString();
+        const int at = authority.lastIndexOf(QLatin1Char('@'));
+        if (at >= 0)
+            authority = authority.mid(at + 1);
+        const int port = authority.lastIndexOf(QLatin1Char(':'));
+        if (port >= 0 && !authority.startsWith(QLatin1Char('[')))
+            authority.truncate(port);
+        p.host = authority;
+    } else {
+        p.path = rest;
+    }
+    return p;
+}
+
+std::optional<std::string> queryValue(const LinkParts& p, const char* key)
+{
+    const QUrlQuery q(p.query);
+    if (!q.hasQueryItem(QLatin1String(key)))
+        return std::nullopt;
+    const QString v = q.queryItemValue(QLatin1String(key), QUrl::FullyDecoded);
+    if (v.isEmpty())
+        return std::nullopt;
+    return v.toStdString();
+}
+} // namespace
+
+std::optional<std::string> tryGetDeepLinkParamFromUri(const QString& uri)
+{
+    const LinkParts p = split(uri);
+    if (p.scheme.isEmpty()) {
+        log.d(kTag, "tryGetDeepLinkParamFromUri: Empty uri");
+        return std::nullopt;
+    }
+    if (std::find(kSchemes.begin(), kSchemes.end(), p.scheme.toStdString()) == kSchemes.end()) {
+        log.d(kTag, "tryGetDeepLinkParamFromUri: Unsupported scheme " + p.scheme.toStdString());
+        return std::nullopt;
+    }
+    QString raw = !p.path.isEmpty() ? p.path : (p.hasAuthority && !p.host.isEmpty() ? p.host : QString());
+    if (raw.isEmpty()) {
+        log.d(kTag, "tryGetDeepLinkParamFromUri: Empty dial segment");
+        return std::nullopt;
+    }
+    QString s = QUrl::fromPercentEncoding(raw.toUtf8());
+    s.remove(QLatin1Char('(')).remove(QLatin1Char(')'));
+    QString noSpace;
+    for (QChar c : s)
+        if (!c.isSpace())
+            noSpace += c;
+    s = noSpace.trimmed();
+    QString out;
+    if (s.startsWith(QLatin1Char('+'))) {
+        for (QChar c : s)
+            if (c == u'+' || (c >= u'0' && c <= u'9'))
+                out += c;
+    } else {
+        for (QChar c : s)
+            if (c == u'_' || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || (c >= u'0' && c <= u'9'))
+                out += c;
+    }
+    const bool ok = out.startsWith(QLatin1Char('+')) ? out.size() >= 4 : out.size() >= 2;
+    if (!ok) {
+        log.d(kTag, "tryGetDeepLinkParamFromUri: Empty value");
+        return std::nullopt;
+    }
+    return out.toStdString();
+}
+
+AppDeepLinking& AppDeepLinking::instance()
+{
+    static AppDeepLinking* links = new AppDeepLinking(); // lives for the process
+    return *links;
+}
+
+void AppDeepLinking::reset()
+{
+    oauth_.clear();
+    dialog_.clear();
+    listenIn_.clear();
+    pending_.reset();
+    initialLinkSource_.reset();
+    initialLink_.reset();
+    pendingListenIn_.reset();
+    project_ = {};
+    dispose();
+}
+
+Task<bool> AppDeepLinking::initialization()
+{
+    log.d(this, "initialization");
+    try {
+        const std::optional<QString> initial = std::exchange(initialLinkSource_, std::nullopt);
+        log.d(this, "getInitialLink: uri:" + (initial ? initial->toStdString() : std::string("null")));
+        if (initial && !initial->isEmpty()) {
+            initialLink_ = *initial;
+            handleLink(*initial);
+        }
+    } catch (const std::exception& e) {
+        log.e(this, "initialization", e);
+        co_return false;
+    }
+    co_return true;
+}
+
+AppDeepLinking::HandlerId AppDeepLinking::addOauthHandler(OauthHandler handler)
+{
+    log.d(this, "addOauthHandler");
+    oauth_.push_back({nextId_, std::move(handler)});
+    return nextId_++;
+}
+
+void AppDeepLinking::removeOauthHandler(HandlerId id)
+{
+    log.d(this, "removeOauthHandler");
+    std::erase_if(oauth_, [id](const auto& e) { return e.id == id; });
+}
+
+AppDeepLinking::HandlerId AppDeepLinking::addDialogHandler(DialogHandler handler)
+{
+    log.d(this, "addDialogHandler");
+    dialog_.push_back({nextId_, std::move(handler)});
+    return nextId_++;
+}
+
+void AppDeepLinking::removeDialogHandler(HandlerId id)
+{
+    log.d(this, "removeDialogHandler");
+    std::erase_if(dialog_, [id](const auto& e) { return e.id == id; });
+}
+
+AppDeepLinking::HandlerId AppDeepLinking::addVoIPSpyCallHandler(ListenInHandler handler)
+{
+    log.d(this, "addVoIPSpyCallHandler");
+    listenIn_.push_back({nextId_, std::move(handler)});
+    return nextId_++;
+}
+
+std::optional<std::string> AppDeepLinking::consumePendingDialerNumber()
+{
+    log.d(this, std::string("consumePendingDialerNumber: ") + (pending_ ? "<set>" : "<none>"));
+    return std::exchange(pending_, std::nullopt);
+}
+
+Task<void> AppDeepLinking::clearPendingDialRequest()
+{
+    log.d(this, "clearPendingDialRequest");
+    pending_.reset();
+    initialLink_.reset();
+    co_return;
+}
+
+int AppDeepLinking::dialListenerCount() const
+{
+    return receivers(SIGNAL(dialerNumber(QString)));
+}
+
+void AppDeepLinking::onLink(const QString& link)
+{
+    if (initialLink_ && *initialLink_ == link) {
+        log.d(this, "_onAppLinkStreamUri: skip duplicate of getInitialLink");
+        initialLink_.reset();
+        return;
+    }
+    initialLink_.reset();
+    handleLink(link);
+}
+
+void AppDeepLinking::onNativeMethodCall(const QString& method, const QVariant& arguments)
+{
+    log.d(this, "_onNativeMethodCall: method:" + method.toStdString());
+    if (method != QLatin1String("dial"))
+        return;
+    const QString number = arguments.toMap().value(QStringLiteral("number")).toString();
+    if (arguments.typeId() != QMetaType::QVariantMap || number.isEmpty()) {
+        log.w(this, "_onNativeMethodCall: dial without number");
+        return;
+    }
+    handleLink(QStringLiteral("tel:") + number);
+}
+
+void AppDeepLinking::handleLink(const QString& link)
+{
+    // The link holds a phone number: only its scheme goes to the log.
+    const LinkParts p = split(link);
+    log.d(this, "AppDeepLinking:_onAppLinkUri: uri:" + p.scheme.toStdString() + ":***");
+    if (p.scheme == QLatin1String("kvdialog")) {
+        log.d(this, "_dialogHandlerRunProcess");
+        const auto projectId = queryValue(p, "projectId");
+        const auto dialogId = queryValue(p, "dialogId");
+        if (!projectId || !dialogId)
+            return;
+        // A link may name any project; only dialogs of the signed-in one open.
+        const auto current = project_ ? project_() : std::nullopt;
+        if (!current || *current != *projectId) {
+            log.w(this, "_dialogHandlerRunProcess: dialog of another project ignored");
+            return;
+        }
+        for (const auto& h : std::vector(dialog_)) {
+            try {
+                h.fn(*projectId, *dialogId);
+            } catch (const std::exception& e) {
+                log.e(this, "_dialogHandlerRunProcess", e);
+            }
+        }
+    } else if (p.scheme == QLatin1String("kelvora-oauth")) {
+        log.d(this, "_oauthHandlerRunProcess");
+        const auto code = queryValue(p, "code");
+        if (!code)
+            return;
+        for (const auto& h : std::vector(oauth_)) {
+            try {
+                h.fn(*code);
+            } catch (const std::exception& e) {
+                log.e(this, "_oauthHandlerRunProcess", e);
+            }
+        }
+    } else if (p.scheme == QLatin1String("kvspy")) {
+        log.d(this, "_voipSpyCallHandlerRunProcess");
+        auto number = queryValue(p, "number");
+        auto spyId = queryValue(p, "spyId");
+        if (!number || !spyId)
+            return;
+        // A link alone never starts listening in: the agent confirms it first.
+        pendingListenIn_ = ListenIn{*number, *spyId, queryValue(p, "clientId")};
+        emit listenInConfirmationRequested(QString::fromStdString(*number));
+    } else {
+        dial(link);
+    }
+}
+
+QString AppDeepLinking::pendingListenInNumber() const
+{
+    return pendingListenIn_ ? QString::fromStdString(pendingListenIn_->number) : QString();
+}
+
+void AppDeepLinking::answerListenIn(bool confirmed)
+{
+    auto request = std::exchange(pendingListenIn_, std::nullopt);
+    if (!request)
+        return;
+    log.d(this, std::string("answerListenIn: ") + (confirmed ? "confirmed" : "declined"));
+    if (!confirmed)
+        return;
+    for (const auto& h : std::vector(listenIn_)) {
+        try {
+            h.fn(request->number, request->spyId, request->clientId);
+        } catch (const std::exception& e) {
+            log.e(this, "_voipSpyCallHandlerRunProcess", e);
+        }
+    }
+}
+
+void AppDeepLinking::dial(const QString& link)
+{
+    log.d(this, "_voipHandlerRunProcess");
+    const auto number = tryGetDeepLinkParamFromUri(link);
+    if (!number)
+        return;
+    pending_ = *number;
+    if (dialListenerCount() == 0)
+        log.d(this, "_voipHandlerRunProcess: no listeners yet, buffered for next subscribe");
+    else
+        log.d(this, "_voipHandlerRunProcess: dispatched");
+    emit dialerNumber(QString::fromStdString(*number));
+}
+
+} // namespace tvy

@@ -1,0 +1,145 @@
+import QtQuick
+import QtQuick.Controls
+import Telvoy.Ui
+
+// The choice of one SIP name among the project accounts the sign-in returned.
+// It shares the sign-in controller of the login screen; leaving it resets the
+// form.
+Item {
+    id: page
+    objectName: "accountSelectView"
+    property QtObject login
+    readonly property var accounts: login && login.accounts ? login.accounts : []
+
+    function leave() {
+        var stack = page.StackView.view;
+        if (stack && stack.depth > 1)
+            stack.pop(StackView.Immediate);
+        if (login)
+            login.reset();
+    }
+
+    TvyLinearGradient { anchors.fill: parent }
+
+    Connections {
+        target: page.login
+        function onFailureShown(message) {
+            if (page.login.status === "accounts")
+                SnackBars.alert(page, message.length ? message : qsTr("Authentication failure"));
+        }
+    }
+
+    // The system's back action pops the screen and resets the form as well.
+    Keys.onBackPressed: page.leave()
+    Shortcut { sequences: [StandardKey.Back, "Esc"]; enabled: page.visible; onActivated: page.leave() }
+
+    Item {
+        id: bar
+        width: parent.width
+        height: 56
+        ToolButton {
+            objectName: "backButton"
+            anchors.left: parent.left
+            anchors.verticalCenter: parent.verticalCenter
+            contentItem: MaterialIcon { name: "arrow_back"; size: 24; color: Theme.textPrimary }
+            onClicked: page.leave()
+        }
+        AppText {
+            anchors.centerIn: parent
+            text: qsTr("Select SIP account:")
+            size: 18
+            weight: Font.Medium
+        }
+    }
+
+    Flickable {
+        id: flick
+        anchors.top: bar.bottom
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        contentHeight: Math.max(height, list.implicitHeight + 32)
+        clip: true
+        boundsBehavior: Flickable.StopAtBounds
+
+        Column {
+            id: list
+            width: Math.min(flick.width - 32, 460)
+            x: (flick.width - width) / 2
+            y: Math.max(16, (flick.height - implicitHeight) / 2)
+            spacing: 16
+
+            Repeater {
+                model: page.accounts
+                delegate: Column {
+                    id: group
+                    required property var modelData
+                    width: list.width
+                    spacing: 6
+
+                    AppText {
+                        width: parent.width
+                        text: group.modelData.host
+                        weight: Font.Bold
+                        size: 16
+                    }
+                    AppText {
+                        width: parent.width
+                        visible: (group.modelData.departments || []).length > 0
+                        text: (group.modelData.departments || []).join(", ")
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                        color: Theme.textHint
+                    }
+                    Column {
+                        width: parent.width
+                        visible: (group.modelData.sipForTvy || []).length === 0
+                        AppText {
+                            text: qsTr("No sip accounts")
+                            color: Theme.textHint
+                            topPadding: 8
+                            bottomPadding: 8
+                        }
+                        ListSeparator { width: parent.width }
+                    }
+                    Repeater {
+                        model: group.modelData.sipForTvy || []
+                        delegate: Rectangle {
+                            id: card
+                            required property string modelData
+                            width: group.width
+                            height: 52
+                            radius: 10
+                            color: hover.hovered ? Qt.darker(Theme.fieldBackground, 1.05) : Theme.fieldBackground
+                            objectName: "sip_" + modelData
+                            AppText {
+                                anchors.left: parent.left
+                                anchors.leftMargin: 16
+                                anchors.verticalCenter: parent.verticalCenter
+                                text: card.modelData
+                                size: 16
+                            }
+                            MaterialIcon {
+                                anchors.right: parent.right
+                                anchors.rightMargin: 12
+                                anchors.verticalCenter: parent.verticalCenter
+                                name: "arrow_forward"
+                                size: 24
+                                color: "#FF59B75C"
+                            }
+                            HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+                            TapHandler {
+                                onTapped: {
+                                    // One choice at a time: clicks while one is
+                                    // being authorised do nothing.
+                                    if (page.login && !page.login.choosing)
+                                        page.login.selectSip(group.modelData.id, card.modelData)
+                                }
+                            }
+                        }
+                    }
+                }
+            }
+        }
+    }
+}

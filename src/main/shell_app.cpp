@@ -1,0 +1,140 @@
+#include "main/shell_app.h"
+
+#include "app/app_config.h"
+#include "app/app_debug.h"
+#include "env/app_stage.h"
+#include "app/app_logs.h"
+#include "app/shell/app_deep_linking.h"
+#include "app/shell/app_lifecycle.h"
+#include "app/shell/app_window_manager.h"
+#include "data_providers/store/local_storage.h"
+#include "main/bootstrap.h"
+#include "main/root_listener.h"
+#include "ui/setup/ui_setup.h"
+
+#include <QCoreApplication>
+#include <QQmlApplicationEngine>
+#include <QQmlContext>
+#include <QQuickWindow>
+#include <QTimer>
+#include <QTranslator>
+
+#include <cstdio>
+
+namespace tvy {
+
+ShellApp::ShellApp(QObject* parent) : QObject(parent) {}
+ShellApp::~ShellApp() = default;
+
+bool ShellApp::setLanguage(const QString& lang)
+{
+    if (translator_) {
+        QCoreApplication::removeTranslator(translator_.get());
+        translator_.reset();
+    }
+    if (lang == QLatin1String("en"))
+        return true;
+    auto t = std::make_unique<QTranslator>();
+    if (!t->load(QStringLiteral(":/i18n/telvoy_") + lang + QStringLiteral(".qm"))) {
+        log.w(this, "no translation for " + lang.toStdString());
+        return false;
+    }
+    QCoreApplication::installTranslator(t.get());
+    translator_ = std::move(t);
+    if (engine_)
+        engine_->retranslate();
+    return true;
+}
+
+bool ShellApp::run(Bootstrap& bootstrap)
+{
+    setLanguage(QString::fromStdString(bootstrap.settings().applicationSettings.lang));
+    storage_ = bootstrap.takeStorage();
+    engine_ = std::make_unique<QQmlApplicationEngine>();
+    ui::installUi(*engine_);
+    root_ = new RootListener(this);
+    engine_->rootContext()->setContextProperty(QStringLiteral("rootListener"), root_);
+    engine_->rootContext()->setContextProperty(QStringLiteral("windowManager"), &appWindowManager());
+    engine_->rootContext()->setContextProperty(QStringLiteral("deepLinking"), &appDeepLinking());
+    engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
+    QVariantMap config;
+    if (appConfig().hasStage()) {
+        const AppStage& stage = appConfig().stage();
+        config = {{"support", QString::fromStdString(stage.support())},
+                  {"forgotPassword", QString::fromStdString(stage.forgotPassword())},
+                  {"privacyPolicy", QString::fromStdString(stage.privacyPolicy())},
+                  {"termsOfUse", QString::fromStdString(stage.termsOfUse())},
+                  {"email", QString::fromStdString(stage.email())}};
+    }
+    engine_->rootContext()->setContextProperty(QStringLiteral("config"), config);
+    engine_->load(QUrl(QStringLiteral("qrc:/Main.qml")));
+    if (engine_->rootObjects().isEmpty())
+        return false;
+    auto* window = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
+    if (!window)
+        return false;
+    appWindowManager().attachWindow(window);
+    // The deep links start after the first frame, once.
+    auto conn = std::make_shared<QMetaObject::Connection>();
+    *conn = connect(window, &QQuickWindow::frameSwapped, this, [this, conn] {
+        disconnect(*conn);
+        emit firstFrame();
+        detach(appDeepLinking().ensureInitialized());
+    }, Qt::QueuedConnection);
+    if (qEnvironmentVariableIsSet("TELVOY_STARTUP_PROBE"))
+        startProbe(window);
+    // The authentication controller reports the stored sign-in; with none
+    // stored the login screen follows the splash.
+    root_->onStatus(RootListener::Unauthenticated);
+    return true;
+}
+
+void ShellApp::startProbe(QQuickWindow* window)
+{
+    // The start-up bench reads these lines: the first frame, the first frame
+    // of the login screen, then the resident memory after two idle seconds.
+    auto print = [](const char* line) {
+        std::printf("%s\n", line);
+        std::fflush(stdout);
+    };
+    auto first = std::make_shared<QMetaObject::Connection>();
+    *first = connect(window, &QQuickWindow::frameSwapped, this, [first, print] {
+        disconnect(*first);
+        print("first-frame");
+    }, Qt::QueuedConnection);
+    connect(root_, &RootListener::routeChanged, this, [this, window, print] {
+        if (root_->route() != QLatin1String("/login"))
+            return;
+        auto conn = std::make_shared<QMetaObject::Connection>();
+        *conn = connect(window, &QQuickWindow::frameSwapped, this, [conn, print] {
+            disconnect(*conn);
+            print("login-frame");
+            QTimer::singleShot(2000, [print] {
+                const auto stats = readMemoryStats();
+                const std::string line = "rss-kb " + std::to_string(stats ? stats->currentRss / 1024 : 0);
+                print(line.c_str());
+                QCoreApplication::quit();
+            });
+        }, Qt::QueuedConnection);
+        window->update();
+    });
+}
+
+void ShellApp::showStartupError(const QString& text)
+{
+    static QQmlApplicationEngine* engine = new QQmlApplicationEngine(); // lives for the process
+    engine->rootContext()->setContextProperty(QStringLiteral("startupError"), text);
+    engine->loadData(QByteArrayLiteral(R"(
+import QtQuick
+import QtQuick.Controls
+ApplicationWindow {
+    visible: true; width: 400; height: 300; title: "Telvoy"
+    Label {
+        anchors.fill: parent; anchors.margins: 24
+        wrapMode: Text.Wrap; verticalAlignment: Text.AlignVCenter
+        text: qsTr("Telvoy could not start:") + "\n\n" + startupError
+    }
+})"));
+}
+
+} // namespace tvy

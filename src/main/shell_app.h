@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+
+#include <memory>
+#include <optional>
+
+class QQmlApplicationEngine;
+class QQuickWindow;
+class QTranslator;
+
+namespace tvy {
+
+class Bootstrap;
+class LocalStorage;
+class RootListener;
+
+// The view tree of the program: the design system, the translations of the
+// settings' language and the root page with its three routes.
+class ShellApp : public QObject {
+    Q_OBJECT
+public:
+    explicit ShellApp(QObject* parent = nullptr);
+    ~ShellApp() override;
+
+    // Builds the tree over what the start-up made; false when the root page
+    // failed to load.
+    bool run(Bootstrap& bootstrap);
+
+    QQmlApplicationEngine* engine() const { return engine_.get(); }
+    RootListener* rootListener() const { return root_; }
+
+    // Loads the translation of `lang` ("en", "ru", "uk", "bg", "pl"); English
+    // needs none.
+    bool setLanguage(const QString& lang);
+
+    // The minimal window of a failed start: the error's text and nothing else.
+    static void showStartupError(const QString& text);
+
+signals:
+    // The first frame of the root page was drawn.
+    void firstFrame();
+
+private:
+    void startProbe(QQuickWindow* window);
+    std::unique_ptr<QQmlApplicationEngine> engine_;
+    std::unique_ptr<QTranslator> translator_;
+    std::unique_ptr<LocalStorage> storage_;
+    RootListener* root_ = nullptr;
+};
+
+} // namespace tvy

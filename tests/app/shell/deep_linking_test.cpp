@@ -1,0 +1,141 @@
+#include "app/shell/app_deep_linking.h"
+#include "app/shell/single_instance.h"
+#include "support/event_loop.h"
+
+#include <QSignalSpy>
+#include <QUuid>
+
+#include <gtest/gtest.h>
+
+using namespace tvy;
+
+TEST(DeepLinkExtraction, Table)
+{
+    const std::vector<std::pair<QString, std::optional<std::string>>> cases = {
+        {"tel:+1 (234) 56-7", "+1234567"},
+        {"tel:+1%20(234)%2056-7", "+1234567"},
+        {"tel:+12", std::nullopt},
+        {"tel:+123", "+123"},
+        {"callto:a.b", "ab"},
+        {"callto:john_doe", "john_doe"},
+        {"kvtel://123", "123"},
+        {"kvmsg:380501234567", "380501234567"},
+        {"tel:7", std::nullopt},
+        {"tel:", std::nullopt},
+        {"kvtel://", std::nullopt},
+        {"http://example.com/123", std::nullopt},
+        {"123", std::nullopt},
+        {"", std::nullopt},
+        {"TEL:555", "555"},
+    };
+    for (const auto& [uri, expected] : cases)
+        EXPECT_EQ(tryGetDeepLinkParamFromUri(uri), expected) << uri.toStdString();
+}
+
+class DeepLinks : public ::testing::Test {
+protected:
+    void SetUp() override { appDeepLinking().reset(); }
+    void TearDown() override { appDeepLinking().reset(); }
+    AppDeepLinking& links = appDeepLinking();
+};
+
+TEST_F(DeepLinks, InitialLinkIsHandledOnceAndBufferedUntilTaken)
+{
+    links.setInitialLink(QStringLiteral("tel:+1 (234) 56-7"));
+    QSignalSpy spy(&links, &AppDeepLinking::dialerNumber);
+    test::await(links.ensureInitialized());
+    ASSERT_EQ(spy.count(), 1);
+    // The same link arriving on the stream (the activation that started us)
+    // is not dialled again; a later one is.
+    links.onLink(QStringLiteral("tel:+1 (234) 56-7"));
+    EXPECT_EQ(spy.count(), 1);
+    links.onLink(QStringLiteral("tel:+1 (234) 56-7"));
+    EXPECT_EQ(spy.count(), 2);
+    // Nobody listened: the number waits for the main window, once.
+    EXPECT_EQ(links.consumePendingDialerNumber(), std::optional<std::string>("+1234567"));
+    EXPECT_EQ(links.consumePendingDialerNumber(), std::nullopt);
+}
+
+TEST_F(DeepLinks, DialRequestNeedsANumber)
+{
+    QSignalSpy spy(&links, &AppDeepLinking::dialerNumber);
+    links.onNativeMethodCall("dial", QVariantMap{{"number", ""}});
+    links.onNativeMethodCall("dial", QVariant(QStringLiteral("123")));
+    links.onNativeMethodCall("other", QVariantMap{{"number", "123"}});
+    EXPECT_EQ(spy.count(), 0);
+    links.onNativeMethodCall("dial", QVariantMap{{"number", "+380 50 123"}});
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), "+38050123");
+}
+
+TEST_F(DeepLinks, DialogLinksOpenOnlyForTheSignedInProject)
+{
+    std::vector<std::pair<std::string, std::string>> calls;
+    links.addDialogHandler([](const std::string&, const std::string&) { throw std::runtime_error("first fails"); });
+    auto id = links.addDialogHandler([&](const std::string& p, const std::string& d) { calls.emplace_back(p, d); });
+    links.onLink("kvdialog://open?projectId=7&dialogId=42"); // nobody signed in
+    EXPECT_TRUE(calls.empty());
+    links.setSignedInProject([] { return std::optional<std::string>("7"); });
+    links.onLink("kvdialog://open?projectId=8&dialogId=42");
+    links.onLink("kvdialog://open?projectId=7");
+    EXPECT_TRUE(calls.empty());
+    links.onLink("kvdialog://open?projectId=7&dialogId=42");
+    ASSERT_EQ(calls.size(), 1u); // the failing handler did not stop the second
+    EXPECT_EQ(calls[0], std::make_pair(std::string("7"), std::string("42")));
+    links.removeDialogHandler(id);
+    links.onLink("kvdialog://open?projectId=7&dialogId=43");
+    EXPECT_EQ(calls.size(), 1u);
+}
+
+TEST_F(DeepLinks, ListenInStartsOnlyAfterTheAgentAgrees)
+{
+    std::vector<std::string> started;
+    links.addVoIPSpyCallHandler([&](const std::string& n, const std::string& spy, const std::optional<std::string>& client) {
+        started.push_back(n + "/" + spy + "/" + client.value_or("-"));
+    });
+    QSignalSpy ask(&links, &AppDeepLinking::listenInConfirmationRequested);
+    links.onLink("kvspy://x?number=101&spyId=s1");
+    ASSERT_EQ(ask.count(), 1);
+    EXPECT_TRUE(started.empty());
+    links.answerListenIn(false);
+    EXPECT_TRUE(started.empty());
+    links.onLink("kvspy://x?number=101&spyId=s2&clientId=c9");
+    links.answerListenIn(true);
+    links.answerListenIn(true); // one answer per request
+    EXPECT_EQ(started, std::vector<std::string>{"101/s2/c9"});
+    links.onLink("kvspy://x?number=101"); // no spyId
+    EXPECT_EQ(ask.count(), 2);
+}
+
+TEST_F(DeepLinks, OauthCodeReachesEveryHandler)
+{
+    std::vector<std::string> codes;
+    auto a = links.addOauthHandler([&](const std::string& c) { codes.push_back("a" + c); });
+    links.addOauthHandler([&](const std::string& c) { codes.push_back("b" + c); });
+    links.onLink("kelvora-oauth://cb?code=xyz");
+    links.removeOauthHandler(a);
+    links.onLink("kelvora-oauth://cb?code=2");
+    links.onLink("kelvora-oauth://cb");
+    EXPECT_EQ(codes, (std::vector<std::string>{"axyz", "bxyz", "b2"}));
+}
+
+TEST(SingleInstanceTest, SecondStartForwardsToTheFirst)
+{
+    const QString name = QStringLiteral("telvoy-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
+    SingleInstance first(name);
+    ASSERT_TRUE(first.claim("unused"));
+    QSignalSpy got(&first, &SingleInstance::messageReceived);
+
+    // The second start runs in a thread of its own, as another process would
+    // block on its own connect.
+    bool secondIsPrimary = true, delivered = false;
+    std::thread second([&] {
+        SingleInstance other(name);
+        secondIsPrimary = other.claim(R"({"link":"tel:123"})", &delivered);
+    });
+    ASSERT_TRUE(test::spinUntil([&] { return got.count() == 1; }));
+    second.join();
+    EXPECT_FALSE(secondIsPrimary);
+    EXPECT_TRUE(delivered);
+    EXPECT_EQ(got.at(0).at(0).toByteArray(), QByteArray(R"({"link":"tel:123"})"));
+}
