@@ -18,6 +18,13 @@ ApplicationWindow {
     })
     property string currentRoute: "/"
 
+    // The theme follows the settings' mode (system: the desktop's brightness).
+    Binding {
+        target: Theme
+        property: "mode"
+        value: windowManager && windowManager.dark ? Theme.Dark : Theme.Light
+    }
+
     Component { id: splashRoute; SplashPage {} }
     Component { id: loginRoute; LoginView {} }
     Component { id: coreRoute; CorePlaceholder {} }

@@ -57,7 +57,7 @@ std::string exceptionTypeName(const std::exception& e)
 std::optional<ReportTarget> parseDsn(const std::string& dsn)
 {
     const QUrl url(QString::fromStdString(dsn), QUrl::StrictMode);
-    if (!url.isValid() || url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http"))
+    if (!url.isValid() || (url.scheme() != QLatin1String("https") && url.scheme() != QLatin1String("http")))
         return std::nullopt;
     const QString key = url.userName();
     const QString project = url.path().section(QLatin1Char('/'), -1);

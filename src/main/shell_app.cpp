@@ -67,7 +67,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
                   {"email", QString::fromStdString(stage.email())}};
     }
     engine_->rootContext()->setContextProperty(QStringLiteral("config"), config);
-    engine_->load(QUrl(QStringLiteral("qrc:/Main.qml")));
+    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Main.qml")));
     if (engine_->rootObjects().isEmpty())
         return false;
     auto* window = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());

@@ -8,8 +8,10 @@
 
 #include <QObject>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace tvy {
 

@@ -104,8 +104,8 @@ void AppWindowManager::show()
     log.d(this, "show");
     if (!ready())
         return;
-    if (window_->windowState() & Qt::WindowMinimized)
-        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    if (window_->windowStates() & Qt::WindowMinimized)
+        window_->setWindowStates(window_->windowStates() & ~Qt::WindowMinimized);
     window_->show();
     window_->raise();
     window_->requestActivate();

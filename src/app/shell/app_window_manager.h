@@ -10,7 +10,7 @@
 
 #include <optional>
 
-class QWindow;
+#include <QWindow>
 
 namespace tvy {
 

@@ -7,6 +7,8 @@
 
 #include <QWindow>
 
+#include <nlohmann/json.hpp>
+
 #include <gtest/gtest.h>
 
 using namespace tvy;

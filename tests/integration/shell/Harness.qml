@@ -42,7 +42,7 @@ ApplicationWindow {
         StackView {
             id: stack
             anchors.fill: parent
-            initialItem: Qt.createComponent("qrc:/LoginView.qml").createObject(null, { login: fake })
+            initialItem: Qt.createComponent("qrc:/qt/qml/Telvoy/LoginView.qml").createObject(null, { login: fake })
         }
     }
 }

@@ -16,7 +16,22 @@
 
 namespace {
 
-QObject* findByName(QObject* root, const char* name) { return root->findChild<QObject*>(QString::fromLatin1(name)); }
+// Items pushed on a stack or made by a loader are found through the visual
+// tree, not always through their QObject parents.
+QObject* findIn(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QObject* found = findIn(child, name))
+            return found;
+    return nullptr;
+}
+
+QObject* findByName(QQuickWindow* window, const char* name)
+{
+    return findIn(window->contentItem(), QString::fromLatin1(name));
+}
 
 class LoginScreens : public ::testing::Test {
 protected:
@@ -25,7 +40,7 @@ protected:
         tvy::ui::installUi(engine);
         QFile f(QStringLiteral(HARNESS_QML));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        engine.loadData(f.readAll(), QUrl(QStringLiteral("qrc:/Harness.qml")));
+        engine.loadData(f.readAll(), QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Harness.qml")));
         ASSERT_FALSE(engine.rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         ASSERT_TRUE(window);
@@ -49,6 +64,7 @@ protected:
             login->setProperty(it.key().toLatin1().constData(), it.value());
         QMetaObject::invokeMethod(login, "stateChanged");
         tvy::test::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
@@ -103,6 +119,7 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         ASSERT_TRUE(back);
         QMetaObject::invokeMethod(back, "clicked");
         tvy::test::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         EXPECT_TRUE(calls().contains("reset"));
         auto* stack = QQmlProperty::read(window, "stack").value<QObject*>();
         EXPECT_EQ(QQmlProperty::read(stack, "depth").toInt(), 1);

@@ -15,7 +15,8 @@ Item {
     objectName: "loginView"
     property QtObject login: typeof loginController !== "undefined" ? loginController : null
     readonly property var links: typeof config !== "undefined" ? config : ({})
-    property string lastStatus: login ? login.status : "form"
+    property string lastStatus: "form"
+    Component.onCompleted: lastStatus = login ? login.status : "form"
     property int formGeneration: 0
     readonly property bool inProgress: login ? login.formStatus === "inProgress" : false
 
