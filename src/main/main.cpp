@@ -62,7 +62,7 @@ int main(int argc, char* argv[])
     ShellApp shell;
     auto fail = [](const std::string& what) {
         std::fprintf(stderr, "telvoy: start-up failed: %s\n", what.c_str());
-        log.e("bootstrap", "start-up failed", what);
+        tvy::log.e("bootstrap", "start-up failed", what);
         ShellApp::showStartupError(QString::fromStdString(what));
     };
     try {

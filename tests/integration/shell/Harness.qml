@@ -12,7 +12,7 @@ ApplicationWindow {
     property alias login: fake
     property alias stack: stack
 
-    function setDark(dark) { Theme.mode = dark ? Theme.Dark : Theme.Light }
+    function setDark(dark) { Theme.animationDuration = 0; Theme.mode = dark ? Theme.Dark : Theme.Light }
 
     QtObject {
         id: fake

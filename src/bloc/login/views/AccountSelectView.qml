@@ -123,7 +123,8 @@ Item {
                                 anchors.right: parent.right
                                 anchors.rightMargin: 12
                                 anchors.verticalCenter: parent.verticalCenter
-                                name: "arrow_forward"
+                                name: "arrow_back"
+                                rotation: 180
                                 size: 24
                                 color: "#FF59B75C"
                             }
