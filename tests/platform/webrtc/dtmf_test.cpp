@@ -1,0 +1,2 @@
+#include "platform/webrtc/dtmf.h"
+#include <gtest/gtest.h>

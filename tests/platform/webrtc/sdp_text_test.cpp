@@ -1,0 +1,2 @@
+#include "platform/webrtc/sdp_text.h"
+#include <gtest/gtest.h>
