@@ -182,6 +182,7 @@ struct GstMediaSession::Impl {
     bool closed = false;
     bool held = false;
     bool remoteHeld = false;
+    sdp::Direction remoteDirection = sdp::Direction::SendRecv;
     bool muted = false;
     bool sendEnabled = true;
     bool receiveEnabled = true;
@@ -732,7 +733,14 @@ struct GstMediaSession::Impl {
     Task<void> setDescription(bool local, GstWebRTCSDPType type, const std::string& text)
     {
         GstSDPMessage* msg = nullptr;
-        if (!sdp::looksValid(text) || gst_sdp_message_new_from_text(text.c_str(), &msg) != GST_SDP_OK || !msg) {
+        std::string given = text;
+        if (!local && sdp::looksValid(text)) {
+            // webrtcbin 1.22 refuses any change of direction after the first
+            // negotiation ("not implemented"); hold is carried by the SDP we
+            // send and by the valve, so it sees the first direction each time.
+            given = sdp::withAudioDirection(text, sdp::Direction::SendRecv);
+        }
+        if (!sdp::looksValid(text) || gst_sdp_message_new_from_text(given.c_str(), &msg) != GST_SDP_OK || !msg) {
             if (msg)
                 gst_sdp_message_free(msg);
             throw MediaError("The session description is not valid SDP");
@@ -791,16 +799,23 @@ struct GstMediaSession::Impl {
         if (!desc)
             throw MediaError("No local description");
         std::string out = sdpText(desc);
+        GstWebRTCSDPType type = desc->type;
         gst_webrtc_session_description_free(desc);
         out = sdp::withCandidates(out, candidates, gatheringComplete);
+        // webrtcbin keeps the direction of the first negotiation; the
+        // direction we really state is ours to set.
+        sdp::Direction own = config.receiveOnly ? sdp::Direction::RecvOnly : sdp::Direction::SendRecv;
         if (held)
-            out = sdp::withAudioDirection(out, sdp::withoutSending(sdp::audioDirection(out)));
-        return out;
+            own = sdp::held(own);
+        if (type == GST_WEBRTC_SDP_TYPE_ANSWER)
+            own = sdp::intersect(own, sdp::reversed(remoteDirection));
+        return sdp::withAudioDirection(out, own);
     }
 
     void learnRemote(const std::string& text)
     {
         sdp::Direction dir = sdp::audioDirection(text);
+        remoteDirection = dir;
         // The far side does not want our audio: it holds us.
         remoteHeld = !(dir == sdp::Direction::SendRecv || dir == sdp::Direction::RecvOnly);
         if (auto opus = sdp::payloadType(text, "opus", 48000); opus && payloader && *opus != kOpusPt)

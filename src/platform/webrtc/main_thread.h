@@ -35,12 +35,6 @@ private:
     std::shared_ptr<State> state_;
 };
 
-// The failure of a media operation (negotiation, statistics, devices).
-class MediaError : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
-
 // A result that arrives later on the main thread; awaitable once.
 template <class T>
 class Pending {

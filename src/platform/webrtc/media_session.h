@@ -16,10 +16,17 @@
 
 #include <chrono>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 namespace tvy::webrtc {
+
+// The failure of a media operation (negotiation, statistics, devices).
+class MediaError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 // One STUN or TURN server, in the form peer-connection configurations use:
 // "stun:host:port", "turn:host:port?transport=udp|tcp", "turns:host:port".

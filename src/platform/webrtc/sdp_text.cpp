@@ -139,16 +139,25 @@ Direction reversed(Direction d)
     return d;
 }
 
-Direction withoutSending(Direction d)
-{
-    if (d == Direction::SendRecv)
-        return Direction::RecvOnly;
-    if (d == Direction::SendOnly)
-        return Direction::Inactive;
-    return d;
-}
-
 bool sends(Direction d) { return d == Direction::SendRecv || d == Direction::SendOnly; }
+bool receives(Direction d) { return d == Direction::SendRecv || d == Direction::RecvOnly; }
+
+namespace {
+Direction fromFlags(bool send, bool recv)
+{
+    if (send && recv)
+        return Direction::SendRecv;
+    if (send)
+        return Direction::SendOnly;
+    if (recv)
+        return Direction::RecvOnly;
+    return Direction::Inactive;
+}
+} // namespace
+
+Direction held(Direction d) { return fromFlags(sends(d), false); }
+
+Direction intersect(Direction a, Direction b) { return fromFlags(sends(a) && sends(b), receives(a) && receives(b)); }
 
 std::optional<int> payloadType(std::string_view text, std::string_view encoding, int clockRate)
 {

@@ -20,9 +20,12 @@ Direction audioDirection(std::string_view sdp);
 std::string withAudioDirection(std::string_view sdp, Direction d);
 // `d` as seen from the other side (sendonly <-> recvonly).
 Direction reversed(Direction d);
-// Our direction, held: the sending half removed.
-Direction withoutSending(Direction d);
+// Our direction, held: we stop receiving (sendrecv -> sendonly, recvonly -> inactive).
+Direction held(Direction d);
 bool sends(Direction d);
+bool receives(Direction d);
+// What both allow.
+Direction intersect(Direction a, Direction b);
 
 // The payload type of `encoding` (case-insensitive, e.g. "opus",
 // "telephone-event") in the first audio section, preferring `clockRate`.

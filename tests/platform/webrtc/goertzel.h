@@ -3,6 +3,7 @@
 // Tone detection for the media tests: the share of a block's energy that
 // sits at one frequency (about 1 for a clean sine, near 0 for others).
 
+#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -42,12 +43,17 @@ inline double rms(const std::vector<std::int16_t>& s)
 }
 
 // Collects played-out audio in blocks of 100 ms and keeps the latest one.
+// No audio at all for 400 ms counts as silence too (nothing is played when
+// no packet arrives).
 struct ToneProbe {
+    using Clock = std::chrono::steady_clock;
     std::vector<std::int16_t> pending;
     std::vector<std::int16_t> lastBlock;
+    Clock::time_point lastArrival = Clock::now();
     int blocks = 0;
     void add(const std::vector<std::int16_t>& pcm)
     {
+        lastArrival = Clock::now();
         pending.insert(pending.end(), pcm.begin(), pcm.end());
         while (pending.size() >= 4800) {
             lastBlock.assign(pending.begin(), pending.begin() + 4800);
@@ -55,8 +61,19 @@ struct ToneProbe {
             ++blocks;
         }
     }
+    // Forgets what was heard so far, so the next verdict is about new audio.
+    void reset()
+    {
+        pending.clear();
+        lastBlock.clear();
+        lastArrival = Clock::now();
+    }
     bool hears(double freq) const { return rms(lastBlock) > 0.01 && toneShare(lastBlock, freq) > 0.5; }
-    bool silent() const { return rms(lastBlock) < 0.003; }
+    bool silent() const
+    {
+        return Clock::now() - lastArrival > std::chrono::milliseconds(400) ||
+               (lastBlock.size() == 4800 && rms(lastBlock) < 0.003);
+    }
 };
 
 } // namespace tvy::test
