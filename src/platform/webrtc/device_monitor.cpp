@@ -160,25 +160,33 @@ Task<bool> DeviceMonitor::canOpenInput(std::string id)
 {
     Engine::instance().start();
     // Opening a capture stream blocks on the sound server: off the main thread.
-    co_return co_await onWorker([id] {
-        GstElement* src = gst_element_factory_make("pulsesrc", nullptr);
-        if (!src)
-            return false;
-        if (!id.empty())
-            g_object_set(src, "device", id.c_str(), nullptr);
-        GstElement* pipe = gst_pipeline_new(nullptr);
-        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-        gst_bin_add_many(GST_BIN(pipe), src, sink, nullptr);
-        gst_element_link(src, sink);
-        bool ok = gst_element_set_state(pipe, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
-        if (ok) {
-            GstState state = GST_STATE_NULL;
-            ok = gst_element_get_state(pipe, &state, nullptr, 2 * GST_SECOND) != GST_STATE_CHANGE_FAILURE;
+    Pending<bool> result;
+    auto poster = std::make_shared<MainThreadPoster>();
+    auto* deviceId = new std::string(std::move(id));
+    detail::startOnPool([result, poster, deviceId]() mutable {
+        bool ok = false;
+        if (GstElement* src = gst_element_factory_make("pulsesrc", nullptr)) {
+            if (!deviceId->empty())
+                g_object_set(src, "device", deviceId->c_str(), nullptr);
+            GstElement* pipe = gst_pipeline_new(nullptr);
+            GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+            gst_bin_add_many(GST_BIN(pipe), src, sink, nullptr);
+            gst_element_link(src, sink);
+            ok = gst_element_set_state(pipe, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+            if (ok) {
+                GstState state = GST_STATE_NULL;
+                ok = gst_element_get_state(pipe, &state, nullptr, 2 * GST_SECOND) != GST_STATE_CHANGE_FAILURE;
+            }
+            gst_element_set_state(pipe, GST_STATE_NULL);
+            gst_object_unref(pipe);
         }
-        gst_element_set_state(pipe, GST_STATE_NULL);
-        gst_object_unref(pipe);
-        return ok;
+        delete deviceId;
+        poster->post([result, poster, ok]() mutable {
+            result.resolve(ok);
+            poster->invalidate();
+        });
     });
+    co_return co_await result;
 }
 
 } // namespace tvy::webrtc

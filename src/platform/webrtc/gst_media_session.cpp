@@ -211,6 +211,9 @@ struct GstMediaSession::Impl {
         outputDevice = config.outputDeviceId.empty() ? engine.outputDevice() : config.outputDeviceId;
 
         pipeline = gst_pipeline_new(nullptr);
+        GstClock* systemClock = gst_system_clock_obtain();
+        gst_pipeline_use_clock(GST_PIPELINE(pipeline), systemClock);
+        gst_object_unref(systemClock);
         webrtc = make("webrtcbin", "webrtc");
         g_object_set(webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, "latency", 60u, nullptr);
         g_object_set(webrtc, "ice-transport-policy",
@@ -301,7 +304,10 @@ struct GstMediaSession::Impl {
             GstElement* src = make("pulsesrc");
             if (!inputDevice.empty())
                 g_object_set(src, "device", inputDevice.c_str(), nullptr);
-            g_object_set(src, "buffer-time", gint64(40000), "latency-time", gint64(10000), nullptr);
+            // The pipeline keeps the system clock: a device's clock would go
+            // with the device when the capture is switched or restarted.
+            g_object_set(src, "buffer-time", gint64(40000), "latency-time", gint64(10000), "provide-clock", FALSE,
+                         nullptr);
             // Without a sound server the capture falls back to silence.
             if (gst_element_set_state(src, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
                 gst_element_set_state(src, GST_STATE_NULL);
@@ -424,7 +430,8 @@ struct GstMediaSession::Impl {
             GstElement* s = make("pulsesink");
             if (!outputDevice.empty())
                 g_object_set(s, "device", outputDevice.c_str(), nullptr);
-            g_object_set(s, "buffer-time", gint64(60000), "latency-time", gint64(10000), nullptr);
+            g_object_set(s, "buffer-time", gint64(60000), "latency-time", gint64(10000), "provide-clock", FALSE,
+                         nullptr);
             if (gst_element_set_state(s, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE)
                 return s;
             gst_element_set_state(s, GST_STATE_NULL);
@@ -747,7 +754,8 @@ struct GstMediaSession::Impl {
         }
         GstWebRTCSessionDescription* desc = gst_webrtc_session_description_new(type, msg);
         const char* signal = local ? "set-local-description" : "set-remote-description";
-        StructurePtr reply = co_await promiseCall([&](GstPromise* p) { g_signal_emit_by_name(webrtc, signal, desc, p); });
+        auto call = promiseCall([&](GstPromise* p) { g_signal_emit_by_name(webrtc, signal, desc, p); });
+        StructurePtr reply = co_await call;
         gst_webrtc_session_description_free(desc);
         if (reply && gst_structure_has_field(reply.get(), "error"))
             throw MediaError(errorText(reply.get(), "The session description was refused"));
@@ -880,8 +888,8 @@ GstMediaSession::~GstMediaSession()
 Task<std::string> GstMediaSession::createOffer()
 {
     d->ensureOpen();
-    StructurePtr reply =
-        co_await d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "create-offer", nullptr, p); });
+    auto call = d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "create-offer", nullptr, p); });
+    StructurePtr reply = co_await call;
     GstWebRTCSessionDescription* offer = nullptr;
     if (reply)
         gst_structure_get(reply.get(), "offer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &offer, nullptr);
@@ -900,8 +908,8 @@ Task<std::string> GstMediaSession::createAnswer(std::string remoteOfferSdp)
     d->ensureOpen();
     co_await d->setDescription(false, GST_WEBRTC_SDP_TYPE_OFFER, remoteOfferSdp);
     d->learnRemote(remoteOfferSdp);
-    StructurePtr reply =
-        co_await d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "create-answer", nullptr, p); });
+    auto call = d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "create-answer", nullptr, p); });
+    StructurePtr reply = co_await call;
     GstWebRTCSessionDescription* answer = nullptr;
     if (reply)
         gst_structure_get(reply.get(), "answer", GST_TYPE_WEBRTC_SESSION_DESCRIPTION, &answer, nullptr);
@@ -983,8 +991,8 @@ bool GstMediaSession::canInsertDtmf() const { return !d->closed && d->payloader 
 Task<std::vector<StatsReport>> GstMediaSession::getStats()
 {
     d->ensureOpen();
-    StructurePtr reply =
-        co_await d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "get-stats", nullptr, p); });
+    auto call = d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "get-stats", nullptr, p); });
+    StructurePtr reply = co_await call;
     if (!reply)
         throw MediaError("No statistics");
     StatsExtras extras;

@@ -54,13 +54,15 @@ Task<bool> AudioDeviceRepository::checkAudioDevicesAreAvailable()
 Task<void> AudioDeviceRepository::setOutputDevice(AudioDevice device)
 {
     log.d(this, "setOutputDevice: device:" + device.toString());
-    co_await provider_->setOutputDevice(std::move(device));
+    auto task = provider_->setOutputDevice(std::move(device));
+    co_await task;
 }
 
 Task<void> AudioDeviceRepository::setInputDevice(AudioDevice device)
 {
     log.d(this, "setInputDevice device:" + device.toString());
-    co_await provider_->setInputDevice(std::move(device));
+    auto task = provider_->setInputDevice(std::move(device));
+    co_await task;
 }
 
 Task<bool> AudioDeviceRepository::hasSystemAudioDevices()
@@ -84,7 +86,8 @@ Task<std::optional<AudioDevice>> AudioDeviceRepository::getConnectedInputDevice(
 Task<bool> AudioDeviceRepository::setMicrophoneMuted(bool muted)
 {
     log.d(this, std::string("setMicrophoneMuted: isMuted:") + (muted ? "true" : "false"));
-    co_return co_await provider_->setMicrophoneMuted(muted);
+    auto task = provider_->setMicrophoneMuted(muted);
+    co_return co_await task;
 }
 
 } // namespace tvy

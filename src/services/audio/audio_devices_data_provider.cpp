@@ -28,7 +28,8 @@ public:
     }
     Task<bool> canOpenInput() override
     {
-        co_return co_await webrtc::DeviceMonitor::instance().canOpenInput(webrtc::Engine::instance().inputDevice());
+        auto task = webrtc::DeviceMonitor::instance().canOpenInput(webrtc::Engine::instance().inputDevice());
+        co_return co_await task;
     }
     void selectInput(const std::string& id) override { webrtc::Engine::instance().setInputDevice(id); }
     void selectOutput(const std::string& id) override { webrtc::Engine::instance().setOutputDevice(id); }

@@ -34,7 +34,8 @@ Task<void> MicLevelTestService::start()
         senderConfig.captureLaunch = captureOverride_;
         senderConfig.playoutToApp = true; // nothing comes back; nothing is played
         if (captureOverride_.empty()) {
-            bool open = co_await webrtc::DeviceMonitor::instance().canOpenInput(engine.inputDevice());
+            auto probe = webrtc::DeviceMonitor::instance().canOpenInput(engine.inputDevice());
+            bool open = co_await probe;
             if (!open)
                 throw webrtc::MediaError("The microphone cannot be opened");
         }
@@ -44,9 +45,12 @@ Task<void> MicLevelTestService::start()
         receiverConfig.playoutToApp = true;
         receiver_ = engine.createSession(receiverConfig);
 
-        std::string offer = co_await sender_->createOffer();
-        std::string answer = co_await receiver_->createAnswer(offer);
-        co_await sender_->setRemoteAnswer(answer);
+        auto offerTask = sender_->createOffer();
+        std::string offer = co_await offerTask;
+        auto answerTask = receiver_->createAnswer(offer);
+        std::string answer = co_await answerTask;
+        auto applyTask = sender_->setRemoteAnswer(answer);
+        co_await applyTask;
 
         pollTimer_ = std::make_unique<Timer>();
         pollTimer_->startPeriodic(kPollInterval, [this] { poll(); });

@@ -211,3 +211,15 @@ TEST_F(MediaSessionTest, InvalidRemoteSdpIsRefused)
 {
     EXPECT_THROW(await(b.session->createAnswer("not sdp")), wr::MediaError);
 }
+
+TEST_F(MediaSessionTest, CaptureRestartKeepsAudioFlowing)
+{
+    connect();
+    a.session->restartCapture();
+    EXPECT_TRUE(b.hearsSoon(440));
+    // Off and on again: the way a stalled capture is restarted.
+    a.session->setSendTrackEnabled(false);
+    EXPECT_TRUE(b.silentSoon());
+    a.session->setSendTrackEnabled(true);
+    EXPECT_TRUE(b.hearsSoon(440));
+}
