@@ -191,6 +191,7 @@ struct GstMediaSession::Impl {
     std::atomic<bool> firstAudioFlag{false};
     double txLevelValue = 0.0;
     double rxLevelValue = 0.0;
+    bool rxLevelSeen = false;
     IceConnectionState ice = IceConnectionState::New;
     bool gatheringComplete = false;
     std::vector<std::pair<unsigned, std::string>> candidates;
@@ -663,7 +664,11 @@ struct GstMediaSession::Impl {
             if (s && gst_structure_has_name(s, "level")) {
                 double v = linearLevel(s);
                 bool tx = GST_MESSAGE_SRC(msg) == GST_OBJECT(d->txLevel);
-                d->poster.post([d, v, tx] { (tx ? d->txLevelValue : d->rxLevelValue) = v; });
+                d->poster.post([d, v, tx] {
+                    (tx ? d->txLevelValue : d->rxLevelValue) = v;
+                    if (!tx)
+                        d->rxLevelSeen = true;
+                });
             }
             break;
         }
@@ -998,7 +1003,8 @@ Task<std::vector<StatsReport>> GstMediaSession::getStats()
     StatsExtras extras;
     extras.sending = d->payloader != nullptr;
     extras.localAudioLevel = d->txLevelValue;
-    extras.remoteAudioLevel = d->firstAudioSeen ? std::optional<double>(d->rxLevelValue) : std::nullopt;
+    extras.iceConnected = d->ice == IceConnectionState::Connected || d->ice == IceConnectionState::Completed;
+    extras.remoteAudioLevel = d->rxLevelSeen ? std::optional<double>(d->rxLevelValue) : std::nullopt;
     co_return statsFromStructure(reply.get(), extras);
 }
 

@@ -61,6 +61,9 @@ bool toJson(const GValue* v, nlohmann::json& out)
     case G_TYPE_BOOLEAN: out = bool(g_value_get_boolean(v)); return true;
     case G_TYPE_STRING: {
         const gchar* s = g_value_get_string(v);
+        // Only valid UTF-8 goes into JSON (a dump of anything else throws).
+        if (s && !g_utf8_validate(s, -1, nullptr))
+            return false;
         out = s ? s : "";
         return true;
     }
@@ -110,6 +113,12 @@ std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const Sta
             r.values["kind"] = "audio";
         if (r.type == "inbound-rtp" && extras.remoteAudioLevel)
             r.values["audioLevel"] = *extras.remoteAudioLevel;
+        // webrtcbin 1.22 gives each candidate the other side's type; its id
+        // tells the truth.
+        if (r.id.rfind("ice-candidate-local", 0) == 0)
+            r.type = "local-candidate";
+        else if (r.id.rfind("ice-candidate-remote", 0) == 0)
+            r.type = "remote-candidate";
         if (r.type == "local-candidate" || r.type == "remote-candidate") {
             if (r.values.contains("address") && !r.values.contains("ip"))
                 r.values["ip"] = r.values["address"];
@@ -117,6 +126,33 @@ std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const Sta
         if (r.type == "transport" && r.values.contains("selectedCandidatePairId"))
             selectedPair = r.values["selectedCandidatePairId"].get<std::string>();
         out.push_back(std::move(r));
+    }
+    // webrtcbin's pairs carry no state or counters: the selected pair is the
+    // one the transport names, and it carries all of the call's RTP.
+    const StatsReport* in = nullptr;
+    const StatsReport* outRtp = nullptr;
+    for (const auto& r : out) {
+        if (r.type == "inbound-rtp")
+            in = &r;
+        if (r.type == "outbound-rtp")
+            outRtp = &r;
+    }
+    nlohmann::json bytesSent = outRtp ? outRtp->values.value("bytesSent", nlohmann::json(0)) : nlohmann::json(0);
+    nlohmann::json bytesReceived = in ? in->values.value("bytesReceived", nlohmann::json(0)) : nlohmann::json(0);
+    for (auto& r : out) {
+        if (r.type != "candidate-pair")
+            continue;
+        bool selected = r.id == selectedPair;
+        if (!r.values.contains("state"))
+            r.values["state"] = selected && extras.iceConnected ? "succeeded" : "in-progress";
+        if (!r.values.contains("nominated"))
+            r.values["nominated"] = selected && extras.iceConnected;
+        if (selected) {
+            if (!r.values.contains("bytesSent"))
+                r.values["bytesSent"] = bytesSent;
+            if (!r.values.contains("bytesReceived"))
+                r.values["bytesReceived"] = bytesReceived;
+        }
     }
     if (extras.sending) {
         StatsReport src;

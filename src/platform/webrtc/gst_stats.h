@@ -16,6 +16,7 @@ struct StatsExtras {
     bool sending = true;
     double localAudioLevel = 0.0;                 // of the sent audio, 0..1
     std::optional<double> remoteAudioLevel;       // of the received audio, once there is some
+    bool iceConnected = false;
 };
 
 // "packets-received" -> "packetsReceived".

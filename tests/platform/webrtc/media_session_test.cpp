@@ -223,3 +223,12 @@ TEST_F(MediaSessionTest, CaptureRestartKeepsAudioFlowing)
     a.session->setSendTrackEnabled(true);
     EXPECT_TRUE(b.hearsSoon(440));
 }
+
+TEST_F(MediaSessionTest, DISABLED_DumpStats)
+{
+    connect();
+    spinUntil([] { return false; }, 3s);
+    auto reports = await(a.session->getStats());
+    for (auto& r : reports)
+        std::printf("%s %s %s\n", r.type.c_str(), r.id.c_str(), r.values.dump().c_str());
+}

@@ -6,6 +6,7 @@
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/media_session.h"
 #include "services/audio/audio_device_repository.h"
+#include "services/audio/call_stats_reader.h"
 #include "services/audio/general_player.h"
 #include "services/audio/mic_level_test_service.h"
 #include "support/event_loop.h"
@@ -187,4 +188,39 @@ TEST_F(PulseAudioTest, MicrophoneTestReportsALevelEvery250Ms)
     EXPECT_FALSE(service.isRunning());
     EXPECT_EQ(fake.pendingTimers(), 0u);
     setClock(nullptr);
+}
+
+// Needs no sound server: tones stand in for the microphones.
+TEST(CallStats, ARealCallReadsIntoTheRecords)
+{
+    auto& engine = webrtc::Engine::instance();
+    webrtc::MediaSessionConfig c;
+    c.captureLaunch = "audiotestsrc is-live=true volume=0.3 freq=440";
+    c.playoutToApp = true;
+    auto a = engine.createSession(c);
+    auto b = engine.createSession(c);
+    std::string offer = await(a->createOffer());
+    await(a->setRemoteAnswer(await(b->createAnswer(offer))));
+    CallStatsSnapshot snap;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            auto reports = await(a->getStats());
+            snap = readCallStats(reports);
+            return snap.audio && snap.audio->packetsReceived > 20 && snap.audio->roundTripTime &&
+                   snap.audio->audioLevel;
+        },
+        10s));
+    EXPECT_GT(snap.audio->bytesReceived, 0);
+    EXPECT_GT(snap.audio->outboundPacketsSent.value_or(0), 20);
+    EXPECT_GT(snap.audio->localAudioLevel.value_or(0), 0.05);
+    EXPECT_GT(snap.audio->audioLevel.value_or(0), 0.05);
+    ASSERT_TRUE(snap.pair);
+    EXPECT_EQ(snap.pair->candidateType, "host");
+    EXPECT_TRUE(snap.pair->localIp.has_value());
+    EXPECT_GT(snap.pair->bytesSent, 0);
+    EXPECT_FALSE(snap.pair->possibleDeadSocket);
+    EXPECT_FALSE(snap.pair->pairSwitched);
+    auto again = readCallStats(await(a->getStats()), std::string("another-pair"), 0);
+    ASSERT_TRUE(again.pair);
+    EXPECT_TRUE(again.pair->pairSwitched);
 }
