@@ -87,11 +87,13 @@ public:
     // Applies the remote answer to the offer made last.
     virtual Task<void> setRemoteAnswer(std::string remoteAnswerSdp) = 0;
 
-    // Hold: nothing is sent while held, and the next offer or answer states a
-    // direction without our sending ("sendonly"/"inactive" seen from us).
+    // Hold: nothing is sent while held, and the next offer or answer (the
+    // re-INVITE's) states "sendonly" ("inactive" when we only received).
+    // The far side holding us ("sendonly"/"inactive" in its description)
+    // stops our sending as well.
     virtual void setHold(bool held) = 0;
     virtual bool isOnHold() const = 0;
-    // Whether the far side's last description lets us send (it did not hold us).
+    // Whether the far side's last description holds us.
     virtual bool isRemoteHold() const = 0;
 
     // Microphone mute of this call: silence goes out, packets keep flowing.
