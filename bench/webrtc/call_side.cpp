@@ -36,7 +36,7 @@ bool spin(const std::function<bool()>& done, int ms)
             loop.quit();
     });
     QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(10);
+    poll.start(100);
     limit.setSingleShot(true);
     limit.start(ms);
     loop.exec();
@@ -76,7 +76,8 @@ int main(int argc, char** argv)
             throw std::runtime_error("Chromium did not start");
 
         wr::MediaSessionConfig c;
-        c.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 freq=440";
+        // 20 ms buffers, as a microphone gives them at the Opus frame size.
+        c.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 freq=440 samplesperbuffer=960";
         c.playoutToApp = true; // decoded, then dropped (the page does the same with its audio)
         auto session = wr::Engine::instance().createSession(c);
         qint64 firstAudioAt = -1;
@@ -100,8 +101,10 @@ int main(int argc, char** argv)
         std::printf("%s\n", out.dump().c_str());
         session->close();
         peer.write("{\"cmd\":\"quit\"}\n");
-        if (!peer.waitForFinished(10000))
+        if (!peer.waitForFinished(10000)) {
             peer.kill();
+            peer.waitForFinished(3000);
+        }
         return firstAudioAt >= 0 ? 0 : 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "call_side: %s\n", e.what());

@@ -307,7 +307,7 @@ struct GstMediaSession::Impl {
                 g_object_set(src, "device", inputDevice.c_str(), nullptr);
             // The pipeline keeps the system clock: a device's clock would go
             // with the device when the capture is switched or restarted.
-            g_object_set(src, "buffer-time", gint64(40000), "latency-time", gint64(10000), "provide-clock", FALSE,
+            g_object_set(src, "buffer-time", gint64(60000), "latency-time", gint64(20000), "provide-clock", FALSE,
                          nullptr);
             // Without a sound server the capture falls back to silence.
             if (gst_element_set_state(src, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
