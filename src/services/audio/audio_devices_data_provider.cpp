@@ -56,6 +56,19 @@ std::string labels(const std::vector<AudioDevice>& ds)
 
 } // namespace
 
+AudioDevice audioDeviceFromEndpoint(const webrtc::AudioEndpoint& e)
+{
+    return {e.id, e.label, e.isInput ? AudioDeviceType::input : AudioDeviceType::output};
+}
+
+AudioDevice audioDeviceFromMediaDeviceInfo(const std::string& id, const std::string& label, const std::string& kind)
+{
+    AudioDeviceType t = kind == "audioinput"    ? AudioDeviceType::input
+                        : kind == "audiooutput" ? AudioDeviceType::output
+                                                : AudioDeviceType::unknown;
+    return {id, label, t};
+}
+
 std::unique_ptr<AudioDevicesBackend> makeGstAudioDevicesBackend() { return std::make_unique<GstBackend>(); }
 
 std::unique_ptr<BaseAudioDevicesDataProvider> AudioDevicesDataProvider()
@@ -109,7 +122,7 @@ std::optional<std::vector<AudioDevice>> BaseAudioDevicesDataProvider::list(bool 
     try {
         std::vector<AudioDevice> all;
         for (const auto& e : backend_->endpoints(inputs))
-            all.push_back(AudioDevice::fromEndpoint(e));
+            all.push_back(audioDeviceFromEndpoint(e));
         log.d(this, std::string(op) + ": count:" + std::to_string(all.size()) + " labels:" + labels(all));
         std::vector<AudioDevice> unique;
         std::set<std::string> seen;
@@ -137,7 +150,7 @@ std::optional<AudioDevice> BaseAudioDevicesDataProvider::defaultDevice(bool inpu
             log.e(this, op, "the sound server names no default device");
             return std::nullopt;
         }
-        return AudioDevice::fromEndpoint(*e);
+        return audioDeviceFromEndpoint(*e);
     } catch (const std::exception& ex) {
         log.e(this, op, ex);
         return std::nullopt;

@@ -5,7 +5,7 @@
 // our own pipelines, and change notices.
 
 #include "platform/async/task.h"
-#include "services/audio/audio_device.h"
+#include "models/settings/audio_device.h"
 
 #include <functional>
 #include <memory>
@@ -17,6 +17,11 @@ namespace tvy {
 namespace webrtc {
 struct AudioEndpoint;
 }
+
+// An endpoint of the media stack as a settings device.
+AudioDevice audioDeviceFromEndpoint(const webrtc::AudioEndpoint& e);
+// From a device entry of the media library (kind "audioinput"/"audiooutput").
+AudioDevice audioDeviceFromMediaDeviceInfo(const std::string& id, const std::string& label, const std::string& kind);
 
 // One callback, called when the set of devices changes.
 struct AudioDevicesChangeListener {

@@ -45,19 +45,13 @@ struct AudioDevicesTest : ::testing::Test {
 
 } // namespace
 
-TEST(AudioDevice, JsonAndTextForms)
+TEST(AudioDevice, FromMediaEntriesAndEndpoints)
 {
-    AudioDevice d = AudioDevice::fromJson({{"id", "mic-1"}, {"label", "USB"}});
-    EXPECT_EQ(d.type, AudioDeviceType::unknown);
-    EXPECT_EQ(AudioDevice::fromJson({{"id", "x"}, {"type", 1}}).type, AudioDeviceType::output);
-    AudioDevice out{"spk", "Speakers", AudioDeviceType::output};
-    EXPECT_EQ(out.toJson().dump(), R"({"id":"spk","label":"Speakers","type":1})");
-    EXPECT_EQ(AudioDevice::fromJson(out.toJson()), out);
-    EXPECT_EQ(out.toString(), "id: spk, label: Speakers, type: output");
-    EXPECT_EQ(AudioDevice::fromMediaDeviceInfo("a", "A", "audioinput").type, AudioDeviceType::input);
-    EXPECT_EQ(AudioDevice::fromMediaDeviceInfo("a", "A", "videoinput").type, AudioDeviceType::unknown);
-    // Same endpoint under another label is the same device.
-    EXPECT_EQ((AudioDevice{"spk", "Other name", AudioDeviceType::output}), out);
+    EXPECT_EQ(audioDeviceFromMediaDeviceInfo("a", "A", "audioinput").type, AudioDeviceType::input);
+    EXPECT_EQ(audioDeviceFromMediaDeviceInfo("a", "A", "audiooutput").type, AudioDeviceType::output);
+    EXPECT_EQ(audioDeviceFromMediaDeviceInfo("a", "A", "videoinput").type, AudioDeviceType::unknown);
+    AudioDevice mic = audioDeviceFromEndpoint({"src.1", "Mic", true, false});
+    EXPECT_EQ(mic, (AudioDevice{"src.1", "Mic", AudioDeviceType::input}));
 }
 
 TEST_F(AudioDevicesTest, ListsDropRepeatedIdsKeepingTheFirst)
