@@ -45,7 +45,8 @@ AppInternetConnectionChecker& AppInternetConnectionChecker::instance()
 }
 
 AppInternetConnectionChecker::AppInternetConnectionChecker(Dependencies deps, QObject* parent)
-    : QObject(parent), deps_(std::move(deps))
+    : QObject(parent), deps_(std::move(deps)),
+      listeners_(deps_.listeners ? *deps_.listeners : internetConnectionListeners())
 {
 }
 
@@ -130,23 +131,7 @@ Task<void> AppInternetConnectionChecker::onConnectivityPlatformChanged(Connectiv
         // The address is compared only at link changes: the first fetch has
         // nothing to compare with.
         const bool ipChanged = previousIp_ && currentIp_ && *previousIp_ != *currentIp_;
-        std::string failing;
-        listeners_.forEach(
-            [&](InternetConnectionListener& l) {
-                if (ipChanged && l.onIPAddressChanged) {
-                    try {
-                        l.onIPAddressChanged();
-                    } catch (const std::exception& e) {
-                        log.e(this, "onIPAddressChanged", e);
-                    } catch (...) {
-                        log.e(this, "onIPAddressChanged", "unknown error");
-                    }
-                }
-                failing = "onNetworkChanged";
-                if (l.onNetworkChanged)
-                    l.onNetworkChanged();
-            },
-            [&](std::exception_ptr e) { log.e(this, failing, e); });
+        listeners_.notifyNetworkChanged(ipChanged);
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& e) {
@@ -198,26 +183,17 @@ void AppInternetConnectionChecker::notifyReachabilityChange(bool verdict)
     // The first verdict after start is published but not dispatched.
     if (!previous || *previous == verdict)
         return;
-    const char* name = verdict ? "onOnline" : "onOffline";
-    listeners_.forEach(
-        [&](InternetConnectionListener& l) {
-            auto& cb = verdict ? l.onOnline : l.onOffline;
-            if (cb)
-                cb();
-        },
-        [&](std::exception_ptr e) { log.e(this, name, e); });
+    listeners_.notifyReachability(verdict);
 }
 
 void AppInternetConnectionChecker::addListener(std::shared_ptr<InternetConnectionListener> listener)
 {
-    log.d(this, "addListener");
-    listeners_.add(std::move(listener));
+    listeners_.addListener(std::move(listener));
 }
 
 void AppInternetConnectionChecker::removeListener(const std::shared_ptr<InternetConnectionListener>& listener)
 {
-    log.d(this, "removeListener");
-    listeners_.remove(listener);
+    listeners_.removeListener(listener);
 }
 
 void AppInternetConnectionChecker::beginWakeGrace()

@@ -36,6 +36,9 @@ public:
         std::function<Task<std::optional<std::string>>()> getClientIp;
         // What runs on the worker thread; unset means the real worker.
         std::function<void(InternetCheckerSpawnPayload)> workerEntry;
+        // Where the controllers' records are; unset means the process-wide
+        // registry.
+        InternetConnectionListeners* listeners = nullptr;
 
         static Dependencies production();
     };
@@ -80,7 +83,7 @@ private:
     void notifyReachabilityChange(bool verdict);
 
     Dependencies deps_;
-    InternetListenerList listeners_;
+    InternetConnectionListeners& listeners_;
     std::optional<bool> lastVerdict_;
     ConnectivityResults current_{ConnectivityResult::none};
     std::optional<ConnectivityResults> lastPlatformReport_;

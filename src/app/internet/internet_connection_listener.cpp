@@ -1,42 +1,76 @@
 #include "app/internet/internet_connection_listener.h"
 
+#include "app/app_logs.h"
+
 #include <algorithm>
 
 namespace tvy {
 
-void InternetListenerList::add(Record r)
+void InternetConnectionListeners::addListener(std::shared_ptr<InternetConnectionListener> listener)
 {
-    if (r)
-        records_.push_back(std::move(r));
+    log.d(this, "addListener");
+    if (listener)
+        records_.push_back(std::move(listener));
 }
 
-void InternetListenerList::remove(const Record& r)
+void InternetConnectionListeners::removeListener(const std::shared_ptr<InternetConnectionListener>& listener)
 {
-    if (!r)
+    log.d(this, "removeListener");
+    if (!listener)
         return;
-    auto it = std::find(records_.begin(), records_.end(), r);
+    auto it = std::find(records_.begin(), records_.end(), listener);
     if (it != records_.end())
         records_.erase(it);
 }
 
-bool InternetListenerList::contains(const Record& r) const
+template <class F>
+void InternetConnectionListeners::walk(F&& call)
 {
-    return std::find(records_.begin(), records_.end(), r) != records_.end();
+    const auto snapshot = records_;
+    for (const auto& r : snapshot) {
+        if (std::find(records_.begin(), records_.end(), r) == records_.end())
+            continue; // removed by an earlier callback of this walk
+        call(*r);
+    }
 }
 
-void InternetListenerList::forEach(const std::function<void(InternetConnectionListener&)>& call,
-                                   const std::function<void(std::exception_ptr)>& onError) const
+void InternetConnectionListeners::notifyReachability(bool online)
 {
-    const std::vector<Record> snapshot = records_;
-    for (const auto& r : snapshot) {
-        if (!contains(r))
-            continue; // removed by an earlier callback of this walk
+    const char* name = online ? "onOnline" : "onOffline";
+    walk([&](InternetConnectionListener& r) {
         try {
-            call(*r);
+            if (const auto& f = online ? r.onOnline : r.onOffline)
+                f();
         } catch (...) {
-            onError(std::current_exception());
+            log.e(this, name, std::current_exception());
         }
-    }
+    });
+}
+
+void InternetConnectionListeners::notifyNetworkChanged(bool addressChanged)
+{
+    walk([&](InternetConnectionListener& r) {
+        if (addressChanged && r.onIPAddressChanged) {
+            try {
+                r.onIPAddressChanged();
+            } catch (...) {
+                log.e(this, "onIPAddressChanged", std::current_exception());
+            }
+        }
+        if (r.onNetworkChanged) {
+            try {
+                r.onNetworkChanged();
+            } catch (...) {
+                log.e(this, "onNetworkChanged", std::current_exception());
+            }
+        }
+    });
+}
+
+InternetConnectionListeners& internetConnectionListeners()
+{
+    static InternetConnectionListeners registry;
+    return registry;
 }
 
 } // namespace tvy

@@ -1,8 +1,12 @@
 #pragma once
 
+// Stand-in for the shared listener registry of the controller bases, with the
+// same interface, until that lands here: the checker talks only to
+// InternetConnectionListeners, so the swap is a change of include.
+
+#include <exception>
 #include <functional>
 #include <memory>
-#include <string_view>
 #include <vector>
 
 namespace tvy {
@@ -16,26 +20,32 @@ struct InternetConnectionListener {
     std::function<void()> onNetworkChanged;
 };
 
-// The checker's ordered list of records. Dispatch walks a snapshot, so a
-// record added or removed from inside a callback neither breaks the walk nor
-// makes it skip or repeat a record that stays registered; a removed record is
-// not called afterwards.
-class InternetListenerList {
+// The ordered records. Dispatch walks a snapshot in registration order: a
+// record added during a walk is first called by the next one, a record
+// removed during a walk is not called any more, a record that stays is called
+// exactly once. Every callback is guarded on its own.
+class InternetConnectionListeners {
 public:
-    using Record = std::shared_ptr<InternetConnectionListener>;
+    void addListener(std::shared_ptr<InternetConnectionListener> listener);
+    void removeListener(const std::shared_ptr<InternetConnectionListener>& listener);
 
-    void add(Record r);
-    void remove(const Record& r);
-    bool contains(const Record& r) const;
+    // onOnline or onOffline of every record; failures logged as "onOnline" or
+    // "onOffline".
+    void notifyReachability(bool online);
+    // Per record: onIPAddressChanged when `addressChanged`, then
+    // onNetworkChanged; each guarded under its own name.
+    void notifyNetworkChanged(bool addressChanged);
+
     std::size_t size() const { return records_.size(); }
 
-    // Calls `call` on every record in registration order, each guarded:
-    // `onError` gets the failure of one call and the walk goes on.
-    void forEach(const std::function<void(InternetConnectionListener&)>& call,
-                 const std::function<void(std::exception_ptr)>& onError) const;
-
 private:
-    std::vector<Record> records_;
+    template <class F>
+    void walk(F&& call);
+
+    std::vector<std::shared_ptr<InternetConnectionListener>> records_;
 };
+
+// The process-wide registry, created on first use.
+InternetConnectionListeners& internetConnectionListeners();
 
 } // namespace tvy

@@ -52,6 +52,7 @@ protected:
         setClock(&clock);
         AppInternetConnectionChecker::Dependencies deps;
         deps.workerEntry = worker.entry();
+        deps.listeners = &registry;
         deps.makeConnectivitySource = [this] {
             auto s = std::make_unique<ManualConnectivitySource>(ConnectivityResults{R::wifi});
             source = s.get();
@@ -98,6 +99,7 @@ protected:
     std::vector<std::string> takeCalls() { return std::exchange(calls, {}); }
 
     FakeClock clock;
+    InternetConnectionListeners registry;
     RecordingWorker worker;
     ManualConnectivitySource* source = nullptr;
     std::deque<std::optional<std::string>> ips;
