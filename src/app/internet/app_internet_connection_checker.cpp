@@ -73,7 +73,7 @@ Task<bool> AppInternetConnectionChecker::initialization()
         source_ = deps_.makeConnectivitySource();
         connect(source_.get(), &ConnectivitySource::changed, this, &AppInternetConnectionChecker::onPlatformReport);
         connect(source_.get(), &ConnectivitySource::failed, this, [this](const QString& error) {
-            log.e("AppInternetConnectionChecker:onConnectivityChanged stream", "", error.toStdString());
+            log.e(this, "AppInternetConnectionChecker:onConnectivityChanged stream", error.toStdString());
         });
         emitInitialConnectivityResults();
     }
@@ -87,7 +87,7 @@ void AppInternetConnectionChecker::emitInitialConnectivityResults()
         emitConnectivityResults(results);
         host_->notifyConnectivity(hasAnyNetworkInterface(results));
     } catch (const std::exception& e) {
-        log.e("AppInternetConnectionChecker:initialConnectivityResults", "", e);
+        log.e(this, "AppInternetConnectionChecker:initialConnectivityResults", e);
     }
 }
 

@@ -197,11 +197,12 @@ void InternetCheckerIsolateHost::onWorkerLost(const std::string& reason)
     if (respawnTimer_->isActive())
         return;
     hostLog("worker lost: " + reason);
-    teardown();
     const int exponent = std::min(attempts_, 5);
     const Millis delay = std::min(Millis{1000} * (1 << exponent), Millis{30000});
     ++attempts_;
+    // Scheduled first: whoever the teardown wakes sees a respawn on its way.
     respawnTimer_->startSingleShot(delay, [this] { detach(spawn()); });
+    teardown();
 }
 
 void InternetCheckerIsolateHost::teardown()

@@ -239,3 +239,19 @@ TEST(HasAnyNetworkInterface, EmptyCountsAsALinkAndOnlyNoneAsNoLink)
 
 } // namespace
 } // namespace tvy
+
+namespace tvy {
+namespace {
+
+// Whatever the machine offers (a connectivity backend or none), there is a
+// source, and its report reads.
+TEST(PlatformConnectivity, AlwaysGivesASourceThatReports)
+{
+    auto source = makePlatformConnectivitySource();
+    ASSERT_NE(source, nullptr);
+    const auto results = source->current();
+    EXPECT_FALSE(connectivityResultsText(results).empty());
+}
+
+} // namespace
+} // namespace tvy
