@@ -28,6 +28,9 @@ Task<bool> AppNetworkQualityMonitor::initialization()
         AppInternetConnectionChecker* checker = checker_ ? checker_ : &AppInternetConnectionChecker::instance();
         connect(checker, &AppInternetConnectionChecker::networkLinkChanged, this,
                 [this](bool reachable) { publish(assessor_.setReachable(reachable)); });
+        // A verdict published before this subscription still counts.
+        if (auto verdict = checker->lastVerdict(); verdict && *verdict != assessor_.isReachable())
+            publish(assessor_.setReachable(*verdict));
     }
     co_return true;
 }

@@ -1,8 +1,11 @@
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/network_quality/app_network_quality_monitor.h"
 #include "app/network_quality/network_quality_interceptor.h"
+#include "isolates/reachability/internet_checker_isolate_host.h"
 
 #include "support/event_loop.h"
+
+#include <QEventLoop>
 
 #include <gtest/gtest.h>
 
@@ -17,7 +20,15 @@ protected:
     void SetUp() override
     {
         setClock(&clock);
-        checker = std::make_unique<AppInternetConnectionChecker>(AppInternetConnectionChecker::Dependencies{});
+        AppInternetConnectionChecker::Dependencies deps;
+        // A worker that only shakes hands: verdicts come from the test.
+        deps.workerEntry = [](InternetCheckerSpawnPayload p) {
+            QEventLoop loop;
+            ReceivePort<InternetCheckerCommand> commands([](InternetCheckerCommand) {});
+            p.messages.send(HandshakeMessage{commands.sendPort()});
+            loop.exec();
+        };
+        checker = std::make_unique<AppInternetConnectionChecker>(std::move(deps));
         monitor = std::make_unique<AppNetworkQualityMonitor>(checker.get());
         QObject::connect(monitor.get(), &AppNetworkQualityMonitor::qualityChanged,
                          [this](const ConnectionQualityEvent& e) { seen.push_back(e.toString()); });
@@ -56,6 +67,16 @@ TEST_F(Monitor, FollowsReachabilityFromInitialisationOnAndPublishesTheGradeFirst
     seen.clear();
     monitor->clearCallQuality(); // no call graded: nothing at all
     EXPECT_TRUE(seen.empty());
+}
+
+TEST_F(Monitor, AVerdictPublishedBeforeInitialisationIsTakenOver)
+{
+    test::await(checker->ensureInitialized());
+    emit checker->host()->roundCompleted(RoundCompletedMessage{false, {}, {}, false, true});
+    ASSERT_EQ(checker->lastVerdict(), false);
+    test::await(monitor->ensureInitialized());
+    EXPECT_FALSE(monitor->isReachable());
+    EXPECT_EQ(seen, (std::vector<std::string>{"AbsentConnectionDetected", "assessment"}));
 }
 
 TEST_F(Monitor, TheInterceptorTimesRequestsFromTheirStamp)
