@@ -47,6 +47,13 @@ public:
     explicit AppInternetConnectionChecker(Dependencies deps, QObject* parent = nullptr);
     ~AppInternetConnectionChecker() override;
 
+    // The backend's client-address service, given by the start-up before
+    // initialisation (the backend layer sits above this one).
+    void setClientIpFetcher(std::function<Task<std::optional<std::string>>()> fetch)
+    {
+        deps_.getClientIp = std::move(fetch);
+    }
+
     void addListener(std::shared_ptr<InternetConnectionListener> listener);
     void removeListener(const std::shared_ptr<InternetConnectionListener>& listener);
     void beginWakeGrace();
