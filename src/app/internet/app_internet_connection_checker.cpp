@@ -52,6 +52,15 @@ AppInternetConnectionChecker::AppInternetConnectionChecker(Dependencies deps, QO
 
 AppInternetConnectionChecker::~AppInternetConnectionChecker() { alive_.request_stop(); }
 
+void AppInternetConnectionChecker::dispose()
+{
+    log.d(this, "dispose");
+    source_.reset();
+    lastPlatformReport_.reset();
+    host_.reset(); // ends the worker thread and waits for it
+    App::dispose();
+}
+
 bool AppInternetConnectionChecker::hasAnyNetworkInterface(const ConnectivityResults& results)
 {
     if (results.empty())

@@ -46,6 +46,8 @@ public:
     static AppInternetConnectionChecker& instance();
     explicit AppInternetConnectionChecker(Dependencies deps, QObject* parent = nullptr);
     ~AppInternetConnectionChecker() override;
+    // Stops the worker and the platform subscription (at shutdown).
+    void dispose() override;
 
     // The backend's client-address service, given by the start-up before
     // initialisation (the backend layer sits above this one).

@@ -227,6 +227,17 @@ TEST_F(Checker, ARefreshWithoutAnswerGivesTheLastKnownVerdict)
     EXPECT_EQ(second.result(), true);
 }
 
+TEST_F(Checker, DisposeStopsTheWorkerAndALaterInitialisationStartsAnother)
+{
+    init();
+    ASSERT_NE(checker->host(), nullptr);
+    checker->dispose();
+    EXPECT_EQ(checker->host(), nullptr);
+    EXPECT_EQ(test::await(checker->refreshReachability()), false);
+    init();
+    EXPECT_TRUE(checker->host()->isRunning());
+}
+
 TEST(HasAnyNetworkInterface, EmptyCountsAsALinkAndOnlyNoneAsNoLink)
 {
     using C = AppInternetConnectionChecker;
