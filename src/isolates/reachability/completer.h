@@ -13,6 +13,11 @@ namespace tvy {
 // same value.
 template <class T>
 class Completer {
+    struct State {
+        std::optional<T> value;
+        std::vector<std::coroutine_handle<>> waiters;
+    };
+
 public:
     bool isCompleted() const { return state_->value.has_value(); }
 
@@ -27,20 +32,19 @@ public:
     }
 
     struct Awaiter {
-        std::shared_ptr<typename Completer::State> st;
+        // A constructor, not an aggregate: g++ 12 destroys the members of an
+        // aggregate built inside a co_await expression twice.
+        explicit Awaiter(std::shared_ptr<State> s) : st(std::move(s)) {}
+        std::shared_ptr<State> st;
         bool await_ready() const noexcept { return st->value.has_value(); }
         void await_suspend(std::coroutine_handle<> h) { st->waiters.push_back(h); }
         T await_resume() const { return *st->value; }
     };
-    Awaiter operator co_await() const { return Awaiter{state_}; }
+    Awaiter operator co_await() const { return Awaiter(state_); }
 
     bool operator==(const Completer& o) const { return state_ == o.state_; }
 
 private:
-    struct State {
-        std::optional<T> value;
-        std::vector<std::coroutine_handle<>> waiters;
-    };
     std::shared_ptr<State> state_ = std::make_shared<State>();
 };
 
