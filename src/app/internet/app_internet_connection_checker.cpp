@@ -1,6 +1,10 @@
 #include "app/internet/app_internet_connection_checker.h"
 
+#include "app/app_config.h"
 #include "app/app_logs.h"
+#include "env/app_stage.h"
+
+#include <QUrl>
 #include "isolates/reachability/internet_checker_isolate_host.h"
 
 #include <algorithm>
@@ -9,9 +13,18 @@ namespace tvy {
 
 namespace {
 
-// The host of the platform's ping endpoint, until the build's configuration
-// table carries it.
-constexpr const char* kPingHost = "ping.kelvora.com";
+// The host of the platform's ping endpoint: the configuration value, which
+// may also be written as a whole URL.
+std::string pingHost()
+{
+    if (!appConfig().hasStage())
+        return "localhost"; // no stage (tools, tests): nothing outside is probed
+    const std::string value = appConfig().stage().pingKelvora();
+    const QUrl url(QString::fromStdString(value));
+    if (value.find("://") != std::string::npos && !url.host().isEmpty())
+        return url.host().toStdString() + (url.port() > 0 ? ":" + std::to_string(url.port()) : "");
+    return value;
+}
 
 const char* boolText(std::optional<bool> b) { return !b ? "null" : *b ? "true" : "false"; }
 
@@ -33,7 +46,7 @@ std::string timingsText(const std::map<std::string, std::int64_t>& t)
 AppInternetConnectionChecker::Dependencies AppInternetConnectionChecker::Dependencies::production()
 {
     Dependencies d;
-    d.config = InternetCheckerConfig::production(kPingHost);
+    d.config = InternetCheckerConfig::production(pingHost());
     d.makeConnectivitySource = &makePlatformConnectivitySource;
     return d;
 }

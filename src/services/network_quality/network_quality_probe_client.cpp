@@ -1,6 +1,7 @@
 #include "services/network_quality/network_quality_probe_client.h"
 
 #include "api/api_exception.h"
+#include "app/internet/app_internet_connection_checker.h"
 #include "app/network_quality/network_quality_interceptor.h"
 #include "platform/async/awaitables.h"
 
@@ -19,6 +20,11 @@ NetworkQualityProbeClient::NetworkQualityProbeClient(std::string pingUrl, AppNet
 }
 
 NetworkQualityProbeClient::~NetworkQualityProbeClient() = default;
+
+std::unique_ptr<NetworkQualityProbeClient> NetworkQualityProbeClient::forPlatform()
+{
+    return std::make_unique<NetworkQualityProbeClient>(appInternetChecker->config().fallbackUrl);
+}
 
 Task<void> NetworkQualityProbeClient::runProbe()
 {

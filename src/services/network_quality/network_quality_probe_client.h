@@ -29,6 +29,9 @@ public:
     explicit NetworkQualityProbeClient(std::string pingUrl, AppNetworkQualityMonitor* monitor = nullptr,
                                        Millis timeout = Millis{3000});
     ~NetworkQualityProbeClient() override;
+    // Probes the build's ping endpoint (the internet checker's last tier) and
+    // records into the process-wide monitor.
+    static std::unique_ptr<NetworkQualityProbeClient> forPlatform();
 
     Task<void> runProbe() override;
 
