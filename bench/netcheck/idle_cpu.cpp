@@ -9,6 +9,8 @@
 
 #include "isolates/reachability/internet_checker_isolate_host.h"
 
+#include "app/app_logs.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -69,6 +71,14 @@ CpuSeconds processCpu()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // As in a run without debugging: the logger is silent, so log lines cost
+    // a flag test.
+    {
+        tvy::Task<void> logs = tvy::AppLogs::instance().ensureInitialized();
+        while (!logs.isDone())
+            QCoreApplication::processEvents();
+        logs.result();
+    }
     int seconds = 60;
     bool production = false;
     for (int i = 1; i < argc; ++i) {
