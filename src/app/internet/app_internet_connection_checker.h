@@ -5,7 +5,7 @@
 // listener records of the controllers.
 
 #include "app/internet/connectivity_source.h"
-#include "app/internet/internet_connection_listener.h"
+#include "app/internet_connection_listeners.h"
 #include "isolates/reachability/internet_checker_messages.h"
 
 #include <QObject>
