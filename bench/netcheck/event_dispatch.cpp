@@ -21,7 +21,6 @@
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-#if TVY_HAS_EVENT_DISPATCHER
     // As in a run without debugging: the logger is silent, so log lines cost
     // a flag test.
     {
@@ -73,8 +72,4 @@ int main(int argc, char** argv)
     provider.setup(1, std::nullopt);
     provider.connect();
     return app.exec();
-#else
-    std::printf("the event dispatcher is not part of this build yet\n");
-    return 0;
-#endif
 }

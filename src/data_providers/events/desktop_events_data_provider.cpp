@@ -1,5 +1,4 @@
 #include "data_providers/events/desktop_events_data_provider.h"
-#if TVY_HAS_EVENT_DISPATCHER
 
 #include "app/app_config.h"
 #include "app/app_logs.h"
@@ -314,5 +313,3 @@ void DesktopEventsDataProvider::onChannelReconnected()
 }
 
 } // namespace tvy
-
-#endif // TVY_HAS_EVENT_DISPATCHER

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "data_providers/events/event_channel_parts.h"
-#if TVY_HAS_EVENT_DISPATCHER
-
 // The desktop's real-time events: the notifications and messenger
 // connections, and the dispatcher that turns each frame into one callback on
 // every registered events record.
@@ -65,5 +62,3 @@ private:
 std::unique_ptr<DesktopEventsDataProvider> EventsDataProvider();
 
 } // namespace tvy
-
-#endif // TVY_HAS_EVENT_DISPATCHER

@@ -1,5 +1,4 @@
 #include "data_providers/events/event_payload_readers.h"
-#if TVY_HAS_EVENT_DISPATCHER
 
 #include "services/helpers/uri_helper.h"
 
@@ -130,5 +129,3 @@ MessengerWSSMediaUploaded readMediaUploaded(const nlohmann::ordered_json& frame)
 }
 
 } // namespace tvy
-
-#endif // TVY_HAS_EVENT_DISPATCHER

@@ -1,8 +1,5 @@
 #pragma once
 
-#include "data_providers/events/event_channel_parts.h"
-#if TVY_HAS_EVENT_DISPATCHER
-
 // Strict readers of the event frames' members and of the three payload
 // records. A required member that is absent, or any member of another JSON
 // type, throws EventFrameError; optional members give none when absent or
@@ -44,5 +41,3 @@ MessengerWSSMediaError readMediaError(const nlohmann::ordered_json& frame);
 MessengerWSSMediaUploaded readMediaUploaded(const nlohmann::ordered_json& frame);
 
 } // namespace tvy
-
-#endif // TVY_HAS_EVENT_DISPATCHER

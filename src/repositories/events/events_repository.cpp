@@ -1,5 +1,4 @@
 #include "repositories/events/events_repository.h"
-#if TVY_HAS_EVENTS_REPOSITORY
 
 #include "app/app_logs.h"
 #include "data_providers/store/user_data_provider.h"
@@ -51,5 +50,3 @@ void EventsRepository::destroy()
 }
 
 } // namespace tvy
-
-#endif // TVY_HAS_EVENTS_REPOSITORY

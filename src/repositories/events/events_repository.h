@@ -3,10 +3,6 @@
 // The controllers' entry to the real-time event channel: connect for the
 // signed-in user, listener records, dispose and destroy.
 
-#include "data_providers/events/event_channel_parts.h"
-#if TVY_HAS_EVENT_DISPATCHER && __has_include("data_providers/store/user_data_provider.h")
-#define TVY_HAS_EVENTS_REPOSITORY 1
-
 #include "data_providers/events/desktop_events_data_provider.h"
 
 #include <memory>
@@ -39,7 +35,3 @@ private:
 };
 
 } // namespace tvy
-
-#else
-#define TVY_HAS_EVENTS_REPOSITORY 0
-#endif

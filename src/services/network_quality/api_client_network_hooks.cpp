@@ -1,5 +1,4 @@
 #include "services/network_quality/api_client_network_hooks.h"
-#if TVY_HAS_API_CLIENT_HOOKS
 
 #include "api/api_client_hooks.h"
 #include "app/internet/app_internet_connection_checker.h"
@@ -36,5 +35,3 @@ void installApiClientNetworkHooks()
 }
 
 } // namespace tvy
-
-#endif // TVY_HAS_API_CLIENT_HOOKS

@@ -2,8 +2,6 @@
 // and how failures stay contained.
 
 #include "data_providers/events/desktop_events_data_provider.h"
-#include "data_providers/events/event_channel_parts.h"
-#if TVY_HAS_EVENT_DISPATCHER
 
 #include "app/logs/log_fixture.h"
 #include "models/account/app_status.h"
@@ -257,5 +255,3 @@ TEST_F(Dispatch, BothConnectionsFeedTheDispatcherAndAReconnectionIsAnnounced)
 
 } // namespace
 } // namespace tvy
-
-#endif // TVY_HAS_EVENT_DISPATCHER

@@ -2,7 +2,6 @@
 // WebSockets, with the channels' timers on a fake clock.
 
 #include "data_providers/events/desktop_events_data_provider.h"
-#if TVY_HAS_EVENT_DISPATCHER
 
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
@@ -96,5 +95,3 @@ TEST_F(EventsOnFakePlatform, RefusedReconnectsBackOffAndTheSecondHandshakeIsAnno
 
 } // namespace
 } // namespace tvy
-
-#endif // TVY_HAS_EVENT_DISPATCHER

@@ -1,5 +1,4 @@
 #include "repositories/events/events_repository.h"
-#if TVY_HAS_EVENTS_REPOSITORY
 
 #include "data_providers/store/user_data_provider.h"
 #include "support/event_loop.h"
@@ -118,5 +117,3 @@ TEST_F(EventsRepositoryTest, ConnectsForTheStoredUserAndDestroyForgetsEverything
 
 } // namespace
 } // namespace tvy
-
-#endif // TVY_HAS_EVENTS_REPOSITORY
