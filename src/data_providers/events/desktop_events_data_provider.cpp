@@ -1,0 +1,315 @@
+#include "data_providers/events/desktop_events_data_provider.h"
+
+#include "app/app_config.h"
+#include "app/app_logs.h"
+#include "data_providers/events/event_payload_readers.h"
+#include "env/app_stage.h"
+#include "models/account/app_status.h"
+
+#include <charconv>
+#include <functional>
+#include <unordered_map>
+
+namespace tvy {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+namespace f = eventf;
+
+// Frames may carry chat texts and phone numbers: the log keeps their start.
+std::string framePreview(const std::string& frame)
+{
+    constexpr std::size_t kMax = 256;
+    return frame.size() <= kMax ? frame : frame.substr(0, kMax) + "...";
+}
+
+// Calls `cb` with `args()` when set; a missing callback is passed over, or is
+// a failure of this record when the event requires it.
+template <class Cb, class Args>
+void call(const Cb& cb, bool required, Args&& args)
+{
+    if (!cb) {
+        if (required)
+            throw EventFrameError("the record has no callback for this event");
+        return;
+    }
+    std::apply(cb, args());
+}
+
+std::optional<std::int64_t> customStatusId(const Json& frame)
+{
+    auto it = frame.find("customStatusId");
+    if (it == frame.end())
+        return std::nullopt;
+    if (it->is_number_integer())
+        return it->get<std::int64_t>();
+    if (it->is_string()) {
+        const std::string s = it->get<std::string>();
+        std::int64_t v = 0;
+        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+        if (ec == std::errc() && end == s.data() + s.size() && !s.empty())
+            return v;
+    }
+    return std::nullopt;
+}
+
+using Handler = std::function<void(EventsListener&, const Json& frame)>;
+
+// One row per event name, in the order of the record's callbacks.
+const std::unordered_map<std::string, Handler>& eventTable()
+{
+    static const std::unordered_map<std::string, Handler> table = {
+        {"new_dialog_ketu", [](EventsListener& l, const Json&) { call(l.onNewDialogEvent, true, [] { return std::tuple{}; }); }},
+        {"dialog_taken_ketu", [](EventsListener& l, const Json&) { call(l.onDialogTakenEvent, false, [] { return std::tuple{}; }); }},
+        {"dialog_closed_ketu",
+         [](EventsListener& l, const Json& m) {
+             call(l.onDialogClosedEvent, false, [&] {
+                 const Json& t = f::object(m, "text");
+                 return std::tuple{f::text(t, "dialog_id"), f::boolean(t, "isAutoClosedByTimeout")};
+             });
+         }},
+        {"outboundCall",
+         [](EventsListener& l, const Json& m) {
+             call(l.onOutBoundCallEvent, false, [&] {
+                 const Json& t = f::object(m, "text");
+                 return std::tuple{f::text(t, "to"), f::text(t, "from")};
+             });
+         }},
+        {"live",
+         [](EventsListener& l, const Json& m) {
+             call(l.onLiveEvent, false,
+                  [&] { return std::tuple{f::text(f::object(f::object(m, "text"), "data"), "clientId")}; });
+         }},
+        {"crmData",
+         [](EventsListener& l, const Json& m) {
+             call(l.onCrmData, false, [&] {
+                 const Json& t = f::object(m, "text");
+                 return std::tuple<std::string, const Json&>{f::text(t, "caller"), t};
+             });
+         }},
+        {"transferCall",
+         [](EventsListener& l, const Json& m) {
+             call(l.onTransferCall, false, [&] {
+                 const Json& t = f::object(m, "text");
+                 return std::tuple{f::text(t, "originClid"), f::text(t, "caller"), f::text(t, "to"),
+                                   f::optText(t, "clientId")};
+             });
+         }},
+        {"contactsSyncedMiniCrm",
+         [](EventsListener& l, const Json&) { call(l.onContactsSyncedMiniCrm, false, [] { return std::tuple{}; }); }},
+        {"autoDndNotification",
+         [](EventsListener& l, const Json&) { call(l.onAutoDndNotification, true, [] { return std::tuple{}; }); }},
+        {"statusChanged",
+         [](EventsListener& l, const Json& m) {
+             const auto sip = f::optText(m, "sipname");
+             const auto status = f::optText(m, "status");
+             const auto initiatorName = f::optText(m, "changeStatusInitiator");
+             const auto initiator =
+                 initiatorName ? changeStatusInitiatorFromName(*initiatorName) : std::nullopt;
+             if (!sip || !status || !initiator)
+                 return;
+             call(l.onStatusChanged, true, [&] { return std::tuple{*sip, *status, *initiator, customStatusId(m)}; });
+         }},
+        {"message_from_ketu",
+         [](EventsListener& l, const Json& m) {
+             call(l.onChatMessage, true, [&] { return std::tuple{readDialogChat(f::object(m, "text"))}; });
+         }},
+        {"message_media_download_fail",
+         [](EventsListener& l, const Json& m) {
+             call(l.onChatMediaMessageError, false, [&] { return std::tuple{readMediaError(m)}; });
+         }},
+        {"message_delivery_error",
+         [](EventsListener& l, const Json& m) {
+             call(l.onChatMessageDeliveryError, false,
+                  [&] { return std::tuple{f::text(m, "dialog_id"), f::optInteger(m, "error_code")}; });
+         }},
+        {"message_media_uploaded",
+         [](EventsListener& l, const Json& m) {
+             call(l.onChatMediaUploaded, false, [&] { return std::tuple{readMediaUploaded(m)}; });
+         }},
+        {"receivedPhoneNumber",
+         [](EventsListener& l, const Json& m) {
+             call(l.onReceivedPhoneNumber, true, [&] {
+                 const Json& t = f::object(m, "text");
+                 return std::tuple{f::text(t, "dialog_id"), f::text(t, "phone")};
+             });
+         }},
+        {"receivedClientData",
+         [](EventsListener& l, const Json& m) {
+             call(l.onReceivedClientData, true, [&] {
+                 const Json& t = f::object(m, "text");
+                 return std::tuple{f::text(t, "dialogId"), f::optText(t, "clientPhoneNumber")};
+             });
+         }},
+        {"dialog_transfer_ketu",
+         [](EventsListener& l, const Json& m) {
+             call(l.onDialogTransferKetu, true,
+                  [&] { return std::tuple{f::text(f::object(m, "text"), "from_manager_fio")}; });
+         }},
+        {"dialog_counter_cleared_ketu",
+         [](EventsListener& l, const Json& m) {
+             call(l.onDialogCounterCleared, false,
+                  [&] { return std::tuple{f::text(f::object(m, "text"), "dialog_id")}; });
+         }},
+        {"frozen_dialog_returned_ketu",
+         [](EventsListener& l, const Json& m) {
+             if (!l.onFrozenDialogReturned)
+                 return;
+             if (auto id = BaseEventsDataProvider::frozenDialogReturnedDialogId(m))
+                 l.onFrozenDialogReturned(*id);
+         }},
+        {"projectDialogsAccessChanged",
+         [](EventsListener& l, const Json& m) {
+             call(l.onProjectDialogsAccessChanged, false, [&] {
+                 auto t = m.find("text");
+                 const Json& from = t != m.end() && t->is_object() ? *t : m;
+                 return std::tuple{f::optBoolean(from, "isHasAccessToProjectDialogs").value_or(false)};
+             });
+         }},
+        {"staffWasRemovedFromPowerDialer",
+         [](EventsListener& l, const Json& m) {
+             call(l.onStaffWasRemovedFromPowerDialer, false, [&] { return std::tuple{f::text(m, "sipname")}; });
+         }},
+        {"staffWasAddedToPowerDialer",
+         [](EventsListener& l, const Json& m) {
+             call(l.onStaffWasAddedToPowerDialer, false, [&] { return std::tuple{f::text(m, "sipname")}; });
+         }},
+        {"powerDialerHasNewNumbers",
+         [](EventsListener& l, const Json& m) {
+             call(l.onPowerDialerHasNewNumbers, false, [&] { return std::tuple{f::text(m, "sipname")}; });
+         }},
+        {"voiceBotCheckedCall",
+         [](EventsListener& l, const Json&) { call(l.onAiVoiceAgentCheckedCall, false, [] { return std::tuple{}; }); }},
+        {"voiceBotProcessedCall",
+         [](EventsListener& l, const Json&) { call(l.onAiVoiceAgentProcessedCall, true, [] { return std::tuple{}; }); }},
+        {"wrapup_time_settings_updated",
+         [](EventsListener& l, const Json& m) {
+             call(l.onWrapUpTimeSettingsUpdated, false, [&] { return std::tuple<const Json&>{m}; });
+         }},
+        {"auto_answer_settings_updated",
+         [](EventsListener& l, const Json& m) {
+             call(l.onAutoAnswerSettingsUpdated, false, [&] { return std::tuple<const Json&>{m}; });
+         }},
+        {"app_settings_updated",
+         [](EventsListener& l, const Json&) { call(l.onAppSettingsUpdated, true, [] { return std::tuple{}; }); }},
+    };
+    return table;
+}
+
+} // namespace
+
+DesktopEventsDataProvider::Addresses DesktopEventsDataProvider::Addresses::fromConfig()
+{
+    const AppStage& s = appConfig().stage();
+    return Addresses{QString::fromStdString(s.wssMessageNotify()), QString::fromStdString(s.wssMessageChat()),
+                     QString::fromStdString(s.wss())};
+}
+
+DesktopEventsDataProvider::DesktopEventsDataProvider(Addresses addresses) : addresses_(std::move(addresses)) {}
+DesktopEventsDataProvider::~DesktopEventsDataProvider() = default;
+
+std::unique_ptr<DesktopEventsDataProvider> EventsDataProvider()
+{
+    return std::make_unique<DesktopEventsDataProvider>(DesktopEventsDataProvider::Addresses::fromConfig());
+}
+
+void DesktopEventsDataProvider::setup(std::int64_t projectId, const std::optional<std::string>& messengerId)
+{
+    log.d(this, "setup");
+    try {
+        auto onData = [this](const QString& frame, bool isText) { this->onData(frame, isText); };
+        auto onReconnected = [this] { onChannelReconnected(); };
+        if (!notifications_)
+            notifications_ = std::make_unique<NotificationsEventsWebSocketChannel>(
+                addresses_.notifications, addresses_.wssHost, onData, onReconnected, addresses_.timing);
+        notifications_->setup(QString::number(projectId));
+        if (messengerId) {
+            if (!messenger_)
+                messenger_ = std::make_unique<MessengerEventsWebSocketChannel>(
+                    addresses_.messenger, addresses_.wssHost, onData, onReconnected, addresses_.timing);
+            messenger_->setup(QString::fromStdString(*messengerId));
+        }
+    } catch (const std::exception& e) {
+        log.e(this, "setup", e);
+    }
+}
+
+void DesktopEventsDataProvider::connect()
+{
+    log.d(this, "connect");
+    try {
+        if (notifications_)
+            notifications_->connect();
+        if (messenger_)
+            messenger_->connect();
+    } catch (const std::exception& e) {
+        log.e(this, "connect", e);
+    }
+}
+
+void DesktopEventsDataProvider::dispose(bool needReset)
+{
+    log.d(this, std::string("dispose: needReset:") + (needReset ? "true" : "false"));
+    try {
+        if (notifications_)
+            notifications_->dispose(needReset);
+        if (messenger_)
+            messenger_->dispose(needReset);
+    } catch (const std::exception& e) {
+        log.e(this, "dispose", e);
+    }
+}
+
+void DesktopEventsDataProvider::onData(const QString& frame, bool isText)
+{
+    const std::string raw = frame.toStdString();
+    try {
+        if (!isText)
+            throw EventFrameError("not a text frame");
+        const Json message = Json::parse(raw);
+        if (!message.is_object())
+            throw EventFrameError("not a JSON object");
+        auto id = message.find("eventid");
+        const Json* nameJson = id != message.end() && !id->is_null() ? &*id : nullptr;
+        if (!nameJson) {
+            auto ev = message.find("event");
+            nameJson = ev != message.end() && !ev->is_null() ? &*ev : nullptr;
+        }
+        if (!nameJson || !nameJson->is_string())
+            throw EventFrameError("no event name");
+        const std::string name = nameJson->get<std::string>();
+        log.d(this, "onData event:" + name + " listeners:" + std::to_string(listeners().size()));
+
+        const auto& table = eventTable();
+        const auto row = table.find(name);
+        // A snapshot of the records: one added or removed by a callback does
+        // not cost the others this frame.
+        listeners().dispatch(LogTag(this), "onData:listeners data:" + framePreview(raw), [&](EventsListener& l) {
+            if (row == table.end()) {
+                log.w(this, "onData: Unknown event:" + name);
+                return;
+            }
+            row->second(l, message);
+        });
+    } catch (const std::exception& e) {
+        log.e(this, "onData: data:" + framePreview(raw), e);
+    }
+}
+
+void DesktopEventsDataProvider::onChannelReconnected()
+{
+    log.d(this, "_onChannelReconnected listeners:" + std::to_string(listeners().size()));
+    // No guard per record: the first failure ends the walk. It stops here, at
+    // the connection's edge, so that it cannot unwind through the event loop.
+    try {
+        listeners().dispatchUnguarded([](EventsListener& l) {
+            if (l.onEventsReconnected)
+                l.onEventsReconnected();
+        });
+    } catch (const std::exception& e) {
+        log.e(this, "_onChannelReconnected", e);
+    }
+}
+
+} // namespace tvy

@@ -1,0 +1,177 @@
+#include "data_providers/events/events_web_socket_channel.h"
+
+#include "app/app_logs.h"
+
+#include <QNetworkRequest>
+#include <QUrl>
+#include <QWebSocket>
+
+#include <stdexcept>
+
+namespace tvy {
+
+struct EventsWebSocketChannel::Timers {
+    Timer reconnect;
+    Timer stable;
+    Timer connectTimeout;
+    Timer ping;
+};
+
+EventsWebSocketChannel::EventsWebSocketChannel(QString url, QString wssHost, OnData onData,
+                                               std::function<void()> onReconnected, Timing timing)
+    : url_(std::move(url)), wssHost_(std::move(wssHost)), onData_(std::move(onData)),
+      onReconnected_(std::move(onReconnected)), timing_(timing), timers_(std::make_unique<Timers>())
+{
+}
+
+EventsWebSocketChannel::~EventsWebSocketChannel()
+{
+    isDisposed_ = true;
+    timers_->reconnect.stop();
+    dropChannel();
+}
+
+std::string EventsWebSocketChannel::tag(const char* what) const
+{
+    return "[" + url_.toStdString() + "]:" + what;
+}
+
+std::optional<Millis> EventsWebSocketChannel::pendingReconnect() const
+{
+    return timers_->reconnect.isActive() ? reconnectDelay_ : std::nullopt;
+}
+
+void EventsWebSocketChannel::setup(const QString& id)
+{
+    log.d(this, tag("setup: id:") + id.toStdString());
+    id_ = id;
+}
+
+void EventsWebSocketChannel::connect()
+{
+    log.d(this, tag("connect"));
+    if (!id_)
+        throw std::logic_error("EventsWebSocketChannel:connect Setup must be call first to provide id");
+    isDisposed_ = false;
+    if (socket_) {
+        log.d(this, tag("connect: is already connected or connecting"));
+        return;
+    }
+    timers_->reconnect.stop();
+    open();
+}
+
+void EventsWebSocketChannel::open()
+{
+    const QUrl address(url_ + *id_);
+    log.d(this, tag("connect: try connect to uri:") + address.toString().toStdString());
+    if (!address.isValid() || address.host().isEmpty()) {
+        log.e(this, tag("connect"), "invalid address " + address.toString().toStdString());
+        scheduleReconnect();
+        return;
+    }
+
+    // The client writes "Connection" and "Upgrade" itself; a second copy of
+    // either would make the handshake invalid HTTP. "Host" names the
+    // configured host and "Content-Length" is 0.
+    QNetworkRequest request(address);
+    request.setRawHeader("Content-Length", "0");
+
+    auto* socket = new QWebSocket();
+    socket_ = socket;
+    open_ = false;
+    QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this](const QString& text) {
+        if (onData_)
+            onData_(text, true);
+    });
+    QObject::connect(socket, &QWebSocket::binaryMessageReceived, socket, [this](const QByteArray& bytes) {
+        if (onData_)
+            onData_(QString::fromLatin1(bytes), false);
+    });
+    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket](QAbstractSocket::SocketError) {
+        log.w(this, tag("_channel:stream:listen:onError"), socket->errorString().toStdString());
+    });
+    QObject::connect(socket, &QWebSocket::connected, socket, [this, socket] { handleReady(socket); });
+    QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] {
+        log.d(this, tag("_channel:stream:listen:onDone"));
+        handleClosed(socket);
+    });
+    timers_->connectTimeout.startSingleShot(timing_.connectTimeout, [this, socket] {
+        if (socket == socket_ && !open_) {
+            log.w(this, tag("connect: handshake timed out"));
+            handleClosed(socket);
+        }
+    });
+    socket->open(request);
+}
+
+void EventsWebSocketChannel::handleReady(QWebSocket* socket)
+{
+    if (socket != socket_)
+        return;
+    log.d(this, tag("connect: handshake ok, isReconnect:") + (hasConnected_ ? "true" : "false"));
+    open_ = true;
+    timers_->connectTimeout.stop();
+    timers_->ping.startPeriodic(timing_.pingInterval, [this] {
+        if (socket_ && open_) {
+            ++pings_;
+            socket_->ping();
+        }
+    });
+    timers_->stable.startSingleShot(timing_.stableAfter, [this] { attempt_ = 0; });
+    const bool wasConnected = hasConnected_;
+    hasConnected_ = true;
+    if (wasConnected && onReconnected_)
+        onReconnected_();
+}
+
+void EventsWebSocketChannel::handleClosed(QWebSocket* socket)
+{
+    if (socket != socket_)
+        return;
+    dropChannel();
+    scheduleReconnect();
+}
+
+void EventsWebSocketChannel::scheduleReconnect()
+{
+    const int exponent = std::min(attempt_, 5);
+    const Millis delay = std::min(Millis{1000} * (1 << exponent), Millis{30000});
+    ++attempt_;
+    log.d(this, tag("reconnect: attempt:") + std::to_string(attempt_) + " in " +
+                    std::to_string(std::chrono::duration_cast<std::chrono::seconds>(delay).count()) + "s");
+    reconnectDelay_ = delay;
+    timers_->reconnect.startSingleShot(delay, [this] {
+        if (!isDisposed_)
+            open();
+    });
+}
+
+void EventsWebSocketChannel::dropChannel()
+{
+    timers_->stable.stop();
+    timers_->ping.stop();
+    timers_->connectTimeout.stop();
+    open_ = false;
+    QWebSocket* socket = std::exchange(socket_, nullptr);
+    if (!socket)
+        return;
+    QObject::disconnect(socket, nullptr, nullptr, nullptr);
+    socket->abort();
+    socket->deleteLater(); // it may be the sender of the signal being handled
+}
+
+void EventsWebSocketChannel::dispose(bool needReset)
+{
+    log.d(this, tag("dispose: needReset:") + (needReset ? "true" : "false"));
+    if (needReset) {
+        id_.reset();
+        hasConnected_ = false;
+    }
+    isDisposed_ = true;
+    attempt_ = 0;
+    timers_->reconnect.stop();
+    dropChannel();
+}
+
+} // namespace tvy

@@ -1,0 +1,255 @@
+#define GLIB_DISABLE_DEPRECATION_WARNINGS
+#include "platform/webrtc/audio_player.h"
+
+#include "platform/webrtc/engine.h"
+#include "platform/webrtc/main_thread.h"
+
+#include <gst/gst.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace tvy::webrtc {
+
+namespace {
+
+GstElement* makeOutput(const std::string& device)
+{
+    if (GstElement* s = gst_element_factory_make("pulsesink", nullptr)) {
+        if (!device.empty())
+            g_object_set(s, "device", device.c_str(), nullptr);
+        if (gst_element_set_state(s, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
+            gst_element_set_state(s, GST_STATE_NULL);
+            return s;
+        }
+        gst_element_set_state(s, GST_STATE_NULL);
+        gst_object_unref(gst_object_ref_sink(s));
+    }
+    GstElement* s = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(s, "sync", TRUE, nullptr);
+    return s;
+}
+
+double levelOf(const GstStructure* s)
+{
+    const GValue* v = gst_structure_get_value(s, "rms");
+    double best = -200.0;
+    if (v && G_VALUE_HOLDS(v, G_TYPE_VALUE_ARRAY)) {
+        auto* arr = static_cast<GValueArray*>(g_value_get_boxed(v));
+        for (guint i = 0; arr && i < arr->n_values; ++i)
+            best = std::max(best, g_value_get_double(g_value_array_get_nth(arr, i)));
+    } else if (v && GST_VALUE_HOLDS_ARRAY(v)) {
+        for (guint i = 0; i < gst_value_array_get_size(v); ++i)
+            best = std::max(best, g_value_get_double(gst_value_array_get_value(v, i)));
+    }
+    return std::isfinite(best) ? std::clamp(std::pow(10.0, best / 20.0), 0.0, 1.0) : 0.0;
+}
+
+} // namespace
+
+struct AudioPlayer::Impl {
+    AudioPlayer* q;
+    MainThreadPoster poster;
+    GstElement* playbin = nullptr;
+    std::string path;
+    std::string device;
+    bool loop = false;
+    bool playing = false;
+    double volume = 1.0;
+    std::vector<Pending<bool>> waiters;
+
+    void finish()
+    {
+        playing = false;
+        auto w = std::move(waiters);
+        for (auto& p : w)
+            p.resolve(true);
+    }
+
+    void release()
+    {
+        if (!playbin)
+            return;
+        gst_element_set_state(playbin, GST_STATE_NULL);
+        GstBus* bus = gst_element_get_bus(playbin);
+        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        gst_object_unref(bus);
+        gst_object_unref(playbin);
+        playbin = nullptr;
+    }
+
+    static GstBusSyncReply onBus(GstBus*, GstMessage* msg, gpointer ud)
+    {
+        auto* d = static_cast<Impl*>(ud);
+        GstElement* pb = d->playbin;
+        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
+            d->poster.post([d, pb] {
+                if (d->playbin != pb)
+                    return;
+                if (d->loop)
+                    gst_element_seek_simple(pb, GST_FORMAT_TIME,
+                                            GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_KEY_UNIT), 0);
+                else
+                    d->finish();
+            });
+        } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ERROR) {
+            GError* err = nullptr;
+            gst_message_parse_error(msg, &err, nullptr);
+            std::string text = err && err->message ? err->message : "playback failed";
+            g_clear_error(&err);
+            d->poster.post([d, pb, text] {
+                if (d->playbin != pb)
+                    return;
+                d->release();
+                d->finish();
+                if (d->q->onError)
+                    d->q->onError(text);
+            });
+        }
+        return GST_BUS_DROP;
+    }
+};
+
+AudioPlayer::AudioPlayer() : d(std::make_unique<Impl>())
+{
+    d->q = this;
+    Engine::instance().start();
+}
+
+AudioPlayer::~AudioPlayer()
+{
+    d->poster.invalidate();
+    d->release();
+    d->finish();
+}
+
+void AudioPlayer::play(const std::string& path, bool loop, double volume)
+{
+    d->release();
+    d->finish();
+    d->path = path;
+    d->loop = loop;
+    d->volume = std::clamp(volume, 0.0, 1.0);
+    GError* err = nullptr;
+    gchar* uri = gst_filename_to_uri(path.c_str(), &err);
+    if (!uri) {
+        std::string m = err ? err->message : "bad path";
+        g_clear_error(&err);
+        throw MediaError("Cannot play " + path + ": " + m);
+    }
+    d->playbin = gst_element_factory_make("playbin", nullptr);
+    if (!d->playbin) {
+        g_free(uri);
+        throw MediaError("GStreamer playbin is missing");
+    }
+    gst_object_ref_sink(d->playbin);
+    std::string device = d->device.empty() ? Engine::instance().outputDevice() : d->device;
+    g_object_set(d->playbin, "uri", uri, "volume", d->volume, "audio-sink", makeOutput(device), nullptr);
+    // Audio only: no video or subtitle branches.
+    g_object_set(d->playbin, "flags", 0x2 /* audio */, nullptr);
+    g_free(uri);
+    GstBus* bus = gst_element_get_bus(d->playbin);
+    gst_bus_set_sync_handler(bus, &Impl::onBus, d.get(), nullptr);
+    gst_object_unref(bus);
+    if (gst_element_set_state(d->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        d->release();
+        throw MediaError("Cannot play " + path);
+    }
+    d->playing = true;
+}
+
+void AudioPlayer::stop()
+{
+    d->release();
+    d->finish();
+}
+
+bool AudioPlayer::isPlaying() const { return d->playing; }
+
+Task<void> AudioPlayer::finished()
+{
+    if (!d->playing)
+        co_return;
+    Pending<bool> p;
+    d->waiters.push_back(p);
+    co_await p;
+}
+
+void AudioPlayer::setOutputDevice(const std::string& id)
+{
+    d->device = id;
+    if (!d->playbin)
+        return;
+    GstElement* sink = nullptr;
+    g_object_get(d->playbin, "audio-sink", &sink, nullptr);
+    if (sink) {
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "device"))
+            g_object_set(sink, "device", id.empty() ? nullptr : id.c_str(), nullptr);
+        gst_object_unref(sink);
+    }
+}
+
+const std::string& AudioPlayer::currentPath() const { return d->path; }
+bool AudioPlayer::isLooping() const { return d->loop; }
+double AudioPlayer::volume() const { return d->volume; }
+
+// ---- LevelMeter ---------------------------------------------------------------
+
+struct LevelMeter::Impl {
+    MainThreadPoster poster;
+    GstElement* pipeline = nullptr;
+    GstElement* levelEl = nullptr;
+    double value = 0.0;
+
+    static GstBusSyncReply onBus(GstBus*, GstMessage* msg, gpointer ud)
+    {
+        auto* d = static_cast<Impl*>(ud);
+        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ELEMENT) {
+            const GstStructure* s = gst_message_get_structure(msg);
+            if (s && gst_structure_has_name(s, "level")) {
+                double v = levelOf(s);
+                d->poster.post([d, v] { d->value = v; });
+            }
+        }
+        return GST_BUS_DROP;
+    }
+};
+
+LevelMeter::LevelMeter(const std::string& inputId, int intervalMs) : d(std::make_unique<Impl>())
+{
+    Engine::instance().start();
+    GstElement* src = gst_element_factory_make("pulsesrc", nullptr);
+    if (!src)
+        return;
+    if (!inputId.empty())
+        g_object_set(src, "device", inputId.c_str(), nullptr);
+    d->pipeline = gst_pipeline_new(nullptr);
+    d->levelEl = gst_element_factory_make("level", nullptr);
+    g_object_set(d->levelEl, "interval", guint64(intervalMs) * GST_MSECOND, "post-messages", TRUE, nullptr);
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    g_object_set(sink, "sync", FALSE, nullptr);
+    gst_bin_add_many(GST_BIN(d->pipeline), src, d->levelEl, sink, nullptr);
+    gst_element_link_many(src, d->levelEl, sink, nullptr);
+    GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(d->pipeline));
+    gst_bus_set_sync_handler(bus, &Impl::onBus, d.get(), nullptr);
+    gst_object_unref(bus);
+    if (gst_element_set_state(d->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
+        gst_element_set_state(d->pipeline, GST_STATE_NULL);
+        gst_object_unref(d->pipeline);
+        d->pipeline = nullptr;
+    }
+}
+
+LevelMeter::~LevelMeter()
+{
+    d->poster.invalidate();
+    if (d->pipeline) {
+        gst_element_set_state(d->pipeline, GST_STATE_NULL);
+        gst_object_unref(d->pipeline);
+    }
+}
+
+double LevelMeter::level() const { return d->value; }
+bool LevelMeter::isRunning() const { return d->pipeline != nullptr; }
+
+} // namespace tvy::webrtc

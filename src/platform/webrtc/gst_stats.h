@@ -1,0 +1,27 @@
+#pragma once
+
+// webrtcbin's "get-stats" answer in the names of the W3C statistics, so the
+// call-quality code reads the same keys any WebRTC stack would give it.
+
+#include "platform/webrtc/media_session.h"
+
+#include <optional>
+#include <vector>
+
+typedef struct _GstStructure GstStructure;
+
+namespace tvy::webrtc {
+
+struct StatsExtras {
+    bool sending = true;
+    double localAudioLevel = 0.0;                 // of the sent audio, 0..1
+    std::optional<double> remoteAudioLevel;       // of the received audio, once there is some
+    bool iceConnected = false;
+};
+
+// "packets-received" -> "packetsReceived".
+std::string camelCase(const char* gstName);
+
+std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const StatsExtras& extras);
+
+} // namespace tvy::webrtc

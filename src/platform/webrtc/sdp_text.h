@@ -1,0 +1,52 @@
+#pragma once
+
+// Small edits and reads of SDP text that the media session needs around
+// webrtcbin: directions for hold, payload types, and candidates folded in for
+// signalling without trickle ICE.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tvy::webrtc::sdp {
+
+enum class Direction { SendRecv, SendOnly, RecvOnly, Inactive };
+const char* toString(Direction d);
+
+// The direction of the first audio section ("sendrecv" when none is given).
+Direction audioDirection(std::string_view sdp);
+// The same SDP with the direction of every audio section replaced.
+std::string withAudioDirection(std::string_view sdp, Direction d);
+// `d` as seen from the other side (sendonly <-> recvonly).
+Direction reversed(Direction d);
+// Our direction, held: we stop receiving (sendrecv -> sendonly, recvonly -> inactive).
+Direction held(Direction d);
+bool sends(Direction d);
+bool receives(Direction d);
+// What both allow.
+Direction intersect(Direction a, Direction b);
+
+// The payload type of `encoding` (case-insensitive, e.g. "opus",
+// "telephone-event") in the first audio section, preferring `clockRate`.
+std::optional<int> payloadType(std::string_view sdp, std::string_view encoding, int clockRate = 0);
+int clockRateOf(std::string_view sdp, int payloadType);
+
+// Adds telephone-event with payload type `pt` at `clockRate` to the first
+// audio section when it is not there yet (webrtcbin drops it from its own
+// offers and answers).
+std::string withTelephoneEvent(std::string_view sdp, int pt, int clockRate);
+
+// Adds "a=candidate:" lines (given without the "a=" and per m-line index) to
+// their sections, skipping those already present, plus "a=end-of-candidates".
+std::string withCandidates(std::string_view sdp, const std::vector<std::pair<unsigned, std::string>>& candidates,
+                           bool complete);
+
+// Whether the text holds at least one m-line and a fingerprint (sanity check
+// before it reaches GStreamer's parser).
+bool looksValid(std::string_view sdp);
+
+// Splits on "\n", dropping "\r".
+std::vector<std::string> lines(std::string_view sdp);
+
+} // namespace tvy::webrtc::sdp

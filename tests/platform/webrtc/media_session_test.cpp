@@ -1,0 +1,234 @@
+#include "platform/webrtc/engine.h"
+#include "platform/webrtc/media_session.h"
+#include "support/event_loop.h"
+
+#include "goertzel.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+
+using namespace std::chrono_literals;
+using tvy::test::await;
+using tvy::test::spinUntil;
+using tvy::test::ToneProbe;
+namespace wr = tvy::webrtc;
+
+namespace {
+
+struct Peer {
+    std::unique_ptr<wr::MediaSession> session;
+    ToneProbe probe;
+    std::string digits;
+    std::vector<std::string> errors;
+
+    Peer(double toneHz)
+    {
+        wr::MediaSessionConfig c;
+        c.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 samplesperbuffer=480 freq=" +
+                          std::to_string(static_cast<int>(toneHz));
+        c.playoutToApp = true;
+        session = wr::Engine::instance().createSession(c);
+        session->onPlayout = [this](const std::vector<std::int16_t>& pcm) { probe.add(pcm); };
+        session->onDtmf = [this](const wr::ReceivedDtmf& d) { digits += d.tone; };
+        session->onError = [this](const std::string& e) { errors.push_back(e); };
+    }
+    // Waits until the next full block of audio arrives, then tells whether it holds the tone.
+    bool hearsSoon(double hz, std::chrono::milliseconds within = 5s)
+    {
+        probe.reset();
+        return spinUntil([&] { return probe.hears(hz); }, within);
+    }
+    bool silentSoon(std::chrono::milliseconds within = 5s)
+    {
+        probe.reset();
+        return spinUntil([&] { return probe.silent(); }, within);
+    }
+};
+
+class MediaSessionTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (!wr::Engine::instance().isAvailable())
+            GTEST_SKIP() << "GStreamer WebRTC elements missing";
+        await(wr::Engine::instance().ready(), 10s);
+    }
+
+    void connect()
+    {
+        std::string offer = await(a.session->createOffer());
+        ASSERT_NE(offer.find("telephone-event"), std::string::npos) << offer;
+        std::string answer = await(b.session->createAnswer(offer));
+        ASSERT_NE(answer.find("a=candidate"), std::string::npos) << answer;
+        await(a.session->setRemoteAnswer(answer));
+        ASSERT_TRUE(a.hearsSoon(1000)) << "A does not hear B";
+        ASSERT_TRUE(b.hearsSoon(440)) << "B does not hear A";
+    }
+
+    // A renegotiation started by A, as a re-INVITE would carry it.
+    void renegotiateFromA()
+    {
+        std::string offer = await(a.session->createOffer());
+        std::string answer = await(b.session->createAnswer(offer));
+        await(a.session->setRemoteAnswer(answer));
+    }
+
+    Peer a{440};
+    Peer b{1000};
+};
+
+} // namespace
+
+TEST_F(MediaSessionTest, AudioFlowsBothWaysAfterOfferAndAnswer)
+{
+    connect();
+    EXPECT_TRUE(a.errors.empty()) << a.errors.front();
+    EXPECT_TRUE(b.errors.empty()) << b.errors.front();
+}
+
+TEST_F(MediaSessionTest, HoldStopsMediaBothWaysAndResumeRestoresItRepeatedly)
+{
+    connect();
+    for (int round = 0; round < 2; ++round) {
+        a.session->setHold(true);
+        std::string offer = await(a.session->createOffer());
+        EXPECT_NE(offer.find("a=sendonly"), std::string::npos) << offer;
+        std::string answer = await(b.session->createAnswer(offer));
+        EXPECT_NE(answer.find("a=recvonly"), std::string::npos) << answer;
+        await(a.session->setRemoteAnswer(answer));
+        EXPECT_TRUE(b.session->isRemoteHold());
+        EXPECT_TRUE(a.silentSoon()) << "round " << round << ": A still hears B";
+        EXPECT_TRUE(b.silentSoon()) << "round " << round << ": B still hears A";
+
+        a.session->setHold(false);
+        renegotiateFromA();
+        EXPECT_FALSE(b.session->isRemoteHold());
+        EXPECT_TRUE(a.hearsSoon(1000)) << "round " << round << ": A does not hear B after resume";
+        EXPECT_TRUE(b.hearsSoon(440)) << "round " << round << ": B does not hear A after resume";
+    }
+}
+
+TEST_F(MediaSessionTest, MuteSilencesTheOutgoingLevelAndUnmuteRestoresIt)
+{
+    connect();
+    auto localLevel = [&](wr::MediaSession& s) {
+        auto reports = await(s.getStats());
+        for (const auto& r : reports)
+            if (r.type == "media-source")
+                return r.values.value("audioLevel", -1.0);
+        return -1.0;
+    };
+    EXPECT_GT(localLevel(*a.session), 0.05);
+    a.session->setMuted(true);
+    EXPECT_TRUE(spinUntil([&] { return localLevel(*a.session) < 0.001; }, 3s));
+    EXPECT_TRUE(b.silentSoon());
+    EXPECT_TRUE(a.hearsSoon(1000)) << "muting A must not silence B";
+    a.session->setMuted(false);
+    EXPECT_TRUE(b.hearsSoon(440));
+    EXPECT_GT(localLevel(*a.session), 0.05);
+
+    // The application-wide microphone mute reaches every session.
+    wr::Engine::instance().setMicrophoneMuted(true);
+    EXPECT_TRUE(b.silentSoon());
+    EXPECT_TRUE(a.silentSoon());
+    wr::Engine::instance().setMicrophoneMuted(false);
+    EXPECT_TRUE(b.hearsSoon(440));
+}
+
+TEST_F(MediaSessionTest, DtmfDigitsSentByOneAreDecodedByTheOther)
+{
+    connect();
+    ASSERT_TRUE(a.session->canInsertDtmf());
+    EXPECT_FALSE(a.session->insertDtmf("12x"));
+    ASSERT_TRUE(a.session->insertDtmf("159#*0D"));
+    EXPECT_TRUE(spinUntil([&] { return b.digits.size() >= 7; }, 5s)) << b.digits;
+    EXPECT_EQ(b.digits, "159#*0D");
+    ASSERT_TRUE(b.session->insertDtmf("42", 200ms, 80ms));
+    EXPECT_TRUE(spinUntil([&] { return a.digits.size() >= 2; }, 5s)) << a.digits;
+    EXPECT_EQ(a.digits, "42");
+    // The events never reach the decoder: audio goes on afterwards.
+    EXPECT_TRUE(a.hearsSoon(1000));
+    EXPECT_TRUE(b.hearsSoon(440));
+}
+
+TEST_F(MediaSessionTest, StatisticsReportPacketsJitterAndRoundTripTime)
+{
+    connect();
+    auto find = [](const std::vector<wr::StatsReport>& rs, const std::string& type) -> const wr::StatsReport* {
+        const wr::StatsReport* found = nullptr;
+        for (const auto& r : rs)
+            if (r.type == type)
+                found = &r;
+        return found;
+    };
+    std::vector<wr::StatsReport> reports;
+    // Round-trip time needs an RTCP receiver report from the far side.
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            reports = await(a.session->getStats());
+            auto* remote = find(reports, "remote-inbound-rtp");
+            return remote && remote->values.contains("roundTripTime");
+        },
+        15s))
+        << [&] {
+               std::string all;
+               for (auto& r : reports)
+                   all += r.type + " " + r.values.dump() + "\n";
+               return all;
+           }();
+    auto* in = find(reports, "inbound-rtp");
+    ASSERT_NE(in, nullptr);
+    EXPECT_GT(in->values.value("packetsReceived", 0), 10);
+    EXPECT_TRUE(in->values.contains("jitter"));
+    EXPECT_TRUE(in->values.contains("packetsLost"));
+    EXPECT_GT(in->values.value("audioLevel", 0.0), 0.01);
+    auto* out = find(reports, "outbound-rtp");
+    ASSERT_NE(out, nullptr);
+    EXPECT_GT(out->values.value("packetsSent", 0), 10);
+    auto* remote = find(reports, "remote-inbound-rtp");
+    EXPECT_GE(remote->values.value("roundTripTime", -1.0), 0.0);
+    EXPECT_LT(remote->values.value("roundTripTime", 9.0), 1.0);
+    EXPECT_EQ(a.session->iceConnectionState() == wr::IceConnectionState::Connected ||
+                  a.session->iceConnectionState() == wr::IceConnectionState::Completed,
+              true);
+}
+
+TEST_F(MediaSessionTest, ClosedSessionFailsOperationsAndStopsMedia)
+{
+    connect();
+    b.session->close();
+    EXPECT_TRUE(b.session->isClosed());
+    EXPECT_THROW(await(b.session->createOffer()), wr::MediaError);
+    EXPECT_FALSE(b.session->insertDtmf("1"));
+    EXPECT_THROW(await(b.session->getStats()), wr::MediaError);
+    EXPECT_EQ(b.session->iceConnectionState(), wr::IceConnectionState::Closed);
+    b.session->close(); // twice is harmless
+}
+
+TEST_F(MediaSessionTest, InvalidRemoteSdpIsRefused)
+{
+    EXPECT_THROW(await(b.session->createAnswer("not sdp")), wr::MediaError);
+}
+
+TEST_F(MediaSessionTest, CaptureRestartKeepsAudioFlowing)
+{
+    connect();
+    a.session->restartCapture();
+    EXPECT_TRUE(b.hearsSoon(440));
+    // Off and on again: the way a stalled capture is restarted.
+    a.session->setSendTrackEnabled(false);
+    EXPECT_TRUE(b.silentSoon());
+    a.session->setSendTrackEnabled(true);
+    EXPECT_TRUE(b.hearsSoon(440));
+}
+
+TEST_F(MediaSessionTest, DISABLED_DumpStats)
+{
+    connect();
+    spinUntil([] { return false; }, 3s);
+    auto reports = await(a.session->getStats());
+    for (auto& r : reports)
+        std::printf("%s %s %s\n", r.type.c_str(), r.id.c_str(), r.values.dump().c_str());
+}

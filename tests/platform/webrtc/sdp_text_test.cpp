@@ -1,0 +1,92 @@
+#include "platform/webrtc/sdp_text.h"
+
+#include <gtest/gtest.h>
+
+namespace sdp = tvy::webrtc::sdp;
+using sdp::Direction;
+
+namespace {
+const char* kOffer = "v=0\r\n"
+                     "o=- 1 0 IN IP4 0.0.0.0\r\n"
+                     "s=-\r\n"
+                     "t=0 0\r\n"
+                     "m=audio 9 UDP/TLS/RTP/SAVPF 111 110 126\r\n"
+                     "c=IN IP4 0.0.0.0\r\n"
+                     "a=sendrecv\r\n"
+                     "a=rtpmap:111 opus/48000/2\r\n"
+                     "a=fmtp:111 minptime=10;useinbandfec=1\r\n"
+                     "a=rtpmap:110 telephone-event/48000\r\n"
+                     "a=rtpmap:126 telephone-event/8000\r\n"
+                     "a=mid:0\r\n"
+                     "m=video 9 UDP/TLS/RTP/SAVPF 96\r\n"
+                     "a=sendrecv\r\n"
+                     "a=rtpmap:96 VP8/90000\r\n";
+} // namespace
+
+TEST(SdpText, ReadsAndReplacesTheAudioDirectionOnly)
+{
+    EXPECT_EQ(sdp::audioDirection(kOffer), Direction::SendRecv);
+    std::string held = sdp::withAudioDirection(kOffer, Direction::SendOnly);
+    EXPECT_EQ(sdp::audioDirection(held), Direction::SendOnly);
+    // The video section keeps its own direction; nothing is duplicated.
+    EXPECT_NE(held.find("m=video 9 UDP/TLS/RTP/SAVPF 96\r\na=sendrecv"), std::string::npos);
+    EXPECT_EQ(held.find("a=sendrecv\r\na=rtpmap:111"), std::string::npos);
+    // A section without a direction attribute gets one.
+    std::string none = "v=0\r\nm=audio 9 RTP/AVP 0\r\na=rtpmap:0 PCMU/8000\r\n";
+    EXPECT_EQ(sdp::audioDirection(none), Direction::SendRecv);
+    EXPECT_EQ(sdp::audioDirection(sdp::withAudioDirection(none, Direction::Inactive)), Direction::Inactive);
+}
+
+TEST(SdpText, HoldAndAnswerDirections)
+{
+    struct Case {
+        Direction own, remoteOffer, answer;
+    };
+    for (Case c : {Case{Direction::SendRecv, Direction::SendOnly, Direction::RecvOnly},
+                   Case{Direction::SendRecv, Direction::Inactive, Direction::Inactive},
+                   Case{Direction::SendRecv, Direction::RecvOnly, Direction::SendOnly},
+                   Case{Direction::SendOnly, Direction::SendRecv, Direction::SendOnly},
+                   Case{Direction::SendOnly, Direction::SendOnly, Direction::Inactive}})
+        EXPECT_EQ(sdp::intersect(c.own, sdp::reversed(c.remoteOffer)), c.answer)
+            << sdp::toString(c.own) << " answering " << sdp::toString(c.remoteOffer);
+    EXPECT_EQ(sdp::held(Direction::SendRecv), Direction::SendOnly);
+    EXPECT_EQ(sdp::held(Direction::RecvOnly), Direction::Inactive);
+}
+
+TEST(SdpText, FindsPayloadTypesPreferringTheClockRate)
+{
+    EXPECT_EQ(sdp::payloadType(kOffer, "OPUS", 48000), 111);
+    EXPECT_EQ(sdp::payloadType(kOffer, "telephone-event", 48000), 110);
+    EXPECT_EQ(sdp::payloadType(kOffer, "telephone-event", 8000), 126);
+    EXPECT_EQ(sdp::payloadType(kOffer, "telephone-event", 16000), 110); // any rate when the asked one is missing
+    EXPECT_FALSE(sdp::payloadType(kOffer, "VP8").has_value());           // video is not the audio section
+    EXPECT_EQ(sdp::clockRateOf(kOffer, 126), 8000);
+}
+
+TEST(SdpText, AddsTelephoneEventOnceToTheAudioSection)
+{
+    std::string plain = "v=0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=rtpmap:111 OPUS/48000/2\r\na=mid:audio0\r\n"
+                        "m=video 9 UDP/TLS/RTP/SAVPF 96\r\na=rtpmap:96 VP8/90000\r\n";
+    std::string added = sdp::withTelephoneEvent(plain, 101, 48000);
+    EXPECT_NE(added.find("m=audio 9 UDP/TLS/RTP/SAVPF 111 101\r\n"), std::string::npos);
+    EXPECT_NE(added.find("a=rtpmap:111 OPUS/48000/2\r\na=rtpmap:101 telephone-event/48000\r\na=fmtp:101 0-16\r\n"),
+              std::string::npos);
+    EXPECT_NE(added.find("m=video 9 UDP/TLS/RTP/SAVPF 96\r\n"), std::string::npos);
+    EXPECT_EQ(sdp::withTelephoneEvent(added, 101, 48000), added);
+}
+
+TEST(SdpText, FoldsCandidatesIntoTheirSectionsWithoutDuplicates)
+{
+    std::string base = "v=0\r\nm=audio 9 RTP/AVP 0\r\na=candidate:1 1 UDP 1 10.0.0.1 5000 typ host\r\n"
+                       "m=video 9 RTP/AVP 96\r\n";
+    std::string out = sdp::withCandidates(base,
+                                          {{0, "candidate:1 1 UDP 1 10.0.0.1 5000 typ host"},
+                                           {0, "candidate:2 1 UDP 1 10.0.0.2 5002 typ host"},
+                                           {1, "candidate:3 1 UDP 1 10.0.0.3 5004 typ host"}},
+                                          true);
+    EXPECT_EQ(out, "v=0\r\nm=audio 9 RTP/AVP 0\r\na=candidate:1 1 UDP 1 10.0.0.1 5000 typ host\r\n"
+                   "a=candidate:2 1 UDP 1 10.0.0.2 5002 typ host\r\na=end-of-candidates\r\n"
+                   "m=video 9 RTP/AVP 96\r\na=candidate:3 1 UDP 1 10.0.0.3 5004 typ host\r\na=end-of-candidates\r\n");
+    EXPECT_FALSE(sdp::looksValid("hello"));
+    EXPECT_TRUE(sdp::looksValid(kOffer));
+}

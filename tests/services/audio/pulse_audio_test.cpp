@@ -1,0 +1,226 @@
+// Audio devices, sounds and the microphone test against a private PulseAudio
+// whose devices are two null sinks (see with_pulseaudio.sh).
+
+#include "platform/async/clock.h"
+#include "platform/webrtc/audio_player.h"
+#include "platform/webrtc/engine.h"
+#include "platform/webrtc/media_session.h"
+#include "services/audio/audio_device_repository.h"
+#include "services/audio/call_stats_reader.h"
+#include "services/audio/general_player.h"
+#include "services/audio/mic_level_test_service.h"
+#include "support/event_loop.h"
+
+#include "../../platform/webrtc/goertzel.h"
+
+#include <QTemporaryDir>
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using namespace std::chrono_literals;
+using namespace tvy;
+using tvy::test::await;
+using tvy::test::spinUntil;
+
+namespace {
+
+bool contains(const std::optional<std::vector<AudioDevice>>& list, const std::string& id)
+{
+    return list && std::any_of(list->begin(), list->end(), [&](const AudioDevice& d) { return d.id == id; });
+}
+
+// A tone played into one of the null sinks, as if someone spoke into the
+// microphone that is its monitor.
+class ToneInto {
+public:
+    ToneInto(const std::string& sink, int hz)
+    {
+        std::string launch = "audiotestsrc is-live=true volume=0.3 freq=" + std::to_string(hz) +
+                             " ! audioconvert ! pulsesink device=" + sink;
+        pipeline_ = gst_parse_launch(launch.c_str(), nullptr);
+        if (pipeline_)
+            gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+    }
+    ~ToneInto()
+    {
+        if (pipeline_) {
+            gst_element_set_state(pipeline_, GST_STATE_NULL);
+            gst_object_unref(pipeline_);
+        }
+    }
+
+private:
+    GstElement* pipeline_ = nullptr;
+};
+
+class PulseAudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (qEnvironmentVariable("TELVOY_TEST_PULSE") != "1")
+            GTEST_SKIP() << "no private PulseAudio (run through with_pulseaudio.sh)";
+        webrtc::Engine::instance().start();
+    }
+    void TearDown() override
+    {
+        webrtc::Engine::instance().setInputDevice("");
+        webrtc::Engine::instance().setOutputDevice("");
+    }
+    AudioDeviceRepository repo;
+};
+
+} // namespace
+
+TEST_F(PulseAudioTest, ListsShowTheSinksAndNoticeADeviceAddedOrRemoved)
+{
+    auto outputs = await(repo.getOutputDevices());
+    auto inputs = await(repo.getInputDevices());
+    EXPECT_TRUE(contains(outputs, "telvoy_sink_a"));
+    EXPECT_TRUE(contains(outputs, "telvoy_sink_b"));
+    EXPECT_TRUE(contains(inputs, "telvoy_sink_b.monitor"));
+    auto label = std::find_if(outputs->begin(), outputs->end(), [](auto& d) { return d.id == "telvoy_sink_a"; })->label;
+    EXPECT_EQ(label, "Telvoy-A");
+    auto def = await(repo.getDefaultOutputDevice());
+    ASSERT_TRUE(def);
+    EXPECT_EQ(def->id, "telvoy_sink_a");
+    EXPECT_TRUE(await(repo.hasSystemAudioDevices()));
+    EXPECT_TRUE(await(repo.checkAudioDevicesAreAvailable()));
+
+    int notices = 0;
+    auto listener = std::make_shared<AudioDevicesChangeListener>(AudioDevicesChangeListener{[&] { ++notices; }});
+    repo.addListener(listener);
+    std::string module;
+    if (FILE* f = popen("pactl load-module module-null-sink sink_name=telvoy_sink_c", "r")) {
+        char buf[32] = {};
+        if (fgets(buf, sizeof buf, f))
+            module = buf;
+        pclose(f);
+    }
+    while (!module.empty() && (module.back() == '\n' || module.back() == ' '))
+        module.pop_back();
+    ASSERT_FALSE(module.empty());
+    EXPECT_TRUE(spinUntil([&] { return notices > 0 && contains(await(repo.getOutputDevices()), "telvoy_sink_c"); }));
+    notices = 0;
+    ASSERT_EQ(std::system(("pactl unload-module " + module).c_str()), 0);
+    EXPECT_TRUE(spinUntil([&] { return notices > 0 && !contains(await(repo.getOutputDevices()), "telvoy_sink_c"); }));
+    repo.removeListener(listener);
+}
+
+TEST_F(PulseAudioTest, ChosenOutputCarriesTheRingtone)
+{
+    webrtc::LevelMeter onB("telvoy_sink_b.monitor", 50);
+    webrtc::LevelMeter onA("telvoy_sink_a.monitor", 50);
+    ASSERT_TRUE(onB.isRunning());
+    await(repo.setOutputDevice({"telvoy_sink_b", "Telvoy-B", AudioDeviceType::output}));
+    QTemporaryDir noDocs;
+    GeneralPlayer player(100, makeGstSoundOutput(), noDocs.path());
+    player.play("ringtone.mp3", true);
+    EXPECT_TRUE(spinUntil([&] { return onB.level() > 0.02; }, 5s)) << "level on B " << onB.level();
+    EXPECT_LT(onA.level(), 0.001);
+    player.stop();
+    EXPECT_TRUE(spinUntil([&] { return onB.level() < 0.001; }, 5s));
+    player.dispose();
+}
+
+TEST_F(PulseAudioTest, ChosenInputChangesWhatTheSessionCaptures)
+{
+    ToneInto a("telvoy_sink_a", 440), b("telvoy_sink_b", 1000);
+    await(repo.setInputDevice({"telvoy_sink_a.monitor", "Monitor of Telvoy-A", AudioDeviceType::input}));
+    auto& engine = webrtc::Engine::instance();
+    auto caller = engine.createSession({});
+    webrtc::MediaSessionConfig farConfig;
+    farConfig.captureLaunch = "audiotestsrc is-live=true wave=silence";
+    farConfig.playoutToApp = true;
+    auto far = engine.createSession(farConfig);
+    tvy::test::ToneProbe heard;
+    far->onPlayout = [&](const std::vector<std::int16_t>& pcm) { heard.add(pcm); };
+    std::string offer = await(caller->createOffer());
+    await(caller->setRemoteAnswer(await(far->createAnswer(offer))));
+    EXPECT_TRUE(spinUntil([&] { return heard.hears(440); }, 5s));
+    await(repo.setInputDevice({"telvoy_sink_b.monitor", "Monitor of Telvoy-B", AudioDeviceType::input}));
+    heard.reset();
+    EXPECT_TRUE(spinUntil([&] { return heard.hears(1000); }, 5s));
+    // The application mute silences the capture inside our pipeline.
+    EXPECT_TRUE(await(repo.setMicrophoneMuted(true)));
+    heard.reset();
+    EXPECT_TRUE(spinUntil([&] { return heard.silent(); }, 5s));
+    EXPECT_TRUE(await(repo.setMicrophoneMuted(false)));
+}
+
+TEST_F(PulseAudioTest, MicrophoneTestReportsALevelEvery250Ms)
+{
+    ToneInto tone("telvoy_sink_a", 440);
+    webrtc::Engine::instance().setInputDevice("telvoy_sink_a.monitor");
+    FakeClock fake;
+    setClock(&fake);
+    MicLevelTestService service;
+    std::vector<double> levels;
+    QObject::connect(&service, &MicLevelTestService::level, [&](double v) { levels.push_back(v); });
+    await(service.stop()); // before any start: only logs
+    await(service.start(), 15s);
+    ASSERT_TRUE(service.isRunning());
+    // Let real audio reach the sender's level meter before the first poll.
+    spinUntil([] { return false; }, 500ms);
+    fake.advance(249ms);
+    tvy::test::processEvents();
+    EXPECT_TRUE(levels.empty());
+    for (int tick = 1; tick <= 4; ++tick) {
+        fake.advance(tick == 1 ? 1ms : 250ms);
+        EXPECT_TRUE(spinUntil([&] { return static_cast<int>(levels.size()) == tick; }, 3s)) << "tick " << tick;
+    }
+    EXPECT_GT(levels.back(), 0.01);
+    await(service.start(), 15s); // a second start replaces the running test
+    await(service.stop());
+    await(service.stop());
+    EXPECT_FALSE(service.isRunning());
+    std::size_t count = levels.size();
+    fake.advance(1000ms);
+    tvy::test::processEvents();
+    EXPECT_EQ(levels.size(), count);
+
+    // A microphone that cannot be opened fails the start and leaves no timer.
+    webrtc::Engine::instance().setInputDevice("no_such_source");
+    EXPECT_THROW(await(service.start(), 15s), std::exception);
+    EXPECT_FALSE(service.isRunning());
+    EXPECT_EQ(fake.pendingTimers(), 0u);
+    setClock(nullptr);
+}
+
+// Needs no sound server: tones stand in for the microphones.
+TEST(CallStats, ARealCallReadsIntoTheRecords)
+{
+    auto& engine = webrtc::Engine::instance();
+    webrtc::MediaSessionConfig c;
+    c.captureLaunch = "audiotestsrc is-live=true volume=0.3 freq=440";
+    c.playoutToApp = true;
+    auto a = engine.createSession(c);
+    auto b = engine.createSession(c);
+    std::string offer = await(a->createOffer());
+    await(a->setRemoteAnswer(await(b->createAnswer(offer))));
+    CallStatsSnapshot snap;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            auto reports = await(a->getStats());
+            snap = readCallStats(reports);
+            return snap.audio && snap.audio->packetsReceived > 20 && snap.audio->roundTripTime &&
+                   snap.audio->audioLevel;
+        },
+        10s));
+    EXPECT_GT(snap.audio->bytesReceived, 0);
+    EXPECT_GT(snap.audio->outboundPacketsSent.value_or(0), 20);
+    EXPECT_GT(snap.audio->localAudioLevel.value_or(0), 0.05);
+    EXPECT_GT(snap.audio->audioLevel.value_or(0), 0.05);
+    ASSERT_TRUE(snap.pair);
+    EXPECT_EQ(snap.pair->candidateType, "host");
+    EXPECT_TRUE(snap.pair->localIp.has_value());
+    EXPECT_GT(snap.pair->bytesSent, 0);
+    EXPECT_FALSE(snap.pair->possibleDeadSocket);
+    EXPECT_FALSE(snap.pair->pairSwitched);
+    auto again = readCallStats(await(a->getStats()), std::string("another-pair"), 0);
+    ASSERT_TRUE(again.pair);
+    EXPECT_TRUE(again.pair->pairSwitched);
+}
