@@ -3,6 +3,8 @@
 #include "app/app_debug.h"
 #include "app/app_logs.h"
 #include "app/error_reporter.h"
+#include "app/internet/app_internet_connection_checker.h"
+#include "app/network_quality/app_network_quality_monitor.h"
 #include "app/shell/app_lifecycle.h"
 #include "app/shell/app_version.h"
 #include "app/shell/app_window_manager.h"
@@ -68,6 +70,10 @@ Task<void> Bootstrap::run()
     step("appVersion");
     co_await appVersion().ensureInitialized();
     step("internetChecker");
+    if (options_.networkMonitors) {
+        co_await appInternetChecker->ensureInitialized();
+        co_await appNetworkQualityMonitor->ensureInitialized();
+    }
     step("appInfo");
     {
         AppInfoDataProvider provider(*storage_);

@@ -27,6 +27,10 @@ public:
         std::function<void(const std::string&)> onStep;
         // Builds the view tree (the last step).
         std::function<void(Bootstrap&)> runApp;
+        // The internet checker and the network-quality monitor (tests of the
+        // sequence alone leave them off: they start a worker that probes the
+        // network).
+        bool networkMonitors = true;
     };
 
     explicit Bootstrap(Options options);

@@ -58,7 +58,8 @@ protected:
         bool ranApp = false;
         Bootstrap b({.storage = storageOptions(),
                      .onStep = [&](const std::string& s) { steps.push_back(s); },
-                     .runApp = [&](Bootstrap&) { ranApp = true; }});
+                     .runApp = [&](Bootstrap&) { ranApp = true; },
+                     .networkMonitors = false});
         test::await(b.run());
         EXPECT_TRUE(ranApp);
         return {steps, b.storedAppInfo()};

@@ -21,20 +21,19 @@ ApplicationWindow {
         property string error: ""
         property string usernameError: ""
         property string passwordError: ""
-        property bool usernameValid: false
-        property bool passwordValid: false
+        property bool canSubmit: false
+        property bool inProgress: formStatus === "inProgress"
         property var accounts: []
-        property bool choosing: false
+        property bool choosingAccount: false
         property var calls: []
         signal stateChanged()
-        signal failureShown(string message)
         function record(c) { var l = calls.slice(); l.push(c); calls = l; }
         function changeUsername(t) { record("user:" + t) }
         function changePassword(t) { record("password:" + t) }
         function submit() { record("submit") }
         function reset() { record("reset"); status = "form"; accounts = []; stateChanged() }
-        function googleSignIn() { record("google") }
-        function selectSip(id, sip) { record("sip:" + id + ":" + sip); choosing = true }
+        function requestGoogleSignIn() { record("google") }
+        function selectSip(id, sip) { record("sip:" + id + ":" + sip); choosingAccount = true }
     }
 
     AppRoot {

@@ -28,6 +28,17 @@ QObject* findIn(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
+// The message bar showing `text`, if one is.
+bool barShows(QQuickItem* item, const QString& text)
+{
+    if (item->property("message").toString() == text && item->isVisible())
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (barShows(child, text))
+            return true;
+    return false;
+}
+
 QObject* findByName(QQuickWindow* window, const char* name)
 {
     return findIn(window->contentItem(), QString::fromLatin1(name));
@@ -74,10 +85,9 @@ protected:
 QVariantList demoAccounts()
 {
     return QVariantList{
-        QVariantMap{{"id", 1001}, {"host", "demo.telvoy.test"}, {"departments", QStringList{"Sales", "Support"}},
-                    {"sipForTvy", QStringList{"demo101", "demo102"}}},
-        QVariantMap{{"id", 1002}, {"host", "second.telvoy.test"}, {"departments", QStringList{}},
-                    {"sipForTvy", QStringList{}}},
+        QVariantMap{{"id", 1001}, {"host", "demo.telvoy.test"}, {"departments", "Sales, Support"},
+                    {"sips", QStringList{"demo101", "demo102"}}},
+        QVariantMap{{"id", 1002}, {"host", "second.telvoy.test"}, {"departments", ""}, {"sips", QStringList{}}},
     };
 }
 
@@ -88,7 +98,7 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
     for (const bool dark : {false, true}) {
         const QString theme = dark ? "dark" : "light";
         QMetaObject::invokeMethod(window, "setDark", Q_ARG(QVariant, dark));
-        setState({{"status", "form"}, {"usernameError", "Username too short"}, {"usernameValid", false}});
+        setState({{"status", "form"}, {"usernameError", "Username too short"}, {"canSubmit", false}});
 
         auto* field = qobject_cast<QQuickItem*>(findByName(window, "usernameField"));
         ASSERT_TRUE(field);
@@ -98,11 +108,16 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         EXPECT_FALSE(button->property("enabled").toBool());
         shoot("login_" + theme);
 
-        setState({{"usernameError", ""}, {"usernameValid", true}, {"passwordValid", true}});
+        setState({{"usernameError", ""}, {"canSubmit", true}});
         EXPECT_TRUE(button->property("enabled").toBool());
 
+        // A failed sign-in shows the controller's error once.
+        setState({{"formStatus", "failure"}, {"error", "Invalid login or password"}});
+        EXPECT_TRUE(tvy::test::spinUntil([&] { return barShows(window->contentItem(), "Invalid login or password"); }));
+        setState({{"formStatus", "initial"}, {"error", ""}});
+
         setState({{"status", "accounts"}, {"formStatus", "success"}, {"accounts", demoAccounts()},
-                  {"choosing", false}});
+                  {"choosingAccount", false}});
         ASSERT_TRUE(tvy::test::spinUntil([&] { return findByName(window, "accountSelectView") != nullptr; }));
         auto* card = qobject_cast<QQuickItem*>(findByName(window, "sip_demo102"));
         ASSERT_TRUE(card);
@@ -112,7 +127,9 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint()); // ignored while choosing
         EXPECT_EQ(calls().filter("sip:").size(), 1);
-        EXPECT_TRUE(calls().contains("sip:1002:demo102") || calls().contains("sip:1001:demo102"));
+        EXPECT_TRUE(calls().contains("sip:1001:demo102"));
+        setState({{"formStatus", "failure"}, {"error", "Please provide correct account"}, {"choosingAccount", false}});
+        EXPECT_TRUE(tvy::test::spinUntil([&] { return barShows(window->contentItem(), "Please provide correct account"); }));
 
         // Back: the screen pops and the form is reset.
         auto* back = findByName(window, "backButton");

@@ -10,6 +10,8 @@ Item {
     objectName: "accountSelectView"
     property QtObject login
     readonly property var accounts: login && login.accounts ? login.accounts : []
+    property string lastFormStatus: ""
+    Component.onCompleted: lastFormStatus = login ? login.formStatus : ""
 
     function leave() {
         var stack = page.StackView.view;
@@ -23,9 +25,11 @@ Item {
 
     Connections {
         target: page.login
-        function onFailureShown(message) {
-            if (page.login.status === "accounts")
-                SnackBars.alert(page, message.length ? message : qsTr("Authentication failure"));
+        function onStateChanged() {
+            var formStatus = page.login.formStatus;
+            if (formStatus === "failure" && page.lastFormStatus !== "failure" && page.login.status === "accounts")
+                SnackBars.alert(page, page.login.error.length ? page.login.error : qsTr("Authentication failure"));
+            page.lastFormStatus = formStatus;
         }
     }
 
@@ -85,15 +89,15 @@ Item {
                     }
                     AppText {
                         width: parent.width
-                        visible: (group.modelData.departments || []).length > 0
-                        text: (group.modelData.departments || []).join(", ")
+                        visible: (group.modelData.departments || "").length > 0
+                        text: group.modelData.departments || ""
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         color: Theme.textHint
                     }
                     Column {
                         width: parent.width
-                        visible: (group.modelData.sipForTvy || []).length === 0
+                        visible: (group.modelData.sips || []).length === 0
                         AppText {
                             text: qsTr("No sip accounts")
                             color: Theme.textHint
@@ -103,7 +107,7 @@ Item {
                         ListSeparator { width: parent.width }
                     }
                     Repeater {
-                        model: group.modelData.sipForTvy || []
+                        model: group.modelData.sips || []
                         delegate: Rectangle {
                             id: card
                             required property string modelData
@@ -133,7 +137,7 @@ Item {
                                 onTapped: {
                                     // One choice at a time: clicks while one is
                                     // being authorised do nothing.
-                                    if (page.login && !page.login.choosing)
+                                    if (page.login && !page.login.choosingAccount)
                                         page.login.selectSip(group.modelData.id, card.modelData)
                                 }
                             }

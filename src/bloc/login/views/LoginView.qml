@@ -3,22 +3,18 @@ import QtQuick.Controls
 import Telvoy.Ui
 
 // The sign-in screen ("/login"): the credentials form over the brand gradient
-// and the consent line. `login` is the sign-in controller as the views see it:
-//   status "form" | "accounts", formStatus "initial" | "inProgress" |
-//   "success" | "failure", error, usernameError, passwordError (the texts to
-//   show, empty for none), usernameValid, passwordValid, accounts, choosing;
-//   signals stateChanged(), failureShown(message);
-//   changeUsername(text), changePassword(text), submit(), reset(),
-//   googleSignIn(), selectSip(projectId, sipName).
+// and the consent line, over the sign-in controller `login` (LoginBloc), which
+// the account-selection screen shares.
 Item {
     id: page
     objectName: "loginView"
     property QtObject login: typeof loginController !== "undefined" ? loginController : null
     readonly property var links: typeof config !== "undefined" ? config : ({})
     property string lastStatus: "form"
+    property string lastFailure: ""
     Component.onCompleted: lastStatus = login ? login.status : "form"
     property int formGeneration: 0
-    readonly property bool inProgress: login ? login.formStatus === "inProgress" : false
+    readonly property bool inProgress: login ? login.inProgress : false
 
     TvyLinearGradient { anchors.fill: parent }
 
@@ -31,12 +27,15 @@ Item {
             if (status === "form" && page.lastStatus === "accounts")
                 page.formGeneration++; // the form comes back empty
             page.lastStatus = status;
-        }
-        function onFailureShown(message) {
-            if (page.login.status === "form")
+            // A failure is told once per failed state, after the frame.
+            var failure = page.login.formStatus === "failure" ? status + "|" + page.login.error : "";
+            if (failure.length && failure !== page.lastFailure && status === "form") {
+                var message = page.login.error;
                 Qt.callLater(function() {
                     SnackBars.alert(page, message.length ? message : qsTr("Authentication failure"));
                 });
+            }
+            page.lastFailure = failure;
         }
     }
 
@@ -46,7 +45,7 @@ Item {
             stack.push(accountsPage, {}, StackView.Immediate);
     }
     function submit() {
-        if (!login || !login.usernameValid || !login.passwordValid)
+        if (!login || !login.canSubmit)
             return;
         Qt.callLater(function() { SnackBars.info(page, qsTr("Authentication in progress")); });
         login.submit();
@@ -125,8 +124,7 @@ Item {
                     anchors.fill: parent
                     visible: !page.inProgress
                     text: qsTr("Login")
-                    pressAction: page.login && page.login.usernameValid && page.login.passwordValid
-                                 && !page.inProgress ? page.submit : null
+                    pressAction: page.login && page.login.canSubmit && !page.inProgress ? page.submit : null
                 }
             }
             CustomButton {
@@ -136,7 +134,7 @@ Item {
                 fillColor: "#FFFFFFFF"
                 labelColor: "#FF323232"
                 text: qsTr("Sign in with") + " Google"
-                pressAction: function() { if (page.login) page.login.googleSignIn() }
+                pressAction: function() { if (page.login) page.login.requestGoogleSignIn() }
                 contentItem: Row {
                     spacing: 10
                     anchors.centerIn: parent
