@@ -255,6 +255,8 @@ bool headerNameEquals(std::string_view a, std::string_view b)
     return ka && ka == findKnown(b);
 }
 
+bool isHeaderToken(std::string_view name) { return isToken(name); }
+
 bool isSingleHeader(std::string_view canonicalName)
 {
     const KnownHeader* k = findKnown(canonicalName);
@@ -315,6 +317,8 @@ void Message::prependHeader(std::string_view name, std::string_view value)
 {
     std::string want = canonicalHeaderName(name);
     auto it = std::find_if(headers.begin(), headers.end(), [&](const Header& h) { return iequals(h.name, want); });
+    if (it == headers.end())
+        it = headers.begin();
     headers.insert(it, Header{std::move(want), std::string(value)});
 }
 

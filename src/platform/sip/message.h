@@ -54,7 +54,7 @@ public:
     void addHeader(std::string_view name, std::string_view value);
     void setHeader(std::string_view name, std::string_view value); // replaces all of that name
     void removeHeader(std::string_view name);
-    // Adds a header before the first header of that name (or at the end).
+    // Adds a header before the first header of that name (or first of all).
     void prependHeader(std::string_view name, std::string_view value);
 
     // Wire form. Content-Length is always written from the body.
@@ -81,6 +81,8 @@ ParseResult parse(std::string_view data, const Limits& limits = {});
 // case; unknown names are kept as written.
 std::string canonicalHeaderName(std::string_view name);
 bool headerNameEquals(std::string_view a, std::string_view b);
+
+bool isHeaderToken(std::string_view name);
 
 // Headers that may appear only once.
 bool isSingleHeader(std::string_view canonicalName);

@@ -577,9 +577,9 @@ public:
             return;
         }
         phase_ = Phase::Confirmed;
-        setupSessionTimer(r, /*weAreUac=*/true);
-        auto t = applyAnswer(r.body);
+        setupSessionTimer(r, /*weAreUac=*/true, /*initial=*/true);
         emit(CallState::Confirmed, Originator::Local, {r.status, r.reason});
+        auto t = applyAnswer(r.body);
     }
 
     Task<void> applyAnswer(std::string sdp)
@@ -1178,6 +1178,7 @@ public:
     bool reofferInFlight_ = false, remoteReofferInFlight_ = false;
     Timer ackTimer_, sessionTimer_;
     int sessionInterval_ = 0;
+    bool weRefresh_ = true;
     int uasSessionExpires_ = 0;
     std::string uasRefresher_ = "uac";
     bool peerSupportsTimer_ = false;
@@ -1216,7 +1217,7 @@ private:
             return;
         std::string_view name = trim(std::string_view(line).substr(0, colon));
         std::string_view value = trim(std::string_view(line).substr(colon + 1));
-        if (name.empty() || value.find_first_of("\r\n") != std::string_view::npos)
+        if (!isHeaderToken(name) || value.find_first_of("\r\n") != std::string_view::npos)
             return; // never let a header line smuggle another
         m.addHeader(name, value);
     }
@@ -1289,9 +1290,14 @@ private:
 
     // The refresher of the session timer refreshes at half the interval; the
     // other side ends the call when no refresh came in time.
-    void setupSessionTimer(const Message& r, bool weAreUac)
+    void setupSessionTimer(const Message& r, bool weAreUac, bool initial = false)
     {
         const std::string* se = r.header("Session-Expires");
+        if (!se && !initial) {
+            if (sessionInterval_ > 0)
+                startSessionTimer(sessionInterval_, weRefresh_);
+            return;
+        }
         if (!se || ua_->settings.sessionExpires <= 0) {
             sessionTimer_.stop();
             sessionInterval_ = 0;
@@ -1309,6 +1315,7 @@ private:
     void startSessionTimer(int interval, bool weRefresh)
     {
         sessionInterval_ = interval;
+        weRefresh_ = weRefresh;
         if (weRefresh) {
             sessionTimer_.startSingleShot(Millis{interval * 500}, [w = weak()] {
                 if (auto s = w.lock())
@@ -1431,7 +1438,8 @@ void UserAgent::Impl::onData(const std::string& data)
 
 void UserAgent::Impl::onResponse(const Message& resp)
 {
-    auto vias = splitList(resp.headerOr("Via"));
+    std::string topVia = resp.headerOr("Via");
+    auto vias = splitList(topVia);
     auto via = parseVia(vias.front());
     auto cs = parseCSeq(resp.headerOr("CSeq"));
     if (!via || !cs || via->host != viaHost)
