@@ -79,6 +79,7 @@ public:
                 ssl.setCaCertificates(cas);
             }
             request.setSslConfiguration(ssl);
+            ws->setSslConfiguration(ssl);
         }
         QWebSocketHandshakeOptions options;
         options.setSubprotocols({QStringLiteral("sip")});
