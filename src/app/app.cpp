@@ -25,8 +25,11 @@ struct App::Pending {
             h.resume();
     }
 
+    // Holds a plain pointer (the waiter keeps the Pending alive): g++ 12
+    // destroys the members of an aggregate built inside a co_await
+    // expression twice, which would release a shared_ptr one time too many.
     struct Awaiter {
-        std::shared_ptr<Pending> p;
+        Pending* p;
         bool await_ready() const noexcept { return p->done; }
         void await_suspend(std::coroutine_handle<> h) { p->waiters.push_back(h); }
         void await_resume() const
@@ -50,7 +53,7 @@ Task<void> App::ensureInitialized()
         co_return;
     if (auto pending = pending_) {
         // Waiters share the outcome: a failed initialisation fails them too.
-        co_await Pending::Awaiter{pending};
+        co_await Pending::Awaiter{pending.get()};
         co_return;
     }
     auto pending = std::make_shared<Pending>();

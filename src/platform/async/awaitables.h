@@ -171,6 +171,9 @@ auto onWorker(F f) -> Task<std::invoke_result_t<F>>
         std::optional<std::conditional_t<std::is_void_v<R>, std::monostate, R>> value;
     };
     struct Awaiter {
+        // A constructor, not an aggregate: g++ 12 destroys the members of an
+        // aggregate built inside a co_await expression twice.
+        Awaiter(std::shared_ptr<Shared> s, F f) : sh(std::move(s)), fn(std::move(f)) {}
         std::shared_ptr<Shared> sh;
         F fn;
         bool await_ready() const noexcept { return false; }
@@ -195,7 +198,7 @@ auto onWorker(F f) -> Task<std::invoke_result_t<F>>
         void await_resume() {}
     };
     auto sh = std::make_shared<Shared>();
-    co_await Awaiter{sh, std::move(f)};
+    co_await Awaiter(sh, std::move(f));
     if (sh->error)
         std::rethrow_exception(sh->error);
     if constexpr (!std::is_void_v<R>)
