@@ -273,7 +273,8 @@ TEST(SipKamailio, BlindAndAttendedTransfers)
     };
 
     // Blind: a refers b to c.
-    auto [ab, ba] = establish(a, b, "1002");
+    auto abPair = establish(a, b, "1002");
+    auto ab = abPair.first, ba = abPair.second;
     std::vector<std::string> progress;
     auto sub = ab->refer("1003");
     ASSERT_TRUE(sub);
@@ -298,8 +299,9 @@ TEST(SipKamailio, BlindAndAttendedTransfers)
     // Attended: a talks to b and to c, then refers b to c replacing a–c.
     a.reset(); b.reset(); c.reset();
     b.listener.refers.clear();
-    auto [ab2, ba2] = establish(a, b, "1002");
-    auto [ac, ca] = establish(a, c, "1003");
+    auto ab2 = establish(a, b, "1002").first;
+    auto acPair = establish(a, c, "1003");
+    auto ac = acPair.first, ca = acPair.second;
     auto sub2 = ab2->refer("1003", {ReplacesTarget{ac->callId(), ac->remoteTag(), ac->localTag()},
                                     {"Referred-By: <sip:1001@127.0.0.1>"}});
     ASSERT_TRUE(sub2);
