@@ -8,6 +8,8 @@
 #include "platform/sip/sdp.h"
 #include "platform/sip/user_agent.h"
 
+#include <QProcess>
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -330,4 +332,25 @@ TEST(SipKamailio, BlindAndAttendedTransfers)
     ASSERT_TRUE(tvy::test::spinUntil([&] { return accepted; }, 5s));
     ab2->terminate();
     ASSERT_TRUE(tvy::test::spinUntil([&] { return ac->isEnded(); }, 5s));
+}
+
+TEST(SipKamailio, SippBehindKamailioAnswersAndGetsOurAckAndBye)
+{
+    // A SIPp answerer: 180, 200, then it waits for our ACK and BYE,
+    // which travel the route set (WebSocket in, UDP out) through Kamailio.
+    QProcess sipp;
+    sipp.start("sipp", {"-sf", QString::fromStdString(env("SIPP_SCENARIO")), "-i", "127.0.0.1", "-p", "5090", "-m", "1", "-nostdin", "-timeout", "20s"});
+    ASSERT_TRUE(sipp.waitForStarted(3000));
+    tvy::test::spinUntil([] { return false; }, 300ms);
+
+    Peer a("1004", false);
+    ASSERT_TRUE(a.registered());
+    auto call = a.ua->call("sipp");
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(a.hasState(CallState::Confirmed)) << "SIPp did not answer";
+    EXPECT_EQ(a.last(CallState::Progress)->cause.statusCode, 180);
+    tvy::test::spinUntil([] { return false; }, 200ms);
+    call->terminate();
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return sipp.state() == QProcess::NotRunning; }, 10s));
+    EXPECT_EQ(sipp.exitCode(), 0) << "SIPp counted the call as failed: " << sipp.readAllStandardError().toStdString();
 }
