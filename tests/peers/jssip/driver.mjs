@@ -36,6 +36,33 @@ await page.route('http://localhost/peer.html', (route) =>
 await page.goto('http://localhost/peer.html');
 await page.addScriptTag({ path: path.join(here, 'build', 'jssip.js') });
 
+if (process.env.MEASURE_REGISTER) {
+  // Start-to-registered time of fresh JsSIP agents, measured in the page.
+  const runs = Number(process.env.MEASURE_REGISTER);
+  const times = await page.evaluate(async ({ wsUrl, user, password, runs }) => {
+    const out = [];
+    for (let i = 0; i < runs; ++i) {
+      const ua = new JsSIP.UA({ sockets: [new JsSIP.WebSocketInterface(wsUrl)],
+        uri: `sip:${user}@127.0.0.1:5071`, password, register: true });
+      const t0 = performance.now();
+      await new Promise((resolve, reject) => {
+        ua.on('registered', resolve);
+        ua.on('registrationFailed', reject);
+        ua.start();
+      });
+      out.push(performance.now() - t0);
+      ua.stop();
+      await new Promise((r) => setTimeout(r, 50));
+    }
+    return out;
+  }, { wsUrl, user, password, runs });
+  times.sort((a, b) => a - b);
+  console.log(`JsSIP ${wsUrl}: median ${times[Math.floor(times.length / 2)].toFixed(1)} ms, ` +
+    `min ${times[0].toFixed(1)} ms, max ${times[times.length - 1].toFixed(1)} ms over ${runs} runs`);
+  await browser.close();
+  process.exit(0);
+}
+
 if (process.env.SIP_TRACE) await page.evaluate(() => JsSIP.debug.enable('JsSIP:*'));
 
 await page.evaluate(({ wsUrl, user, password }) => {
