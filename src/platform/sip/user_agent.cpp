@@ -214,6 +214,7 @@ struct UserAgent::Impl {
         std::uint32_t cseq = 0;
         bool registered = false;
         bool wanted = false;
+        bool unregistering = false;
         int expires = 600;
         Timer refresh;
         std::shared_ptr<ClientTx> tx;
@@ -1584,6 +1585,7 @@ void UserAgent::Impl::onRegisterResponse(const Message& r, int requested)
     if (r.status < 200)
         return;
     if (requested == 0) {
+        reg.unregistering = false;
         reg.refresh.stop();
         bool was = reg.registered;
         reg.registered = false;
@@ -1682,7 +1684,7 @@ void UserAgent::stop()
     auto sessions = d->sessions;
     for (auto& [k, s] : sessions)
         s->terminate(0, {});
-    if (d->reg.registered)
+    if (d->reg.registered && !d->reg.unregistering)
         unregister();
     d->reg.wanted = false;
     d->reg.refresh.stop();
@@ -1713,6 +1715,7 @@ void UserAgent::unregister()
 {
     d->reg.wanted = false;
     d->reg.refresh.stop();
+    d->reg.unregistering = true;
     d->sendRegister(0);
 }
 

@@ -135,6 +135,7 @@ TEST_F(SipUaRepositoryTest, ConnectCallsAndDispose)
     repo_.dispose(&listener_);
     Message unreg = server_.nextRequest("REGISTER");
     EXPECT_EQ(unreg.headerOr("Expires"), "0");
+    EXPECT_TRUE(server_.idle()) << "one unregistration only";
     EXPECT_FALSE(repo_.isInitialized());
     EXPECT_FALSE(repo_.isConnected());
     EXPECT_FALSE(repo_.isRegistered());
