@@ -569,3 +569,66 @@ TEST_F(UserAgentTest, IncomingInviteWithReplacesFindsTheDialog)
     server_.deliver(incomingInvite("in-r2", {{"Replaces", s->callId() + ";to-tag=wrong;from-tag=b1"}}));
     server_.nextResponse(481);
 }
+
+TEST_F(UserAgentTest, ReofferGlareAndOfferlessReinvite)
+{
+    startConnected();
+    std::shared_ptr<Session> s;
+    Message inv = establishOutgoing(s);
+
+    // Our hold crosses the far end's re-INVITE: theirs gets 491, ours is
+    // refused with 491 and the hold is taken back.
+    int answered = 0;
+    ASSERT_TRUE(s->hold([&] { ++answered; }));
+    Message ours = server_.nextRequest("INVITE");
+    Message theirs;
+    theirs.method = "INVITE";
+    theirs.uri = "sip:1001@pbx.test;transport=ws";
+    theirs.addHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKglare");
+    theirs.addHeader("From", "<sip:2002@pbx.test>;tag=b1");
+    theirs.addHeader("To", "<sip:1001@pbx.test>;tag=" + s->localTag());
+    theirs.addHeader("Call-ID", s->callId());
+    theirs.addHeader("CSeq", "7 INVITE");
+    theirs.addHeader("Contact", "<sip:2002@10.0.0.2;transport=ws>");
+    theirs.addHeader("Content-Type", "application/sdp");
+    theirs.body = FakeMedia::sdp("bob");
+    server_.deliver(theirs);
+    server_.nextResponse(491);
+    server_.deliver(Server::reply(ours, 491, "Request Pending"));
+    server_.nextRequest("ACK");
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(s->isOnHold(), (HoldState{false, false}));
+    EXPECT_FALSE(media_->held);
+    EXPECT_TRUE(s->isEstablished());
+
+    // An offerless re-INVITE: we offer in the 200, the answer comes in the ACK.
+    Message bare = theirs;
+    bare.setHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKbare");
+    bare.setHeader("CSeq", "8 INVITE");
+    bare.removeHeader("Content-Type");
+    bare.body.clear();
+    server_.deliver(bare);
+    Message ok = server_.nextResponse(200);
+    EXPECT_EQ(sdp::direction(ok.body), "sendrecv");
+    Message ack = theirs;
+    ack.method = "ACK";
+    ack.setHeader("CSeq", "8 ACK");
+    ack.body = FakeMedia::sdp("bob-ack");
+    server_.deliver(ack);
+    EXPECT_EQ(media_->remote.back(), FakeMedia::sdp("bob-ack"));
+
+    // An UPDATE without SDP refreshes the session; one with SDP is a re-offer.
+    Message upd = bare;
+    upd.method = "UPDATE";
+    upd.setHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKupd");
+    upd.setHeader("CSeq", "9 UPDATE");
+    server_.deliver(upd);
+    server_.nextResponse(200);
+    upd.setHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKupd2");
+    upd.setHeader("CSeq", "10 UPDATE");
+    upd.addHeader("Content-Type", "application/sdp");
+    upd.body = sdp::withDirection(FakeMedia::sdp("bob"), "inactive");
+    server_.deliver(upd);
+    EXPECT_EQ(sdp::direction(server_.nextResponse(200).body), "inactive");
+    EXPECT_EQ(s->isOnHold(), (HoldState{false, true}));
+}
