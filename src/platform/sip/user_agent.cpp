@@ -884,7 +884,7 @@ public:
             n.addHeader("Subscription-State", status >= 200 ? "terminated;reason=noresource" : "active;expires=60");
             n.addHeader("Content-Type", "message/sipfrag;version=2.0");
             n.body = "SIP/2.0 " + std::to_string(status) + " " + reason + "\r\n";
-            s->ua_->sendRequest(n, [](const Message&) {});
+            s->ua_->sendRequest(n, [](const Message&) {}, s->nextSeq());
         }
     };
 
@@ -1107,7 +1107,7 @@ public:
             } else if (sub->requestFailed) {
                 sub->requestFailed({r.status, r.reason});
             }
-        });
+        }, nextSeq());
         return sub;
     }
 
@@ -1155,7 +1155,7 @@ public:
             } else if (r.status < 300 && s->sessionInterval_ > 0) {
                 s->setupSessionTimer(r, true);
             }
-        });
+        }, nextSeq());
         return true;
     }
 
@@ -1208,6 +1208,11 @@ public:
     }
 
 private:
+    // The dialog's next CSeq, for a request sent again after a challenge.
+    std::function<std::uint32_t()> nextSeq()
+    {
+        return [w = weak()]() -> std::uint32_t { auto s = w.lock(); return s ? ++s->localSeq_ : 1; };
+    }
     std::shared_ptr<SessionImpl> shared() { return std::static_pointer_cast<SessionImpl>(shared_from_this()); }
     std::weak_ptr<SessionImpl> weak() { return shared(); }
 
@@ -1258,7 +1263,7 @@ private:
     void sendBye()
     {
         Message bye = inDialogRequest("BYE");
-        ua_->sendRequest(bye, [](const Message&) {});
+        ua_->sendRequest(bye, [](const Message&) {}, nextSeq());
     }
 
     void sendNextInfo()
@@ -1280,7 +1285,7 @@ private:
                 return;
             if (auto s = w.lock())
                 s->sendNextInfo();
-        });
+        }, nextSeq());
     }
 
     void addSessionExpiresAnswer(Message& r)

@@ -13,6 +13,33 @@ constexpr const char* kTag = "SIPUARepository";
 constexpr int kSipPort = 5071;
 } // namespace
 
+std::string maskSipSecrets(const std::string& message)
+{
+    // Credentials lines keep their name only.
+    std::string out;
+    out.reserve(message.size());
+    std::size_t pos = 0;
+    while (pos < message.size()) {
+        std::size_t end = message.find('\n', pos);
+        std::string_view line(message.data() + pos, (end == std::string::npos ? message.size() : end) - pos);
+        std::size_t colon = line.find(':');
+        std::string_view name = colon == std::string_view::npos ? std::string_view{} : line.substr(0, colon);
+        if (sip::iequals(name, "Authorization") || sip::iequals(name, "Proxy-Authorization")) {
+            out.append(name);
+            out += ": ***";
+            if (!line.empty() && line.back() == '\r')
+                out += '\r';
+        } else {
+            out.append(line);
+        }
+        if (end == std::string::npos)
+            break;
+        out += '\n';
+        pos = end + 1;
+    }
+    return out;
+}
+
 SIPUARepository::SIPUARepository(SipUaDataSource& data, AgentFactory agentFactory, Prober prober)
     : data_(data), agentFactory_(std::move(agentFactory)), prober_(std::move(prober))
 {
@@ -73,7 +100,7 @@ SIPUARepository::Built SIPUARepository::buildSetting()
     log.d(kTag, "_buildSetting: STUN-Servers: " + list.dump());
     if (data_.sipLogs())
         s.traffic = [](const char* dir, const std::string& text) {
-            log.d("SIPUA", std::string(dir) + ": " + text);
+            log.d("SIPUA", std::string(dir) + ": " + maskSipSecrets(text));
         };
     return b;
 }

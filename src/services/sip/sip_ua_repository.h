@@ -49,6 +49,9 @@ public:
     virtual std::string caCertificatesFile() { return {}; }
 };
 
+// A SIP message for the log: credential header values replaced by "***".
+std::string maskSipSecrets(const std::string& message);
+
 class SIPUARepository {
 public:
     using AgentFactory = std::function<std::unique_ptr<sip::UserAgent>(const sip::WebSocketSettings&)>;

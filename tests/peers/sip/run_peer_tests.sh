@@ -24,7 +24,7 @@ fi
 dir=$(mktemp -d /tmp/telvoy-kamailio.XXXXXX)
 trap '"$ctl" stop "$dir"; rm -rf "$dir"' EXIT
 "$ctl" start "$dir" || exit 1
-JSSIP_DRIVER="$here/../jssip/driver.mjs" SIPP_SCENARIO="$here/sipp_uas.xml" KAMAILIO_CTL="$ctl" KAMAILIO_DIR="$dir" QT_QPA_PLATFORM=offscreen "$bin" "$@"
+JSSIP_DRIVER="$here/../jssip/driver.mjs" SIPP_SCENARIO="${SIPP_SCENARIO:-$here/sipp_uas.xml}" KAMAILIO_CTL="$ctl" KAMAILIO_DIR="$dir" QT_QPA_PLATFORM=offscreen "$bin" "$@"
 rc=$?
 if [ $rc -ne 0 ]; then tail -n 40 "$dir/kamailio.log"; fi
 exit $rc

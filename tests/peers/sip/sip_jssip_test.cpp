@@ -222,8 +222,14 @@ TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
     js.send("hold");
     ASSERT_TRUE(ours.has(CallState::Hold, Originator::Remote));
     EXPECT_EQ(in->isOnHold(), (HoldState{false, true}));
-    js.send("unhold");
-    ASSERT_TRUE(ours.has(CallState::Unhold, Originator::Remote));
+    // JsSIP refuses a new re-offer until its hold transaction is over: ask
+    // again until it goes out.
+    bool unheld = false;
+    for (int i = 0; i < 8 && !unheld; ++i) {
+        js.send("unhold");
+        unheld = ours.has(CallState::Unhold, Originator::Remote, 1s);
+    }
+    ASSERT_TRUE(unheld);
     js.send("hangup");
     ASSERT_TRUE(ours.has(CallState::Ended, Originator::Remote));
 

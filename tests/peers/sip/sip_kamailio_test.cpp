@@ -8,6 +8,7 @@
 #include "platform/sip/sdp.h"
 #include "platform/sip/user_agent.h"
 
+#include <QFile>
 #include <QProcess>
 
 #include <gtest/gtest.h>
@@ -341,14 +342,20 @@ TEST(SipKamailio, SippBehindKamailioAnswersAndGetsOurAckAndBye)
     QProcess sipp;
     sipp.start("sipp", {"-sf", QString::fromStdString(env("SIPP_SCENARIO")), "-i", "127.0.0.1", "-p", "5090", "-m", "1", "-nostdin", "-timeout", "20s"});
     ASSERT_TRUE(sipp.waitForStarted(3000));
-    tvy::test::spinUntil([] { return false; }, 300ms);
+    // Wait until its UDP port is bound (port 5090 is 13E2 in /proc/net/udp).
+    ASSERT_TRUE(tvy::test::spinUntil([] {
+        QFile f("/proc/net/udp");
+        return f.open(QIODevice::ReadOnly) && f.readAll().contains(":13E2 ");
+    }, 10s)) << "SIPp did not start";
 
     Peer a("1004", false);
     ASSERT_TRUE(a.registered());
     auto call = a.ua->call("sipp");
     ASSERT_TRUE(call);
     ASSERT_TRUE(a.hasState(CallState::Confirmed)) << "SIPp did not answer";
-    EXPECT_EQ(a.last(CallState::Progress)->cause.statusCode, 180);
+    // The proxy may pass the 180 and the 200 in either order.
+    if (auto progress = a.last(CallState::Progress))
+        EXPECT_EQ(progress->cause.statusCode, 180);
     tvy::test::spinUntil([] { return false; }, 200ms);
     call->terminate();
     ASSERT_TRUE(tvy::test::spinUntil([&] { return sipp.state() == QProcess::NotRunning; }, 10s));

@@ -8,7 +8,6 @@
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QStandardPaths>
-#include <QTcpSocket>
 
 #include <gtest/gtest.h>
 
@@ -25,12 +24,12 @@ TEST(TurnProbePeer, CoturnIsReachableADeadPortIsNot)
                                 "--no-cli", "--lt-cred-mech", "--user=test:test", "--realm=telvoy.test",
                                 "--log-file=stdout", "--pidfile=/tmp/telvoy-turnserver.pid"});
     ASSERT_TRUE(coturn.waitForStarted(3000));
-    // Ready once its TCP listener accepts.
-    ASSERT_TRUE(tvy::test::spinUntil([] {
-        QTcpSocket s;
-        s.connectToHost("127.0.0.1", 3479);
-        return s.waitForConnected(100);
-    }, 5s)) << coturn.readAll().toStdString();
+    // Ready once it answers a Binding Request over UDP (its TCP listener
+    // may open first).
+    bool ready = false;
+    for (int i = 0; i < 20 && !ready; ++i)
+        ready = tvy::test::await(sipconfig::isTurnServerReachable("turn:127.0.0.1:3479?transport=udp"), 5s);
+    ASSERT_TRUE(ready) << coturn.readAll().toStdString();
 
     const std::vector<std::string> urls{
         "turn:127.0.0.1:3999?transport=udp",  // nothing listens

@@ -175,3 +175,11 @@ TEST_F(SipUaRepositoryTest, TurnConfigurationExitsAndPrefetch)
     EXPECT_FALSE(tvy::test::await(repo_.switchTurnServer(nullptr, {}, {})));
     EXPECT_EQ(SIPUARepository::hostOf("turns:[::1]:5349"), "[::1]");
 }
+
+TEST(SipUaLog, CredentialsAreMasked)
+{
+    std::string m = "REGISTER sip:x SIP/2.0\r\nAuthorization: Digest username=\"7001\", response=\"abc\"\r\n"
+                    "proxy-authorization: Digest x\r\nCall-ID: 1\r\n\r\n";
+    EXPECT_EQ(maskSipSecrets(m), "REGISTER sip:x SIP/2.0\r\nAuthorization: ***\r\nproxy-authorization: ***\r\n"
+                                 "Call-ID: 1\r\n\r\n");
+}
