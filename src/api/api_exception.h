@@ -3,9 +3,11 @@
 // Every failure that crosses the data layer is an ApiException carrying one
 // user message, translated when the exception is made.
 
+#include <exception>
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace tvy {
 
@@ -16,6 +18,21 @@ public:
     explicit ApiException(const char* englishMessage);
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& message() const { return message_; }
+
+    // The ApiException for any failure (see the rules in the .cpp). An
+    // ApiException given here is not recognised and becomes UnexpectedError:
+    // callers that may hold one use toApiException().
+    static std::exception_ptr handleException(std::exception_ptr error);
+    // `error` itself when it already is an ApiException, else handleException.
+    static std::exception_ptr toApiException(std::exception_ptr error);
+    // The user message of any failure, after unwrapping parallel waits.
+    static std::string getUserMessage(std::exception_ptr error);
+    // The first failure inside a failed parallel wait (recursively), else
+    // `error` itself.
+    static std::exception_ptr unwrapError(std::exception_ptr error);
+    // The ApiException held by `error`, or nullptr. The pointer lives as long
+    // as `error` does.
+    static const ApiException* get(const std::exception_ptr& error);
 
 protected:
     struct Untranslated {};
@@ -62,6 +79,74 @@ public:
 
 private:
     std::optional<int> code_;
+};
+
+// A failure of the HTTP transport, by kind. `badResponse` carries the HTTP
+// status of the answer (none when there was no answer).
+class TransportError : public std::runtime_error {
+public:
+    enum class Kind {
+        connectionTimeout,
+        sendTimeout,
+        receiveTimeout,
+        badCertificate,
+        badResponse,
+        cancel,
+        connectionError,
+        unknown,
+        transformTimeout,
+    };
+    TransportError(Kind kind, std::string detail, std::optional<int> status = std::nullopt)
+        : std::runtime_error(std::move(detail)), kind_(kind), status_(status)
+    {
+    }
+    Kind kind() const { return kind_; }
+    std::optional<int> status() const { return status_; }
+    bool isTimeout() const
+    {
+        return kind_ == Kind::connectionTimeout || kind_ == Kind::sendTimeout || kind_ == Kind::receiveTimeout;
+    }
+
+private:
+    Kind kind_;
+    std::optional<int> status_;
+};
+
+// A failed socket operation outside the HTTP client (a raw connection, a
+// WebSocket).
+class SocketError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// Several operations awaited together, of which at least one failed. Each
+// entry is the failure of one operation in order, or null for a success.
+class ParallelWaitError : public std::exception {
+public:
+    explicit ParallelWaitError(std::vector<std::exception_ptr> errors) : errors_(std::move(errors)) {}
+    const char* what() const noexcept override { return "parallel wait failed"; }
+    const std::vector<std::exception_ptr>& errors() const { return errors_; }
+
+private:
+    std::vector<std::exception_ptr> errors_;
+};
+
+// A user error text with an optional link to support after it.
+struct TranslatableError {
+    std::string message; // English; translated when shown
+    bool withSupportLink = false;
+
+    bool operator==(const TranslatableError&) const = default;
+
+    // The mapped user error of a failure (server texts of the SMS methods
+    // get their own wording), else its user message without a link.
+    static TranslatableError getErrorByException(std::exception_ptr error);
+};
+
+// Server error texts of the SMS sending methods and what the user is told.
+struct ErrorMapper {
+    static const std::vector<std::pair<std::string, TranslatableError>>& errorMap();
+    static std::optional<TranslatableError> find(const std::string& serverMessage);
 };
 
 } // namespace tvy

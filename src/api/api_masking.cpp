@@ -1,0 +1,34 @@
+#include "api/api_masking.h"
+
+#include "app/log_masking.h"
+
+namespace tvy::api_masking {
+
+bool isSecretName(std::string_view name) { return tvy::isSecretName(name); }
+
+nlohmann::ordered_json loggable(const nlohmann::ordered_json& value)
+{
+    if (value.is_object()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::object();
+        for (const auto& [key, item] : value.items()) {
+            // "settings" carries the whole settings document in base64,
+            // account credentials included.
+            if (key == "settings" || isSecretName(key))
+                out[key] = kMaskedValue;
+            else
+                out[key] = loggable(item);
+        }
+        return out;
+    }
+    if (value.is_array()) {
+        nlohmann::ordered_json out = nlohmann::ordered_json::array();
+        for (const auto& item : value)
+            out.push_back(loggable(item));
+        return out;
+    }
+    return value;
+}
+
+QString loggableUrl(const QString& url) { return QString::fromStdString(maskQuery(url.toStdString())); }
+
+} // namespace tvy::api_masking

@@ -1,0 +1,28 @@
+#pragma once
+
+// Masked copies of what the backend client logs: values under secret keys and
+// secret query parameters become "***" (the program-wide rules of
+// app/log_masking.h, plus the settings document). What is sent is never
+// changed.
+
+#include <nlohmann/json.hpp>
+
+#include <QString>
+
+#include <string_view>
+
+namespace tvy::api_masking {
+
+// Whether a key or parameter name holds a secret (case-insensitive match of
+// password|token|secret|api[-_]?key|auth[-_]?key|authorization anywhere).
+bool isSecretName(std::string_view name);
+
+// Maps keep their keys and order; secret keys (and the key "settings", which
+// carries the whole settings document) get "***"; lists are masked item by
+// item; other values stay.
+nlohmann::ordered_json loggable(const nlohmann::ordered_json& value);
+
+// Secret query parameters get "***"; the path and the fragment stay.
+QString loggableUrl(const QString& url);
+
+} // namespace tvy::api_masking

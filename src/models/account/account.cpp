@@ -1,0 +1,188 @@
+#include "models/account/account.h"
+
+#include "app/app_debug.h"
+#include "models/settings/settings.h"
+
+#include <climits>
+
+namespace tvy {
+
+using namespace jsonf;
+
+namespace {
+
+// Elements in their text form: numbers become "101".
+std::vector<std::string> textList(const Json& list, std::string_view key)
+{
+    if (!list.is_array())
+        throw JsonFormatError("\"" + std::string(key) + "\" is not a list");
+    std::vector<std::string> out;
+    for (const Json& e : list)
+        out.push_back(e.is_string() ? e.get<std::string>() : e.dump());
+    return out;
+}
+
+std::optional<std::map<std::string, std::optional<std::string>>> pushTokensOf(const Json& json)
+{
+    const Json* v = member(json, "pushTokens");
+    if (!v || !v->is_object())
+        return std::nullopt;
+    std::map<std::string, std::optional<std::string>> out;
+    for (auto it = v->begin(); it != v->end(); ++it) {
+        if (it->is_null())
+            out[it.key()] = std::nullopt;
+        else if (it->is_string())
+            out[it.key()] = it->get<std::string>();
+        else
+            return std::nullopt; // not a map of texts: dropped, the account stays
+    }
+    return out;
+}
+
+template <class T>
+Json orNull(const std::optional<T>& v)
+{
+    return v ? Json(*v) : Json(nullptr);
+}
+
+template <class T>
+std::optional<T> optRecord(const Json& json, const char* key)
+{
+    const Json* v = member(json, key);
+    if (!v)
+        return std::nullopt;
+    return T::fromJson(requireObject(*v, key));
+}
+
+} // namespace
+
+AccountDepartment AccountDepartment::fromJson(const Json& json)
+{
+    return {requireInteger(json, "id"), requireText(json, "name")};
+}
+
+Json AccountDepartment::toJson() const { return Json{{"id", id}, {"name", name}}; }
+
+void Account::readFrom(const Json& json)
+{
+    requireObject(json, "the account");
+    id = requireInteger(json, "id");
+    kongAuthKey = requireText(json, "kongAuthKey");
+    employeeFio = requireText(json, "employeeFio");
+    ketuId = optText(json, "ketuId");
+    extensionNumber = requireText(json, "extensionNumber");
+    staffId = requireInteger(json, "staffId");
+    userId = requireInteger(json, "userId");
+    server = requireText(json, "server");
+    registrationServer = requireText(json, "registrationServer");
+    host = requireText(json, "host");
+    const Json* deps = member(json, "departments");
+    if (!deps || !deps->is_array())
+        throw JsonFormatError("\"departments\" is not a list");
+    departments.clear();
+    for (const Json& d : *deps)
+        departments.push_back(AccountDepartment::fromJson(requireObject(d, "a department")));
+    const Json* sips = member(json, "sipForTvy");
+    if (!sips)
+        throw JsonFormatError("\"sipForTvy\" is missing");
+    sipForTvy = textList(*sips, "sipForTvy");
+    apiToken = optText(json, "apiToken");
+    userSocialNetworkId = optText(json, "userSocialNetworkId");
+    crmIntegrationExists = boolean(json, "crmIntegrationExists", false);
+    crmIntegrationEnabled = boolean(json, "crmIntegrationEnabled", false);
+    disableRequestContactsDataToCRM = boolean(json, "disableRequestContactsDataToCRM", false);
+    {
+        const Json* s = member(json, "settings");
+        std::optional<std::string> text;
+        if (s && s->is_string())
+            text = s->get<std::string>();
+        else if (s)
+            text = s->dump(); // not text: fails decoding, giving the defaults
+        cloudSettings.value = s ? std::make_shared<const Settings>(Settings::fromBase64(text)) : nullptr;
+    }
+    hasAccessToPowerDialer = boolean(json, "hasAccessToPowerDialer", false);
+    hasAccessToAllDialogs = boolean(json, "hasAccessToAllDialogs", false);
+    campaignsHasNumbersForPowerDialer = boolean(json, "campaignsHasNumbersForPowerDialer", false);
+    pushTokens = pushTokensOf(json);
+    debugLevelCode = optInteger(json, "debugLevel");
+    turnTtl = optInteger(json, "turnTtl");
+    turnPassword = optText(json, "turnPassword");
+    if (const Json* servers = member(json, "turnServers"))
+        turnServers = textList(*servers, "turnServers");
+    else
+        turnServers.reset();
+    powerDialerEnabled = boolean(json, "powerDialerEnabled", true);
+    voiceBotEnabled = boolean(json, "voiceBotEnabled", false);
+    messengersEnabled = boolean(json, "messengersEnabled", true);
+    wrapUpTimeSettings = optRecord<WrapUpTimeSettings>(json, "wrapup_time");
+    autoAnswerManagedSettings = optRecord<AutoAnswerManagedSettings>(json, "auto_answer");
+    intercomUserHash = optText(json, "intercomUserHash");
+    photoUrl = optText(json, "photoUrl");
+}
+
+Account Account::fromJson(const Json& json)
+{
+    Account a;
+    a.readFrom(json);
+    return a;
+}
+
+Json Account::toJson() const
+{
+    Json deps = Json::array();
+    for (const auto& d : departments)
+        deps.push_back(d.toJson());
+    Json tokens = nullptr;
+    if (pushTokens) {
+        tokens = Json::object();
+        for (const auto& [k, v] : *pushTokens)
+            tokens[k] = orNull(v);
+    }
+    return Json{{"id", id},
+                {"kongAuthKey", kongAuthKey},
+                {"employeeFio", employeeFio},
+                {"ketuId", orNull(ketuId)},
+                {"extensionNumber", extensionNumber},
+                {"staffId", staffId},
+                {"userId", userId},
+                {"server", server},
+                {"registrationServer", registrationServer},
+                {"host", host},
+                {"departments", std::move(deps)},
+                {"sipForTvy", sipForTvy},
+                {"apiToken", orNull(apiToken)},
+                {"userSocialNetworkId", orNull(userSocialNetworkId)},
+                {"crmIntegrationExists", crmIntegrationExists},
+                {"crmIntegrationEnabled", crmIntegrationEnabled},
+                {"disableRequestContactsDataToCRM", disableRequestContactsDataToCRM},
+                {"hasAccessToPowerDialer", hasAccessToPowerDialer},
+                {"hasAccessToAllDialogs", hasAccessToAllDialogs},
+                {"campaignsHasNumbersForPowerDialer", campaignsHasNumbersForPowerDialer},
+                {"pushTokens", std::move(tokens)},
+                {"debugLevel", orNull(debugLevelCode)},
+                {"turnTtl", orNull(turnTtl)},
+                {"turnPassword", orNull(turnPassword)},
+                {"turnServers", orNull(turnServers)},
+                {"powerDialerEnabled", powerDialerEnabled},
+                {"voiceBotEnabled", voiceBotEnabled},
+                {"messengersEnabled", messengersEnabled},
+                {"wrapup_time", wrapUpTimeSettings ? wrapUpTimeSettings->toJson() : Json(nullptr)},
+                {"auto_answer", autoAnswerManagedSettings ? autoAnswerManagedSettings->toJson() : Json(nullptr)},
+                {"intercomUserHash", orNull(intercomUserHash)},
+                {"photoUrl", orNull(photoUrl)}};
+}
+
+DebugLevel Account::debugLevel() const
+{
+    if (!debugLevelCode || *debugLevelCode < INT_MIN || *debugLevelCode > INT_MAX)
+        return DebugLevel::none;
+    return debugLevelFromInt(static_cast<int>(*debugLevelCode));
+}
+
+const Settings& Account::settings() const
+{
+    static const Settings defaults = Settings::defaultState();
+    return cloudSettings.value ? *cloudSettings.value : defaults;
+}
+
+} // namespace tvy

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "models/settings/json_fields.h"
+
+#include <string>
+
+namespace tvy {
+
+// The build information stored at the last start.
+struct AppInfo {
+    std::string name;
+    std::string version;
+    std::string branch;
+    std::string commit;
+    std::string platform;
+
+    // Every field required, as text; throws JsonFormatError otherwise.
+    static AppInfo fromJson(const Json& json)
+    {
+        return {jsonf::requireText(json, "name"), jsonf::requireText(json, "version"),
+                jsonf::requireText(json, "branch"), jsonf::requireText(json, "commit"),
+                jsonf::requireText(json, "platform")};
+    }
+    Json toJson() const
+    {
+        return Json{{"name", name}, {"version", version}, {"branch", branch}, {"commit", commit}, {"platform", platform}};
+    }
+    bool operator==(const AppInfo&) const = default;
+};
+
+} // namespace tvy

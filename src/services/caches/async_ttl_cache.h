@@ -1,0 +1,121 @@
+#pragma once
+
+// One value of type T with a time-to-live; callers that ask while no fresh
+// value is held share one fetch.
+
+#include "api/api_exception.h"
+#include "app/app_logs.h"
+#include "platform/async/cancelable_operation.h"
+#include "platform/async/clock.h"
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace tvy {
+
+template <class T>
+class AsyncTtlCache {
+public:
+    using Fetch = std::function<Task<T>()>;
+
+    explicit AsyncTtlCache(std::chrono::seconds timeToLive) : core_(std::make_shared<Core>())
+    {
+        core_->ttl = timeToLive;
+        core_->self = this;
+    }
+    ~AsyncTtlCache()
+    {
+        // Waiters still suspended hold the shared core and learn of the end.
+        if (core_->operation)
+            core_->operation->cancel();
+    }
+    AsyncTtlCache(const AsyncTtlCache&) = delete;
+    AsyncTtlCache& operator=(const AsyncTtlCache&) = delete;
+
+    // The held value while it is fresh; otherwise the outcome of the one
+    // shared fetch (started with this caller's `fetch` when none runs).
+    // Fails with the fetch's failure, or RequestCancelled when the shared
+    // fetch was cancelled while this caller waited.
+    Task<T> get(Fetch fetch) { return getImpl(core_, std::move(fetch)); }
+
+    bool isCacheExpired() { return isExpired(*core_); }
+
+    // Cancels the running fetch (its waiters fail with RequestCancelled) and
+    // lets the held value count as expired.
+    void invalidate()
+    {
+        log.d(core_->tag(), "invalidate");
+        if (core_->operation)
+            core_->operation->cancel();
+        core_->operation.reset();
+        core_->cacheTime.reset();
+    }
+
+    Task<void> clear() { return forget(core_, "clear"); }
+    Task<void> dispose() { return forget(core_, "dispose"); }
+
+private:
+    struct Core {
+        std::chrono::seconds ttl{0};
+        std::optional<CancelableOperation<T>> operation;
+        std::optional<SteadyTime> cacheTime;
+        std::optional<T> value;
+        const AsyncTtlCache* self = nullptr; // for the log tag only, never dereferenced
+        LogTag tag() const { return LogTag(self); }
+    };
+
+    // Age is measured on the steady clock: a wall clock set back must not make
+    // an old value look fresh.
+    static bool isExpired(Core& c)
+    {
+        log.d(c.tag(), "isCacheExpired");
+        if (!c.value || !c.cacheTime)
+            return true;
+        return clock().steadyNow() > *c.cacheTime + c.ttl;
+    }
+
+    static bool isNewOperationAllowed(Core& c)
+    {
+        log.d(c.tag(), "_isNewOperationAllowed");
+        return !c.operation || c.operation->isCompleted() || c.operation->isCanceled();
+    }
+
+    static void updateCache(Core& c, const T& value)
+    {
+        log.d(c.tag(), "_updateCache");
+        c.value = value;
+        c.cacheTime = clock().steadyNow();
+    }
+
+    static Task<T> getImpl(std::shared_ptr<Core> c, Fetch fetch)
+    {
+        log.d(c->tag(), "get");
+        if (c->value && !isExpired(*c))
+            co_return *c->value;
+        if (isNewOperationAllowed(*c))
+            c->operation = CancelableOperation<T>::start(fetch);
+        const CancelableOperation<T> operation = *c->operation;
+        std::optional<T> result = co_await operation.valueOrCancellation();
+        if (!result)
+            throw RequestCancelled{};
+        updateCache(*c, *result);
+        co_return std::move(*result);
+    }
+
+    static Task<void> forget(std::shared_ptr<Core> c, const char* name)
+    {
+        log.d(c->tag(), name);
+        if (c->operation)
+            c->operation->cancel();
+        c->operation.reset();
+        c->value.reset();
+        c->cacheTime.reset();
+        co_return;
+    }
+
+    std::shared_ptr<Core> core_;
+};
+
+} // namespace tvy

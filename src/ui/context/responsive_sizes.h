@@ -1,0 +1,121 @@
+#pragma once
+
+#include <QObject>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <cstddef>
+#include <optional>
+
+class QQmlEngine;
+class QJSEngine;
+
+namespace tvy::ui {
+
+// Sizes that follow the window's logical width (w) and height (h).
+namespace sizes {
+double scaleForWidth(double w);
+double iconSize(double w);
+double iconSizeMedium(double w);
+double sizeTabMenu(double w);
+double sizeTileTitle(double w);
+double dividerHeight(double w);
+double modalHeight(double h);
+std::optional<double> drawerWidth(double w); // none: the toolkit's default
+double dialerWidth(double w);
+double dialerPadding(double w);
+double dialerHorizontalPadding(double w);
+double dialPadRowWidth(double w);
+double buttonSizeDialPad(double w);
+double crmBtnPadding(double w);
+int ellipsisCallStatusLength(double w);
+} // namespace sizes
+
+// The text scaler of the whole window: the system's text size times a factor of
+// the window width, so narrow windows draw smaller text.
+class WidthTextScaler {
+public:
+    WidthTextScaler(double baseFactor, double widthFactor) : base_(baseFactor), width_(widthFactor) {}
+    static WidthTextScaler forWidth(double baseFactor, double w) { return {baseFactor, sizes::scaleForWidth(w)}; }
+
+    double scale(double fontSize) const { return base_ * fontSize * width_; }
+    double textScaleFactor() const { return base_ * width_; }
+    double baseFactor() const { return base_; }
+    double widthFactor() const { return width_; }
+    bool operator==(const WidthTextScaler&) const = default;
+
+private:
+    double base_;
+    double width_;
+};
+std::size_t qHash(const WidthTextScaler& s, std::size_t seed = 0);
+
+// The window's size, the sizes above and the text scale, for views to bind to.
+// The root wraps its content in AppTextScale, which keeps the window size here.
+class Sizes : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(qreal displayWidth READ displayWidth WRITE setDisplayWidth NOTIFY changed)
+    Q_PROPERTY(qreal displayHeight READ displayHeight WRITE setDisplayHeight NOTIFY changed)
+    Q_PROPERTY(qreal systemTextScale READ systemTextScale WRITE setSystemTextScale NOTIFY changed)
+    Q_PROPERTY(qreal textScale READ textScale NOTIFY changed)
+    Q_PROPERTY(qreal iconSize READ iconSize NOTIFY changed)
+    Q_PROPERTY(qreal iconSizeMedium READ iconSizeMedium NOTIFY changed)
+    Q_PROPERTY(qreal sizeTabMenu READ sizeTabMenu NOTIFY changed)
+    Q_PROPERTY(qreal sizeTileTitle READ sizeTileTitle NOTIFY changed)
+    Q_PROPERTY(qreal dividerHeight READ dividerHeight NOTIFY changed)
+    Q_PROPERTY(qreal modalHeight READ modalHeight NOTIFY changed)
+    Q_PROPERTY(QVariant drawerWidth READ drawerWidth NOTIFY changed)
+    Q_PROPERTY(qreal dialerWidth READ dialerWidth NOTIFY changed)
+    Q_PROPERTY(qreal dialerPadding READ dialerPadding NOTIFY changed)
+    Q_PROPERTY(qreal dialerHorizontalPadding READ dialerHorizontalPadding NOTIFY changed)
+    Q_PROPERTY(qreal dialPadRowWidth READ dialPadRowWidth NOTIFY changed)
+    Q_PROPERTY(qreal buttonSizeDialPad READ buttonSizeDialPad NOTIFY changed)
+    Q_PROPERTY(qreal crmBtnPadding READ crmBtnPadding NOTIFY changed)
+    Q_PROPERTY(int ellipsisCallStatusLength READ ellipsisCallStatusLength NOTIFY changed)
+
+public:
+    // No default constructor: QML must take the one instance through create().
+    explicit Sizes(QObject* parent);
+    ~Sizes() override;
+    static Sizes* instance();
+    static Sizes* create(QQmlEngine*, QJSEngine*);
+
+    qreal displayWidth() const { return w_; }
+    void setDisplayWidth(qreal w);
+    qreal displayHeight() const { return h_; }
+    void setDisplayHeight(qreal h);
+    qreal systemTextScale() const { return base_; }
+    void setSystemTextScale(qreal f);
+
+    WidthTextScaler scaler() const { return WidthTextScaler::forWidth(base_, w_); }
+    qreal textScale() const { return scaler().textScaleFactor(); }
+    // The pixel size at which a text of logical size `size` is drawn.
+    Q_INVOKABLE qreal font(qreal size) const { return scaler().scale(size); }
+
+    qreal iconSize() const { return sizes::iconSize(w_); }
+    qreal iconSizeMedium() const { return sizes::iconSizeMedium(w_); }
+    qreal sizeTabMenu() const { return sizes::sizeTabMenu(w_); }
+    qreal sizeTileTitle() const { return sizes::sizeTileTitle(w_); }
+    qreal dividerHeight() const { return sizes::dividerHeight(w_); }
+    qreal modalHeight() const { return sizes::modalHeight(h_); }
+    QVariant drawerWidth() const;
+    qreal dialerWidth() const { return sizes::dialerWidth(w_); }
+    qreal dialerPadding() const { return sizes::dialerPadding(w_); }
+    qreal dialerHorizontalPadding() const { return sizes::dialerHorizontalPadding(w_); }
+    qreal dialPadRowWidth() const { return sizes::dialPadRowWidth(w_); }
+    qreal buttonSizeDialPad() const { return sizes::buttonSizeDialPad(w_); }
+    qreal crmBtnPadding() const { return sizes::crmBtnPadding(w_); }
+    int ellipsisCallStatusLength() const { return sizes::ellipsisCallStatusLength(w_); }
+
+signals:
+    void changed();
+
+private:
+    qreal w_ = 400;
+    qreal h_ = 720;
+    qreal base_ = 1.0;
+};
+
+} // namespace tvy::ui

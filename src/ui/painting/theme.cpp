@@ -1,0 +1,123 @@
+#include "ui/painting/theme.h"
+
+#include <QGuiApplication>
+#include <QPalette>
+#include <QQmlEngine>
+#include <QVariantAnimation>
+
+namespace tvy::ui {
+
+namespace {
+Theme* g_instance = nullptr;
+}
+
+Theme::Theme(QObject* parent)
+    : QObject(parent)
+{
+    if (!g_instance)
+        g_instance = this;
+    animation_ = new QVariantAnimation(this);
+    animation_->setEasingCurve(QEasingCurve::Linear);
+    connect(animation_, &QVariantAnimation::valueChanged, this,
+            [this](const QVariant& v) { applyDarkness(v.toReal()); });
+}
+
+Theme::~Theme()
+{
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+Theme* Theme::instance()
+{
+    if (!g_instance)
+        g_instance = new Theme(qApp);
+    return g_instance;
+}
+
+Theme* Theme::create(QQmlEngine*, QJSEngine*)
+{
+    Theme* theme = instance();
+    QQmlEngine::setObjectOwnership(theme, QQmlEngine::CppOwnership);
+    return theme;
+}
+
+bool Theme::resolvesDark(Mode mode)
+{
+    if (mode == System) {
+        // The desktop's palette tells whether the system runs a dark scheme.
+        return QGuiApplication::palette().color(QPalette::Window).lightness() < 128;
+    }
+    return mode == Dark;
+}
+
+void Theme::setMode(Mode mode)
+{
+    if (mode == mode_)
+        return;
+    const bool wasDark = isDark();
+    mode_ = mode;
+    emit modeChanged();
+    const qreal target = isDark() ? 1.0 : 0.0;
+    if (wasDark == isDark() && darkness_ == target)
+        return;
+    animation_->stop();
+    if (duration_ <= 0) {
+        applyDarkness(target);
+        return;
+    }
+    animation_->setDuration(duration_);
+    animation_->setStartValue(darkness_);
+    animation_->setEndValue(target);
+    animation_->start();
+}
+
+void Theme::setAnimationDuration(int ms)
+{
+    if (ms == duration_)
+        return;
+    duration_ = ms;
+    emit animationDurationChanged();
+}
+
+void Theme::toggle()
+{
+    setMode(isDark() ? Light : Dark);
+}
+
+void Theme::applyDarkness(qreal d)
+{
+    darkness_ = d;
+    const AppColors& dark = AppColors::dark();
+    current_ = AppColors::light().lerp(&dark, d);
+    emit colorsChanged();
+}
+
+QColor Theme::mix(QRgb light, QRgb dark) const
+{
+    auto ch = [this](int a, int b) { return qBound(0, qRound(a + (b - a) * darkness_), 255); };
+    return QColor::fromRgba(qRgba(ch(qRed(light), qRed(dark)), ch(qGreen(light), qGreen(dark)),
+                                  ch(qBlue(light), qBlue(dark)), ch(qAlpha(light), qAlpha(dark))));
+}
+
+QColor Theme::canvas() const { return mix(0xFFFAFAFA, 0xFF1E1E1E); }
+QColor Theme::card() const { return mix(0xFFFFFFFF, 0xFF2D2D2D); }
+QColor Theme::dialogBackground() const { return mix(0xFFFFFFFF, 0xFF2D2D2D); }
+QColor Theme::divider() const { return mix(0x1F000000, 0x1FFFFFFF); }
+QColor Theme::progressTrack() const { return mix(0xFFA5D6A7, 0xFF3B3B3B); }
+QColor Theme::onSurface() const { return mix(0xFF000000, 0xFFE1E1E1); }
+
+QColor Theme::vistrelSection(const QString& title) const
+{
+    return QColor::fromRgba(current_.vistrelSection(title));
+}
+
+QVariantList Theme::brandGradient() const
+{
+    QVariantList out;
+    for (QRgb c : current_.brandGradient())
+        out.append(QColor::fromRgba(c));
+    return out;
+}
+
+} // namespace tvy::ui

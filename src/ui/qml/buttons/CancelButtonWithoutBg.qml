@@ -1,0 +1,7 @@
+import QtQuick
+import Telvoy.Ui
+
+CustomButtonWithoutBg {
+    enabledColor: Theme.red
+    disabledColor: "#FFFFFFFF"
+}

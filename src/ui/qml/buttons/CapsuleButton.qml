@@ -1,0 +1,35 @@
+import QtQuick
+import QtQuick.Templates as T
+import Telvoy.Ui
+
+// A filled stadium-shaped button in the theme's primary colour.
+T.Button {
+    id: control
+    property var pressAction: null
+    property string label
+    property real contentPadding: 12
+
+    text: label
+    enabled: typeof pressAction === "function"
+    padding: contentPadding
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
+    onClicked: if (typeof pressAction === "function") pressAction()
+
+    contentItem: AppText {
+        text: control.label
+        size: 16
+        color: "#FFFFFFFF"
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: control.enabled ? Theme.primary : Theme.disabledGrey
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.pressed ? "#33000000" : control.hovered ? "#14000000" : "transparent"
+        }
+    }
+}

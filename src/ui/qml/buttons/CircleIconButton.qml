@@ -1,0 +1,32 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Templates as T
+import Telvoy.Ui
+
+// A round 42 × 42 button showing an icon, with a tooltip above it on hover only.
+T.Button {
+    id: control
+    property var pressAction: null
+    property color backgroundColor: Theme.primary
+    property string tooltip
+    default property alias icon_: holder.data
+
+    implicitWidth: 42
+    implicitHeight: 42
+    padding: 5
+    onClicked: if (typeof pressAction === "function") pressAction()
+
+    contentItem: Item { id: holder }
+    background: Rectangle {
+        radius: width / 2
+        color: control.backgroundColor
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.pressed ? "#33000000" : control.hovered ? "#14000000" : "transparent"
+        }
+    }
+    ToolTip.visible: hovered && tooltip.length > 0
+    ToolTip.text: tooltip
+    ToolTip.delay: 500
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import Telvoy.Ui
+
+PhoneButton {
+    iconName: "person_add"
+    iconColor: Theme.textPrimary
+    iconSize: 24
+    innerPadding: 0
+    size: 58
+}

@@ -1,0 +1,61 @@
+import QtQuick
+import QtQuick.Templates as T
+import Telvoy.Ui
+
+// The filled rounded button: fill and label colour by role, at least `width` by
+// 48, padded by 6 % of the window width left and right. Without `pressAction`
+// it is drawn disabled.
+T.Button {
+    id: control
+    property var pressAction: null
+    property real minimumWidth: 160
+    property real fontSize: 18
+    property color fillColor: Theme.primary
+    property color labelColor: "#FFFFFFFF"
+    property bool alwaysEnabled: false
+
+    enabled: alwaysEnabled || typeof pressAction === "function"
+    leftInset: 5; rightInset: 5; topInset: 10; bottomInset: 10
+    leftPadding: 5 + Sizes.crmBtnPadding
+    rightPadding: 5 + Sizes.crmBtnPadding
+    topPadding: 18; bottomPadding: 18
+    implicitWidth: Math.max(minimumWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 48 + topInset + bottomInset
+    focusPolicy: Qt.StrongFocus
+
+    // Runs the action; members that gate presses override it.
+    function activate() {
+        if (typeof pressAction === "function")
+            pressAction();
+    }
+    onClicked: control.activate()
+
+    contentItem: AppText {
+        text: control.text
+        size: control.fontSize
+        spacing: 0.25
+        color: control.enabled ? control.labelColor : Qt.rgba(control.labelColor.r, control.labelColor.g, control.labelColor.b, 0.6)
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        radius: 30
+        color: control.enabled ? control.fillColor : Qt.rgba(0.5, 0.5, 0.5, 0.25)
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: control.pressed ? "#33000000" : control.hovered ? "#14000000" : "transparent"
+        }
+        // A one-pixel shadow under the button: the raised look at elevation 1.
+        Rectangle {
+            z: -1
+            anchors.fill: parent
+            anchors.topMargin: 1
+            anchors.bottomMargin: -1
+            radius: parent.radius
+            color: "#26000000"
+            visible: control.enabled
+        }
+    }
+}

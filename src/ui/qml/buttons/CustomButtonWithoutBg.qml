@@ -1,0 +1,38 @@
+import QtQuick
+import QtQuick.Templates as T
+import Telvoy.Ui
+
+// A text-only button: the label in its enabled or disabled colour; the press
+// action is attached only while enabled.
+T.Button {
+    id: control
+    property var pressAction: null
+    property bool isEnabled: true
+    property color enabledColor: Theme.primary
+    property color disabledColor: Theme.grey
+
+    enabled: isEnabled
+    leftInset: 5; rightInset: 5; topInset: 10; bottomInset: 10
+    leftPadding: 5; rightPadding: 5
+    topPadding: 18; bottomPadding: 18
+    implicitWidth: Math.max(160 + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: 48 + topInset + bottomInset
+
+    onClicked: if (isEnabled && typeof pressAction === "function") pressAction()
+
+    contentItem: AppText {
+        text: control.text
+        size: 14
+        spacing: 0.25
+        color: control.isEnabled ? control.enabledColor : control.disabledColor
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        elide: Text.ElideRight
+    }
+    background: Rectangle {
+        radius: 30
+        color: control.pressed ? Qt.rgba(control.enabledColor.r, control.enabledColor.g, control.enabledColor.b, 0.12)
+             : control.hovered ? Qt.rgba(control.enabledColor.r, control.enabledColor.g, control.enabledColor.b, 0.06)
+             : "transparent"
+    }
+}

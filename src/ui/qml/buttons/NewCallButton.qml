@@ -1,0 +1,10 @@
+import QtQuick
+import Telvoy.Ui
+
+PhoneButton {
+    iconName: "add_call"
+    iconColor: Theme.textPrimary
+    iconSize: 24
+    innerPadding: 0
+    size: 58
+}

@@ -1,0 +1,10 @@
+import QtQuick
+import Telvoy.Ui
+
+PhoneButton {
+    iconName: "call"
+    iconColor: Theme.primary
+    iconSize: 25
+    innerPadding: 5
+    size: 40
+}

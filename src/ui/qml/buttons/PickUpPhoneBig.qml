@@ -1,0 +1,11 @@
+import QtQuick
+import Telvoy.Ui
+
+PhoneButton {
+    iconName: "call"
+    iconColor: "#FFFFFFFF"
+    circleColor: Theme.primary
+    iconSize: 30
+    innerPadding: 0
+    size: Sizes.buttonSizeDialPad
+}

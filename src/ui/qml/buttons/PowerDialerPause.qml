@@ -1,0 +1,7 @@
+import QtQuick
+import Telvoy.Ui
+
+PowerDialerButton {
+    iconName: "pause"
+    iconSize: 18
+}

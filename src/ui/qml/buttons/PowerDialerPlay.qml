@@ -1,0 +1,7 @@
+import QtQuick
+import Telvoy.Ui
+
+PowerDialerButton {
+    iconName: "play_arrow"
+    iconSize: 18
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Telvoy.Ui
+
+CustomButton {
+    fillColor: Theme.primary
+    labelColor: "#FFFFFFFF"
+}

@@ -1,0 +1,7 @@
+import QtQuick
+import Telvoy.Ui
+
+DelayButton {
+    fillColor: Theme.primary
+    labelColor: "#FFFFFFFF"
+}

@@ -1,0 +1,11 @@
+import QtQuick
+import Telvoy.Ui
+
+PhoneButton {
+    iconName: "call_end"
+    iconColor: "#FFFFFFFF"
+    circleColor: Theme.hangUpRed
+    iconSize: 30
+    innerPadding: 18
+    size: Sizes.buttonSizeDialPad
+}

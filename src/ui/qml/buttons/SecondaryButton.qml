@@ -1,0 +1,7 @@
+import QtQuick
+import Telvoy.Ui
+
+CustomButton {
+    fillColor: Theme.lightGreen
+    labelColor: Theme.darkText
+}

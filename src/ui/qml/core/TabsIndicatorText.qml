@@ -1,0 +1,9 @@
+import QtQuick
+import Telvoy.Ui
+
+// Tab labels of call history, contact book and messenger: 14, regular, 0.25
+// spacing; the colour comes from the tab.
+AppText {
+    size: 14
+    spacing: 0.25
+}

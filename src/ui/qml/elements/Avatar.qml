@@ -1,0 +1,100 @@
+import QtQuick
+import Telvoy.Ui
+
+// A round picture of a person or a department: background, picture (decoded
+// image, else the photo address, else the initials), status ring and dot, or the
+// phone badge of a contact that came from the phone.
+Item {
+    id: root
+    property string name
+    property url imageSource          // decoded image bytes, e.g. from an image provider
+    property url photoUrl
+    property real size: 40
+    property bool phoneBadge: false
+    property var backgroundColor: undefined
+    property var statusColor: undefined
+
+    readonly property bool hasStatus: statusColor !== undefined && statusColor !== null
+    readonly property var layout: Badges.avatarLayout(size, hasStatus, phoneBadge)
+    readonly property string initials: UiText.initials(name)
+    readonly property bool hasBytes: imageSource.toString().length > 0
+
+    implicitWidth: size
+    implicitHeight: size
+
+    Rectangle {
+        id: disc
+        anchors.fill: parent
+        radius: width / 2
+        color: root.backgroundColor !== undefined && root.backgroundColor !== null ? root.backgroundColor : Theme.avatarBackground
+    }
+    Component {
+        id: initialsView
+        Item {
+            Text {
+                anchors.centerIn: parent
+                text: root.initials
+                color: "#FFFFFFFF"
+                font.family: Theme.fontFamily
+                font.pixelSize: Sizes.font(16)
+                font.weight: Font.DemiBold
+                font.letterSpacing: 0.15
+            }
+        }
+    }
+    // The picture, clipped to the circle.
+    Item {
+        anchors.fill: parent
+        RoundPicture {
+            id: bytesImage
+            anchors.fill: parent
+            visible: root.hasBytes && status === Image.Ready
+            source: root.hasBytes ? root.imageSource : ""
+        }
+        Loader {
+            anchors.fill: parent
+            active: root.hasBytes && bytesImage.status !== Image.Ready
+            sourceComponent: initialsView
+        }
+        UserPhotoAvatar {
+            anchors.fill: parent
+            visible: !root.hasBytes
+            photoUrl: root.hasBytes ? "" : root.photoUrl
+            size: root.size
+            fallback: initialsView
+        }
+    }
+    Rectangle {
+        visible: root.layout.statusRing
+        anchors.fill: parent
+        radius: width / 2
+        color: "transparent"
+        border.width: 2
+        border.color: root.hasStatus ? root.statusColor : "transparent"
+    }
+    StatusIcon {
+        visible: root.layout.statusRing
+        kind: "dot"
+        isAvatar: true
+        customColor: root.hasStatus ? root.statusColor : undefined
+        x: root.layout.dotCenterX - width / 2
+        y: root.layout.dotCenterY - height / 2
+    }
+    Rectangle {
+        visible: root.layout.phoneBadge
+        width: root.layout.phoneBadgeSize
+        height: width
+        radius: width / 2
+        x: root.size - width
+        y: root.size - height
+        color: Theme.disabledGrey
+        border.width: 1
+        border.color: Theme.background
+        MaterialIcon {
+            anchors.centerIn: parent
+            name: "phone_android"
+            size: root.layout.phoneIconSize
+            color: "#FFFFFFFF"
+        }
+    }
+}

@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// A field of the contact form: the translated, upper-cased label always above,
+// an underline that turns the primary colour with focus, a leading icon and an
+// optional trailing menu. It validates itself on every change.
+ColumnLayout {
+    id: root
+    property string label                  // English text, translated here
+    property string iconName: "person"
+    property alias text: input.text
+    property alias input: input
+    property int maxLength: 50
+    property var validator: null
+    property string hint
+    property Component suffix: null
+    property var autofocus: null
+    property string validationError: ""
+
+    function validate() {
+        var e = typeof validator === "function" ? validator(input.text) : null;
+        validationError = e ? e : "";
+        return !e;
+    }
+
+    spacing: 2
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        MaterialIcon {
+            name: root.iconName
+            size: 18
+            color: Theme.textHint
+            Layout.alignment: Qt.AlignTop
+            Layout.topMargin: 20
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            AppText {
+                text: qsTr(root.label).toUpperCase()
+                size: 12
+                color: Theme.textSecondary
+            }
+            TextField {
+                id: input
+                Layout.fillWidth: true
+                maximumLength: root.maxLength
+                placeholderText: root.hint
+                placeholderTextColor: Theme.textHint
+                color: Theme.textSecondary
+                font.family: Theme.fontFamily
+                font.pixelSize: Sizes.font(14)
+                leftPadding: 0
+                rightPadding: 0
+                topPadding: 16
+                bottomPadding: 16
+                focus: root.autofocus === true
+                onTextEdited: root.validate()
+                Component.onCompleted: if (root.autofocus === true) forceActiveFocus()
+                background: Item {
+                    Rectangle {
+                        anchors.bottom: parent.bottom
+                        width: parent.width
+                        height: input.activeFocus ? 2 : 1
+                        color: input.activeFocus ? Theme.primary : Theme.border
+                    }
+                }
+            }
+        }
+        Loader {
+            sourceComponent: root.suffix
+            active: root.suffix !== null
+            visible: active
+            Layout.alignment: Qt.AlignVCenter
+        }
+    }
+    AppText {
+        Layout.fillWidth: true
+        Layout.leftMargin: 30
+        visible: root.validationError.length > 0
+        text: root.validationError
+        size: 12
+        color: Theme.red
+        wrapMode: Text.Wrap
+    }
+}

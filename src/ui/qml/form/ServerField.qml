@@ -1,0 +1,11 @@
+import QtQuick
+import Telvoy.Ui
+
+// A server-address field of the settings: starts with `initialValue`, text of 14.
+OutlinedField {
+    property string initialValue
+    textSize: 14
+    verticalPadding: 14
+    input.wrapMode: TextInput.NoWrap
+    Component.onCompleted: text = initialValue
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// The page of a navigation entry that has no content yet.
+Item {
+    implicitWidth: 360
+    implicitHeight: column.implicitHeight
+    ColumnLayout {
+        id: column
+        anchors.centerIn: parent
+        width: parent.width
+        spacing: 0
+        Mascot {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 30
+        }
+        AppText {
+            Layout.fillWidth: true
+            Layout.margins: 30
+            text: qsTr("Coming soon")
+            size: 16
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+        }
+    }
+}

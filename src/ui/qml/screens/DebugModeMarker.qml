@@ -1,0 +1,25 @@
+import QtQuick
+import Telvoy.Ui
+
+// The strip at the bottom of every route while the application runs with debug aids.
+Rectangle {
+    anchors.left: parent ? parent.left : undefined
+    anchors.right: parent ? parent.right : undefined
+    anchors.bottom: parent ? parent.bottom : undefined
+    implicitHeight: row.implicitHeight + 4
+    color: "#FFFF6B35"
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 4
+        MaterialIcon { name: "bug_report"; size: 14; color: "#FFFFFFFF"; anchors.verticalCenter: parent.verticalCenter }
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: "DEBUG MODE"
+            color: "#FFFFFFFF"
+            font.family: Theme.fontFamily
+            font.pixelSize: Sizes.font(8)
+            font.letterSpacing: 0.5
+        }
+    }
+}

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// The data error page: mascot, message and a "Reload" button.
+Item {
+    id: root
+    property var reloadAction: null
+    implicitWidth: 360
+    implicitHeight: column.implicitHeight
+
+    ColumnLayout {
+        id: column
+        anchors.centerIn: parent
+        width: parent.width
+        spacing: 0
+        Mascot {
+            picture: "mascot_qa"
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 15
+            Layout.bottomMargin: 15
+        }
+        TextEdit {
+            Layout.fillWidth: true
+            Layout.leftMargin: 30
+            Layout.rightMargin: 30
+            readOnly: true
+            selectByMouse: true
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("An error occurred while retrieving data. Please reload your data using the button below.")
+            font.family: Theme.fontFamily
+            font.pixelSize: Sizes.font(16)
+            color: Theme.textPrimary
+            selectionColor: Theme.textSelection
+        }
+        PrimaryButton {
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 5
+            Layout.bottomMargin: 5
+            text: qsTr("Reload")
+            minimumWidth: 160
+            fontSize: 18
+            pressAction: root.reloadAction
+        }
+    }
+}

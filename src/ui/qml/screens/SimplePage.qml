@@ -1,0 +1,44 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// A page with a title bar on the page background. With `backAction` the back
+// button runs it; without, a back button shows only when the page can be closed.
+// `title` (the page's own) is an English text, translated here.
+Page {
+    id: page
+    property var backAction: null
+    default property alias body: bodyHolder.data
+    readonly property bool canGoBack: typeof backAction === "function"
+                                      || (StackView.view !== null && StackView.view.depth > 1)
+
+    background: Rectangle { color: Theme.background }
+    header: ToolBar {
+        height: 56
+        background: Rectangle { color: Theme.background }
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: page.canGoBack ? 4 : 16
+            spacing: 4
+            ToolButton {
+                visible: page.canGoBack
+                contentItem: MaterialIcon { name: "arrow_back"; size: 24; color: Theme.textSecondary }
+                onClicked: {
+                    if (typeof page.backAction === "function")
+                        page.backAction();
+                    else if (page.StackView.view)
+                        page.StackView.view.pop();
+                }
+            }
+            AppText {
+                Layout.fillWidth: true
+                text: qsTr(page.title)
+                size: 20
+                color: Theme.textSecondary
+                elide: Text.ElideRight
+            }
+        }
+    }
+    Item { id: bodyHolder; anchors.fill: parent }
+}

@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// Visitor-insight values in two equal columns; each cell is tinted by its
+// section title. `leftEntries` and `rightEntries` are ordered maps of a title to a value.
+RowLayout {
+    id: root
+    property var leftEntries: ({})
+    property var rightEntries: ({})
+    spacing: 0
+
+    function entries(map) {
+        return Object.keys(map || {}).map(function(k) { return { title: k, value: String(map[k]) }; });
+    }
+
+    component Cell: Rectangle {
+        id: cell
+        property string title
+        property string value
+        Layout.fillWidth: true
+        Layout.bottomMargin: 10
+        implicitHeight: inner.implicitHeight + 16
+        radius: 5
+        color: { Theme.darkness; return Theme.vistrelSection(title); }
+        ColumnLayout {
+            id: inner
+            anchors.fill: parent
+            anchors.margins: 8
+            spacing: 0
+            AppText {
+                Layout.fillWidth: true
+                Layout.topMargin: 10
+                Layout.bottomMargin: 10
+                text: qsTr(cell.title)
+                size: 12
+                spacing: 0.44
+                wrapMode: Text.Wrap
+            }
+            AppText {
+                Layout.fillWidth: true
+                Layout.bottomMargin: 10
+                text: cell.value
+                size: 16
+                weight: Font.DemiBold
+                spacing: 0.44
+                wrapMode: Text.Wrap
+            }
+        }
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.preferredWidth: 5
+        Layout.rightMargin: 5
+        Layout.alignment: Qt.AlignTop
+        spacing: 0
+        Repeater {
+            model: root.entries(root.leftEntries)
+            Cell { title: modelData.title; value: modelData.value }
+        }
+    }
+    ColumnLayout {
+        Layout.fillWidth: true
+        Layout.preferredWidth: 5
+        Layout.leftMargin: 5
+        Layout.alignment: Qt.AlignTop
+        spacing: 0
+        Repeater {
+            model: root.entries(root.rightEntries)
+            Cell { title: modelData.title; value: modelData.value }
+        }
+    }
+}

@@ -1,0 +1,57 @@
+#include "ui/setup/ui_setup.h"
+
+#include "ui/painting/svg_image_provider.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QQmlEngine>
+#include <QStringList>
+
+void qml_register_types_Telvoy_Ui(); // generated with the module
+
+namespace tvy::ui {
+
+namespace {
+// Debian's fonts-roboto and fonts-material-design-icons-iconfont.
+const QStringList kFontFolders = {
+    QStringLiteral("/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF"),
+    QStringLiteral("/usr/share/fonts/truetype/roboto/hinted"),
+    QStringLiteral("/usr/share/fonts/truetype/roboto/unhinted"),
+};
+const QString kIconFont =
+    QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+} // namespace
+
+bool loadFonts()
+{
+    static const bool loaded = [] {
+        bool roboto = false;
+        for (const QString& folder : kFontFolders) {
+            const QStringList files = QDir(folder).entryList({QStringLiteral("Roboto-*.ttf")}, QDir::Files);
+            for (const QString& f : files)
+                roboto |= QFontDatabase::addApplicationFont(QDir(folder).filePath(f)) >= 0;
+            if (roboto)
+                break;
+        }
+        if (QFileInfo::exists(kIconFont))
+            QFontDatabase::addApplicationFont(kIconFont);
+        return roboto;
+    }();
+    return loaded;
+}
+
+void installUi(QQmlEngine& engine)
+{
+    static const bool registered = [] {
+        qml_register_types_Telvoy_Ui();
+        return true;
+    }();
+    (void)registered;
+    loadFonts();
+    engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
+    if (!engine.imageProvider(QStringLiteral("svg")))
+        engine.addImageProvider(QStringLiteral("svg"), new SvgImageProvider);
+}
+
+} // namespace tvy::ui

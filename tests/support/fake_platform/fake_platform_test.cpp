@@ -1,0 +1,153 @@
+#include "support/fake_platform/fake_platform.h"
+
+#include "support/event_loop.h"
+
+#include <gtest/gtest.h>
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QWebSocket>
+
+#include <memory>
+
+using tvy::test::FakePlatform;
+using tvy::test::spinUntil;
+using json = nlohmann::ordered_json;
+
+namespace {
+
+struct Answer {
+    int status = 0;
+    QNetworkReply::NetworkError error = QNetworkReply::NoError;
+    json body;
+};
+
+class FakePlatformTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(fake.listen()); }
+
+    Answer post(const QString& url, const json& body)
+    {
+        QNetworkRequest req{QUrl(url)};
+        req.setHeader(QNetworkRequest::ContentTypeHeader, "application/json");
+        req.setRawHeader("auth-key", "k1");
+        return wait(nam.post(req, QByteArray::fromStdString(body.dump())));
+    }
+    Answer get(const QString& url) { return wait(nam.get(QNetworkRequest{QUrl(url)})); }
+    Answer wait(QNetworkReply* reply)
+    {
+        std::unique_ptr<QNetworkReply> owner(reply);
+        EXPECT_TRUE(spinUntil([&] { return reply->isFinished(); }));
+        Answer a;
+        a.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        a.error = reply->error();
+        const QByteArray bytes = reply->readAll();
+        a.body = json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        return a;
+    }
+    static json call(const std::string& method, json params = json::object())
+    {
+        return {{"id", "1"}, {"jsonrpc", "2.0"}, {"method", method}, {"params", std::move(params)}};
+    }
+
+    FakePlatform fake;
+    QNetworkAccessManager nam;
+};
+
+TEST_F(FakePlatformTest, RoutesJsonRpcByRoleAndMethodAndRecordsEveryCall)
+{
+    fake.rpc("checkVersion", [](const json& p) { return json{{"echo", p.at("appName")}}; });
+    fake.rpc("apiV3", "checkVersion", [](const json&) { return json("v3 only"); });
+    fake.rpcError("broken", -32000, "Boom");
+    fake.rpcError("bare", std::nullopt, std::nullopt);
+
+    auto a = post(fake.rpcUrl("tvyBackendApi"), call("checkVersion", {{"appName", "t"}}));
+    EXPECT_EQ(a.status, 200);
+    EXPECT_EQ(a.body, json::parse(R"({"jsonrpc":"2.0","id":"1","result":{"echo":"t"}})"));
+    EXPECT_EQ(post(fake.rpcUrl("apiV3"), call("checkVersion")).body["result"], "v3 only");
+    EXPECT_EQ(post(fake.rpcUrl("apiV3"), call("broken")).body["error"],
+              json::parse(R"({"code":-32000,"message":"Boom"})"));
+    EXPECT_EQ(post(fake.rpcUrl("apiV3"), call("bare")).body["error"], json::object());
+    EXPECT_EQ(post(fake.rpcUrl("apiV3"), call("nope")).body["error"]["code"], -32601);
+
+    ASSERT_EQ(fake.requests().size(), 5u);
+    const auto calls = fake.rpcCalls("checkVersion");
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].role, "tvyBackendApi");
+    EXPECT_EQ(calls[1].role, "apiV3");
+    EXPECT_EQ(calls[0].header("AUTH-KEY").value_or(""), "k1");
+    EXPECT_EQ(calls[0].data["params"], json::parse(R"({"appName":"t"})"));
+}
+
+TEST_F(FakePlatformTest, RestRoutesScriptedAnswersDelaysAndDrops)
+{
+    fake.route("GET", "/v1/items", [](const FakePlatform::Request& r) {
+        return FakePlatform::Reply::ofJson({{"query", r.query.toStdString()}});
+    });
+    EXPECT_EQ(get(fake.restUrl("/v1/items?page=2")).body, json::parse(R"({"query":"page=2"})"));
+    EXPECT_EQ(get(fake.restUrl("/v1/other")).status, 404);
+
+    fake.scriptNext(FakePlatform::Reply::withStatus(503));
+    // A GET whose connection is dropped is sent again once by the client.
+    fake.scriptNext(FakePlatform::Reply::drop());
+    fake.scriptNext(FakePlatform::Reply::drop());
+    fake.scriptNext(FakePlatform::Reply::ofJson({{"late", true}}).after(std::chrono::milliseconds(50)));
+    EXPECT_EQ(get(fake.restUrl("/v1/items")).status, 503);
+    EXPECT_EQ(get(fake.restUrl("/v1/items")).error, QNetworkReply::RemoteHostClosedError);
+    EXPECT_EQ(get(fake.restUrl("/v1/items")).body, json::parse(R"({"late":true})"));
+    EXPECT_EQ(get(fake.restUrl("/v1/items")).body["query"], ""); // the queue is used up
+}
+
+TEST_F(FakePlatformTest, ScenarioLoadsMethodsAndRoutes)
+{
+    fake.loadScenario(json::parse(R"({
+      "rpc": [{"method": "getClientIP", "result": "1.2.3.4"},
+              {"role": "apiV3", "method": "x", "error": {"message": "no"}},
+              {"method": "down", "status": 500, "body": {"oops": 1}}],
+      "rest": [{"verb": "POST", "path": "/v1/send", "status": 201, "body": {"ok": true}}]})"));
+    EXPECT_EQ(post(fake.rpcUrl("r"), call("getClientIP")).body["result"], "1.2.3.4");
+    EXPECT_EQ(post(fake.rpcUrl("apiV3"), call("x")).body["error"], json::parse(R"({"message":"no"})"));
+    EXPECT_EQ(post(fake.rpcUrl("r"), call("x")).body["error"]["code"], -32601); // other role
+    EXPECT_EQ(post(fake.rpcUrl("r"), call("down")).status, 500);
+    const auto sent = post(fake.restUrl("/v1/send"), json::object());
+    EXPECT_EQ(sent.status, 201);
+    EXPECT_EQ(sent.body["ok"], true);
+}
+
+TEST_F(FakePlatformTest, EventChannelsConnectCarryFramesAndDrop)
+{
+    fake.loadScenario(json::parse(R"({"ws": [{"channel": "notify", "onConnect": [{"event": "hello"}]}]})"));
+    QStringList got;
+    QWebSocket ws;
+    QObject::connect(&ws, &QWebSocket::textMessageReceived, [&](const QString& m) { got << m; });
+    QNetworkRequest req{QUrl(fake.wsUrl("notify") + "42")};
+    req.setRawHeader("X-Probe", "1");
+    ws.open(req);
+    ASSERT_TRUE(spinUntil([&] { return fake.wsConnectionCount("notify") == 1; }));
+    ASSERT_EQ(fake.wsPeers().size(), 1u);
+    EXPECT_EQ(fake.wsPeers()[0].id, "42");
+
+    fake.sendEvent("notify", {{"event", "statusChanged"}});
+    fake.sendEvent("chat", {{"event", "elsewhere"}});
+    ws.sendTextMessage("hello");
+    ASSERT_TRUE(spinUntil([&] { return got.size() == 2 && fake.wsReceived().size() == 1; }));
+    EXPECT_EQ(got[0], R"({"event":"hello"})");
+    EXPECT_EQ(got[1], R"({"event":"statusChanged"})");
+    EXPECT_EQ(fake.wsReceived()[0], "hello");
+
+    bool closed = false;
+    QObject::connect(&ws, &QWebSocket::disconnected, [&] { closed = true; });
+    fake.dropWebSockets("notify");
+    EXPECT_TRUE(spinUntil([&] { return closed && fake.wsConnectionCount("notify") == 0; }));
+
+    fake.setRefuseWebSockets(true);
+    QWebSocket refused;
+    bool refusedClosed = false;
+    QObject::connect(&refused, &QWebSocket::disconnected, [&] { refusedClosed = true; });
+    refused.open(QUrl(fake.wsUrl("notify") + "42"));
+    EXPECT_TRUE(spinUntil([&] { return refusedClosed; }));
+    EXPECT_EQ(fake.wsPeers().size(), 1u);
+}
+
+} // namespace

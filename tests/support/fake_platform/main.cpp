@@ -1,0 +1,60 @@
+// The fake platform as a process, for integration tests and the local stack:
+//   telvoy-fake-platform --scenario scenario.json [--port N]
+// It prints "listening <base-url>" on its first line of standard output.
+// JSON-RPC roles answer at <base-url>/rpc/<role>; REST routes at their paths;
+// event channels at ws://<host:port>/ws/<channel>/<id>. Scenario file:
+//   {"rpc":  [{"method": "checkVersion", "role": "tvyBackendApi",   (role optional)
+//              "result": {...}}                                      (or)
+//             {"method": "m", "error": {"code": -32000, "message": "..."}}  (or)
+//             {"method": "m", "status": 503, "body": {...}, "delayMs": 100, "drop": false, "hang": false}],
+//    "rest": [{"verb": "GET", "path": "/v1/ping", "status": 200, "body": {...}, "delayMs": 0}],
+//    "ws":   [{"channel": "notify", "onConnect": [{"event": "..."}]}]}
+#include "fake_platform.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+
+#include <cstdio>
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    QCommandLineOption scenarioOpt("scenario", "Scenario file (JSON).", "file");
+    QCommandLineOption portOpt("port", "Port on 127.0.0.1 (0: any free one).", "port", "0");
+    parser.addOption(scenarioOpt);
+    parser.addOption(portOpt);
+    parser.process(app);
+
+    tvy::test::FakePlatform fake;
+    if (parser.isSet(scenarioOpt)) {
+        QFile file(parser.value(scenarioOpt));
+        if (!file.open(QIODevice::ReadOnly)) {
+            std::fprintf(stderr, "cannot read the scenario file\n");
+            return 2;
+        }
+        const QByteArray bytes = file.readAll();
+        auto scenario = nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+        if (scenario.is_discarded() || !scenario.is_object()) {
+            std::fprintf(stderr, "the scenario file is not a JSON object\n");
+            return 2;
+        }
+        try {
+            fake.loadScenario(scenario);
+        } catch (const std::exception& e) {
+            std::fprintf(stderr, "bad scenario: %s\n", e.what());
+            return 2;
+        }
+    }
+    bool ok = false;
+    const uint port = parser.value(portOpt).toUInt(&ok);
+    if (!ok || port > 65535 || !fake.listen(quint16(port))) {
+        std::fprintf(stderr, "cannot listen\n");
+        return 3;
+    }
+    std::printf("listening %s\n", fake.baseUrl().toString().toUtf8().constData());
+    std::fflush(stdout);
+    return app.exec();
+}

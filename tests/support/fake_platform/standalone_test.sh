@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Starts the standalone fake platform from a scenario file and calls it with
+# curl as any outside client would.
+set -euo pipefail
+exe=$1
+scenario=$2
+out=$(mktemp)
+"$exe" --scenario "$scenario" >"$out" 2>&1 &
+pid=$!
+trap 'kill "$pid" 2>/dev/null || true; rm -f "$out"' EXIT
+for _ in $(seq 100); do
+  grep -q '^listening ' "$out" && break
+  sleep 0.05
+done
+base=$(sed -n 's/^listening //p' "$out")
+[ -n "$base" ] || { echo "the fake did not start"; cat "$out"; exit 1; }
+
+answer=$(curl -sS --max-time 5 -H 'Content-Type: application/json' \
+  -d '{"id":"1","jsonrpc":"2.0","method":"checkVersion","params":{"appName":"telvoy"}}' "$base/rpc/tvyBackendApi")
+expected='{"jsonrpc":"2.0","id":"1","result":{"severity":"minor","version":"2.0.0"}}'
+[ "$answer" = "$expected" ] || { echo "rpc answer: $answer"; exit 1; }
+
+error=$(curl -sS --max-time 5 -d '{"id":"1","jsonrpc":"2.0","method":"getCustomStatuses","params":{}}' "$base/rpc/apiV3")
+[ "$error" = '{"jsonrpc":"2.0","id":"1","error":{"code":-32000,"message":"Project not found"}}' ] || { echo "error answer: $error"; exit 1; }
+
+pong=$(curl -sS --max-time 5 "$base/v1/ping")
+[ "$pong" = '{"pong":true}' ] || { echo "rest answer: $pong"; exit 1; }
+code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$base/nowhere")
+[ "$code" = 404 ] || { echo "unknown route gave $code"; exit 1; }
+echo "standalone fake platform answered"
