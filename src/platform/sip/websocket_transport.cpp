@@ -1,0 +1,133 @@
+#include "platform/sip/transport.h"
+
+#include "platform/async/clock.h"
+
+#include <QFile>
+#include <QNetworkRequest>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QUrl>
+#include <QWebSocket>
+#include <QWebSocketHandshakeOptions>
+
+namespace tvy::sip {
+
+namespace {
+
+class WebSocketTransport final : public Transport {
+public:
+    explicit WebSocketTransport(WebSocketSettings s) : settings_(std::move(s)) {}
+    ~WebSocketTransport() override
+    {
+        if (socket_) {
+            socket_->disconnect();
+            socket_->abort();
+        }
+    }
+
+    void setCallbacks(Callbacks cb) override { cb_ = std::move(cb); }
+
+    void open() override
+    {
+        if (socket_) {
+            socket_->disconnect();
+            socket_->abort();
+            socket_.reset();
+        }
+        socket_ = std::make_unique<QWebSocket>();
+        QWebSocket* ws = socket_.get();
+        QObject::connect(ws, &QWebSocket::connected, ws, [this] {
+            connectTimer_.stop();
+            if (ws_subprotocolOk()) {
+                if (cb_.connected)
+                    cb_.connected();
+            } else {
+                // A server that did not agree to "sip" does not speak it.
+                socket_->close(QWebSocketProtocol::CloseCodeProtocolError, "sub-protocol sip refused");
+            }
+        });
+        QObject::connect(ws, &QWebSocket::disconnected, ws, [this] {
+            connectTimer_.stop();
+            int code = socket_ ? int(socket_->closeCode()) : 0;
+            std::string reason = socket_ ? socket_->closeReason().toStdString() : std::string{};
+            if (socket_ && reason.empty() && socket_->error() != QAbstractSocket::UnknownSocketError)
+                reason = socket_->errorString().toStdString();
+            if (cb_.disconnected)
+                cb_.disconnected(code, reason);
+        });
+        QObject::connect(ws, &QWebSocket::textMessageReceived, ws, [this](const QString& text) {
+            if (cb_.received)
+                cb_.received(text.toStdString());
+        });
+        QObject::connect(ws, &QWebSocket::binaryMessageReceived, ws, [this](const QByteArray& data) {
+            if (cb_.received)
+                cb_.received(data.toStdString());
+        });
+        QObject::connect(ws, &QWebSocket::sslErrors, ws, [](const QList<QSslError>&) {
+            // Never ignored: the handshake fails and "disconnected" follows.
+        });
+
+        QUrl url(QString::fromStdString(settings_.url));
+        QNetworkRequest request(url);
+        if (url.scheme() == "wss") {
+            QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
+            ssl.setPeerVerifyMode(QSslSocket::VerifyPeer);
+            if (!settings_.caCertificatesFile.empty()) {
+                auto extra = QSslCertificate::fromPath(QString::fromStdString(settings_.caCertificatesFile));
+                auto cas = ssl.caCertificates();
+                cas.append(extra);
+                ssl.setCaCertificates(cas);
+            }
+            request.setSslConfiguration(ssl);
+            ws->setSslConfiguration(ssl);
+        }
+        QWebSocketHandshakeOptions options;
+        options.setSubprotocols({QStringLiteral("sip")});
+        if (cb_.connecting)
+            cb_.connecting();
+        connectTimer_.startSingleShot(Millis{settings_.connectTimeoutMs}, [this] {
+            if (socket_ && socket_->state() != QAbstractSocket::ConnectedState)
+                socket_->abort();
+        });
+        ws->open(request, options);
+    }
+
+    void close() override
+    {
+        connectTimer_.stop();
+        if (socket_)
+            socket_->close(QWebSocketProtocol::CloseCodeNormal, "close by user");
+    }
+
+    bool isConnected() const override
+    {
+        return socket_ && socket_->state() == QAbstractSocket::ConnectedState;
+    }
+
+    bool send(const std::string& data) override
+    {
+        if (!isConnected())
+            return false;
+        socket_->sendTextMessage(QString::fromStdString(data));
+        return true;
+    }
+
+    std::string viaTransport() const override { return settings_.viaTransport; }
+
+private:
+    bool ws_subprotocolOk() const { return socket_->subprotocol() == QLatin1String("sip"); }
+
+    WebSocketSettings settings_;
+    Callbacks cb_;
+    std::unique_ptr<QWebSocket> socket_;
+    Timer connectTimer_;
+};
+
+} // namespace
+
+std::unique_ptr<Transport> makeWebSocketTransport(const WebSocketSettings& settings)
+{
+    return std::make_unique<WebSocketTransport>(settings);
+}
+
+} // namespace tvy::sip

@@ -1,0 +1,126 @@
+#include "services/turn/turn_credentials_dispatcher.h"
+
+#include "app/app_logs.h"
+
+#include <charconv>
+#include <memory>
+
+namespace tvy {
+
+namespace {
+std::unique_ptr<TurnCredentialsDispatcher>& instance()
+{
+    static std::unique_ptr<TurnCredentialsDispatcher> d;
+    return d;
+}
+constexpr const char* kTag = "TurnCredentialsDispatcher";
+} // namespace
+
+TurnCredentialsDispatcher& getTurnCredentialsDispatcher(TurnCredentialsBackend& backend)
+{
+    auto& d = instance();
+    if (!d)
+        d = std::make_unique<TurnCredentialsDispatcher>(backend);
+    return *d;
+}
+
+TurnFields readTurnFields(const nlohmann::ordered_json& c)
+{
+    TurnFields f;
+    if (auto it = c.find("turnTtl"); it != c.end()) {
+        if (it->is_number_integer()) {
+            f.ttl = it->get<std::int64_t>();
+        } else if (it->is_string()) {
+            const std::string& s = it->get_ref<const std::string&>();
+            std::int64_t v = 0;
+            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+            if (ec == std::errc{} && p == s.data() + s.size() && !s.empty())
+                f.ttl = v;
+        }
+    }
+    if (auto it = c.find("turnPassword"); it != c.end() && !it->is_null())
+        f.password = it->is_string() ? it->get<std::string>() : it->dump();
+    if (auto it = c.find("turnServers"); it != c.end() && it->is_array()) {
+        std::vector<std::string> servers;
+        for (const auto& s : *it)
+            servers.push_back(s.is_string() ? s.get<std::string>() : s.dump());
+        f.servers = std::move(servers);
+    }
+    return f;
+}
+
+void TurnCredentialsDispatcher::start()
+{
+    log.i(kTag, "start: Starting TURN credentials refresh");
+    timer_.startPeriodic(kPeriod, [this] { auto t = refreshNowIfNeeded(false); });
+}
+
+void TurnCredentialsDispatcher::stop()
+{
+    log.i(kTag, "stop: Stopping TURN credentials refresh");
+    timer_.stop();
+}
+
+void TurnCredentialsDispatcher::dispose()
+{
+    stop();
+    auto& d = instance();
+    if (d.get() == this)
+        d.reset(); // destroys this: nothing may follow
+}
+
+Task<void> TurnCredentialsDispatcher::refreshNowIfNeeded(bool force)
+{
+    log.d(kTag, std::string("refreshNowIfNeeded: Checking if TURN credentials need refresh (force=") +
+                    (force ? "true" : "false") + ")");
+    auto user = backend_.currentUser();
+    if (!user) {
+        log.w(kTag, "refreshNowIfNeeded: User is null, skipping refresh");
+        co_return;
+    }
+    if (force) {
+        log.d(kTag, "refreshNowIfNeeded: Forced refresh requested");
+        co_await refreshTurnCredentials();
+        co_return;
+    }
+    if (!user->turnTtl) {
+        log.d(kTag, "refreshNowIfNeeded: turnTtl is null, fetching credentials");
+        co_await refreshTurnCredentials();
+        co_return;
+    }
+    std::int64_t now =
+        std::chrono::duration_cast<std::chrono::seconds>(clock().systemNow().time_since_epoch()).count();
+    std::int64_t left = *user->turnTtl - now;
+    log.d(kTag, "refreshNowIfNeeded: turnTtl=" + std::to_string(*user->turnTtl) + ", currentTime=" +
+                    std::to_string(now) + ", timeUntilExpiry=" + std::to_string(left) + "s");
+    if (left >= kRefreshAheadSeconds) {
+        log.d(kTag, "refreshNowIfNeeded: TURN credentials are still valid for " + std::to_string(left) +
+                        "s, skipping refresh");
+        co_return;
+    }
+    log.d(kTag, "refreshNowIfNeeded: TURN credentials expire in less than 1 hour (" + std::to_string(left) +
+                    "s), refreshing");
+    co_await refreshTurnCredentials();
+}
+
+Task<void> TurnCredentialsDispatcher::refreshTurnCredentials()
+{
+    auto user = backend_.currentUser();
+    if (!user) {
+        log.w(kTag, "_refreshTurnCredentials: User is null, skipping refresh");
+        co_return;
+    }
+    log.d(kTag, "_refreshTurnCredentials: Refreshing TURN credentials for user " + user->username);
+    try {
+        auto creds = co_await backend_.getTurnCredentials(user->loginName, user->password, user->loginType);
+        TurnFields f = readTurnFields(creds);
+        backend_.storeTurnFields(f.ttl, f.password, f.servers);
+        log.d(kTag, "_refreshTurnCredentials: TURN credentials updated successfully");
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        log.e(kTag, "_refreshTurnCredentials: Failed to refresh TURN credentials", e);
+    }
+}
+
+} // namespace tvy

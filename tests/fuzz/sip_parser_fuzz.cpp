@@ -1,0 +1,36 @@
+// Fuzz entry for the SIP message parser: any input must be parsed or refused
+// without a crash, and whatever is accepted must serialize to a form that
+// parses back to the same text.
+
+#include "platform/sip/message.h"
+#include "platform/sip/sdp.h"
+
+#include <cstdint>
+#include <cstdlib>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using namespace tvy::sip;
+    std::string_view input(reinterpret_cast<const char*>(data), size);
+    ParseResult r = parse(input);
+    if (!r.ok())
+        return 0;
+    const Message& m = *r.message;
+    for (const auto& h : m.headers) {
+        for (auto part : splitList(h.value)) {
+            (void)parseNameAddr(part);
+            (void)parseVia(part);
+            (void)parseUri(part);
+        }
+        (void)parseChallenge(h.value);
+        (void)parseCSeq(h.value);
+    }
+    (void)sdp::direction(m.body);
+    (void)sdp::withDirection(m.body, "sendonly");
+    std::string once = m.serialize();
+    ParseResult again = parse(once);
+    if (!again.ok() || again.message->serialize() != once)
+        std::abort();
+    return 0;
+}

@@ -1,0 +1,80 @@
+#!/usr/bin/env bash
+# Starts and stops the test Kamailio (registrar + proxy over ws/wss/udp) on
+# loopback. Meant to run inside a network namespace of its own (see
+# tests/peers/sip/run_peer_tests.sh).
+#   kamailio.sh start DIR | stop DIR | restart DIR
+# DIR receives the configuration, the db_text tables, a test CA
+# (DIR/ca.pem, which the tests trust through their CA setting) and the logs.
+set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
+cmd=${1:?start|stop|restart}
+dir=${2:?run folder}
+
+wait_port() {
+  for _ in $(seq 1 100); do
+    if (exec 3<>/dev/tcp/127.0.0.1/"$1") 2>/dev/null; then return 0; fi
+    sleep 0.05
+  done
+  echo "kamailio.sh: port $1 did not open" >&2
+  tail -n 30 "$dir/kamailio.log" >&2 || true
+  return 1
+}
+
+prepare() {
+  mkdir -p "$dir/db" "$dir/run"
+  cat > "$dir/db/version" <<'T'
+table_name(string) table_version(int)
+subscriber:7
+location:9
+T
+  cat > "$dir/db/subscriber" <<'T'
+id(int,auto) username(string) domain(string) password(string) ha1(string,null) ha1b(string,null)
+1:1001:127.0.0.1:secret1001:::
+2:1002:127.0.0.1:secret1002:::
+3:1003:127.0.0.1:secret1003:::
+4:1004:127.0.0.1:secret1004:::
+T
+  if [ ! -f "$dir/ca.pem" ]; then
+    openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Telvoy Test CA" \
+      -keyout "$dir/ca.key" -out "$dir/ca.pem" -addext "basicConstraints=critical,CA:TRUE" \
+      -addext "keyUsage=critical,keyCertSign" 2>/dev/null
+    openssl req -newkey rsa:2048 -nodes -subj "/CN=127.0.0.1" -keyout "$dir/server.key" -out "$dir/server.csr" 2>/dev/null
+    printf 'subjectAltName=IP:127.0.0.1,DNS:localhost\nextendedKeyUsage=serverAuth\n' > "$dir/ext.cnf"
+    openssl x509 -req -in "$dir/server.csr" -CA "$dir/ca.pem" -CAkey "$dir/ca.key" -CAcreateserial -days 2 \
+      -extfile "$dir/ext.cnf" -out "$dir/server.pem" 2>/dev/null
+  fi
+  cat > "$dir/tls.cfg" <<T
+[server:default]
+method = TLSv1.2+
+verify_certificate = no
+require_certificate = no
+private_key = $dir/server.key
+certificate = $dir/server.pem
+T
+  sed "s|@DIR@|$dir|g" "$here/kamailio.cfg.in" > "$dir/kamailio.cfg"
+}
+
+start() {
+  prepare
+  kamailio -f "$dir/kamailio.cfg" -Y "$dir/run" -E -DD >>"$dir/kamailio.log" 2>&1 &
+  echo $! > "$dir/kamailio.bgpid"
+  wait_port 5071
+  wait_port 5072
+}
+
+stop() {
+  if [ -f "$dir/kamailio.bgpid" ]; then
+    pid=$(cat "$dir/kamailio.bgpid")
+    kill "$pid" 2>/dev/null || true
+    for _ in $(seq 1 100); do kill -0 "$pid" 2>/dev/null || break; sleep 0.05; done
+    kill -9 "$pid" 2>/dev/null || true
+    rm -f "$dir/kamailio.bgpid"
+  fi
+}
+
+case "$cmd" in
+  start) start ;;
+  stop) stop ;;
+  restart) stop; start ;;
+  *) echo "usage: $0 start|stop|restart DIR" >&2; exit 2 ;;
+esac

@@ -1,0 +1,244 @@
+// Our user agent against JsSIP running in Chromium, both registered at the
+// test Kamailio: SDP offers and answers exchanged in both directions, CANCEL,
+// BYE from either side, hold from either side, MESSAGE both ways and INFO.
+
+#include "platform/sip/fake_sip.h"
+#include "support/event_loop.h"
+
+#include "platform/sip/sdp.h"
+#include "platform/sip/user_agent.h"
+
+#include <QProcess>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+using namespace tvy;
+using namespace tvy::sip;
+using namespace tvy::sip::test;
+using namespace std::chrono_literals;
+
+namespace {
+
+std::string env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// SDP that a browser accepts (ICE and DTLS attributes; no real media behind).
+class BrowserLikeMedia final : public MediaHandler {
+public:
+    explicit BrowserLikeMedia(std::shared_ptr<FakeMedia::Log> log) : log_(std::move(log)) {}
+    static std::string sdp(const char* setup)
+    {
+        return std::string("v=0\r\no=- 4611731400430051336 2 IN IP4 127.0.0.1\r\ns=-\r\nt=0 0\r\n"
+                           "a=group:BUNDLE 0\r\na=msid-semantic: WMS\r\n"
+                           "m=audio 9 UDP/TLS/RTP/SAVPF 111 126\r\nc=IN IP4 0.0.0.0\r\na=rtcp:9 IN IP4 0.0.0.0\r\n"
+                           "a=candidate:1 1 udp 2113937151 127.0.0.1 40000 typ host\r\n"
+                           "a=ice-ufrag:tlvy\r\na=ice-pwd:telvoytelvoytelvoytelvoy\r\n"
+                           "a=fingerprint:sha-256 2E:9A:B7:61:8E:3F:10:33:17:8B:3C:8E:5B:9D:35:4F:AD:3B:1A:7C:18:6C:22:74:BE:5E:20:95:15:DE:84:0A\r\n"
+                           "a=setup:") + setup +
+               "\r\na=mid:0\r\na=sendrecv\r\na=rtcp-mux\r\na=rtpmap:111 opus/48000/2\r\na=rtpmap:126 telephone-event/8000\r\n";
+    }
+    Task<std::string> createOffer() override { co_return sdp("actpass"); }
+    Task<std::string> createAnswer() override { co_return sdp("active"); }
+    Task<void> setRemoteDescription(SdpType, std::string s) override
+    {
+        log_->remote.push_back(s);
+        co_return;
+    }
+    void setHold(bool h) override { log_->held = h; }
+    void setMuted(bool m) override { log_->muted = m; }
+    bool sendDtmf(const std::string&) override { return false; }
+    void close() override { log_->closed = true; }
+
+private:
+    std::shared_ptr<FakeMedia::Log> log_;
+};
+
+struct Ours {
+    std::shared_ptr<FakeMedia::Log> media = std::make_shared<FakeMedia::Log>();
+    RecordingListener listener;
+    std::unique_ptr<UserAgent> ua;
+    explicit Ours(const std::string& user)
+    {
+        WebSocketSettings ws;
+        ws.url = "wss://127.0.0.1:5072";
+        ws.viaTransport = "WSS";
+        ws.caCertificatesFile = env("KAMAILIO_DIR") + "/ca.pem";
+        ua = std::make_unique<UserAgent>(makeWebSocketTransport(ws), [log = media](const CallOptions&) {
+            return std::make_unique<BrowserLikeMedia>(log);
+        });
+        ua->addListener(&listener);
+        UaSettings s;
+        s.uri = "sip:" + user + "@127.0.0.1:5071";
+        s.authorizationUser = user;
+        s.password = "secret" + user;
+        s.userAgent = "Telvoy test";
+        ua->start(s);
+    }
+    ~Ours() { ua->stop(); tvy::test::spinUntil([&] { return !ua->isConnected(); }, 1s); }
+    bool has(CallState st, Originator o, std::chrono::milliseconds t = 8s)
+    {
+        return tvy::test::spinUntil([&] {
+            for (auto& e : listener.calls)
+                if (e.state == st && e.originator == o)
+                    return true;
+            return false;
+        }, t);
+    }
+    std::shared_ptr<Session> incoming()
+    {
+        std::shared_ptr<Session> s;
+        tvy::test::spinUntil([&] {
+            for (auto& x : listener.sessions)
+                if (x->direction() == Direction::Incoming && !x->isEnded() && !x->isEstablished())
+                    s = x;
+            return s != nullptr;
+        }, 8s);
+        return s;
+    }
+    void reset() { listener.calls.clear(); listener.sessions.clear(); }
+};
+
+class JsSipPeer {
+public:
+    JsSipPeer(const std::string& user)
+    {
+        QObject::connect(&proc_, &QProcess::readyReadStandardOutput, [this] {
+            while (proc_.canReadLine()) {
+                auto line = proc_.readLine().trimmed().toStdString();
+                auto j = nlohmann::json::parse(line, nullptr, false);
+                if (j.is_object())
+                    events_.push_back(j);
+                if (!env("SIP_TRACE").empty())
+                    fprintf(stderr, "[js] %s\n", line.c_str());
+            }
+        });
+        proc_.setProcessChannelMode(QProcess::SeparateChannels);
+        if (env("SIP_TRACE").empty())
+            proc_.setStandardErrorFile(QProcess::nullDevice());
+        else
+            proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc_.start("node", {QString::fromStdString(env("JSSIP_DRIVER")), "ws://127.0.0.1:5071",
+                             QString::fromStdString(user), QString::fromStdString("secret" + user)});
+    }
+    ~JsSipPeer()
+    {
+        send("quit");
+        if (!proc_.waitForFinished(3000))
+            proc_.kill();
+        proc_.waitForFinished(1000);
+    }
+    void send(const std::string& cmd) { proc_.write((cmd + "\n").c_str()); }
+    // Waits for an event named `ev` (and matching `pred`) after position `from`.
+    std::optional<nlohmann::json> waitFor(const std::string& ev, std::function<bool(const nlohmann::json&)> pred = {},
+                                          std::chrono::milliseconds t = 10s)
+    {
+        std::optional<nlohmann::json> hit;
+        std::size_t at = 0;
+        // The condition may be asked more than once: it must not consume.
+        bool found = tvy::test::spinUntil([&] {
+            for (std::size_t i = seen_; i < events_.size(); ++i)
+                if (events_[i].value("ev", "") == ev && (!pred || pred(events_[i]))) {
+                    at = i;
+                    return true;
+                }
+            return false;
+        }, t);
+        if (found) {
+            hit = events_[at];
+            seen_ = at + 1;
+        }
+        return hit;
+    }
+
+private:
+    QProcess proc_;
+    std::vector<nlohmann::json> events_;
+    std::size_t seen_ = 0;
+};
+
+} // namespace
+
+TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
+{
+    if (env("JSSIP_DRIVER").empty() || !std::filesystem::exists(env("JSSIP_DRIVER")) ||
+        !std::filesystem::exists("/usr/bin/chromium"))
+        GTEST_SKIP() << "JsSIP peer not installed (scripts/setup.d/sip.sh, Debian chromium)";
+    JsSipPeer js("1002");
+    ASSERT_TRUE(js.waitFor("registered", {}, 20s)) << "JsSIP did not register";
+    Ours ours("1001");
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return ours.ua->isRegistered(); }, 5s));
+
+    // We call JsSIP; it answers; the call is confirmed on both sides.
+    auto call = ours.ua->call("1002", {{"X-Uniqueid: 321.7"}});
+    ASSERT_TRUE(call);
+    auto ns = js.waitFor("newSession");
+    ASSERT_TRUE(ns);
+    EXPECT_EQ((*ns)["xUniqueid"], "321.7");
+    js.send("answer");
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(ours.has(CallState::Confirmed, Originator::Local));
+    EXPECT_NE(ours.media->remote.back().find("a=setup:"), std::string::npos) << "JsSIP's SDP answer reached us";
+
+    bool answered = false;
+    ASSERT_TRUE(call->hold([&] { answered = true; }));
+    ASSERT_TRUE(js.waitFor("hold", [](auto& e) { return e.value("originator", "") == "remote"; }));
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return answered; }, 5s));
+    ASSERT_TRUE(call->unhold());
+    ASSERT_TRUE(js.waitFor("unhold", [](auto& e) { return e.value("originator", "") == "remote"; }));
+
+    ASSERT_TRUE(call->sendInfo("text/plain", "from-telvoy"));
+    auto info = js.waitFor("info");
+    ASSERT_TRUE(info);
+    EXPECT_EQ((*info)["body"], "from-telvoy");
+
+    ours.ua->sendMessage("1002", "hello js");
+    auto msg = js.waitFor("message");
+    ASSERT_TRUE(msg);
+    EXPECT_EQ((*msg)["body"], "hello js");
+    js.send("message 1001 hello telvoy");
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return !ours.listener.messages.empty(); }, 5s));
+    EXPECT_EQ(ours.listener.messages.back().body, "hello telvoy");
+
+    call->terminate();
+    ASSERT_TRUE(js.waitFor("ended", [](auto& e) { return e.value("originator", "") == "remote"; }));
+
+    // JsSIP calls us; we answer; JsSIP holds and hangs up.
+    ours.reset();
+    js.send("call 1001");
+    auto in = ours.incoming();
+    ASSERT_TRUE(in);
+    EXPECT_EQ(in->remoteIdentity().uri.user, "1002");
+    in->answer();
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(ours.has(CallState::Confirmed, Originator::Remote));
+    js.send("hold");
+    ASSERT_TRUE(ours.has(CallState::Hold, Originator::Remote));
+    EXPECT_EQ(in->isOnHold(), (HoldState{false, true}));
+    // JsSIP refuses a new re-offer until its hold transaction is over: ask
+    // again until it goes out.
+    bool unheld = false;
+    for (int i = 0; i < 8 && !unheld; ++i) {
+        js.send("unhold");
+        unheld = ours.has(CallState::Unhold, Originator::Remote, 1s);
+    }
+    ASSERT_TRUE(unheld);
+    js.send("hangup");
+    ASSERT_TRUE(ours.has(CallState::Ended, Originator::Remote));
+
+    // JsSIP cancels before we answer.
+    ours.reset();
+    js.send("call 1001");
+    ASSERT_TRUE(ours.incoming());
+    ASSERT_TRUE(js.waitFor("progress"));
+    js.send("cancel");
+    ASSERT_TRUE(ours.has(CallState::Failed, Originator::Remote));
+    EXPECT_EQ(ours.listener.calls.back().cause.statusCode, 487);
+}

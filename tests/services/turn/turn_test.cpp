@@ -1,0 +1,177 @@
+#include "services/turn/turn_credentials_dispatcher.h"
+#include "services/turn/turn_types.h"
+
+#include "platform/async/clock.h"
+#include "support/event_loop.h"
+
+#include <gtest/gtest.h>
+
+using namespace tvy;
+using namespace std::chrono_literals;
+
+TEST(TurnSwitchPolicy, SwitchesAfterThreeBadChecksAtMostTwiceSixChecksApart)
+{
+    TurnSwitchPolicy p;
+    std::vector<bool> got;
+    for (int i = 0; i < 3; ++i)
+        got.push_back(p.registerCheck(true));
+    EXPECT_EQ(got, (std::vector<bool>{false, false, true}));
+    // Three more bad checks: fewer than six since the switch.
+    for (int i = 0; i < 5; ++i)
+        EXPECT_FALSE(p.registerCheck(true)) << i;
+    EXPECT_TRUE(p.registerCheck(true)); // the sixth since the switch
+    EXPECT_EQ(p.switchCount(), 2);
+    for (int i = 0; i < 10; ++i)
+        EXPECT_FALSE(p.registerCheck(true)) << "no third switch";
+    p.undoLastSwitch();
+    EXPECT_TRUE(p.registerCheck(true)) << "the budget is back";
+
+    // A good check restarts the bad streak.
+    TurnSwitchPolicy q;
+    q.registerCheck(true);
+    q.registerCheck(true);
+    EXPECT_FALSE(q.registerCheck(false));
+    EXPECT_FALSE(q.registerCheck(true));
+    EXPECT_FALSE(q.registerCheck(true));
+    EXPECT_TRUE(q.registerCheck(true));
+    q.undoLastSwitch();
+    q.undoLastSwitch();
+    EXPECT_EQ(q.switchCount(), 0);
+}
+
+TEST(TurnTypes, ModeAndCountry)
+{
+    EXPECT_EQ(turnModeFromName("relay"), TurnMode::relay);
+    EXPECT_EQ(turnModeFromName("RELAY"), TurnMode::all);
+    EXPECT_EQ(turnModeFromName(std::nullopt), TurnMode::all);
+    EXPECT_EQ(turnModeText(TurnMode::relay), "TurnMode.relay");
+    auto c = TurnCountry::fromJson({{"id", 7.9}, {"name", nullptr}});
+    EXPECT_EQ(c, (TurnCountry{7, ""}));
+    EXPECT_EQ(TurnCountry::fromJson({{"id", 3}, {"name", "EU"}}).toJson().dump(), R"({"id":3,"name":"EU"})");
+}
+
+struct InputCase {
+    const char* text;
+    std::optional<STUNServerValidationError> stun;
+    std::optional<RegistrationServerValidationError> reg;
+};
+
+TEST(ServerInputs, ValidationTable)
+{
+    using S = STUNServerValidationError;
+    using R = RegistrationServerValidationError;
+    const InputCase cases[] = {
+        {"", std::nullopt, std::nullopt},
+        {"ab", S::min, R::min},
+        {"stun:192.168.1.10:65535", std::nullopt, R::invalid},
+        {"stun:192.168.1.10:0", S::invalid, R::invalid},
+        {"stun:192.168.1.10:70000", S::invalid, R::invalid},
+        {"192.168.1.10", std::nullopt, std::nullopt},
+        {"256.1.1.1", std::nullopt, R::invalid}, // a host name to the STUN pattern
+        {"stun.example.com:3478", std::nullopt, R::invalid},
+        {"PBX.EXAMPLE.COM", std::nullopt, std::nullopt},
+        {"Stun:host.example.com", S::invalid, R::invalid},
+        {"localhost", S::invalid, R::invalid},
+        {"sip.example.c", std::nullopt, R::invalid},
+        {"-bad.example.com", S::invalid, R::invalid},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(STUNServer::dirty(c.text).error(), c.stun) << c.text;
+        EXPECT_EQ(RegistrationServer::dirty(c.text).error(), c.reg) << c.text;
+    }
+    std::string tooLong(254, 'a');
+    EXPECT_EQ(STUNServer::dirty(tooLong).error(), S::max);
+    EXPECT_EQ(RegistrationServer::dirty(tooLong).error(), R::max);
+    EXPECT_EQ(text(S::invalid), "STUN server is wrong format");
+    EXPECT_EQ(toString(R::min), "RegistrationServerValidationError.min");
+    EXPECT_TRUE(STUNServer::pure().isPure());
+}
+
+namespace {
+struct FakeBackend : TurnCredentialsBackend {
+    std::optional<TurnUserData> user = TurnUserData{"agent", "agent@x", "pw", "email", {}, {}, {}};
+    nlohmann::ordered_json answer;
+    bool fail = false;
+    int requests = 0;
+    std::optional<TurnUserData> currentUser() override { return user; }
+    void storeTurnFields(std::optional<std::int64_t> t, std::optional<std::string> p,
+                         std::optional<std::vector<std::string>> s) override
+    {
+        user->turnTtl = t;
+        user->turnPassword = p;
+        user->turnServers = s;
+    }
+    Task<nlohmann::ordered_json> getTurnCredentials(std::string login, std::string, std::string) override
+    {
+        ++requests;
+        EXPECT_EQ(login, "agent@x");
+        if (fail)
+            throw std::runtime_error("backend down");
+        co_return answer;
+    }
+};
+} // namespace
+
+TEST(TurnCredentialsDispatcher, RefreshesWithinTheHourAndOnEachTick)
+{
+    FakeClock clock;
+    setClock(&clock);
+    FakeBackend backend;
+    TurnCredentialsDispatcher d(backend);
+    std::int64_t now = std::chrono::duration_cast<std::chrono::seconds>(clock.systemNow().time_since_epoch()).count();
+
+    // No ttl: fetch. A ttl in text digits is stored as a number.
+    backend.answer = {{"turnTtl", std::to_string(now + 3600)}, {"turnPassword", "tp"}, {"turnServers", {"turn:a:3478"}}};
+    test::await(d.refreshNowIfNeeded());
+    EXPECT_EQ(backend.requests, 1);
+    EXPECT_EQ(backend.user->turnTtl, now + 3600);
+    EXPECT_EQ(backend.user->turnServers, std::vector<std::string>{"turn:a:3478"});
+
+    // Exactly an hour ahead: no refresh; 3599 s ahead: refresh.
+    test::await(d.refreshNowIfNeeded());
+    EXPECT_EQ(backend.requests, 1);
+    backend.user->turnTtl = now + 3599;
+    backend.answer = {{"turnTtl", "soon"}, {"turnPassword", "tp2"}};
+    test::await(d.refreshNowIfNeeded());
+    EXPECT_EQ(backend.requests, 2);
+    EXPECT_EQ(backend.user->turnTtl, std::nullopt) << "a ttl that is not a number is stored as none";
+    EXPECT_EQ(backend.user->turnServers, std::nullopt);
+
+    // A failed request keeps what is stored; forced refreshes always ask.
+    backend.user->turnTtl = now + 100000;
+    backend.fail = true;
+    test::await(d.refreshNowIfNeeded(true));
+    EXPECT_EQ(backend.requests, 3);
+    EXPECT_EQ(backend.user->turnTtl, now + 100000);
+
+    // The periodic check: no check at start, one per 600 s.
+    backend.fail = false;
+    backend.user->turnTtl.reset();
+    backend.answer = {{"turnTtl", now + 100000}};
+    d.start();
+    EXPECT_EQ(backend.requests, 3);
+    clock.advance(600s);
+    EXPECT_EQ(backend.requests, 4);
+    clock.advance(600s);
+    EXPECT_EQ(backend.requests, 4) << "fresh credentials are kept";
+    d.stop();
+    EXPECT_FALSE(d.isRunning());
+
+    backend.user.reset();
+    test::await(d.refreshNowIfNeeded(true));
+    EXPECT_EQ(backend.requests, 4);
+    setClock(nullptr);
+}
+
+TEST(TurnCredentialsDispatcher, ProcessWideInstanceIsForgottenOnDispose)
+{
+    FakeBackend a, b;
+    auto& first = getTurnCredentialsDispatcher(a);
+    EXPECT_EQ(&getTurnCredentialsDispatcher(b), &first);
+    first.dispose();
+    auto& second = getTurnCredentialsDispatcher(b);
+    test::await(second.refreshNowIfNeeded(true));
+    EXPECT_EQ(b.requests, 1);
+    EXPECT_EQ(a.requests, 0);
+    second.dispose();
+}
