@@ -72,12 +72,16 @@ for r in roles:
 print(json.dumps(out, indent=2))
 PY
   mv "$config.tmp" "$config"
-  # SIP registrar and TURN server, once their loopback configuration exists.
-  if [ -f "$root/tests/peers/kamailio/kamailio.cfg" ] && command -v kamailio >/dev/null; then
-    kamailio -DD -E -f "$root/tests/peers/kamailio/kamailio.cfg" >"$state/kamailio.log" 2>&1 &
-    echo $! >"$state/kamailio.pid"
+  # SIP registrar (WebSocket on 127.0.0.1:5071, secure on 5072; users 1001-1004
+  # with passwords secret1001-secret1004) and the TURN server, when installed.
+  if command -v kamailio >/dev/null && [ -f "$root/tests/peers/kamailio/kamailio.sh" ]; then
+    if bash "$root/tests/peers/kamailio/kamailio.sh" start "$state/kamailio" >"$state/kamailio-start.log" 2>&1; then
+      echo started >"$state/kamailio.on"
+    else
+      echo "Kamailio did not start (see $state/kamailio-start.log); signing in works without it" >&2
+    fi
   fi
-  if command -v turnserver >/dev/null; then
+  if command -v turnserver >/dev/null && ! pid_alive "$state/coturn.pid"; then
     turnserver --listening-ip=127.0.0.1 --listening-port=3478 --lt-cred-mech --user=demo:demo \
       --realm=telvoy.test --no-tls --no-dtls --no-cli --log-file=stdout >"$state/coturn.log" 2>&1 &
     echo $! >"$state/coturn.pid"
@@ -87,7 +91,10 @@ PY
 
 stop() {
   stop_one coturn
-  stop_one kamailio
+  if [ -f "$state/kamailio.on" ]; then
+    bash "$root/tests/peers/kamailio/kamailio.sh" stop "$state/kamailio" || true
+    rm -f "$state/kamailio.on"
+  fi
   stop_one fake-platform
   rm -f "$config"
 }
@@ -96,7 +103,8 @@ case "${1:-}" in
   start) start ;;
   stop) stop ;;
   status)
-    for s in fake-platform kamailio coturn; do
+    [ -f "$state/kamailio.on" ] && echo "kamailio started"
+    for s in fake-platform coturn; do
       if pid_alive "$state/$s.pid"; then echo "$s running"; else echo "$s stopped"; fi
     done ;;
   *) echo "usage: $0 start|stop|status" >&2; exit 2 ;;
