@@ -72,5 +72,9 @@
         <source>Signed in</source>
         <translation>Влязохте успешно</translation>
     </message>
+    <message>
+        <source>Log out</source>
+        <translation>Изход</translation>
+    </message>
 </context>
 </TS>

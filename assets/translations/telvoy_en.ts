@@ -72,5 +72,9 @@
         <source>Signed in</source>
         <translation>Signed in</translation>
     </message>
+    <message>
+        <source>Log out</source>
+        <translation>Log out</translation>
+    </message>
 </context>
 </TS>

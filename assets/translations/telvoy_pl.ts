@@ -72,5 +72,9 @@
         <source>Signed in</source>
         <translation>Zalogowano</translation>
     </message>
+    <message>
+        <source>Log out</source>
+        <translation>Wyloguj się</translation>
+    </message>
 </context>
 </TS>

@@ -72,5 +72,9 @@
         <source>Signed in</source>
         <translation>Вход выполнен</translation>
     </message>
+    <message>
+        <source>Log out</source>
+        <translation>Выйти</translation>
+    </message>
 </context>
 </TS>

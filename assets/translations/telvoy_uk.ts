@@ -72,5 +72,9 @@
         <source>Signed in</source>
         <translation>Вхід виконано</translation>
     </message>
+    <message>
+        <source>Log out</source>
+        <translation>Вийти</translation>
+    </message>
 </context>
 </TS>

@@ -10,6 +10,7 @@
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
 #include "main/root_listener.h"
+#include "main/sign_in_scope.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QCoreApplication>
@@ -53,7 +54,11 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_ = std::make_unique<QQmlApplicationEngine>();
     ui::installUi(*engine_);
     root_ = new RootListener(this);
+    // The repository scope and the authentication controller, whose first
+    // status (stored sign-in or none) moves the splash on.
+    signIn_ = new SignInScope(*storage_, *root_, this);
     engine_->rootContext()->setContextProperty(QStringLiteral("rootListener"), root_);
+    engine_->rootContext()->setContextProperty(QStringLiteral("signIn"), signIn_);
     engine_->rootContext()->setContextProperty(QStringLiteral("windowManager"), &appWindowManager());
     engine_->rootContext()->setContextProperty(QStringLiteral("deepLinking"), &appDeepLinking());
     engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
@@ -83,9 +88,6 @@ bool ShellApp::run(Bootstrap& bootstrap)
     }, Qt::QueuedConnection);
     if (qEnvironmentVariableIsSet("TELVOY_STARTUP_PROBE"))
         startProbe(window);
-    // The authentication controller reports the stored sign-in; with none
-    // stored the login screen follows the splash.
-    root_->onStatus(RootListener::Unauthenticated);
     return true;
 }
 

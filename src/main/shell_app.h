@@ -15,6 +15,7 @@ namespace tvy {
 class Bootstrap;
 class LocalStorage;
 class RootListener;
+class SignInScope;
 
 // The view tree of the program: the design system, the translations of the
 // settings' language and the root page with its three routes.
@@ -30,6 +31,7 @@ public:
 
     QQmlApplicationEngine* engine() const { return engine_.get(); }
     RootListener* rootListener() const { return root_; }
+    SignInScope* signIn() const { return signIn_; }
 
     // Loads the translation of `lang` ("en", "ru", "uk", "bg", "pl"); English
     // needs none.
@@ -48,6 +50,7 @@ private:
     std::unique_ptr<QTranslator> translator_;
     std::unique_ptr<LocalStorage> storage_;
     RootListener* root_ = nullptr;
+    SignInScope* signIn_ = nullptr;
 };
 
 } // namespace tvy

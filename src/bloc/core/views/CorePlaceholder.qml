@@ -5,9 +5,19 @@ import Telvoy.Ui
 // The page of "/core" until the main window is built.
 Item {
     objectName: "corePage"
-    Label {
+    Column {
         anchors.centerIn: parent
-        text: qsTr("Signed in")
-        font.pixelSize: 20
+        spacing: 16
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Signed in")
+            font.pixelSize: 20
+        }
+        Button {
+            objectName: "logoutButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Log out")
+            onClicked: if (typeof signIn !== "undefined" && signIn) signIn.logout()
+        }
     }
 }

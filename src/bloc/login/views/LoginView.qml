@@ -8,11 +8,21 @@ import Telvoy.Ui
 Item {
     id: page
     objectName: "loginView"
-    property QtObject login: typeof loginController !== "undefined" ? loginController : null
+    // The screen's own sign-in controller, made with it and closed with it.
+    property QtObject login: null
+    readonly property bool ownsLogin: typeof signIn !== "undefined" && signIn !== null && login === null
+    Component.onDestruction: if (ownLogin) signIn.releaseLoginController(ownLogin)
+    property QtObject ownLogin: null
     readonly property var links: typeof config !== "undefined" ? config : ({})
     property string lastStatus: "form"
     property string lastFailure: ""
-    Component.onCompleted: lastStatus = login ? login.status : "form"
+    Component.onCompleted: {
+        if (ownsLogin) {
+            ownLogin = signIn.createLoginController();
+            login = ownLogin;
+        }
+        lastStatus = login ? login.status : "form";
+    }
     property int formGeneration: 0
     readonly property bool inProgress: login ? login.inProgress : false
 
