@@ -120,5 +120,23 @@ TEST_F(AuthenticationBlocTest, SipConflictStatus)
     EXPECT_EQ(calls[0].data["params"]["sips"], json::array({"7001"}));
 }
 
+TEST_F(AuthenticationBlocTest, UserClearedDuringRefreshIsShown)
+{
+    f.signInAs(101, "ada_101");
+    start();
+    ASSERT_TRUE(test::spinUntil([&] { return bloc->isAuthenticated(); }));
+    settle();
+    // The stored user disappears while the backend answers.
+    f.fake.rpc("tvyApplicationGetSips", [this](const json&) -> json {
+        (void)f.user->clear();
+        return test::FakeSignIn::accounts();
+    });
+    bloc->refreshUser();
+    ASSERT_TRUE(test::spinUntil([&] { return !errors.empty(); }));
+    EXPECT_EQ(errors, std::vector<std::string>{"User data not found. Please log in again."});
+    ASSERT_TRUE(test::spinUntil([&] { return bloc->statusName().toStdString() == "unauthenticated"; }));
+    EXPECT_EQ(logoutCauses(), std::vector<std::string>{}); // no user left to tell the backend about
+}
+
 } // namespace
 } // namespace tvy

@@ -201,6 +201,18 @@ TEST_F(AuthenticationRepositoryTest, ConcurrentRefreshesShareOneCall)
     EXPECT_EQ(stored->tvySip, "ada_101");
     EXPECT_EQ(stored->password, FakeSignIn::kPassword);
 
+    // Remote VoIP settings that differ from the local ones are announced.
+    int announced = 0;
+    QObject::connect(f.repo.get(), &AuthenticationRepository::remoteVoIPSettingsChanged, [&] { ++announced; });
+    EXPECT_TRUE(test::await(f.repo->refreshUser()));
+    EXPECT_EQ(announced, 0);
+    Settings local = *f.settings->getSettings();
+    local.voIPSettings.userSTUNServer = "stun:local.example:3478";
+    test::await(f.settings->setSettings(local));
+    EXPECT_TRUE(test::await(f.repo->refreshUser()));
+    EXPECT_EQ(announced, 1);
+    EXPECT_EQ(f.settings->getSettings()->voIPSettings.userSTUNServer, ""); // the account's document won
+
     // A non-reusing refresh waits for the running one, even a failing one,
     // and then makes its own call.
     test::ClockGuard guard;
