@@ -11,6 +11,14 @@ namespace tvy {
 
 using json = nlohmann::ordered_json;
 
+namespace {
+// An OAuth sign-in's login is a one-time authorization code: not for the log.
+std::string loggableLogin(const std::string& login, LoginType loginType)
+{
+    return loginType == LoginType::credentials ? login : std::string("***");
+}
+} // namespace
+
 std::string backendPlatformName()
 {
     // The backend knows desktop clients by this name, whatever the system.
@@ -67,7 +75,7 @@ Task<std::vector<Account>> AuthenticationAPIDataProvider::login(std::string logi
                                                                 LoginType loginType,
                                                                 std::optional<std::int64_t> regionId)
 {
-    logCall("login", {{"login", login},
+    logCall("login", {{"login", loggableLogin(login, loginType)},
                       {"loginType", std::string(loginTypeName(loginType))},
                       {"regionId", regionId ? std::to_string(*regionId) : "null"}});
     const ApiResponse response =
@@ -143,7 +151,7 @@ Task<json> AuthenticationAPIDataProvider::getTurnCredentials(std::string login, 
                                                              LoginType loginType,
                                                              std::optional<std::int64_t> regionId)
 {
-    logCall("getTurnCredentials", {{"login", login},
+    logCall("getTurnCredentials", {{"login", loggableLogin(login, loginType)},
                                    {"loginType", std::string(loginTypeName(loginType))},
                                    {"regionId", regionId ? std::to_string(*regionId) : "null"}});
     std::exception_ptr failure;

@@ -86,7 +86,8 @@ std::optional<std::int64_t> AuthenticationRepository::storedTurnRegionId()
 Task<std::vector<Account>> AuthenticationRepository::login(std::string username, std::string password,
                                                            LoginType loginType)
 {
-    log.d(this, "login: username:" + username + " loginType:" + std::string(loginTypeName(loginType)));
+    log.d(this, "login: username:" + (loginType == LoginType::credentials ? username : std::string("***")) +
+                    " loginType:" + std::string(loginTypeName(loginType)));
     std::exception_ptr failure;
     try {
         auto accounts = co_await provider_.login(username, password, loginType, storedTurnRegionId());
