@@ -69,5 +69,27 @@ TEST_F(UserRepositoryTest, ClearTurnCredentialsKeepsTheRest)
     EXPECT_EQ(repo.getUser(), expected);
 }
 
+TEST_F(UserRepositoryTest, CustomStatusesAreCachedForFiveSeconds)
+{
+    test::ClockGuard guard;
+    EXPECT_THROW(test::await(repo.getCustomStatuses()), ApiException); // nobody signed in
+    f.signInAs(101, "ada_101");
+    f.fake.rpc("apiV3", "getCustomStatuses", [](const json& params) -> json {
+        EXPECT_EQ(params, (json{{"projectId", 101}}));
+        return json::array({json{{"id", 4}, {"title", "Lunch"}, {"dndTimerValue", "oneHour"}}});
+    });
+    std::vector<UserRepository::CustomStatuses> late;
+    const auto first = test::await(repo.getCustomStatusesCached());
+    ASSERT_EQ(first.size(), 1u);
+    EXPECT_EQ(first[0].name, "Lunch");
+    EXPECT_EQ(first[0].id, 4);
+    const auto second =
+        test::await(repo.getCustomStatusesCached([&](const UserRepository::CustomStatuses& l) { late.push_back(l); }));
+    EXPECT_EQ(second, first); // at once, from the cache
+    ASSERT_TRUE(test::spinUntil([&] { return !late.empty(); })); // the background refresh reports
+    EXPECT_EQ(f.fake.rpcCalls("getCustomStatuses").size(), 2u);
+    EXPECT_EQ(f.fake.rpcCalls("getCustomStatuses").at(0).header("auth-key"), QByteArray("kong-101"));
+}
+
 } // namespace
 } // namespace tvy
