@@ -25,7 +25,15 @@
 namespace tvy {
 
 ShellApp::ShellApp(QObject* parent) : QObject(parent) {}
-ShellApp::~ShellApp() = default;
+ShellApp::~ShellApp()
+{
+    // The views use the controllers, the controllers the store: each goes
+    // before what it uses.
+    engine_.reset();
+    delete signIn_;
+    signIn_ = nullptr;
+    storage_.reset();
+}
 
 bool ShellApp::setLanguage(const QString& lang)
 {

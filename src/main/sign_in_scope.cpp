@@ -4,19 +4,14 @@
 #include "app/shell/app_deep_linking.h"
 #include "main/root_listener.h"
 
-#if __has_include("bloc/login/login_bloc.h") && __has_include("bloc/authentication/authentication_bloc.h")
-#define TVY_SIGN_IN 1
 #include "bloc/authentication/authentication_bloc.h"
 #include "bloc/login/login_bloc.h"
 #include "repositories/repository_scope.h"
 #include "repositories/user/user_repository.h"
-#endif
+
+#include <QPointer>
 
 namespace tvy {
-
-#ifdef TVY_SIGN_IN
-
-bool SignInScope::available() { return true; }
 
 namespace {
 int rootStatus(const QString& name)
@@ -54,6 +49,10 @@ SignInScope::SignInScope(LocalStorage& storage, RootListener& root, QObject* par
 SignInScope::~SignInScope()
 {
     appDeepLinking().setSignedInProject({});
+    // The controllers use the repositories: they go first.
+    qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
+    auth_ = nullptr;
+    repositories_.reset();
 }
 
 QObject* SignInScope::authentication() const { return auth_; }
@@ -83,21 +82,5 @@ void SignInScope::logout()
         auth_->requestLogout();
 }
 
-#else
-
-bool SignInScope::available() { return false; }
-
-SignInScope::SignInScope(LocalStorage&, RootListener& root, QObject* parent) : QObject(parent)
-{
-    root.onStatus(RootListener::Unauthenticated);
-}
-
-SignInScope::~SignInScope() = default;
-QObject* SignInScope::authentication() const { return nullptr; }
-QObject* SignInScope::createLoginController() { return nullptr; }
-void SignInScope::releaseLoginController(QObject*) {}
-void SignInScope::logout() {}
-
-#endif
 
 } // namespace tvy

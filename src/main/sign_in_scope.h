@@ -21,10 +21,6 @@ public:
     SignInScope(LocalStorage& storage, RootListener& root, QObject* parent = nullptr);
     ~SignInScope() override;
 
-    // False in a build without the sign-in controllers: the root listener
-    // then moves on to the login screen as with nobody signed in.
-    static bool available();
-
     QObject* authentication() const;
     RepositoryScope* repositories() const { return repositories_.get(); }
 
@@ -35,7 +31,7 @@ public:
     Q_INVOKABLE void logout();
 
 private:
-    std::shared_ptr<RepositoryScope> repositories_; // shared: the type is complete only with sign-in
+    std::unique_ptr<RepositoryScope> repositories_;
     AuthenticationBloc* auth_ = nullptr;
 };
 

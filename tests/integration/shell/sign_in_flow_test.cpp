@@ -1,0 +1,148 @@
+// The whole program offscreen against the fake platform: splash, login, sign
+// in as the demo agent, choose a SIP name, the main route, logout.
+#include "app/app_config.h"
+#include "app/app_debug.h"
+#include "app/shell/app_version.h"
+#include "env/prod_stage.h"
+#include "main/bootstrap.h"
+#include "main/root_listener.h"
+#include "main/shell_app.h"
+#include "support/event_loop.h"
+#include "support/fake_platform/fake_platform.h"
+#include "support/fake_platform/fake_sign_in.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QQmlApplicationEngine>
+#include <QQmlProperty>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+using namespace tvy;
+
+namespace {
+
+QQuickItem* findIn(QQuickItem* item, const QString& name)
+{
+    if (item->objectName() == name && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findIn(child, name))
+            return found;
+    return nullptr;
+}
+
+QQuickItem* findWithPrefix(QQuickItem* item, const QString& prefix)
+{
+    if (item->objectName().startsWith(prefix) && item->isVisible())
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findWithPrefix(child, prefix))
+            return found;
+    return nullptr;
+}
+
+bool barShows(QQuickItem* item, const QString& text)
+{
+    if (item->property("message").toString() == text && item->isVisible())
+        return true;
+    for (QQuickItem* child : item->childItems())
+        if (barShows(child, text))
+            return true;
+    return false;
+}
+
+void click(QQuickWindow* window, QQuickItem* item)
+{
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+}
+
+} // namespace
+
+TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
+{
+    test::FakePlatform fake;
+    test::FakeSignIn signIn;
+    signIn.install(fake);
+    ASSERT_TRUE(fake.listen());
+
+    nlohmann::json overrides = nlohmann::json::object();
+#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
+    TVY_CONFIG_ROLES(TVY_OVERRIDE)
+#undef TVY_OVERRIDE
+    overrides["sipRealm"] = test::FakeSignIn::kRealm;
+    overrides["sentryWindows"] = "";
+    auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
+    stage->applyOverrides(overrides);
+    appConfig().ensureInitialized(stage);
+
+    QTemporaryDir dir;
+    QFile id(dir.filePath("machine-id"));
+    ASSERT_TRUE(id.open(QIODevice::WriteOnly));
+    id.write("0123456789abcdef0123456789abcdef\n");
+    id.close();
+    appDebug().setEnvSource([] { return std::optional<std::string>(); });
+    appVersion().setAssetSource([](const std::string& name) -> std::optional<std::string> {
+        return name == "git.branch" ? "main" : "0123456789abcdef";
+    });
+
+    ShellApp shell;
+    LocalStorageOptions storage;
+    storage.folder = dir.path().toStdString();
+    storage.machineIdPath = dir.filePath("machine-id").toStdString();
+    Bootstrap bootstrap({.storage = storage,
+                         .onStep = {},
+                         .runApp = [&](Bootstrap& b) { ASSERT_TRUE(shell.run(b)); },
+                         .networkMonitors = false});
+    test::await(bootstrap.run());
+    auto* window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
+    ASSERT_TRUE(window);
+    RootListener* root = shell.rootListener();
+
+    // Splash first, then the login screen (nobody is stored).
+    EXPECT_TRUE(findIn(window->contentItem(), "splashPage") || root->route() != "/");
+    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
+    QQuickItem* loginView = findIn(window->contentItem(), "loginView");
+    auto* login = QQmlProperty::read(loginView, "login").value<QObject*>();
+    ASSERT_TRUE(login);
+
+    // A wrong password: the backend's error under the alert bar.
+    QMetaObject::invokeMethod(login, "changeUsername", Q_ARG(QString, test::FakeSignIn::kSipLogin));
+    QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, "Wrong-password-1"));
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
+    QMetaObject::invokeMethod(loginView, "submit");
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("formStatus").toString() == "failure"; }));
+    const QString error = login->property("error").toString();
+    EXPECT_FALSE(error.isEmpty());
+    EXPECT_TRUE(test::spinUntil([&] { return barShows(window->contentItem(), error); }));
+
+    // The right one: the accounts, a SIP name, the main route.
+    QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, test::FakeSignIn::kPassword));
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
+    QMetaObject::invokeMethod(loginView, "submit");
+    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "accountSelectView") != nullptr; }));
+    QQuickItem* card = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] { return (card = findWithPrefix(window->contentItem(), "sip_")) != nullptr; }));
+    click(window, card);
+    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "corePage") != nullptr; }));
+    EXPECT_EQ(root->route(), "/core");
+
+    // Logout: the login screen again, one second later.
+    QElapsedTimer elapsed;
+    elapsed.start();
+    QQuickItem* logout = findIn(window->contentItem(), "logoutButton");
+    ASSERT_TRUE(logout);
+    click(window, logout);
+    ASSERT_TRUE(test::spinUntil([&] { return root->route() == "/login"; }));
+    EXPECT_GE(elapsed.elapsed(), 900);
+    EXPECT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
+    EXPECT_EQ(findIn(window->contentItem(), "corePage"), nullptr);
+}
