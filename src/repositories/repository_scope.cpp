@@ -1,5 +1,8 @@
 #include "repositories/repository_scope.h"
 
+#include "data_providers/backend/version_data_providers.h"
+#include "repositories/version/version_repository.h"
+
 #include "app/app_config.h"
 #include "repositories/auth/push_approve_repository.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
@@ -91,6 +94,11 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     add<AppInfoRepository>("AppInfoRepository", [](RepositoryScope& s) {
         auto provider = std::make_shared<AppInfoDataProvider>(s.storage_);
         return own(std::make_unique<AppInfoRepository>(*provider), provider);
+    });
+    add<VersionRepository>("VersionRepository", [role](RepositoryScope& s) {
+        auto appInfo = std::make_shared<AppInfoDataProvider>(s.storage_);
+        auto versions = std::make_shared<TVYVersionAPIDataProvider>(role(ConfigRole::tvyBackendApi));
+        return own(std::make_unique<VersionRepository>(*appInfo, *versions), appInfo, versions);
     });
     add<NotificationTaskbarRepository>("NotificationTaskbarRepository", [](RepositoryScope&) {
         return std::make_shared<NotificationTaskbarRepository>(std::make_unique<LinuxNotificationTaskbar>());

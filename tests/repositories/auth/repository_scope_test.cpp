@@ -1,3 +1,4 @@
+#include "repositories/version/version_repository.h"
 #include "sign_in_fixture.h"
 
 #include "data_providers/auth/zqw_api_data_provider.h"
@@ -31,8 +32,8 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
     // subsystems add theirs between these).
     EXPECT_EQ(scope->names(),
               (std::vector<std::string>{"UserRepository", "AuthenticationRepository", "SettingsRepository",
-                                        "AppInfoRepository", "NotificationTaskbarRepository",
-                                        "CallControlRepository", "RegistryRepository", "PushApproveRepository"}));
+                                        "AppInfoRepository", "VersionRepository",
+                                        "NotificationTaskbarRepository", "CallControlRepository", "RegistryRepository", "PushApproveRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 
     auto& auth = scope->get<AuthenticationRepository>();
@@ -47,9 +48,11 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
     scope->get<PushApproveRepository>();
     scope->get<NotificationTaskbarRepository>();
     scope->get<RegistryRepository>();
+    scope->get<VersionRepository>();
     EXPECT_EQ(made, (std::vector<std::string>{"AuthenticationRepository", "UserRepository", "RegistryRepository",
                                               "SettingsRepository", "AppInfoRepository", "CallControlRepository",
-                                              "PushApproveRepository", "NotificationTaskbarRepository"}));
+                                              "PushApproveRepository", "NotificationTaskbarRepository",
+                                              "VersionRepository"}));
     EXPECT_EQ(scope->find<int>(), nullptr);
     EXPECT_THROW(scope->get<int>(), std::out_of_range);
 
