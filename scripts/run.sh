@@ -6,11 +6,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/install-deps.sh
-for s in scripts/setup.d/*.sh; do [ -e "$s" ] && bash "$s"; done
-export CCACHE_BASEDIR="$root"
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/telvoy-ccache}"
-cmake --preset default >/dev/null
+source scripts/prepare.sh
 cmake --build --preset default -j "$(nproc)" --target telvoy telvoy-fake-platform
 if [ "${1:-}" = "--real" ]; then
   shift

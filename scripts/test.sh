@@ -3,11 +3,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
-bash scripts/install-deps.sh
-for s in scripts/setup.d/*.sh; do [ -e "$s" ] && bash "$s"; done
-export CCACHE_BASEDIR="$root"
-export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/telvoy-ccache}"
+source scripts/prepare.sh
 export QT_QPA_PLATFORM=offscreen
-cmake --preset default >/dev/null
 cmake --build --preset default -j "$(nproc)"
 ctest --preset default -j "$(nproc)" "$@"
