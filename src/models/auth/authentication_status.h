@@ -1,0 +1,58 @@
+#pragma once
+
+// What the authentication service publishes and why a session ended.
+
+#include "api/api_exception.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace tvy {
+
+// The status the authentication service publishes; `unknown` and `progress`
+// exist only for the root controller's initial state.
+enum class AuthenticationStatus { unknown, progress, authenticated, unauthenticated, conflictUnauthenticated };
+std::string_view authenticationStatusName(AuthenticationStatus status);
+
+// The cause of a logout; its name is sent to the backend.
+enum class LogoutInitiator {
+    user,
+    sipConflict,
+    refreshFailed,
+    userNotFound,
+    tooManyRequests,
+    httpConflict,
+    notFound,
+    unauthorized,
+    authError,
+};
+std::string_view logoutInitiatorName(LogoutInitiator initiator);
+// The backend is told the logout was forced (another device took the SIP).
+inline bool isForcedLogout(LogoutInitiator i)
+{
+    return i == LogoutInitiator::sipConflict || i == LogoutInitiator::httpConflict;
+}
+// The status a logout for this cause publishes.
+inline AuthenticationStatus statusAfterLogout(LogoutInitiator i)
+{
+    return i == LogoutInitiator::sipConflict ? AuthenticationStatus::conflictUnauthenticated
+                                             : AuthenticationStatus::unauthenticated;
+}
+
+// The stored user vanished while it was needed.
+class UserDataNotFoundException : public ApiException {
+public:
+    static constexpr const char* kEnglish = "User data not found. Please log in again.";
+    UserDataNotFoundException() : ApiException(kEnglish) {}
+};
+
+// A TURN region offered for manual choice.
+struct TurnCountry {
+    std::int64_t id = 0;
+    std::string name;
+    bool operator==(const TurnCountry&) const = default;
+};
+
+} // namespace tvy

@@ -1,0 +1,171 @@
+#include "repositories/repository_scope.h"
+
+#include "data_providers/backend/version_data_providers.h"
+#include "repositories/version/version_repository.h"
+
+#include "app/app_config.h"
+#include "repositories/auth/push_approve_repository.h"
+#include "data_providers/auth/authentication_api_data_provider.h"
+#include "data_providers/auth/google_sign_in.h"
+#include "data_providers/auth/zqw_api_data_provider.h"
+#include "data_providers/backend/custom_status_data_provider.h"
+#include "data_providers/store/app_info_data_provider.h"
+#include "data_providers/store/registry_data_provider.h"
+#include "data_providers/store/settings_data_provider.h"
+#include "data_providers/store/user_data_provider.h"
+#include "env/app_stage.h"
+#include "repositories/auth/authentication_repository.h"
+#include "repositories/call_control/call_control_repository.h"
+#include "repositories/registry/registry_repository.h"
+#include "repositories/settings/app_info_repository.h"
+#include "repositories/settings/settings_repository.h"
+#include "repositories/user/user_repository.h"
+#include "services/badge/notification_taskbar.h"
+
+namespace tvy {
+
+struct RepositoryScope::Entry {
+    std::string name;
+    std::type_index type;
+    std::function<std::shared_ptr<void>(RepositoryScope&)> make;
+    std::shared_ptr<void> instance; // holds the repository and what it owns
+    void* repository = nullptr;
+};
+
+namespace {
+
+// A repository together with the data providers made for it alone.
+template <class R>
+struct Owned {
+    std::vector<std::shared_ptr<void>> parts;
+    std::unique_ptr<R> repository;
+};
+
+template <class R, class... P>
+std::shared_ptr<R> own(std::unique_ptr<R> repository, std::shared_ptr<P>... parts)
+{
+    auto holder = std::make_shared<Owned<R>>();
+    (holder->parts.push_back(std::move(parts)), ...);
+    holder->repository = std::move(repository);
+    R* raw = holder->repository.get();
+    return std::shared_ptr<R>(holder, raw); // aliasing: the holder keeps everything
+}
+
+} // namespace
+
+template <class T>
+void RepositoryScope::add(std::string name, std::function<std::shared_ptr<T>(RepositoryScope&)> make)
+{
+    auto entry = std::make_unique<Entry>(Entry{std::move(name), std::type_index(typeid(T)), {}, {}, nullptr});
+    entry->make = [make = std::move(make)](RepositoryScope& scope) -> std::shared_ptr<void> { return make(scope); };
+    entries_.push_back(std::move(entry));
+}
+
+RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
+    : storage_(storage), options_(std::move(options))
+{
+    if (!options_.roleAddress)
+        options_.roleAddress = [](ConfigRole role) { return QString::fromStdString(appConfig().stage().value(role)); };
+
+    user_ = std::make_unique<UserDataProvider>(storage_);
+    settings_ = std::make_unique<SettingsDataProvider>(storage_);
+    zqw_ = std::make_unique<ZQWAPIDataProvider>([this] { return roleAddress(ConfigRole::tvyBackendApi); });
+
+    auto role = [this](ConfigRole r) -> RoleAddress { return [this, r] { return roleAddress(r); }; };
+
+    // The order matters: a creation function sees only the entries above it.
+    add<UserRepository>("UserRepository", [role](RepositoryScope& s) {
+        return std::make_shared<UserRepository>(
+            *s.user_, s.zqw_.get(), std::make_unique<CustomStatusDataProvider>(role(ConfigRole::apiV3)),
+            std::make_unique<CallbackCache<UserRepository::CustomStatuses>>(std::chrono::seconds(5)));
+    });
+    add<AuthenticationRepository>("AuthenticationRepository", [role](RepositoryScope& s) {
+        auto provider = std::make_shared<AuthenticationAPIDataProvider>(
+            role(ConfigRole::tvyBackendApi),
+            [&s] { return s.roleAddress(ConfigRole::sipRealm).toStdString(); });
+        auto google = std::make_shared<GoogleSignInDataProvider>();
+        return own(std::make_unique<AuthenticationRepository>(*provider, *s.settings_, *s.user_, *google, s.zqw_.get()),
+                   provider, google);
+    });
+    add<SettingsRepository>("SettingsRepository", [](RepositoryScope& s) {
+        // The cloud form's backend call lands with the settings screens.
+        return std::make_shared<SettingsRepository>(*s.settings_, s.user_.get(), nullptr);
+    });
+    add<AppInfoRepository>("AppInfoRepository", [](RepositoryScope& s) {
+        auto provider = std::make_shared<AppInfoDataProvider>(s.storage_);
+        return own(std::make_unique<AppInfoRepository>(*provider), provider);
+    });
+    add<VersionRepository>("VersionRepository", [role](RepositoryScope& s) {
+        auto appInfo = std::make_shared<AppInfoDataProvider>(s.storage_);
+        auto versions = std::make_shared<TVYVersionAPIDataProvider>(role(ConfigRole::tvyBackendApi));
+        return own(std::make_unique<VersionRepository>(*appInfo, *versions), appInfo, versions);
+    });
+    add<NotificationTaskbarRepository>("NotificationTaskbarRepository", [](RepositoryScope&) {
+        return std::make_shared<NotificationTaskbarRepository>(std::make_unique<LinuxNotificationTaskbar>());
+    });
+    add<CallControlRepository>("CallControlRepository", [](RepositoryScope& s) {
+        return std::make_shared<CallControlRepository>(*s.user_, std::make_unique<CallControlAPIDataProvider>());
+    });
+    add<RegistryRepository>("RegistryRepository", [](RepositoryScope& s) {
+        auto provider = std::make_shared<RegistryDataProvider>(s.storage_);
+        return own(std::make_unique<RegistryRepository>(*provider), provider);
+    });
+    add<PushApproveRepository>("PushApproveRepository", [](RepositoryScope& s) {
+        return std::make_shared<PushApproveRepository>(std::make_unique<PushApproveDataProvider>(), *s.user_);
+    });
+}
+
+RepositoryScope::~RepositoryScope() = default;
+
+QString RepositoryScope::roleAddress(ConfigRole role) const
+{
+    return options_.roleAddress(role);
+}
+
+std::vector<std::string> RepositoryScope::names() const
+{
+    std::vector<std::string> out;
+    for (const auto& e : entries_)
+        out.push_back(e->name);
+    return out;
+}
+
+bool RepositoryScope::isCreated(std::type_index type) const
+{
+    for (const auto& e : entries_)
+        if (e->type == type)
+            return e->repository != nullptr;
+    return false;
+}
+
+void* RepositoryScope::resolve(std::type_index type)
+{
+    const std::size_t limit = std::min(making_, entries_.size());
+    for (std::size_t i = 0; i < limit; ++i) {
+        Entry& e = *entries_[i];
+        if (e.type != type)
+            continue;
+        if (!e.repository) {
+            const std::size_t outer = std::exchange(making_, i);
+            try {
+                e.instance = e.make(*this);
+            } catch (...) {
+                making_ = outer;
+                throw;
+            }
+            making_ = outer;
+            e.repository = e.instance.get();
+            if (options_.onCreated)
+                options_.onCreated(e.name);
+        }
+        return e.repository;
+    }
+    throw std::out_of_range("no repository of this type in the scope");
+}
+
+std::unique_ptr<RepositoryScope> getRepositoryProviders(LocalStorage& storage, RepositoryScope::Options options)
+{
+    return std::make_unique<RepositoryScope>(storage, std::move(options));
+}
+
+} // namespace tvy

@@ -1,0 +1,132 @@
+#include "support/fake_platform/fake_sign_in.h"
+
+#include <QCryptographicHash>
+
+namespace tvy::test {
+
+using json = nlohmann::ordered_json;
+
+namespace {
+
+std::string hex(QCryptographicHash::Algorithm algorithm, const std::string& text)
+{
+    return QCryptographicHash::hash(QByteArray::fromStdString(text), algorithm).toHex().toStdString();
+}
+
+json account(std::int64_t id, const char* host, json sips, const char* extension, std::int64_t staffId,
+             bool google, json departments)
+{
+    json a = json::object();
+    a["id"] = id;
+    a["kongAuthKey"] = "kong-" + std::to_string(id);
+    a["employeeFio"] = "Ada Lovelace";
+    a["ketuId"] = "ketu-" + std::to_string(id);
+    a["extensionNumber"] = extension;
+    a["staffId"] = staffId;
+    a["userId"] = FakeSignIn::kUserId;
+    a["server"] = "pbx" + std::to_string(id) + ".kelvora.test";
+    a["registrationServer"] = "sip" + std::to_string(id) + ".kelvora.test";
+    a["host"] = host;
+    a["departments"] = std::move(departments);
+    a["sipForTvy"] = std::move(sips);
+    a["apiToken"] = "mini-crm-" + std::to_string(id);
+    a["userSocialNetworkId"] = google ? json(FakeSignIn::kSocialId) : json(nullptr);
+    a["crmIntegrationExists"] = id == 101;
+    a["crmIntegrationEnabled"] = id == 101;
+    a["settings"] = nullptr;
+    a["turnTtl"] = 600;
+    a["turnPassword"] = "turn-pass";
+    a["turnServers"] = json::array({"turn:turn1.kelvora.test:3478"});
+    return a;
+}
+
+} // namespace
+
+json FakeSignIn::accounts(bool google)
+{
+    return json::array({
+        account(101, "Contoso Sales", json::array({"ada_101", "ada_102", 7001}), "101", 11, google,
+                json::array({json{{"id", 1}, {"name", "Sales"}}, json{{"id", 2}, {"name", "Retention"}}})),
+        account(202, "Northwind Support", json::array({"ada_202"}), "202", 22, google,
+                json::array({json{{"id", 3}, {"name", "Support"}}})),
+    });
+}
+
+std::string FakeSignIn::expectedDigest(const std::string& login, const std::string& password,
+                                       const std::string& loginType, const std::string& timestamp)
+{
+    if (loginType == "credentials" && login.find('@') == std::string::npos)
+        return hex(QCryptographicHash::Sha256,
+                   hex(QCryptographicHash::Md5, login + ":" + kRealm + ":" + password) + timestamp);
+    return hex(QCryptographicHash::Sha256, hex(QCryptographicHash::Md5, password) + timestamp);
+}
+
+bool FakeSignIn::checkCredentials(const json& params, bool& google)
+{
+    const std::string loginType = params.value("loginType", "");
+    const std::string timestamp = params.value("timestamp", "");
+    const json& data = params.at("data");
+    const std::string login = data.value("login", "");
+    const std::string digest = data.value("password", "");
+    google = loginType == "googleOauth";
+    if (google) {
+        // The code is the login; the backend checks the nonce with Google.
+        if (!googleCodes.count(login))
+            return false;
+        googleCodes.erase(login);
+        return true;
+    }
+    if (loginType != "credentials")
+        return false;
+    if (login == kSipLogin || login == kEmail)
+        return digest == expectedDigest(login, kPassword, loginType, timestamp);
+    return false;
+}
+
+void FakeSignIn::install(FakePlatform& fake)
+{
+    fake.rpc("tvyApplicationGetSips", [this](const json& params) -> json {
+        bool google = false;
+        if (!checkCredentials(params, google))
+            throw FakePlatform::RpcError{-32001, std::string("Invalid login or password")};
+        return accounts(google);
+    });
+    fake.rpc("tvyApplicationAuthSips", [](const json& params) -> json {
+        const std::string loginType = params.value("loginType", "");
+        const std::string timestamp = params.value("timestamp", "");
+        const json& data = params.at("data");
+        const std::string login = data.value("login", "");
+        const std::string digest = data.value("password", "");
+        bool ok = false;
+        if (loginType == "credentials" && (login == kSipLogin || login == kEmail))
+            ok = digest == expectedDigest(login, kPassword, loginType, timestamp);
+        else if (loginType == "googleOauth" && login == std::to_string(kUserId))
+            ok = digest == expectedDigest(login, kSocialId, loginType, timestamp);
+        if (!ok)
+            throw FakePlatform::RpcError{-32001, std::string("Invalid login or password")};
+        json result = json::array();
+        for (const auto& sip : params.at("sips"))
+            result.push_back(json{{"sip", sip}, {"tvyPassword", sipPassword(sip.get<std::string>())}});
+        return result;
+    });
+    fake.rpc("tvyApplicationLogout", [this](const json&) -> json {
+        if (logoutFails)
+            throw FakePlatform::RpcError{-32000, std::string("Logout failed")};
+        return json{{"logout", true}};
+    });
+    fake.rpc("getTurnCreds", [](const json& params) -> json {
+        json creds = json::object();
+        creds["username"] = "1700000000:ada";
+        creds["password"] = "turn-secret";
+        creds["ttl"] = 600;
+        creds["uris"] = json::array({"turn:turn1.kelvora.test:3478?transport=udp"});
+        creds["regionIds"] = params.at("regionIds");
+        return json::array({creds});
+    });
+    fake.rpc("getTurnRegions", [](const json&) -> json {
+        return json::array({json{{"id", 1}, {"name", "Europe"}}, json{{"id", 2}, {"name", "North America"}},
+                            json{{"id", 3}, {"name", nullptr}}});
+    });
+}
+
+} // namespace tvy::test
