@@ -394,6 +394,41 @@ TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)
     EXPECT_TRUE(bloc->state().calls.empty());
 }
 
+TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
+{
+    settings.value.powerDialerSettings.dialingDuration = "3";
+    dialer.running = true;
+    make();
+    bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::powerDialer});
+    settle();
+    auto s = std::make_shared<FakeSession>(sip::Direction::Outgoing, "pd", "79005556677");
+    s->listener = bloc.get();
+    s->report(CallState::Initiation);
+    settle();
+    ASSERT_TRUE(call("pd-tag"));
+    EXPECT_EQ(call("pd-tag")->extendedType, ExtendedCallTypes::powerDialer);
+    // Ticks 0..2 pass; tick 3 (4 s after the start) ends the unanswered call.
+    clock.advance(3s);
+    settle();
+    EXPECT_TRUE(s->terminated.empty());
+    clock.advance(1s);
+    settle();
+    EXPECT_EQ(s->terminated, std::vector<int>{486});
+    EXPECT_TRUE(bloc->state().calls.empty());
+
+    // A call the agent dialled by hand never reaches the limit.
+    bloc->add(CallTheNumberVoipEvent{{}, "79005556678", "", ExtendedCallTypes::outgoing});
+    settle();
+    auto manual = std::make_shared<FakeSession>(sip::Direction::Outgoing, "manual", "79005556678");
+    manual->listener = bloc.get();
+    manual->report(CallState::Initiation);
+    settle();
+    clock.advance(10s);
+    settle();
+    EXPECT_TRUE(manual->terminated.empty());
+    EXPECT_TRUE(call("manual-tag"));
+}
+
 TEST_F(VoIPBlocTest, RepeatedUniqueIdDoesNotTakeOverTheCallHoldingIt)
 {
     make();
