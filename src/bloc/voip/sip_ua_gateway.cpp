@@ -1,0 +1,59 @@
+#include "bloc/voip/sip_ua_gateway.h"
+
+#include "services/sip/sip_ua_repository.h"
+
+namespace tvy {
+
+void SipUaGateway::connect(sip::Listener* listener)
+{
+    repository_.connect(listener);
+}
+
+void SipUaGateway::dispose(sip::Listener* listener)
+{
+    repository_.dispose(listener);
+}
+
+bool SipUaGateway::isConnected() const
+{
+    return repository_.isConnected();
+}
+
+bool SipUaGateway::isRegistered() const
+{
+    return repository_.isRegistered();
+}
+
+void SipUaGateway::callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turnConfig, bool agc,
+                          bool ec, bool ns)
+{
+    repository_.callTo(number, turnConfig, agc, ec, ns);
+}
+
+nlohmann::ordered_json SipUaGateway::getCallOptions(bool agc, bool ec, bool ns)
+{
+    return repository_.getCallOptions(agc, ec, ns);
+}
+
+Task<std::optional<nlohmann::ordered_json>> SipUaGateway::getTurnConfig()
+{
+    return repository_.getTurnConfig();
+}
+
+void SipUaGateway::prefetchTurnConfig()
+{
+    repository_.prefetchTurnConfig();
+}
+
+Task<std::optional<nlohmann::ordered_json>> SipUaGateway::consumePrefetchedOrFetchTurnConfig()
+{
+    return repository_.consumePrefetchedOrFetchTurnConfig();
+}
+
+void SipUaGateway::reconnect(sip::Listener* listener)
+{
+    repository_.dispose(listener);
+    repository_.connect(listener);
+}
+
+} // namespace tvy

@@ -1,0 +1,67 @@
+#pragma once
+
+// The call engine's events. Names that begin with "_" are raised only by the
+// engine itself.
+
+#include "bloc/bloc/abstract_event.h"
+#include "bloc/voip/voip_state.h"
+
+#include <string>
+
+namespace tvy {
+
+struct VoIPEvent : AbstractEvent {};
+
+struct ControlVoIPEvent : VoIPEvent {
+    std::string id;
+};
+
+struct CallVoIPEvent : VoIPEvent {
+    std::string id;
+    std::string number;
+};
+
+#define TVY_VOIP_EVENT(Name, Base, ...)                                                                                \
+    struct Name : Base {                                                                                               \
+        __VA_ARGS__                                                                                                    \
+        bool operator==(const Name&) const = default;                                                                 \
+    }
+
+TVY_VOIP_EVENT(_TickCallVoipEvent, VoIPEvent, );
+TVY_VOIP_EVENT(ReconnectVoIPEvent, VoIPEvent, );
+TVY_VOIP_EVENT(CloseCallViewVoIPEvent, VoIPEvent, bool isCloseCallView = false;);
+TVY_VOIP_EVENT(_UpdateCallsEvent, VoIPEvent, CallMap calls;);
+TVY_VOIP_EVENT(_IncomingCallVoIPEvent, CallVoIPEvent, );
+TVY_VOIP_EVENT(_ConnectingCallVoIPEvent, CallVoIPEvent, );
+TVY_VOIP_EVENT(_ProgressCallVoIPEvent, CallVoIPEvent, );
+TVY_VOIP_EVENT(_EndCallVoIPEvent, CallVoIPEvent, bool keepActiveCall = false;);
+TVY_VOIP_EVENT(AcceptCallControlVoIPEvent, ControlVoIPEvent, bool userInitiated = false;);
+TVY_VOIP_EVENT(DeclineCallControlVoIPEvent, ControlVoIPEvent, bool userInitiated = false;);
+TVY_VOIP_EVENT(EndCallControlVoIPEvent, ControlVoIPEvent, bool fromPlatformScreen = false;);
+TVY_VOIP_EVENT(HoldCallControlVoipEvent, ControlVoIPEvent, );
+TVY_VOIP_EVENT(UnholdCallControlVoipEvent, ControlVoIPEvent, );
+TVY_VOIP_EVENT(UnmuteCallControlVoipEvent, ControlVoIPEvent, bool flag = false;);
+TVY_VOIP_EVENT(ChangeActiveControlVoipEvent, ControlVoIPEvent, bool unHoldActiveCall = false;);
+TVY_VOIP_EVENT(_BusyCallControlVoipEvent, ControlVoIPEvent, ExtendedCallTypes callType = ExtendedCallTypes::outgoing;);
+TVY_VOIP_EVENT(_OutgoingCallVoIPEvent, CallVoIPEvent, );
+TVY_VOIP_EVENT(CallTheNumberVoipEvent, VoIPEvent, std::string number; std::string clientId;
+               ExtendedCallTypes callType = ExtendedCallTypes::outgoing;);
+TVY_VOIP_EVENT(_TransportDisconnectedEvent, VoIPEvent, );
+TVY_VOIP_EVENT(_TransportConnectedEvent, VoIPEvent, );
+TVY_VOIP_EVENT(_TransportConnectingEvent, VoIPEvent, );
+TVY_VOIP_EVENT(_TransportRegistrationStatusChangedEvent, VoIPEvent,
+               KamailioRegistrationStatus status = KamailioRegistrationStatus::failed;);
+TVY_VOIP_EVENT(SetClientDataFromTelephonyEvent, VoIPEvent, std::string number; std::string clientId; std::string from;
+               std::string to;);
+TVY_VOIP_EVENT(_GetCrmDataByNumberVoIPEvent, VoIPEvent, std::string id; std::string number; bool isIncoming = false;);
+TVY_VOIP_EVENT(EndAllCallsVoIPEvent, VoIPEvent, );
+TVY_VOIP_EVENT(EndSpyCallEvent, VoIPEvent, );
+TVY_VOIP_EVENT(AutoRouteToCallViewEvent, VoIPEvent, bool isAutoRouteToCallView = false;);
+TVY_VOIP_EVENT(_SetAwaitedIOSDeclineCallIdEvent, VoIPEvent, std::string id;);
+TVY_VOIP_EVENT(_SetAwaitedNumberEvent, VoIPEvent, AwaitedDial dial;);
+TVY_VOIP_EVENT(_ClearPendingDeepLinkDialVoIPEvent, VoIPEvent, );
+TVY_VOIP_EVENT(UpdateUserVoIPEvent, VoIPEvent, User user;);
+
+#undef TVY_VOIP_EVENT
+
+} // namespace tvy
