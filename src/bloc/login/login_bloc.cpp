@@ -67,6 +67,28 @@ LoginBloc::~LoginBloc()
     forgetOauthHandler();
 }
 
+// The accounts of a successful sign-in, ready for the SIP-account choice.
+LoginState LoginBloc::accountsShown(std::vector<Account> accounts, LoginType loginType) const
+{
+    LoginState next = state();
+    next.formStatus = SubmissionStatus::success;
+    next.status = LoginStatus::accounts;
+    next.accounts = std::move(accounts);
+    next.loginType = loginType;
+    next.loginAccountOption.reset();
+    return next;
+}
+
+// Back to the form with the failure's user message.
+LoginState LoginBloc::signInFailed(const std::exception_ptr& failure) const
+{
+    LoginState next = state();
+    next.status = LoginStatus::form;
+    next.formStatus = SubmissionStatus::failure;
+    next.error = userMessageOf(failure);
+    return next;
+}
+
 Task<void> LoginBloc::close()
 {
     forgetOauthHandler();
@@ -196,13 +218,7 @@ Task<void> LoginBloc::onSubmitted(const LoginSubmitted&, Emitter<LoginState>& em
     std::exception_ptr failure;
     try {
         auto accounts = co_await repository_.login(username, password, LoginType::credentials);
-        LoginState next = state();
-        next.formStatus = SubmissionStatus::success;
-        next.status = LoginStatus::accounts;
-        next.accounts = std::move(accounts);
-        next.loginType = LoginType::credentials;
-        next.loginAccountOption.reset();
-        emitter(std::move(next));
+        emitter(accountsShown(std::move(accounts), LoginType::credentials));
         co_return;
     } catch (const Cancelled&) {
         throw;
@@ -210,11 +226,7 @@ Task<void> LoginBloc::onSubmitted(const LoginSubmitted&, Emitter<LoginState>& em
         failure = std::current_exception();
     }
     log.e(this, "_onSubmitted", failure);
-    LoginState next = state();
-    next.status = LoginStatus::form;
-    next.formStatus = SubmissionStatus::failure;
-    next.error = userMessageOf(failure);
-    emitter(std::move(next));
+    emitter(signInFailed(failure));
 }
 
 Task<void> LoginBloc::onSipSelectionConfirmed(const LoginSipSelectionConfirmed& event, Emitter<LoginState>& emitter)
@@ -369,13 +381,7 @@ Task<void> LoginBloc::oauthLogin(LoginType loginType, Emitter<LoginState>& emitt
     std::exception_ptr failure;
     try {
         auto accounts = co_await repository_.login(login, password, loginType);
-        LoginState next = state();
-        next.formStatus = SubmissionStatus::success;
-        next.status = LoginStatus::accounts;
-        next.accounts = std::move(accounts);
-        next.loginType = loginType;
-        next.loginAccountOption.reset();
-        emitter(std::move(next));
+        emitter(accountsShown(std::move(accounts), loginType));
         co_return;
     } catch (const Cancelled&) {
         throw;
@@ -383,11 +389,7 @@ Task<void> LoginBloc::oauthLogin(LoginType loginType, Emitter<LoginState>& emitt
         failure = std::current_exception();
     }
     log.e(this, "_onOauthSignInLogin", failure);
-    LoginState next = state();
-    next.status = LoginStatus::form;
-    next.formStatus = SubmissionStatus::failure;
-    next.error = userMessageOf(failure);
-    emitter(std::move(next));
+    emitter(signInFailed(failure));
 }
 
 } // namespace tvy

@@ -125,6 +125,8 @@ public:
     const std::optional<OauthAttempt>& oauthAttempt() const { return oauthAttempt_; }
 
 private:
+    LoginState accountsShown(std::vector<Account> accounts, LoginType loginType) const;
+    LoginState signInFailed(const std::exception_ptr& failure) const;
     void onUsernameChanged(const LoginUsernameChanged& event, Emitter<LoginState>& emitter);
     void onPasswordChanged(const LoginPasswordChanged& event, Emitter<LoginState>& emitter);
     Task<void> onSubmitted(const LoginSubmitted& event, Emitter<LoginState>& emitter);
