@@ -174,8 +174,13 @@ Task<bool> DeviceMonitor::canOpenInput(std::string id)
             gst_element_link(src, sink);
             ok = gst_element_set_state(pipe, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
             if (ok) {
+                // Only a stream that reached PLAYING is open: a wait that ran out
+                // (ASYNC) is no proof, and a missing source on a busy sound
+                // server can take that long to fail.
                 GstState state = GST_STATE_NULL;
-                ok = gst_element_get_state(pipe, &state, nullptr, 2 * GST_SECOND) != GST_STATE_CHANGE_FAILURE;
+                const GstStateChangeReturn ret = gst_element_get_state(pipe, &state, nullptr, 5 * GST_SECOND);
+                ok = (ret == GST_STATE_CHANGE_SUCCESS || ret == GST_STATE_CHANGE_NO_PREROLL) &&
+                     state == GST_STATE_PLAYING;
             }
             gst_element_set_state(pipe, GST_STATE_NULL);
             gst_object_unref(pipe);
