@@ -87,6 +87,9 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     on<_SetAwaitedNumberEvent>(&VoIPBloc::_setAwaitedNumberEvent);
     on<_ClearPendingDeepLinkDialVoIPEvent>(&VoIPBloc::_clearPendingDeepLinkDialVoIPEvent);
     on<UpdateUserVoIPEvent>(&VoIPBloc::_updateUserVoIPEvent);
+    registerInCallHandlers();
+    registerAutoAnswerHandlers();
+    registerHookHandlers();
 }
 
 VoIPState VoIPBloc::initialStateFor(VoIPAccount& account)

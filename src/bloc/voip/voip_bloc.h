@@ -31,6 +31,7 @@ struct VoIPBlocDeps {
     CallNotifier& notifier;
     VoIPPowerDialer* powerDialer = nullptr;
     VoIPHost* host = nullptr;
+    VoIPAudioMonitor* audioMonitor = nullptr;
     // The output of the ringtone and call sounds; the media stack's when null.
     std::unique_ptr<SoundOutput> soundOutput;
 };
@@ -127,6 +128,15 @@ private:
                                                   Emitter<VoIPState>& emitter);
     Task<void> _updateUserVoIPEvent(const UpdateUserVoIPEvent& event, Emitter<VoIPState>& emitter);
 
+    // ---- Hold, mute, capture restart, transfers, DTMF, switching (voip_bloc_in_call.cpp)
+    void registerInCallHandlers();
+
+    // ---- Auto answer and the call-quality monitor (voip_bloc_auto_answer.cpp)
+    void registerAutoAnswerHandlers();
+
+    // ---- Caller data, listen-in, hooks, remote settings, relay switch (voip_bloc_hooks.cpp)
+    void registerHookHandlers();
+
     VoIPBlocDeps deps_;
     std::unique_ptr<GeneralPlayer> player_;
     std::map<std::string, SteadyTime> acceptTimes_;
@@ -144,6 +154,12 @@ private:
     int tickCount_ = 0;
     int ringLimit_ = 0;
     std::uint64_t soundGeneration_ = 0;
+
+    // ---- In-call bookkeeping (voip_bloc_in_call.cpp)
+
+    // ---- Auto-answer bookkeeping (voip_bloc_auto_answer.cpp)
+
+    // ---- Hook bookkeeping (voip_bloc_hooks.cpp)
 };
 
 } // namespace tvy

@@ -62,6 +62,12 @@ TVY_VOIP_EVENT(_SetAwaitedNumberEvent, VoIPEvent, AwaitedDial dial;);
 TVY_VOIP_EVENT(_ClearPendingDeepLinkDialVoIPEvent, VoIPEvent, );
 TVY_VOIP_EVENT(UpdateUserVoIPEvent, VoIPEvent, User user;);
 
+// ---- Hold, mute, capture restart, transfers, DTMF, switching
+
+// ---- Auto answer
+
+// ---- Caller data, listen-in, hooks, remote settings, relay switch
+
 #undef TVY_VOIP_EVENT
 
 } // namespace tvy

@@ -12,8 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace tvy {
@@ -69,6 +71,32 @@ public:
     virtual void refreshCallHistory() {}
     virtual void setMicrophoneMuted(bool) {}
     virtual void clearPendingDeepLinkDial() {}
+};
+
+// A request of the call-quality monitor to move a call to another TURN relay.
+struct TurnSwitchRequest {
+    std::string callId;
+    std::set<std::string> relaysToExclude;
+    bool operator==(const TurnSwitchRequest&) const = default;
+};
+
+// The process-wide call-quality monitor, as far as the engine drives it.
+class VoIPAudioMonitor {
+public:
+    virtual ~VoIPAudioMonitor() = default;
+    // Starts watching a call whose media is established; nothing when the
+    // session has no media.
+    virtual void startMonitoring(const std::string& callId, const std::shared_ptr<sip::Session>& session) = 0;
+    virtual void stopMonitoring(const std::string& callId) = 0;
+    // A muted microphone is not a silent one.
+    virtual void setLocalMicMuted(const std::string& callId, bool muted) = 0;
+    // Packets sent so far on the call's outbound audio; none when unknown.
+    virtual Task<std::optional<std::int64_t>> outboundPacketsSent(std::string callId) = 0;
+    // The engine could not switch the relay it was asked to.
+    virtual void undoTurnSwitch(const std::string& callId) = 0;
+    // Relay-switch requests; the returned function unsubscribes.
+    virtual std::function<void()> subscribeTurnSwitchRequests(std::function<void(const TurnSwitchRequest&)> onRequest) = 0;
+    virtual void dispose() = 0;
 };
 
 } // namespace tvy
