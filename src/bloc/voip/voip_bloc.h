@@ -31,9 +31,9 @@ struct VoIPBlocDeps {
     CallNotifier& notifier;
     VoIPPowerDialer* powerDialer = nullptr;
     VoIPHost* host = nullptr;
-    VoIPAudioMonitor* audioMonitor = nullptr;
     // The output of the ringtone and call sounds; the media stack's when null.
     std::unique_ptr<SoundOutput> soundOutput;
+    VoIPAudioMonitor* audioMonitor = nullptr;
 };
 
 class VoIPBloc : public AbstractInternetBloc<VoIPState, VoIPPresentationEvent>, public sip::Listener {
