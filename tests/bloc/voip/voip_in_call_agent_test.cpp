@@ -1,7 +1,9 @@
 // Transfers and DTMF of the call engine over the real SIP user agent with a
 // scripted transport: the REFER, its answer and NOTIFY on the wire.
 
+#include "app/app_config.h"
 #include "bloc/voip/voip_bloc.h"
+#include "env/prod_stage.h"
 #include "platform/sip/fake_sip.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
@@ -49,6 +51,7 @@ protected:
     {
         qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
         setClock(&clock);
+        appConfig().ensureInitialized(std::make_shared<ProdStage>(ProdStage::defaults()));
         settings.value.voIPSettings.declineInbound = false;
         ua = std::make_unique<sip::UserAgent>(std::make_unique<sip::test::FakeTransport>(server.s),
                                               [this](const sip::CallOptions&) -> std::unique_ptr<sip::MediaHandler> {
@@ -91,51 +94,59 @@ protected:
         ADD_FAILURE() << "no final response";
         return {};
     }
-    // An incoming call from 3003, answered and acknowledged.
-    void talk()
+    // The far side's view of a dialog.
+    struct Dialog {
+        std::string callId, from, to;
+    };
+    // An incoming call, answered and acknowledged.
+    Dialog talk(const std::string& callId = "in-1", const std::string& user = "3003")
     {
         Message inv;
         inv.method = "INVITE";
         inv.uri = "sip:1001@10.0.0.1;transport=ws";
-        inv.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKin");
-        inv.addHeader("From", "\"Caller\" <sip:3003@pbx.test>;tag=c1");
+        inv.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bK" + callId);
+        inv.addHeader("From", "<sip:" + user + "@pbx.test>;tag=t-" + callId);
         inv.addHeader("To", "<sip:1001@pbx.test>");
-        inv.addHeader("Call-ID", "in-1");
+        inv.addHeader("Call-ID", callId);
         inv.addHeader("CSeq", "10 INVITE");
-        inv.addHeader("Contact", "<sip:3003@10.0.0.3;transport=ws>");
-        inv.addHeader("X-Uniqueid", "U-1");
+        inv.addHeader("Contact", "<sip:" + user + "@10.0.0.3;transport=ws>");
+        inv.addHeader("X-Uniqueid", "U-" + callId);
         inv.addHeader("Content-Type", "application/sdp");
         inv.body = FakeMedia::sdp("caller");
         server.deliver(inv);
         settle();
-        ASSERT_EQ(notifier.shown.size(), 1u);
-        notifier.shown[0].onAccept();
+        const std::size_t shown = notifier.shown.size();
+        EXPECT_GE(shown, 1u);
+        if (shown == 0)
+            return {};
+        notifier.shown.back().onAccept();
         settle();
         const Message ok = finalResponse();
-        ASSERT_EQ(ok.status, 200);
+        EXPECT_EQ(ok.status, 200);
         Message ack;
         ack.method = "ACK";
         ack.uri = "sip:1001@10.0.0.1;transport=ws";
-        ack.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKack");
+        ack.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKack" + callId);
         ack.addHeader("From", inv.headerOr("From"));
         ack.addHeader("To", ok.headerOr("To"));
-        ack.addHeader("Call-ID", "in-1");
+        ack.addHeader("Call-ID", callId);
         ack.addHeader("CSeq", "10 ACK");
         server.deliver(ack);
         settle();
-        ASSERT_EQ(bloc->state().calls.find("U-1")->extendedStatus, ExtendedCallStatuses::progress);
-        localTo = ok.headerOr("To");
+        const auto* c = bloc->state().calls.find("U-" + callId);
+        EXPECT_TRUE(c && c->extendedStatus == ExtendedCallStatuses::progress);
         server.s->sent.clear();
+        return {callId, inv.headerOr("From"), ok.headerOr("To")};
     }
-    void notify(const Message& refer, const std::string& sipfrag)
+    void notify(const Dialog& d, const Message& refer, const std::string& sipfrag)
     {
         Message n;
         n.method = "NOTIFY";
         n.uri = "sip:1001@10.0.0.1;transport=ws";
         n.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKn" + std::to_string(++notifies));
-        n.addHeader("From", "\"Caller\" <sip:3003@pbx.test>;tag=c1");
-        n.addHeader("To", localTo);
-        n.addHeader("Call-ID", "in-1");
+        n.addHeader("From", d.from);
+        n.addHeader("To", d.to);
+        n.addHeader("Call-ID", d.callId);
         n.addHeader("CSeq", std::to_string(20 + notifies) + " NOTIFY");
         n.addHeader("Event", "refer;id=" + std::to_string(sip::parseCSeq(refer.headerOr("CSeq"))->number));
         const bool provisional = sipfrag.rfind("SIP/2.0 1", 0) == 0;
@@ -145,12 +156,12 @@ protected:
         server.deliver(n);
         settle();
     }
-    bool sent(const std::string& method)
+    int count(const std::string& method)
     {
+        int n = 0;
         for (const auto& m : server.s->sent)
-            if (m.isRequest && m.method == method)
-                return true;
-        return false;
+            n += m.isRequest && m.method == method;
+        return n;
     }
 
     FakeClock clock;
@@ -166,13 +177,12 @@ protected:
     QObject context;
     std::vector<VoIPError> told;
     std::unique_ptr<VoIPBloc> bloc;
-    std::string localTo;
     int notifies = 0;
 };
 
 TEST_F(InCallAgentTest, BlindTransferHangsUpOnceTheNotifyReportsTheTargetAnswered)
 {
-    talk();
+    const Dialog d = talk();
     bloc->add(BlindTransferVoipEvent{{}, "2002", false});
     settle();
     const Message refer = server.nextRequest("REFER");
@@ -180,12 +190,12 @@ TEST_F(InCallAgentTest, BlindTransferHangsUpOnceTheNotifyReportsTheTargetAnswere
     EXPECT_EQ(refer.headerOr("Refer-To").find("Replaces"), std::string::npos);
     server.deliver(Server::reply(refer, 202, "Accepted"));
     settle();
-    notify(refer, "SIP/2.0 100 Trying");
-    EXPECT_FALSE(sent("BYE"));
-    ASSERT_TRUE(bloc->state().calls.contains("U-1"));
+    notify(d, refer, "SIP/2.0 100 Trying");
+    EXPECT_EQ(count("BYE"), 0);
+    ASSERT_TRUE(bloc->state().calls.contains("U-in-1"));
 
-    notify(refer, "SIP/2.0 200 OK");
-    EXPECT_TRUE(sent("BYE"));
+    notify(d, refer, "SIP/2.0 200 OK");
+    EXPECT_EQ(count("BYE"), 1);
     EXPECT_TRUE(bloc->state().calls.empty());
     EXPECT_TRUE(told.empty());
 }
@@ -198,9 +208,32 @@ TEST_F(InCallAgentTest, RefusedTransferKeepsTheCall)
     const Message refer = server.nextRequest("REFER");
     server.deliver(Server::reply(refer, 603, "Decline"));
     settle();
-    EXPECT_FALSE(sent("BYE"));
-    EXPECT_TRUE(bloc->state().calls.contains("U-1"));
+    EXPECT_EQ(count("BYE"), 0);
+    EXPECT_TRUE(bloc->state().calls.contains("U-in-1"));
     EXPECT_EQ(told, std::vector<VoIPError>{VoIPError::transferFailed});
+}
+
+TEST_F(InCallAgentTest, AttendedTransferSendsReplacesAndReferredByAndEndsBothCalls)
+{
+    const Dialog first = talk("in-1", "3003");
+    const Dialog second = talk("in-2", "3004"); // answering it held the first
+    ASSERT_EQ(bloc->state().activeCall->id, "U-in-2");
+    bloc->add(AttendedTransferTheNumberVoipEvent{{}, "U-in-1"});
+    settle();
+    // Both calls came in: the active call's caller is asked to replace the
+    // other dialog, whose tags are seen from its caller's side.
+    const Message refer = server.nextRequest("REFER");
+    EXPECT_EQ(refer.headerOr("Call-ID"), "in-2");
+    const std::string ourTag = first.to.substr(first.to.find(";tag=") + 5);
+    EXPECT_EQ(refer.headerOr("Refer-To"),
+              "<sip:3003@pbx.test:5071?Replaces=in-1%3Bto-tag%3Dt-in-1%3Bfrom-tag%3D" + ourTag + ">");
+    EXPECT_EQ(refer.headerOr("Referred-By"), "<sip:3004@sipRealm.kelvora.example>");
+    server.deliver(Server::reply(refer, 202, "Accepted"));
+    settle();
+    EXPECT_EQ(count("BYE"), 0);
+    notify(second, refer, "SIP/2.0 200 OK");
+    EXPECT_EQ(count("BYE"), 2);
+    EXPECT_TRUE(bloc->state().calls.empty());
 }
 
 TEST_F(InCallAgentTest, TonesGoOutOnTheCallsAudio)
@@ -210,7 +243,7 @@ TEST_F(InCallAgentTest, TonesGoOutOnTheCallsAudio)
     bloc->add(SendDTMFVoipEvent{{}, "5"});
     settle();
     EXPECT_EQ(media->dtmf, "12#5");
-    EXPECT_FALSE(sent("INFO"));
+    EXPECT_EQ(count("INFO"), 0);
 }
 
 } // namespace
