@@ -522,6 +522,14 @@ void VoIPBloc::finishTransfer(std::uint64_t serial, const std::string& name, con
         log.d(this, name + ": " + outcome + " (already settled)");
         return;
     }
+    // A far side that hung up on its own leaves nothing to keep or report.
+    bool remains = false;
+    for (const auto& id : endIds)
+        remains = remains || state().calls.contains(id);
+    if (!remains) {
+        log.d(this, name + ": " + outcome + ", the call has ended meanwhile");
+        return;
+    }
     log.w(this, name + ": " + outcome + ", the call stays");
     present(VoIPPresentationEvent{VoIPError::transferFailed});
 }

@@ -398,6 +398,19 @@ TEST_F(InCallTest, BlindTransferEndsTheCallOnlyOnceTheFarSideTookIt)
     told.clear();
     add(BlindTransferVoipEvent{{}, "2002", false}); // no active call: nothing
     EXPECT_TRUE(told.empty());
+
+    // The far side hangs up once it took the REFER, without a NOTIFY: the
+    // time-out finds no call to keep and says nothing.
+    auto a = talk("a");
+    add(BlindTransferVoipEvent{{}, "2002", false});
+    ASSERT_EQ(a->refers.size(), 1u);
+    a->refers[0].subscriber->requestSucceeded(202);
+    a->report(CallState::Ended);
+    settle();
+    EXPECT_TRUE(bloc->state().calls.empty());
+    clock.advance(60s);
+    settle();
+    EXPECT_TRUE(told.empty());
 }
 
 TEST_F(InCallTest, AttendedTransferRefersOneCallWithTheOtherDialogReplaced)
