@@ -144,6 +144,9 @@ private:
                                                       Emitter<VoIPState>& emitter);
     Task<void> _sendDTMFVoipEvent(const SendDTMFVoipEvent& event, Emitter<VoIPState>& emitter);
     void onHoldAnswered(const std::string& id);
+    // A queued request with no re-INVITE of ours to wait for (the far side's,
+    // or one sent for another reason, is in flight) is asked again later.
+    void retryQueuedLater(const std::string& id);
     void onUnholdAnswered(const std::string& id);
     void applyInboundAudio(const std::string& id);
     void startCaptureCheck(const std::string& id);
@@ -165,6 +168,7 @@ private:
     // agent is told it failed.
     static constexpr std::chrono::seconds kTransferTimeout{60};
     static constexpr std::chrono::milliseconds kCaptureSampleInterval{500};
+    static constexpr std::chrono::milliseconds kQueuedRetryInterval{500};
     static constexpr int kCaptureRestartAttempts = 3;
 
     // ---- Auto answer and the call-quality monitor (voip_bloc_auto_answer.cpp)
@@ -198,6 +202,8 @@ private:
     // Unholds waiting for the answer to the hold in flight, and the reverse.
     std::set<std::string> pendingUnholds_;
     std::set<std::string> pendingHolds_;
+    // Calls with a hold or unhold re-INVITE of ours unanswered.
+    std::set<std::string> reinvitesInFlight_;
     std::set<std::string> captureRestartsRunning_;
     std::set<std::string> captureRestartsRequestedAgain_;
     // Transfers still waiting for the far side, by serial, with their time-out.

@@ -75,6 +75,7 @@ void VoIPBloc::forgetInCall(const std::string& id)
     heldCalls_.erase(id);
     pendingUnholds_.erase(id);
     pendingHolds_.erase(id);
+    reinvitesInFlight_.erase(id);
     captureRestartsRequestedAgain_.erase(id);
 }
 
@@ -126,10 +127,13 @@ Task<void> VoIPBloc::_holdCallControlVoipEvent(const HoldCallControlVoipEvent& e
         case HoldRequestResult::sent:
             holdTimes_[id] = clock().steadyNow();
             pendingHolds_.erase(id);
+            reinvitesInFlight_.insert(id);
             break;
         case HoldRequestResult::queued:
             pendingHolds_.insert(id);
             log.w(this, "_holdCallControlVoipEvent id:" + id + ": hold queued, onHold:" + holdFlags(*session));
+            if (!reinvitesInFlight_.contains(id))
+                retryQueuedLater(id);
             break;
         case HoldRequestResult::notNeeded:
             log.d(this, "_holdCallControlVoipEvent id:" + id + ": already on hold, onHold:" + holdFlags(*session));
@@ -142,6 +146,7 @@ Task<void> VoIPBloc::_holdCallControlVoipEvent(const HoldCallControlVoipEvent& e
 
 void VoIPBloc::onHoldAnswered(const std::string& id)
 {
+    reinvitesInFlight_.erase(id);
     const auto* c = state().calls.find(id);
     // A refused hold leaves the session off hold: it may be asked again.
     if (c && c->call && !c->call->isOnHold().local && holdTimes_.erase(id))
@@ -181,10 +186,13 @@ Task<void> VoIPBloc::_unholdCallControlVoipEvent(const UnholdCallControlVoipEven
             // The received audio comes back with the answer.
             holdTimes_.erase(id);
             heldCalls_.erase(id);
+            reinvitesInFlight_.insert(id);
             break;
         case HoldRequestResult::queued:
             pendingUnholds_.insert(id);
             log.w(this, "_unholdCallControlVoipEvent id:" + id + ": unhold queued, onHold:" + holdFlags(*session));
+            if (!reinvitesInFlight_.contains(id))
+                retryQueuedLater(id);
             break;
         case HoldRequestResult::notNeeded:
             holdTimes_.erase(id);
@@ -200,10 +208,25 @@ Task<void> VoIPBloc::_unholdCallControlVoipEvent(const UnholdCallControlVoipEven
 
 void VoIPBloc::onUnholdAnswered(const std::string& id)
 {
+    reinvitesInFlight_.erase(id);
     applyInboundAudio(id);
     if (pendingHolds_.erase(id) && !isClosed())
         add(HoldCallControlVoipEvent{{{}, id}});
     startCaptureCheck(id);
+}
+
+void VoIPBloc::retryQueuedLater(const std::string& id)
+{
+    clock().startTimer(kQueuedRetryInterval, false, [this, id, g = guard()] {
+        if (!g.isOpen() || reinvitesInFlight_.contains(id))
+            return; // one of ours went out meanwhile: its answer serves the queue
+        if (pendingHolds_.erase(id)) {
+            add(HoldCallControlVoipEvent{{{}, id}});
+        } else if (pendingUnholds_.erase(id)) {
+            if (state().activeCall && state().activeCall->id == id)
+                add(UnholdCallControlVoipEvent{{{}, id}});
+        }
+    });
 }
 
 // ---- Capture check after an unhold -------------------------------------------

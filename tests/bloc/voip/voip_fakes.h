@@ -269,6 +269,8 @@ public:
     // goes out; another one cannot go out before it is answered.
     sip::HoldState hold_;
     std::function<void()> inFlight;
+    // The far side's re-INVITE is unanswered: no re-INVITE of ours can go out.
+    bool farReinvite = false;
     bool muted = false;
     int mutes = 0;
     // Reports "muted" on every mute(), even when it already was.
@@ -327,7 +329,7 @@ public:
     }
     bool hold(std::function<void()> answered) override
     {
-        if (!isEstablished() || hold_.local || inFlight)
+        if (!isEstablished() || hold_.local || inFlight || farReinvite)
             return false;
         hold_.local = true;
         inFlight = answered ? std::move(answered) : [] {};
@@ -336,7 +338,7 @@ public:
     }
     bool unhold(std::function<void()> answered) override
     {
-        if (!isEstablished() || !hold_.local || inFlight)
+        if (!isEstablished() || !hold_.local || inFlight || farReinvite)
             return false;
         hold_.local = false;
         inFlight = answered ? std::move(answered) : [] {};

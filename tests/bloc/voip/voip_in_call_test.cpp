@@ -190,6 +190,37 @@ TEST_F(InCallTest, RefusedHoldCanBeAskedAgainAndCallsOutOfConversationAreLeftAlo
     EXPECT_EQ(reinvites("a"), "HH");
 }
 
+TEST_F(InCallTest, RequestQueuedBehindTheFarSidesReinviteIsAskedAgain)
+{
+    make();
+    auto a = talk("a");
+    a->farReinvite = true;
+    add(HoldCallControlVoipEvent{{{}, "a-tag"}});
+    EXPECT_EQ(reinvites("a"), "");
+    clock.advance(500ms);
+    settle();
+    EXPECT_EQ(reinvites("a"), ""); // still blocked: queued again
+    a->farReinvite = false;
+    clock.advance(500ms);
+    settle();
+    EXPECT_EQ(reinvites("a"), "H");
+    a->answerReinvite();
+    settle();
+
+    // The same for an unhold.
+    a->farReinvite = true;
+    add(UnholdCallControlVoipEvent{{{}, "a-tag"}});
+    a->farReinvite = false;
+    clock.advance(500ms);
+    settle();
+    EXPECT_EQ(reinvites("a"), "HU");
+    a->answerReinvite();
+    settle();
+    clock.advance(2s);
+    settle();
+    EXPECT_EQ(reinvites("a"), "HU");
+}
+
 // ---- Capture check after an unhold ------------------------------------------------
 
 TEST_F(InCallTest, CaptureIsRestartedWhileNoPacketsLeaveAfterAnUnhold)
