@@ -610,6 +610,12 @@ Task<void> VoIPBloc::_changeActiveControlVoipEvent(const ChangeActiveControlVoip
         const auto& calls = state().calls;
         if (calls.empty())
             co_return;
+        // Holding the active call for a call that is gone would leave the
+        // agent with every call on hold.
+        if (!calls.contains(id)) {
+            log.d(this, "_changeActiveControlVoipEvent id:" + id + " doesn't exist in calls");
+            co_return;
+        }
         const auto active = state().activeCall;
         if (calls.size() > 1) {
             // Holding and unholding the call that already is the active one
@@ -624,10 +630,7 @@ Task<void> VoIPBloc::_changeActiveControlVoipEvent(const ChangeActiveControlVoip
         } else if (event.unHoldActiveCall) {
             add(UnholdCallControlVoipEvent{{{}, id}});
         }
-        const auto* c = calls.find(id);
-        if (!c)
-            co_return;
-        ExtendedCall u = *c;
+        ExtendedCall u = *calls.find(id);
         const auto data = deps_.telephony.getTelephonyData(QString::fromStdString(u.number));
         if (!data.clientId.isEmpty())
             u.clientId = data.clientId.toStdString();

@@ -579,6 +579,10 @@ TEST_F(InCallTest, SwitchingHoldsTheActiveCallThenUnholdsTheChosenOne)
     add(ChangeActiveControlVoipEvent{{{}, "a-tag"}, true});
     EXPECT_TRUE(wire->empty());
     EXPECT_EQ(bloc->state(), before);
+    // A call that is gone: the active call stays as it is.
+    add(ChangeActiveControlVoipEvent{{{}, "gone"}, true});
+    EXPECT_TRUE(wire->empty());
+    EXPECT_EQ(bloc->state(), before);
 }
 
 TEST_F(InCallTest, SwitchingWithOneCallUnholdsItOnlyWhenAsked)
