@@ -109,10 +109,14 @@ Task<void> VoIPBloc::_holdCallControlVoipEvent(const HoldCallControlVoipEvent& e
             co_return;
         }
         pendingUnholds_.erase(id);
+        // Marked in flight before asking: an answer may come back at once.
+        const bool hadInFlight = !reinvitesInFlight_.insert(id).second;
         const bool wentOut = session->hold([this, id, g = guard()] {
             if (g.isOpen())
                 onHoldAnswered(id);
         });
+        if (!wentOut && !hadInFlight)
+            reinvitesInFlight_.erase(id);
         const auto result = wentOut                    ? HoldRequestResult::sent
                             : session->isOnHold().local ? HoldRequestResult::notNeeded
                                                         : HoldRequestResult::queued;
@@ -127,7 +131,6 @@ Task<void> VoIPBloc::_holdCallControlVoipEvent(const HoldCallControlVoipEvent& e
         case HoldRequestResult::sent:
             holdTimes_[id] = clock().steadyNow();
             pendingHolds_.erase(id);
-            reinvitesInFlight_.insert(id);
             break;
         case HoldRequestResult::queued:
             pendingHolds_.insert(id);
@@ -174,10 +177,14 @@ Task<void> VoIPBloc::_unholdCallControlVoipEvent(const UnholdCallControlVoipEven
             co_return;
         }
         pendingHolds_.erase(id);
+        // Marked in flight before asking: an answer may come back at once.
+        const bool hadInFlight = !reinvitesInFlight_.insert(id).second;
         const bool wentOut = session->unhold([this, id, g = guard()] {
             if (g.isOpen())
                 onUnholdAnswered(id);
         });
+        if (!wentOut && !hadInFlight)
+            reinvitesInFlight_.erase(id);
         const auto result = wentOut                    ? HoldRequestResult::sent
                             : session->isOnHold().local ? HoldRequestResult::queued
                                                         : HoldRequestResult::notNeeded;
@@ -186,7 +193,6 @@ Task<void> VoIPBloc::_unholdCallControlVoipEvent(const UnholdCallControlVoipEven
             // The received audio comes back with the answer.
             holdTimes_.erase(id);
             heldCalls_.erase(id);
-            reinvitesInFlight_.insert(id);
             break;
         case HoldRequestResult::queued:
             pendingUnholds_.insert(id);
