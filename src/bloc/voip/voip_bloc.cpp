@@ -67,7 +67,6 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     on<AcceptCallControlVoIPEvent>(&VoIPBloc::_acceptCallControlVoIPEvent);
     on<DeclineCallControlVoIPEvent>(&VoIPBloc::_declineCallControlVoIPEvent);
     on<EndCallControlVoIPEvent>(&VoIPBloc::_endCallControlVoIPEvent);
-    on<_BusyCallControlVoipEvent>(&VoIPBloc::_busyCallControlVoipEvent);
     on<_OutgoingCallVoIPEvent>(&VoIPBloc::_outgoingCallVoIPEvent);
     on<CallTheNumberVoipEvent>(&VoIPBloc::_callTheNumberVoipEvent);
     on<_TransportDisconnectedEvent>(&VoIPBloc::_transportDisconnectedEvent);
@@ -1057,26 +1056,6 @@ Task<void> VoIPBloc::_closeCallViewVoIPEvent(const CloseCallViewVoIPEvent& event
     next.isCloseCallView = event.isCloseCallView;
     emitter(next);
     co_return;
-}
-
-// ---- Busy ----------------------------------------------------------------
-
-Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& event, Emitter<VoIPState>& emitter)
-{
-    log.d(this, "_busyCallControlVoipEvent id:" + event.id);
-    const auto* c = state().calls.find(event.id);
-    if (!c)
-        co_return;
-    VoIPState next = state();
-    ExtendedCall u = *c;
-    u.extendedStatus = ExtendedCallStatuses::busy;
-    next.calls.put(u);
-    if (next.activeCall && next.activeCall->id == u.id)
-        next.activeCall = u;
-    emitter(next);
-    ++soundGeneration_;
-    co_await player_->playToEnd("busy.wav");
-    add(_EndCallVoIPEvent{{{}, event.id, u.number}, true});
 }
 
 // ---- Ticker, transport, registration -------------------------------------

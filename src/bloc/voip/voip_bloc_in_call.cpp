@@ -8,6 +8,7 @@
 #include "env/app_stage.h"
 #include "platform/async/awaitables.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
+#include "services/audio/general_player.h"
 
 #include <QString>
 
@@ -53,6 +54,7 @@ void VoIPBloc::registerInCallHandlers()
     on<SetActiveCallNumberAfterTransferEvent>(&VoIPBloc::_setActiveCallNumberAfterTransferEvent);
     on<SendDTMFVoipEvent>(&VoIPBloc::_sendDTMFVoipEvent);
     on<ChangeActiveControlVoipEvent>(&VoIPBloc::_changeActiveControlVoipEvent);
+    on<_BusyCallControlVoipEvent>(&VoIPBloc::_busyCallControlVoipEvent);
     onClose([this] {
         inCallStop_.request_stop();
         for (const auto& [serial, timer] : transfers_)
@@ -603,6 +605,48 @@ Task<void> VoIPBloc::_sendDTMFVoipEvent(const SendDTMFVoipEvent& event, Emitter<
         log.d(this, "_sendDTMFVoipEvent: no telephone-event on the media, sent as INFO");
     else
         log.d(this, "_sendDTMFVoipEvent: tones not sent");
+}
+
+// ---- Busy --------------------------------------------------------------------------
+
+Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& event, Emitter<VoIPState>& emitter)
+{
+    const std::string id = event.id;
+    log.d(this, "_busyCallControlVoipEvent");
+    const auto* c = state().calls.find(id);
+    if (!c) {
+        log.d(this, "_busyCallControlVoipEvent id:" + id + " doesn't exist in calls");
+        co_return;
+    }
+    ExtendedCall busy = *c;
+    busy.extendedStatus = ExtendedCallStatuses::busy;
+    acceptTimes_.erase(id);
+    forgetInCall(id);
+    VoIPState next = state();
+    next.calls.erase(id);
+    next.callingCalls.erase(id);
+    next.activeCallsSessionTime = nowMs();
+    emitter(next);
+    if (state().calls.empty()) {
+        // The call screen shows the busy call until the ticker's stop closes it.
+        stopTicker();
+        if (deps_.powerDialer)
+            deps_.powerDialer->onCallRemoved(busy, sip::CallState::Failed);
+        add(_ClearPendingDeepLinkDialVoIPEvent{});
+        if (deps_.host)
+            deps_.host->setMicrophoneMuted(false);
+        VoIPState withBusy = state();
+        withBusy.activeCall = busy;
+        emitter(withBusy);
+    } else {
+        add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, true});
+        if (deps_.powerDialer)
+            deps_.powerDialer->onCallRemoved(busy, sip::CallState::Failed);
+    }
+    ++soundGeneration_;
+    co_await player_->playToEnd("busy.wav");
+    if (deps_.host)
+        deps_.host->refreshCallHistory();
 }
 
 // ---- Switching the active call -------------------------------------------------

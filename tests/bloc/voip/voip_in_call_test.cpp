@@ -547,6 +547,60 @@ TEST_F(InCallTest, TonesGoToTheActiveCallInConversationOnly)
     EXPECT_EQ(b->dtmf, (std::vector<D>{{"9", sip::DtmfMode::Rfc4733}}));
 }
 
+// ---- Busy ----------------------------------------------------------------------
+
+TEST_F(InCallTest, BusyAnswerRemovesTheCallAndTheNextOneTakesOver)
+{
+    // The only call: it stays on screen as busy until the view closes.
+    make();
+    auto o = session(Direction::Outgoing, "o", "2002");
+    o->report(CallState::Initiation);
+    settle();
+    sounds.clear();
+    o->report(CallState::Failed, 486);
+    settle();
+    EXPECT_TRUE(bloc->state().calls.empty());
+    ASSERT_TRUE(bloc->state().activeCall);
+    EXPECT_EQ(bloc->state().activeCall->id, "o-tag");
+    EXPECT_EQ(bloc->state().activeCall->extendedStatus, ExtendedCallStatuses::busy);
+    EXPECT_EQ(sounds, std::vector<std::string>{"play:busy.wav"});
+    EXPECT_EQ(dialer.removed, std::vector<std::string>{"o-tag"});
+    EXPECT_FALSE(bloc->isTickerRunning());
+    clock.advance(3s);
+    settle();
+    EXPECT_TRUE(bloc->state().isCloseCallView);
+    destroy();
+
+    // Calls left: the first in table order becomes active and is taken off hold.
+    for (int others : {1, 2}) {
+        SCOPED_TRACE(others);
+        make();
+        dialer.removed.clear();
+        wire->clear();
+        auto a = talk("a");
+        std::shared_ptr<InCallSession> b;
+        if (others == 2) {
+            b = ring("b");
+            add(AcceptCallControlVoIPEvent{{{}, "b-tag"}, true});
+            b->report(CallState::Confirmed);
+            settle();
+            a->answerReinvite();
+        }
+        auto o = session(Direction::Outgoing, "o", "2002");
+        o->report(CallState::Initiation); // placing it holds the call in conversation
+        settle();
+        (others == 2 ? b : a)->answerReinvite();
+        settle();
+        o->report(CallState::Failed, 486);
+        settle();
+        EXPECT_FALSE(call("o-tag"));
+        EXPECT_EQ(bloc->state().activeCall->id, "a-tag");
+        EXPECT_EQ(wire->back(), "unhold:a");
+        EXPECT_EQ(dialer.removed, std::vector<std::string>{"o-tag"});
+        destroy();
+    }
+}
+
 // ---- Switching the active call -------------------------------------------------------
 
 TEST_F(InCallTest, SwitchingHoldsTheActiveCallThenUnholdsTheChosenOne)
