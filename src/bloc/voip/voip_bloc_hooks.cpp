@@ -4,6 +4,7 @@
 #include "bloc/voip/voip_bloc.h"
 
 #include "app/app_logs.h"
+#include "bloc/voip/mobile_call_screen.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/helpers/check_helper.h"
 #include "services/helpers/str_helper.h"
@@ -138,6 +139,9 @@ void VoIPBloc::subscribeHookSources(bool listenIn)
             });
         return;
     }
+    // The platform call screen exists before any call needs it (on the
+    // desktop it only logs).
+    appMobileCallScreen();
     if (deps_.contactBook)
         cancelContactBook_ = deps_.contactBook->subscribeLoaded([this, g = guard()] {
             if (g.isOpen())

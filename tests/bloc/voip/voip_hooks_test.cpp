@@ -4,6 +4,8 @@
 // the real SIP user agent over a scripted transport.
 
 #include "../bloc/log_capture.h"
+#include "app/shell/app_deep_linking.h"
+#include "bloc/voip/mobile_call_screen.h"
 #include "bloc/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
 #include "bloc/voip/voip_hook_adapters.h"
@@ -430,6 +432,51 @@ TEST_F(VoIPHooksTest, ListenInLinkPlacesOneListenInCall)
     EXPECT_FALSE(call("spy-tag"));
 }
 
+TEST_F(VoIPHooksTest, ConfirmedKvspyLinkOfTheAppStartsListeningUntilClose)
+{
+    appDeepLinking().reset();
+    DeepLinkListenInLinks appLinks(appDeepLinking());
+    bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{gateway, account, settings, telephony, notifier, &dialer, nullptr,
+                                           std::make_unique<FakeSoundOutput>(sounds), &monitor, &lookup, &updater,
+                                           &contactBook, &remote, &appLinks, &sipCalls, &control});
+    // A link alone starts nothing: the agent confirms first.
+    appDeepLinking().onLink("kvspy://x?number=79001112233&spyId=77&clientId=c9");
+    settle();
+    EXPECT_TRUE(sipCalls.spies.empty());
+    appDeepLinking().answerListenIn(true);
+    settle();
+    EXPECT_EQ(sipCalls.spies, std::vector<std::string>{"77"});
+    EXPECT_EQ(bloc->state().spyClientId, "c9");
+
+    auto done = bloc->close();
+    processEvents();
+    appDeepLinking().onLink("kvspy://x?number=79001112233&spyId=78");
+    appDeepLinking().answerListenIn(true);
+    settle();
+    EXPECT_EQ(sipCalls.spies.size(), 1u);
+    appDeepLinking().reset();
+}
+
+TEST(MobileCallScreen, DesktopBridgeOnlyLogs)
+{
+    LogCapture logs;
+    auto& screen = appMobileCallScreen();
+    EXPECT_EQ(&screen, &appMobileCallScreen());
+    processEvents();
+    auto a = screen.startCall("n1", "c1", "101", "Ivan");
+    auto b = screen.acceptIncomingCall("c1", "101");
+    auto c = screen.rejectIncomingCall("c1");
+    auto d = screen.endCall("c1");
+    auto e = screen.setMuted("n1", true);
+    auto f = screen.endAllCalls();
+    for (auto* t : {&a, &b, &c, &d, &e, &f})
+        EXPECT_TRUE(t->isDone());
+    for (const char* line : {"startCall nativeCallId:n1 callId:c1 number:101 name:Ivan",
+                             "acceptIncomingCall  callId:c1, number:101", "rejectIncomingCall callId:c1",
+                             "endCall callId:c1", "setMuted nativeCallId:n1 muted:true", "endAllCalls"})
+        EXPECT_EQ(logs.containing(line).size(), 1u) << line;
+}
+
 // ---- Power-dialer hook -------------------------------------------------------------
 
 TEST_F(VoIPHooksTest, PowerDialerHookTable)
@@ -530,10 +577,14 @@ TEST_F(VoIPHooksTest, PowerDialerHookRunsOncePerCallWhateverEndsIt)
     make();
     auto other = ring("in", "79005556677");
     auto pd = dial("pd", "79001112233", ExtendedCallTypes::powerDialer);
+    bloc->add(ChangeActiveControlVoipEvent{{{}, "in-tag"}, false});
+    settle();
+    ASSERT_EQ(bloc->state().activeCall->id, "in-tag");
     pd->report(CallState::Failed, 486);
     settle();
     EXPECT_FALSE(call("pd-tag"));
     ASSERT_TRUE(call("in-tag"));
+    EXPECT_EQ(bloc->state().activeCall->id, "in-tag");
     EXPECT_EQ(control.statuses, std::vector<bool>{false});
     EXPECT_EQ(dialer.removed, std::vector<std::string>{"pd-tag"});
 }
