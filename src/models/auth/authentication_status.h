@@ -3,6 +3,7 @@
 // What the authentication service publishes and why a session ended.
 
 #include "api/api_exception.h"
+#include "models/auth/turn_country.h"
 
 #include <cstdint>
 #include <optional>
@@ -46,13 +47,6 @@ class UserDataNotFoundException : public ApiException {
 public:
     static constexpr const char* kEnglish = "User data not found. Please log in again.";
     UserDataNotFoundException() : ApiException(kEnglish) {}
-};
-
-// A TURN region offered for manual choice.
-struct TurnCountry {
-    std::int64_t id = 0;
-    std::string name;
-    bool operator==(const TurnCountry&) const = default;
 };
 
 } // namespace tvy

@@ -4,6 +4,9 @@
 // ICE transport policy, the TURN regions, the relay switch rule of a call and
 // the two validated server inputs of the settings screens.
 
+#include "models/auth/turn_country.h"
+#include "models/settings/turn_mode.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -11,23 +14,6 @@
 #include <string_view>
 
 namespace tvy {
-
-// The ICE transport policy of calls with TURN; its name is the policy value.
-enum class TurnMode { all, relay };
-std::string_view turnModeName(TurnMode m);        // "all" / "relay"
-std::string turnModeText(TurnMode m);             // "TurnMode.all"
-// "all" or "relay"; anything else (or nothing) gives all.
-TurnMode turnModeFromName(std::optional<std::string_view> name);
-
-// A TURN region offered for manual choice.
-struct TurnCountry {
-    int id = 0;
-    std::string name;
-    bool operator==(const TurnCountry&) const = default;
-    // "id" is any number (truncated); "name" a text or "" when absent.
-    static TurnCountry fromJson(const nlohmann::ordered_json& j);
-    nlohmann::ordered_json toJson() const;
-};
 
 // Decides, once per quality check of a call, whether bad quality on a known
 // relay asks for another relay: after three bad checks in a row, at most two
