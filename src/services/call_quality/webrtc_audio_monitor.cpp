@@ -169,7 +169,7 @@ WebRTCAudioMonitor::~WebRTCAudioMonitor()
 
 double WebRTCAudioMonitor::checkDurationSeconds() const
 {
-    return std::chrono::duration<double>(settings_.checkInterval).count() * settings_.noAudioThreshold;
+    return double(settings_.checkInterval.count() * settings_.noAudioThreshold) / 1000.0;
 }
 
 nlohmann::ordered_json WebRTCAudioMonitor::checkDurationJson() const
