@@ -1,6 +1,8 @@
+#include "bloc/voip/voip_audio_monitor.h"
 #include "bloc/voip/voip_bloc.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
+#include "services/call_quality/webrtc_audio_monitor.h"
 #include "support/event_loop.h"
 #include "voip_fakes.h"
 
@@ -409,6 +411,29 @@ TEST_F(AutoAnswerTest, TheQualityMonitorWatchesEstablishedCalls)
     o->report(CallState::Ended);
     settle();
     EXPECT_EQ(monitor.stopped, (std::vector<std::string>{"a-tag", "o-tag"}));
+}
+
+// The port over the process-wide monitor.
+TEST(VoIPAudioMonitorPort, PassesRequestsBothWays)
+{
+    WebRTCAudioMonitorHooks hooks; // nothing outside is touched
+    auto monitor = std::make_shared<WebRTCAudioMonitor>(WebRTCAudioMonitorSettings{}, hooks);
+    WebRTCVoIPAudioMonitor port(monitor);
+    // A session without WebRTC media is not watched.
+    auto s = std::make_shared<FakeSession>(sip::Direction::Incoming, "a", "1");
+    port.startMonitoring("a", s);
+    EXPECT_FALSE(monitor->isMonitoring("a"));
+    EXPECT_EQ(await(port.outboundPacketsSent("a")), std::nullopt);
+
+    std::vector<TurnSwitchRequest> got;
+    auto unsubscribe = port.subscribeTurnSwitchRequests([&](const TurnSwitchRequest& r) { got.push_back(r); });
+    monitor->turnSwitchRequestStream().add(RelaySwitchRequest{"a", {"turn:x"}});
+    EXPECT_EQ(got, (std::vector<TurnSwitchRequest>{{"a", {"turn:x"}}}));
+    unsubscribe();
+    monitor->turnSwitchRequestStream().add(RelaySwitchRequest{"a", {"turn:y"}});
+    EXPECT_EQ(got.size(), 1u);
+    port.dispose();
+    EXPECT_TRUE(monitor->isDisposed());
 }
 
 } // namespace
