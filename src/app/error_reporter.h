@@ -10,6 +10,15 @@ class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
     virtual void captureException(std::string_view error, std::string_view stack) = 0;
+    // An exception of a named type with a hint: a JSON object of values that
+    // explain it. Reporters without a place for them send the error alone.
+    virtual void captureWithHint(std::string_view type, std::string_view error, std::string_view stack,
+                                 std::string_view hintJson)
+    {
+        (void)type;
+        (void)hintJson;
+        captureException(error, stack);
+    }
 };
 
 // The reporter in force: a no-op until start-up installs a real one.

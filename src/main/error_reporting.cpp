@@ -89,6 +89,18 @@ void EnvelopeErrorReporter::captureException(std::string_view error, std::string
     send(event);
 }
 
+void EnvelopeErrorReporter::captureWithHint(std::string_view type, std::string_view error, std::string_view stack,
+                                            std::string_view hintJson)
+{
+    ReportEvent event;
+    event.exceptions = std::vector<ReportedException>{{std::string(type), std::string(error)}};
+    event.stack = std::string(stack);
+    event.hint = nlohmann::ordered_json::parse(hintJson, nullptr, false);
+    if (event.hint->is_discarded())
+        event.hint = nlohmann::ordered_json(std::string(hintJson));
+    send(event);
+}
+
 void EnvelopeErrorReporter::capture(const std::exception& e, std::string_view stack)
 {
     ReportEvent event;
@@ -117,6 +129,8 @@ std::string EnvelopeErrorReporter::envelope(const ReportEvent& event) const
         item["user"] = *user_;
     if (!event.stack.empty())
         item["extra"] = {{"stack", event.stack}};
+    if (event.hint)
+        item["extra"]["hint"] = *event.hint;
     const std::string body = item.dump();
     nlohmann::ordered_json header{{"event_id", id}};
     nlohmann::ordered_json itemHeader{{"type", "event"}, {"length", body.size()}};

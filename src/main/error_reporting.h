@@ -27,6 +27,8 @@ struct ReportedException {
 struct ReportEvent {
     std::optional<std::vector<ReportedException>> exceptions;
     std::string stack;
+    // Values that explain the event, sent as its extra "hint".
+    std::optional<nlohmann::ordered_json> hint;
 };
 
 // Whether an event goes out: the expected network failures and the SIP
@@ -49,6 +51,8 @@ public:
     ~EnvelopeErrorReporter() override;
 
     void captureException(std::string_view error, std::string_view stack) override;
+    void captureWithHint(std::string_view type, std::string_view error, std::string_view stack,
+                         std::string_view hintJson) override;
     void capture(const std::exception& e, std::string_view stack = {});
     // The envelope of an event (header, item header, item), newline-separated.
     std::string envelope(const ReportEvent& event) const;

@@ -525,11 +525,14 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
                 return;
             }
             startTicker();
-            if (*state().awaitedCallId != id)
+            if (*state().awaitedCallId != id) {
+                add(_ClearAutoAcceptCallVoIPEvent{});
                 throw std::runtime_error("Ids are mismatching exception: id:" + id +
                                          ", awaitedCallId:" + *state().awaitedCallId);
+            }
             log.d(this, "_incomingCall accept auto call");
             add(AcceptCallControlVoIPEvent{{{}, id}, false});
+            add(_ClearAutoAcceptCallVoIPEvent{});
             add(_IncomingCallVoIPEvent{{{}, id, number}});
             return;
         }
@@ -546,6 +549,7 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
         }
         case sip::CallState::Confirmed:
             stopSound();
+            startAudioMonitoringIfNeeded(session, id);
             add(_ProgressCallVoIPEvent{{{}, id, number}});
             return;
         default:
@@ -628,6 +632,7 @@ Task<void> VoIPBloc::_incomingCallVoIPEvent(const _IncomingCallVoIPEvent& event,
     next.extendedType = ExtendedCallTypes::incoming;
     emitter(next);
     add(_GetCrmDataByNumberVoIPEvent{{}, id, number, true});
+    startAutoAnswerIfAllowed(id, next.calls);
 }
 
 // ---- Outgoing road -------------------------------------------------------
@@ -665,6 +670,7 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
             } else {
                 stopSound();
             }
+            startAudioMonitoringIfNeeded(session, id);
             startTicker();
             add(_ProgressCallVoIPEvent{{{}, id, number}});
             break;
@@ -806,6 +812,8 @@ Task<void> VoIPBloc::_acceptCallControlVoIPEvent(const AcceptCallControlVoIPEven
 {
     const std::string id = event.id;
     log.d(this, "_acceptCallControlVoIPEvent " + id + " " + (event.userInitiated ? "true" : "false"));
+    if (state().autoAnswerCallId == id)
+        add(_CancelAutoAnswerVoIPEvent{});
     const auto now = clock().steadyNow();
     std::optional<SteadyTime> last;
     if (auto it = acceptTimes_.find(id); it != acceptTimes_.end())
@@ -856,6 +864,8 @@ Task<void> VoIPBloc::_declineCallControlVoIPEvent(const DeclineCallControlVoIPEv
 {
     const std::string id = event.id;
     log.d(this, "_declineCallControlVoIPEvent id:" + id + " ");
+    if (state().autoAnswerCallId == id)
+        add(_CancelAutoAnswerVoIPEvent{});
     co_await clearNotification(id);
     const auto* found = state().calls.find(id);
     if (!found) {
@@ -982,6 +992,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
 {
     const std::string id = event.id;
     log.d(this, "_endCallVoIPEvent id: " + id + " callsCount: " + std::to_string(state().calls.size()));
+    stopAudioMonitoring(id);
     acceptTimes_.erase(id);
     forgetInCall(id);
     VoIPState next = state();
@@ -992,6 +1003,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
     }
     ExtendedCall ended = *found;
     const bool conversation = ended.extendedStatus == ExtendedCallStatuses::progress;
+    noteCallEndedForAutoAnswer(id, conversation);
     ended.extendedStatus = ExtendedCallStatuses::ended;
     ended.number = event.number;
     next.calls.erase(id);

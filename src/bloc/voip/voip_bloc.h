@@ -22,6 +22,7 @@
 namespace tvy {
 
 class GeneralPlayer;
+struct EffectiveAutoAnswerSettings;
 class SoundOutput;
 class TelephonyDataStoreRepository;
 
@@ -184,6 +185,40 @@ private:
 
     // ---- Auto answer and the call-quality monitor (voip_bloc_auto_answer.cpp)
     void registerAutoAnswerHandlers();
+public:
+    // The queued incoming call (ringing, not answered) that began first.
+    static std::optional<std::string> firstQueuedIncomingCallId(const CallMap& calls);
+    // Whether a countdown may run for `id`: it is the one under countdown, or,
+    // with none under countdown, the first queued incoming call.
+    static bool shouldStartAutoAnswerForCall(const std::optional<std::string>& autoAnswerCallId,
+                                             const CallMap& calls, const std::string& id);
+    // Whether the agent may be answered for: enabled, Online, no other call in
+    // conversation, and the pause after the last conversation is over.
+    static bool canStartAutoAnswer(const AppStatus& status, const CallMap& calls, const std::string& id,
+                                   std::optional<SteadyTime> lastConversationEnd, SteadyTime now,
+                                   const EffectiveAutoAnswerSettings& settings);
+    static constexpr std::chrono::milliseconds kAutoAnswerTick{50};
+
+private:
+    Task<void> _autoAcceptCallVoIPEvent(const _AutoAcceptCallVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _autoDeclineCallVoIPEvent(const _AutoDeclineCallVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _autoCallVoIPEvent(const _AutoCallVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _clearAutoAcceptCallVoIPEvent(const _ClearAutoAcceptCallVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _startAutoAnswerVoIPEvent(const _StartAutoAnswerVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _updateAutoAnswerProgressVoIPEvent(const _UpdateAutoAnswerProgressVoIPEvent& event,
+                                                  Emitter<VoIPState>& emitter);
+    Task<void> _completeAutoAnswerVoIPEvent(const _CompleteAutoAnswerVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _cancelAutoAnswerVoIPEvent(const _CancelAutoAnswerVoIPEvent& event, Emitter<VoIPState>& emitter);
+    void cancelAutoAnswerTimer();
+    void scheduleAutoAnswerBeep(std::int64_t delaySeconds);
+    void playAutoAnswerBeep();
+    // The incoming road hands a ringing call to the countdown.
+    void startAutoAnswerIfAllowed(const std::string& id, const CallMap& calls);
+    // A call that ends after it was in conversation starts the pause of auto answer.
+    void noteCallEndedForAutoAnswer(const std::string& id, bool wasConversation);
+    // Watches the call's audio once its media is established.
+    void startAudioMonitoringIfNeeded(const std::shared_ptr<sip::Session>& session, const std::string& id);
+    void stopAudioMonitoring(const std::string& id);
 
     // ---- Caller data, listen-in, hooks, remote settings, relay switch (voip_bloc_hooks.cpp)
     void registerHookHandlers();
@@ -271,6 +306,12 @@ private:
     std::stop_source inCallStop_;
 
     // ---- Auto-answer bookkeeping (voip_bloc_auto_answer.cpp)
+    Timer* autoAnswerProgressTimer_ = nullptr;
+    Timer* autoAnswerBeepTimer_ = nullptr;
+    SteadyTime autoAnswerStart_{};
+    std::int64_t autoAnswerDelaySeconds_ = 0;
+    // When the last call that was in conversation left the table.
+    std::optional<SteadyTime> lastConversationEnd_;
 
     // ---- Hook bookkeeping (voip_bloc_hooks.cpp)
     // The power dialer as the application gave it; deps_.powerDialer is the

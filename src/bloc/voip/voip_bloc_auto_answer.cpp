@@ -2,8 +2,268 @@
 
 #include "bloc/voip/voip_bloc.h"
 
+#include "app/app_logs.h"
+#include "models/settings/effective_auto_answer_settings.h"
+#include "services/audio/general_player.h"
+
+#include <algorithm>
+#include <cmath>
+
 namespace tvy {
 
-void VoIPBloc::registerAutoAnswerHandlers() {}
+namespace {
+
+bool isQueued(const ExtendedCall& c)
+{
+    return c.extendedStatus == ExtendedCallStatuses::connecting || c.extendedStatus == ExtendedCallStatuses::init;
+}
+
+} // namespace
+
+void VoIPBloc::registerAutoAnswerHandlers()
+{
+    autoAnswerProgressTimer_ = &addTimer();
+    autoAnswerBeepTimer_ = &addTimer();
+    on<_AutoAcceptCallVoIPEvent>(&VoIPBloc::_autoAcceptCallVoIPEvent);
+    on<_AutoDeclineCallVoIPEvent>(&VoIPBloc::_autoDeclineCallVoIPEvent);
+    on<_AutoCallVoIPEvent>(&VoIPBloc::_autoCallVoIPEvent);
+    on<_ClearAutoAcceptCallVoIPEvent>(&VoIPBloc::_clearAutoAcceptCallVoIPEvent);
+    on<_StartAutoAnswerVoIPEvent>(&VoIPBloc::_startAutoAnswerVoIPEvent);
+    on<_UpdateAutoAnswerProgressVoIPEvent>(&VoIPBloc::_updateAutoAnswerProgressVoIPEvent);
+    on<_CompleteAutoAnswerVoIPEvent>(&VoIPBloc::_completeAutoAnswerVoIPEvent);
+    on<_CancelAutoAnswerVoIPEvent>(&VoIPBloc::_cancelAutoAnswerVoIPEvent);
+}
+
+// ---- Rules -----------------------------------------------------------------
+
+std::optional<std::string> VoIPBloc::firstQueuedIncomingCallId(const CallMap& calls)
+{
+    const ExtendedCall* first = nullptr;
+    for (const auto& [id, c] : calls)
+        if (c.extendedType == ExtendedCallTypes::incoming && isQueued(c) && (!first || c.callStart < first->callStart))
+            first = &c;
+    if (!first)
+        return std::nullopt;
+    return first->id;
+}
+
+bool VoIPBloc::shouldStartAutoAnswerForCall(const std::optional<std::string>& autoAnswerCallId, const CallMap& calls,
+                                            const std::string& id)
+{
+    if (autoAnswerCallId)
+        return *autoAnswerCallId == id;
+    return firstQueuedIncomingCallId(calls) == id;
+}
+
+bool VoIPBloc::canStartAutoAnswer(const AppStatus& status, const CallMap& calls, const std::string& id,
+                                  std::optional<SteadyTime> lastConversationEnd, SteadyTime now,
+                                  const EffectiveAutoAnswerSettings& settings)
+{
+    if (!settings.isEnabled || status.id != AppStatus::online().id)
+        return false;
+    for (const auto& [cid, c] : calls)
+        if (cid != id && c.extendedStatus == ExtendedCallStatuses::progress)
+            return false;
+    if (lastConversationEnd &&
+        now - *lastConversationEnd < std::chrono::seconds(std::max<std::int64_t>(0, settings.timeoutBetweenCallsInSeconds)))
+        return false;
+    return true;
+}
+
+// ---- Hooks of the call roads ----------------------------------------------
+
+void VoIPBloc::startAutoAnswerIfAllowed(const std::string& id, const CallMap& calls)
+{
+    if (shouldStartAutoAnswerForCall(state().autoAnswerCallId, calls, id))
+        add(_StartAutoAnswerVoIPEvent{{}, id});
+}
+
+void VoIPBloc::noteCallEndedForAutoAnswer(const std::string& id, bool wasConversation)
+{
+    if (wasConversation)
+        lastConversationEnd_ = clock().steadyNow();
+    if (state().autoAnswerCallId == id)
+        add(_CancelAutoAnswerVoIPEvent{});
+}
+
+void VoIPBloc::startAudioMonitoringIfNeeded(const std::shared_ptr<sip::Session>& session, const std::string& id)
+{
+    if (!deps_.audioMonitor || !session)
+        return;
+    try {
+        deps_.audioMonitor->startMonitoring(id, session);
+    } catch (const std::exception& e) {
+        log.e(this, "_startAudioMonitoringIfNeeded: id:" + id, e);
+    }
+}
+
+void VoIPBloc::stopAudioMonitoring(const std::string& id)
+{
+    if (deps_.audioMonitor)
+        deps_.audioMonitor->stopMonitoring(id);
+}
+
+// ---- Countdown ---------------------------------------------------------------
+
+void VoIPBloc::cancelAutoAnswerTimer()
+{
+    if (autoAnswerProgressTimer_)
+        autoAnswerProgressTimer_->stop();
+    if (autoAnswerBeepTimer_)
+        autoAnswerBeepTimer_->stop();
+}
+
+void VoIPBloc::scheduleAutoAnswerBeep(std::int64_t delaySeconds)
+{
+    const auto wait = delaySeconds > 1 ? std::chrono::seconds(delaySeconds - 1) : std::chrono::seconds(0);
+    autoAnswerBeepTimer_->startSingleShot(wait, [this, g = guard()] {
+        if (!g.isOpen() || isClosed())
+            return;
+        if (state().autoAnswerCallId)
+            playAutoAnswerBeep();
+    });
+}
+
+void VoIPBloc::playAutoAnswerBeep()
+{
+    log.d(this, "_playAutoAnswerBeep");
+    player_->setRingtoneVolume(int(settings().notificationsAndSoundsSettings.ringtoneVolumeLevel));
+    // The one player: the beep takes the place of the ringtone.
+    playSound("beep-auto-start.wav", false, true);
+    stopSoundLater(std::chrono::milliseconds(500));
+}
+
+Task<void> VoIPBloc::_startAutoAnswerVoIPEvent(const _StartAutoAnswerVoIPEvent& event, Emitter<VoIPState>& emitter)
+{
+    const std::string id = event.id;
+    log.d(this, "_startAutoAnswerVoIPEvent id: " + id);
+    const auto* call = state().calls.find(id);
+    if (!call || !isQueued(*call))
+        co_return;
+    const auto effective =
+        EffectiveAutoAnswerSettings::resolve(settings().autoAnswerSettings, state().user.autoAnswerManagedSettings);
+    const auto now = clock().steadyNow();
+    if (!canStartAutoAnswer(state().user.appStatus, state().calls, id, lastConversationEnd_, now, effective))
+        co_return;
+    // A countdown of another call is never replaced; the same call starts over.
+    if (!shouldStartAutoAnswerForCall(state().autoAnswerCallId, state().calls, id))
+        co_return;
+    cancelAutoAnswerTimer();
+    autoAnswerDelaySeconds_ = std::max<std::int64_t>(0, effective.delayInSeconds);
+    autoAnswerStart_ = now;
+    VoIPState next = state();
+    next.autoAnswerCallId = id;
+    next.autoAnswerProgress = 0.0;
+    emitter(next);
+    scheduleAutoAnswerBeep(autoAnswerDelaySeconds_);
+    autoAnswerProgressTimer_->startPeriodic(kAutoAnswerTick, [this, id, g = guard()] {
+        if (!g.isOpen() || isClosed()) {
+            autoAnswerProgressTimer_->stop();
+            return;
+        }
+        const auto elapsedMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock().steadyNow() - autoAnswerStart_).count();
+        double progress = 1.0;
+        if (autoAnswerDelaySeconds_ > 0)
+            progress = std::clamp(double(elapsedMs) / 1000.0 / double(autoAnswerDelaySeconds_), 0.0, 1.0);
+        if (progress >= 1.0) {
+            autoAnswerProgressTimer_->stop();
+            add(_CompleteAutoAnswerVoIPEvent{{}, id});
+        } else {
+            add(_UpdateAutoAnswerProgressVoIPEvent{{}, progress});
+        }
+    });
+}
+
+Task<void> VoIPBloc::_updateAutoAnswerProgressVoIPEvent(const _UpdateAutoAnswerProgressVoIPEvent& event,
+                                                        Emitter<VoIPState>& emitter)
+{
+    // Late ticks of a countdown that has ended are dropped.
+    if (!state().autoAnswerCallId)
+        co_return;
+    const double held = state().autoAnswerProgress;
+    if (std::abs(event.progress - held) >= 0.01 || event.progress >= 1.0) {
+        VoIPState next = state();
+        next.autoAnswerProgress = event.progress;
+        emitter(next);
+    }
+}
+
+Task<void> VoIPBloc::_completeAutoAnswerVoIPEvent(const _CompleteAutoAnswerVoIPEvent& event,
+                                                  Emitter<VoIPState>& emitter)
+{
+    const std::string id = event.id;
+    log.d(this, "_completeAutoAnswerVoIPEvent id: " + id);
+    cancelAutoAnswerTimer();
+    VoIPState next = state();
+    next.autoAnswerCallId.reset();
+    next.autoAnswerProgress = 0.0;
+    emitter(next);
+    if (const auto* call = state().calls.find(id); call && isQueued(*call))
+        add(AcceptCallControlVoIPEvent{{{}, id}, true});
+    co_return;
+}
+
+Task<void> VoIPBloc::_cancelAutoAnswerVoIPEvent(const _CancelAutoAnswerVoIPEvent&, Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_cancelAutoAnswerVoIPEvent");
+    cancelAutoAnswerTimer();
+    if (state().autoAnswerCallId) {
+        VoIPState next = state();
+        next.autoAnswerCallId.reset();
+        next.autoAnswerProgress = 0.0;
+        emitter(next);
+    }
+    co_return;
+}
+
+// ---- Requests of a platform call screen (idle on the desktop) ---------------
+
+Task<void> VoIPBloc::_autoAcceptCallVoIPEvent(const _AutoAcceptCallVoIPEvent& event, Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_autoAcceptCallVoIPEvent id: " + event.id);
+    add(AutoRouteToCallViewEvent{{}, true});
+    if (state().callingCalls.contains(event.id)) {
+        add(AcceptCallControlVoIPEvent{{{}, event.id}, false});
+        co_return;
+    }
+    VoIPState next = state();
+    next.awaitedCallId = event.id;
+    next.awaitedIOSDeclineCallId.reset();
+    emitter(next);
+}
+
+Task<void> VoIPBloc::_autoDeclineCallVoIPEvent(const _AutoDeclineCallVoIPEvent& event, Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_autoDeclineCallVoIPEvent id: " + event.id);
+    if (state().callingCalls.contains(event.id)) {
+        add(DeclineCallControlVoIPEvent{{{}, event.id}, false});
+        co_return;
+    }
+    VoIPState next = state();
+    next.awaitedIOSDeclineCallId = event.id;
+    emitter(next);
+}
+
+Task<void> VoIPBloc::_autoCallVoIPEvent(const _AutoCallVoIPEvent& event, Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_autoCallVoIPEvent id: " + event.number);
+    if (state().kamailioTransportStatus == KamailioTransportStatus::connected) {
+        add(CallTheNumberVoipEvent{{}, event.number, "", ExtendedCallTypes::outgoing});
+        co_return;
+    }
+    VoIPState next = state();
+    next.awaitedIOSDirection = event.number;
+    emitter(next);
+}
+
+Task<void> VoIPBloc::_clearAutoAcceptCallVoIPEvent(const _ClearAutoAcceptCallVoIPEvent&, Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_clearAutoAcceptCallVoIPEvent");
+    VoIPState next = state();
+    next.awaitedCallId.reset();
+    emitter(next);
+    co_return;
+}
 
 } // namespace tvy

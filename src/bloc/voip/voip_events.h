@@ -84,6 +84,14 @@ TVY_VOIP_EVENT(SetActiveCallNumberAfterTransferEvent, VoIPEvent, std::string num
 TVY_VOIP_EVENT(SendDTMFVoipEvent, VoIPEvent, std::string tones;);
 
 // ---- Auto answer
+TVY_VOIP_EVENT(_AutoAcceptCallVoIPEvent, VoIPEvent, std::string id;);
+TVY_VOIP_EVENT(_AutoDeclineCallVoIPEvent, VoIPEvent, std::string id;);
+TVY_VOIP_EVENT(_AutoCallVoIPEvent, VoIPEvent, std::string number;);
+TVY_VOIP_EVENT(_ClearAutoAcceptCallVoIPEvent, VoIPEvent, );
+TVY_VOIP_EVENT(_StartAutoAnswerVoIPEvent, VoIPEvent, std::string id;);
+TVY_VOIP_EVENT(_UpdateAutoAnswerProgressVoIPEvent, VoIPEvent, double progress = 0;);
+TVY_VOIP_EVENT(_CompleteAutoAnswerVoIPEvent, VoIPEvent, std::string id;);
+TVY_VOIP_EVENT(_CancelAutoAnswerVoIPEvent, VoIPEvent, );
 
 // ---- Caller data, listen-in, hooks, remote settings, relay switch
 

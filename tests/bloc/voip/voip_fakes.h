@@ -553,4 +553,37 @@ public:
     void dispose() override {}
 };
 
+// ---- Auto answer and the call-quality monitor ---------------------------
+
+// The engine's port onto the call-quality monitor, recording what it is asked.
+class FakeAudioMonitor final : public VoIPAudioMonitor {
+public:
+    std::vector<std::string> started, stopped;
+    std::vector<std::pair<std::string, bool>> micMuted;
+    std::vector<std::string> undone;
+    std::optional<std::int64_t> packetsSent;
+    int disposes = 0;
+    std::vector<std::function<void(const TurnSwitchRequest&)>> receivers;
+
+    void startMonitoring(const std::string& callId, const std::shared_ptr<sip::Session>&) override
+    {
+        started.push_back(callId);
+    }
+    void stopMonitoring(const std::string& callId) override { stopped.push_back(callId); }
+    void setLocalMicMuted(const std::string& callId, bool muted) override { micMuted.emplace_back(callId, muted); }
+    Task<std::optional<std::int64_t>> outboundPacketsSent(std::string) override { co_return packetsSent; }
+    void undoTurnSwitch(const std::string& callId) override { undone.push_back(callId); }
+    std::function<void()> subscribeTurnSwitchRequests(std::function<void(const TurnSwitchRequest&)> r) override
+    {
+        receivers.push_back(std::move(r));
+        return [] {};
+    }
+    void dispose() override { ++disposes; }
+    void request(const TurnSwitchRequest& r)
+    {
+        for (auto& f : receivers)
+            f(r);
+    }
+};
+
 } // namespace tvy::test
