@@ -948,6 +948,13 @@ Task<void> VoIPBloc::_progressCallVoIPEvent(const _ProgressCallVoIPEvent& event,
             add(_GetCrmDataByNumberVoIPEvent{{}, id, event.number, true});
     }
     emitter(next);
+    if (spy && found) {
+        // Listening in never sends the agent's voice.
+        if (deps_.audioMonitor)
+            deps_.audioMonitor->setLocalMicMuted(id, true);
+        if (const auto* call = state().calls.find(id))
+            co_await muteMicrophone(*call, true);
+    }
     if (settings().voIPSettings.declineInbound) {
         log.d(this, "_declineAllIncomingCall");
         for (const auto& [cid, c] : state().calls)
@@ -1153,11 +1160,10 @@ Task<void> VoIPBloc::_transportRegistrationStatusChangedEvent(const _TransportRe
 Task<void> VoIPBloc::_setAwaitedIOSDeclineCallIdEvent(const _SetAwaitedIOSDeclineCallIdEvent& event,
                                                       Emitter<VoIPState>& emitter)
 {
+    log.d(this, "_setAwaitedIOSDeclineCallIdEvent");
     VoIPState next = state();
-    if (next.awaitedIOSDeclineCallId == event.id)
-        next.awaitedIOSDeclineCallId.reset();
-    else
-        next.awaitedIOSDeclineCallId = event.id;
+    next.callingCalls.erase(event.id);
+    next.awaitedIOSDeclineCallId.reset();
     emitter(next);
     co_return;
 }

@@ -360,6 +360,11 @@ TEST_F(AutoAnswerTest, RequestsOfAPlatformCallScreen)
     auto y = ring("y");
     EXPECT_EQ(y->terminated, std::vector<int>{603});
     EXPECT_FALSE(bloc->state().awaitedIOSDeclineCallId);
+    EXPECT_FALSE(bloc->state().callingCalls.contains("y-tag"));
+    // Forgetting twice does not set it again.
+    bloc->add(_SetAwaitedIOSDeclineCallIdEvent{{}, "y-tag"});
+    settle();
+    EXPECT_FALSE(bloc->state().awaitedIOSDeclineCallId);
 
     // A ringing call is answered or declined at once.
     settings.value.autoAnswerSettings.isEnabled = false;

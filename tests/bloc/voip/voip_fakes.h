@@ -300,10 +300,11 @@ class FakeRelayMonitor final : public VoIPAudioMonitor {
 public:
     FakeSource<const TurnSwitchRequest&> requests;
     std::vector<std::string> undone;
+    std::vector<std::pair<std::string, bool>> micMuted;
     int disposals = 0;
     void startMonitoring(const std::string&, const std::shared_ptr<sip::Session>&) override {}
     void stopMonitoring(const std::string&) override {}
-    void setLocalMicMuted(const std::string&, bool) override {}
+    void setLocalMicMuted(const std::string& callId, bool muted) override { micMuted.emplace_back(callId, muted); }
     Task<std::optional<std::int64_t>> outboundPacketsSent(std::string) override { co_return std::nullopt; }
     void undoTurnSwitch(const std::string& callId) override { undone.push_back(callId); }
     std::function<void()> subscribeTurnSwitchRequests(std::function<void(const TurnSwitchRequest&)> fn) override

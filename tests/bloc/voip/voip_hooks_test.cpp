@@ -411,6 +411,12 @@ TEST_F(VoIPHooksTest, ListenInLinkPlacesOneListenInCall)
     EXPECT_EQ(call("spy-tag")->extendedType, ExtendedCallTypes::deepLinkSpy);
     EXPECT_EQ(call("spy-tag")->number, "79001112233");
     EXPECT_EQ(call("spy-tag")->clientId, "client-9");
+    // Once it talks, the agent's microphone stays muted for it.
+    s->report(CallState::Confirmed);
+    settle();
+    ASSERT_TRUE(call("spy-tag"));
+    EXPECT_TRUE(call("spy-tag")->isNativeMuted);
+    EXPECT_EQ(monitor.micMuted, (std::vector<std::pair<std::string, bool>>{{"spy-tag", true}}));
 
     // A second link while listening, and ids that cannot be used: refused,
     // nothing dialled.
@@ -425,10 +431,10 @@ TEST_F(VoIPHooksTest, ListenInLinkPlacesOneListenInCall)
     }
     EXPECT_EQ(sipCalls.spies.size(), 1u);
 
-    // Dialling a number ends the listen-in call first.
+    // Dialling a number ends the listen-in call first (it talks: a BYE).
     bloc->add(EndSpyCallEvent{});
     settle();
-    EXPECT_EQ(s->terminated, std::vector<int>{486});
+    EXPECT_EQ(s->hangups, 1);
     EXPECT_FALSE(call("spy-tag"));
 }
 
