@@ -56,7 +56,74 @@ struct AudioPlayer::Impl {
     bool loop = false;
     bool playing = false;
     double volume = 1.0;
+    // Where a sound moved to another output goes on, once the new one is ready.
+    gint64 resumeAt = -1;
+    int followerId = 0;
     std::vector<Pending<bool>> waiters;
+
+    std::string outputDevice() const { return device.empty() ? Engine::instance().outputDevice() : device; }
+
+    // Makes the player for `path` on the current output, paused or playing.
+    void open(GstState target)
+    {
+        GError* err = nullptr;
+        gchar* uri = gst_filename_to_uri(path.c_str(), &err);
+        if (!uri) {
+            std::string m = err ? err->message : "bad path";
+            g_clear_error(&err);
+            throw MediaError("Cannot play " + path + ": " + m);
+        }
+        playbin = gst_element_factory_make("playbin", nullptr);
+        if (!playbin) {
+            g_free(uri);
+            throw MediaError("GStreamer playbin is missing");
+        }
+        gst_object_ref_sink(playbin);
+        g_object_set(playbin, "uri", uri, "volume", volume, "audio-sink", makeOutput(outputDevice()), nullptr);
+        // Audio only: no video or subtitle branches.
+        g_object_set(playbin, "flags", 0x2 /* audio */, nullptr);
+        g_free(uri);
+        GstBus* bus = gst_element_get_bus(playbin);
+        gst_bus_set_sync_handler(bus, &Impl::onBus, this, nullptr);
+        gst_object_unref(bus);
+        if (gst_element_set_state(playbin, target) == GST_STATE_CHANGE_FAILURE) {
+            release();
+            throw MediaError("Cannot play " + path);
+        }
+    }
+
+    // A sound that plays goes on from where it was on the new output: the
+    // sound server's stream stays with the device it was opened on, so the
+    // player is made again there and resumes at the same position.
+    void moveTo()
+    {
+        if (!playbin || !playing)
+            return;
+        gint64 position = 0;
+        if (!gst_element_query_position(playbin, GST_FORMAT_TIME, &position) || position < 0)
+            position = 0;
+        release();
+        resumeAt = position;
+        try {
+            open(GST_STATE_PAUSED);
+        } catch (const std::exception& e) {
+            resumeAt = -1;
+            finish();
+            if (q->onError)
+                q->onError(e.what());
+        }
+    }
+
+    void resume(GstElement* pb)
+    {
+        if (playbin != pb || resumeAt < 0)
+            return;
+        gint64 at = resumeAt;
+        resumeAt = -1;
+        if (at > 0)
+            gst_element_seek_simple(pb, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), at);
+        gst_element_set_state(pb, GST_STATE_PLAYING);
+    }
 
     void finish()
     {
@@ -82,7 +149,9 @@ struct AudioPlayer::Impl {
     {
         auto* d = static_cast<Impl*>(ud);
         GstElement* pb = d->playbin;
-        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
+        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ASYNC_DONE && GST_MESSAGE_SRC(msg) == GST_OBJECT(pb)) {
+            d->poster.post([d, pb] { d->resume(pb); });
+        } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
             d->poster.post([d, pb] {
                 if (d->playbin != pb)
                     return;
@@ -114,10 +183,16 @@ AudioPlayer::AudioPlayer() : d(std::make_unique<Impl>())
 {
     d->q = this;
     Engine::instance().start();
+    // Without an output of its own, the player follows the application's.
+    d->followerId = Engine::instance().addFollower({nullptr, nullptr, [this](const std::string&) {
+                                                        if (d->device.empty())
+                                                            d->moveTo();
+                                                    }});
 }
 
 AudioPlayer::~AudioPlayer()
 {
+    Engine::instance().removeFollower(d->followerId);
     d->poster.invalidate();
     d->release();
     d->finish();
@@ -127,34 +202,11 @@ void AudioPlayer::play(const std::string& path, bool loop, double volume)
 {
     d->release();
     d->finish();
+    d->resumeAt = -1;
     d->path = path;
     d->loop = loop;
     d->volume = std::clamp(volume, 0.0, 1.0);
-    GError* err = nullptr;
-    gchar* uri = gst_filename_to_uri(path.c_str(), &err);
-    if (!uri) {
-        std::string m = err ? err->message : "bad path";
-        g_clear_error(&err);
-        throw MediaError("Cannot play " + path + ": " + m);
-    }
-    d->playbin = gst_element_factory_make("playbin", nullptr);
-    if (!d->playbin) {
-        g_free(uri);
-        throw MediaError("GStreamer playbin is missing");
-    }
-    gst_object_ref_sink(d->playbin);
-    std::string device = d->device.empty() ? Engine::instance().outputDevice() : d->device;
-    g_object_set(d->playbin, "uri", uri, "volume", d->volume, "audio-sink", makeOutput(device), nullptr);
-    // Audio only: no video or subtitle branches.
-    g_object_set(d->playbin, "flags", 0x2 /* audio */, nullptr);
-    g_free(uri);
-    GstBus* bus = gst_element_get_bus(d->playbin);
-    gst_bus_set_sync_handler(bus, &Impl::onBus, d.get(), nullptr);
-    gst_object_unref(bus);
-    if (gst_element_set_state(d->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        d->release();
-        throw MediaError("Cannot play " + path);
-    }
+    d->open(GST_STATE_PLAYING);
     d->playing = true;
 }
 
@@ -177,16 +229,12 @@ Task<void> AudioPlayer::finished()
 
 void AudioPlayer::setOutputDevice(const std::string& id)
 {
-    d->device = id;
-    if (!d->playbin)
+    if (id == d->device)
         return;
-    GstElement* sink = nullptr;
-    g_object_get(d->playbin, "audio-sink", &sink, nullptr);
-    if (sink) {
-        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "device"))
-            g_object_set(sink, "device", id.empty() ? nullptr : id.c_str(), nullptr);
-        gst_object_unref(sink);
-    }
+    std::string before = d->outputDevice();
+    d->device = id;
+    if (d->outputDevice() != before)
+        d->moveTo();
 }
 
 const std::string& AudioPlayer::currentPath() const { return d->path; }

@@ -126,6 +126,33 @@ TEST_F(PulseAudioTest, ChosenOutputCarriesTheRingtone)
     player.dispose();
 }
 
+// A sound already playing follows a change of output, back and forth: the
+// level rises on the chosen sink's monitor and falls on the one it left.
+TEST_F(PulseAudioTest, APlayingSoundMovesToTheNewOutput)
+{
+    webrtc::LevelMeter onA("telvoy_sink_a.monitor", 50);
+    webrtc::LevelMeter onB("telvoy_sink_b.monitor", 50);
+    ASSERT_TRUE(onA.isRunning() && onB.isRunning());
+    const AudioDevice a{"telvoy_sink_a", "Telvoy-A", AudioDeviceType::output};
+    const AudioDevice b{"telvoy_sink_b", "Telvoy-B", AudioDeviceType::output};
+    await(repo.setOutputDevice(a));
+    QTemporaryDir noDocs;
+    GeneralPlayer player(100, makeGstSoundOutput(), noDocs.path());
+    player.play("ringtone.mp3", true);
+    ASSERT_TRUE(spinUntil([&] { return onA.level() > 0.02; }, 5s)) << "level on A " << onA.level();
+    for (const AudioDevice* to : {&b, &a, &b}) {
+        const AudioDevice* from = to == &a ? &b : &a;
+        auto& rising = to == &a ? onA : onB;
+        auto& falling = to == &a ? onB : onA;
+        await(repo.setOutputDevice(*to));
+        EXPECT_TRUE(spinUntil([&] { return rising.level() > 0.02 && falling.level() < 0.001; }, 5s))
+            << "moving from " << from->id << " to " << to->id << ": " << rising.level() << " / " << falling.level();
+    }
+    player.stop();
+    EXPECT_TRUE(spinUntil([&] { return onA.level() < 0.001 && onB.level() < 0.001; }, 5s));
+    player.dispose();
+}
+
 TEST_F(PulseAudioTest, ChosenInputChangesWhatTheSessionCaptures)
 {
     ToneInto a("telvoy_sink_a", 440), b("telvoy_sink_b", 1000);
