@@ -56,8 +56,6 @@ struct AudioPlayer::Impl {
     bool loop = false;
     bool playing = false;
     double volume = 1.0;
-    // Where a sound moved to another output goes on, once the new one is ready.
-    gint64 resumeAt = -1;
     int followerId = 0;
     std::vector<Pending<bool>> waiters;
 
@@ -92,37 +90,20 @@ struct AudioPlayer::Impl {
         }
     }
 
-    // A sound that plays goes on from where it was on the new output: the
-    // sound server's stream stays with the device it was opened on, so the
-    // player is made again there and resumes at the same position.
+    // A sound that plays goes on, from where it was, on the new output:
+    // pulsesink moves its stream when its device changes.
     void moveTo()
     {
-        if (!playbin || !playing)
+        if (!playbin)
             return;
-        gint64 position = 0;
-        if (!gst_element_query_position(playbin, GST_FORMAT_TIME, &position) || position < 0)
-            position = 0;
-        release();
-        resumeAt = position;
-        try {
-            open(GST_STATE_PAUSED);
-        } catch (const std::exception& e) {
-            resumeAt = -1;
-            finish();
-            if (q->onError)
-                q->onError(e.what());
-        }
-    }
-
-    void resume(GstElement* pb)
-    {
-        if (playbin != pb || resumeAt < 0)
+        GstElement* sink = nullptr;
+        g_object_get(playbin, "audio-sink", &sink, nullptr);
+        if (!sink)
             return;
-        gint64 at = resumeAt;
-        resumeAt = -1;
-        if (at > 0)
-            gst_element_seek_simple(pb, GST_FORMAT_TIME, GstSeekFlags(GST_SEEK_FLAG_FLUSH | GST_SEEK_FLAG_ACCURATE), at);
-        gst_element_set_state(pb, GST_STATE_PLAYING);
+        std::string id = outputDevice();
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "device"))
+            g_object_set(sink, "device", id.empty() ? nullptr : id.c_str(), nullptr);
+        gst_object_unref(sink);
     }
 
     void finish()
@@ -149,9 +130,7 @@ struct AudioPlayer::Impl {
     {
         auto* d = static_cast<Impl*>(ud);
         GstElement* pb = d->playbin;
-        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ASYNC_DONE && GST_MESSAGE_SRC(msg) == GST_OBJECT(pb)) {
-            d->poster.post([d, pb] { d->resume(pb); });
-        } else if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
+        if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS) {
             d->poster.post([d, pb] {
                 if (d->playbin != pb)
                     return;
@@ -202,7 +181,6 @@ void AudioPlayer::play(const std::string& path, bool loop, double volume)
 {
     d->release();
     d->finish();
-    d->resumeAt = -1;
     d->path = path;
     d->loop = loop;
     d->volume = std::clamp(volume, 0.0, 1.0);
