@@ -1,27 +1,37 @@
 #!/usr/bin/env bash
-# One minute of a call, twice, in one run, on loopback only:
-#   1. our media session against Chromium (the test page),
+# One call of `seconds`, twice, in one run, on loopback only:
+#   1. our media session against Chromium (the bench page),
 #   2. Chromium against Chromium (the same page on both sides).
 # Prints CPU seconds and peak RSS of one side (our process; the offering
-# browser's processes) and the time from answer to first decoded audio.
-# Usage: bench/webrtc/call_bench.sh [seconds] (after building the tree).
+# browser's processes) over that call, and the time from applying the answer
+# to the first decoded non-silent audio on the offering side, over `trials`
+# fresh calls each (the long call is the first).
+# Usage: bench/webrtc/call_bench.sh [seconds] [trials] (after building the tree).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}
+trials=${2:-15}
 build=${TELVOY_BUILD_DIR:-$root/build/default}
 side="$build/bench/webrtc/webrtc_call_side"
 [ -x "$side" ] || { echo "build first: $side is missing" >&2; exit 1; }
 bash "$root/scripts/setup.d/webrtc.sh"
 export TELVOY_SOURCE_DIR="$root" QT_QPA_PLATFORM=offscreen GST_DEBUG='*:1'
 iso="$root/tests/platform/webrtc/run_isolated.sh"
-ours=$("$iso" "$side" "$seconds" | tail -1)
-theirs=$("$iso" node "$root/bench/webrtc/chrome_pair.js" "$seconds" | tail -1)
+ours=$("$iso" "$side" "$seconds" "$trials" | tail -1)
+theirs=$("$iso" node "$root/bench/webrtc/chrome_pair.js" "$seconds" "$trials" | tail -1)
 node -e '
 const a = JSON.parse(process.argv[1]), b = JSON.parse(process.argv[2]);
-const row = (n, x) => console.log(`| ${n} | ${x.cpuSeconds.toFixed(2)} | ${x.peakRssMiB.toFixed(1)} | ${Math.round(x.firstAudioMs)} |`);
-console.log(`One side of a ${a.seconds} s call (Opus, loopback):\n`);
-console.log("| side | CPU s | peak RSS MiB | answer to first audio ms |");
-console.log("|---|---|---|---|");
-row("Telvoy media session", a); row("Chromium (all processes of one browser)", b);
-console.log(`\nCPU ratio ${(a.cpuSeconds / b.cpuSeconds).toFixed(2)}, memory ratio ${(a.peakRssMiB / b.peakRssMiB).toFixed(2)}`);
+const q = (xs, p) => { const s = xs.filter((x) => x >= 0).sort((x, y) => x - y); const i = (s.length - 1) * p;
+  return s.length ? s[Math.floor(i)] + (s[Math.ceil(i)] - s[Math.floor(i)]) * (i - Math.floor(i)) : NaN; };
+const ms = (x) => Math.round(x);
+const fa = (x) => `${ms(q(x, 0.5))} | ${ms(q(x, 0.25))}–${ms(q(x, 0.75))} | ${ms(q(x, 0))}–${ms(q(x, 1))}`;
+console.log(`One side of a ${a.seconds} s call (Opus, loopback); first audio over ${a.firstAudioMs.length} calls each:\n`);
+console.log("| side | CPU s | peak RSS MiB | first audio ms, median | middle half | range |");
+console.log("|---|---|---|---|---|---|");
+console.log(`| Telvoy media session | ${a.cpuSeconds.toFixed(2)} | ${a.peakRssMiB.toFixed(1)} | ${fa(a.firstAudioMs)} |`);
+console.log(`| Chromium (all processes of one browser) | ${b.cpuSeconds.toFixed(2)} | ${b.peakRssMiB.toFixed(1)} | ${fa(b.firstAudioMs)} |`);
+const lost = (x) => x.filter((v) => v < 0).length;
+if (lost(a.firstAudioMs) + lost(b.firstAudioMs)) console.log(`\ncalls without audio in 20 s: ours ${lost(a.firstAudioMs)}, Chromium ${lost(b.firstAudioMs)}`);
+console.log(`\nCPU ratio ${(a.cpuSeconds / b.cpuSeconds).toFixed(2)}, memory ratio ${(a.peakRssMiB / b.peakRssMiB).toFixed(2)}, first-audio median ratio ${(q(a.firstAudioMs, 0.5) / q(b.firstAudioMs, 0.5)).toFixed(2)}`);
+console.log(`raw: ours ${JSON.stringify(a.firstAudioMs.map(ms))}, Chromium ${JSON.stringify(b.firstAudioMs.map(ms))}`);
 ' "$ours" "$theirs"

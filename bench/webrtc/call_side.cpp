@@ -1,15 +1,16 @@
 // One side of a call for the whole-process comparison: our media session
-// against Chromium (the test peer), for a given time. Prints one JSON line
-// with this process's CPU seconds, peak RSS and the time from applying the
-// answer to the first decoded audio. Chromium runs as a child and is not
-// counted here.
+// against Chromium (bench_peer.js, the bench page), for a given time, then
+// more calls for the time to first audio. Prints one JSON line with this
+// process's CPU seconds and peak RSS over the long call, and for every call
+// the time from applying the answer to the first decoded sound. Chromium
+// runs as a child and is not counted here.
+//   webrtc_call_side [seconds] [trials]
 
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/media_session.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -21,26 +22,26 @@
 #include <cstdio>
 
 namespace wr = tvy::webrtc;
+using Clock = std::chrono::steady_clock;
 
 namespace {
 
-// Waits in the event loop (not a busy loop: the figures are CPU time).
+// Waits in the event loop (not a busy loop: the figures are CPU time); wakes
+// on any event, so a reply or a callback is seen at once.
 bool spin(const std::function<bool()>& done, int ms)
 {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(100);
-    limit.setSingleShot(true);
-    limit.start(ms);
-    loop.exec();
-    return done();
+    auto end = Clock::now() + std::chrono::milliseconds(ms);
+    while (!done()) {
+        if (Clock::now() >= end)
+            return false;
+        QEventLoop loop;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+        limit.start(5);
+        loop.processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    return true;
 }
 
 template <class T>
@@ -57,7 +58,55 @@ nlohmann::json call(QProcess& p, const nlohmann::json& cmd)
         p.write((cmd.dump() + "\n").c_str());
     if (!spin([&] { return p.canReadLine(); }, 30000))
         throw std::runtime_error("no answer from the peer");
-    return nlohmann::json::parse(p.readLine().toStdString());
+    auto reply = nlohmann::json::parse(p.readLine().toStdString());
+    if (reply.contains("error"))
+        throw std::runtime_error("peer: " + reply["error"].dump());
+    return reply;
+}
+
+bool tracing() { return qEnvironmentVariableIsSet("TELVOY_BENCH_TRACE"); }
+
+// One call: offer, the page's answer, then the time from handing the answer
+// to the session to its first decoded sound (-1 when none came in 20 s).
+struct Call {
+    std::unique_ptr<wr::MediaSession> session;
+    double firstSoundMs = -1;
+};
+
+Call startCall(QProcess& peer)
+{
+    wr::MediaSessionConfig c;
+    // 20 ms buffers, as a microphone gives them at the Opus frame size.
+    c.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 freq=440 samplesperbuffer=960";
+    c.playoutToApp = true; // decoded, then dropped (the page does the same with its audio)
+    Call out;
+    out.session = wr::Engine::instance().createSession(c);
+    auto* s = out.session.get();
+    Clock::time_point t0{}, soundAt{};
+    bool heard = false;
+    auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - t0).count(); };
+    s->onRemoteSound = [&](Clock::time_point at) {
+        soundAt = at;
+        heard = true;
+    };
+    if (tracing())
+        s->onIceConnectionState = [&](wr::IceConnectionState st) {
+            std::fprintf(stderr, "  %7.1f ms ice %s\n", since(Clock::now()), wr::toString(st));
+        };
+    std::string offer = run(s->createOffer());
+    auto answer = call(peer, {{"cmd", "answer"}, {"sdp", offer}});
+    t0 = Clock::now();
+    run(s->setRemoteAnswer(answer.at("sdp").get<std::string>()));
+    if (tracing())
+        std::fprintf(stderr, "  %7.1f ms answer applied\n", since(Clock::now()));
+    spin([&] { return heard; }, 20000);
+    if (heard)
+        out.firstSoundMs = since(soundAt);
+    if (tracing())
+        std::fprintf(stderr, "  %7.1f ms first sound\n", out.firstSoundMs);
+    s->onRemoteSound = nullptr;
+    s->onIceConnectionState = nullptr;
+    return out;
 }
 
 } // namespace
@@ -66,46 +115,47 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
-    QString peerJs = QDir(qEnvironmentVariable("TELVOY_SOURCE_DIR", ".")).filePath("tests/peers/webrtc/peer.js");
+    int trials = std::max(1, argc > 2 ? std::atoi(argv[2]) : 1);
+    QString peerJs = QDir(qEnvironmentVariable("TELVOY_SOURCE_DIR", ".")).filePath("bench/webrtc/bench_peer.js");
     try {
         QProcess peer;
         peer.setProgram("node");
         peer.setArguments({peerJs});
+        peer.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         peer.start();
         if (!call(peer, nullptr).value("ready", false))
             throw std::runtime_error("Chromium did not start");
+        // As an application does at start: the certificate is made before the first call.
+        run(wr::Engine::instance().ready());
 
-        wr::MediaSessionConfig c;
-        // 20 ms buffers, as a microphone gives them at the Opus frame size.
-        c.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 freq=440 samplesperbuffer=960";
-        c.playoutToApp = true; // decoded, then dropped (the page does the same with its audio)
-        auto session = wr::Engine::instance().createSession(c);
-        qint64 firstAudioAt = -1;
-        QElapsedTimer clock;
-        session->onRemoteAudio = [&] { firstAudioAt = clock.elapsed(); };
-
-        std::string offer = run(session->createOffer());
-        auto answer = call(peer, {{"cmd", "answer"}, {"sdp", offer}});
-        clock.start();
-        run(session->setRemoteAnswer(answer.at("sdp").get<std::string>()));
+        nlohmann::json firstSound = nlohmann::json::array();
+        Call first = startCall(peer);
+        firstSound.push_back(first.firstSoundMs);
         spin([] { return false; }, seconds * 1000);
-
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
         double cpu = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
+        first.session->close();
+        first.session.reset();
+
+        while (int(firstSound.size()) < trials) {
+            spin([] { return false; }, 300);
+            Call more = startCall(peer);
+            firstSound.push_back(more.firstSoundMs);
+            more.session->close();
+        }
         nlohmann::json out = {{"side", "telvoy"},
                               {"seconds", seconds},
                               {"cpuSeconds", cpu},
                               {"peakRssMiB", ru.ru_maxrss / 1024.0},
-                              {"firstAudioMs", firstAudioAt}};
+                              {"firstAudioMs", firstSound}};
         std::printf("%s\n", out.dump().c_str());
-        session->close();
         peer.write("{\"cmd\":\"quit\"}\n");
         if (!peer.waitForFinished(10000)) {
             peer.kill();
             peer.waitForFinished(3000);
         }
-        return firstAudioAt >= 0 ? 0 : 2;
+        return first.firstSoundMs >= 0 ? 0 : 2;
     } catch (const std::exception& e) {
         std::fprintf(stderr, "call_side: %s\n", e.what());
         return 1;

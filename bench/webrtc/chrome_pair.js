@@ -1,28 +1,17 @@
 // The same call with Chromium on both sides, for the whole-process
 // comparison. Measures side A (the offerer): CPU seconds and peak RSS of all
-// of its browser's processes, and the time from applying the answer to the
-// first decoded audio. Prints one JSON line.
-const { chromium } = require('../../tests/peers/webrtc/node_modules/playwright-core');
+// of its browser's processes over a call of `seconds`, then the time from
+// applying the answer to the first decoded sound, over `trials` calls (the
+// first is the long call's own). Prints one JSON line.
+//   node chrome_pair.js [seconds] [trials]
 const fs = require('fs');
 const os = require('os');
 const path = require('path');
+const { launch } = require('./chrome');
 
 const seconds = Number(process.argv[2] || 60);
-const executablePath = process.env.TELVOY_CHROMIUM || '/usr/bin/chromium';
-const html = fs.readFileSync(path.join(__dirname, '../../tests/peers/webrtc/page.html'), 'utf8');
-const args = ['--no-sandbox', '--allow-loopback-in-peer-connection', '--use-fake-device-for-media-stream',
-  '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required',
-  '--disable-features=WebRtcHideLocalIpsWithMdns', '--disable-gpu'];
-const tick = os.constants ? 100 : 100; // USER_HZ on Linux
-
-async function side(dir) {
-  const ctx = await chromium.launchPersistentContext(dir, { executablePath, headless: true, args, permissions: ['microphone'] });
-  const page = ctx.pages()[0] || await ctx.newPage();
-  await page.route('https://peer.test/', (r) => r.fulfill({ contentType: 'text/html', body: html }));
-  await page.goto('https://peer.test/');
-  await page.evaluate(() => setup());
-  return { ctx, page };
-}
+const trials = Math.max(1, Number(process.argv[3] || 1));
+const tick = 100; // USER_HZ on Linux
 
 function procs() {
   const out = [];
@@ -58,32 +47,30 @@ function tree(dir) {
   return all.filter((p) => ids.has(p.pid));
 }
 
+async function oneCall(a, b) {
+  const offer = await a.page.evaluate(() => makeOffer());
+  const answer = await b.page.evaluate((s) => answerOffer(s), offer);
+  return a.page.evaluate((s) => acceptAnswer(s), answer);
+}
+
 (async () => {
   const dirA = fs.mkdtempSync(path.join(os.tmpdir(), 'telvoy-bench-a-'));
   const dirB = fs.mkdtempSync(path.join(os.tmpdir(), 'telvoy-bench-b-'));
-  const a = await side(dirA);
-  const b = await side(dirB);
-  const offer = await a.page.evaluate(() => makeOffer());
-  const answer = await b.page.evaluate((s) => answerOffer(s), offer);
-  const firstAudioMs = await a.page.evaluate(async (s) => {
-    const t0 = performance.now();
-    await acceptAnswer(s);
-    for (;;) {
-      const stats = await pc.getStats();
-      let samples = 0;
-      stats.forEach((r) => { if (r.type === 'inbound-rtp' && r.kind === 'audio') samples = r.totalSamplesReceived || 0; });
-      if (samples > 0) return performance.now() - t0;
-      if (performance.now() - t0 > 20000) return -1;
-      await new Promise((r) => setTimeout(r, 5));
-    }
-  }, answer);
+  const a = await launch(dirA);
+  const b = await launch(dirB);
+  const firstAudioMs = [await oneCall(a, b)];
   let peakRss = 0;
   const end = Date.now() + seconds * 1000;
   while (Date.now() < end) {
     peakRss = Math.max(peakRss, tree(dirA).reduce((s, p) => s + p.rss, 0));
     await new Promise((r) => setTimeout(r, 500));
   }
+  peakRss = Math.max(peakRss, tree(dirA).reduce((s, p) => s + p.rss, 0));
   const cpu = tree(dirA).reduce((s, p) => s + p.cpu, 0);
+  while (firstAudioMs.length < trials) {
+    await new Promise((r) => setTimeout(r, 300));
+    firstAudioMs.push(await oneCall(a, b));
+  }
   console.log(JSON.stringify({ side: 'chromium', seconds, cpuSeconds: cpu, peakRssMiB: peakRss / 1024, firstAudioMs }));
   await a.ctx.close();
   await b.ctx.close();

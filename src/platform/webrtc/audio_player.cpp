@@ -56,7 +56,55 @@ struct AudioPlayer::Impl {
     bool loop = false;
     bool playing = false;
     double volume = 1.0;
+    int followerId = 0;
     std::vector<Pending<bool>> waiters;
+
+    std::string outputDevice() const { return device.empty() ? Engine::instance().outputDevice() : device; }
+
+    // Makes the player for `path` on the current output, paused or playing.
+    void open(GstState target)
+    {
+        GError* err = nullptr;
+        gchar* uri = gst_filename_to_uri(path.c_str(), &err);
+        if (!uri) {
+            std::string m = err ? err->message : "bad path";
+            g_clear_error(&err);
+            throw MediaError("Cannot play " + path + ": " + m);
+        }
+        playbin = gst_element_factory_make("playbin", nullptr);
+        if (!playbin) {
+            g_free(uri);
+            throw MediaError("GStreamer playbin is missing");
+        }
+        gst_object_ref_sink(playbin);
+        g_object_set(playbin, "uri", uri, "volume", volume, "audio-sink", makeOutput(outputDevice()), nullptr);
+        // Audio only: no video or subtitle branches.
+        g_object_set(playbin, "flags", 0x2 /* audio */, nullptr);
+        g_free(uri);
+        GstBus* bus = gst_element_get_bus(playbin);
+        gst_bus_set_sync_handler(bus, &Impl::onBus, this, nullptr);
+        gst_object_unref(bus);
+        if (gst_element_set_state(playbin, target) == GST_STATE_CHANGE_FAILURE) {
+            release();
+            throw MediaError("Cannot play " + path);
+        }
+    }
+
+    // A sound that plays goes on, from where it was, on the new output:
+    // pulsesink moves its stream when its device changes.
+    void moveTo()
+    {
+        if (!playbin)
+            return;
+        GstElement* sink = nullptr;
+        g_object_get(playbin, "audio-sink", &sink, nullptr);
+        if (!sink)
+            return;
+        std::string id = outputDevice();
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "device"))
+            g_object_set(sink, "device", id.empty() ? nullptr : id.c_str(), nullptr);
+        gst_object_unref(sink);
+    }
 
     void finish()
     {
@@ -114,10 +162,16 @@ AudioPlayer::AudioPlayer() : d(std::make_unique<Impl>())
 {
     d->q = this;
     Engine::instance().start();
+    // Without an output of its own, the player follows the application's.
+    d->followerId = Engine::instance().addFollower({nullptr, nullptr, [this](const std::string&) {
+                                                        if (d->device.empty())
+                                                            d->moveTo();
+                                                    }});
 }
 
 AudioPlayer::~AudioPlayer()
 {
+    Engine::instance().removeFollower(d->followerId);
     d->poster.invalidate();
     d->release();
     d->finish();
@@ -130,31 +184,7 @@ void AudioPlayer::play(const std::string& path, bool loop, double volume)
     d->path = path;
     d->loop = loop;
     d->volume = std::clamp(volume, 0.0, 1.0);
-    GError* err = nullptr;
-    gchar* uri = gst_filename_to_uri(path.c_str(), &err);
-    if (!uri) {
-        std::string m = err ? err->message : "bad path";
-        g_clear_error(&err);
-        throw MediaError("Cannot play " + path + ": " + m);
-    }
-    d->playbin = gst_element_factory_make("playbin", nullptr);
-    if (!d->playbin) {
-        g_free(uri);
-        throw MediaError("GStreamer playbin is missing");
-    }
-    gst_object_ref_sink(d->playbin);
-    std::string device = d->device.empty() ? Engine::instance().outputDevice() : d->device;
-    g_object_set(d->playbin, "uri", uri, "volume", d->volume, "audio-sink", makeOutput(device), nullptr);
-    // Audio only: no video or subtitle branches.
-    g_object_set(d->playbin, "flags", 0x2 /* audio */, nullptr);
-    g_free(uri);
-    GstBus* bus = gst_element_get_bus(d->playbin);
-    gst_bus_set_sync_handler(bus, &Impl::onBus, d.get(), nullptr);
-    gst_object_unref(bus);
-    if (gst_element_set_state(d->playbin, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
-        d->release();
-        throw MediaError("Cannot play " + path);
-    }
+    d->open(GST_STATE_PLAYING);
     d->playing = true;
 }
 
@@ -177,16 +207,12 @@ Task<void> AudioPlayer::finished()
 
 void AudioPlayer::setOutputDevice(const std::string& id)
 {
-    d->device = id;
-    if (!d->playbin)
+    if (id == d->device)
         return;
-    GstElement* sink = nullptr;
-    g_object_get(d->playbin, "audio-sink", &sink, nullptr);
-    if (sink) {
-        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "device"))
-            g_object_set(sink, "device", id.empty() ? nullptr : id.c_str(), nullptr);
-        gst_object_unref(sink);
-    }
+    std::string before = d->outputDevice();
+    d->device = id;
+    if (d->outputDevice() != before)
+        d->moveTo();
 }
 
 const std::string& AudioPlayer::currentPath() const { return d->path; }

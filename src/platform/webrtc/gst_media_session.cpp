@@ -174,6 +174,8 @@ struct GstMediaSession::Impl {
     // Receive path (made when the remote stream shows up).
     GstElement* rxVolume = nullptr;
     GstElement* sink = nullptr;
+    // The made-ready receive chain's first element, until a pad takes it.
+    std::atomic<GstElement*> rxHead{nullptr};
 
     DtmfSender dtmfTx;
     DtmfReceiver dtmfRx;             // media thread only
@@ -189,6 +191,7 @@ struct GstMediaSession::Impl {
     bool remoteTelephoneEvent = false;
     bool firstAudioSeen = false;
     std::atomic<bool> firstAudioFlag{false};
+    std::atomic<bool> firstSoundFlag{false};
     double txLevelValue = 0.0;
     double rxLevelValue = 0.0;
     bool rxLevelSeen = false;
@@ -235,6 +238,7 @@ struct GstMediaSession::Impl {
             }
         }
         gst_bin_add(GST_BIN(pipeline), webrtc);
+        tuneTransport();
         if (!hasNonLoopbackAddress()) {
             // Offline (or in a sandbox): host candidates on loopback still
             // connect sessions of this machine, like the microphone test.
@@ -270,6 +274,7 @@ struct GstMediaSession::Impl {
             buildSendPath(prefs);
         }
         gst_caps_unref(prefs);
+        buildReceivePath();
 
         followerId = engine.addFollower({
             [this](bool) { applyMute(); },
@@ -287,6 +292,56 @@ struct GstMediaSession::Impl {
 
         if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
             throw MediaError("The media pipeline could not start");
+    }
+
+    // Call set-up speed: ICE checks paced at 5 ms, the lowest pace allowed,
+    // instead of 20 (one bundled component has few pairs to check), no
+    // UPnP port mapping (it holds candidate gathering for 200 ms and a
+    // relay covers what it would open), and a jitter buffer that lets the
+    // first packet through at once instead of after its whole latency; the
+    // sinks still play every buffer at its time plus the pipeline latency.
+    void tuneTransport()
+    {
+        GObject* ice = nullptr;
+        g_object_get(webrtc, "ice-agent", &ice, nullptr);
+        if (ice) {
+            if (g_object_class_find_property(G_OBJECT_GET_CLASS(ice), "agent")) {
+                GObject* agent = nullptr;
+                g_object_get(ice, "agent", &agent, nullptr);
+                if (agent) {
+                    g_object_set(agent, "stun-pacing-timer", 5u, "upnp", FALSE, nullptr);
+                    g_object_unref(agent);
+                }
+            }
+            g_object_unref(ice);
+        }
+        if (GstElement* rtpbin = gst_bin_get_by_name(GST_BIN(webrtc), "rtpbin")) {
+            g_signal_connect(rtpbin, "new-jitterbuffer", G_CALLBACK(&Impl::onNewJitterBuffer), nullptr);
+            gst_object_unref(rtpbin);
+        }
+    }
+
+    // A new sender is normally held back until two packets in sequence came
+    // in; SRTP already proves every packet that gets this far.
+    void acceptSendersAtOnce()
+    {
+        GstElement* rtpbin = gst_bin_get_by_name(GST_BIN(webrtc), "rtpbin");
+        if (!rtpbin)
+            return;
+        GstElement* session = nullptr;
+        g_signal_emit_by_name(rtpbin, "get-session", 0u, &session);
+        if (session) {
+            if (g_object_class_find_property(G_OBJECT_GET_CLASS(session), "probation"))
+                g_object_set(session, "probation", 0u, nullptr);
+            gst_object_unref(session);
+        }
+        gst_object_unref(rtpbin);
+    }
+
+    static void onNewJitterBuffer(GstElement*, GstElement* jitterBuffer, guint, guint, gpointer)
+    {
+        if (g_object_class_find_property(G_OBJECT_GET_CLASS(jitterBuffer), "faststart-min-packets"))
+            g_object_set(jitterBuffer, "faststart-min-packets", 1u, nullptr);
     }
 
     GstElement* makeSource()
@@ -539,37 +594,87 @@ struct GstMediaSession::Impl {
         gst_element_sync_state_with_parent(sinkEl);
     }
 
-    void linkAudio(GstPad* pad)
+    // The receive path: depayloader, decoder, level, volume and the sink.
+    // Made before the call starts, so the first packet out of the jitter
+    // buffer only needs a pad link, not the creation of eight elements on
+    // the streaming thread.
+    struct RxChain {
+        GstElement* depay = nullptr;
+        GstElement* volume = nullptr;
+        GstElement* sink = nullptr;
+        std::vector<GstElement*> elements; // in stream order
+    };
+    RxChain makeReceiveChain()
     {
-        GstElement* depay = gst_element_factory_make("rtpopusdepay", nullptr);
-        GstElement* dec = gst_element_factory_make("opusdec", nullptr);
-        g_object_set(dec, "plc", TRUE, "use-inband-fec", TRUE, nullptr);
-        GstElement* conv = gst_element_factory_make("audioconvert", nullptr);
-        GstElement* res = gst_element_factory_make("audioresample", nullptr);
-        GstElement* capsf = gst_element_factory_make("capsfilter", nullptr);
+        GstElement* depay = make("rtpopusdepay");
+        GstElement* dec = make("opusdec");
+        // In-band FEC decoding holds every frame back until the next one
+        // arrives (20 ms on each frame, and on the first one); lost packets
+        // are concealed instead.
+        g_object_set(dec, "plc", TRUE, "use-inband-fec", FALSE, nullptr);
+        GstElement* conv = make("audioconvert");
+        GstElement* res = make("audioresample");
+        GstElement* capsf = make("capsfilter");
         GstCaps* c = gst_caps_from_string("audio/x-raw,format=S16LE,rate=48000,channels=1");
         g_object_set(capsf, "caps", c, nullptr);
         gst_caps_unref(c);
-        GstElement* level = gst_element_factory_make("level", "rxlevel");
+        GstElement* level = make("level");
         g_object_set(level, "interval", guint64(50 * GST_MSECOND), "post-messages", TRUE, nullptr);
-        GstElement* vol = gst_element_factory_make("volume", nullptr);
+        GstElement* vol = make("volume");
         g_object_set(vol, "mute", gboolean(!receiveEnabled), nullptr);
         GstElement* out = makeSink();
+        // The sink waits for no first buffer: the pipeline (and its live
+        // capture) must reach PLAYING before any audio comes in.
+        g_object_set(out, "async", FALSE, nullptr);
         gst_bin_add_many(GST_BIN(pipeline), depay, dec, conv, res, capsf, level, vol, out, nullptr);
-        gst_element_link_many(depay, dec, conv, res, capsf, level, vol, out, nullptr);
+        if (!gst_element_link_many(depay, dec, conv, res, capsf, level, vol, out, nullptr))
+            throw MediaError("The receive path could not be linked");
         GstPad* levelSrc = gst_element_get_static_pad(level, "src");
         gst_pad_add_probe(levelSrc, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onFirstAudio, this, nullptr);
         gst_object_unref(levelSrc);
-        for (GstElement* e : {out, vol, level, capsf, res, conv, dec, depay})
-            gst_element_sync_state_with_parent(e);
-        GstPad* sp = gst_element_get_static_pad(depay, "sink");
+        GstPad* decSrc = gst_element_get_static_pad(dec, "src");
+        gst_pad_add_probe(decSrc, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onFirstSound, this, nullptr);
+        gst_object_unref(decSrc);
+        return {depay, vol, out, {depay, dec, conv, res, capsf, level, vol, out}};
+    }
+
+    void buildReceivePath()
+    {
+        RxChain chain = makeReceiveChain();
+        rxHead = chain.depay;
+        rxVolume = chain.volume;
+        sink = chain.sink;
+    }
+
+    void linkAudio(GstPad* pad)
+    {
+        if (GstElement* head = rxHead.exchange(nullptr)) {
+            GstPad* sp = gst_element_get_static_pad(head, "sink");
+            gst_pad_link(pad, sp);
+            gst_object_unref(sp);
+            return;
+        }
+        // A further audio stream (the far side renegotiated with a new one):
+        // a chain of its own, made here on the streaming thread.
+        RxChain chain;
+        try {
+            chain = makeReceiveChain();
+        } catch (const std::exception&) {
+            return;
+        }
+        // Downstream first, so nothing pushes into an element not yet started.
+        for (auto it = chain.elements.rbegin(); it != chain.elements.rend(); ++it)
+            gst_element_sync_state_with_parent(*it);
+        GstPad* sp = gst_element_get_static_pad(chain.depay, "sink");
         gst_pad_link(pad, sp);
         gst_object_unref(sp);
         // Written here, read on the main thread only after this post.
-        poster.post([this, vol, out] {
-            rxVolume = vol;
-            sink = out;
+        poster.post([this, chain] {
+            rxVolume = chain.volume;
+            sink = chain.sink;
             applyTrack();
+            if (!outputDevice.empty())
+                switchOutput(outputDevice);
         });
     }
 
@@ -581,6 +686,31 @@ struct GstMediaSession::Impl {
                 d->firstAudioSeen = true;
                 if (d->q->onRemoteAudio)
                     d->q->onRemoteAudio();
+            });
+        return GST_PAD_PROBE_REMOVE;
+    }
+
+    // The decoder gives 16-bit samples; the first buffer with any sample
+    // above the noise floor is the first sound.
+    static GstPadProbeReturn onFirstSound(GstPad*, GstPadProbeInfo* info, gpointer ud)
+    {
+        auto at = std::chrono::steady_clock::now();
+        auto* d = static_cast<Impl*>(ud);
+        GstBuffer* buf = GST_PAD_PROBE_INFO_BUFFER(info);
+        GstMapInfo map;
+        bool loud = false;
+        if (buf && gst_buffer_map(buf, &map, GST_MAP_READ)) {
+            const auto* pcm = reinterpret_cast<const std::int16_t*>(map.data);
+            for (gsize i = 0; i < map.size / 2 && !loud; ++i)
+                loud = std::abs(int(pcm[i])) > 32;
+            gst_buffer_unmap(buf, &map);
+        }
+        if (!loud)
+            return GST_PAD_PROBE_OK;
+        if (!d->firstSoundFlag.exchange(true))
+            d->poster.post([d, at] {
+                if (d->q->onRemoteSound)
+                    d->q->onRemoteSound(at);
             });
         return GST_PAD_PROBE_REMOVE;
     }
@@ -764,6 +894,7 @@ struct GstMediaSession::Impl {
         gst_webrtc_session_description_free(desc);
         if (reply && gst_structure_has_field(reply.get(), "error"))
             throw MediaError(errorText(reply.get(), "The session description was refused"));
+        acceptSendersAtOnce();
     }
 
     // Applies webrtcbin's own description with telephone-event added: it is

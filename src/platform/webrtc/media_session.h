@@ -131,6 +131,10 @@ public:
     std::function<void(IceConnectionState)> onIceConnectionState;
     // Remote audio started (the first decoded buffer).
     std::function<void()> onRemoteAudio;
+    // The first decoded remote audio that is not silence, with the moment it
+    // left the decoder (taken on the media thread; the call comes later, on
+    // the main thread). Used to time call set-up.
+    std::function<void(std::chrono::steady_clock::time_point)> onRemoteSound;
     // Decoded remote audio, mono 16-bit at 48 kHz, when `playoutToApp` is set.
     std::function<void(const std::vector<std::int16_t>&)> onPlayout;
     // A fatal media error (the session stays open, but media may have stopped).

@@ -4,7 +4,14 @@
 
 #include "goertzel.h"
 
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <memory>
@@ -23,9 +30,8 @@ struct Peer {
     std::string digits;
     std::vector<std::string> errors;
 
-    Peer(double toneHz)
+    explicit Peer(double toneHz, wr::MediaSessionConfig c = {})
     {
-        wr::MediaSessionConfig c;
         c.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 samplesperbuffer=480 freq=" +
                           std::to_string(static_cast<int>(toneHz));
         c.playoutToApp = true;
@@ -231,4 +237,140 @@ TEST_F(MediaSessionTest, DISABLED_DumpStats)
     auto reports = await(a.session->getStats());
     for (auto& r : reports)
         std::printf("%s %s %s\n", r.type.c_str(), r.id.c_str(), r.values.dump().c_str());
+}
+
+namespace {
+
+// Whether a UDP port of 127.0.0.1 is taken (0: a free one is picked and its
+// number returned instead).
+int bindUdp(int port, bool* taken = nullptr)
+{
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    addr.sin_port = htons(static_cast<std::uint16_t>(port));
+    bool failed = ::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0;
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    ::close(fd);
+    if (taken)
+        *taken = failed;
+    return ntohs(addr.sin_port);
+}
+
+// coturn on loopback with one long-term credential; relays between loopback
+// addresses (the only ones in the test's namespace).
+class Coturn {
+public:
+    ~Coturn()
+    {
+        if (proc_.state() != QProcess::NotRunning) {
+            proc_.terminate();
+            if (!proc_.waitForFinished(3000))
+                proc_.kill();
+            proc_.waitForFinished(2000);
+        }
+    }
+    bool start()
+    {
+        port_ = bindUdp(0);
+        proc_.setProcessChannelMode(QProcess::MergedChannels);
+        proc_.start("turnserver",
+                    {"-n", "--listening-ip=127.0.0.1", "--relay-ip=127.0.0.1", "--listening-port=" + QString::number(port_),
+                     "--min-port=49152", "--max-port=65535", "--no-tls", "--no-dtls", "--no-cli", "--lt-cred-mech",
+                     "--user=relay:secret", "--realm=telvoy.test", "--allow-loopback-peers", "--log-file=stdout",
+                     "--pidfile=" + dir_.filePath("turnserver.pid")});
+        if (!proc_.waitForStarted(3000))
+            return false;
+        // Listening once its port is taken.
+        return spinUntil(
+            [&] {
+                bool taken = false;
+                bindUdp(port_, &taken);
+                return taken;
+            },
+            5s);
+    }
+    wr::IceServer server() const
+    {
+        return {"turn:127.0.0.1:" + std::to_string(port_) + "?transport=udp", "relay", "secret"};
+    }
+    std::string output() { return proc_.readAll().toStdString(); }
+
+private:
+    QTemporaryDir dir_;
+    QProcess proc_;
+    int port_ = 0;
+};
+
+wr::MediaSessionConfig relayOnly(const wr::IceServer& turn, int toneHz)
+{
+    wr::MediaSessionConfig c;
+    c.iceServers = {turn};
+    c.iceTransportPolicy = wr::IceTransportPolicy::Relay;
+    c.iceGatheringTimeout = 3s;
+    c.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 samplesperbuffer=480 freq=" + std::to_string(toneHz);
+    c.playoutToApp = true;
+    return c;
+}
+
+// The types of the selected pair's local and remote candidates.
+std::pair<std::string, std::string> selectedPairTypes(const std::vector<wr::StatsReport>& reports)
+{
+    auto find = [&](const std::string& id) -> const wr::StatsReport* {
+        for (const auto& r : reports)
+            if (r.id == id)
+                return &r;
+        return nullptr;
+    };
+    std::string pairId;
+    for (const auto& r : reports)
+        if (r.type == "transport" && r.values.contains("selectedCandidatePairId"))
+            pairId = r.values["selectedCandidatePairId"].get<std::string>();
+    const wr::StatsReport* pair = find(pairId);
+    if (!pair)
+        for (const auto& r : reports)
+            if (r.type == "candidate-pair" && r.values.value("nominated", false))
+                pair = &r;
+    if (!pair)
+        return {};
+    auto typeOf = [&](const char* key) {
+        const wr::StatsReport* c = find(pair->values.value(key, std::string()));
+        return c ? c->values.value("candidateType", std::string()) : std::string();
+    };
+    return {typeOf("localCandidateId"), typeOf("remoteCandidateId")};
+}
+
+} // namespace
+
+// Relay-only ICE through coturn: only relayed candidates are offered and
+// answered, the pair in use is relay/relay and audio flows both ways.
+TEST(RelayOnlyIce, TwoSessionsTalkThroughTheTurnServer)
+{
+    if (!wr::Engine::instance().isAvailable())
+        GTEST_SKIP() << "GStreamer WebRTC elements missing";
+    if (QStandardPaths::findExecutable("turnserver").isEmpty())
+        GTEST_SKIP() << "coturn not installed";
+    await(wr::Engine::instance().ready(), 10s);
+    Coturn coturn;
+    ASSERT_TRUE(coturn.start()) << coturn.output();
+
+    Peer a(440, relayOnly(coturn.server(), 440));
+    Peer b(1000, relayOnly(coturn.server(), 1000));
+    std::string offer = await(a.session->createOffer(), 10s);
+    std::string answer = await(b.session->createAnswer(offer), 10s);
+    for (const std::string* sdp : {&offer, &answer}) {
+        EXPECT_NE(sdp->find("typ relay"), std::string::npos) << *sdp;
+        EXPECT_EQ(sdp->find("typ host"), std::string::npos) << *sdp;
+        EXPECT_EQ(sdp->find("typ srflx"), std::string::npos) << *sdp;
+    }
+    await(a.session->setRemoteAnswer(answer));
+    EXPECT_TRUE(a.hearsSoon(1000, 10s)) << "A does not hear B\n" << coturn.output();
+    EXPECT_TRUE(b.hearsSoon(440, 10s)) << "B does not hear A";
+    for (Peer* p : {&a, &b}) {
+        auto types = selectedPairTypes(await(p->session->getStats()));
+        EXPECT_EQ(types.first, "relay");
+        EXPECT_EQ(types.second, "relay");
+    }
 }

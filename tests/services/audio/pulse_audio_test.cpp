@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdio>
 #include <cstdlib>
 
@@ -124,6 +125,57 @@ TEST_F(PulseAudioTest, ChosenOutputCarriesTheRingtone)
     player.stop();
     EXPECT_TRUE(spinUntil([&] { return onB.level() < 0.001; }, 5s));
     player.dispose();
+}
+
+// A sound already playing follows a change of output, back and forth: the
+// level rises on the chosen sink's monitor and falls on the one it left.
+class OutputMoveTest : public PulseAudioTest {
+protected:
+    void expectSoundFollowsTheOutput(const std::function<void()>& start)
+    {
+        webrtc::LevelMeter onA("telvoy_sink_a.monitor", 50);
+        webrtc::LevelMeter onB("telvoy_sink_b.monitor", 50);
+        ASSERT_TRUE(onA.isRunning() && onB.isRunning());
+        await(repo.setOutputDevice(a));
+        start();
+        ASSERT_TRUE(spinUntil([&] { return onA.level() > 0.02; }, 5s)) << "level on A " << onA.level();
+        for (const AudioDevice* to : {&b, &a, &b}) {
+            auto& rising = to == &a ? onA : onB;
+            auto& falling = to == &a ? onB : onA;
+            await(repo.setOutputDevice(*to));
+            EXPECT_TRUE(spinUntil([&] { return rising.level() > 0.02 && falling.level() < 0.001; }, 5s))
+                << "moving to " << to->id << ": " << rising.level() << " / " << falling.level();
+        }
+    }
+    const AudioDevice a{"telvoy_sink_a", "Telvoy-A", AudioDeviceType::output};
+    const AudioDevice b{"telvoy_sink_b", "Telvoy-B", AudioDeviceType::output};
+};
+
+TEST_F(OutputMoveTest, APlayingRingtoneMovesToTheNewOutput)
+{
+    QTemporaryDir noDocs;
+    GeneralPlayer player(100, makeGstSoundOutput(), noDocs.path());
+    expectSoundFollowsTheOutput([&] { player.play("ringtone.mp3", true); });
+    player.stop();
+    player.dispose();
+}
+
+TEST_F(OutputMoveTest, ACallsReceivedAudioMovesToTheNewOutput)
+{
+    auto& engine = webrtc::Engine::instance();
+    webrtc::MediaSessionConfig nearConfig;
+    nearConfig.captureLaunch = "audiotestsrc is-live=true wave=silence";
+    auto near = engine.createSession(nearConfig);
+    webrtc::MediaSessionConfig farConfig;
+    farConfig.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 freq=600";
+    farConfig.playoutToApp = true;
+    auto far = engine.createSession(farConfig);
+    expectSoundFollowsTheOutput([&] {
+        std::string offer = await(near->createOffer());
+        await(near->setRemoteAnswer(await(far->createAnswer(offer))));
+    });
+    near->close();
+    far->close();
 }
 
 TEST_F(PulseAudioTest, ChosenInputChangesWhatTheSessionCaptures)
