@@ -19,7 +19,17 @@ using namespace tvy;
 
 int main(int argc, char* argv[])
 {
+    // The start-up bench follows the steps on stdout.
+    const bool probe = qEnvironmentVariableIsSet("TELVOY_STARTUP_PROBE");
+    auto mark = [probe](const std::string& name) {
+        if (!probe)
+            return;
+        std::printf("step %s\n", name.c_str());
+        std::fflush(stdout);
+    };
+    mark("main");
     QGuiApplication app(argc, argv);
+    mark("application");
     QGuiApplication::setApplicationName(QStringLiteral("Telvoy"));
     QGuiApplication::setOrganizationName(QStringLiteral("Telvoy"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TELVOY_VERSION));
@@ -71,7 +81,7 @@ int main(int argc, char* argv[])
         fail(e.what());
         return QGuiApplication::exec();
     }
-    Bootstrap bootstrap({.storage = {}, .onStep = {}, .runApp = [&](Bootstrap& b) {
+    Bootstrap bootstrap({.storage = {}, .onStep = mark, .runApp = [&](Bootstrap& b) {
                              if (!shell.run(b))
                                  throw std::runtime_error("the main window could not be loaded");
                          }});
