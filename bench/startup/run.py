@@ -76,6 +76,7 @@ def main():
     print(f"{'  minus the 1 s wait (ms)':28}{'':16}{t_lf - 1000:12.0f}{(t_lf - 1000) / m_ff:8.2f}")
     print(f"{'idle RSS (MiB)':28}{m_rss:16.1f}{t_rss:12.1f}{t_rss / m_rss:8.2f}")
     if a.steps:
+        print(f"{'main() reached (ms)':28}{med('minimal', 'step main'):16.0f}{med('telvoy', 'step main'):12.0f}")
         steps = []
         for r in res["telvoy"]:
             for k in r[0]:

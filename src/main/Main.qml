@@ -42,15 +42,60 @@ ApplicationWindow {
         }
     }
 
-    // Replacing the whole stack: the route alone remains.
+    // The page of a route that is due after a delay is made in the background
+    // meanwhile (the login screen while the splash waits out its second), so
+    // the switch shows it at once.
+    Item { id: prebuiltHolder; visible: false }
+    property var prebuilt: null // { route, incubator }
+    function prebuild(route) {
+        if (prebuilt && prebuilt.route === route)
+            return;
+        dropPrebuilt();
+        prebuilt = { route: route, incubator: routes[route].incubateObject(prebuiltHolder, {}, Qt.Asynchronous) };
+    }
+    function dropPrebuilt() {
+        if (!prebuilt)
+            return;
+        var inc = prebuilt.incubator;
+        prebuilt = null;
+        if (inc.status === Component.Ready)
+            discard(inc.object);
+        else if (inc.status === Component.Loading)
+            inc.onStatusChanged = function(status) { if (status === Component.Ready) window.discard(inc.object); };
+    }
+    // Out of the scene at once, deleted with the deferred deletions.
+    function discard(page) {
+        page.visible = false;
+        page.parent = null;
+        page.destroy();
+    }
+
+    // Replacing the whole stack: the route alone remains. Pages the stack did
+    // not make itself (prebuilt ones) are destroyed here once they leave it.
+    property var ownedPages: []
     function replaceStack(route) {
         currentRoute = route;
+        var leaving = ownedPages;
+        ownedPages = [];
         navigator.clear(StackView.Immediate);
-        navigator.push(routes[route], {}, StackView.Immediate);
+        for (var i = 0; i < leaving.length; ++i)
+            window.discard(leaving[i]);
+        if (prebuilt && prebuilt.route === route && prebuilt.incubator.status === Component.Loading)
+            prebuilt.incubator.forceCompletion();
+        if (prebuilt && prebuilt.route === route && prebuilt.incubator.status === Component.Ready) {
+            var page = prebuilt.incubator.object;
+            prebuilt = null;
+            ownedPages = [page];
+            navigator.push(page, {}, StackView.Immediate);
+        } else {
+            dropPrebuilt();
+            navigator.push(routes[route], {}, StackView.Immediate);
+        }
     }
 
     Connections {
         target: rootListener
+        function onRoutePending(route) { window.prebuild(route); }
         function onReplaceStack(route, conflictAlert) {
             window.replaceStack(route);
             if (conflictAlert)

@@ -24,6 +24,18 @@
 
 namespace tvy {
 
+namespace {
+// A line for the start-up bench, when it asked for them.
+void probeMark(const char* name)
+{
+    static const bool probe = qEnvironmentVariableIsSet("TELVOY_STARTUP_PROBE");
+    if (!probe)
+        return;
+    std::printf("step %s\n", name);
+    std::fflush(stdout);
+}
+} // namespace
+
 ShellApp::ShellApp(QObject* parent) : QObject(parent) {}
 ShellApp::~ShellApp()
 {
@@ -65,6 +77,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     // The repository scope and the authentication controller, whose first
     // status (stored sign-in or none) moves the splash on.
     signIn_ = new SignInScope(*storage_, *root_, this);
+    connect(signIn_->authentication(), SIGNAL(stateChanged()), this, SLOT(onFirstStatus()), Qt::SingleShotConnection);
     engine_->rootContext()->setContextProperty(QStringLiteral("rootListener"), root_);
     engine_->rootContext()->setContextProperty(QStringLiteral("signIn"), signIn_);
     engine_->rootContext()->setContextProperty(QStringLiteral("windowManager"), &appWindowManager());
@@ -80,7 +93,9 @@ bool ShellApp::run(Bootstrap& bootstrap)
                   {"email", QString::fromStdString(stage.email())}};
     }
     engine_->rootContext()->setContextProperty(QStringLiteral("config"), config);
+    probeMark("loadRootPage");
     engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Main.qml")));
+    probeMark("rootPageLoaded");
     if (engine_->rootObjects().isEmpty())
         return false;
     auto* window = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
@@ -99,6 +114,8 @@ bool ShellApp::run(Bootstrap& bootstrap)
     return true;
 }
 
+void ShellApp::onFirstStatus() { probeMark("firstStatus"); }
+
 void ShellApp::startProbe(QQuickWindow* window)
 {
     // The start-up bench reads these lines: the first frame, the first frame
@@ -115,6 +132,8 @@ void ShellApp::startProbe(QQuickWindow* window)
     connect(root_, &RootListener::routeChanged, this, [this, window, print] {
         if (root_->route() != QLatin1String("/login"))
             return;
+        print("step route:/login");
+        QTimer::singleShot(0, this, [print] { print("step loginPageBuilt"); });
         auto conn = std::make_shared<QMetaObject::Connection>();
         *conn = connect(window, &QQuickWindow::frameSwapped, this, [conn, print] {
             disconnect(*conn);

@@ -44,6 +44,9 @@ signals:
     // The first frame of the root page was drawn.
     void firstFrame();
 
+private slots:
+    void onFirstStatus();
+
 private:
     void startProbe(QQuickWindow* window);
     std::unique_ptr<QQmlApplicationEngine> engine_;

@@ -59,6 +59,14 @@ bool barShows(QQuickItem* item, const QString& text)
     return false;
 }
 
+int countAll(QQuickItem* item, const QString& name)
+{
+    int n = item->objectName() == name ? 1 : 0;
+    for (QQuickItem* child : item->childItems())
+        n += countAll(child, name);
+    return n;
+}
+
 void click(QQuickWindow* window, QQuickItem* item)
 {
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
@@ -135,7 +143,10 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "corePage") != nullptr; }));
     EXPECT_EQ(root->route(), "/core");
 
-    // Logout: the login screen again, one second later.
+    // Logout: the login screen again, one second later; a new page (made
+    // while the core page waited out that second) with its own controller,
+    // and the page of the first sign-in has left the scene.
+    QQuickItem* firstView = loginView;
     QElapsedTimer elapsed;
     elapsed.start();
     QQuickItem* logout = findIn(window->contentItem(), "logoutButton");
@@ -145,4 +156,61 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_GE(elapsed.elapsed(), 900);
     EXPECT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
     EXPECT_EQ(findIn(window->contentItem(), "corePage"), nullptr);
+    QQuickItem* secondView = findIn(window->contentItem(), "loginView");
+    EXPECT_NE(secondView, firstView);
+    auto* secondLogin = QQmlProperty::read(secondView, "login").value<QObject*>();
+    ASSERT_TRUE(secondLogin);
+    EXPECT_EQ(secondLogin->property("status").toString(), "form");
+    EXPECT_NE(secondLogin, login);
+    EXPECT_FALSE(secondLogin->property("canSubmit").toBool());
+    EXPECT_EQ(countAll(window->contentItem(), "loginView"), 1);
+}
+
+// A stored sign-in that turns out valid while the login page is being made in
+// the background: the main route, and the unused page and its controller go.
+TEST(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
+{
+    test::FakePlatform fake;
+    test::FakeSignIn signIn;
+    signIn.install(fake);
+    ASSERT_TRUE(fake.listen());
+    nlohmann::json overrides = nlohmann::json::object();
+#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
+    TVY_CONFIG_ROLES(TVY_OVERRIDE)
+#undef TVY_OVERRIDE
+    overrides["sipRealm"] = test::FakeSignIn::kRealm;
+    overrides["sentryWindows"] = "";
+    auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
+    stage->applyOverrides(overrides);
+    appConfig().ensureInitialized(stage);
+
+    QTemporaryDir dir;
+    QFile id(dir.filePath("machine-id"));
+    ASSERT_TRUE(id.open(QIODevice::WriteOnly));
+    id.write("0123456789abcdef0123456789abcdef\n");
+    id.close();
+    ShellApp shell;
+    LocalStorageOptions storage;
+    storage.folder = dir.path().toStdString();
+    storage.machineIdPath = dir.filePath("machine-id").toStdString();
+    Bootstrap bootstrap({.storage = storage,
+                         .onStep = {},
+                         .runApp = [&](Bootstrap& b) { ASSERT_TRUE(shell.run(b)); },
+                         .networkMonitors = false});
+    test::await(bootstrap.run());
+    auto* window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
+    ASSERT_TRUE(window);
+    RootListener* root = shell.rootListener();
+    ASSERT_EQ(root->route(), "/");
+
+    // The switch to the login screen is pending; its page is being made.
+    ASSERT_TRUE(test::spinUntil([&] { return countAll(window->contentItem(), "loginView") == 1; }));
+    EXPECT_EQ(findIn(window->contentItem(), "loginView"), nullptr); // not shown yet
+    root->onStatus(RootListener::Authenticated);
+    EXPECT_EQ(root->route(), "/core");
+    EXPECT_EQ(countAll(window->contentItem(), "loginView"), 0);
+    EXPECT_TRUE(findIn(window->contentItem(), "corePage") != nullptr);
+    // The second passes without a switch to the login screen.
+    QTest::qWait(1200);
+    EXPECT_EQ(root->route(), "/core");
 }
