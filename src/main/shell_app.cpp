@@ -83,16 +83,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_->rootContext()->setContextProperty(QStringLiteral("windowManager"), &appWindowManager());
     engine_->rootContext()->setContextProperty(QStringLiteral("deepLinking"), &appDeepLinking());
     engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
-    QVariantMap config;
-    if (appConfig().hasStage()) {
-        const AppStage& stage = appConfig().stage();
-        config = {{"support", QString::fromStdString(stage.support())},
-                  {"forgotPassword", QString::fromStdString(stage.forgotPassword())},
-                  {"privacyPolicy", QString::fromStdString(stage.privacyPolicy())},
-                  {"termsOfUse", QString::fromStdString(stage.termsOfUse())},
-                  {"email", QString::fromStdString(stage.email())}};
-    }
-    engine_->rootContext()->setContextProperty(QStringLiteral("config"), config);
+    engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
     probeMark("loadRootPage");
     engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Main.qml")));
     probeMark("rootPageLoaded");
@@ -147,6 +138,18 @@ void ShellApp::startProbe(QQuickWindow* window)
         }, Qt::QueuedConnection);
         window->update();
     });
+}
+
+QVariantMap ShellApp::configValues()
+{
+    if (!appConfig().hasStage())
+        return {};
+    const AppStage& stage = appConfig().stage();
+    return {{"support", QString::fromStdString(stage.support())},
+            {"forgotPassword", QString::fromStdString(stage.forgotPassword())},
+            {"privacyPolicy", QString::fromStdString(stage.privacyPolicy())},
+            {"termsOfUse", QString::fromStdString(stage.termsOfUse())},
+            {"email", QString::fromStdString(stage.email())}};
 }
 
 void ShellApp::showStartupError(const QString& text)

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -36,6 +37,10 @@ public:
     // Loads the translation of `lang` ("en", "ru", "uk", "bg", "pl"); English
     // needs none.
     bool setLanguage(const QString& lang);
+
+    // The configuration values the pages use ("support", "forgotPassword",
+    // "privacyPolicy", "termsOfUse", "email"); empty without a stage.
+    static QVariantMap configValues();
 
     // The minimal window of a failed start: the error's text and nothing else.
     static void showStartupError(const QString& text);
