@@ -25,6 +25,10 @@ ApplicationWindow {
         value: windowManager && windowManager.dark ? Theme.Dark : Theme.Light
     }
 
+    // The mascot goes into the image cache at once (in the background), so
+    // the first screens that show it need not wait for it.
+    Mascot { objectName: "mascotPreload"; visible: false; asynchronous: true }
+
     Component { id: splashRoute; SplashPage {} }
     Component { id: loginRoute; LoginView {} }
     Component { id: coreRoute; CorePlaceholder {} }
@@ -32,6 +36,7 @@ ApplicationWindow {
     AppRoot {
         id: appRoot
         anchors.fill: parent
+        Accessible.ignored: true
         debugLevel: appDebug ? appDebug.debugLevelCode : DebugLevel.None
 
         StackView {
@@ -39,6 +44,10 @@ ApplicationWindow {
             objectName: "navigator"
             anchors.fill: parent
             initialItem: splashRoute
+            // The route history follows every push and pop, also of pages
+            // pushed by the pages themselves (they carry no route name).
+            onDepthChanged: window.reportRoutes()
+            Component.onCompleted: window.reportRoutes()
         }
     }
 
@@ -70,11 +79,22 @@ ApplicationWindow {
         page.destroy();
     }
 
+    property bool replacing: false
+    function reportRoutes() {
+        if (replacing || typeof routeHistory === "undefined" || !routeHistory)
+            return;
+        var names = [];
+        for (var i = 0; i < navigator.depth; ++i)
+            names.push(i === 0 ? window.currentRoute : "");
+        routeHistory.setRoutes(names);
+    }
+
     // Replacing the whole stack: the route alone remains. Pages the stack did
     // not make itself (prebuilt ones) are destroyed here once they leave it.
     property var ownedPages: []
     function replaceStack(route) {
         currentRoute = route;
+        replacing = true;
         var leaving = ownedPages;
         ownedPages = [];
         navigator.clear(StackView.Immediate);
@@ -91,6 +111,8 @@ ApplicationWindow {
             dropPrebuilt();
             navigator.push(routes[route], {}, StackView.Immediate);
         }
+        replacing = false;
+        reportRoutes();
     }
 
     Connections {

@@ -4,6 +4,7 @@
 #include "app/shell/app_window_manager.h"
 #include "app/shell/single_instance.h"
 #include "env/prod_stage.h"
+#include "main/accessibility.h"
 #include "main/bootstrap.h"
 #include "main/shell_app.h"
 
@@ -28,6 +29,9 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
     };
     mark("main");
+    // The program stays out of the accessibility tree; the bridge is set up
+    // with the application, so this comes first.
+    excludeFromAccessibility();
     QGuiApplication app(argc, argv);
     mark("application");
     QGuiApplication::setApplicationName(QStringLiteral("Telvoy"));

@@ -11,6 +11,7 @@
 #include "main/bootstrap.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
+#include "ui/navigation/route_history.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QCoreApplication>
@@ -83,6 +84,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_->rootContext()->setContextProperty(QStringLiteral("windowManager"), &appWindowManager());
     engine_->rootContext()->setContextProperty(QStringLiteral("deepLinking"), &appDeepLinking());
     engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
+    engine_->rootContext()->setContextProperty(QStringLiteral("routeHistory"), &ui::routeHistory());
     engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
     probeMark("loadRootPage");
     engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Main.qml")));

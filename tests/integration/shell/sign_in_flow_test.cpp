@@ -7,6 +7,7 @@
 #include "main/bootstrap.h"
 #include "main/root_listener.h"
 #include "main/shell_app.h"
+#include "ui/navigation/route_history.h"
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
 #include "support/fake_platform/fake_sign_in.h"
@@ -18,6 +19,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -115,12 +117,24 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     ASSERT_TRUE(window);
     RootListener* root = shell.rootListener();
 
+    auto& history = ui::routeHistory();
+    QSignalSpy pushes(&history, &ui::RouteHistory::pushed);
+    QSignalSpy pops(&history, &ui::RouteHistory::popped);
+
+    // The mascot is loaded into the image cache in the background, under the
+    // very address the mascot pages ask for.
+    QObject* mascot = window->findChild<QObject*>("mascotPreload");
+    ASSERT_TRUE(mascot);
+    EXPECT_EQ(mascot->property("source").toUrl().toString(), "image://svg/assets/images/mascot/Mascot9.svg");
+    EXPECT_TRUE(test::spinUntil([&] { return mascot->property("status").toInt() == 1; })); // Image.Ready
+
     // Splash first, then the login screen (nobody is stored).
     EXPECT_TRUE(findIn(window->contentItem(), "splashPage") || root->route() != "/");
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
     QQuickItem* loginView = findIn(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "login").value<QObject*>();
     ASSERT_TRUE(login);
+    EXPECT_EQ(history.routes(), QStringList{"/login"});
 
     // A wrong password: the backend's error under the alert bar.
     QMetaObject::invokeMethod(login, "changeUsername", Q_ARG(QString, test::FakeSignIn::kSipLogin));
@@ -137,11 +151,16 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
     QMetaObject::invokeMethod(loginView, "submit");
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "accountSelectView") != nullptr; }));
+    // The account selection is pushed over the login route, without a name.
+    EXPECT_EQ(history.routes(), (QStringList{"/login", ""}));
+    EXPECT_EQ(pushes.count(), 1);
     QQuickItem* card = nullptr;
     ASSERT_TRUE(test::spinUntil([&] { return (card = findWithPrefix(window->contentItem(), "sip_")) != nullptr; }));
     click(window, card);
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "corePage") != nullptr; }));
     EXPECT_EQ(root->route(), "/core");
+    EXPECT_EQ(history.routes(), QStringList{"/core"});
+    EXPECT_EQ(history.current(), "/core");
 
     // Logout: the login screen again, one second later; a new page (made
     // while the core page waited out that second) with its own controller,
@@ -164,6 +183,8 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_NE(secondLogin, login);
     EXPECT_FALSE(secondLogin->property("canSubmit").toBool());
     EXPECT_EQ(countAll(window->contentItem(), "loginView"), 1);
+    EXPECT_EQ(history.routes(), QStringList{"/login"});
+    EXPECT_EQ(pops.count(), 0); // replacements are not pops
 }
 
 // A stored sign-in that turns out valid while the login page is being made in
