@@ -229,9 +229,71 @@ TEST(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
     EXPECT_EQ(findIn(window->contentItem(), "loginView"), nullptr); // not shown yet
     root->onStatus(RootListener::Authenticated);
     EXPECT_EQ(root->route(), "/core");
-    EXPECT_EQ(countAll(window->contentItem(), "loginView"), 0);
+    // (A page still being made goes as soon as it is complete.)
+    EXPECT_TRUE(test::spinUntil([&] { return countAll(window->contentItem(), "loginView") == 0; }));
     EXPECT_TRUE(findIn(window->contentItem(), "corePage") != nullptr);
     // The second passes without a switch to the login screen.
     QTest::qWait(1200);
     EXPECT_EQ(root->route(), "/core");
+}
+
+// The local stack's demo agent (the README's sign-in) against the platform the
+// stack runs: the right password reaches the accounts, a wrong one is refused.
+TEST(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
+{
+    QFile file(qEnvironmentVariable("TELVOY_SOURCE_DIR") + "/scripts/local-stack/demo_scenario.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto scenario = nlohmann::ordered_json::parse(file.readAll().toStdString());
+    test::FakePlatform fake;
+    fake.loadScenario(scenario);
+    test::FakeSignIn::installAgents(fake, scenario.at("signIn"));
+    ASSERT_TRUE(fake.listen());
+    const auto& agent = scenario["signIn"]["agents"][0];
+
+    nlohmann::json overrides = nlohmann::json::object();
+#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
+    TVY_CONFIG_ROLES(TVY_OVERRIDE)
+#undef TVY_OVERRIDE
+    overrides["sipRealm"] = scenario["signIn"]["realm"];
+    overrides["sentryWindows"] = "";
+    auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
+    stage->applyOverrides(overrides);
+    appConfig().ensureInitialized(stage);
+    ASSERT_EQ(appConfig().stage().sipRealm(), scenario["signIn"]["realm"].get<std::string>());
+
+    QTemporaryDir dir;
+    QFile id(dir.filePath("machine-id"));
+    ASSERT_TRUE(id.open(QIODevice::WriteOnly));
+    id.write("0123456789abcdef0123456789abcdef\n");
+    id.close();
+    ShellApp shell;
+    LocalStorageOptions storage;
+    storage.folder = dir.path().toStdString();
+    storage.machineIdPath = dir.filePath("machine-id").toStdString();
+    Bootstrap bootstrap({.storage = storage,
+                         .onStep = {},
+                         .runApp = [&](Bootstrap& b) { ASSERT_TRUE(shell.run(b)); },
+                         .networkMonitors = false});
+    test::await(bootstrap.run());
+    auto* window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
+    QQuickItem* loginView = findIn(window->contentItem(), "loginView");
+    auto* login = QQmlProperty::read(loginView, "login").value<QObject*>();
+    ASSERT_TRUE(login);
+
+    const QString name = QString::fromStdString(agent["login"].get<std::string>());
+    const QString password = QString::fromStdString(agent["password"].get<std::string>());
+    QMetaObject::invokeMethod(login, "changeUsername", Q_ARG(QString, name));
+    QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, password + "x"));
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
+    QMetaObject::invokeMethod(loginView, "submit");
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("formStatus").toString() == "failure"; }));
+    EXPECT_EQ(findIn(window->contentItem(), "accountSelectView"), nullptr);
+
+    QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, password));
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
+    QMetaObject::invokeMethod(loginView, "submit");
+    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "accountSelectView") != nullptr; }));
+    EXPECT_TRUE(test::spinUntil([&] { return findWithPrefix(window->contentItem(), "sip_1001") != nullptr; }));
 }
