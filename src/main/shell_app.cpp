@@ -73,7 +73,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     setLanguage(QString::fromStdString(bootstrap.settings().applicationSettings.lang));
     storage_ = bootstrap.takeStorage();
     engine_ = std::make_unique<QQmlApplicationEngine>();
-    ui::installUi(*engine_);
+    ui::installUi(*engine_, false); // the fonts follow the first frame
     root_ = new RootListener(this);
     // The repository scope and the authentication controller, whose first
     // status (stored sign-in or none) moves the splash on.
@@ -99,6 +99,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     auto conn = std::make_shared<QMetaObject::Connection>();
     *conn = connect(window, &QQuickWindow::frameSwapped, this, [this, conn] {
         disconnect(*conn);
+        ui::loadFonts();
         emit firstFrame();
         detach(appDeepLinking().ensureInitialized());
     }, Qt::QueuedConnection);
