@@ -25,9 +25,21 @@ ApplicationWindow {
         value: windowManager && windowManager.dark ? Theme.Dark : Theme.Light
     }
 
-    // The mascot goes into the image cache at once (in the background), so
-    // the first screens that show it need not wait for it.
-    Mascot { objectName: "mascotPreload"; visible: false; asynchronous: true }
+    // Work that can wait for the first frame starts after it.
+    property bool firstFrameShown: false
+    Connections {
+        target: window
+        enabled: !window.firstFrameShown
+        function onFrameSwapped() { window.firstFrameShown = true; }
+    }
+    onFirstFrameShownChanged: if (pendingPrebuild.length) { prebuild(pendingPrebuild); pendingPrebuild = ""; }
+
+    // The mascot goes into the image cache (in the background) right after
+    // the first frame, so the first screens that show it need not wait for it.
+    Loader {
+        active: window.firstFrameShown
+        sourceComponent: Mascot { objectName: "mascotPreload"; visible: false; asynchronous: true }
+    }
 
     Component { id: splashRoute; SplashPage {} }
     Component { id: loginRoute; LoginView {} }
@@ -56,6 +68,7 @@ ApplicationWindow {
     // the switch shows it at once.
     Item { id: prebuiltHolder; visible: false }
     property var prebuilt: null // { route, incubator }
+    property string pendingPrebuild: ""
     function prebuild(route) {
         if (prebuilt && prebuilt.route === route)
             return;
@@ -94,6 +107,7 @@ ApplicationWindow {
     property var ownedPages: []
     function replaceStack(route) {
         currentRoute = route;
+        pendingPrebuild = "";
         replacing = true;
         var leaving = ownedPages;
         ownedPages = [];
@@ -117,7 +131,12 @@ ApplicationWindow {
 
     Connections {
         target: rootListener
-        function onRoutePending(route) { window.prebuild(route); }
+        function onRoutePending(route) {
+            if (window.firstFrameShown)
+                window.prebuild(route);
+            else
+                window.pendingPrebuild = route;
+        }
         function onReplaceStack(route, conflictAlert) {
             window.replaceStack(route);
             if (conflictAlert)
