@@ -80,3 +80,29 @@ function(telvoy_layer name)
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
+
+# telvoy_lazy_link(target LIBS name...): `target` gets stubs for every
+# function of the named shared libraries (as for find_library: "gstreamer-1.0")
+# and loads each library on the first call of one of its functions, so
+# starting the program does not load them. Link the target with
+# -Wl,--as-needed so the libraries drop out of its dependencies.
+function(telvoy_lazy_link target)
+  cmake_parse_arguments(ARG "" "" "LIBS" ${ARGN})
+  find_package(Python3 REQUIRED COMPONENTS Interpreter)
+  set(paths)
+  foreach(lib IN LISTS ARG_LIBS)
+    find_library(TELVOY_LAZY_${lib} NAMES ${lib} REQUIRED)
+    list(APPEND paths "${TELVOY_LAZY_${lib}}")
+  endforeach()
+  set(dir "${PROJECT_SOURCE_DIR}/cmake/lazy")
+  set(out "${CMAKE_CURRENT_BINARY_DIR}/${target}_lazy_stubs.cpp")
+  add_custom_command(OUTPUT "${out}"
+    COMMAND Python3::Interpreter "${dir}/make_lazy_stubs.py" "${out}" ${paths}
+    DEPENDS "${dir}/make_lazy_stubs.py" ${paths}
+    COMMENT "Lazy-binding stubs of ${target}"
+    VERBATIM)
+  target_sources(${target} PRIVATE "${out}" "${dir}/lazy_runtime.cpp")
+  set_source_files_properties("${out}" "${dir}/lazy_runtime.cpp" PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+  target_include_directories(${target} PRIVATE "${dir}")
+  target_link_options(${target} PRIVATE -Wl,--as-needed)
+endfunction()

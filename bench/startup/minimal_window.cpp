@@ -10,6 +10,8 @@
 
 int main(int argc, char** argv)
 {
+    std::printf("step main\n");
+    std::fflush(stdout);
     QGuiApplication app(argc, argv);
     QQmlApplicationEngine engine;
     engine.loadData(R"(import QtQuick

@@ -2,11 +2,18 @@
 """Cold start to first frame and idle RSS: Telvoy's login screen beside a
 minimal Qt Quick window, alternating runs in the same session.
 
-  python3 bench/startup/run.py [--build build/default] [--runs 5]
+  python3 bench/startup/run.py [--build build/default] [--runs 9] [--steps] [--first-run]
 
-Both programs print "first-frame" (Telvoy: "first-frame" for its first frame
-and "login-frame" for the first frame of the login screen, which follows the
-splash by the one-second sign-in check) and, two seconds later, "rss-kb N".
+Both programs print "first-frame" (Telvoy: "first-frame" for its first frame,
+the splash, and "login-frame" for the first frame of the login screen, which
+follows the splash by the designed one-second wait after the sign-in check)
+and, two seconds later, "rss-kb N". Telvoy also prints "step NAME" as each
+start-up step begins (--steps shows when).
+
+By default every run starts over the same prepared data folder (one untimed
+run creates the store), as every start but the very first does; --first-run
+gives every run an empty folder, so the store's key is made and written to
+disk within the measured time.
 """
 import argparse, os, statistics, subprocess, sys, tempfile, time
 
@@ -18,8 +25,11 @@ def run(cmd, env, marks):
         word = line.split()
         if not word:
             continue
+        now = (time.monotonic() - start) * 1000
         if word[0] in marks and word[0] not in seen:
-            seen[word[0]] = (time.monotonic() - start) * 1000
+            seen[word[0]] = now
+        if word[0] == "step" and len(word) > 1 and "step " + word[1] not in seen:
+            seen["step " + word[1]] = now
         if word[0] == "rss-kb":
             rss = int(word[1])
     p.wait(timeout=30)
@@ -28,19 +38,29 @@ def run(cmd, env, marks):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build/default")
-    ap.add_argument("--runs", type=int, default=5)
+    ap.add_argument("--runs", type=int, default=9)
+    ap.add_argument("--steps", action="store_true", help="also print when each start-up step began")
+    ap.add_argument("--first-run", action="store_true", help="an empty data folder for every run")
+    ap.add_argument("--telvoy", help="the Telvoy program to measure (default: the build's)")
     a = ap.parse_args()
-    telvoy = os.path.join(a.build, "src/main/telvoy")
+    telvoy = a.telvoy or os.path.join(a.build, "src/main/telvoy")
     minimal = os.path.join(a.build, "bench/startup/startup_minimal_window")
     res = {"minimal": [], "telvoy": []}
-    for i in range(a.runs):
-        with tempfile.TemporaryDirectory() as home:
+    with tempfile.TemporaryDirectory() as shared:
+        def env_for(home, i):
             env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"),
-                       XDG_DATA_HOME=home, XDG_CONFIG_HOME=home, TELVOY_STARTUP_PROBE="1",
-                       TELVOY_INSTANCE="telvoy-bench-%d-%d" % (os.getpid(), i))
+                       XDG_DATA_HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home,
+                       TELVOY_STARTUP_PROBE="1", TELVOY_INSTANCE="telvoy-bench-%d-%d" % (os.getpid(), i))
             env.pop("TELVOY_CONFIG", None)
-            res["minimal"].append(run([minimal], env, {"first-frame"}))
-            res["telvoy"].append(run([telvoy], env, {"first-frame", "login-frame"}))
+            return env
+        if not a.first_run:  # the untimed first start of both programs
+            run([minimal], env_for(shared, -1), set())
+            run([telvoy], env_for(shared, -1), set())
+        for i in range(a.runs):
+            with tempfile.TemporaryDirectory() as fresh:
+                env = env_for(fresh if a.first_run else shared, i)
+                res["minimal"].append(run([minimal], env, {"first-frame"}))
+                res["telvoy"].append(run([telvoy], env, {"first-frame", "login-frame"}))
     def med(name, mark):
         v = [r[0].get(mark) for r in res[name] if r[0].get(mark) is not None]
         return statistics.median(v) if v else float("nan")
@@ -49,12 +69,23 @@ def main():
         return statistics.median(v) / 1024 if v else float("nan")
     m_ff, t_ff, t_lf = med("minimal", "first-frame"), med("telvoy", "first-frame"), med("telvoy", "login-frame")
     m_rss, t_rss = rss("minimal"), rss("telvoy")
-    print(f"runs: {a.runs} (medians)")
+    print(f"runs: {a.runs} (medians){', first runs' if a.first_run else ''}")
     print(f"{'':28}{'minimal window':>16}{'Telvoy':>12}{'ratio':>8}")
     print(f"{'first frame (ms)':28}{m_ff:16.0f}{t_ff:12.0f}{t_ff / m_ff:8.2f}")
     print(f"{'login screen frame (ms)':28}{'':16}{t_lf:12.0f}{'':8}")
-    print(f"{'  minus the 1 s check (ms)':28}{'':16}{t_lf - 1000:12.0f}{(t_lf - 1000) / m_ff:8.2f}")
+    print(f"{'  minus the 1 s wait (ms)':28}{'':16}{t_lf - 1000:12.0f}{(t_lf - 1000) / m_ff:8.2f}")
     print(f"{'idle RSS (MiB)':28}{m_rss:16.1f}{t_rss:12.1f}{t_rss / m_rss:8.2f}")
+    if a.steps:
+        print(f"{'main() reached (ms)':28}{med('minimal', 'step main'):16.0f}{med('telvoy', 'step main'):12.0f}")
+        steps = []
+        for r in res["telvoy"]:
+            for k in r[0]:
+                if k.startswith("step ") and k not in steps:
+                    steps.append(k)
+        steps.sort(key=lambda k: med("telvoy", k))
+        print("Telvoy's start-up steps began at (ms, median):")
+        for k in steps:
+            print(f"  {k[5:]:26}{med('telvoy', k):12.0f}")
 
 if __name__ == "__main__":
     sys.exit(main())

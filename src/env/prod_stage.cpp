@@ -17,7 +17,11 @@ ProdStage::ProdStage(DefaultsOnly)
     for (std::size_t i = 0; i < kConfigRoleCount; ++i) {
         const auto role = static_cast<ConfigRole>(i);
         const std::string name(roleName(role));
-        values_[i] = role == ConfigRole::sipRealm ? name + ".kelvora.example" : "https://" + name + ".kelvora.example/";
+        // Every role is an address of the platform but the SIP domain and the
+        // support e-mail address.
+        values_[i] = role == ConfigRole::sipRealm ? name + ".kelvora.example"
+                     : role == ConfigRole::email  ? "support@kelvora.example"
+                                                  : "https://" + name + ".kelvora.example/";
     }
     googleOauthClientId_ = kOauthClientId;
 }

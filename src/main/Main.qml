@@ -25,6 +25,22 @@ ApplicationWindow {
         value: windowManager && windowManager.dark ? Theme.Dark : Theme.Light
     }
 
+    // Work that can wait for the first frame starts after it.
+    property bool firstFrameShown: false
+    Connections {
+        target: window
+        enabled: !window.firstFrameShown
+        function onFrameSwapped() { window.firstFrameShown = true; }
+    }
+    onFirstFrameShownChanged: if (pendingPrebuild.length) { prebuild(pendingPrebuild); pendingPrebuild = ""; }
+
+    // The mascot goes into the image cache (in the background) right after
+    // the first frame, so the first screens that show it need not wait for it.
+    Loader {
+        active: window.firstFrameShown
+        sourceComponent: Mascot { objectName: "mascotPreload"; visible: false; asynchronous: true }
+    }
+
     Component { id: splashRoute; SplashPage {} }
     Component { id: loginRoute; LoginView {} }
     Component { id: coreRoute; CorePlaceholder {} }
@@ -32,6 +48,7 @@ ApplicationWindow {
     AppRoot {
         id: appRoot
         anchors.fill: parent
+        Accessible.ignored: true
         debugLevel: appDebug ? appDebug.debugLevelCode : DebugLevel.None
 
         StackView {
@@ -39,18 +56,87 @@ ApplicationWindow {
             objectName: "navigator"
             anchors.fill: parent
             initialItem: splashRoute
+            // The route history follows every push and pop, also of pages
+            // pushed by the pages themselves (they carry no route name).
+            onDepthChanged: window.reportRoutes()
+            Component.onCompleted: window.reportRoutes()
         }
     }
 
-    // Replacing the whole stack: the route alone remains.
+    // The page of a route that is due after a delay is made in the background
+    // meanwhile (the login screen while the splash waits out its second), so
+    // the switch shows it at once.
+    Item { id: prebuiltHolder; visible: false }
+    property var prebuilt: null // { route, incubator }
+    property string pendingPrebuild: ""
+    function prebuild(route) {
+        if (prebuilt && prebuilt.route === route)
+            return;
+        dropPrebuilt();
+        prebuilt = { route: route, incubator: routes[route].incubateObject(prebuiltHolder, {}, Qt.Asynchronous) };
+    }
+    function dropPrebuilt() {
+        if (!prebuilt)
+            return;
+        var inc = prebuilt.incubator;
+        prebuilt = null;
+        if (inc.status === Component.Ready)
+            discard(inc.object);
+        else if (inc.status === Component.Loading)
+            inc.onStatusChanged = function(status) { if (status === Component.Ready) window.discard(inc.object); };
+    }
+    // Out of the scene at once, deleted with the deferred deletions.
+    function discard(page) {
+        page.visible = false;
+        page.parent = null;
+        page.destroy();
+    }
+
+    property bool replacing: false
+    function reportRoutes() {
+        if (replacing || typeof routeHistory === "undefined" || !routeHistory)
+            return;
+        var names = [];
+        for (var i = 0; i < navigator.depth; ++i)
+            names.push(i === 0 ? window.currentRoute : "");
+        routeHistory.setRoutes(names);
+    }
+
+    // Replacing the whole stack: the route alone remains. Pages the stack did
+    // not make itself (prebuilt ones) are destroyed here once they leave it.
+    property var ownedPages: []
     function replaceStack(route) {
         currentRoute = route;
+        pendingPrebuild = "";
+        replacing = true;
+        var leaving = ownedPages;
+        ownedPages = [];
         navigator.clear(StackView.Immediate);
-        navigator.push(routes[route], {}, StackView.Immediate);
+        for (var i = 0; i < leaving.length; ++i)
+            window.discard(leaving[i]);
+        if (prebuilt && prebuilt.route === route && prebuilt.incubator.status === Component.Loading)
+            prebuilt.incubator.forceCompletion();
+        if (prebuilt && prebuilt.route === route && prebuilt.incubator.status === Component.Ready) {
+            var page = prebuilt.incubator.object;
+            prebuilt = null;
+            ownedPages = [page];
+            navigator.push(page, {}, StackView.Immediate);
+        } else {
+            dropPrebuilt();
+            navigator.push(routes[route], {}, StackView.Immediate);
+        }
+        replacing = false;
+        reportRoutes();
     }
 
     Connections {
         target: rootListener
+        function onRoutePending(route) {
+            if (window.firstFrameShown)
+                window.prebuild(route);
+            else
+                window.pendingPrebuild = route;
+        }
         function onReplaceStack(route, conflictAlert) {
             window.replaceStack(route);
             if (conflictAlert)

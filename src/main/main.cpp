@@ -4,6 +4,7 @@
 #include "app/shell/app_window_manager.h"
 #include "app/shell/single_instance.h"
 #include "env/prod_stage.h"
+#include "main/accessibility.h"
 #include "main/bootstrap.h"
 #include "main/shell_app.h"
 
@@ -19,7 +20,20 @@ using namespace tvy;
 
 int main(int argc, char* argv[])
 {
+    // The start-up bench follows the steps on stdout.
+    const bool probe = qEnvironmentVariableIsSet("TELVOY_STARTUP_PROBE");
+    auto mark = [probe](const std::string& name) {
+        if (!probe)
+            return;
+        std::printf("step %s\n", name.c_str());
+        std::fflush(stdout);
+    };
+    mark("main");
+    // The program stays out of the accessibility tree; the bridge is set up
+    // with the application, so this comes first.
+    excludeFromAccessibility();
     QGuiApplication app(argc, argv);
+    mark("application");
     QGuiApplication::setApplicationName(QStringLiteral("Telvoy"));
     QGuiApplication::setOrganizationName(QStringLiteral("Telvoy"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TELVOY_VERSION));
@@ -71,7 +85,7 @@ int main(int argc, char* argv[])
         fail(e.what());
         return QGuiApplication::exec();
     }
-    Bootstrap bootstrap({.storage = {}, .onStep = {}, .runApp = [&](Bootstrap& b) {
+    Bootstrap bootstrap({.storage = {}, .onStep = mark, .runApp = [&](Bootstrap& b) {
                              if (!shell.run(b))
                                  throw std::runtime_error("the main window could not be loaded");
                          }});

@@ -34,6 +34,7 @@ void RootListener::onStatus(int status)
             go(QStringLiteral("/login"), alert);
         });
         timers_.push_back(*id);
+        emit routePending(QStringLiteral("/login"));
         break;
     }
     default:

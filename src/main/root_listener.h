@@ -32,6 +32,8 @@ signals:
     // "signed in from another device" alert over it.
     void replaceStack(const QString& route, bool conflictAlert);
     void routeChanged();
+    // A switch to `route` waits out its delay (the page may be made meanwhile).
+    void routePending(const QString& route);
 
 private:
     void go(const QString& route, bool alert);

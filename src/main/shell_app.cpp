@@ -11,6 +11,7 @@
 #include "main/bootstrap.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
+#include "ui/navigation/route_history.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QCoreApplication>
@@ -23,6 +24,18 @@
 #include <cstdio>
 
 namespace tvy {
+
+namespace {
+// A line for the start-up bench, when it asked for them.
+void probeMark(const char* name)
+{
+    static const bool probe = qEnvironmentVariableIsSet("TELVOY_STARTUP_PROBE");
+    if (!probe)
+        return;
+    std::printf("step %s\n", name);
+    std::fflush(stdout);
+}
+} // namespace
 
 ShellApp::ShellApp(QObject* parent) : QObject(parent) {}
 ShellApp::~ShellApp()
@@ -60,27 +73,22 @@ bool ShellApp::run(Bootstrap& bootstrap)
     setLanguage(QString::fromStdString(bootstrap.settings().applicationSettings.lang));
     storage_ = bootstrap.takeStorage();
     engine_ = std::make_unique<QQmlApplicationEngine>();
-    ui::installUi(*engine_);
+    ui::installUi(*engine_, false); // the fonts follow the first frame
     root_ = new RootListener(this);
     // The repository scope and the authentication controller, whose first
     // status (stored sign-in or none) moves the splash on.
     signIn_ = new SignInScope(*storage_, *root_, this);
+    connect(signIn_->authentication(), SIGNAL(stateChanged()), this, SLOT(onFirstStatus()), Qt::SingleShotConnection);
     engine_->rootContext()->setContextProperty(QStringLiteral("rootListener"), root_);
     engine_->rootContext()->setContextProperty(QStringLiteral("signIn"), signIn_);
     engine_->rootContext()->setContextProperty(QStringLiteral("windowManager"), &appWindowManager());
     engine_->rootContext()->setContextProperty(QStringLiteral("deepLinking"), &appDeepLinking());
     engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
-    QVariantMap config;
-    if (appConfig().hasStage()) {
-        const AppStage& stage = appConfig().stage();
-        config = {{"support", QString::fromStdString(stage.support())},
-                  {"forgotPassword", QString::fromStdString(stage.forgotPassword())},
-                  {"privacyPolicy", QString::fromStdString(stage.privacyPolicy())},
-                  {"termsOfUse", QString::fromStdString(stage.termsOfUse())},
-                  {"email", QString::fromStdString(stage.email())}};
-    }
-    engine_->rootContext()->setContextProperty(QStringLiteral("config"), config);
+    engine_->rootContext()->setContextProperty(QStringLiteral("routeHistory"), &ui::routeHistory());
+    engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
+    probeMark("loadRootPage");
     engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Main.qml")));
+    probeMark("rootPageLoaded");
     if (engine_->rootObjects().isEmpty())
         return false;
     auto* window = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
@@ -91,6 +99,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     auto conn = std::make_shared<QMetaObject::Connection>();
     *conn = connect(window, &QQuickWindow::frameSwapped, this, [this, conn] {
         disconnect(*conn);
+        ui::loadFonts();
         emit firstFrame();
         detach(appDeepLinking().ensureInitialized());
     }, Qt::QueuedConnection);
@@ -98,6 +107,8 @@ bool ShellApp::run(Bootstrap& bootstrap)
         startProbe(window);
     return true;
 }
+
+void ShellApp::onFirstStatus() { probeMark("firstStatus"); }
 
 void ShellApp::startProbe(QQuickWindow* window)
 {
@@ -115,6 +126,8 @@ void ShellApp::startProbe(QQuickWindow* window)
     connect(root_, &RootListener::routeChanged, this, [this, window, print] {
         if (root_->route() != QLatin1String("/login"))
             return;
+        print("step route:/login");
+        QTimer::singleShot(0, this, [print] { print("step loginPageBuilt"); });
         auto conn = std::make_shared<QMetaObject::Connection>();
         *conn = connect(window, &QQuickWindow::frameSwapped, this, [conn, print] {
             disconnect(*conn);
@@ -128,6 +141,18 @@ void ShellApp::startProbe(QQuickWindow* window)
         }, Qt::QueuedConnection);
         window->update();
     });
+}
+
+QVariantMap ShellApp::configValues()
+{
+    if (!appConfig().hasStage())
+        return {};
+    const AppStage& stage = appConfig().stage();
+    return {{"support", QString::fromStdString(stage.support())},
+            {"forgotPassword", QString::fromStdString(stage.forgotPassword())},
+            {"privacyPolicy", QString::fromStdString(stage.privacyPolicy())},
+            {"termsOfUse", QString::fromStdString(stage.termsOfUse())},
+            {"email", QString::fromStdString(stage.email())}};
 }
 
 void ShellApp::showStartupError(const QString& text)

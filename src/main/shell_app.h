@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -37,12 +38,19 @@ public:
     // needs none.
     bool setLanguage(const QString& lang);
 
+    // The configuration values the pages use ("support", "forgotPassword",
+    // "privacyPolicy", "termsOfUse", "email"); empty without a stage.
+    static QVariantMap configValues();
+
     // The minimal window of a failed start: the error's text and nothing else.
     static void showStartupError(const QString& text);
 
 signals:
     // The first frame of the root page was drawn.
     void firstFrame();
+
+private slots:
+    void onFirstStatus();
 
 private:
     void startProbe(QQuickWindow* window);

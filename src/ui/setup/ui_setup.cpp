@@ -41,14 +41,15 @@ bool loadFonts()
     return loaded;
 }
 
-void installUi(QQmlEngine& engine)
+void installUi(QQmlEngine& engine, bool fonts)
 {
     static const bool registered = [] {
         qml_register_types_Telvoy_Ui();
         return true;
     }();
     (void)registered;
-    loadFonts();
+    if (fonts)
+        loadFonts();
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("svg")))
         engine.addImageProvider(QStringLiteral("svg"), new SvgImageProvider);

@@ -7,7 +7,10 @@ namespace tvy::ui {
 // Makes the design system available to an engine: the Telvoy.Ui module, its
 // fonts (Roboto and the Material icon font, from the system's font folders) and
 // the SVG image provider. Safe to call for several engines.
-void installUi(QQmlEngine& engine);
+// `fonts`: also register the bundled fonts now; a program that wants its
+// first frame early registers them after it with loadFonts() (the splash
+// draws no text, and the same families come from the system meanwhile).
+void installUi(QQmlEngine& engine, bool fonts = true);
 
 // Loads the fonts once per process; false when Roboto was not found.
 bool loadFonts();

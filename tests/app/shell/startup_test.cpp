@@ -2,6 +2,11 @@
 #include "app/shell/app_version.h"
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/local_storage_factory.h"
+#include "main/accessibility.h"
+
+#include <QAccessible>
+#include <QGuiApplication>
+
 #include "main/bootstrap.h"
 #include "main/error_reporting.h"
 #include "main/root_listener.h"
@@ -194,4 +199,15 @@ TEST(RootListenerTest, RoutesFollowTheStatus)
     }
     EXPECT_NO_THROW(fake.advance(Millis(2000)));
     setClock(nullptr);
+}
+
+TEST(Accessibility, TheProgramStaysOutOfTheAccessibilityTree)
+{
+    EXPECT_FALSE(excludedFromAccessibility());
+    excludeFromAccessibility();
+    EXPECT_TRUE(excludedFromAccessibility());
+    // The application root and the events go nowhere.
+    QAccessible::setRootObject(qApp);
+    QAccessibleEvent event(qApp, QAccessible::Focus);
+    QAccessible::updateAccessibility(&event);
 }

@@ -30,6 +30,8 @@ TEST(ProdStageTest, EveryRoleHasABuiltInValue)
         EXPECT_EQ(tvy::roleFromName(name), role);
         if (role == tvy::ConfigRole::sipRealm)
             EXPECT_EQ(stage.value(role), "sipRealm.kelvora.example");
+        else if (role == tvy::ConfigRole::email) // the support e-mail address
+            EXPECT_EQ(stage.value(role), "support@kelvora.example");
         else
             EXPECT_EQ(stage.value(role), "https://" + name + ".kelvora.example/");
     }

@@ -1,5 +1,8 @@
 // The sign-in screens rendered offscreen over a scripted controller, in both
 // themes; the pictures go to the build folder.
+#include "app/app_config.h"
+#include "env/prod_stage.h"
+#include "main/shell_app.h"
 #include "support/event_loop.h"
 #include "ui/setup/ui_setup.h"
 
@@ -7,6 +10,7 @@
 #include <QFile>
 #include <QImage>
 #include <QQmlApplicationEngine>
+#include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -39,6 +43,14 @@ bool barShows(QQuickItem* item, const QString& text)
     return false;
 }
 
+void hideBars(QQuickItem* item)
+{
+    if (item->property("isMessageBarHost").toBool())
+        QMetaObject::invokeMethod(item, "hide");
+    for (QQuickItem* child : item->childItems())
+        hideBars(child);
+}
+
 QObject* findByName(QQuickWindow* window, const char* name)
 {
     return findIn(window->contentItem(), QString::fromLatin1(name));
@@ -49,6 +61,9 @@ protected:
     void SetUp() override
     {
         tvy::ui::installUi(engine);
+        if (!tvy::appConfig().hasStage())
+            tvy::appConfig().ensureInitialized(std::make_shared<tvy::ProdStage>(tvy::ProdStage::defaults()));
+        engine.rootContext()->setContextProperty(QStringLiteral("config"), tvy::ShellApp::configValues());
         QFile f(QStringLiteral(HARNESS_QML));
         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
         engine.loadData(f.readAll(), QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Harness.qml")));
@@ -98,15 +113,34 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
     for (const bool dark : {false, true}) {
         const QString theme = dark ? "dark" : "light";
         QMetaObject::invokeMethod(window, "setDark", Q_ARG(QVariant, dark));
-        setState({{"status", "form"}, {"usernameError", "Username too short"}, {"canSubmit", false}});
+        setState({{"status", "form"}, {"formStatus", "initial"}, {"usernameError", ""}, {"canSubmit", false}});
 
+        // The untouched form: no error anywhere, Login disabled, the consent
+        // line with the address for data deletion.
         auto* field = qobject_cast<QQuickItem*>(findByName(window, "usernameField"));
         ASSERT_TRUE(field);
-        EXPECT_EQ(QQmlProperty::read(field, "shownError").toString(), "Username too short");
+        EXPECT_EQ(QQmlProperty::read(field, "shownError").toString(), "");
         auto* button = findByName(window, "loginButton");
         ASSERT_TRUE(button);
         EXPECT_FALSE(button->property("enabled").toBool());
+        auto* consent = findByName(window, "consentLine");
+        ASSERT_TRUE(consent);
+        const QString email = tvy::ShellApp::configValues().value("email").toString();
+        ASSERT_TRUE(email.contains('@')) << email.toStdString();
+        EXPECT_TRUE(consent->property("text").toString().contains(">" + email + "</a>"));
         shoot("login_" + theme);
+
+        // Five characters typed: the controller's error under the field.
+        auto* input = QQmlProperty::read(field, "input").value<QQuickItem*>();
+        ASSERT_TRUE(input);
+        input->forceActiveFocus();
+        for (const char c : std::string("demo1"))
+            QTest::keyClick(window, c);
+        EXPECT_TRUE(calls().contains("user:demo1"));
+        setState({{"usernameError", "Username too short"}});
+        EXPECT_EQ(QQmlProperty::read(field, "shownError").toString(), "Username too short");
+        EXPECT_FALSE(button->property("enabled").toBool());
+        shoot("login_error_" + theme);
 
         setState({{"usernameError", ""}, {"canSubmit", true}});
         EXPECT_TRUE(button->property("enabled").toBool());
@@ -116,9 +150,14 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         EXPECT_TRUE(tvy::test::spinUntil([&] { return barShows(window->contentItem(), "Invalid login or password"); }));
         setState({{"formStatus", "initial"}, {"error", ""}});
 
+        hideBars(window->contentItem());
         setState({{"status", "accounts"}, {"formStatus", "success"}, {"accounts", demoAccounts()},
                   {"choosingAccount", false}});
         ASSERT_TRUE(tvy::test::spinUntil([&] { return findByName(window, "accountSelectView") != nullptr; }));
+        auto* accountsPage = qobject_cast<QQuickItem*>(findByName(window, "accountSelectView"));
+        auto* accountsConsent = findIn(accountsPage, "consentLine");
+        ASSERT_TRUE(accountsConsent);
+        EXPECT_TRUE(accountsConsent->property("text").toString().contains(">" + email + "</a>"));
         auto* card = qobject_cast<QQuickItem*>(findByName(window, "sip_demo102"));
         ASSERT_TRUE(card);
         shoot("accounts_" + theme);
@@ -141,5 +180,6 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         auto* stack = QQmlProperty::read(window, "stack").value<QObject*>();
         EXPECT_EQ(QQmlProperty::read(stack, "depth").toInt(), 1);
         login->setProperty("calls", QVariantList{});
+        hideBars(window->contentItem()); // the next theme starts without the last alert
     }
 }

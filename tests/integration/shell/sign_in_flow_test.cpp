@@ -7,6 +7,7 @@
 #include "main/bootstrap.h"
 #include "main/root_listener.h"
 #include "main/shell_app.h"
+#include "ui/navigation/route_history.h"
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
 #include "support/fake_platform/fake_sign_in.h"
@@ -18,6 +19,7 @@
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -57,6 +59,14 @@ bool barShows(QQuickItem* item, const QString& text)
         if (barShows(child, text))
             return true;
     return false;
+}
+
+int countAll(QQuickItem* item, const QString& name)
+{
+    int n = item->objectName() == name ? 1 : 0;
+    for (QQuickItem* child : item->childItems())
+        n += countAll(child, name);
+    return n;
 }
 
 void click(QQuickWindow* window, QQuickItem* item)
@@ -107,12 +117,24 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     ASSERT_TRUE(window);
     RootListener* root = shell.rootListener();
 
+    auto& history = ui::routeHistory();
+    QSignalSpy pushes(&history, &ui::RouteHistory::pushed);
+    QSignalSpy pops(&history, &ui::RouteHistory::popped);
+
+    // The mascot is loaded into the image cache in the background, under the
+    // very address the mascot pages ask for.
+    QObject* mascot = window->findChild<QObject*>("mascotPreload");
+    ASSERT_TRUE(mascot);
+    EXPECT_EQ(mascot->property("source").toUrl().toString(), "image://svg/assets/images/mascot/Mascot9.svg");
+    EXPECT_TRUE(test::spinUntil([&] { return mascot->property("status").toInt() == 1; })); // Image.Ready
+
     // Splash first, then the login screen (nobody is stored).
     EXPECT_TRUE(findIn(window->contentItem(), "splashPage") || root->route() != "/");
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
     QQuickItem* loginView = findIn(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "login").value<QObject*>();
     ASSERT_TRUE(login);
+    EXPECT_EQ(history.routes(), QStringList{"/login"});
 
     // A wrong password: the backend's error under the alert bar.
     QMetaObject::invokeMethod(login, "changeUsername", Q_ARG(QString, test::FakeSignIn::kSipLogin));
@@ -129,13 +151,21 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
     QMetaObject::invokeMethod(loginView, "submit");
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "accountSelectView") != nullptr; }));
+    // The account selection is pushed over the login route, without a name.
+    EXPECT_EQ(history.routes(), (QStringList{"/login", ""}));
+    EXPECT_EQ(pushes.count(), 1);
     QQuickItem* card = nullptr;
     ASSERT_TRUE(test::spinUntil([&] { return (card = findWithPrefix(window->contentItem(), "sip_")) != nullptr; }));
     click(window, card);
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "corePage") != nullptr; }));
     EXPECT_EQ(root->route(), "/core");
+    EXPECT_EQ(history.routes(), QStringList{"/core"});
+    EXPECT_EQ(history.current(), "/core");
 
-    // Logout: the login screen again, one second later.
+    // Logout: the login screen again, one second later; a new page (made
+    // while the core page waited out that second) with its own controller,
+    // and the page of the first sign-in has left the scene.
+    QQuickItem* firstView = loginView;
     QElapsedTimer elapsed;
     elapsed.start();
     QQuickItem* logout = findIn(window->contentItem(), "logoutButton");
@@ -145,4 +175,125 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_GE(elapsed.elapsed(), 900);
     EXPECT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
     EXPECT_EQ(findIn(window->contentItem(), "corePage"), nullptr);
+    QQuickItem* secondView = findIn(window->contentItem(), "loginView");
+    EXPECT_NE(secondView, firstView);
+    auto* secondLogin = QQmlProperty::read(secondView, "login").value<QObject*>();
+    ASSERT_TRUE(secondLogin);
+    EXPECT_EQ(secondLogin->property("status").toString(), "form");
+    EXPECT_NE(secondLogin, login);
+    EXPECT_FALSE(secondLogin->property("canSubmit").toBool());
+    EXPECT_EQ(countAll(window->contentItem(), "loginView"), 1);
+    EXPECT_EQ(history.routes(), QStringList{"/login"});
+    EXPECT_EQ(pops.count(), 0); // replacements are not pops
+}
+
+// A stored sign-in that turns out valid while the login page is being made in
+// the background: the main route, and the unused page and its controller go.
+TEST(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
+{
+    test::FakePlatform fake;
+    test::FakeSignIn signIn;
+    signIn.install(fake);
+    ASSERT_TRUE(fake.listen());
+    nlohmann::json overrides = nlohmann::json::object();
+#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
+    TVY_CONFIG_ROLES(TVY_OVERRIDE)
+#undef TVY_OVERRIDE
+    overrides["sipRealm"] = test::FakeSignIn::kRealm;
+    overrides["sentryWindows"] = "";
+    auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
+    stage->applyOverrides(overrides);
+    appConfig().ensureInitialized(stage);
+
+    QTemporaryDir dir;
+    QFile id(dir.filePath("machine-id"));
+    ASSERT_TRUE(id.open(QIODevice::WriteOnly));
+    id.write("0123456789abcdef0123456789abcdef\n");
+    id.close();
+    ShellApp shell;
+    LocalStorageOptions storage;
+    storage.folder = dir.path().toStdString();
+    storage.machineIdPath = dir.filePath("machine-id").toStdString();
+    Bootstrap bootstrap({.storage = storage,
+                         .onStep = {},
+                         .runApp = [&](Bootstrap& b) { ASSERT_TRUE(shell.run(b)); },
+                         .networkMonitors = false});
+    test::await(bootstrap.run());
+    auto* window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
+    ASSERT_TRUE(window);
+    RootListener* root = shell.rootListener();
+    ASSERT_EQ(root->route(), "/");
+
+    // The switch to the login screen is pending; its page is being made.
+    ASSERT_TRUE(test::spinUntil([&] { return countAll(window->contentItem(), "loginView") == 1; }));
+    EXPECT_EQ(findIn(window->contentItem(), "loginView"), nullptr); // not shown yet
+    root->onStatus(RootListener::Authenticated);
+    EXPECT_EQ(root->route(), "/core");
+    // (A page still being made goes as soon as it is complete.)
+    EXPECT_TRUE(test::spinUntil([&] { return countAll(window->contentItem(), "loginView") == 0; }));
+    EXPECT_TRUE(findIn(window->contentItem(), "corePage") != nullptr);
+    // The second passes without a switch to the login screen.
+    QTest::qWait(1200);
+    EXPECT_EQ(root->route(), "/core");
+}
+
+// The local stack's demo agent (the README's sign-in) against the platform the
+// stack runs: the right password reaches the accounts, a wrong one is refused.
+TEST(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
+{
+    QFile file(qEnvironmentVariable("TELVOY_SOURCE_DIR") + "/scripts/local-stack/demo_scenario.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto scenario = nlohmann::ordered_json::parse(file.readAll().toStdString());
+    test::FakePlatform fake;
+    fake.loadScenario(scenario);
+    test::FakeSignIn::installAgents(fake, scenario.at("signIn"));
+    ASSERT_TRUE(fake.listen());
+    const auto& agent = scenario["signIn"]["agents"][0];
+
+    nlohmann::json overrides = nlohmann::json::object();
+#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
+    TVY_CONFIG_ROLES(TVY_OVERRIDE)
+#undef TVY_OVERRIDE
+    overrides["sipRealm"] = scenario["signIn"]["realm"];
+    overrides["sentryWindows"] = "";
+    auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
+    stage->applyOverrides(overrides);
+    appConfig().ensureInitialized(stage);
+    ASSERT_EQ(appConfig().stage().sipRealm(), scenario["signIn"]["realm"].get<std::string>());
+
+    QTemporaryDir dir;
+    QFile id(dir.filePath("machine-id"));
+    ASSERT_TRUE(id.open(QIODevice::WriteOnly));
+    id.write("0123456789abcdef0123456789abcdef\n");
+    id.close();
+    ShellApp shell;
+    LocalStorageOptions storage;
+    storage.folder = dir.path().toStdString();
+    storage.machineIdPath = dir.filePath("machine-id").toStdString();
+    Bootstrap bootstrap({.storage = storage,
+                         .onStep = {},
+                         .runApp = [&](Bootstrap& b) { ASSERT_TRUE(shell.run(b)); },
+                         .networkMonitors = false});
+    test::await(bootstrap.run());
+    auto* window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
+    QQuickItem* loginView = findIn(window->contentItem(), "loginView");
+    auto* login = QQmlProperty::read(loginView, "login").value<QObject*>();
+    ASSERT_TRUE(login);
+
+    const QString name = QString::fromStdString(agent["login"].get<std::string>());
+    const QString password = QString::fromStdString(agent["password"].get<std::string>());
+    QMetaObject::invokeMethod(login, "changeUsername", Q_ARG(QString, name));
+    QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, password + "x"));
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
+    QMetaObject::invokeMethod(loginView, "submit");
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("formStatus").toString() == "failure"; }));
+    EXPECT_EQ(findIn(window->contentItem(), "accountSelectView"), nullptr);
+
+    QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, password));
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
+    QMetaObject::invokeMethod(loginView, "submit");
+    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "accountSelectView") != nullptr; }));
+    EXPECT_TRUE(test::spinUntil([&] { return findWithPrefix(window->contentItem(), "sip_1001") != nullptr; }));
 }

@@ -1,4 +1,5 @@
 #include "support/fake_platform/fake_platform.h"
+#include "support/fake_platform/fake_sign_in.h"
 
 #include "support/event_loop.h"
 
@@ -151,3 +152,44 @@ TEST_F(FakePlatformTest, EventChannelsConnectCarryFramesAndDrop)
 }
 
 } // namespace
+
+TEST_F(FakePlatformTest, AgentsSignInOnlyWithTheirPasswordsDigest)
+{
+    using tvy::test::FakeSignIn;
+    FakeSignIn::installAgents(fake, json::parse(R"({"realm": "127.0.0.1", "agents": [
+        {"login": "demo.agent", "email": "demo@telvoy.test", "password": "Demo-agent-2024",
+         "accounts": [{"id": 1001, "sipForTvy": ["1001"]}], "sipPasswords": {"1001": "secret1001"}}]})"));
+    const QString url = fake.rpcUrl("tvyBackendApi");
+    auto params = [](const std::string& login, const std::string& password, const std::string& realm) {
+        const std::string ts = "1700000000123";
+        return json{{"loginType", "credentials"}, {"timestamp", ts}, {"sips", json::array({"1001"})},
+                    {"data", {{"login", login},
+                              {"password", FakeSignIn::expectedDigest(login, password, "credentials", ts, realm)}}}};
+    };
+    struct Case {
+        const char* what;
+        json params;
+        bool accepted;
+    } cases[] = {
+        {"SIP login", params("demo.agent", "Demo-agent-2024", "127.0.0.1"), true},
+        {"e-mail", params("demo@telvoy.test", "Demo-agent-2024", "127.0.0.1"), true},
+        {"wrong password", params("demo.agent", "Demo-agent-2025", "127.0.0.1"), false},
+        {"another realm's digest", params("demo.agent", "Demo-agent-2024", "sip.kelvora.test"), false},
+        {"unknown agent", params("nobody.here", "Demo-agent-2024", "127.0.0.1"), false},
+        {"bare password", json{{"loginType", "credentials"}, {"timestamp", "1"},
+                               {"data", {{"login", "demo.agent"}, {"password", "Demo-agent-2024"}}}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Answer sips = post(url, call("tvyApplicationGetSips", c.params));
+        const Answer auth = post(url, call("tvyApplicationAuthSips", c.params));
+        if (c.accepted) {
+            EXPECT_EQ(sips.body["result"][0]["id"], 1001);
+            EXPECT_EQ(auth.body["result"], json::parse(R"([{"sip": "1001", "tvyPassword": "secret1001"}])"));
+        } else {
+            EXPECT_EQ(sips.body["error"]["code"], -32001);
+            EXPECT_EQ(sips.body["error"]["message"], "Invalid login or password");
+            EXPECT_EQ(auth.body["error"]["code"], -32001);
+        }
+    }
+}

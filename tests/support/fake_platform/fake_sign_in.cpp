@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 
+#include <stdexcept>
+
 namespace tvy::test {
 
 using json = nlohmann::ordered_json;
@@ -53,11 +55,12 @@ json FakeSignIn::accounts(bool google)
 }
 
 std::string FakeSignIn::expectedDigest(const std::string& login, const std::string& password,
-                                       const std::string& loginType, const std::string& timestamp)
+                                       const std::string& loginType, const std::string& timestamp,
+                                       const std::string& realm)
 {
     if (loginType == "credentials" && login.find('@') == std::string::npos)
         return hex(QCryptographicHash::Sha256,
-                   hex(QCryptographicHash::Md5, login + ":" + kRealm + ":" + password) + timestamp);
+                   hex(QCryptographicHash::Md5, login + ":" + realm + ":" + password) + timestamp);
     return hex(QCryptographicHash::Sha256, hex(QCryptographicHash::Md5, password) + timestamp);
 }
 
@@ -127,6 +130,51 @@ void FakeSignIn::install(FakePlatform& fake)
         return json::array({json{{"id", 1}, {"name", "Europe"}}, json{{"id", 2}, {"name", "North America"}},
                             json{{"id", 3}, {"name", nullptr}}});
     });
+}
+
+void FakeSignIn::installAgents(FakePlatform& fake, const json& signIn)
+{
+    const std::string realm = signIn.value("realm", std::string(kRealm));
+    const json agents = signIn.value("agents", json::array());
+    for (const auto& a : agents)
+        if (!a.contains("login") || !a.contains("password"))
+            throw std::invalid_argument("every sign-in agent needs a login and a password");
+    // The agent whose password the request's digest proves, if any.
+    auto find = [realm, agents](const json& params) -> const json* {
+        const std::string loginType = params.value("loginType", "");
+        const std::string timestamp = params.value("timestamp", "");
+        const json data = params.value("data", json::object());
+        const std::string login = data.value("login", "");
+        const std::string digest = data.value("password", "");
+        if (loginType != "credentials" || login.empty() || timestamp.empty())
+            return nullptr;
+        for (const auto& a : agents) {
+            if (login != a.value("login", "") && login != a.value("email", ""))
+                continue;
+            if (digest == expectedDigest(login, a.at("password").get<std::string>(), loginType, timestamp, realm))
+                return &a;
+        }
+        return nullptr;
+    };
+    fake.rpc("tvyApplicationGetSips", [find](const json& params) -> json {
+        const json* agent = find(params);
+        if (!agent)
+            throw FakePlatform::RpcError{-32001, std::string("Invalid login or password")};
+        return agent->value("accounts", json::array());
+    });
+    fake.rpc("tvyApplicationAuthSips", [find](const json& params) -> json {
+        const json* agent = find(params);
+        if (!agent)
+            throw FakePlatform::RpcError{-32001, std::string("Invalid login or password")};
+        const json passwords = agent->value("sipPasswords", json::object());
+        json result = json::array();
+        for (const auto& sip : params.value("sips", json::array())) {
+            const std::string name = sip.is_string() ? sip.get<std::string>() : sip.dump();
+            result.push_back(json{{"sip", sip}, {"tvyPassword", passwords.value(name, std::string())}});
+        }
+        return result;
+    });
+    fake.rpc("tvyApplicationLogout", [](const json&) -> json { return json{{"logout", true}}; });
 }
 
 } // namespace tvy::test

@@ -36,9 +36,22 @@ public:
     // "tvyApplicationLogout", "getTurnCreds" and "getTurnRegions".
     void install(FakePlatform& fake);
 
-    // The digest the backend expects (exposed for tests of the fake).
+    // The digest the backend expects (exposed for tests of the fake); `realm`
+    // is the SIP domain the client is configured with.
     static std::string expectedDigest(const std::string& login, const std::string& password,
-                                      const std::string& loginType, const std::string& timestamp);
+                                      const std::string& loginType, const std::string& timestamp,
+                                      const std::string& realm = kRealm);
+
+    // The sign-in methods over a directory given as data (the "signIn" part
+    // of a scenario file):
+    //   {"realm": "127.0.0.1",
+    //    "agents": [{"login": "demo.agent", "email": "demo@telvoy.test", "password": "...",
+    //                "accounts": [...], "sipPasswords": {"1001": "secret1001"}}]}
+    // "tvyApplicationGetSips" answers an agent's accounts and
+    // "tvyApplicationAuthSips" its SIP passwords only for the digest of the
+    // agent's password; anything else gets the backend's "Invalid login or
+    // password". Also installs "tvyApplicationLogout".
+    static void installAgents(FakePlatform& fake, const json& signIn);
 
     // Codes the Google flow accepts; a code works once.
     std::set<std::string> googleCodes{kGoogleCode};

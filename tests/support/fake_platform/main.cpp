@@ -8,8 +8,11 @@
 //             {"method": "m", "error": {"code": -32000, "message": "..."}}  (or)
 //             {"method": "m", "status": 503, "body": {...}, "delayMs": 100, "drop": false, "hang": false}],
 //    "rest": [{"verb": "GET", "path": "/v1/ping", "status": 200, "body": {...}, "delayMs": 0}],
-//    "ws":   [{"channel": "notify", "onConnect": [{"event": "..."}]}]}
+//    "ws":   [{"channel": "notify", "onConnect": [{"event": "..."}]}],
+//    "signIn": {"realm": "...", "agents": [...]}}   (see FakeSignIn::installAgents:
+//              sign-in that checks the agents' passwords as the platform does)
 #include "fake_platform.h"
+#include "fake_sign_in.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -43,6 +46,8 @@ int main(int argc, char** argv)
         }
         try {
             fake.loadScenario(scenario);
+            if (scenario.contains("signIn"))
+                tvy::test::FakeSignIn::installAgents(fake, scenario["signIn"]);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());
             return 2;

@@ -23,6 +23,20 @@ expected='{"jsonrpc":"2.0","id":"1","result":{"severity":"minor","version":"2.0.
 error=$(curl -sS --max-time 5 -d '{"id":"1","jsonrpc":"2.0","method":"getCustomStatuses","params":{}}' "$base/rpc/apiV3")
 [ "$error" = '{"jsonrpc":"2.0","id":"1","error":{"code":-32000,"message":"Project not found"}}' ] || { echo "error answer: $error"; exit 1; }
 
+# Sign-in checks the agent's password digest: "Demo-agent-2024" of the
+# scenario's agent, realm 127.0.0.1 (md5(login:realm:password) + timestamp).
+ts=1700000000123
+digest() { local inner; inner=$(printf '%s' "$1:127.0.0.1:$2" | md5sum | cut -d' ' -f1)
+  printf '%s' "$inner$ts" | sha256sum | cut -d' ' -f1; }
+sign_in() { curl -sS --max-time 5 -d "{\"id\":\"1\",\"jsonrpc\":\"2.0\",\"method\":\"tvyApplicationGetSips\",
+  \"params\":{\"loginType\":\"credentials\",\"timestamp\":\"$ts\",\"data\":{\"login\":\"demo.agent\",\"password\":\"$1\"}}}" \
+  "$base/rpc/tvyBackendApi"; }
+good=$(sign_in "$(digest demo.agent Demo-agent-2024)")
+case "$good" in *'"result":[{"id":1001'*) ;; *) echo "sign-in answer: $good"; exit 1;; esac
+bad=$(sign_in "$(digest demo.agent wrong-password)")
+[ "$bad" = '{"jsonrpc":"2.0","id":"1","error":{"code":-32001,"message":"Invalid login or password"}}' ] ||
+  { echo "wrong password answer: $bad"; exit 1; }
+
 pong=$(curl -sS --max-time 5 "$base/v1/ping")
 [ "$pong" = '{"pong":true}' ] || { echo "rest answer: $pong"; exit 1; }
 code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$base/nowhere")

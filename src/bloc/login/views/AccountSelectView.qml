@@ -10,6 +10,7 @@ Item {
     objectName: "accountSelectView"
     property QtObject login
     readonly property var accounts: login && login.accounts ? login.accounts : []
+    readonly property var links: typeof config !== "undefined" ? config : ({})
     property string lastFormStatus: ""
     Component.onCompleted: lastFormStatus = login ? login.formStatus : ""
 
@@ -61,7 +62,7 @@ Item {
         anchors.top: bar.bottom
         anchors.left: parent.left
         anchors.right: parent.right
-        anchors.bottom: parent.bottom
+        anchors.bottom: consent.top
         contentHeight: Math.max(height, list.implicitHeight + 32)
         clip: true
         boundsBehavior: Flickable.StopAtBounds
@@ -146,5 +147,16 @@ Item {
                 }
             }
         }
+    }
+
+    PrivacyPolicy {
+        id: consent
+        objectName: "consentLine"
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.bottom: parent.bottom
+        termsOfUseUrl: page.links.termsOfUse || ""
+        privacyPolicyUrl: page.links.privacyPolicy || ""
+        supportEmail: page.links.email || ""
     }
 }

@@ -162,6 +162,7 @@ Item {
 
     PrivacyPolicy {
         id: consent
+        objectName: "consentLine"
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
