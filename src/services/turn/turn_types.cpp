@@ -6,7 +6,6 @@
 
 namespace tvy {
 
-std::string_view turnModeName(TurnMode m) { return m == TurnMode::relay ? "relay" : "all"; }
 std::string turnModeText(TurnMode m) { return "TurnMode." + std::string(turnModeName(m)); }
 TurnMode turnModeFromName(std::optional<std::string_view> name)
 {

@@ -4,6 +4,8 @@
 // ICE transport policy, the TURN regions, the relay switch rule of a call and
 // the two validated server inputs of the settings screens.
 
+#include "models/settings/turn_mode.h"
+
 #include <nlohmann/json.hpp>
 
 #include <optional>
@@ -12,12 +14,12 @@
 
 namespace tvy {
 
-// The ICE transport policy of calls with TURN; its name is the policy value.
-enum class TurnMode { all, relay };
-std::string_view turnModeName(TurnMode m);        // "all" / "relay"
+// The ICE transport policy of calls with TURN (one type with the settings
+// document's); its name is the policy value.
 std::string turnModeText(TurnMode m);             // "TurnMode.all"
 // "all" or "relay"; anything else (or nothing) gives all.
 TurnMode turnModeFromName(std::optional<std::string_view> name);
+inline TurnMode turnModeFromName(const char* name) { return turnModeFromName(std::string_view(name)); }
 
 // A TURN region offered for manual choice.
 struct TurnCountry {
