@@ -3,6 +3,7 @@
 // What the authentication service publishes and why a session ended.
 
 #include "api/api_exception.h"
+#include "models/settings/turn_country.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,11 +49,5 @@ public:
     UserDataNotFoundException() : ApiException(kEnglish) {}
 };
 
-// A TURN region offered for manual choice.
-struct TurnCountry {
-    std::int64_t id = 0;
-    std::string name;
-    bool operator==(const TurnCountry&) const = default;
-};
 
 } // namespace tvy

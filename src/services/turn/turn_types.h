@@ -4,6 +4,7 @@
 // ICE transport policy, the TURN regions, the relay switch rule of a call and
 // the two validated server inputs of the settings screens.
 
+#include "models/settings/turn_country.h"
 #include "models/settings/turn_mode.h"
 
 #include <nlohmann/json.hpp>
@@ -21,15 +22,6 @@ std::string turnModeText(TurnMode m);             // "TurnMode.all"
 TurnMode turnModeFromName(std::optional<std::string_view> name);
 inline TurnMode turnModeFromName(const char* name) { return turnModeFromName(std::string_view(name)); }
 
-// A TURN region offered for manual choice.
-struct TurnCountry {
-    int id = 0;
-    std::string name;
-    bool operator==(const TurnCountry&) const = default;
-    // "id" is any number (truncated); "name" a text or "" when absent.
-    static TurnCountry fromJson(const nlohmann::ordered_json& j);
-    nlohmann::ordered_json toJson() const;
-};
 
 // Decides, once per quality check of a call, whether bad quality on a known
 // relay asks for another relay: after three bad checks in a row, at most two

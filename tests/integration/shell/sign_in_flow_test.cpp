@@ -4,7 +4,9 @@
 #include "app/app_debug.h"
 #include "app/shell/app_version.h"
 #include "env/prod_stage.h"
+#include "bloc/voip/voip_bloc.h"
 #include "main/bootstrap.h"
+#include "main/core_scope.h"
 #include "main/root_listener.h"
 #include "main/shell_app.h"
 #include "support/event_loop.h"
@@ -14,6 +16,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -134,6 +137,12 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     click(window, card);
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "corePage") != nullptr; }));
     EXPECT_EQ(root->route(), "/core");
+    // The main route made the call engine for the signed-in agent.
+    ASSERT_TRUE(shell.core());
+    QPointer<QObject> engine = shell.core()->voipObject();
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(shell.core()->voip().isStarted());
+    EXPECT_FALSE(shell.core()->voip().state().user.tvySip.empty());
 
     // Logout: the login screen again, one second later.
     QElapsedTimer elapsed;
@@ -145,4 +154,7 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_GE(elapsed.elapsed(), 900);
     EXPECT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
     EXPECT_EQ(findIn(window->contentItem(), "corePage"), nullptr);
+    // Leaving it closed the engine and dropped it.
+    EXPECT_EQ(shell.core(), nullptr);
+    EXPECT_TRUE(test::spinUntil([&] { return engine.isNull(); }));
 }
