@@ -191,8 +191,10 @@ public:
             [this](webrtc::MediaSessionConfig config) {
                 configs.push_back(config);
                 auto session = webrtc::Engine::instance().createSession(std::move(config));
-                if (session)
+                if (session) {
                     session->onPlayout = [this](const std::vector<std::int16_t>& pcm) { heard.add(pcm); };
+                    session->onDtmf = [this](const webrtc::ReceivedDtmf& d) { dtmf += d.tone; };
+                }
                 return session;
             },
             base);
@@ -264,6 +266,8 @@ public:
     std::unique_ptr<VoIPBloc> bloc;
     std::vector<webrtc::MediaSessionConfig> configs;
     ToneProbe heard;
+    // Key tones received as RFC 4733 events, in order.
+    std::string dtmf;
 
 private:
     int tone_;
