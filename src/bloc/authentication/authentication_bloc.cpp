@@ -84,8 +84,9 @@ Task<void> AuthenticationBloc::onRefreshUser(const AuthenticationRefreshUser&, E
     const bool authenticated = state().status == AuthenticationStatus::authenticated;
     if (!failure) {
         // A refreshed user is a valid user, even when the status of the
-        // stored-user check has not reached this controller yet.
-        if (!refreshed && !authenticated)
+        // stored-user check has not reached this controller yet. Without a
+        // stored user the agent is already signed out, with its own reason.
+        if (!refreshed && !authenticated && repository_.hasStoredUser())
             co_await repository_.logout(LogoutInitiator::refreshFailed);
         co_return;
     }

@@ -67,11 +67,6 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     on<AcceptCallControlVoIPEvent>(&VoIPBloc::_acceptCallControlVoIPEvent);
     on<DeclineCallControlVoIPEvent>(&VoIPBloc::_declineCallControlVoIPEvent);
     on<EndCallControlVoIPEvent>(&VoIPBloc::_endCallControlVoIPEvent);
-    on<UnmuteCallControlVoipEvent>(&VoIPBloc::_unmuteCallControlVoipEvent);
-    on<HoldCallControlVoipEvent>(&VoIPBloc::_holdCallControlVoipEvent);
-    on<UnholdCallControlVoipEvent>(&VoIPBloc::_unholdCallControlVoipEvent);
-    on<ChangeActiveControlVoipEvent>(&VoIPBloc::_changeActiveControlVoipEvent);
-    on<_BusyCallControlVoipEvent>(&VoIPBloc::_busyCallControlVoipEvent);
     on<_OutgoingCallVoIPEvent>(&VoIPBloc::_outgoingCallVoIPEvent);
     on<CallTheNumberVoipEvent>(&VoIPBloc::_callTheNumberVoipEvent);
     on<_TransportDisconnectedEvent>(&VoIPBloc::_transportDisconnectedEvent);
@@ -271,9 +266,11 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
         break;
     case sip::CallState::Muted:
         log.d(this, "callStateChanged: muted " + id);
+        add(_MuteCallVoipEvent{{{}, id, number}});
         return;
     case sip::CallState::Unmuted:
         log.d(this, "callStateChanged: unmuted " + id);
+        add(_UnmuteCallVoipEvent{{{}, id, number}});
         return;
     default:
         break;
@@ -839,7 +836,7 @@ Task<void> VoIPBloc::_acceptCallControlVoIPEvent(const AcceptCallControlVoIPEven
         for (const auto& [cid, c] : state().calls)
             if (c.extendedStatus == ExtendedCallStatuses::progress)
                 inConversation.push_back(cid);
-        for (const auto& hid : callIdsToHoldOnAccept(id, inConversation, holdSent_, state().previousActiveCallId))
+        for (const auto& hid : callIdsToHoldOnAccept(id, inConversation, holdSentIds(), state().previousActiveCallId))
             add(HoldCallControlVoipEvent{{{}, hid}});
         add(UnmuteCallControlVoipEvent{{{}, id}, false});
         add(EndSpyCallEvent{});
@@ -995,7 +992,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
     const std::string id = event.id;
     log.d(this, "_endCallVoIPEvent id: " + id + " callsCount: " + std::to_string(state().calls.size()));
     acceptTimes_.erase(id);
-    std::erase(holdSent_, id);
+    forgetInCall(id);
     VoIPState next = state();
     const auto* found = next.calls.find(id);
     if (!found) {
@@ -1069,75 +1066,6 @@ Task<void> VoIPBloc::_closeCallViewVoIPEvent(const CloseCallViewVoIPEvent& event
     next.isCloseCallView = event.isCloseCallView;
     emitter(next);
     co_return;
-}
-
-// ---- Call controls that later work widens ---------------------------------
-
-Task<void> VoIPBloc::_unmuteCallControlVoipEvent(const UnmuteCallControlVoipEvent& event, Emitter<VoIPState>& emitter)
-{
-    if (const auto* c = state().calls.find(event.id); c && c->call && c->call->isMuted())
-        c->call->unmute();
-    if (const auto* c = state().calls.find(event.id); c && c->isNativeMuted) {
-        VoIPState next = state();
-        ExtendedCall u = *c;
-        u.isNativeMuted = false;
-        next.calls.put(u);
-        emitter(next);
-    }
-    co_return;
-}
-
-Task<void> VoIPBloc::_holdCallControlVoipEvent(const HoldCallControlVoipEvent& event, Emitter<VoIPState>&)
-{
-    log.d(this, "_holdCallControlVoipEvent id:" + event.id);
-    if (const auto* c = state().calls.find(event.id); c && c->call && c->call->isEstablished()) {
-        if (c->call->hold())
-            holdSent_.push_back(event.id);
-    }
-    co_return;
-}
-
-Task<void> VoIPBloc::_unholdCallControlVoipEvent(const UnholdCallControlVoipEvent& event, Emitter<VoIPState>&)
-{
-    log.d(this, "_unholdCallControlVoipEvent id:" + event.id);
-    std::erase(holdSent_, event.id);
-    if (const auto* c = state().calls.find(event.id); c && c->call && c->call->isEstablished())
-        c->call->unhold();
-    co_return;
-}
-
-Task<void> VoIPBloc::_changeActiveControlVoipEvent(const ChangeActiveControlVoipEvent& event,
-                                                   Emitter<VoIPState>& emitter)
-{
-    log.d(this, "_changeActiveControlVoipEvent id:" + event.id);
-    const auto* c = state().calls.find(event.id);
-    if (!c)
-        co_return;
-    VoIPState next = state();
-    if (next.activeCall && next.activeCall->id != event.id)
-        next.previousActiveCallId = next.activeCall->id;
-    next.activeCall = *c;
-    emitter(next);
-    if (event.unHoldActiveCall)
-        add(UnholdCallControlVoipEvent{{{}, event.id}});
-}
-
-Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& event, Emitter<VoIPState>& emitter)
-{
-    log.d(this, "_busyCallControlVoipEvent id:" + event.id);
-    const auto* c = state().calls.find(event.id);
-    if (!c)
-        co_return;
-    VoIPState next = state();
-    ExtendedCall u = *c;
-    u.extendedStatus = ExtendedCallStatuses::busy;
-    next.calls.put(u);
-    if (next.activeCall && next.activeCall->id == u.id)
-        next.activeCall = u;
-    emitter(next);
-    ++soundGeneration_;
-    co_await player_->playToEnd("busy.wav");
-    add(_EndCallVoIPEvent{{{}, event.id, u.number}, true});
 }
 
 // ---- Ticker, transport, registration -------------------------------------

@@ -130,6 +130,46 @@ private:
 
     // ---- Hold, mute, capture restart, transfers, DTMF, switching (voip_bloc_in_call.cpp)
     void registerInCallHandlers();
+    // What became of a hold or unhold request.
+    enum class HoldRequestResult { sent, queued, notNeeded };
+    Task<void> _muteCallControlVoipEvent(const MuteCallControlVoipEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _setNativeMutedToCallVoIPEvent(const _SetNativeMutedToCallVoIPEvent& event,
+                                              Emitter<VoIPState>& emitter);
+    Task<void> _muteCallVoipEvent(const _MuteCallVoipEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _unmuteCallVoipEvent(const _UnmuteCallVoipEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _attendedTransferVoipEvent(const AttendedTransferTheNumberVoipEvent& event,
+                                          Emitter<VoIPState>& emitter);
+    Task<void> _blindTransferVoipEvent(const BlindTransferVoipEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _setActiveCallNumberAfterTransferEvent(const SetActiveCallNumberAfterTransferEvent& event,
+                                                      Emitter<VoIPState>& emitter);
+    Task<void> _sendDTMFVoipEvent(const SendDTMFVoipEvent& event, Emitter<VoIPState>& emitter);
+    void onHoldAnswered(const std::string& id);
+    // A queued request with no re-INVITE of ours to wait for (the far side's,
+    // or one sent for another reason, is in flight) is asked again later.
+    void retryQueuedLater(const std::string& id);
+    void onUnholdAnswered(const std::string& id);
+    void applyInboundAudio(const std::string& id);
+    void startCaptureCheck(const std::string& id);
+    Task<void> restartCaptureIfStalled(std::string id);
+    Task<void> checkCapture(std::string id, CallbackGuard alive);
+    bool isCaptureRestartAllowed(const std::string& id, const ExtendedCall& call) const;
+    Task<void> muteMicrophone(ExtendedCall call, bool mute);
+    // Follows a REFER until it is accepted, fails or times out; on
+    // acceptance the calls of `endIds` are ended.
+    void watchTransfer(const std::string& name, const std::shared_ptr<sip::ReferSubscriber>& subscriber,
+                       std::vector<std::string> endIds);
+    void finishTransfer(std::uint64_t serial, const std::string& name, const std::string& outcome, bool accepted,
+                        const std::vector<std::string>& endIds);
+    // The calls a hold re-INVITE went out for and no unhold since.
+    std::vector<std::string> holdSentIds() const;
+    // Forgets the in-call bookkeeping of a call that left the table.
+    void forgetInCall(const std::string& id);
+    // How long a transfer may wait for the far side's verdict before the
+    // agent is told it failed.
+    static constexpr std::chrono::seconds kTransferTimeout{60};
+    static constexpr std::chrono::milliseconds kCaptureSampleInterval{500};
+    static constexpr std::chrono::milliseconds kQueuedRetryInterval{500};
+    static constexpr int kCaptureRestartAttempts = 3;
 
     // ---- Auto answer and the call-quality monitor (voip_bloc_auto_answer.cpp)
     void registerAutoAnswerHandlers();
@@ -144,7 +184,6 @@ private:
     // The id each live session was entered under: an "X-Uniqueid" repeated
     // by a second INVITE must not take over the call that holds it.
     std::map<const sip::Session*, std::string> sessionIds_;
-    std::vector<std::string> holdSent_;
     std::vector<Task<void>> background_;
     Timer& tickTimer_;
     Timer& closeCallViewTimer_;
@@ -156,6 +195,22 @@ private:
     std::uint64_t soundGeneration_ = 0;
 
     // ---- In-call bookkeeping (voip_bloc_in_call.cpp)
+    // Calls put on hold by a sent hold re-INVITE, with the time it went out.
+    std::map<std::string, SteadyTime> holdTimes_;
+    // Calls whose received audio is switched off.
+    std::set<std::string> heldCalls_;
+    // Unholds waiting for the answer to the hold in flight, and the reverse.
+    std::set<std::string> pendingUnholds_;
+    std::set<std::string> pendingHolds_;
+    // Calls with a hold or unhold re-INVITE of ours unanswered.
+    std::set<std::string> reinvitesInFlight_;
+    std::set<std::string> captureRestartsRunning_;
+    std::set<std::string> captureRestartsRequestedAgain_;
+    // Transfers still waiting for the far side, by serial, with their time-out.
+    std::map<std::uint64_t, Clock::TimerId> transfers_;
+    std::uint64_t nextTransfer_ = 0;
+    // Stops the capture checks when the engine closes.
+    std::stop_source inCallStop_;
 
     // ---- Auto-answer bookkeeping (voip_bloc_auto_answer.cpp)
 

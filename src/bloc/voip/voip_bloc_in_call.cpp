@@ -3,8 +3,699 @@
 
 #include "bloc/voip/voip_bloc.h"
 
+#include "app/app_config.h"
+#include "app/app_logs.h"
+#include "env/app_stage.h"
+#include "platform/async/awaitables.h"
+#include "repositories/telephony/telephony_data_store_repository.h"
+#include "services/audio/general_player.h"
+
+#include <QString>
+
 namespace tvy {
 
-void VoIPBloc::registerInCallHandlers() {}
+namespace {
+
+const char* yesNo(bool b)
+{
+    return b ? "true" : "false";
+}
+
+std::string holdFlags(const sip::Session& session)
+{
+    const auto h = session.isOnHold();
+    return std::string("{local: ") + yesNo(h.local) + ", remote: " + yesNo(h.remote) + "}";
+}
+
+// Writes a changed call into the table, into the calling calls when they hold
+// it, and into the active call when the ids match.
+void putCall(VoIPState& state, const ExtendedCall& call)
+{
+    state.calls.put(call);
+    if (state.callingCalls.contains(call.id))
+        state.callingCalls.put(call);
+    if (state.activeCall && state.activeCall->id == call.id)
+        state.activeCall = call;
+}
+
+} // namespace
+
+void VoIPBloc::registerInCallHandlers()
+{
+    on<HoldCallControlVoipEvent>(&VoIPBloc::_holdCallControlVoipEvent);
+    on<UnholdCallControlVoipEvent>(&VoIPBloc::_unholdCallControlVoipEvent);
+    on<MuteCallControlVoipEvent>(&VoIPBloc::_muteCallControlVoipEvent);
+    on<UnmuteCallControlVoipEvent>(&VoIPBloc::_unmuteCallControlVoipEvent);
+    on<_SetNativeMutedToCallVoIPEvent>(&VoIPBloc::_setNativeMutedToCallVoIPEvent);
+    on<_MuteCallVoipEvent>(&VoIPBloc::_muteCallVoipEvent);
+    on<_UnmuteCallVoipEvent>(&VoIPBloc::_unmuteCallVoipEvent);
+    on<AttendedTransferTheNumberVoipEvent>(&VoIPBloc::_attendedTransferVoipEvent);
+    on<BlindTransferVoipEvent>(&VoIPBloc::_blindTransferVoipEvent);
+    on<SetActiveCallNumberAfterTransferEvent>(&VoIPBloc::_setActiveCallNumberAfterTransferEvent);
+    on<SendDTMFVoipEvent>(&VoIPBloc::_sendDTMFVoipEvent);
+    on<ChangeActiveControlVoipEvent>(&VoIPBloc::_changeActiveControlVoipEvent);
+    on<_BusyCallControlVoipEvent>(&VoIPBloc::_busyCallControlVoipEvent);
+    onClose([this] {
+        inCallStop_.request_stop();
+        for (const auto& [serial, timer] : transfers_)
+            clock().cancelTimer(timer);
+        transfers_.clear();
+    });
+}
+
+std::vector<std::string> VoIPBloc::holdSentIds() const
+{
+    std::vector<std::string> ids;
+    for (const auto& [id, when] : holdTimes_)
+        ids.push_back(id);
+    return ids;
+}
+
+void VoIPBloc::forgetInCall(const std::string& id)
+{
+    holdTimes_.erase(id);
+    heldCalls_.erase(id);
+    pendingUnholds_.erase(id);
+    pendingHolds_.erase(id);
+    reinvitesInFlight_.erase(id);
+    captureRestartsRequestedAgain_.erase(id);
+}
+
+// ---- Hold and unhold -------------------------------------------------------
+
+void VoIPBloc::applyInboundAudio(const std::string& id)
+{
+    const auto* c = state().calls.find(id);
+    if (!c || !c->call)
+        return;
+    const bool enabled = !heldCalls_.contains(id);
+    if (!deps_.sip.setInboundAudioEnabled(*c->call, enabled))
+        log.d(this, "_applyInboundAudio id:" + id + ": no media");
+}
+
+Task<void> VoIPBloc::_holdCallControlVoipEvent(const HoldCallControlVoipEvent& event, Emitter<VoIPState>&)
+{
+    const std::string id = event.id;
+    log.d(this, "_holdCallControlVoipEvent id:" + id);
+    try {
+        const auto* c = state().calls.find(id);
+        if (!c) {
+            log.d(this, "_holdCallControlVoipEvent id:" + id + " doesn't exist in calls");
+            co_return;
+        }
+        const auto session = c->call;
+        // A call that is not in conversation has no media to hold; marking it
+        // held would silence it once it is answered.
+        if (!session || !session->isEstablished()) {
+            log.d(this, "_holdCallControlVoipEvent id:" + id + ": not established, nothing to hold");
+            co_return;
+        }
+        pendingUnholds_.erase(id);
+        // Marked in flight before asking: an answer may come back at once.
+        const bool hadInFlight = !reinvitesInFlight_.insert(id).second;
+        const bool wentOut = session->hold([this, id, g = guard()] {
+            if (g.isOpen())
+                onHoldAnswered(id);
+        });
+        if (!wentOut && !hadInFlight)
+            reinvitesInFlight_.erase(id);
+        const auto result = wentOut                    ? HoldRequestResult::sent
+                            : session->isOnHold().local ? HoldRequestResult::notNeeded
+                                                        : HoldRequestResult::queued;
+        const bool isActive = state().activeCall && state().activeCall->id == id;
+        // A queued hold of the active call keeps its audio until the hold
+        // really goes out.
+        if (!(result == HoldRequestResult::queued && isActive)) {
+            heldCalls_.insert(id);
+            applyInboundAudio(id);
+        }
+        switch (result) {
+        case HoldRequestResult::sent:
+            holdTimes_[id] = clock().steadyNow();
+            pendingHolds_.erase(id);
+            break;
+        case HoldRequestResult::queued:
+            pendingHolds_.insert(id);
+            log.w(this, "_holdCallControlVoipEvent id:" + id + ": hold queued, onHold:" + holdFlags(*session));
+            if (!reinvitesInFlight_.contains(id))
+                retryQueuedLater(id);
+            break;
+        case HoldRequestResult::notNeeded:
+            log.d(this, "_holdCallControlVoipEvent id:" + id + ": already on hold, onHold:" + holdFlags(*session));
+            break;
+        }
+    } catch (const std::exception& e) {
+        log.e(this, "_holdCallControlVoipEvent: id:" + id + " calls:" + std::to_string(state().calls.size()), e);
+    }
+}
+
+void VoIPBloc::onHoldAnswered(const std::string& id)
+{
+    reinvitesInFlight_.erase(id);
+    const auto* c = state().calls.find(id);
+    // A refused hold leaves the session off hold: it may be asked again.
+    if (c && c->call && !c->call->isOnHold().local && holdTimes_.erase(id))
+        log.w(this, "_onHoldAnswered id:" + id + ": hold refused, onHold:" + holdFlags(*c->call));
+    const bool wanted = pendingUnholds_.erase(id) > 0;
+    if (wanted && !isClosed() && state().activeCall && state().activeCall->id == id)
+        add(UnholdCallControlVoipEvent{{{}, id}});
+    else if (wanted)
+        log.d(this, "_onHoldAnswered id:" + id + ": queued unhold dropped, the call is not active");
+}
+
+Task<void> VoIPBloc::_unholdCallControlVoipEvent(const UnholdCallControlVoipEvent& event, Emitter<VoIPState>&)
+{
+    const std::string id = event.id;
+    log.d(this, "_unholdCallControlVoipEvent");
+    try {
+        const auto* c = state().calls.find(id);
+        if (!c) {
+            log.d(this, "_unholdCallControlVoipEvent id:" + id + " doesn't exist in calls");
+            co_return;
+        }
+        const auto session = c->call;
+        if (!session) {
+            log.d(this, "_unholdCallControlVoipEvent id:" + id + ": no session");
+            co_return;
+        }
+        pendingHolds_.erase(id);
+        // Marked in flight before asking: an answer may come back at once.
+        const bool hadInFlight = !reinvitesInFlight_.insert(id).second;
+        const bool wentOut = session->unhold([this, id, g = guard()] {
+            if (g.isOpen())
+                onUnholdAnswered(id);
+        });
+        if (!wentOut && !hadInFlight)
+            reinvitesInFlight_.erase(id);
+        const auto result = wentOut                    ? HoldRequestResult::sent
+                            : session->isOnHold().local ? HoldRequestResult::queued
+                                                        : HoldRequestResult::notNeeded;
+        switch (result) {
+        case HoldRequestResult::sent:
+            // The received audio comes back with the answer.
+            holdTimes_.erase(id);
+            heldCalls_.erase(id);
+            break;
+        case HoldRequestResult::queued:
+            pendingUnholds_.insert(id);
+            log.w(this, "_unholdCallControlVoipEvent id:" + id + ": unhold queued, onHold:" + holdFlags(*session));
+            if (!reinvitesInFlight_.contains(id))
+                retryQueuedLater(id);
+            break;
+        case HoldRequestResult::notNeeded:
+            holdTimes_.erase(id);
+            heldCalls_.erase(id);
+            applyInboundAudio(id);
+            log.d(this, "_unholdCallControlVoipEvent id:" + id + ": not on hold, onHold:" + holdFlags(*session));
+            break;
+        }
+    } catch (const std::exception& e) {
+        log.e(this, "_unholdCallControlVoipEvent: id:" + id + " calls:" + std::to_string(state().calls.size()), e);
+    }
+}
+
+void VoIPBloc::onUnholdAnswered(const std::string& id)
+{
+    reinvitesInFlight_.erase(id);
+    applyInboundAudio(id);
+    if (pendingHolds_.erase(id) && !isClosed())
+        add(HoldCallControlVoipEvent{{{}, id}});
+    startCaptureCheck(id);
+}
+
+void VoIPBloc::retryQueuedLater(const std::string& id)
+{
+    clock().startTimer(kQueuedRetryInterval, false, [this, id, g = guard()] {
+        if (!g.isOpen() || reinvitesInFlight_.contains(id))
+            return; // one of ours went out meanwhile: its answer serves the queue
+        if (pendingHolds_.erase(id)) {
+            add(HoldCallControlVoipEvent{{{}, id}});
+        } else if (pendingUnholds_.erase(id)) {
+            if (state().activeCall && state().activeCall->id == id)
+                add(UnholdCallControlVoipEvent{{{}, id}});
+        }
+    });
+}
+
+// ---- Capture check after an unhold -------------------------------------------
+
+void VoIPBloc::startCaptureCheck(const std::string& id)
+{
+    if (isClosed())
+        return;
+    keep(withStopToken(inCallStop_.get_token(), [&] { return restartCaptureIfStalled(id); }));
+}
+
+Task<void> VoIPBloc::restartCaptureIfStalled(std::string id)
+{
+    if (captureRestartsRunning_.contains(id)) {
+        captureRestartsRequestedAgain_.insert(id);
+        co_return;
+    }
+    captureRestartsRunning_.insert(id);
+    const CallbackGuard alive = guard();
+    try {
+        co_await checkCapture(id, alive);
+    } catch (const Cancelled&) {
+        co_return;
+    } catch (const std::exception& e) {
+        if (!alive.isOpen())
+            co_return;
+        log.e(this, "_restartCaptureIfStalled: id:" + id, e);
+    }
+    if (!alive.isOpen())
+        co_return;
+    captureRestartsRunning_.erase(id);
+    if (captureRestartsRequestedAgain_.erase(id) && !isClosed())
+        startCaptureCheck(id);
+}
+
+Task<void> VoIPBloc::checkCapture(std::string id, CallbackGuard alive)
+{
+    for (int attempt = 1; attempt <= kCaptureRestartAttempts; ++attempt) {
+        const std::string n = std::to_string(attempt);
+        auto* monitor = deps_.audioMonitor;
+        std::optional<std::int64_t> first, second;
+        if (monitor)
+            first = co_await monitor->outboundPacketsSent(id);
+        if (!alive.isOpen())
+            co_return;
+        co_await delay(kCaptureSampleInterval);
+        if (!alive.isOpen())
+            co_return;
+        monitor = deps_.audioMonitor;
+        if (monitor && first)
+            second = co_await monitor->outboundPacketsSent(id);
+        if (!alive.isOpen())
+            co_return;
+        if (!first || !second) {
+            log.w(this, "_restartCaptureIfStalled id:" + id + ": no outbound stats, attempt " + n);
+            co_return;
+        }
+        if (*second > *first) {
+            log.d(this, "_restartCaptureIfStalled id:" + id + ": capture flows after unhold: " +
+                            std::to_string(*first) + "→" + std::to_string(*second) + ", attempt " + n);
+            co_return;
+        }
+        const auto* c = state().calls.find(id);
+        if (isClosed() || !c || !c->call)
+            co_return;
+        if (!isCaptureRestartAllowed(id, *c))
+            co_return;
+        log.w(this, "_restartCaptureIfStalled id:" + id + ": outbound RTP stalled after unhold (" +
+                        std::to_string(*first) + "→" + std::to_string(*second) + "), restarting capture, attempt " + n);
+        deps_.sip.restartOutboundAudio(*c->call);
+    }
+    log.w(this, "_restartCaptureIfStalled id:" + id + ": capture still stalled after " +
+                    std::to_string(kCaptureRestartAttempts) + " restarts");
+}
+
+bool VoIPBloc::isCaptureRestartAllowed(const std::string& id, const ExtendedCall& call) const
+{
+    if (pendingHolds_.contains(id) || !call.call)
+        return false;
+    const auto hold = call.call->isOnHold();
+    return !hold.local && !hold.remote && !call.call->isMuted();
+}
+
+// ---- Mute ------------------------------------------------------------------
+
+Task<void> VoIPBloc::_muteCallControlVoipEvent(const MuteCallControlVoipEvent& event, Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_muteCallControlVoipEvent");
+    try {
+        const auto* c = state().calls.find(event.id);
+        // The desktop has no native call screen: its mute is only logged.
+        if (!event.flag && c)
+            log.d(this, "setMuted: uuid:" + c->uuid + " muted:true");
+        add(_SetNativeMutedToCallVoIPEvent{{{}, event.id}, true});
+        VoIPState next = state();
+        next.activeCallsSessionTime = nowMs();
+        emitter(next);
+    } catch (const std::exception& e) {
+        log.e(this, "_muteCallControlVoipEvent: id:" + event.id + " calls:" + std::to_string(state().calls.size()), e);
+    }
+    co_return;
+}
+
+Task<void> VoIPBloc::_unmuteCallControlVoipEvent(const UnmuteCallControlVoipEvent& event, Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_unmuteCallControlVoipEvent");
+    try {
+        const auto* c = state().calls.find(event.id);
+        if (!event.flag && c)
+            log.d(this, "setMuted: uuid:" + c->uuid + " muted:false");
+        add(_SetNativeMutedToCallVoIPEvent{{{}, event.id}, false});
+        if (c && c->call)
+            c->call->unmute(true);
+        VoIPState next = state();
+        next.activeCallsSessionTime = nowMs();
+        emitter(next);
+    } catch (const std::exception& e) {
+        log.e(this, "_unmuteCallControlVoipEvent: id:" + event.id + " calls:" + std::to_string(state().calls.size()),
+              e);
+    }
+    co_return;
+}
+
+Task<void> VoIPBloc::_setNativeMutedToCallVoIPEvent(const _SetNativeMutedToCallVoIPEvent& event,
+                                                    Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_setNativeMutedToCallVoIPEvent: callId: " + event.id + ", isMuted: " + yesNo(event.isMuted));
+    const auto* c = state().calls.find(event.id);
+    if (!c)
+        co_return;
+    ExtendedCall u = *c;
+    u.isNativeMuted = event.isMuted;
+    if (deps_.audioMonitor)
+        deps_.audioMonitor->setLocalMicMuted(u.id, event.isMuted);
+    VoIPState next = state();
+    putCall(next, u);
+    emitter(next);
+    // The microphone follows the mark of the active call only; a held call's
+    // mark waits until it becomes active.
+    if (state().activeCall && state().activeCall->id == u.id)
+        co_await muteMicrophone(u, event.isMuted);
+}
+
+Task<void> VoIPBloc::muteMicrophone(ExtendedCall call, bool mute)
+{
+    const std::string id = call.id;
+    const CallbackGuard alive = guard();
+    // Without a host there is no system microphone: the session's own mute
+    // stands in for it.
+    const bool confirmed = deps_.host ? co_await deps_.host->muteMicrophone(mute) : !mute;
+    if (!alive.isOpen())
+        co_return;
+    const auto* c = state().calls.find(id);
+    if (!c || confirmed)
+        co_return;
+    if (mute && c->isNativeMuted && !holdTimes_.contains(id)) {
+        log.w(this, "_muteMicrophone: ADM mute failed for " + id + ", muting the session");
+        if (c->call)
+            c->call->mute(true);
+    } else if (!mute && !c->isNativeMuted && state().activeCall && state().activeCall->id == id) {
+        log.w(this, "_muteMicrophone: ADM unmute failed for " + id + ", the call is shown muted again");
+        add(_SetNativeMutedToCallVoIPEvent{{{}, id}, true});
+        log.d(this, "setMuted: uuid:" + c->uuid + " muted:true");
+    }
+}
+
+Task<void> VoIPBloc::_muteCallVoipEvent(const _MuteCallVoipEvent& event, Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_muteCallVoipEvent id:" + event.id);
+    const auto* c = state().calls.find(event.id);
+    if (!c || !c->call)
+        co_return;
+    // The report of a mute: muting again only when the session is not muted
+    // already, so that a session reporting every mute cannot start a loop.
+    if (!c->call->isMuted())
+        c->call->mute(true);
+    VoIPState next = state();
+    next.activeCallsSessionTime = nowMs();
+    emitter(next);
+}
+
+Task<void> VoIPBloc::_unmuteCallVoipEvent(const _UnmuteCallVoipEvent& event, Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_unmuteCallVoipEvent id:" + event.id);
+    VoIPState next = state();
+    next.activeCallsSessionTime = nowMs();
+    emitter(next);
+    co_return;
+}
+
+// ---- Transfers -------------------------------------------------------------
+
+Task<void> VoIPBloc::_attendedTransferVoipEvent(const AttendedTransferTheNumberVoipEvent& event,
+                                                Emitter<VoIPState>&)
+{
+    log.d(this, "_attendedTransferVoipEvent");
+    const auto* other = state().calls.find(event.id);
+    const auto& active = state().activeCall;
+    if (!other || !active || !state().calls.contains(active->id) || active->id == other->id) {
+        log.d(this, "_attendedTransferVoipEvent: needs the active call and another call, id:" + event.id);
+        co_return;
+    }
+    const auto activeSession = state().calls.find(active->id)->call;
+    const auto otherSession = other->call;
+    if (!activeSession || !otherSession)
+        co_return;
+    // The party that dialled the agent is asked to replace the other dialog;
+    // when the agent dialled the active call, its far side is replaced.
+    const bool activeOutgoing = activeSession->direction() == sip::Direction::Outgoing;
+    const auto& referring = activeOutgoing ? otherSession : activeSession;
+    const auto& replaced = activeOutgoing ? activeSession : otherSession;
+
+    sip::ReferOptions options;
+    // Seen from the replaced dialog's far side (RFC 3891): its own tag is the
+    // to-tag, the agent's the from-tag.
+    options.replaces = sip::ReplacesTarget{replaced->callId(), replaced->remoteTag(), replaced->localTag()};
+    options.extraHeaders.push_back("Referred-By:<sip:" + referring->remoteIdentity().uri.user + "@" +
+                                   appConfig().stage().sipRealm() + ">");
+    const std::string target = replaced->remoteIdentity().uri.user;
+    auto subscriber = referring->refer(target, options);
+    if (!subscriber) {
+        log.w(this, "_attendedTransferVoipEvent: refer returned null, session not transferable");
+        present(VoIPPresentationEvent{VoIPError::transferFailed});
+        co_return;
+    }
+    // Once the far side took over, neither call is the agent's any more.
+    watchTransfer("_attendedTransferVoipEvent", subscriber, {active->id, other->id});
+}
+
+Task<void> VoIPBloc::_blindTransferVoipEvent(const BlindTransferVoipEvent& event, Emitter<VoIPState>&)
+{
+    log.d(this, "_blindTransferVoipEvent: " + event.number + ", isCallAssist: " + yesNo(event.isCallAssist));
+    const auto& active = state().activeCall;
+    const auto* c = active ? state().calls.find(active->id) : nullptr;
+    if (!c) {
+        log.d(this, "_blindTransferVoipEvent: no active call");
+        co_return;
+    }
+    if (!c->call) {
+        log.w(this, "_blindTransferVoipEvent: the active call has no session");
+        co_return;
+    }
+    // The call stays until the far side reports the transfer done: a refused
+    // or failed REFER must not drop the caller.
+    log.d(this, "_blindTransferVoipEvent: waitForAccept: true");
+    auto subscriber = c->call->refer(event.number, {});
+    if (!subscriber) {
+        log.w(this, "_blindTransferVoipEvent: refer returned null, session not transferable");
+        present(VoIPPresentationEvent{VoIPError::transferFailed});
+        co_return;
+    }
+    watchTransfer("_blindTransferVoipEvent", subscriber, {c->id});
+}
+
+void VoIPBloc::watchTransfer(const std::string& name, const std::shared_ptr<sip::ReferSubscriber>& subscriber,
+                             std::vector<std::string> endIds)
+{
+    const std::uint64_t serial = ++nextTransfer_;
+    const auto g = guard();
+    subscriber->requestSucceeded = [this, g, name](int status) {
+        if (g.isOpen())
+            log.d(this, name + ": on EventReferRequestSucceeded " + std::to_string(status));
+    };
+    subscriber->trying = [this, g, name](int status, const std::string& reason) {
+        if (g.isOpen())
+            log.d(this, name + ": on EventReferTrying " + std::to_string(status) + " " + reason);
+    };
+    subscriber->progress = [this, g, name](int status, const std::string& reason) {
+        if (g.isOpen())
+            log.d(this, name + ": on EventReferProgress " + std::to_string(status) + " " + reason);
+    };
+    subscriber->requestFailed = [this, g, name, serial, endIds](const sip::Cause& cause) {
+        if (g.isOpen())
+            finishTransfer(serial, name,
+                           "on EventReferRequestFailed cause: " + std::to_string(cause.statusCode) + " " +
+                               cause.reasonPhrase,
+                           false, endIds);
+    };
+    subscriber->failed = [this, g, name, serial, endIds](const sip::Cause& cause) {
+        if (g.isOpen())
+            finishTransfer(serial, name,
+                           "on EventReferFailed " + std::to_string(cause.statusCode) + " " + cause.reasonPhrase, false,
+                           endIds);
+    };
+    subscriber->accepted = [this, g, name, serial, endIds](int status, const std::string& reason) {
+        if (g.isOpen())
+            finishTransfer(serial, name, "on EventReferAccepted " + std::to_string(status) + " " + reason, true,
+                           endIds);
+    };
+    transfers_[serial] = clock().startTimer(kTransferTimeout, false, [this, g, name, serial, endIds] {
+        if (g.isOpen())
+            finishTransfer(serial, name, "no verdict within " + std::to_string(kTransferTimeout.count()) + " s", false,
+                           endIds);
+    });
+}
+
+void VoIPBloc::finishTransfer(std::uint64_t serial, const std::string& name, const std::string& outcome, bool accepted,
+                              const std::vector<std::string>& endIds)
+{
+    const auto it = transfers_.find(serial);
+    const bool waiting = it != transfers_.end();
+    if (waiting) {
+        clock().cancelTimer(it->second);
+        transfers_.erase(it);
+    }
+    if (accepted) {
+        // Also after a time-out: the far side did take the call over.
+        log.d(this, name + ": " + outcome);
+        log.d(this, "endAllCalls on the native call screen");
+        for (const auto& id : endIds)
+            if (state().calls.contains(id))
+                add(EndCallControlVoIPEvent{{{}, id}, false});
+        return;
+    }
+    if (!waiting) {
+        log.d(this, name + ": " + outcome + " (already settled)");
+        return;
+    }
+    // A far side that hung up on its own leaves nothing to keep or report.
+    bool remains = false;
+    for (const auto& id : endIds)
+        remains = remains || state().calls.contains(id);
+    if (!remains) {
+        log.d(this, name + ": " + outcome + ", the call has ended meanwhile");
+        return;
+    }
+    log.w(this, name + ": " + outcome + ", the call stays");
+    present(VoIPPresentationEvent{VoIPError::transferFailed});
+}
+
+Task<void> VoIPBloc::_setActiveCallNumberAfterTransferEvent(const SetActiveCallNumberAfterTransferEvent& event,
+                                                            Emitter<VoIPState>& emitter)
+{
+    log.d(this, "_setActiveCallNumberAfterTransferEvent: number: " + event.number + ", to: " + event.to +
+                    ", clientId: " + event.clientId);
+    const auto& active = state().activeCall;
+    if (!active || active->number != event.number)
+        co_return;
+    const auto* c = state().calls.find(active->id);
+    if (!c)
+        co_return;
+    ExtendedCall u = *c;
+    u.number = event.to;
+    u.clientName.reset();
+    VoIPState next = state();
+    putCall(next, u);
+    emitter(next);
+    add(SetClientDataFromTelephonyEvent{{}, event.to, event.clientId, event.from, ""});
+    add(_GetCrmDataByNumberVoIPEvent{{}, u.id, event.to, u.extendedType == ExtendedCallTypes::incoming});
+}
+
+// ---- DTMF --------------------------------------------------------------------
+
+Task<void> VoIPBloc::_sendDTMFVoipEvent(const SendDTMFVoipEvent& event, Emitter<VoIPState>&)
+{
+    log.d(this, "_sendDTMFVoipEvent");
+    const auto& active = state().activeCall;
+    if (!active || active->extendedStatus != ExtendedCallStatuses::progress)
+        co_return;
+    const auto* c = state().calls.find(active->id);
+    if (!c || !c->call)
+        co_return;
+    // In-band on the call's audio first; a far side that took no
+    // telephone-event still gets the tones, as SIP INFO.
+    if (c->call->sendDtmf(event.tones, sip::DtmfMode::Rfc4733))
+        co_return;
+    if (c->call->sendDtmf(event.tones, sip::DtmfMode::Info))
+        log.d(this, "_sendDTMFVoipEvent: no telephone-event on the media, sent as INFO");
+    else
+        log.d(this, "_sendDTMFVoipEvent: tones not sent");
+}
+
+// ---- Busy --------------------------------------------------------------------------
+
+Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& event, Emitter<VoIPState>& emitter)
+{
+    const std::string id = event.id;
+    log.d(this, "_busyCallControlVoipEvent");
+    const auto* c = state().calls.find(id);
+    if (!c) {
+        log.d(this, "_busyCallControlVoipEvent id:" + id + " doesn't exist in calls");
+        co_return;
+    }
+    ExtendedCall busy = *c;
+    busy.extendedStatus = ExtendedCallStatuses::busy;
+    acceptTimes_.erase(id);
+    forgetInCall(id);
+    VoIPState next = state();
+    next.calls.erase(id);
+    next.callingCalls.erase(id);
+    next.activeCallsSessionTime = nowMs();
+    emitter(next);
+    if (state().calls.empty()) {
+        // The call screen shows the busy call until the ticker's stop closes it.
+        stopTicker();
+        if (deps_.powerDialer)
+            deps_.powerDialer->onCallRemoved(busy, sip::CallState::Failed);
+        add(_ClearPendingDeepLinkDialVoIPEvent{});
+        if (deps_.host)
+            deps_.host->setMicrophoneMuted(false);
+        VoIPState withBusy = state();
+        withBusy.activeCall = busy;
+        emitter(withBusy);
+    } else {
+        add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, true});
+        if (deps_.powerDialer)
+            deps_.powerDialer->onCallRemoved(busy, sip::CallState::Failed);
+    }
+    ++soundGeneration_;
+    co_await player_->playToEnd("busy.wav");
+    if (deps_.host)
+        deps_.host->refreshCallHistory();
+}
+
+// ---- Switching the active call -------------------------------------------------
+
+Task<void> VoIPBloc::_changeActiveControlVoipEvent(const ChangeActiveControlVoipEvent& event,
+                                                   Emitter<VoIPState>& emitter)
+{
+    const std::string id = event.id;
+    log.d(this, "_changeActiveControlVoipEvent id: " + id + ", unHoldActiveCall: " + yesNo(event.unHoldActiveCall));
+    try {
+        const auto& calls = state().calls;
+        if (calls.empty())
+            co_return;
+        // Holding the active call for a call that is gone would leave the
+        // agent with every call on hold.
+        if (!calls.contains(id)) {
+            log.d(this, "_changeActiveControlVoipEvent id:" + id + " doesn't exist in calls");
+            co_return;
+        }
+        const auto active = state().activeCall;
+        if (calls.size() > 1) {
+            // Holding and unholding the call that already is the active one
+            // would only cut its audio for a moment.
+            if (active && active->id == id && calls.contains(id)) {
+                log.d(this, "_changeActiveControlVoipEvent id: " + id + " is already the active call");
+                co_return;
+            }
+            if (active && active->extendedStatus == ExtendedCallStatuses::progress)
+                add(HoldCallControlVoipEvent{{{}, active->id}});
+            add(UnholdCallControlVoipEvent{{{}, id}});
+        } else if (event.unHoldActiveCall) {
+            add(UnholdCallControlVoipEvent{{{}, id}});
+        }
+        ExtendedCall u = *calls.find(id);
+        const auto data = deps_.telephony.getTelephonyData(QString::fromStdString(u.number));
+        if (!data.clientId.isEmpty())
+            u.clientId = data.clientId.toStdString();
+        VoIPState next = state();
+        next.calls.put(u);
+        if (next.callingCalls.contains(id))
+            next.callingCalls.put(u);
+        next.activeCall = u;
+        next.previousActiveCallId = active ? active->id : std::string();
+        emitter(next);
+        if (u.extendedStatus == ExtendedCallStatuses::progress)
+            keep(muteMicrophone(u, u.isNativeMuted));
+    } catch (const std::exception& e) {
+        log.e(this, "_changeActiveControlVoipEvent: id:" + id + " calls:" + std::to_string(state().calls.size()), e);
+    }
+}
 
 } // namespace tvy

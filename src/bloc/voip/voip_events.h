@@ -64,6 +64,23 @@ TVY_VOIP_EVENT(UpdateUserVoIPEvent, VoIPEvent, User user;);
 
 // ---- Hold, mute, capture restart, transfers, DTMF, switching
 
+// `flag` set: the native call screen is already in that state and is left alone.
+TVY_VOIP_EVENT(MuteCallControlVoipEvent, ControlVoIPEvent, bool flag = false;);
+// The agent's mute mark of a call; the microphone follows the mark of the active call.
+TVY_VOIP_EVENT(_SetNativeMutedToCallVoIPEvent, ControlVoIPEvent, bool isMuted = false;);
+// The SIP session reported its audio muted or unmuted.
+TVY_VOIP_EVENT(_MuteCallVoipEvent, CallVoIPEvent, );
+TVY_VOIP_EVENT(_UnmuteCallVoipEvent, CallVoIPEvent, );
+// Transfers the active call to a number.
+TVY_VOIP_EVENT(BlindTransferVoipEvent, VoIPEvent, std::string number; bool isCallAssist = false;);
+// Joins the active call with the agent's other call `id`.
+TVY_VOIP_EVENT(AttendedTransferTheNumberVoipEvent, VoIPEvent, std::string id;);
+// The platform moved the active call with `number` on to `to`.
+TVY_VOIP_EVENT(SetActiveCallNumberAfterTransferEvent, VoIPEvent, std::string number; std::string to; std::string from;
+               std::string clientId;);
+// Key tones for the active call ("0"-"9", "*", "#", "A"-"D").
+TVY_VOIP_EVENT(SendDTMFVoipEvent, VoIPEvent, std::string tones;);
+
 // ---- Auto answer
 
 // ---- Caller data, listen-in, hooks, remote settings, relay switch

@@ -70,6 +70,13 @@ public:
     // Fetches the agent's call list again unless its cached copy is recent.
     virtual void refreshCallHistory() {}
     virtual void setMicrophoneMuted(bool) {}
+    // Mutes or unmutes the system microphone; true when it reads back in the
+    // asked state.
+    virtual Task<bool> muteMicrophone(bool muted)
+    {
+        setMicrophoneMuted(muted);
+        co_return true;
+    }
     virtual void clearPendingDeepLinkDial() {}
 };
 

@@ -27,6 +27,14 @@ public:
     virtual Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() = 0;
     // Re-registers over a fresh transport (the reconnect event).
     virtual void reconnect(sip::Listener* listener) = 0;
+
+    // The audio of a call's media. The defaults reach the WebRTC media the
+    // agent gives its sessions; both answer false when the session has none.
+    // Received audio played (true) or silenced.
+    virtual bool setInboundAudioEnabled(sip::Session& session, bool enabled);
+    // The sent audio switched off and at once on again, which restarts its
+    // capture.
+    virtual bool restartOutboundAudio(sip::Session& session);
 };
 
 } // namespace tvy

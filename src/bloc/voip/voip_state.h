@@ -23,7 +23,8 @@ enum class ExtendedCallStatuses { init, connecting, progress, busy, declined, en
 enum class ExtendedCallTypes { incoming, outgoing, powerDialer, deepLinkSpy };
 enum class KamailioTransportStatus { connecting, connected, disconnected };
 enum class KamailioRegistrationStatus { registered, failed };
-enum class VoIPError { connectToSpyError, spyCallExistError };
+// transferFailed: a REFER was refused, failed or got no answer in time; the call stays.
+enum class VoIPError { connectToSpyError, spyCallExistError, transferFailed };
 
 const char* toString(ExtendedCallStatuses s);
 const char* toString(ExtendedCallTypes t);

@@ -172,10 +172,15 @@ Task<bool> AuthenticationRepository::doRefresh()
         co_return false;
     }
     log.d(this, "refreshUser: set user");
+    auto logoutsBefore = logouts_;
     std::exception_ptr failure;
     try {
         const auto accounts =
             co_await provider_.login(user->getUserNameForLogin(), user->password, user->loginType, storedTurnRegionId());
+        if (logouts_ != logoutsBefore) {
+            log.d(this, "refreshUser: signed out meanwhile");
+            co_return false;
+        }
         const auto account = accountById(accounts, user->id);
         if (!account)
             throw std::runtime_error("refreshUser: the signed-in account is not in the answer");
@@ -203,6 +208,7 @@ Task<bool> AuthenticationRepository::doRefresh()
         if (!actual) {
             log.d(this, "status logout actualUser is null");
             co_await logout(LogoutInitiator::userNotFound);
+            logoutsBefore = logouts_; // our own: the error below is still the caller's
             throw UserDataNotFoundException();
         }
         const User refreshed = User::fromAccount(*account, actual->appStatus, actual->username, actual->password,
@@ -221,6 +227,8 @@ Task<bool> AuthenticationRepository::doRefresh()
         failure = std::current_exception();
     }
     log.e(this, "refreshUser", failure);
+    if (logouts_ != logoutsBefore)
+        co_return false;
     if (const auto cause = logoutCauseOf(failure)) {
         co_await logout(*cause);
         rethrowAsApi(failure);
@@ -237,6 +245,7 @@ Task<void> AuthenticationRepository::logout(LogoutInitiator initiator)
 {
     log.i(this, "logout: initiator:" + std::string(logoutInitiatorName(initiator)) +
                     " at:" + QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString());
+    ++logouts_;
     if (const auto user = user_.getUser()) {
         try {
             co_await provider_.logout({user->tvySip}, user->id, initiator, isForcedLogout(initiator));

@@ -94,6 +94,9 @@ private:
     StatusListener listener_;
     bool listened_ = false;
     bool disposed_ = false;
+    // Counts sign-outs, so a refresh that was under way when one happened
+    // neither stores the old user's data again nor signs out a second time.
+    std::uint64_t logouts_ = 0;
     bool deliveryPosted_ = false;
     std::optional<CancelableOperation<bool>> inFlight_;
 };

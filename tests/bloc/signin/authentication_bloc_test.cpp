@@ -120,6 +120,27 @@ TEST_F(AuthenticationBlocTest, SipConflictStatus)
     EXPECT_EQ(calls[0].data["params"]["sips"], json::array({"7001"}));
 }
 
+TEST_F(AuthenticationBlocTest, SignOutDuringRefreshKeepsItsReasonAndStoresNothing)
+{
+    f.signInAs(101, "7001");
+    start();
+    ASSERT_TRUE(test::spinUntil([&] { return bloc->isAuthenticated(); }));
+    settle();
+    // Another device takes the registration while the refresh is answered.
+    f.fake.rpc("tvyApplicationGetSips", [this](const json&) -> json {
+        detach(f.repo->logout(LogoutInitiator::sipConflict));
+        return test::FakeSignIn::accounts();
+    });
+    bloc->refreshUser();
+    ASSERT_TRUE(test::spinUntil([&] { return bloc->statusName().toStdString() == "conflictUnauthenticated"; }));
+    settle();
+    EXPECT_EQ(bloc->statusName().toStdString(), "conflictUnauthenticated");
+    EXPECT_EQ(logoutCauses(), std::vector<std::string>{"sipConflict"});
+    EXPECT_FALSE(f.user->getUser());
+    EXPECT_FALSE(f.settings->getSettings()); // the refresh wrote nothing back
+    EXPECT_TRUE(errors.empty());
+}
+
 TEST_F(AuthenticationBlocTest, UserClearedDuringRefreshIsShown)
 {
     f.signInAs(101, "ada_101");

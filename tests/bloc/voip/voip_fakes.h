@@ -188,3 +188,243 @@ private:
 };
 
 } // namespace tvy::test
+
+// ---- In-call controls: hold, mute, capture, transfers, DTMF -------------------
+
+#include "services/sip/webrtc_media_handler.h"
+
+#include <gtest/gtest.h>
+
+#include <deque>
+
+namespace tvy::test {
+
+// The WebRTC media of an InCallSession: records the track switches.
+class InCallMedia final : public webrtc::MediaSession {
+public:
+    struct Log {
+        bool receiveEnabled = true;
+        bool sendEnabled = true;
+        int sendRestarts = 0;     // the sent track switched off and on again
+        std::string receiveTrace; // every switch of the received track: "+" on, "-" off
+    };
+    explicit InCallMedia(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+    Task<std::string> createOffer() override { co_return std::string(); }
+    Task<std::string> createAnswer(std::string) override { co_return std::string(); }
+    Task<void> setRemoteAnswer(std::string) override { co_return; }
+    void setHold(bool) override {}
+    bool isOnHold() const override { return false; }
+    bool isRemoteHold() const override { return false; }
+    void setMuted(bool) override {}
+    bool isMuted() const override { return false; }
+    void setSendTrackEnabled(bool enabled) override
+    {
+        if (enabled && !log_->sendEnabled)
+            ++log_->sendRestarts;
+        log_->sendEnabled = enabled;
+    }
+    bool isSendTrackEnabled() const override { return log_->sendEnabled; }
+    void setReceiveTrackEnabled(bool enabled) override
+    {
+        log_->receiveEnabled = enabled;
+        log_->receiveTrace += enabled ? '+' : '-';
+    }
+    bool isReceiveTrackEnabled() const override { return log_->receiveEnabled; }
+    void restartCapture() override {}
+    void setInputDevice(const std::string&) override {}
+    void setOutputDevice(const std::string&) override {}
+    bool insertDtmf(const std::string&, std::chrono::milliseconds, std::chrono::milliseconds) override { return false; }
+    bool canInsertDtmf() const override { return false; }
+    Task<std::vector<webrtc::StatsReport>> getStats() override { co_return std::vector<webrtc::StatsReport>{}; }
+    webrtc::IceConnectionState iceConnectionState() const override { return webrtc::IceConnectionState::Connected; }
+    void close() override {}
+    bool isClosed() const override { return false; }
+
+private:
+    std::shared_ptr<Log> log_;
+};
+
+// A session whose re-INVITEs are answered when the test says so, with real
+// WebRTC-side media, REFER and DTMF recorded. Every hold, unhold and REFER
+// also goes into `wire` as "hold:<Call-ID>", "unhold:<Call-ID>", "refer:<Call-ID>".
+class InCallSession final : public sip::Session {
+public:
+    InCallSession(sip::Direction dir, std::string callId, std::string remoteUser,
+                  std::shared_ptr<std::vector<std::string>> wire)
+        : dir_(dir), callId_(std::move(callId)), wire_(std::move(wire)),
+          media_(std::make_unique<InCallMedia>(mediaLog))
+    {
+        remote_.uri.user = std::move(remoteUser);
+        request_.isRequest = true;
+        request_.method = "INVITE";
+    }
+
+    sip::Listener* listener = nullptr;
+    sip::CallState current = sip::CallState::Initiation;
+    bool established = false;
+    bool ended = false;
+    int hangups = 0;
+    std::shared_ptr<InCallMedia::Log> mediaLog = std::make_shared<InCallMedia::Log>();
+    // Hold as the agent keeps it: the local flag changes when a re-INVITE
+    // goes out; another one cannot go out before it is answered.
+    sip::HoldState hold_;
+    std::function<void()> inFlight;
+    // The far side's re-INVITE is unanswered: no re-INVITE of ours can go out.
+    bool farReinvite = false;
+    bool muted = false;
+    int mutes = 0;
+    // Reports "muted" on every mute(), even when it already was.
+    bool reportEveryMute = false;
+    // REFER
+    struct Refer {
+        std::string target;
+        sip::ReferOptions options;
+        std::shared_ptr<sip::ReferSubscriber> subscriber;
+    };
+    std::vector<Refer> refers;
+    bool transferable = true;
+    // DTMF
+    bool telephoneEvent = true;
+    std::vector<std::pair<std::string, sip::DtmfMode>> dtmf;
+
+    void report(sip::CallState s, int status = 0, sip::Originator who = sip::Originator::Remote)
+    {
+        current = s;
+        if (s == sip::CallState::Confirmed)
+            established = true;
+        if (s == sip::CallState::Ended || s == sip::CallState::Failed)
+            ended = true;
+        if (listener)
+            listener->callStateChanged(shared_from_this(), sip::CallStateEvent{s, who, {status, ""}, true});
+    }
+    // The far side answers the re-INVITE in flight (2xx unless `refuse`).
+    void answerReinvite(bool refuse = false)
+    {
+        ASSERT_TRUE(bool(inFlight)) << "no re-INVITE in flight";
+        if (refuse)
+            hold_.local = !hold_.local;
+        auto cb = std::exchange(inFlight, {});
+        cb();
+    }
+
+    std::string id() const override { return callId_ + "-tag"; }
+    sip::Direction direction() const override { return dir_; }
+    sip::CallState state() const override { return current; }
+    bool isEstablished() const override { return established && !ended; }
+    bool isEnded() const override { return ended; }
+    const sip::Message& initialRequest() const override { return request_; }
+    std::string callId() const override { return callId_; }
+    std::string localTag() const override { return callId_ + "-ours"; }
+    std::string remoteTag() const override { return callId_ + "-theirs"; }
+    sip::NameAddr localIdentity() const override { return {}; }
+    sip::NameAddr remoteIdentity() const override { return remote_; }
+    void answer(const sip::CallOptions&) override {}
+    void terminate(int status, const std::string&) override
+    {
+        if (ended)
+            return;
+        ++hangups;
+        report(established ? sip::CallState::Ended : sip::CallState::Failed, established ? 0 : status,
+               sip::Originator::Local);
+    }
+    bool hold(std::function<void()> answered) override
+    {
+        if (!isEstablished() || hold_.local || inFlight || farReinvite)
+            return false;
+        hold_.local = true;
+        inFlight = answered ? std::move(answered) : [] {};
+        wire_->push_back("hold:" + callId_);
+        return true;
+    }
+    bool unhold(std::function<void()> answered) override
+    {
+        if (!isEstablished() || !hold_.local || inFlight || farReinvite)
+            return false;
+        hold_.local = false;
+        inFlight = answered ? std::move(answered) : [] {};
+        wire_->push_back("unhold:" + callId_);
+        return true;
+    }
+    sip::HoldState isOnHold() const override { return hold_; }
+    void mute(bool audio) override
+    {
+        ++mutes;
+        const bool was = muted;
+        muted = true;
+        if ((!was || reportEveryMute) && listener)
+            listener->callStateChanged(shared_from_this(),
+                                       sip::CallStateEvent{sip::CallState::Muted, sip::Originator::Local, {}, audio});
+    }
+    void unmute(bool) override { muted = false; }
+    bool isMuted() const override { return muted; }
+    std::shared_ptr<sip::ReferSubscriber> refer(const std::string& target, const sip::ReferOptions& options) override
+    {
+        if (!transferable || !isEstablished())
+            return {};
+        auto sub = std::make_shared<sip::ReferSubscriber>();
+        refers.push_back({target, options, sub});
+        wire_->push_back("refer:" + callId_);
+        return sub;
+    }
+    bool sendInfo(const std::string&, const std::string&, const std::vector<std::string>&) override { return false; }
+    bool sendDtmf(const std::string& tones, sip::DtmfMode mode) override
+    {
+        if (!isEstablished() || (mode == sip::DtmfMode::Rfc4733 && !telephoneEvent))
+            return false;
+        dtmf.push_back({tones, mode});
+        return true;
+    }
+    bool sendUpdate() override { return false; }
+    sip::MediaHandler* media() const override { return &media_; }
+    std::shared_ptr<sip::Session> replacedSession() const override { return {}; }
+
+private:
+    sip::Direction dir_;
+    std::string callId_;
+    std::shared_ptr<std::vector<std::string>> wire_;
+    sip::NameAddr remote_;
+    sip::Message request_;
+    mutable WebRtcMediaHandler media_;
+};
+
+// The system microphone: answers whether a mute took, as told.
+class InCallHost final : public VoIPHost {
+public:
+    std::vector<bool> micMutes;
+    bool micWorks = true;
+    Task<bool> muteMicrophone(bool muted) override
+    {
+        micMutes.push_back(muted);
+        co_return micWorks;
+    }
+};
+
+// The call-quality monitor with scripted outbound packet counts: each read
+// takes the next value of `packets` (none once they are used up).
+class InCallAudioMonitor final : public VoIPAudioMonitor {
+public:
+    std::deque<std::optional<std::int64_t>> packets;
+    int reads = 0;
+    std::vector<std::pair<std::string, bool>> micMuted;
+    void startMonitoring(const std::string&, const std::shared_ptr<sip::Session>&) override {}
+    void stopMonitoring(const std::string&) override {}
+    void setLocalMicMuted(const std::string& callId, bool muted) override { micMuted.push_back({callId, muted}); }
+    Task<std::optional<std::int64_t>> outboundPacketsSent(std::string) override
+    {
+        ++reads;
+        std::optional<std::int64_t> v;
+        if (!packets.empty()) {
+            v = packets.front();
+            packets.pop_front();
+        }
+        co_return v;
+    }
+    void undoTurnSwitch(const std::string&) override {}
+    std::function<void()> subscribeTurnSwitchRequests(std::function<void(const TurnSwitchRequest&)>) override
+    {
+        return [] {};
+    }
+    void dispose() override {}
+};
+
+} // namespace tvy::test

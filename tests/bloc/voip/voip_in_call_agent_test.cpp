@@ -1,0 +1,250 @@
+// Transfers and DTMF of the call engine over the real SIP user agent with a
+// scripted transport: the REFER, its answer and NOTIFY on the wire.
+
+#include "app/app_config.h"
+#include "bloc/voip/voip_bloc.h"
+#include "env/prod_stage.h"
+#include "platform/sip/fake_sip.h"
+#include "repositories/telephony/telephony_data_store_repository.h"
+#include "support/event_loop.h"
+#include "voip_fakes.h"
+
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+namespace tvy::test {
+namespace {
+
+using namespace std::chrono_literals;
+using sip::Message;
+using sip::test::FakeMedia;
+using sip::test::Server;
+
+class AgentGateway final : public VoIPSipGateway {
+public:
+    explicit AgentGateway(sip::UserAgent& ua) : ua_(ua) {}
+    void connect(sip::Listener* l) override { ua_.addListener(l); }
+    void dispose(sip::Listener* l) override { ua_.removeListener(l); }
+    bool isConnected() const override { return ua_.isConnected(); }
+    bool isRegistered() const override { return ua_.isRegistered(); }
+    void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>&, bool, bool, bool) override
+    {
+        ua_.call(number);
+    }
+    nlohmann::ordered_json getCallOptions(bool, bool, bool) override { return nlohmann::ordered_json::object(); }
+    Task<std::optional<nlohmann::ordered_json>> getTurnConfig() override { co_return std::nullopt; }
+    void prefetchTurnConfig() override {}
+    Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override
+    {
+        co_return std::nullopt;
+    }
+    void reconnect(sip::Listener*) override {}
+
+private:
+    sip::UserAgent& ua_;
+};
+
+class InCallAgentTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
+        setClock(&clock);
+        appConfig().ensureInitialized(std::make_shared<ProdStage>(ProdStage::defaults()));
+        settings.value.voIPSettings.declineInbound = false;
+        ua = std::make_unique<sip::UserAgent>(std::make_unique<sip::test::FakeTransport>(server.s),
+                                              [this](const sip::CallOptions&) -> std::unique_ptr<sip::MediaHandler> {
+                                                  return std::make_unique<FakeMedia>(media);
+                                              });
+        sip::UaSettings s;
+        s.uri = "sip:1001@pbx.test:5071";
+        s.password = "secret";
+        s.authorizationUser = "1001";
+        s.registerOnStart = false;
+        ua->start(s);
+        server.connect();
+        gateway = std::make_unique<AgentGateway>(*ua);
+        bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{*gateway, account, settings, telephony, notifier, nullptr, nullptr,
+                                               std::make_unique<FakeSoundOutput>(sounds)});
+        bloc->onPresentation(&context, [this](const VoIPPresentationEvent& e) { told.push_back(e.error); });
+    }
+    void TearDown() override
+    {
+        auto done = bloc->close();
+        processEvents();
+        bloc.reset();
+        ua.reset();
+        setClock(nullptr);
+    }
+    void settle()
+    {
+        for (int i = 0; i < 5; ++i) {
+            clock.runDue();
+            processEvents();
+        }
+    }
+    Message finalResponse()
+    {
+        for (int i = 0; i < 5 && !server.idle(); ++i) {
+            Message m = server.next();
+            if (m.isResponse() && m.status >= 200)
+                return m;
+        }
+        ADD_FAILURE() << "no final response";
+        return {};
+    }
+    // The far side's view of a dialog.
+    struct Dialog {
+        std::string callId, from, to;
+    };
+    // An incoming call, answered and acknowledged.
+    Dialog talk(const std::string& callId = "in-1", const std::string& user = "3003")
+    {
+        Message inv;
+        inv.method = "INVITE";
+        inv.uri = "sip:1001@10.0.0.1;transport=ws";
+        inv.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bK" + callId);
+        inv.addHeader("From", "<sip:" + user + "@pbx.test>;tag=t-" + callId);
+        inv.addHeader("To", "<sip:1001@pbx.test>");
+        inv.addHeader("Call-ID", callId);
+        inv.addHeader("CSeq", "10 INVITE");
+        inv.addHeader("Contact", "<sip:" + user + "@10.0.0.3;transport=ws>");
+        inv.addHeader("X-Uniqueid", "U-" + callId);
+        inv.addHeader("Content-Type", "application/sdp");
+        inv.body = FakeMedia::sdp("caller");
+        server.deliver(inv);
+        settle();
+        const std::size_t shown = notifier.shown.size();
+        EXPECT_GE(shown, 1u);
+        if (shown == 0)
+            return {};
+        notifier.shown.back().onAccept();
+        settle();
+        const Message ok = finalResponse();
+        EXPECT_EQ(ok.status, 200);
+        Message ack;
+        ack.method = "ACK";
+        ack.uri = "sip:1001@10.0.0.1;transport=ws";
+        ack.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKack" + callId);
+        ack.addHeader("From", inv.headerOr("From"));
+        ack.addHeader("To", ok.headerOr("To"));
+        ack.addHeader("Call-ID", callId);
+        ack.addHeader("CSeq", "10 ACK");
+        server.deliver(ack);
+        settle();
+        const auto* c = bloc->state().calls.find("U-" + callId);
+        EXPECT_TRUE(c && c->extendedStatus == ExtendedCallStatuses::progress);
+        server.s->sent.clear();
+        return {callId, inv.headerOr("From"), ok.headerOr("To")};
+    }
+    void notify(const Dialog& d, const Message& refer, const std::string& sipfrag)
+    {
+        Message n;
+        n.method = "NOTIFY";
+        n.uri = "sip:1001@10.0.0.1;transport=ws";
+        n.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKn" + std::to_string(++notifies));
+        n.addHeader("From", d.from);
+        n.addHeader("To", d.to);
+        n.addHeader("Call-ID", d.callId);
+        n.addHeader("CSeq", std::to_string(20 + notifies) + " NOTIFY");
+        n.addHeader("Event", "refer;id=" + std::to_string(sip::parseCSeq(refer.headerOr("CSeq"))->number));
+        const bool provisional = sipfrag.rfind("SIP/2.0 1", 0) == 0;
+        n.addHeader("Subscription-State", provisional ? "active;expires=60" : "terminated;reason=noresource");
+        n.addHeader("Content-Type", "message/sipfrag;version=2.0");
+        n.body = sipfrag + "\r\n";
+        server.deliver(n);
+        settle();
+    }
+    int count(const std::string& method)
+    {
+        int n = 0;
+        for (const auto& m : server.s->sent)
+            n += m.isRequest && m.method == method;
+        return n;
+    }
+
+    FakeClock clock;
+    Server server;
+    std::shared_ptr<FakeMedia::Log> media = std::make_shared<FakeMedia::Log>();
+    std::unique_ptr<sip::UserAgent> ua;
+    std::unique_ptr<AgentGateway> gateway;
+    FakeAccount account;
+    FakeSettings settings;
+    FakeNotifier notifier;
+    TelephonyDataStoreRepository telephony;
+    std::vector<std::string> sounds;
+    QObject context;
+    std::vector<VoIPError> told;
+    std::unique_ptr<VoIPBloc> bloc;
+    int notifies = 0;
+};
+
+TEST_F(InCallAgentTest, BlindTransferHangsUpOnceTheNotifyReportsTheTargetAnswered)
+{
+    const Dialog d = talk();
+    bloc->add(BlindTransferVoipEvent{{}, "2002", false});
+    settle();
+    const Message refer = server.nextRequest("REFER");
+    EXPECT_NE(refer.headerOr("Refer-To").find("sip:2002@pbx.test"), std::string::npos);
+    EXPECT_EQ(refer.headerOr("Refer-To").find("Replaces"), std::string::npos);
+    server.deliver(Server::reply(refer, 202, "Accepted"));
+    settle();
+    notify(d, refer, "SIP/2.0 100 Trying");
+    EXPECT_EQ(count("BYE"), 0);
+    ASSERT_TRUE(bloc->state().calls.contains("U-in-1"));
+
+    notify(d, refer, "SIP/2.0 200 OK");
+    EXPECT_EQ(count("BYE"), 1);
+    EXPECT_TRUE(bloc->state().calls.empty());
+    EXPECT_TRUE(told.empty());
+}
+
+TEST_F(InCallAgentTest, RefusedTransferKeepsTheCall)
+{
+    talk();
+    bloc->add(BlindTransferVoipEvent{{}, "2002", false});
+    settle();
+    const Message refer = server.nextRequest("REFER");
+    server.deliver(Server::reply(refer, 603, "Decline"));
+    settle();
+    EXPECT_EQ(count("BYE"), 0);
+    EXPECT_TRUE(bloc->state().calls.contains("U-in-1"));
+    EXPECT_EQ(told, std::vector<VoIPError>{VoIPError::transferFailed});
+}
+
+TEST_F(InCallAgentTest, AttendedTransferSendsReplacesAndReferredByAndEndsBothCalls)
+{
+    const Dialog first = talk("in-1", "3003");
+    const Dialog second = talk("in-2", "3004"); // answering it held the first
+    ASSERT_EQ(bloc->state().activeCall->id, "U-in-2");
+    bloc->add(AttendedTransferTheNumberVoipEvent{{}, "U-in-1"});
+    settle();
+    // Both calls came in: the active call's caller is asked to replace the
+    // other dialog, whose tags are seen from its caller's side.
+    const Message refer = server.nextRequest("REFER");
+    EXPECT_EQ(refer.headerOr("Call-ID"), "in-2");
+    const std::string ourTag = first.to.substr(first.to.find(";tag=") + 5);
+    EXPECT_EQ(refer.headerOr("Refer-To"),
+              "<sip:3003@pbx.test:5071?Replaces=in-1%3Bto-tag%3Dt-in-1%3Bfrom-tag%3D" + ourTag + ">");
+    EXPECT_EQ(refer.headerOr("Referred-By"), "<sip:3004@sipRealm.kelvora.example>");
+    server.deliver(Server::reply(refer, 202, "Accepted"));
+    settle();
+    EXPECT_EQ(count("BYE"), 0);
+    notify(second, refer, "SIP/2.0 200 OK");
+    EXPECT_EQ(count("BYE"), 2);
+    EXPECT_TRUE(bloc->state().calls.empty());
+}
+
+TEST_F(InCallAgentTest, TonesGoOutOnTheCallsAudio)
+{
+    talk();
+    bloc->add(SendDTMFVoipEvent{{}, "12#"});
+    bloc->add(SendDTMFVoipEvent{{}, "5"});
+    settle();
+    EXPECT_EQ(media->dtmf, "12#5");
+    EXPECT_EQ(count("INFO"), 0);
+}
+
+} // namespace
+} // namespace tvy::test
