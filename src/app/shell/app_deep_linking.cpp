@@ -183,6 +183,12 @@ AppDeepLinking::HandlerId AppDeepLinking::addVoIPSpyCallHandler(ListenInHandler 
     return nextId_++;
 }
 
+void AppDeepLinking::removeVoIPSpyCallHandler(HandlerId id)
+{
+    log.d(this, "removeVoIPSpyCallHandler");
+    std::erase_if(listenIn_, [id](const auto& e) { return e.id == id; });
+}
+
 std::optional<std::string> AppDeepLinking::consumePendingDialerNumber()
 {
     log.d(this, std::string("consumePendingDialerNumber: ") + (pending_ ? "<set>" : "<none>"));

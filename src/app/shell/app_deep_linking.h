@@ -39,6 +39,7 @@ public:
     HandlerId addDialogHandler(DialogHandler handler);
     void removeDialogHandler(HandlerId id);
     HandlerId addVoIPSpyCallHandler(ListenInHandler handler);
+    void removeVoIPSpyCallHandler(HandlerId id);
 
     std::optional<std::string> consumePendingDialerNumber();
     Task<void> clearPendingDialRequest();

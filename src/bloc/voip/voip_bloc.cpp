@@ -57,7 +57,6 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
                                               std::move(output));
     // The initial state is taken here; no handler has run yet.
     on<_TickCallVoipEvent>(&VoIPBloc::_tickCallVoipEvent);
-    on<ReconnectVoIPEvent>(&VoIPBloc::_reconnectVoIPEvent);
     on<CloseCallViewVoIPEvent>(&VoIPBloc::_closeCallViewVoIPEvent);
     on<_UpdateCallsEvent>(&VoIPBloc::_updateCallsEvent);
     on<_IncomingCallVoIPEvent>(&VoIPBloc::_incomingCallVoIPEvent);
@@ -73,18 +72,13 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     on<_TransportConnectedEvent>(&VoIPBloc::_transportConnectedEvent);
     on<_TransportConnectingEvent>(&VoIPBloc::_transportConnectingEvent);
     on<_TransportRegistrationStatusChangedEvent>(&VoIPBloc::_transportRegistrationStatusChangedEvent);
-    on<SetClientDataFromTelephonyEvent>(&VoIPBloc::_setClientDataFromTelephonyEvent);
-    on<_GetCrmDataByNumberVoIPEvent>(&VoIPBloc::_getCrmDataByNumberVoIPEvent);
     on<EndAllCallsVoIPEvent>(&VoIPBloc::_endAllCalls);
-    on<EndSpyCallEvent>(&VoIPBloc::_endSpyCallEvent);
-    on<AutoRouteToCallViewEvent>(&VoIPBloc::_autoRouteToCallViewEvent);
     on<_SetAwaitedIOSDeclineCallIdEvent>(&VoIPBloc::_setAwaitedIOSDeclineCallIdEvent);
     on<_SetAwaitedNumberEvent>(&VoIPBloc::_setAwaitedNumberEvent);
-    on<_ClearPendingDeepLinkDialVoIPEvent>(&VoIPBloc::_clearPendingDeepLinkDialVoIPEvent);
-    on<UpdateUserVoIPEvent>(&VoIPBloc::_updateUserVoIPEvent);
     registerInCallHandlers();
     registerAutoAnswerHandlers();
     registerHookHandlers();
+    subscribeHookSources(false);
 }
 
 VoIPState VoIPBloc::initialStateFor(VoIPAccount& account)
@@ -97,8 +91,10 @@ VoIPState VoIPBloc::initialStateFor(VoIPAccount& account)
 
 VoIPBloc::~VoIPBloc()
 {
-    if (!isClosed())
+    if (!isClosed()) {
+        cancelHookSources();
         deps_.sip.dispose(this);
+    }
 }
 
 void VoIPBloc::start()
@@ -107,11 +103,15 @@ void VoIPBloc::start()
         return;
     AbstractInternetBloc::start();
     deps_.sip.connect(this);
+    subscribeHookSources(true);
 }
 
 Task<void> VoIPBloc::close()
 {
     log.d(this, "close");
+    cancelHookSources();
+    if (deps_.audioMonitor)
+        deps_.audioMonitor->dispose();
     deps_.sip.dispose(this);
     tickTimer_.stop();
     closeCallViewTimer_.stop();
@@ -484,6 +484,7 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
     try {
         switch (event.state) {
         case sip::CallState::Initiation: {
+            setClientDataFromCallHeaders(*session, number);
             const auto& user = state().user;
             if (auto stored = deps_.account.currentUser(); stored && stored->appStatus != user.appStatus)
                 log.w(this, "_incomingCall: AppStatus is out of sync: user status: " + statusName(*stored) +
@@ -1027,6 +1028,9 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(ended, sipState);
     }
+    // Whatever path took the call out, the power dialer hears of it once.
+    if (deps_.powerDialer)
+        deps_.powerDialer->onCallRemoved(ended, sipState);
     if (deps_.host)
         deps_.host->refreshCallHistory();
     co_await clearNotification(id);
@@ -1078,12 +1082,6 @@ Task<void> VoIPBloc::_tickCallVoipEvent(const _TickCallVoipEvent&, Emitter<VoIPS
     co_return;
 }
 
-Task<void> VoIPBloc::_reconnectVoIPEvent(const ReconnectVoIPEvent&, Emitter<VoIPState>&)
-{
-    log.d(this, "_reconnectVoIPEvent");
-    deps_.sip.reconnect(this);
-    co_return;
-}
 
 Task<void> VoIPBloc::_transportConnectingEvent(const _TransportConnectingEvent&, Emitter<VoIPState>& emitter)
 {
@@ -1146,40 +1144,9 @@ Task<void> VoIPBloc::_transportRegistrationStatusChangedEvent(const _TransportRe
 
 // ---- Small handlers -------------------------------------------------------
 
-Task<void> VoIPBloc::_setClientDataFromTelephonyEvent(const SetClientDataFromTelephonyEvent& event,
-                                                      Emitter<VoIPState>&)
-{
-    log.d(this, "_setClientDataFromTelephonyEvent");
-    auto data = deps_.telephony.getTelephonyData(q(event.number));
-    data.clientId = q(event.clientId);
-    data.from = q(event.from);
-    data.to = q(event.to);
-    deps_.telephony.setTelephonyData(q(event.number), data);
-    co_return;
-}
 
-Task<void> VoIPBloc::_getCrmDataByNumberVoIPEvent(const _GetCrmDataByNumberVoIPEvent& event, Emitter<VoIPState>&)
-{
-    // The caller lookup in the CRM is not wired yet; the call keeps the
-    // telephony data's name.
-    log.d(this, "_getCrmDataByNumberVoIPEvent id:" + event.id);
-    co_return;
-}
 
-Task<void> VoIPBloc::_endSpyCallEvent(const EndSpyCallEvent&, Emitter<VoIPState>&)
-{
-    if (auto spy = state().getSpyCall())
-        add(EndCallControlVoIPEvent{{{}, spy->id}, false});
-    co_return;
-}
 
-Task<void> VoIPBloc::_autoRouteToCallViewEvent(const AutoRouteToCallViewEvent& event, Emitter<VoIPState>& emitter)
-{
-    VoIPState next = state();
-    next.isAutoRouteToCallView = event.isAutoRouteToCallView;
-    emitter(next);
-    co_return;
-}
 
 Task<void> VoIPBloc::_setAwaitedIOSDeclineCallIdEvent(const _SetAwaitedIOSDeclineCallIdEvent& event,
                                                       Emitter<VoIPState>& emitter)
@@ -1193,20 +1160,6 @@ Task<void> VoIPBloc::_setAwaitedIOSDeclineCallIdEvent(const _SetAwaitedIOSDeclin
     co_return;
 }
 
-Task<void> VoIPBloc::_clearPendingDeepLinkDialVoIPEvent(const _ClearPendingDeepLinkDialVoIPEvent&,
-                                                        Emitter<VoIPState>&)
-{
-    if (deps_.host)
-        deps_.host->clearPendingDeepLinkDial();
-    co_return;
-}
 
-Task<void> VoIPBloc::_updateUserVoIPEvent(const UpdateUserVoIPEvent& event, Emitter<VoIPState>& emitter)
-{
-    VoIPState next = state();
-    next.user = event.user;
-    emitter(next);
-    co_return;
-}
 
 } // namespace tvy

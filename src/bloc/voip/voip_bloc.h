@@ -11,9 +11,11 @@
 #include "platform/sip/user_agent.h"
 
 #include <chrono>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,6 +36,15 @@ struct VoIPBlocDeps {
     // The output of the ringtone and call sounds; the media stack's when null.
     std::unique_ptr<SoundOutput> soundOutput;
     VoIPAudioMonitor* audioMonitor = nullptr;
+    // Caller data, listen-in and hooks; each may be null (then the engine
+    // does without it).
+    VoIPCallerLookup* callerLookup = nullptr;
+    CallNotificationUpdater* notificationUpdater = nullptr;
+    VoIPContactBookEvents* contactBook = nullptr;
+    VoIPRemoteSettings* remoteSettings = nullptr;
+    VoIPListenInLinks* listenInLinks = nullptr;
+    VoIPSipCalls* sipCalls = nullptr;
+    VoIPPowerDialerControl* powerDialerControl = nullptr;
 };
 
 class VoIPBloc : public AbstractInternetBloc<VoIPState, VoIPPresentationEvent>, public sip::Listener {
@@ -176,6 +187,53 @@ private:
 
     // ---- Caller data, listen-in, hooks, remote settings, relay switch (voip_bloc_hooks.cpp)
     void registerHookHandlers();
+    // The outside sources the engine listens to: the contact book, the remote
+    // settings notices and the monitor's relay-switch requests; with
+    // `listenIn`, the confirmed listen-in links (after the agent started).
+    void subscribeHookSources(bool listenIn);
+    void cancelHookSources();
+    void setClientDataFromCallHeaders(const sip::Session& session, const std::string& number);
+    bool hasCalls() const;
+    // Puts a changed call into the table, into the calls being set up when
+    // it is one of them, and into the active call when it is that one.
+    void putCall(const ExtendedCall& changed, Emitter<VoIPState>& emitter);
+    void updateCallBySipCallId(const std::string& sipCallId, Emitter<VoIPState>& emitter,
+                               const std::function<void(ExtendedCall&)>& change);
+    // Whether a MESSAGE may change the call with this SIP Call-ID: the call
+    // is in the table and the MESSAGE is not part of another call's dialog.
+    bool messageBelongsToCall(const sip::Message& request, const std::string& sipCallId) const;
+    Task<void> onListenInLink(ListenInLink link);
+
+    Task<void> _contactBookLoadedVoIPEvent(const _ContactBookLoadedVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _switchTurnServerVoIPEvent(const _SwitchTurnServerVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _applyRemoteVoIPSettingsVoIPEvent(const _ApplyRemoteVoIPSettingsVoIPEvent& event,
+                                                 Emitter<VoIPState>& emitter);
+    Task<void> _setCrmDataToCallVoIPEvent(const SetCrmDataToCallVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _setClientNameToCallVoIPEvent(const SetClientNameToCallVoIPEvent& event, Emitter<VoIPState>& emitter);
+    Task<void> _setForwardingSchemeToCallVoIPEvent(const _SetForwardingSchemeToCallVoIPEvent& event,
+                                                   Emitter<VoIPState>& emitter);
+    Task<void> _setReportsUniqueIdToCallVoIPEvent(const _SetReportsUniqueIdToCallVoIPEvent& event,
+                                                  Emitter<VoIPState>& emitter);
+    Task<void> _spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
+
+public:
+    // sip::Listener: a MESSAGE of the telephony platform about one of the
+    // calls (its reports id or its forwarding scheme).
+    void newMessage(const sip::Message& request) override;
+    // (SIP Call-ID, reports id) of a decoded MESSAGE body that names both as
+    // non-empty texts; none otherwise.
+    static std::optional<std::pair<std::string, std::string>>
+    reportsUniqueIdFromMessage(const nlohmann::ordered_json& body);
+    // The power-dialer hook: every path that takes a call out of the table
+    // reports it here (through deps.powerDialer->onCallRemoved); it acts once
+    // per call, whichever path reports first.
+    void powerDialerCallEnded(const ExtendedCall& call, sip::CallState finalState);
+
+protected:
+    void onResumedLifecycle() override;
+    void onPausedLifecycle() override;
+
+private:
 
     VoIPBlocDeps deps_;
     std::unique_ptr<GeneralPlayer> player_;
@@ -215,6 +273,15 @@ private:
     // ---- Auto-answer bookkeeping (voip_bloc_auto_answer.cpp)
 
     // ---- Hook bookkeeping (voip_bloc_hooks.cpp)
+    // The power dialer as the application gave it; deps_.powerDialer is the
+    // hook in front of it.
+    VoIPPowerDialer* powerDialerInner_ = nullptr;
+    std::unique_ptr<VoIPPowerDialer> powerDialerHook_;
+    // Calls (by uuid) the power-dialer hook has run for.
+    std::set<std::string> powerDialerReported_;
+    Timer* powerDialerRetryTimer_ = nullptr;
+    bool pendingRemoteVoIPSettings_ = false;
+    std::function<void()> cancelContactBook_, cancelRemoteSettings_, cancelTurnSwitch_, cancelListenIn_;
 };
 
 } // namespace tvy

@@ -6,6 +6,8 @@
 #include "bloc/bloc/abstract_event.h"
 #include "bloc/voip/voip_state.h"
 
+#include <optional>
+#include <set>
 #include <string>
 
 namespace tvy {
@@ -84,6 +86,17 @@ TVY_VOIP_EVENT(SendDTMFVoipEvent, VoIPEvent, std::string tones;);
 // ---- Auto answer
 
 // ---- Caller data, listen-in, hooks, remote settings, relay switch
+
+TVY_VOIP_EVENT(_ContactBookLoadedVoIPEvent, VoIPEvent, );
+// The call-quality monitor asks to move call `id` off the relays given.
+TVY_VOIP_EVENT(_SwitchTurnServerVoIPEvent, VoIPEvent, std::string id; std::set<std::string> relaysToExclude;);
+TVY_VOIP_EVENT(_ApplyRemoteVoIPSettingsVoIPEvent, VoIPEvent, );
+TVY_VOIP_EVENT(SetCrmDataToCallVoIPEvent, VoIPEvent, std::string number; CRMCallData data;);
+TVY_VOIP_EVENT(SetClientNameToCallVoIPEvent, VoIPEvent, std::string number; std::string clientName;);
+TVY_VOIP_EVENT(_SetForwardingSchemeToCallVoIPEvent, VoIPEvent, std::string sipCallId; std::string forwardingScheme;);
+TVY_VOIP_EVENT(_SetReportsUniqueIdToCallVoIPEvent, VoIPEvent, std::string sipCallId; std::string reportsUniqueId;);
+TVY_VOIP_EVENT(_SpyCallTheNumberVoipEvent, VoIPEvent, std::string number; std::string spyId;
+               ExtendedCallTypes callType = ExtendedCallTypes::deepLinkSpy; std::optional<std::string> clientId;);
 
 #undef TVY_VOIP_EVENT
 

@@ -17,6 +17,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace tvy {
 
@@ -104,6 +105,102 @@ public:
     // Relay-switch requests; the returned function unsubscribes.
     virtual std::function<void()> subscribeTurnSwitchRequests(std::function<void(const TurnSwitchRequest&)> onRequest) = 0;
     virtual void dispose() = 0;
+};
+
+// ---- Caller data, listen-in, hooks, remote settings, relay switch
+
+// The caller lookup: the CRM integration when the agent's project has one,
+// the mini-CRM otherwise.
+class VoIPCallerLookup {
+public:
+    virtual ~VoIPCallerLookup() = default;
+    // Empty data when nothing is found; fails when a request fails.
+    virtual Task<CRMCallData> getCallerDataFromCRM(std::string number) = 0;
+};
+
+// Changes the text of an incoming call's notification once the caller is
+// known. A call without a notification only logs.
+class CallNotificationUpdater {
+public:
+    virtual ~CallNotificationUpdater() = default;
+    virtual Task<void> updateBody(std::string id, std::string body) = 0;
+};
+
+// The contact book finished loading (each time it does); the returned
+// function unsubscribes.
+class VoIPContactBookEvents {
+public:
+    virtual ~VoIPContactBookEvents() = default;
+    virtual std::function<void()> subscribeLoaded(std::function<void()> onLoaded) = 0;
+};
+
+// VoIP settings that the server changed (STUN server, TURN region), and the
+// TURN credentials that go with them.
+class VoIPRemoteSettings {
+public:
+    virtual ~VoIPRemoteSettings() = default;
+    // Called once per refresh of the user that found the settings changed;
+    // the returned function unsubscribes.
+    virtual std::function<void()> subscribeChanges(std::function<void()> onChanged) = 0;
+    // Fetches fresh TURN credentials now, whatever their age.
+    virtual Task<void> refreshTurnCredentials() = 0;
+};
+
+// A listen-in link the agent confirmed: listen to the conversation `spyId`
+// of the client `clientId` with the number `number`.
+struct ListenInLink {
+    std::string number;
+    std::string spyId;
+    std::optional<std::string> clientId;
+    bool operator==(const ListenInLink&) const = default;
+};
+
+class VoIPListenInLinks {
+public:
+    virtual ~VoIPListenInLinks() = default;
+    // The returned function unsubscribes.
+    virtual std::function<void()> subscribe(std::function<void(const ListenInLink&)> onLink) = 0;
+};
+
+// What the engine asks of the SIP user agent besides ordinary calls.
+class VoIPSipCalls {
+public:
+    virtual ~VoIPSipCalls() = default;
+    virtual bool isInitialized() const = 0;
+    // A voice-only call to the listen-in channel for the conversation `spyId`;
+    // fails when the agent has not been started.
+    virtual void callToSpy(const std::string& spyId) = 0;
+    // Moves the call to another TURN relay, avoiding those given; false when
+    // the call keeps its relay.
+    virtual Task<bool> switchTurnServer(std::shared_ptr<sip::Session> call, nlohmann::ordered_json options,
+                                        std::vector<std::string> avoid) = 0;
+};
+
+// The power dialer's loaded state, as far as the end of its calls concerns it.
+struct PowerDialerRunState {
+    bool hasAccessToPowerDialer = false;
+    bool campaignsHasNumbersForPowerDialer = false;
+    bool isStarted = false;
+    bool isPaused = false;
+    // The campaign row of the current call is the campaign's last number.
+    bool isLastNumber = false;
+
+    bool runs() const { return hasAccessToPowerDialer && campaignsHasNumbersForPowerDialer && isStarted && !isPaused; }
+    bool operator==(const PowerDialerRunState&) const = default;
+};
+
+// The power dialer's events that the end of one of its calls sends.
+class VoIPPowerDialerControl {
+public:
+    virtual ~VoIPPowerDialerControl() = default;
+    // None unless the power dialer is in its loaded state.
+    virtual std::optional<PowerDialerRunState> loadedState() const = 0;
+    // Dials the next campaign row.
+    virtual void startNext() = 0;
+    // Starts the countdown to the next campaign row.
+    virtual void callEnded() = 0;
+    // Acknowledges the current campaign row with "ok" or "fail".
+    virtual void sendCallStatus(bool ok) = 0;
 };
 
 } // namespace tvy

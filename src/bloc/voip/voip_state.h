@@ -5,6 +5,7 @@
 
 #include "bloc/bloc/abstract_event.h"
 #include "models/account/user.h"
+#include "models/crm/crm_call_data.h"
 
 #include <cstdint>
 #include <memory>
@@ -43,6 +44,7 @@ struct ExtendedCall {
     std::optional<std::string> clientName;
     std::optional<std::string> organizations;
     std::optional<std::int64_t> contactId;
+    std::optional<CRMCallData> crmCallData;
     std::optional<std::string> forwardingScheme;
     std::optional<std::string> sipCallId;
     std::optional<std::string> reportsUniqueId;

@@ -3,7 +3,7 @@
 // What the authentication service publishes and why a session ended.
 
 #include "api/api_exception.h"
-#include "models/settings/turn_country.h"
+#include "models/auth/turn_country.h"
 
 #include <cstdint>
 #include <optional>
@@ -48,6 +48,5 @@ public:
     static constexpr const char* kEnglish = "User data not found. Please log in again.";
     UserDataNotFoundException() : ApiException(kEnglish) {}
 };
-
 
 } // namespace tvy

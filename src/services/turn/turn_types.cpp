@@ -6,30 +6,6 @@
 
 namespace tvy {
 
-std::string turnModeText(TurnMode m) { return "TurnMode." + std::string(turnModeName(m)); }
-TurnMode turnModeFromName(std::optional<std::string_view> name)
-{
-    return name && *name == "relay" ? TurnMode::relay : TurnMode::all;
-}
-
-TurnCountry TurnCountry::fromJson(const nlohmann::ordered_json& j)
-{
-    TurnCountry c;
-    if (auto it = j.find("id"); it != j.end() && it->is_number())
-        c.id = it->is_number_float() ? static_cast<int>(it->get<double>()) : it->get<int>();
-    if (auto it = j.find("name"); it != j.end() && it->is_string())
-        c.name = it->get<std::string>();
-    return c;
-}
-
-nlohmann::ordered_json TurnCountry::toJson() const
-{
-    nlohmann::ordered_json j;
-    j["id"] = id;
-    j["name"] = name;
-    return j;
-}
-
 bool TurnSwitchPolicy::registerCheck(bool bad)
 {
     ++checksSinceSwitch_;

@@ -4,7 +4,7 @@
 // ICE transport policy, the TURN regions, the relay switch rule of a call and
 // the two validated server inputs of the settings screens.
 
-#include "models/settings/turn_country.h"
+#include "models/auth/turn_country.h"
 #include "models/settings/turn_mode.h"
 
 #include <nlohmann/json.hpp>
@@ -14,14 +14,6 @@
 #include <string_view>
 
 namespace tvy {
-
-// The ICE transport policy of calls with TURN (one type with the settings
-// document's); its name is the policy value.
-std::string turnModeText(TurnMode m);             // "TurnMode.all"
-// "all" or "relay"; anything else (or nothing) gives all.
-TurnMode turnModeFromName(std::optional<std::string_view> name);
-inline TurnMode turnModeFromName(const char* name) { return turnModeFromName(std::string_view(name)); }
-
 
 // Decides, once per quality check of a call, whether bad quality on a known
 // relay asks for another relay: after three bad checks in a row, at most two

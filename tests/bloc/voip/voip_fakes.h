@@ -4,9 +4,11 @@
 // account, settings, notifications, the power dialer and the sound output.
 
 #include "bloc/voip/voip_bloc.h"
+#include "platform/async/awaitables.h"
 #include "services/audio/general_player.h"
 
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <vector>
@@ -185,6 +187,130 @@ public:
 
 private:
     std::vector<std::string>& log_;
+};
+
+// ---- Caller data, listen-in and engine hooks --------------------------------
+
+// The CRM lookup: answers by number after `delay` on the clock (none:
+// empty data); a number in `failing` fails.
+class FakeCallerLookup final : public VoIPCallerLookup {
+public:
+    std::map<std::string, CRMCallData> answers;
+    std::set<std::string> failing;
+    std::vector<std::string> asked;
+    Millis delay{0};
+    Task<CRMCallData> getCallerDataFromCRM(std::string number) override
+    {
+        asked.push_back(number);
+        if (delay.count() > 0)
+            co_await tvy::delay(delay);
+        if (failing.count(number))
+            throw std::runtime_error("CRM unavailable");
+        auto it = answers.find(number);
+        co_return it == answers.end() ? CRMCallData{} : it->second;
+    }
+};
+
+class FakeNotificationUpdater final : public CallNotificationUpdater {
+public:
+    std::vector<std::pair<std::string, std::string>> bodies; // (id, body)
+    Task<void> updateBody(std::string id, std::string body) override
+    {
+        bodies.emplace_back(std::move(id), std::move(body));
+        co_return;
+    }
+};
+
+// One subscriber slot, as the outside sources keep them.
+template <class... A>
+class FakeSource {
+public:
+    std::function<void(A...)> subscriber;
+    int unsubscribes = 0;
+    std::function<void()> take(std::function<void(A...)> fn)
+    {
+        subscriber = std::move(fn);
+        return [this] {
+            ++unsubscribes;
+            subscriber = nullptr;
+        };
+    }
+    void fire(A... args)
+    {
+        if (subscriber)
+            subscriber(args...);
+    }
+};
+
+class FakeContactBookEvents final : public VoIPContactBookEvents {
+public:
+    FakeSource<> loaded;
+    std::function<void()> subscribeLoaded(std::function<void()> fn) override { return loaded.take(std::move(fn)); }
+};
+
+class FakeRemoteSettings final : public VoIPRemoteSettings {
+public:
+    FakeSource<> changes;
+    int refreshes = 0;
+    std::function<void()> subscribeChanges(std::function<void()> fn) override { return changes.take(std::move(fn)); }
+    Task<void> refreshTurnCredentials() override
+    {
+        ++refreshes;
+        co_return;
+    }
+};
+
+class FakeListenInLinks final : public VoIPListenInLinks {
+public:
+    FakeSource<const ListenInLink&> links;
+    std::function<void()> subscribe(std::function<void(const ListenInLink&)> fn) override
+    {
+        return links.take(std::move(fn));
+    }
+};
+
+class FakeSipCalls final : public VoIPSipCalls {
+public:
+    std::vector<std::string> spies;
+    std::vector<std::vector<std::string>> switches; // relays avoided, per request
+    bool switchResult = false;
+    bool isInitialized() const override { return true; }
+    void callToSpy(const std::string& spyId) override { spies.push_back(spyId); }
+    Task<bool> switchTurnServer(std::shared_ptr<sip::Session>, nlohmann::ordered_json,
+                                std::vector<std::string> avoid) override
+    {
+        switches.push_back(std::move(avoid));
+        co_return switchResult;
+    }
+};
+
+class FakePowerDialerControl final : public VoIPPowerDialerControl {
+public:
+    std::optional<PowerDialerRunState> loaded = PowerDialerRunState{true, true, true, false, false};
+    int starts = 0, callEnds = 0;
+    std::vector<bool> statuses; // true: ok
+    std::optional<PowerDialerRunState> loadedState() const override { return loaded; }
+    void startNext() override { ++starts; }
+    void callEnded() override { ++callEnds; }
+    void sendCallStatus(bool ok) override { statuses.push_back(ok); }
+};
+
+// The call-quality monitor as far as relay switches go.
+class FakeRelayMonitor final : public VoIPAudioMonitor {
+public:
+    FakeSource<const TurnSwitchRequest&> requests;
+    std::vector<std::string> undone;
+    int disposals = 0;
+    void startMonitoring(const std::string&, const std::shared_ptr<sip::Session>&) override {}
+    void stopMonitoring(const std::string&) override {}
+    void setLocalMicMuted(const std::string&, bool) override {}
+    Task<std::optional<std::int64_t>> outboundPacketsSent(std::string) override { co_return std::nullopt; }
+    void undoTurnSwitch(const std::string& callId) override { undone.push_back(callId); }
+    std::function<void()> subscribeTurnSwitchRequests(std::function<void(const TurnSwitchRequest&)> fn) override
+    {
+        return requests.take(std::move(fn));
+    }
+    void dispose() override { ++disposals; }
 };
 
 } // namespace tvy::test

@@ -1,0 +1,23 @@
+#include "models/auth/turn_country.h"
+
+namespace tvy {
+
+TurnCountry TurnCountry::fromJson(const nlohmann::ordered_json& j)
+{
+    TurnCountry c;
+    if (auto it = j.find("id"); it != j.end() && it->is_number())
+        c.id = it->is_number_float() ? static_cast<std::int64_t>(it->get<double>()) : it->get<std::int64_t>();
+    if (auto it = j.find("name"); it != j.end() && it->is_string())
+        c.name = it->get<std::string>();
+    return c;
+}
+
+nlohmann::ordered_json TurnCountry::toJson() const
+{
+    nlohmann::ordered_json j;
+    j["id"] = id;
+    j["name"] = name;
+    return j;
+}
+
+} // namespace tvy
