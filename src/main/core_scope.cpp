@@ -3,11 +3,13 @@
 #include "app/app_logs.h"
 #include "app/notifications/desktop_notifications_manager.h"
 #include "app/notifications/notification_backend.h"
+#include "app/shell/app_deep_linking.h"
 #include "app/shell/app_window_manager.h"
 #include "bloc/voip/app/voip_app_sources.h"
 #include "bloc/voip/desktop_call_notifier.h"
 #include "bloc/voip/sign_in_voip_account.h"
 #include "bloc/voip/sip_ua_gateway.h"
+#include "bloc/voip/voip_hook_adapters.h"
 #include "bloc/voip/voip_bloc.h"
 #include "platform/sip/transport.h"
 #include "platform/webrtc/engine.h"
@@ -34,13 +36,23 @@ struct CoreScope::Parts {
           gateway(sipUa), account(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
           settings(r.get<SettingsRepository>()),
           notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
-          notifier(notifications)
+          notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
+          sipCalls(sipUa)
     {
         // Audio devices, sounds and the DTLS certificate are ready before the
         // first call.
         webrtc::Engine::instance().start();
-        voip = std::make_unique<VoIPBloc>(
-            VoIPBlocDeps{gateway, account, settings, telephony, notifier, nullptr, &host, nullptr, nullptr});
+        // The contact book, the CRM lookup, the power dialer, the remote
+        // settings and the call-quality monitor join as they are built.
+        voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
+                                                       .account = account,
+                                                       .settings = settings,
+                                                       .telephony = telephony,
+                                                       .notifier = notifier,
+                                                       .host = &host,
+                                                       .notificationUpdater = &notificationUpdater,
+                                                       .listenInLinks = &listenInLinks,
+                                                       .sipCalls = &sipCalls});
         voip->start();
     }
 
@@ -52,6 +64,9 @@ struct CoreScope::Parts {
     TelephonyDataStoreRepository telephony;
     DesktopNotificationsManager notifications;
     DesktopCallNotifier notifier;
+    DesktopCallNotificationUpdater notificationUpdater;
+    DeepLinkListenInLinks listenInLinks;
+    SipUaCalls sipCalls;
     WindowVoIPHost host;
     std::unique_ptr<VoIPBloc> voip;
     bool closed = false;

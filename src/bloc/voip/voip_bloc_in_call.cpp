@@ -29,7 +29,7 @@ std::string holdFlags(const sip::Session& session)
 
 // Writes a changed call into the table, into the calling calls when they hold
 // it, and into the active call when the ids match.
-void putCall(VoIPState& state, const ExtendedCall& call)
+void putCallInto(VoIPState& state, const ExtendedCall& call)
 {
     state.calls.put(call);
     if (state.callingCalls.contains(call.id))
@@ -370,7 +370,7 @@ Task<void> VoIPBloc::_setNativeMutedToCallVoIPEvent(const _SetNativeMutedToCallV
     if (deps_.audioMonitor)
         deps_.audioMonitor->setLocalMicMuted(u.id, event.isMuted);
     VoIPState next = state();
-    putCall(next, u);
+    putCallInto(next, u);
     emitter(next);
     // The microphone follows the mark of the active call only; a held call's
     // mark waits until it becomes active.
@@ -580,7 +580,7 @@ Task<void> VoIPBloc::_setActiveCallNumberAfterTransferEvent(const SetActiveCallN
     u.number = event.to;
     u.clientName.reset();
     VoIPState next = state();
-    putCall(next, u);
+    putCallInto(next, u);
     emitter(next);
     add(SetClientDataFromTelephonyEvent{{}, event.to, event.clientId, event.from, ""});
     add(_GetCrmDataByNumberVoIPEvent{{}, u.id, event.to, u.extendedType == ExtendedCallTypes::incoming});

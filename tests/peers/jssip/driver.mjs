@@ -132,7 +132,8 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
     analyser.getFloatFrequencyData(bins);
     let best = 1;
     for (let i = 1; i < bins.length; i++) if (bins[i] > bins[best]) best = i;
-    return { hz: best * ctx.sampleRate / analyser.fftSize, db: bins[best] };
+    // Silence reads -Infinity, which JSON cannot carry.
+    return { hz: best * ctx.sampleRate / analyser.fftSize, db: Number.isFinite(bins[best]) ? bins[best] : -200 };
   };
   let session = null;
   const live = [];
@@ -148,10 +149,13 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
     window.report({ ev: 'newSession', originator, t: now(), callId: request.call_id,
       xUniqueid: remote ? request.getHeader('X-Uniqueid') || null : null,
       xSpyUnique: remote ? request.getHeader('X-spy-unique') || null : null,
-      ruser: request.ruri ? request.ruri.user : null,
+      ruser: request.ruri ? request.ruri.user : null, touser: request.to ? request.to.uri.user : null,
       from: remote ? request.from.uri.user : null,
       replaces: remote ? request.getHeader('Replaces') || null : null });
     if (s.connection) listen(s.connection);
+    // The call taking over a dialog (INVITE with Replaces) is answered at
+    // once, as a phone does.
+    if (remote && request.getHeader('Replaces')) setTimeout(() => s.answer(media()), 0);
     s.on('peerconnection', (e) => listen(e.peerconnection));
     for (const name of ['progress', 'accepted', 'confirmed', 'ended', 'failed']) {
       s.on(name, (e) => window.report({ ev: name, t: now(), ...cause(e) }));

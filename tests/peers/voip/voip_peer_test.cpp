@@ -138,9 +138,10 @@ TEST_F(VoIPPeersTest, OutgoingCallRingsBackOn180StopsOn183AndReportsBusyOn486)
     EXPECT_TRUE(sink.quiet(3s)) << "the ringback goes on after 183";
 
     js.send("reject 486");
+    // The busy call leaves the table at once; the call screen keeps it.
     ASSERT_TRUE(spinUntil([&] {
-        auto c = a.onlyCall();
-        return c && c->extendedStatus == ExtendedCallStatuses::busy;
+        const auto& c = a.state().activeCall;
+        return c && c->extendedStatus == ExtendedCallStatuses::busy && a.state().calls.empty();
     })) << "the call is not reported busy";
     EXPECT_TRUE(sink.playing()) << "no busy tone";
     ASSERT_TRUE(spinUntil([&] { return idle(a); }));

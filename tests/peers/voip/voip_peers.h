@@ -9,6 +9,7 @@
 
 #include "bloc/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
+#include "bloc/voip/voip_hook_adapters.h"
 #include "platform/sip/transport.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
@@ -207,11 +208,16 @@ public:
                 return std::make_unique<sip::UserAgent>(std::move(transport), media);
             });
         gateway = std::make_unique<SipUaGateway>(*repo);
+        sipCalls = std::make_unique<SipUaCalls>(*repo);
         account.user->tvySip = sip;
         account.user->tvyPassword = "secret" + sip;
         settings.value.voIPSettings.declineInbound = false;
-        bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{*gateway, account, settings, telephony, notifier, nullptr, nullptr,
-                                               nullptr, nullptr});
+        bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{.sip = *gateway,
+                                               .account = account,
+                                               .settings = settings,
+                                               .telephony = telephony,
+                                               .notifier = notifier,
+                                               .sipCalls = sipCalls.get()});
     }
     ~EnginePeer()
     {
@@ -220,6 +226,7 @@ public:
             spinUntil([&] { return done.isDone(); }, 3s);
         }
         bloc.reset();
+        sipCalls.reset();
         gateway.reset();
         repo.reset();
     }
@@ -259,6 +266,7 @@ public:
     PeerSipData data;
     std::unique_ptr<SIPUARepository> repo;
     std::unique_ptr<SipUaGateway> gateway;
+    std::unique_ptr<SipUaCalls> sipCalls;
     FakeAccount account;
     FakeSettings settings;
     TelephonyDataStoreRepository telephony;
