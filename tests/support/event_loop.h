@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <type_traits>
 
 namespace tvy::test {
 
@@ -19,10 +20,15 @@ decltype(auto) await(Task<T>& task, std::chrono::milliseconds timeout = std::chr
         throw std::runtime_error("task did not finish in time");
     return task.result();
 }
+// A temporary task dies at the end of the statement: its result is moved out,
+// so `for (auto& x : await(f()))` never reads a destroyed task.
 template <class T>
-decltype(auto) await(Task<T>&& task, std::chrono::milliseconds timeout = std::chrono::seconds(10))
+T await(Task<T>&& task, std::chrono::milliseconds timeout = std::chrono::seconds(10))
 {
-    return await(task, timeout);
+    if constexpr (std::is_void_v<T>)
+        await(task, timeout);
+    else
+        return T(await(task, timeout));
 }
 
 // Lets every event already queued run.

@@ -180,11 +180,7 @@ bool VoIPBloc::hasCalls() const
 void VoIPBloc::putCall(const ExtendedCall& changed, Emitter<VoIPState>& emitter)
 {
     VoIPState next = state();
-    next.calls.put(changed);
-    if (next.callingCalls.contains(changed.id))
-        next.callingCalls.put(changed);
-    if (next.activeCall && next.activeCall->id == changed.id)
-        next.activeCall = changed;
+    next.putCall(changed);
     emitter(next);
 }
 

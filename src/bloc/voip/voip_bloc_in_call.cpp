@@ -27,17 +27,6 @@ std::string holdFlags(const sip::Session& session)
     return std::string("{local: ") + yesNo(h.local) + ", remote: " + yesNo(h.remote) + "}";
 }
 
-// Writes a changed call into the table, into the calling calls when they hold
-// it, and into the active call when the ids match.
-void putCallInto(VoIPState& state, const ExtendedCall& call)
-{
-    state.calls.put(call);
-    if (state.callingCalls.contains(call.id))
-        state.callingCalls.put(call);
-    if (state.activeCall && state.activeCall->id == call.id)
-        state.activeCall = call;
-}
-
 } // namespace
 
 void VoIPBloc::registerInCallHandlers()
@@ -370,7 +359,7 @@ Task<void> VoIPBloc::_setNativeMutedToCallVoIPEvent(const _SetNativeMutedToCallV
     if (deps_.audioMonitor)
         deps_.audioMonitor->setLocalMicMuted(u.id, event.isMuted);
     VoIPState next = state();
-    putCallInto(next, u);
+    next.putCall(u);
     emitter(next);
     // The microphone follows the mark of the active call only; a held call's
     // mark waits until it becomes active.
@@ -579,8 +568,9 @@ Task<void> VoIPBloc::_setActiveCallNumberAfterTransferEvent(const SetActiveCallN
     ExtendedCall u = *c;
     u.number = event.to;
     u.clientName.reset();
+    u.crmCallData.reset(); // the CRM data of the party who left
     VoIPState next = state();
-    putCallInto(next, u);
+    next.putCall(u);
     emitter(next);
     add(SetClientDataFromTelephonyEvent{{}, event.to, event.clientId, event.from, ""});
     add(_GetCrmDataByNumberVoIPEvent{{}, u.id, event.to, u.extendedType == ExtendedCallTypes::incoming});

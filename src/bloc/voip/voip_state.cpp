@@ -79,6 +79,15 @@ VoIPState VoIPState::initial(User user)
     return s;
 }
 
+void VoIPState::putCall(const ExtendedCall& call)
+{
+    calls.put(call);
+    if (callingCalls.contains(call.id))
+        callingCalls.put(call);
+    if (activeCall && activeCall->id == call.id)
+        activeCall = call;
+}
+
 CallMap VoIPState::getCallsExcludingActive() const
 {
     CallMap out;

@@ -119,6 +119,9 @@ struct VoIPState : AbstractState {
 
     static VoIPState initial(User user);
 
+    // Writes a changed call into the table, into the calls being set up when
+    // they hold it, and into the active call when the ids match.
+    void putCall(const ExtendedCall& call);
     CallMap getCallsExcludingActive() const;
     // Ringing, dialling and held calls: all but those in conversation.
     CallMap getWaitingCalls() const;

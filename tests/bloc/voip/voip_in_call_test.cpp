@@ -512,12 +512,18 @@ TEST_F(InCallTest, NumberAfterTransferChangesTheActiveCallWithTheSameNumberOnly)
     telephony.setTelephonyData("79001112233", TelephonyData{"c1", "", "", "Anna", {}, 4});
     auto a = talk("a");
     ASSERT_EQ(call("a-tag")->clientName, "Anna");
+    CRMCallData crm;
+    crm.firstName = "Anna";
+    crm.crmDataIsPresent = true;
+    add(SetCrmDataToCallVoIPEvent{{}, "79001112233", crm});
+    ASSERT_TRUE(call("a-tag")->crmCallData);
     add(SetActiveCallNumberAfterTransferEvent{{}, "79990000000", "79005556677", "100", "c9"});
     EXPECT_EQ(call("a-tag")->number, "79001112233");
 
     add(SetActiveCallNumberAfterTransferEvent{{}, "79001112233", "79005556677", "100", "c9"});
     EXPECT_EQ(call("a-tag")->number, "79005556677");
     EXPECT_FALSE(call("a-tag")->clientName);
+    EXPECT_FALSE(call("a-tag")->crmCallData); // the data of the party who left
     EXPECT_EQ(bloc->state().activeCall->number, "79005556677");
     EXPECT_EQ(telephony.getTelephonyData("79005556677").clientId, "c9");
     EXPECT_EQ(telephony.getTelephonyData("79005556677").from, "100");
