@@ -48,15 +48,6 @@ inline std::string env(const char* name)
     return v ? v : "";
 }
 
-// A line with the time since the first call, when PEERS_TRACE is set.
-inline void step(const char* what)
-{
-    static const auto start = std::chrono::steady_clock::now();
-    if (!env("PEERS_TRACE").empty())
-        fprintf(stderr, "[%7.3f] %s\n",
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), what);
-}
-
 // What the harness needs in place, with the reason when it is not.
 inline std::string missingPeers()
 {
