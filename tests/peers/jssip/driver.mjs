@@ -123,6 +123,7 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
       const src = ctx.createMediaStreamSource(stream);
       analyser = ctx.createAnalyser();
       analyser.fftSize = 8192;
+      analyser.smoothingTimeConstant = 0; // each reading is about now
       src.connect(analyser);
     });
   };
