@@ -9,12 +9,14 @@
 #include "app/shell/app_window_manager.h"
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
+#include "main/core_scope.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
 #include "ui/navigation/route_history.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QCoreApplication>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlContext>
 #include <QQuickWindow>
@@ -43,6 +45,8 @@ ShellApp::~ShellApp()
     // The views use the controllers, the controllers the store: each goes
     // before what it uses.
     engine_.reset();
+    delete core_;
+    core_ = nullptr;
     delete signIn_;
     signIn_ = nullptr;
     storage_.reset();
@@ -79,6 +83,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     // status (stored sign-in or none) moves the splash on.
     signIn_ = new SignInScope(*storage_, *root_, this);
     connect(signIn_->authentication(), SIGNAL(stateChanged()), this, SLOT(onFirstStatus()), Qt::SingleShotConnection);
+    followCoreRoute();
     engine_->rootContext()->setContextProperty(QStringLiteral("rootListener"), root_);
     engine_->rootContext()->setContextProperty(QStringLiteral("signIn"), signIn_);
     engine_->rootContext()->setContextProperty(QStringLiteral("windowManager"), &appWindowManager());
@@ -109,6 +114,23 @@ bool ShellApp::run(Bootstrap& bootstrap)
 }
 
 void ShellApp::onFirstStatus() { probeMark("firstStatus"); }
+
+void ShellApp::followCoreRoute()
+{
+    connect(root_, &RootListener::routeChanged, this, [this] {
+        const bool onCore = root_->route() == QLatin1String("/core");
+        if (onCore && !core_) {
+            core_ = new CoreScope(*signIn_->repositories(), this);
+        } else if (!onCore && core_) {
+            QPointer<CoreScope> leaving(core_);
+            core_ = nullptr;
+            detach(leaving->close(), [leaving](std::exception_ptr) {
+                if (leaving)
+                    leaving->deleteLater();
+            });
+        }
+    });
+}
 
 void ShellApp::startProbe(QQuickWindow* window)
 {

@@ -14,6 +14,7 @@ class QTranslator;
 namespace tvy {
 
 class Bootstrap;
+class CoreScope;
 class LocalStorage;
 class RootListener;
 class SignInScope;
@@ -33,6 +34,8 @@ public:
     QQmlApplicationEngine* engine() const { return engine_.get(); }
     RootListener* rootListener() const { return root_; }
     SignInScope* signIn() const { return signIn_; }
+    // The controllers of "/core" while that route is shown.
+    CoreScope* core() const { return core_; }
 
     // Loads the translation of `lang` ("en", "ru", "uk", "bg", "pl"); English
     // needs none.
@@ -59,6 +62,8 @@ private:
     std::unique_ptr<LocalStorage> storage_;
     RootListener* root_ = nullptr;
     SignInScope* signIn_ = nullptr;
+    CoreScope* core_ = nullptr;
+    void followCoreRoute();
 };
 
 } // namespace tvy

@@ -516,12 +516,22 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
             if (!state().awaitedCallId) {
                 if (deps_.powerDialer && deps_.powerDialer->isRunning())
                     deps_.powerDialer->pause(true);
-                deps_.sip.prefetchTurnConfig();
-                const auto s = settings();
-                player_->setRingtoneVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
-                playSound(s.notificationsAndSoundsSettings.ringtoneFileName, true);
-                startTicker();
-                add(_IncomingCallVoIPEvent{{{}, id, number}});
+                // The agent sends 180 once this callback returns: the caller
+                // hears ringing without waiting for the ringtone's pipeline,
+                // the TURN prefetch or the notification, which follow at once.
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, id, number, session, g = guard()] {
+                        if (!g.isOpen() || session->isEnded())
+                            return;
+                        deps_.sip.prefetchTurnConfig();
+                        const auto s = settings();
+                        player_->setRingtoneVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
+                        playSound(s.notificationsAndSoundsSettings.ringtoneFileName, true);
+                        startTicker();
+                        add(_IncomingCallVoIPEvent{{{}, id, number}});
+                    },
+                    Qt::QueuedConnection);
                 return;
             }
             startTicker();

@@ -109,6 +109,9 @@ public:
         if (!isConnected())
             return false;
         socket_->sendTextMessage(QString::fromStdString(data));
+        // Out now, not on the next turn of the event loop: a 180 or 200 must
+        // not wait behind whatever the answering side starts after it.
+        socket_->flush();
         return true;
     }
 

@@ -82,9 +82,17 @@ Task<std::optional<QHostAddress>> resolve(std::string host)
     co_return result;
 }
 
+// The probe resumes inside the socket's own signal and ends there: the socket
+// must outlive that emission, so the event loop deletes it.
+template <class S>
+std::shared_ptr<S> laterDeleted(S* socket)
+{
+    return std::shared_ptr<S>(socket, [](S* s) { s->deleteLater(); });
+}
+
 Task<bool> tcpProbe(QHostAddress address, int port)
 {
-    auto socket = std::make_shared<QTcpSocket>();
+    auto socket = laterDeleted(new QTcpSocket);
     FirstOf<bool> wait(false, kProbeStepTimeout);
     auto st = wait.st;
     QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(), [st] { st->complete(true); });
@@ -98,7 +106,7 @@ Task<bool> tcpProbe(QHostAddress address, int port)
 
 Task<bool> udpStunProbe(QHostAddress address, int port)
 {
-    auto socket = std::make_shared<QUdpSocket>();
+    auto socket = laterDeleted(new QUdpSocket);
     if (!socket->bind(QHostAddress::AnyIPv4, 0))
         co_return false;
     FirstOf<bool> wait(false, kProbeStepTimeout);

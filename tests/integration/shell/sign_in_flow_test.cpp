@@ -4,7 +4,9 @@
 #include "app/app_debug.h"
 #include "app/shell/app_version.h"
 #include "env/prod_stage.h"
+#include "bloc/voip/voip_bloc.h"
 #include "main/bootstrap.h"
+#include "main/core_scope.h"
 #include "main/root_listener.h"
 #include "main/shell_app.h"
 #include "ui/navigation/route_history.h"
@@ -15,6 +17,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlProperty>
 #include <QQuickItem>
@@ -161,6 +164,12 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_EQ(root->route(), "/core");
     EXPECT_EQ(history.routes(), QStringList{"/core"});
     EXPECT_EQ(history.current(), "/core");
+    // The main route made the call engine for the signed-in agent.
+    ASSERT_TRUE(shell.core());
+    QPointer<QObject> engine = shell.core()->voipObject();
+    ASSERT_TRUE(engine);
+    EXPECT_TRUE(shell.core()->voip().isStarted());
+    EXPECT_FALSE(shell.core()->voip().state().user.tvySip.empty());
 
     // Logout: the login screen again, one second later; a new page (made
     // while the core page waited out that second) with its own controller,
@@ -185,6 +194,9 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_EQ(countAll(window->contentItem(), "loginView"), 1);
     EXPECT_EQ(history.routes(), QStringList{"/login"});
     EXPECT_EQ(pops.count(), 0); // replacements are not pops
+    // Leaving it closed the engine and dropped it.
+    EXPECT_EQ(shell.core(), nullptr);
+    EXPECT_TRUE(test::spinUntil([&] { return engine.isNull(); }));
 }
 
 // A stored sign-in that turns out valid while the login page is being made in

@@ -2,7 +2,13 @@
 //   node driver.mjs WS_URL USER PASSWORD
 // Prints one JSON event per line on stdout ({"ev": ...}); reads commands, one
 // per line, on stdin: "call NUMBER", "answer", "hangup", "cancel", "hold",
-// "unhold", "message NUMBER TEXT", "info TEXT", "quit".
+// "unhold", "message NUMBER TEXT", "info TEXT", "progress CODE" (a
+// provisional answer without SDP), "reject CODE", "dtmf DIGITS", "heard"
+// (reports the strongest frequency of the far side's audio), "refer NUMBER",
+// "rejectRefers on|off", "quit".
+// JSSIP_TONE=HZ sends a sine of that frequency instead of the fake
+// microphone; JSSIP_PC_CONFIG (JSON) is the peer-connection configuration of
+// calls and answers.
 import { chromium } from 'playwright-core';
 import path from 'node:path';
 import readline from 'node:readline';
@@ -26,6 +32,7 @@ const browser = await chromium.launch({
     '--allow-loopback-in-peer-connection',
     '--use-fake-device-for-media-stream',
     '--use-fake-ui-for-media-stream',
+    '--autoplay-policy=no-user-gesture-required',
     // The intercepted page has no address of its own; let it reach the
     // proxy on loopback.
     '--disable-features=LocalNetworkAccessChecks,BlockInsecurePrivateNetworkRequests,PrivateNetworkAccessSendPreflights',
@@ -71,7 +78,9 @@ if (process.env.MEASURE_REGISTER) {
 
 if (process.env.SIP_TRACE) await page.evaluate(() => JsSIP.debug.enable('JsSIP:*'));
 
-await page.evaluate(({ wsUrl, user, password }) => {
+const tone = Number(process.env.JSSIP_TONE || 0);
+const pcConfig = process.env.JSSIP_PC_CONFIG ? JSON.parse(process.env.JSSIP_PC_CONFIG) : null;
+await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
   const socket = new JsSIP.WebSocketInterface(wsUrl);
   const ua = new JsSIP.UA({
     sockets: [socket],
@@ -80,23 +89,102 @@ await page.evaluate(({ wsUrl, user, password }) => {
     register: true,
     session_timers: true,
   });
-  const media = { mediaConstraints: { audio: true, video: false } };
+  const now = () => performance.timeOrigin + performance.now();
+  // A sine instead of the fake microphone, so the far side can tell it.
+  let ctx = null, toneStream = null;
+  if (tone) {
+    ctx = new AudioContext();
+    await ctx.resume();
+    const osc = ctx.createOscillator();
+    osc.frequency.value = tone;
+    const gain = ctx.createGain();
+    gain.gain.value = 0.3;
+    const dest = ctx.createMediaStreamDestination();
+    osc.connect(gain).connect(dest);
+    osc.start();
+    toneStream = dest.stream;
+  }
+  const media = () => {
+    const o = { mediaConstraints: { audio: true, video: false } };
+    if (toneStream) o.mediaStream = toneStream.clone();
+    if (pcConfig) o.pcConfig = pcConfig;
+    return o;
+  };
+  let analyser = null;
+  const listen = (pc) => {
+    pc.addEventListener('track', (e) => {
+      if (!ctx) ctx = new AudioContext();
+      const stream = e.streams[0] || new MediaStream([e.track]);
+      // Remote audio only flows into Web Audio while a media element plays it.
+      const el = new Audio();
+      el.srcObject = stream;
+      el.muted = true;
+      el.play().catch(() => {});
+      const src = ctx.createMediaStreamSource(stream);
+      analyser = ctx.createAnalyser();
+      analyser.fftSize = 8192;
+      analyser.smoothingTimeConstant = 0; // each reading is about now
+      src.connect(analyser);
+    });
+  };
+  const heard = () => {
+    if (!analyser) return { hz: 0, db: -200 };
+    const bins = new Float32Array(analyser.frequencyBinCount);
+    analyser.getFloatFrequencyData(bins);
+    let best = 1;
+    for (let i = 1; i < bins.length; i++) if (bins[i] > bins[best]) best = i;
+    // Silence reads -Infinity, which JSON cannot carry.
+    return { hz: best * ctx.sampleRate / analyser.fftSize, db: Number.isFinite(bins[best]) ? bins[best] : -200 };
+  };
   let session = null;
+  const live = [];
+  let rejectRefers = false;
   const cause = (e) => ({ originator: e && e.originator, cause: e && e.cause,
     code: e && e.message && e.message.status_code });
   ua.on('registered', () => window.report({ ev: 'registered' }));
   ua.on('registrationFailed', (e) => window.report({ ev: 'registrationFailed', cause: e.cause }));
   ua.on('newRTCSession', ({ session: s, originator, request }) => {
     session = s;
-    window.report({ ev: 'newSession', originator,
-      xUniqueid: originator === 'remote' ? request.getHeader('X-Uniqueid') || null : null });
+    live.push(s);
+    const remote = originator === 'remote';
+    window.report({ ev: 'newSession', originator, t: now(), callId: request.call_id,
+      xUniqueid: remote ? request.getHeader('X-Uniqueid') || null : null,
+      xSpyUnique: remote ? request.getHeader('X-spy-unique') || null : null,
+      ruser: request.ruri ? request.ruri.user : null, touser: request.to ? request.to.uri.user : null,
+      from: remote ? request.from.uri.user : null,
+      replaces: remote ? request.getHeader('Replaces') || null : null });
+    if (s.connection) listen(s.connection);
+    // The call taking over a dialog (INVITE with Replaces) is answered at
+    // once, as a phone does.
+    if (remote && request.getHeader('Replaces')) setTimeout(() => s.answer(media()), 0);
+    s.on('peerconnection', (e) => listen(e.peerconnection));
     for (const name of ['progress', 'accepted', 'confirmed', 'ended', 'failed']) {
-      s.on(name, (e) => window.report({ ev: name, ...cause(e) }));
+      s.on(name, (e) => window.report({ ev: name, t: now(), ...cause(e) }));
+    }
+    for (const name of ['ended', 'failed']) {
+      s.on(name, () => {
+        live.splice(live.indexOf(s), 1);
+        if (session === s) session = live.length ? live[live.length - 1] : null;
+      });
     }
     s.on('hold', (e) => window.report({ ev: 'hold', originator: e.originator }));
     s.on('unhold', (e) => window.report({ ev: 'unhold', originator: e.originator }));
     s.on('newInfo', (e) => {
-      if (e.originator === 'remote') window.report({ ev: 'info', body: e.request.body });
+      if (e.originator === 'remote') window.report({ ev: 'info', contentType: e.request.getHeader('Content-Type'), body: e.request.body });
+    });
+    s.on('newDTMF', (e) => {
+      if (e.originator === 'remote') window.report({ ev: 'dtmf', tone: e.dtmf.tone });
+    });
+    s.on('refer', (e) => {
+      window.report({ ev: 'refer', referTo: e.request.getHeader('Refer-To'),
+        referredBy: e.request.getHeader('Referred-By') || null });
+      if (rejectRefers) e.reject();
+      else e.accept(() => {}, media());
+    });
+    // The attended transfer's INVITE with Replaces: taken at once.
+    s.on('replaces', (e) => {
+      window.report({ ev: 'replaces' });
+      e.accept();
     });
   });
   ua.on('newMessage', (e) => {
@@ -106,18 +194,33 @@ await page.evaluate(({ wsUrl, user, password }) => {
     const [cmd, ...rest] = line.trim().split(' ');
     const target = (n) => `sip:${n}@127.0.0.1:5071`;
     switch (cmd) {
-      case 'call': ua.call(target(rest[0]), media); break;
-      case 'answer': session && session.answer(media); break;
+      case 'call': ua.call(target(rest[0]), media()); break;
+      case 'answer':
+        if (session) {
+          window.report({ ev: 'answering', t: now(), callId: session._request && session._request.call_id });
+          session.answer(media());
+        }
+        break;
       case 'hangup': case 'cancel': session && session.terminate(); break;
+      case 'reject': session && session.terminate({ status_code: Number(rest[0] || 486) }); break;
+      case 'progress':
+        // A provisional answer without SDP from the ringing side.
+        if (session && session._request) session._request.reply(Number(rest[0] || 183), null, [`Contact: ${session._contact}`]);
+        break;
       case 'hold': session && session.hold(); break;
       case 'unhold': session && session.unhold(); break;
       case 'message': ua.sendMessage(target(rest[0]), rest.slice(1).join(' ')); break;
       case 'info': session && session.sendInfo('text/plain', rest.join(' ')); break;
+      case 'dtmf': session && session.sendDTMF(rest[0], { transportType: 'INFO' }); break;
+      case 'refer': session && session.refer(target(rest[0])); break;
+      case 'rejectRefers': rejectRefers = rest[0] === 'on'; break;
+      case 'heard': window.report({ ev: 'heard', ...heard() }); break;
+      case 'sessions': window.report({ ev: 'sessions', live: live.length }); break;
       default: break;
     }
   };
   ua.start();
-}, { wsUrl, user, password });
+}, { wsUrl, user, password, tone, pcConfig });
 
 const rl = readline.createInterface({ input: process.stdin });
 for await (const line of rl) {

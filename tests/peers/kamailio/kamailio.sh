@@ -5,6 +5,8 @@
 #   kamailio.sh start DIR | stop DIR | restart DIR
 # DIR receives the configuration, the db_text tables, a test CA
 # (DIR/ca.pem, which the tests trust through their CA setting) and the logs.
+# KAMAILIO_DEFINES="WITH_BENCH ..." switches on optional parts of the
+# configuration (WITH_BENCH: a time-stamped line per INVITE and answer).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=${1:?start|stop|restart}
@@ -33,6 +35,7 @@ id(int,auto) username(string) domain(string) password(string) ha1(string,null) h
 2:1002:127.0.0.1:secret1002:::
 3:1003:127.0.0.1:secret1003:::
 4:1004:127.0.0.1:secret1004:::
+5:spychannel:127.0.0.1:secretspychannel:::
 T
   if [ ! -f "$dir/ca.pem" ]; then
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Telvoy Test CA" \
@@ -56,7 +59,9 @@ T
 
 start() {
   prepare
-  kamailio -f "$dir/kamailio.cfg" -Y "$dir/run" -E -DD >>"$dir/kamailio.log" 2>&1 &
+  local defines=()
+  for d in ${KAMAILIO_DEFINES:-}; do defines+=(-A "$d"); done
+  kamailio -f "$dir/kamailio.cfg" -Y "$dir/run" -E -DD "${defines[@]}" >>"$dir/kamailio.log" 2>&1 &
   echo $! > "$dir/kamailio.bgpid"
   wait_port 5071
   wait_port 5072

@@ -1,0 +1,11 @@
+#!/usr/bin/env bash
+# Time from an INVITE relayed to the answering side to its 180, and from the
+# answer to its 200, for the call engine and for a JsSIP page in Chromium
+# answering the same caller in the same run. Kamailio time-stamps both ends.
+#   bench/voip/run.sh [ROUNDS]     (default 15; build dir: TELVOY_BUILD_DIR)
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+build="${TELVOY_BUILD_DIR:-$root/build/default}"
+cmake --build "$build" --target voip_answer_time >/dev/null
+export KAMAILIO_DEFINES=WITH_BENCH BENCH_ROUNDS="${1:-15}"
+exec "$root/tests/peers/voip/run_voip_peers.sh" "$build/bench/voip/voip_answer_time" --gtest_brief=1

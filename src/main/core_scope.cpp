@@ -1,0 +1,101 @@
+#include "main/core_scope.h"
+
+#include "app/app_logs.h"
+#include "app/notifications/desktop_notifications_manager.h"
+#include "app/notifications/notification_backend.h"
+#include "app/shell/app_deep_linking.h"
+#include "app/shell/app_window_manager.h"
+#include "bloc/voip/app/voip_app_sources.h"
+#include "bloc/voip/desktop_call_notifier.h"
+#include "bloc/voip/sign_in_voip_account.h"
+#include "bloc/voip/sip_ua_gateway.h"
+#include "bloc/voip/voip_hook_adapters.h"
+#include "bloc/voip/voip_bloc.h"
+#include "platform/sip/transport.h"
+#include "platform/webrtc/engine.h"
+#include "repositories/auth/authentication_repository.h"
+#include "repositories/repository_scope.h"
+#include "repositories/settings/settings_repository.h"
+#include "repositories/telephony/telephony_data_store_repository.h"
+#include "repositories/user/user_repository.h"
+#include "services/audio/general_player.h"
+#include "services/sip/sip_ua_repository.h"
+#include "services/sip/webrtc_media_handler.h"
+
+namespace tvy {
+
+// Declared in the order they are made: each part uses only those above it,
+// so the members go in the reverse order, the engine first.
+struct CoreScope::Parts {
+    explicit Parts(RepositoryScope& r)
+        : sipData(r.get<UserRepository>(), r.get<SettingsRepository>()),
+          sipUa(sipData,
+                [](const sip::WebSocketSettings& ws) {
+                    return std::make_unique<sip::UserAgent>(sip::makeWebSocketTransport(ws), webRtcMediaFactory());
+                }),
+          gateway(sipUa), account(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+          settings(r.get<SettingsRepository>()),
+          notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
+          notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
+          sipCalls(sipUa)
+    {
+        // Audio devices, sounds and the DTLS certificate are ready before the
+        // first call.
+        webrtc::Engine::instance().start();
+        // The contact book, the CRM lookup, the power dialer, the remote
+        // settings and the call-quality monitor join as they are built.
+        voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
+                                                       .account = account,
+                                                       .settings = settings,
+                                                       .telephony = telephony,
+                                                       .notifier = notifier,
+                                                       .host = &host,
+                                                       .notificationUpdater = &notificationUpdater,
+                                                       .listenInLinks = &listenInLinks,
+                                                       .sipCalls = &sipCalls});
+        voip->start();
+    }
+
+    RepositorySipUaDataSource sipData;
+    SIPUARepository sipUa;
+    SipUaGateway gateway;
+    SignInVoIPAccount account;
+    RepositoryVoIPSettings settings;
+    TelephonyDataStoreRepository telephony;
+    DesktopNotificationsManager notifications;
+    DesktopCallNotifier notifier;
+    DesktopCallNotificationUpdater notificationUpdater;
+    DeepLinkListenInLinks listenInLinks;
+    SipUaCalls sipCalls;
+    WindowVoIPHost host;
+    std::unique_ptr<VoIPBloc> voip;
+    bool closed = false;
+};
+
+CoreScope::CoreScope(RepositoryScope& repositories, QObject* parent)
+    : QObject(parent), parts_(std::make_unique<Parts>(repositories))
+{
+    log.d(this, "core scope made");
+}
+
+CoreScope::~CoreScope()
+{
+    // A scope dropped without close(): the engine still lets go of the agent.
+    if (parts_ && !parts_->closed)
+        parts_->sipUa.dispose(parts_->voip.get());
+}
+
+VoIPBloc& CoreScope::voip() { return *parts_->voip; }
+
+QObject* CoreScope::voipObject() { return parts_->voip.get(); }
+
+Task<void> CoreScope::close()
+{
+    if (parts_->closed)
+        co_return;
+    parts_->closed = true;
+    log.d(this, "core scope closed");
+    co_await parts_->voip->close();
+}
+
+} // namespace tvy

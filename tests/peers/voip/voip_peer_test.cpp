@@ -1,0 +1,182 @@
+// The call engine with real peers and no views: an incoming call from a
+// JsSIP page rings, is answered over TURN and talks; two engines call each
+// other; an outgoing call hears ringback, early media and busy; a number
+// dialled while the transport is down goes out once when it is back.
+
+#include "voip_peers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace tvy::test::peers {
+namespace {
+
+class VoIPPeersTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string missing = missingPeers();
+        if (!missing.empty())
+            FAIL() << missing;
+        webrtc::Engine::instance().start();
+        ASSERT_TRUE(sink.ok()) << "no monitor of the null sink";
+    }
+    static void TearDownTestSuite() { pages().clear(); }
+
+    // The JsSIP page of `user`, started once for the suite (a browser takes
+    // seconds to start and register); it hangs up what a test left.
+    static JsSipPeer& page(const std::string& user, int toneHz)
+    {
+        auto& p = pages()[user];
+        if (!p) {
+            p = std::make_unique<JsSipPeer>(user, toneHz);
+            EXPECT_TRUE(p->waitFor("registered", {}, 30s)) << "JsSIP " << user << " did not register";
+        }
+        p->send("hangup");
+        p->skipPast();
+        return *p;
+    }
+    static std::map<std::string, std::unique_ptr<JsSipPeer>>& pages()
+    {
+        static std::map<std::string, std::unique_ptr<JsSipPeer>> all;
+        return all;
+    }
+
+    static bool usesTurn(const EnginePeer& e)
+    {
+        if (e.configs.empty())
+            return false;
+        const auto& c = e.configs.back();
+        return c.iceTransportPolicy == webrtc::IceTransportPolicy::Relay &&
+               std::any_of(c.iceServers.begin(), c.iceServers.end(), [&](const webrtc::IceServer& s) {
+                   return s.url == "turn:127.0.0.1:3478?transport=udp" &&
+                          s.username == "2000000000:agent" + e.sip() && !s.credential.empty();
+               });
+    }
+    static bool talking(const EnginePeer& e)
+    {
+        auto c = e.onlyCall();
+        return c && c->extendedStatus == ExtendedCallStatuses::progress && c->call && c->call->isEstablished();
+    }
+    static bool idle(const EnginePeer& e)
+    {
+        return e.state().calls.empty() && e.state().callingCalls.empty() && !e.bloc->isTickerRunning();
+    }
+
+    SinkMonitor sink;
+};
+
+TEST_F(VoIPPeersTest, IncomingCallRingsIsAnsweredOverTurnTalksAndEndsFromTheCaller)
+{
+    JsSipPeer& js = page("1002", 880);
+    EnginePeer a("1001", 440);
+    ASSERT_TRUE(a.registered());
+    ASSERT_TRUE(sink.quiet());
+
+    js.send("call 1001");
+    ASSERT_TRUE(spinUntil([&] { return a.onlyCall().has_value(); }));
+    const ExtendedCall ringing = *a.onlyCall();
+    EXPECT_EQ(ringing.extendedType, ExtendedCallTypes::incoming);
+    EXPECT_EQ(ringing.number, "1002");
+    ASSERT_TRUE(js.waitFor("progress")) << "no 180 reached the caller";
+    ASSERT_TRUE(spinUntil([&] { return a.notifier.shown.size() == 1; })) << "no notification requested";
+    EXPECT_TRUE(sink.playing()) << "the ringtone does not play";
+
+    // Accepted from the notification, with the agent's TURN relay only.
+    a.notifier.shown[0].onAccept();
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(spinUntil([&] { return talking(a); }));
+    EXPECT_TRUE(usesTurn(a));
+    EXPECT_TRUE(a.bloc->isTickerRunning());
+    EXPECT_TRUE(a.hears(880)) << "the caller's audio does not reach the engine";
+    EXPECT_TRUE(js.hears(440)) << "the engine's audio does not reach the caller";
+    EXPECT_TRUE(sink.quiet()) << "the ringtone goes on during the call";
+    EXPECT_NE(std::find(a.notifier.cleared.begin(), a.notifier.cleared.end(), a.notifier.shown[0].id),
+              a.notifier.cleared.end());
+
+    // The caller hangs up: table, ticker and sounds are cleaned up.
+    js.send("hangup");
+    ASSERT_TRUE(spinUntil([&] { return idle(a); }));
+    EXPECT_TRUE(sink.quiet()) << "a sound goes on after the call";
+}
+
+TEST_F(VoIPPeersTest, TwoEnginesTalkAndTheAnsweringOneEndsTheCall)
+{
+    EnginePeer a("1001", 440);
+    EnginePeer b("1003", 660);
+    ASSERT_TRUE(a.registered());
+    ASSERT_TRUE(b.registered());
+
+    b.bloc->add(CallTheNumberVoipEvent{{}, "1001", "", ExtendedCallTypes::outgoing});
+    ASSERT_TRUE(spinUntil([&] { return a.onlyCall().has_value() && b.onlyCall().has_value(); }));
+    EXPECT_EQ(b.onlyCall()->extendedType, ExtendedCallTypes::outgoing);
+    EXPECT_EQ(a.onlyCall()->number, "1003");
+    a.bloc->add(AcceptCallControlVoIPEvent{{{}, a.onlyCall()->id}, true});
+    ASSERT_TRUE(spinUntil([&] { return talking(a) && talking(b); }));
+    EXPECT_TRUE(usesTurn(a));
+    EXPECT_TRUE(a.hears(660));
+    EXPECT_TRUE(b.hears(440));
+
+    a.bloc->add(EndCallControlVoIPEvent{{{}, a.onlyCall()->id}, false});
+    ASSERT_TRUE(spinUntil([&] { return idle(a) && idle(b); }));
+    EXPECT_TRUE(sink.quiet());
+}
+
+TEST_F(VoIPPeersTest, OutgoingCallRingsBackOn180StopsOn183AndReportsBusyOn486)
+{
+    JsSipPeer& js = page("1002", 880);
+    EnginePeer a("1001", 440);
+    ASSERT_TRUE(a.registered());
+
+    a.bloc->add(CallTheNumberVoipEvent{{}, "1002", "", ExtendedCallTypes::outgoing});
+    ASSERT_TRUE(js.waitFor("newSession")); // JsSIP answers 180 by itself
+    ASSERT_TRUE(a.onlyCall());
+    EXPECT_TRUE(sink.playing()) << "no ringback on 180";
+    js.send("progress 183");
+    EXPECT_TRUE(sink.quiet(3s)) << "the ringback goes on after 183";
+
+    js.send("reject 486");
+    // The busy call leaves the table at once; the call screen keeps it.
+    ASSERT_TRUE(spinUntil([&] {
+        const auto& c = a.state().activeCall;
+        return c && c->extendedStatus == ExtendedCallStatuses::busy && a.state().calls.empty();
+    })) << "the call is not reported busy";
+    EXPECT_TRUE(sink.playing()) << "no busy tone";
+    ASSERT_TRUE(spinUntil([&] { return idle(a); }));
+}
+
+TEST_F(VoIPPeersTest, NumberDialledWhileTheTransportIsDownGoesOutOnceItConnects)
+{
+    EnginePeer a("1001", 440, /*relay=*/true);
+    EnginePeer b("1003", 660);
+    ASSERT_TRUE(a.registered());
+    ASSERT_TRUE(b.registered());
+
+    a.relay()->cut();
+    ASSERT_TRUE(spinUntil(
+        [&] { return a.state().kamailioTransportStatus == KamailioTransportStatus::disconnected; }));
+    a.bloc->add(CallTheNumberVoipEvent{{}, "1003", "client-9", ExtendedCallTypes::powerDialer});
+    spinUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(a.state().awaitedNumber);
+    EXPECT_EQ(a.state().awaitedNumber->number, "1003");
+    EXPECT_EQ(a.state().awaitedNumber->clientId, "client-9");
+    EXPECT_TRUE(b.state().calls.empty());
+
+    ASSERT_TRUE(a.relay()->restore());
+    ASSERT_TRUE(spinUntil([&] { return b.onlyCall().has_value(); }, 20s)) << "the waiting number was not dialled";
+    ASSERT_TRUE(a.onlyCall());
+    EXPECT_EQ(a.onlyCall()->extendedType, ExtendedCallTypes::powerDialer);
+    // Once: no second INVITE follows.
+    spinUntil([] { return false; }, 2s);
+    EXPECT_EQ(b.state().calls.size(), 1u);
+    EXPECT_EQ(b.notifier.shown.size(), 1u);
+    EXPECT_FALSE(a.state().awaitedNumber);
+
+    b.bloc->add(EndCallControlVoIPEvent{{{}, b.onlyCall()->id}, false});
+    ASSERT_TRUE(spinUntil([&] { return idle(a) && idle(b); }));
+}
+
+} // namespace
+} // namespace tvy::test::peers

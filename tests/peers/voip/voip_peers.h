@@ -1,0 +1,446 @@
+#pragma once
+
+// The call engine against real peers on loopback (see run_voip_peers.sh):
+// an engine is a VoIPBloc over the real SIP agent repository and the real
+// media engine, with a tone as its microphone and its received audio kept for
+// tone detection; JsSIP pages in Chromium are driven over the driver's stdin;
+// the ringtone and call sounds play on the private PulseAudio's default null
+// sink, whose monitor tells whether anything plays.
+
+#include "bloc/voip/sip_ua_gateway.h"
+#include "bloc/voip/voip_bloc.h"
+#include "bloc/voip/voip_hook_adapters.h"
+#include "platform/sip/transport.h"
+#include "platform/webrtc/engine.h"
+#include "repositories/telephony/telephony_data_store_repository.h"
+#include "services/sip/sip_ua_repository.h"
+#include "services/sip/webrtc_media_handler.h"
+#include "support/event_loop.h"
+
+#include "../../bloc/voip/voip_fakes.h"
+#include "../../platform/webrtc/goertzel.h"
+
+#include <QByteArray>
+#include <QCryptographicHash>
+#include <QMessageAuthenticationCode>
+#include <QProcess>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <gst/gst.h>
+#include <nlohmann/json.hpp>
+
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvy::test::peers {
+
+using namespace std::chrono_literals;
+
+inline std::string env(const char* name)
+{
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+
+// What the harness needs in place, with the reason when it is not.
+inline std::string missingPeers()
+{
+    if (env("KAMAILIO_DIR").empty() || env("JSSIP_DRIVER").empty())
+        return "run through tests/peers/voip/run_voip_peers.sh";
+    if (env("TELVOY_TEST_PULSE") != "1")
+        return "the private PulseAudio did not start";
+    if (!webrtc::Engine::instance().isAvailable())
+        return "GStreamer WebRTC elements missing";
+    return {};
+}
+
+// coturn's REST credentials: "expiry:name" signed with the shared secret.
+inline std::string turnPassword(const std::string& username)
+{
+    return QMessageAuthenticationCode::hash(QByteArray::fromStdString(username),
+                                            QByteArray::fromStdString(env("TURN_SECRET")), QCryptographicHash::Sha1)
+        .toBase64()
+        .toStdString();
+}
+
+// The stored user and settings of one agent of the test Kamailio.
+class PeerSipData final : public SipUaDataSource {
+public:
+    explicit PeerSipData(std::string sip) : sip_(std::move(sip)) {}
+    std::optional<SipUserInfo> user() override
+    {
+        SipUserInfo u;
+        u.tvySip = sip_;
+        u.tvyPassword = "secret" + sip_;
+        u.registrationServer = "127.0.0.1";
+        u.loginName = "agent" + sip_;
+        u.turnTtl = 2000000000; // 2033: the credential's expiry (coturn reads 32 bits)
+        u.turnPassword = turnPassword(std::to_string(*u.turnTtl) + ":" + u.loginName);
+        u.turnServers = std::vector<std::string>{"turn:127.0.0.1:3478?transport=udp"};
+        return u;
+    }
+    std::optional<SipSettingsInfo> settings() override
+    {
+        SipSettingsInfo s;
+        s.userStunServer = "stun:127.0.0.1:3478";
+        s.useTurn = true;
+        s.turnMode = turnMode;
+        return s;
+    }
+    bool debugLevelIsNone() override { return true; }
+    bool sipLogs() override { return !env("SIP_TRACE").empty(); }
+    std::string userAgentText() override { return "Telvoy peers"; }
+
+    TurnMode turnMode = TurnMode::relay;
+
+private:
+    std::string sip_;
+};
+
+// A TCP relay in front of Kamailio's WebSocket port, which a test can cut and
+// restore to take one agent's transport down while the others stay.
+class CuttableRelay : public QObject {
+public:
+    explicit CuttableRelay(quint16 target) : target_(target)
+    {
+        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
+            while (auto* in = server_.nextPendingConnection()) {
+                auto* out = new QTcpSocket(this);
+                in->setParent(this);
+                pairs_.push_back({in, out});
+                QObject::connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
+                QObject::connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
+                QObject::connect(in, &QTcpSocket::disconnected, out, [out] { out->disconnectFromHost(); });
+                QObject::connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
+                out->connectToHost(QHostAddress::LocalHost, target_);
+                // Bytes may arrive before the far side is connected.
+                QObject::connect(out, &QTcpSocket::connected, in, [in, out] { out->write(in->readAll()); });
+            }
+        });
+        restore();
+    }
+    quint16 port() const { return port_; }
+    void cut()
+    {
+        server_.close();
+        for (auto& [in, out] : pairs_) {
+            in->abort();
+            out->abort();
+        }
+        pairs_.clear();
+    }
+    bool restore()
+    {
+        bool ok = server_.listen(QHostAddress::LocalHost, port_);
+        port_ = server_.serverPort();
+        return ok;
+    }
+
+private:
+    quint16 target_;
+    quint16 port_ = 0;
+    QTcpServer server_;
+    std::vector<std::pair<QTcpSocket*, QTcpSocket*>> pairs_;
+};
+
+// Records incoming-call notification requests (the desktop service is not
+// part of these runs).
+class RecordingNotifier final : public CallNotifier {
+public:
+    std::vector<IncomingCallNotification> shown;
+    std::vector<std::string> cleared;
+    Task<void> showIncomingCall(IncomingCallNotification n) override
+    {
+        shown.push_back(std::move(n));
+        co_return;
+    }
+    Task<void> clear(std::string id) override
+    {
+        cleared.push_back(std::move(id));
+        co_return;
+    }
+};
+
+// One agent's call engine over the real agent and media.
+class EnginePeer {
+public:
+    // `sip`: the agent's number (1001-1004); `toneHz`: its microphone;
+    // `relay`: its WebSocket goes through a cuttable relay.
+    EnginePeer(const std::string& sip, int toneHz, bool relay = false) : sip_(sip), data(sip), tone_(toneHz)
+    {
+        if (relay)
+            relay_ = std::make_unique<CuttableRelay>(5071);
+        webrtc::MediaSessionConfig base;
+        base.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 freq=" + std::to_string(toneHz);
+        base.playoutToApp = true;
+        auto media = webRtcMediaFactory(
+            [this](webrtc::MediaSessionConfig config) {
+                configs.push_back(config);
+                auto session = webrtc::Engine::instance().createSession(std::move(config));
+                if (session) {
+                    session->onPlayout = [this](const std::vector<std::int16_t>& pcm) { heard.add(pcm); };
+                    session->onDtmf = [this](const webrtc::ReceivedDtmf& d) { dtmf += d.tone; };
+                }
+                return session;
+            },
+            base);
+        repo = std::make_unique<SIPUARepository>(
+            data, [this, media](const sip::WebSocketSettings& built) {
+                // Plain WebSocket to the test Kamailio (or the relay before it).
+                sip::WebSocketSettings ws = built;
+                ws.url = "ws://127.0.0.1:" + std::to_string(relay_ ? relay_->port() : 5071);
+                auto transport = sip::makeWebSocketTransport(ws);
+                return std::make_unique<sip::UserAgent>(std::move(transport), media);
+            });
+        gateway = std::make_unique<SipUaGateway>(*repo);
+        sipCalls = std::make_unique<SipUaCalls>(*repo);
+        account.user->tvySip = sip;
+        account.user->tvyPassword = "secret" + sip;
+        settings.value.voIPSettings.declineInbound = false;
+        bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{.sip = *gateway,
+                                               .account = account,
+                                               .settings = settings,
+                                               .telephony = telephony,
+                                               .notifier = notifier,
+                                               .sipCalls = sipCalls.get()});
+    }
+    ~EnginePeer()
+    {
+        if (bloc) {
+            auto done = bloc->close();
+            spinUntil([&] { return done.isDone(); }, 3s);
+        }
+        bloc.reset();
+        sipCalls.reset();
+        gateway.reset();
+        repo.reset();
+    }
+    const VoIPState& state() const { return bloc->state(); }
+    bool registered(std::chrono::milliseconds t = 10s)
+    {
+        return spinUntil([&] { return state().kamailioRegistrationStatus == KamailioRegistrationStatus::registered; },
+                         t);
+    }
+    // The only call of the table (none when there is not exactly one).
+    std::optional<ExtendedCall> onlyCall() const
+    {
+        if (state().calls.size() != 1)
+            return std::nullopt;
+        return *state().calls.first();
+    }
+    bool hears(double hz, std::chrono::milliseconds t = 10s)
+    {
+        heard.reset();
+        return spinUntil([&] { return heard.hears(hz); }, t);
+    }
+    bool hearsSilence(std::chrono::milliseconds t = 5s)
+    {
+        heard.reset();
+        return spinUntil([&] { return heard.blocks > 2 && heard.silent(); }, t) ||
+               spinUntil([&] { return heard.silent(); }, 1s);
+    }
+    CuttableRelay* relay() const { return relay_.get(); }
+    const std::string& sip() const { return sip_; }
+    int tone() const { return tone_; }
+
+private:
+    std::string sip_;
+    std::unique_ptr<CuttableRelay> relay_;
+
+public:
+    PeerSipData data;
+    std::unique_ptr<SIPUARepository> repo;
+    std::unique_ptr<SipUaGateway> gateway;
+    std::unique_ptr<SipUaCalls> sipCalls;
+    FakeAccount account;
+    FakeSettings settings;
+    TelephonyDataStoreRepository telephony;
+    RecordingNotifier notifier;
+    std::unique_ptr<VoIPBloc> bloc;
+    std::vector<webrtc::MediaSessionConfig> configs;
+    ToneProbe heard;
+    // Key tones received as RFC 4733 events, in order.
+    std::string dtmf;
+
+private:
+    int tone_;
+};
+
+// A JsSIP page in Chromium (tests/peers/jssip/driver.mjs).
+class JsSipPeer {
+public:
+    explicit JsSipPeer(const std::string& user, int toneHz = 0, const std::string& pcConfig = {})
+    {
+        QObject::connect(&proc_, &QProcess::readyReadStandardOutput, [this] {
+            while (proc_.canReadLine()) {
+                auto line = proc_.readLine().trimmed().toStdString();
+                auto j = nlohmann::json::parse(line, nullptr, false);
+                if (j.is_object())
+                    events_.push_back(j);
+                if (!env("SIP_TRACE").empty())
+                    fprintf(stderr, "[js %s] %s\n", user_.c_str(), line.c_str());
+            }
+        });
+        user_ = user;
+        auto e = QProcessEnvironment::systemEnvironment();
+        if (toneHz)
+            e.insert("JSSIP_TONE", QString::number(toneHz));
+        if (!pcConfig.empty())
+            e.insert("JSSIP_PC_CONFIG", QString::fromStdString(pcConfig));
+        proc_.setProcessEnvironment(e);
+        if (env("SIP_TRACE").empty())
+            proc_.setStandardErrorFile(QProcess::nullDevice());
+        else
+            proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        proc_.start("node", {QString::fromStdString(env("JSSIP_DRIVER")), "ws://127.0.0.1:5071",
+                             QString::fromStdString(user), QString::fromStdString("secret" + user)});
+    }
+    ~JsSipPeer()
+    {
+        send("quit");
+        if (!proc_.waitForFinished(3000))
+            proc_.kill();
+        proc_.waitForFinished(1000);
+    }
+    void send(const std::string& cmd) { proc_.write((cmd + "\n").c_str()); }
+    // The next event named `ev` (and matching `pred`) after the last one taken.
+    std::optional<nlohmann::json> waitFor(const std::string& ev, std::function<bool(const nlohmann::json&)> pred = {},
+                                          std::chrono::milliseconds t = 10s)
+    {
+        std::size_t at = 0;
+        bool found = spinUntil([&] {
+            for (std::size_t i = seen_; i < events_.size(); ++i)
+                if (events_[i].value("ev", "") == ev && (!pred || pred(events_[i]))) {
+                    at = i;
+                    return true;
+                }
+            return false;
+        }, t);
+        if (!found)
+            return std::nullopt;
+        seen_ = at + 1;
+        return events_[at];
+    }
+    // Later waits look only at events still to come.
+    void skipPast() { seen_ = events_.size(); }
+    // Whether an event named `ev` came at all, taken or not.
+    int count(const std::string& ev) const
+    {
+        int n = 0;
+        for (const auto& e : events_)
+            n += e.value("ev", "") == ev;
+        return n;
+    }
+    // The far side's audio has its strongest component near `hz`.
+    bool hears(double hz, std::chrono::milliseconds t = 10s)
+    {
+        const auto until = std::chrono::steady_clock::now() + t;
+        while (std::chrono::steady_clock::now() < until) {
+            send("heard");
+            auto h = waitFor("heard", {}, 2s);
+            if (h && std::abs((*h)["hz"].get<double>() - hz) < 15 && (*h)["db"].get<double>() > -70)
+                return true;
+            spinUntil([] { return false; }, 200ms);
+        }
+        return false;
+    }
+    bool silent(std::chrono::milliseconds t = 5s)
+    {
+        const auto until = std::chrono::steady_clock::now() + t;
+        while (std::chrono::steady_clock::now() < until) {
+            send("heard");
+            auto h = waitFor("heard", {}, 2s);
+            if (h && (*h)["db"].get<double>() < -90)
+                return true;
+            spinUntil([] { return false; }, 200ms);
+        }
+        return false;
+    }
+
+private:
+    QProcess proc_;
+    std::string user_;
+    std::vector<nlohmann::json> events_;
+    std::size_t seen_ = 0;
+};
+
+// The level of what plays on the private PulseAudio's default sink.
+class SinkMonitor {
+public:
+    SinkMonitor()
+    {
+        gst_init(nullptr, nullptr);
+        pipeline_ = gst_parse_launch(
+            "pulsesrc device=telvoy_sink_a.monitor ! audioconvert ! audioresample ! "
+            "audio/x-raw,format=S16LE,channels=1,rate=48000 ! appsink name=out sync=false max-buffers=100 drop=true",
+            nullptr);
+        if (pipeline_) {
+            sink_ = gst_bin_get_by_name(GST_BIN(pipeline_), "out");
+            gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+        }
+    }
+    ~SinkMonitor()
+    {
+        if (sink_)
+            gst_object_unref(sink_);
+        if (pipeline_) {
+            gst_element_set_state(pipeline_, GST_STATE_NULL);
+            gst_object_unref(pipeline_);
+        }
+    }
+    bool ok() const { return sink_ != nullptr; }
+    // Root mean square of the latest 100 ms.
+    double level()
+    {
+        drain();
+        return rms(last_);
+    }
+    bool playing(std::chrono::milliseconds t = 5s)
+    {
+        return spinUntil([&] { return level() > 0.01; }, t);
+    }
+    bool quiet(std::chrono::milliseconds t = 5s)
+    {
+        return spinUntil([&] {
+            drain();
+            return last_.size() == 4800 && rms(last_) < 0.001;
+        }, t);
+    }
+
+private:
+    void drain()
+    {
+        if (!sink_)
+            return;
+        for (;;) {
+            GstSample* sample = nullptr;
+            g_signal_emit_by_name(sink_, "try-pull-sample", GstClockTime(0), &sample);
+            if (!sample)
+                break;
+            GstBuffer* buf = gst_sample_get_buffer(sample);
+            GstMapInfo map;
+            if (buf && gst_buffer_map(buf, &map, GST_MAP_READ)) {
+                auto* p = reinterpret_cast<const std::int16_t*>(map.data);
+                pending_.insert(pending_.end(), p, p + map.size / 2);
+                gst_buffer_unmap(buf, &map);
+            }
+            gst_sample_unref(sample);
+        }
+        while (pending_.size() >= 4800) {
+            last_.assign(pending_.begin(), pending_.begin() + 4800);
+            pending_.erase(pending_.begin(), pending_.begin() + 4800);
+        }
+    }
+    GstElement* pipeline_ = nullptr;
+    GstElement* sink_ = nullptr;
+    std::vector<std::int16_t> pending_;
+    std::vector<std::int16_t> last_;
+};
+
+} // namespace tvy::test::peers
