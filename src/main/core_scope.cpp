@@ -10,6 +10,7 @@
 #include "bloc/voip/sign_in_voip_account.h"
 #include "bloc/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_hook_adapters.h"
+#include "bloc/voip/voip_audio_monitor.h"
 #include "bloc/voip/voip_bloc.h"
 #include "platform/sip/transport.h"
 #include "platform/webrtc/engine.h"
@@ -37,20 +38,32 @@ struct CoreScope::Parts {
           settings(r.get<SettingsRepository>()),
           notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
           notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
-          sipCalls(sipUa)
+          sipCalls(sipUa), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+          remoteSettings(r.get<AuthenticationRepository>(),
+                         [this] { return getTurnCredentialsDispatcher(turnBackend).refreshNowIfNeeded(true); })
     {
         // Audio devices, sounds and the DTLS certificate are ready before the
         // first call.
         webrtc::Engine::instance().start();
-        // The contact book, the CRM lookup, the power dialer, the remote
-        // settings and the call-quality monitor join as they are built.
+        // The TURN credentials stay fresh while the main window is open.
+        const auto s = r.get<SettingsRepository>().getSettings();
+        const auto user = r.get<UserRepository>().getUser();
+        if (s.voIPSettings.useTurn && user && user->turnTtl) {
+            auto& dispatcher = getTurnCredentialsDispatcher(turnBackend);
+            dispatcher.start();
+            detach(dispatcher.refreshNowIfNeeded());
+        }
+        // The contact book, the CRM lookup and the power dialer join as they
+        // are built.
         voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
                                                        .account = account,
                                                        .settings = settings,
                                                        .telephony = telephony,
                                                        .notifier = notifier,
                                                        .host = &host,
+                                                       .audioMonitor = &audioMonitor,
                                                        .notificationUpdater = &notificationUpdater,
+                                                       .remoteSettings = &remoteSettings,
                                                        .listenInLinks = &listenInLinks,
                                                        .sipCalls = &sipCalls});
         voip->start();
@@ -68,6 +81,9 @@ struct CoreScope::Parts {
     DeepLinkListenInLinks listenInLinks;
     SipUaCalls sipCalls;
     WindowVoIPHost host;
+    RepositoryTurnBackend turnBackend;
+    AuthenticationRemoteSettings remoteSettings;
+    WebRTCVoIPAudioMonitor audioMonitor;
     std::unique_ptr<VoIPBloc> voip;
     bool closed = false;
 };
@@ -96,6 +112,8 @@ Task<void> CoreScope::close()
     parts_->closed = true;
     log.d(this, "core scope closed");
     co_await parts_->voip->close();
+    // The refresher belongs to the signed-in agent: the next one starts anew.
+    getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
 }
 
 } // namespace tvy

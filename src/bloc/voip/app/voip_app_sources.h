@@ -6,9 +6,11 @@
 
 #include "bloc/voip/voip_ports.h"
 #include "services/sip/sip_ua_repository.h"
+#include "services/turn/turn_credentials_dispatcher.h"
 
 namespace tvy {
 
+class AuthenticationRepository;
 class SettingsRepository;
 class UserRepository;
 
@@ -49,7 +51,28 @@ class WindowVoIPHost final : public VoIPHost {
 public:
     Task<void> showAndFocusWindow() override;
     void setMicrophoneMuted(bool muted) override;
+    // The microphone mute of our own capture, read back.
+    Task<bool> muteMicrophone(bool muted) override;
     void clearPendingDeepLinkDial() override;
+};
+
+// The TURN credentials refresher's view of the signed-in agent: the stored
+// user and the backend's "getTurnCreds".
+class RepositoryTurnBackend final : public TurnCredentialsBackend {
+public:
+    RepositoryTurnBackend(UserRepository& users, AuthenticationRepository& authentication)
+        : users_(users), authentication_(authentication)
+    {
+    }
+    std::optional<TurnUserData> currentUser() override;
+    void storeTurnFields(std::optional<std::int64_t> ttl, std::optional<std::string> password,
+                         std::optional<std::vector<std::string>> servers) override;
+    Task<nlohmann::ordered_json> getTurnCredentials(std::string login, std::string password,
+                                                    std::string loginType) override;
+
+private:
+    UserRepository& users_;
+    AuthenticationRepository& authentication_;
 };
 
 } // namespace tvy
