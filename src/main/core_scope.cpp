@@ -45,14 +45,6 @@ struct CoreScope::Parts {
         // Audio devices, sounds and the DTLS certificate are ready before the
         // first call.
         webrtc::Engine::instance().start();
-        // The TURN credentials stay fresh while the main window is open.
-        const auto s = r.get<SettingsRepository>().getSettings();
-        const auto user = r.get<UserRepository>().getUser();
-        if (s.voIPSettings.useTurn && user && user->turnTtl) {
-            auto& dispatcher = getTurnCredentialsDispatcher(turnBackend);
-            dispatcher.start();
-            detach(dispatcher.refreshNowIfNeeded());
-        }
         // The contact book, the CRM lookup and the power dialer join as they
         // are built.
         voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
@@ -67,6 +59,16 @@ struct CoreScope::Parts {
                                                        .listenInLinks = &listenInLinks,
                                                        .sipCalls = &sipCalls});
         voip->start();
+        // The TURN credentials stay fresh while the main window is open.
+        const auto s = r.get<SettingsRepository>().getSettings();
+        const auto user = r.get<UserRepository>().getUser();
+        if (s.voIPSettings.useTurn && user && user->turnTtl) {
+            auto& dispatcher = getTurnCredentialsDispatcher(turnBackend);
+            dispatcher.start();
+            // Stopped at close: a refresh under way must not store into a
+            // scope that is gone.
+            withStopToken(turnStop.get_token(), [&] { turnRefresh = dispatcher.refreshNowIfNeeded(); });
+        }
     }
 
     RepositorySipUaDataSource sipData;
@@ -84,6 +86,8 @@ struct CoreScope::Parts {
     RepositoryTurnBackend turnBackend;
     AuthenticationRemoteSettings remoteSettings;
     WebRTCVoIPAudioMonitor audioMonitor;
+    std::stop_source turnStop;
+    Task<void> turnRefresh;
     std::unique_ptr<VoIPBloc> voip;
     bool closed = false;
 };
@@ -97,8 +101,11 @@ CoreScope::CoreScope(RepositoryScope& repositories, QObject* parent)
 CoreScope::~CoreScope()
 {
     // A scope dropped without close(): the engine still lets go of the agent.
-    if (parts_ && !parts_->closed)
+    if (parts_ && !parts_->closed) {
         parts_->sipUa.dispose(parts_->voip.get());
+        parts_->turnStop.request_stop();
+        getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
+    }
 }
 
 VoIPBloc& CoreScope::voip() { return *parts_->voip; }
@@ -113,6 +120,7 @@ Task<void> CoreScope::close()
     log.d(this, "core scope closed");
     co_await parts_->voip->close();
     // The refresher belongs to the signed-in agent: the next one starts anew.
+    parts_->turnStop.request_stop();
     getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
 }
 

@@ -120,7 +120,13 @@ void ShellApp::followCoreRoute()
     connect(root_, &RootListener::routeChanged, this, [this] {
         const bool onCore = root_->route() == QLatin1String("/core");
         if (onCore && !core_) {
-            core_ = new CoreScope(*signIn_->repositories(), this);
+            try {
+                core_ = new CoreScope(*signIn_->repositories(), this);
+            } catch (const std::exception& e) {
+                // Without a signed-in agent there is no call engine to make;
+                // the main route stays without one instead of ending the app.
+                log.e(this, "followCoreRoute: the main route has no call engine", e);
+            }
         } else if (!onCore && core_) {
             QPointer<CoreScope> leaving(core_);
             core_ = nullptr;
