@@ -16,9 +16,7 @@ const char* name(CallSoundQuality q)
 
 std::string toString(CallSoundQuality q) { return std::string("CallSoundQuality.") + name(q); }
 
-namespace {
-
-std::optional<double> real(const nlohmann::json& m, const char* key)
+std::optional<double> statsReal(const nlohmann::json& m, const char* key)
 {
     if (!m.is_object())
         return std::nullopt;
@@ -28,7 +26,7 @@ std::optional<double> real(const nlohmann::json& m, const char* key)
     return it->get<double>();
 }
 
-std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key)
+std::optional<std::int64_t> statsInteger(const nlohmann::json& m, const char* key)
 {
     if (!m.is_object())
         return std::nullopt;
@@ -39,6 +37,22 @@ std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key)
         return static_cast<std::int64_t>(it->get<double>());
     return it->get<std::int64_t>();
 }
+
+std::optional<std::string> statsText(const nlohmann::json& m, const char* key)
+{
+    if (!m.is_object())
+        return std::nullopt;
+    auto it = m.find(key);
+    if (it == m.end() || !it->is_string())
+        return std::nullopt;
+    return it->get<std::string>();
+}
+
+namespace {
+
+std::optional<double> real(const nlohmann::json& m, const char* key) { return statsReal(m, key); }
+
+std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key) { return statsInteger(m, key); }
 
 } // namespace
 

@@ -12,6 +12,12 @@
 
 namespace tvy {
 
+// Lenient readers of one statistics map: none when the key is missing or its
+// value has another type (an integer may come as a float).
+std::optional<double> statsReal(const nlohmann::json& m, const char* key);
+std::optional<std::int64_t> statsInteger(const nlohmann::json& m, const char* key);
+std::optional<std::string> statsText(const nlohmann::json& m, const char* key);
+
 enum class CallSoundQuality { good, noMicSignal, notReceivingAudio, poorOutboundQuality, poorInboundQuality };
 const char* name(CallSoundQuality q);
 // "CallSoundQuality." + the value's name.

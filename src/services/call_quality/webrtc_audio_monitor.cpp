@@ -16,35 +16,11 @@ namespace tvy {
 
 namespace {
 
-std::optional<double> real(const nlohmann::json& m, const char* key)
-{
-    if (!m.is_object())
-        return std::nullopt;
-    auto it = m.find(key);
-    if (it == m.end() || !it->is_number())
-        return std::nullopt;
-    return it->get<double>();
-}
+std::optional<double> real(const nlohmann::json& m, const char* key) { return statsReal(m, key); }
 
-std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key)
-{
-    if (!m.is_object())
-        return std::nullopt;
-    auto it = m.find(key);
-    if (it == m.end() || !it->is_number())
-        return std::nullopt;
-    return it->is_number_float() ? static_cast<std::int64_t>(it->get<double>()) : it->get<std::int64_t>();
-}
+std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key) { return statsInteger(m, key); }
 
-std::optional<std::string> text(const nlohmann::json& m, const char* key)
-{
-    if (!m.is_object())
-        return std::nullopt;
-    auto it = m.find(key);
-    if (it == m.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
-}
+std::optional<std::string> text(const nlohmann::json& m, const char* key) { return statsText(m, key); }
 
 // A value of a report as the logs write it ("none" when absent).
 std::string valueText(const nlohmann::json& m, const char* key)
