@@ -375,6 +375,14 @@ struct GstMediaSession::Impl {
         return silentSource();
     }
 
+    static guint newSsrc()
+    {
+        guint ssrc = 0;
+        while (ssrc == 0)
+            ssrc = g_random_int();
+        return ssrc;
+    }
+
     static GstElement* silentSource()
     {
         GstElement* src = make("audiotestsrc");
@@ -402,7 +410,14 @@ struct GstMediaSession::Impl {
         payloader = make("rtpopuspay");
         g_object_set(payloader, "pt", kOpusPt, nullptr);
         GstElement* rtpCaps = make("capsfilter");
+        // The sender's SSRC is chosen here, not by the payloader on its first
+        // packet: webrtcbin writes a=ssrc into an offer or answer only when
+        // the caps it sees carry one, and a far side (another session of
+        // ours too) that gets no a=ssrc never ties its jitter buffer to our
+        // stream, so its inbound statistics lack packetsLost. With set-up
+        // this fast the description is often made before the first packet.
         GstCaps* rc = gst_caps_from_string("application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
+        gst_caps_set_simple(rc, "ssrc", G_TYPE_UINT, newSsrc(), nullptr);
         g_object_set(rtpCaps, "caps", rc, nullptr);
         gst_caps_unref(rc);
 
