@@ -24,6 +24,7 @@
 #include <cmath>
 #include <cstring>
 #include <map>
+#include <mutex>
 
 namespace tvy::webrtc {
 
@@ -192,6 +193,9 @@ struct GstMediaSession::Impl {
     bool firstAudioSeen = false;
     std::atomic<bool> firstAudioFlag{false};
     std::atomic<bool> firstSoundFlag{false};
+    // The receiving jitter buffers by SSRC (made on a streaming thread).
+    std::mutex jitterBufferLock;
+    std::map<unsigned, GstElement*> jitterBuffers;
     double txLevelValue = 0.0;
     double rxLevelValue = 0.0;
     bool rxLevelSeen = false;
@@ -205,6 +209,7 @@ struct GstMediaSession::Impl {
     std::string inputDevice, outputDevice;
 
     explicit Impl(GstMediaSession* owner, MediaSessionConfig c) : q(owner), config(std::move(c)) {}
+    ~Impl() { dropJitterBuffers(); }
 
     // ---- construction -------------------------------------------------------
 
@@ -316,7 +321,7 @@ struct GstMediaSession::Impl {
             g_object_unref(ice);
         }
         if (GstElement* rtpbin = gst_bin_get_by_name(GST_BIN(webrtc), "rtpbin")) {
-            g_signal_connect(rtpbin, "new-jitterbuffer", G_CALLBACK(&Impl::onNewJitterBuffer), nullptr);
+            g_signal_connect(rtpbin, "new-jitterbuffer", G_CALLBACK(&Impl::onNewJitterBuffer), this);
             gst_object_unref(rtpbin);
         }
     }
@@ -338,10 +343,43 @@ struct GstMediaSession::Impl {
         gst_object_unref(rtpbin);
     }
 
-    static void onNewJitterBuffer(GstElement*, GstElement* jitterBuffer, guint, guint, gpointer)
+    static void onNewJitterBuffer(GstElement*, GstElement* jitterBuffer, guint, guint ssrc, gpointer ud)
     {
+        auto* d = static_cast<Impl*>(ud);
         if (g_object_class_find_property(G_OBJECT_GET_CLASS(jitterBuffer), "faststart-min-packets"))
             g_object_set(jitterBuffer, "faststart-min-packets", 1u, nullptr);
+        // webrtcbin reads a jitter buffer's loss count only for a sender the
+        // far side named with a=ssrc; not every peer does, so we keep our own.
+        std::lock_guard lock(d->jitterBufferLock);
+        GstElement*& slot = d->jitterBuffers[ssrc];
+        if (slot)
+            gst_object_unref(slot);
+        slot = GST_ELEMENT(gst_object_ref(jitterBuffer));
+    }
+
+    // Packets lost per received SSRC, as each jitter buffer counts them.
+    std::map<unsigned, std::uint64_t> jitterBufferLosses()
+    {
+        std::map<unsigned, std::uint64_t> out;
+        std::lock_guard lock(jitterBufferLock);
+        for (auto& [ssrc, jb] : jitterBuffers) {
+            GstStructure* stats = nullptr;
+            g_object_get(jb, "stats", &stats, nullptr);
+            guint64 lost = 0;
+            if (stats && gst_structure_get_uint64(stats, "num-lost", &lost))
+                out[ssrc] = lost;
+            if (stats)
+                gst_structure_free(stats);
+        }
+        return out;
+    }
+
+    void dropJitterBuffers()
+    {
+        std::lock_guard lock(jitterBufferLock);
+        for (auto& [ssrc, jb] : jitterBuffers)
+            gst_object_unref(jb);
+        jitterBuffers.clear();
     }
 
     GstElement* makeSource()
@@ -375,6 +413,14 @@ struct GstMediaSession::Impl {
         return silentSource();
     }
 
+    static guint newSsrc()
+    {
+        guint ssrc = 0;
+        while (ssrc == 0)
+            ssrc = g_random_int();
+        return ssrc;
+    }
+
     static GstElement* silentSource()
     {
         GstElement* src = make("audiotestsrc");
@@ -402,7 +448,14 @@ struct GstMediaSession::Impl {
         payloader = make("rtpopuspay");
         g_object_set(payloader, "pt", kOpusPt, nullptr);
         GstElement* rtpCaps = make("capsfilter");
+        // The sender's SSRC is chosen here, not by the payloader on its first
+        // packet: webrtcbin writes a=ssrc into an offer or answer only when
+        // the caps it sees carry one, and a far side (another session of
+        // ours too) that gets no a=ssrc never ties its jitter buffer to our
+        // stream, so its inbound statistics lack packetsLost. With set-up
+        // this fast the description is often made before the first packet.
         GstCaps* rc = gst_caps_from_string("application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
+        gst_caps_set_simple(rc, "ssrc", G_TYPE_UINT, newSsrc(), nullptr);
         g_object_set(rtpCaps, "caps", rc, nullptr);
         gst_caps_unref(rc);
 
@@ -1136,6 +1189,7 @@ Task<std::vector<StatsReport>> GstMediaSession::getStats()
     extras.localAudioLevel = d->txLevelValue;
     extras.iceConnected = d->ice == IceConnectionState::Connected || d->ice == IceConnectionState::Completed;
     extras.remoteAudioLevel = d->rxLevelSeen ? std::optional<double>(d->rxLevelValue) : std::nullopt;
+    extras.jitterBufferLost = d->jitterBufferLosses();
     co_return statsFromStructure(reply.get(), extras);
 }
 

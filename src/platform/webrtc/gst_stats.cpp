@@ -113,6 +113,12 @@ std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const Sta
             r.values["kind"] = "audio";
         if (r.type == "inbound-rtp" && extras.remoteAudioLevel)
             r.values["audioLevel"] = *extras.remoteAudioLevel;
+        if (r.type == "inbound-rtp" && !r.values.contains("packetsLost") && r.values.contains("ssrc") &&
+            r.values["ssrc"].is_number_unsigned()) {
+            auto lost = extras.jitterBufferLost.find(r.values["ssrc"].get<unsigned>());
+            if (lost != extras.jitterBufferLost.end())
+                r.values["packetsLost"] = lost->second;
+        }
         // webrtcbin 1.22 gives each candidate the other side's type; its id
         // tells the truth.
         if (r.id.rfind("ice-candidate-local", 0) == 0)

@@ -5,6 +5,8 @@
 
 #include "platform/webrtc/media_session.h"
 
+#include <cstdint>
+#include <map>
 #include <optional>
 #include <vector>
 
@@ -17,6 +19,9 @@ struct StatsExtras {
     double localAudioLevel = 0.0;                 // of the sent audio, 0..1
     std::optional<double> remoteAudioLevel;       // of the received audio, once there is some
     bool iceConnected = false;
+    // Packets lost per received SSRC as its jitter buffer counts them; fills
+    // in "packetsLost" where webrtcbin could not tie the stream to its buffer.
+    std::map<unsigned, std::uint64_t> jitterBufferLost;
 };
 
 // "packets-received" -> "packetsReceived".

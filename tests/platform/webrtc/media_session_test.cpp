@@ -199,6 +199,33 @@ TEST_F(MediaSessionTest, StatisticsReportPacketsJitterAndRoundTripTime)
     EXPECT_EQ(a.session->iceConnectionState() == wr::IceConnectionState::Connected ||
                   a.session->iceConnectionState() == wr::IceConnectionState::Completed,
               true);
+
+    // The answerer's loss figure too: it depends on the offer naming the
+    // sender's SSRC, and the offer is made before any packet is sent.
+    auto bReports = await(b.session->getStats());
+    auto* bIn = find(bReports, "inbound-rtp");
+    ASSERT_NE(bIn, nullptr);
+    EXPECT_TRUE(bIn->values.contains("packetsLost")) << bIn->values.dump();
+    EXPECT_EQ(bIn->values.value("ssrc", 0u), out->values.value("ssrc", 1u));
+}
+
+// Descriptions made at once, before the first packet of either side: each
+// still names its sender's SSRC, the one its packets then carry.
+TEST_F(MediaSessionTest, DescriptionsNameTheSsrcTheSenderUses)
+{
+    std::string offer = await(a.session->createOffer());
+    std::string answer = await(b.session->createAnswer(offer));
+    await(a.session->setRemoteAnswer(answer));
+    ASSERT_TRUE(a.hearsSoon(1000));
+    ASSERT_TRUE(b.hearsSoon(440));
+    auto outboundSsrc = [](wr::MediaSession& s) {
+        for (const auto& r : await(s.getStats()))
+            if (r.type == "outbound-rtp")
+                return std::to_string(r.values.value("ssrc", 0u));
+        return std::string("none");
+    };
+    EXPECT_NE(offer.find("a=ssrc:" + outboundSsrc(*a.session) + " "), std::string::npos) << offer;
+    EXPECT_NE(answer.find("a=ssrc:" + outboundSsrc(*b.session) + " "), std::string::npos) << answer;
 }
 
 TEST_F(MediaSessionTest, ClosedSessionFailsOperationsAndStopsMedia)
