@@ -181,6 +181,16 @@ Task<bool> DeviceMonitor::canOpenInput(std::string id)
                 const GstStateChangeReturn ret = gst_element_get_state(pipe, &state, nullptr, 5 * GST_SECOND);
                 ok = (ret == GST_STATE_CHANGE_SUCCESS || ret == GST_STATE_CHANGE_NO_PREROLL) &&
                      state == GST_STATE_PLAYING;
+                // A live source reaches PLAYING before the sound server has
+                // answered its stream; a missing source fails a moment later.
+                if (ok) {
+                    GstBus* bus = gst_element_get_bus(pipe);
+                    if (GstMessage* error = gst_bus_timed_pop_filtered(bus, 300 * GST_MSECOND, GST_MESSAGE_ERROR)) {
+                        ok = false;
+                        gst_message_unref(error);
+                    }
+                    gst_object_unref(bus);
+                }
             }
             gst_element_set_state(pipe, GST_STATE_NULL);
             gst_object_unref(pipe);
