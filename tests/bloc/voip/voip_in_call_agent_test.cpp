@@ -7,6 +7,7 @@
 #include "platform/sip/fake_sip.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
+#include "agent_gateway.h"
 #include "voip_fakes.h"
 
 #include <gtest/gtest.h>
@@ -21,29 +22,6 @@ using sip::Message;
 using sip::test::FakeMedia;
 using sip::test::Server;
 
-class AgentGateway final : public VoIPSipGateway {
-public:
-    explicit AgentGateway(sip::UserAgent& ua) : ua_(ua) {}
-    void connect(sip::Listener* l) override { ua_.addListener(l); }
-    void dispose(sip::Listener* l) override { ua_.removeListener(l); }
-    bool isConnected() const override { return ua_.isConnected(); }
-    bool isRegistered() const override { return ua_.isRegistered(); }
-    void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>&, bool, bool, bool) override
-    {
-        ua_.call(number);
-    }
-    nlohmann::ordered_json getCallOptions(bool, bool, bool) override { return nlohmann::ordered_json::object(); }
-    Task<std::optional<nlohmann::ordered_json>> getTurnConfig() override { co_return std::nullopt; }
-    void prefetchTurnConfig() override {}
-    Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override
-    {
-        co_return std::nullopt;
-    }
-    void reconnect(sip::Listener*) override {}
-
-private:
-    sip::UserAgent& ua_;
-};
 
 class InCallAgentTest : public ::testing::Test {
 protected:
@@ -65,6 +43,7 @@ protected:
         ua->start(s);
         server.connect();
         gateway = std::make_unique<AgentGateway>(*ua);
+        gateway->turn.reset(); // no TURN: the media here is a fake
         bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{*gateway, account, settings, telephony, notifier, nullptr, nullptr,
                                                std::make_unique<FakeSoundOutput>(sounds)});
         bloc->onPresentation(&context, [this](const VoIPPresentationEvent& e) { told.push_back(e.error); });

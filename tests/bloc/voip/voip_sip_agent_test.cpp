@@ -5,6 +5,7 @@
 #include "platform/sip/fake_sip.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
+#include "agent_gateway.h"
 #include "voip_fakes.h"
 
 #include <gtest/gtest.h>
@@ -17,36 +18,6 @@ using sip::Message;
 using sip::test::FakeMedia;
 using sip::test::Server;
 
-// The engine's gateway over one real user agent.
-class AgentGateway final : public VoIPSipGateway {
-public:
-    explicit AgentGateway(sip::UserAgent& ua) : ua_(ua) {}
-    void connect(sip::Listener* l) override { ua_.addListener(l); }
-    void dispose(sip::Listener* l) override { ua_.removeListener(l); }
-    bool isConnected() const override { return ua_.isConnected(); }
-    bool isRegistered() const override { return ua_.isRegistered(); }
-    void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turn, bool, bool, bool) override
-    {
-        sip::CallOptions o;
-        if (turn)
-            o.mediaOptions = *turn;
-        ua_.call(number, o);
-    }
-    nlohmann::ordered_json getCallOptions(bool, bool, bool) override
-    {
-        return {{"pcConfig", {{"iceServers", nlohmann::ordered_json::array()}}}, {"mediaConstraints", {{"audio", true}}}};
-    }
-    Task<std::optional<nlohmann::ordered_json>> getTurnConfig() override { co_return turn; }
-    void prefetchTurnConfig() override {}
-    Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override { co_return turn; }
-    void reconnect(sip::Listener*) override {}
-
-    std::optional<nlohmann::ordered_json> turn = nlohmann::ordered_json{
-        {"pcConfig", {{"iceServers", {{{"urls", "turn:relay.test:3478"}}}}, {"iceTransportPolicy", "relay"}}}};
-
-private:
-    sip::UserAgent& ua_;
-};
 
 class VoIPSipAgentTest : public ::testing::Test {
 protected:
