@@ -576,9 +576,7 @@ Task<void> VoIPBloc::_incomingCallVoIPEvent(const _IncomingCallVoIPEvent& event,
     const std::string id = event.id;
     const std::string number = event.number;
     const auto data = deps_.telephony.getTelephonyData(q(number));
-    std::optional<std::string> name;
-    if (!data.name.isEmpty() && data.name != q(number))
-        name = data.name.toStdString();
+    const std::optional<std::string> name = data.nameFor(number);
 
     IncomingCallNotification n;
     n.id = id;
@@ -717,12 +715,9 @@ Task<void> VoIPBloc::_outgoingCallVoIPEvent(const _OutgoingCallVoIPEvent& event,
     const auto data = deps_.telephony.getTelephonyData(q(event.number));
     const bool spy = state().extendedType == ExtendedCallTypes::deepLinkSpy;
     std::optional<std::string> clientId =
-        spy ? state().spyClientId
-            : (data.clientId.isEmpty() ? std::nullopt : std::optional(data.clientId.toStdString()));
+        spy ? state().spyClientId : data.clientIdOrNone();
     std::optional<std::string> number = spy ? state().spyClientNumber : std::optional(event.number);
-    std::optional<std::string> name;
-    if (data.name != q(event.number) && !data.name.isEmpty())
-        name = data.name.toStdString();
+    const std::optional<std::string> name = data.nameFor(event.number);
     add(CloseCallViewVoIPEvent{{}, false});
     add(AutoRouteToCallViewEvent{{}, true});
 
@@ -946,9 +941,9 @@ Task<void> VoIPBloc::_progressCallVoIPEvent(const _ProgressCallVoIPEvent& event,
         u.extendedStatus = ExtendedCallStatuses::progress;
         u.number = event.number;
         u.callStart = nowMs();
-        u.clientId = data.clientId.isEmpty() ? std::nullopt : std::optional(data.clientId.toStdString());
-        if (!data.name.isEmpty() && data.name != q(event.number))
-            u.clientName = data.name.toStdString();
+        u.clientId = data.clientIdOrNone();
+        if (const auto name = data.nameFor(event.number))
+            u.clientName = name;
         if (spy)
             u.isNativeMuted = true;
         next.calls.put(u);

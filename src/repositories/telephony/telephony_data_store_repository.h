@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <map>
 #include <optional>
+#include <string>
 
 namespace tvy {
 
@@ -23,6 +24,18 @@ struct TelephonyData {
     std::optional<std::int64_t> contactId;
 
     static TelephonyData dummy(const QString& name = {}) { return TelephonyData{{}, {}, {}, name, {}, {}}; }
+
+    // The stored name when it names someone: not empty and not the number.
+    std::optional<std::string> nameFor(const std::string& number) const
+    {
+        if (name.isEmpty() || name == QString::fromStdString(number))
+            return std::nullopt;
+        return name.toStdString();
+    }
+    std::optional<std::string> clientIdOrNone() const
+    {
+        return clientId.isEmpty() ? std::nullopt : std::optional(clientId.toStdString());
+    }
 
     // Replaces the fields given; a field not given keeps its value.
     struct Changes {
