@@ -170,12 +170,15 @@ TEST_F(MediaSessionTest, StatisticsReportPacketsJitterAndRoundTripTime)
         return found;
     };
     std::vector<wr::StatsReport> reports;
-    // Round-trip time needs an RTCP receiver report from the far side.
+    // Round-trip time needs an RTCP receiver report from the far side, which
+    // can come before a dozen packets did.
     ASSERT_TRUE(spinUntil(
         [&] {
             reports = await(a.session->getStats());
             auto* remote = find(reports, "remote-inbound-rtp");
-            return remote && remote->values.contains("roundTripTime");
+            auto* in = find(reports, "inbound-rtp");
+            return remote && remote->values.contains("roundTripTime") && in &&
+                   in->values.value("packetsReceived", 0) > 10;
         },
         15s))
         << [&] {
