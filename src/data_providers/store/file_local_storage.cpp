@@ -35,7 +35,7 @@ FileLocalStorage::FileLocalStorage(const LocalStorageOptions& options)
 FileLocalStorage::~FileLocalStorage()
 {
     try {
-        file_.flushNow();
+        file_.close();
     } catch (const std::exception& e) {
         log.e("LocalStorage", "flush", e);
     }

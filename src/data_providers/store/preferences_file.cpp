@@ -51,6 +51,9 @@ struct PreferencesFile::State : std::enable_shared_from_this<State> {
         std::exception_ptr* error;
     };
     std::vector<Waiter> waiters;
+    // Set as the file closes: whoever still waits for a write belongs to
+    // objects that are gone or going, so nobody is woken any more.
+    bool closed = false;
 
     void startWrite()
     {
@@ -100,6 +103,10 @@ struct PreferencesFile::State : std::enable_shared_from_this<State> {
         lastError = error;
         if (!error && gen > written)
             written = gen;
+        if (closed) {
+            waiters.clear();
+            return;
+        }
         std::vector<Waiter> due;
         for (auto it = waiters.begin(); it != waiters.end();) {
             if (it->generation <= gen) {
@@ -147,10 +154,16 @@ PreferencesFile::PreferencesFile(std::string path, FileWriter writer) : s_(std::
 PreferencesFile::~PreferencesFile()
 {
     try {
-        flushNow();
+        close();
     } catch (...) {
-        // The owner flushes and logs before it goes; nothing is left to tell here.
+        // The owner closes and logs before it goes; nothing is left to tell here.
     }
+}
+
+void PreferencesFile::close()
+{
+    s_->closed = true;
+    flushNow();
 }
 
 const std::string& PreferencesFile::path() const { return s_->path; }

@@ -284,5 +284,24 @@ TYPED_TEST(LocalStorageTest, FlushNowWritesWithoutAnEventLoop)
     EXPECT_EQ(other->get("a"), (ordered_json{{"n", 1}}));
 }
 
+// Closing writes what is pending but resumes nobody: the work that waited for
+// the write belongs to objects that went before the store (a resumed sign-out
+// would carry on into its freed repositories).
+TYPED_TEST(LocalStorageTest, ClosingWritesButWakesNoWaiter)
+{
+    auto store = this->open();
+    bool resumed = false;
+    auto waiting = [](LocalStorage& s, bool& flag) -> Task<void> {
+        co_await s.set("a", ordered_json{{"n", 1}});
+        flag = true;
+    };
+    auto task = waiting(*store, resumed);
+    store.reset();
+    test::processEvents();
+    EXPECT_FALSE(resumed);
+    EXPECT_FALSE(task.isDone());
+    EXPECT_EQ(this->open()->get("a"), (ordered_json{{"n", 1}}));
+}
+
 } // namespace
 } // namespace tvy
