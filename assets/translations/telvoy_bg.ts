@@ -52,7 +52,7 @@
     </message>
 </context>
 <context>
-    <name>Main</name>
+    <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
         <translation>С вашия SIP акаунт е влязло друго устройство. Ако не сте били вие, свържете се с </translation>

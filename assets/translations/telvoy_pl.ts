@@ -52,7 +52,7 @@
     </message>
 </context>
 <context>
-    <name>Main</name>
+    <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
         <translation>Na Twoje konto SIP zalogowano się z innego urządzenia. Jeśli to nie Ty, skontaktuj się z </translation>

@@ -52,7 +52,7 @@
     </message>
 </context>
 <context>
-    <name>Main</name>
+    <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
         <translation>В ваш SIP-аккаунт выполнен вход с другого устройства. Если это были не вы, обратитесь в </translation>

@@ -52,7 +52,7 @@
     </message>
 </context>
 <context>
-    <name>Main</name>
+    <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
         <translation>У ваш SIP-акаунт увійшли з іншого пристрою. Якщо це були не ви, зверніться до </translation>

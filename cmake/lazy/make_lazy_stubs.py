@@ -10,7 +10,8 @@ real address in the slot. So the program links none of these libraries and
 loads them only when it first uses them. Exported data (GStreamer's type and
 debug-category variables) gets a hidden copy that is refreshed from the real
 library whenever a function is resolved and after gst_init()/gst_init_check(),
-which the runtime wraps for that reason.
+which the runtime wraps for that reason. C++ libraries work too as long as the
+program calls only their out-of-line functions.
 """
 import re, subprocess, sys
 
@@ -22,9 +23,16 @@ def exported(path):
     funcs, data = [], []
     for line in out.splitlines():
         f = line.split()
-        if len(f) == 4 and f[2] in ("T", "W") and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", f[3]):
+        if len(f) != 4 or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", f[3]):
+            continue
+        # A C++ library's weak functions are inline and template copies the
+        # program may hold itself (a stub would win over them and load the
+        # library on the program's own calls); its data (vtables, statics) is
+        # not copied: a program using any must link the library.
+        cxx = f[3].startswith("_Z")
+        if f[2] == "T" or (f[2] == "W" and not cxx):
             funcs.append(f[3])
-        elif len(f) == 4 and f[2] in ("B", "D") and re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", f[3]):
+        elif f[2] in ("B", "D") and not cxx:
             data.append((f[3], int(f[1], 16)))
     return sorted(set(funcs)), sorted(set(data))
 

@@ -12,7 +12,6 @@
 #include <QGuiApplication>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QQuickStyle>
 
 #include <cstdio>
 
@@ -29,6 +28,9 @@ int main(int argc, char* argv[])
         std::fflush(stdout);
     };
     mark("main");
+    // The controls style, through the environment: the controls library then
+    // loads with the first page that uses it, after the first frame.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Material");
     // The program stays out of the accessibility tree; the bridge is set up
     // with the application, so this comes first.
     excludeFromAccessibility();
@@ -38,7 +40,6 @@ int main(int argc, char* argv[])
     QGuiApplication::setOrganizationName(QStringLiteral("Telvoy"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TELVOY_VERSION));
     QGuiApplication::setDesktopFileName(QStringLiteral("telvoy"));
-    QQuickStyle::setStyle(QStringLiteral("Material"));
 
     QCommandLineParser parser;
     parser.addHelpOption();

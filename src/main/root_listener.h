@@ -16,6 +16,9 @@ namespace tvy {
 class RootListener : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString route READ route NOTIFY routeChanged)
+    // The route a waiting switch goes to; empty when none waits (for a view
+    // made after the switch was announced).
+    Q_PROPERTY(QString pendingRoute READ pendingRoute)
 public:
     // The authentication controller's status values.
     enum Status { Unknown, Progress, Authenticated, Unauthenticated, ConflictUnauthenticated };
@@ -26,6 +29,7 @@ public:
 
     Q_INVOKABLE void onStatus(int status);
     QString route() const { return route_; }
+    QString pendingRoute() const { return timers_.empty() ? QString() : QStringLiteral("/login"); }
 
 signals:
     // Replace the whole stack with `route`; `conflictAlert`: show the

@@ -18,16 +18,20 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
 #include <QTimer>
 #include <QTranslator>
 
 #include <cstdio>
+#include <utility>
 
 namespace tvy {
 
 namespace {
+const QUrl kRootPage(QStringLiteral("qrc:/qt/qml/Telvoy/Main.qml"));
+
 // A line for the start-up bench, when it asked for them.
 void probeMark(const char* name)
 {
@@ -92,13 +96,39 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_->rootContext()->setContextProperty(QStringLiteral("routeHistory"), &ui::routeHistory());
     engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
     probeMark("loadRootPage");
-    engine_->load(QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Main.qml")));
+    rootComponent_ = new QQmlComponent(engine_.get(), kRootPage, QQmlComponent::Asynchronous, this);
+    if (rootComponent_->isError()) {
+        log.e(this, "run: the main window could not be loaded", rootComponent_->errorString().toStdString());
+        return false;
+    }
+    if (rootComponent_->isLoading())
+        connect(rootComponent_, &QQmlComponent::statusChanged, this, &ShellApp::showRoot);
+    else
+        showRoot();
+    return true;
+}
+
+void ShellApp::showRoot()
+{
+    if (!rootComponent_ || rootComponent_->isLoading())
+        return;
+    QQmlComponent* component = std::exchange(rootComponent_, nullptr);
+    component->deleteLater();
+    auto* window = [&]() -> QQuickWindow* {
+        if (component->isError())
+            return nullptr;
+        // Made by the engine, so that it owns the window like any root
+        // object; the page's types are compiled by now.
+        engine_->load(kRootPage);
+        return qobject_cast<QQuickWindow*>(engine_->rootObjects().value(0));
+    }();
     probeMark("rootPageLoaded");
-    if (engine_->rootObjects().isEmpty())
-        return false;
-    auto* window = qobject_cast<QQuickWindow*>(engine_->rootObjects().first());
-    if (!window)
-        return false;
+    if (!window) {
+        const QString errors = component->errorString();
+        log.e(this, "showRoot: the main window could not be loaded", errors.toStdString());
+        showStartupError(QStringLiteral("the main window could not be loaded\n") + errors);
+        return;
+    }
     appWindowManager().attachWindow(window);
     // The deep links start after the first frame, once.
     auto conn = std::make_shared<QMetaObject::Connection>();
@@ -110,7 +140,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     }, Qt::QueuedConnection);
     if (qEnvironmentVariableIsSet("TELVOY_STARTUP_PROBE"))
         startProbe(window);
-    return true;
+    emit rootLoaded();
 }
 
 void ShellApp::onFirstStatus() { probeMark("firstStatus"); }

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QQmlApplicationEngine;
+class QQmlComponent;
 class QQuickWindow;
 class QTranslator;
 
@@ -27,8 +28,10 @@ public:
     explicit ShellApp(QObject* parent = nullptr);
     ~ShellApp() override;
 
-    // Builds the tree over what the start-up made; false when the root page
-    // failed to load.
+    // Builds the tree over what the start-up made. The root page loads in the
+    // background meanwhile (the stored sign-in is checked at the same time)
+    // and shows when ready, see `rootLoaded()`; a page that fails to load
+    // shows the start-up error window. False when the load failed at once.
     bool run(Bootstrap& bootstrap);
 
     QQmlApplicationEngine* engine() const { return engine_.get(); }
@@ -49,6 +52,8 @@ public:
     static void showStartupError(const QString& text);
 
 signals:
+    // The root page is made (its window is the engine's root object).
+    void rootLoaded();
     // The first frame of the root page was drawn.
     void firstFrame();
 
@@ -56,7 +61,9 @@ private slots:
     void onFirstStatus();
 
 private:
+    void showRoot();
     void startProbe(QQuickWindow* window);
+    QQmlComponent* rootComponent_ = nullptr;
     std::unique_ptr<QQmlApplicationEngine> engine_;
     std::unique_ptr<QTranslator> translator_;
     std::unique_ptr<LocalStorage> storage_;

@@ -1,5 +1,7 @@
 #include "app/internet/connectivity_source.h"
 
+#include "platform/async/clock.h"
+
 #include <QNetworkInformation>
 
 namespace tvy {
@@ -73,15 +75,36 @@ private:
     QNetworkInformation* info_;
 };
 
+// The platform's backend is a plugin with a D-Bus or netlink connection of its
+// own: it loads a moment after start, off the way to the first frame. Until
+// then the links are unknown (an empty list, which counts as a link), as
+// without a backend.
+class DeferredConnectivitySource final : public ConnectivitySource {
+public:
+    DeferredConnectivitySource() { timer_.startSingleShot(kLoadDelay, [this] { load(); }); }
+    ConnectivityResults current() const override { return platform_ ? platform_->current() : ConnectivityResults{}; }
+
+private:
+    static constexpr Millis kLoadDelay{300};
+
+    void load()
+    {
+        if (!QNetworkInformation::loadDefaultBackend() || !QNetworkInformation::instance())
+            return;
+        platform_ = std::make_unique<QtConnectivitySource>(QNetworkInformation::instance());
+        connect(platform_.get(), &ConnectivitySource::changed, this, &ConnectivitySource::changed);
+        emit changed(platform_->current());
+    }
+
+    std::unique_ptr<ConnectivitySource> platform_;
+    Timer timer_;
+};
+
 } // namespace
 
 std::unique_ptr<ConnectivitySource> makePlatformConnectivitySource()
 {
-    if (QNetworkInformation::loadDefaultBackend()) {
-        if (auto* info = QNetworkInformation::instance())
-            return std::make_unique<QtConnectivitySource>(info);
-    }
-    return std::make_unique<ManualConnectivitySource>();
+    return std::make_unique<DeferredConnectivitySource>();
 }
 
 } // namespace tvy

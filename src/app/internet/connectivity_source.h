@@ -54,8 +54,9 @@ private:
 };
 
 // The platform's connectivity service (QNetworkInformation's default
-// backend). Without one, a manual source that reports an unknown link (an
-// empty list, which counts as having a link) so that probing still runs.
+// backend), loaded a moment after the call. Until then, and for good without
+// a backend, it reports an unknown link (an empty list, which counts as
+// having a link) so that probing still runs.
 std::unique_ptr<ConnectivitySource> makePlatformConnectivitySource();
 
 } // namespace tvy

@@ -255,13 +255,28 @@ namespace tvy {
 namespace {
 
 // Whatever the machine offers (a connectivity backend or none), there is a
-// source, and its report reads.
-TEST(PlatformConnectivity, AlwaysGivesASourceThatReports)
+// source, and its report reads: unknown (a link) at first, the platform's
+// once the backend has loaded a moment later, off the start-up path.
+TEST(PlatformConnectivity, AlwaysGivesASourceThatReportsTheBackendAMomentLater)
 {
+    FakeClock clock;
+    setClock(&clock);
     auto source = makePlatformConnectivitySource();
     ASSERT_NE(source, nullptr);
-    const auto results = source->current();
-    EXPECT_FALSE(connectivityResultsText(results).empty());
+    EXPECT_TRUE(source->current().empty());
+    EXPECT_TRUE(AppInternetConnectionChecker::hasAnyNetworkInterface(source->current()));
+    std::vector<ConnectivityResults> reports;
+    QObject::connect(source.get(), &ConnectivitySource::changed,
+                     [&](const ConnectivityResults& r) { reports.push_back(r); });
+    clock.advance(std::chrono::milliseconds(299));
+    EXPECT_TRUE(reports.empty());
+    clock.advance(std::chrono::milliseconds(1));
+    // With a backend its first report follows; the source then reads as it.
+    if (!reports.empty())
+        EXPECT_EQ(reports.front(), source->current());
+    EXPECT_FALSE(connectivityResultsText(source->current()).empty());
+    source.reset();
+    setClock(nullptr);
 }
 
 } // namespace

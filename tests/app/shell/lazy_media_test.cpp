@@ -1,40 +1,22 @@
 // The media libraries are bound lazily: a program linked with the stubs does
 // not load them at start and loads them, fully working, on first use.
+#include "support/loaded_library.h"
+
 #include <gst/gst.h>
 #include <gtest/gtest.h>
 
-#include <link.h>
-
-#include <cstring>
 #include <string>
 
-namespace {
-
-bool loaded(const char* name)
-{
-    struct Search {
-        const char* name;
-        bool found = false;
-    } search{name};
-    dl_iterate_phdr([](dl_phdr_info* info, size_t, void* data) {
-        auto* s = static_cast<Search*>(data);
-        if (info->dlpi_name && std::strstr(info->dlpi_name, s->name))
-            s->found = true;
-        return 0;
-    }, &search);
-    return search.found;
-}
-
-} // namespace
+using tvy::test::isLibraryLoaded;
 
 TEST(LazyMedia, LoadsOnFirstUseAndPassesEveryKindOfArgument)
 {
     // Nothing of GStreamer before the first call.
-    EXPECT_FALSE(loaded("libgstreamer-1.0"));
-    EXPECT_FALSE(loaded("libgobject-2.0"));
+    EXPECT_FALSE(isLibraryLoaded("libgstreamer-1.0"));
+    EXPECT_FALSE(isLibraryLoaded("libgobject-2.0"));
 
     gst_init(nullptr, nullptr);
-    EXPECT_TRUE(loaded("libgstreamer-1.0"));
+    EXPECT_TRUE(isLibraryLoaded("libgstreamer-1.0"));
 
     // The type ids the library registers in its initialisation are seen.
     ASSERT_NE(GST_TYPE_STRUCTURE, GType(0));

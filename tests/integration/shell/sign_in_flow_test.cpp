@@ -28,6 +28,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace tvy;
@@ -78,51 +80,80 @@ void click(QQuickWindow* window, QQuickItem* item)
     QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
 }
 
-} // namespace
+// The program started against a fake platform, in a data folder of its own.
+struct RunningShell {
+    QTemporaryDir dir;
+    ShellApp shell;
+    QQuickWindow* window = nullptr;
+    RootListener* root = nullptr;
 
-TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
-{
+    // Configures every role of the fake, then starts up; check `window`.
+    // `beforeWindow` runs when the start-up is done and the root page still
+    // loading.
+    void start(test::FakePlatform& fake, const std::string& realm,
+               const std::function<void(RootListener&)>& beforeWindow = {})
+    {
+        nlohmann::json overrides = nlohmann::json::object();
+#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
+        TVY_CONFIG_ROLES(TVY_OVERRIDE)
+#undef TVY_OVERRIDE
+        overrides["sipRealm"] = realm;
+        overrides["sentryWindows"] = "";
+        auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
+        stage->applyOverrides(overrides);
+        appConfig().ensureInitialized(stage);
+
+        QFile id(dir.filePath("machine-id"));
+        ASSERT_TRUE(id.open(QIODevice::WriteOnly));
+        id.write("0123456789abcdef0123456789abcdef\n");
+        id.close();
+        appDebug().setEnvSource([] { return std::optional<std::string>(); });
+        appVersion().setAssetSource([](const std::string& name) -> std::optional<std::string> {
+            return name == "git.branch" ? "main" : "0123456789abcdef";
+        });
+        LocalStorageOptions storage;
+        storage.folder = dir.path().toStdString();
+        storage.machineIdPath = dir.filePath("machine-id").toStdString();
+        bool ran = false;
+        Bootstrap bootstrap({.storage = storage,
+                             .onStep = {},
+                             .runApp = [&](Bootstrap& b) { ran = shell.run(b); },
+                             .networkMonitors = false});
+        test::await(bootstrap.run());
+        ASSERT_TRUE(ran);
+        root = shell.rootListener();
+        if (beforeWindow) {
+            ASSERT_TRUE(shell.engine()->rootObjects().isEmpty());
+            beforeWindow(*root);
+        }
+        ASSERT_TRUE(test::spinUntil([&] { return !shell.engine()->rootObjects().isEmpty(); }));
+        window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
+    }
+};
+
+// The fake platform with the demo agent's sign-in, listening.
+class SignInFlow : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        signIn.install(fake);
+        ASSERT_TRUE(fake.listen());
+    }
     test::FakePlatform fake;
     test::FakeSignIn signIn;
-    signIn.install(fake);
-    ASSERT_TRUE(fake.listen());
+};
 
-    nlohmann::json overrides = nlohmann::json::object();
-#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
-    TVY_CONFIG_ROLES(TVY_OVERRIDE)
-#undef TVY_OVERRIDE
-    overrides["sipRealm"] = test::FakeSignIn::kRealm;
-    overrides["sentryWindows"] = "";
-    auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
-    stage->applyOverrides(overrides);
-    appConfig().ensureInitialized(stage);
+} // namespace
 
-    QTemporaryDir dir;
-    QFile id(dir.filePath("machine-id"));
-    ASSERT_TRUE(id.open(QIODevice::WriteOnly));
-    id.write("0123456789abcdef0123456789abcdef\n");
-    id.close();
-    appDebug().setEnvSource([] { return std::optional<std::string>(); });
-    appVersion().setAssetSource([](const std::string& name) -> std::optional<std::string> {
-        return name == "git.branch" ? "main" : "0123456789abcdef";
-    });
-
-    ShellApp shell;
-    LocalStorageOptions storage;
-    storage.folder = dir.path().toStdString();
-    storage.machineIdPath = dir.filePath("machine-id").toStdString();
-    Bootstrap bootstrap({.storage = storage,
-                         .onStep = {},
-                         .runApp = [&](Bootstrap& b) { ASSERT_TRUE(shell.run(b)); },
-                         .networkMonitors = false});
-    test::await(bootstrap.run());
-    auto* window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
+TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
+{
+    RunningShell app;
+    app.start(fake, test::FakeSignIn::kRealm);
+    QQuickWindow* window = app.window;
     ASSERT_TRUE(window);
-    RootListener* root = shell.rootListener();
+    RootListener* root = app.root;
+    ShellApp& shell = app.shell;
 
-    auto& history = ui::routeHistory();
-    QSignalSpy pushes(&history, &ui::RouteHistory::pushed);
-    QSignalSpy pops(&history, &ui::RouteHistory::popped);
 
     // The mascot is loaded into the image cache in the background, under the
     // very address the mascot pages ask for.
@@ -137,7 +168,10 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
     QQuickItem* loginView = findIn(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "login").value<QObject*>();
     ASSERT_TRUE(login);
+    auto& history = ui::routeHistory();
     EXPECT_EQ(history.routes(), QStringList{"/login"});
+    QSignalSpy pushes(&history, &ui::RouteHistory::pushed);
+    QSignalSpy pops(&history, &ui::RouteHistory::popped);
 
     // A wrong password: the backend's error under the alert bar.
     QMetaObject::invokeMethod(login, "changeUsername", Q_ARG(QString, test::FakeSignIn::kSipLogin));
@@ -201,39 +235,13 @@ TEST(SignInFlow, SplashLoginAccountsCoreAndBack)
 
 // A stored sign-in that turns out valid while the login page is being made in
 // the background: the main route, and the unused page and its controller go.
-TEST(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
+TEST_F(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
 {
-    test::FakePlatform fake;
-    test::FakeSignIn signIn;
-    signIn.install(fake);
-    ASSERT_TRUE(fake.listen());
-    nlohmann::json overrides = nlohmann::json::object();
-#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
-    TVY_CONFIG_ROLES(TVY_OVERRIDE)
-#undef TVY_OVERRIDE
-    overrides["sipRealm"] = test::FakeSignIn::kRealm;
-    overrides["sentryWindows"] = "";
-    auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
-    stage->applyOverrides(overrides);
-    appConfig().ensureInitialized(stage);
-
-    QTemporaryDir dir;
-    QFile id(dir.filePath("machine-id"));
-    ASSERT_TRUE(id.open(QIODevice::WriteOnly));
-    id.write("0123456789abcdef0123456789abcdef\n");
-    id.close();
-    ShellApp shell;
-    LocalStorageOptions storage;
-    storage.folder = dir.path().toStdString();
-    storage.machineIdPath = dir.filePath("machine-id").toStdString();
-    Bootstrap bootstrap({.storage = storage,
-                         .onStep = {},
-                         .runApp = [&](Bootstrap& b) { ASSERT_TRUE(shell.run(b)); },
-                         .networkMonitors = false});
-    test::await(bootstrap.run());
-    auto* window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
+    RunningShell app;
+    app.start(fake, test::FakeSignIn::kRealm);
+    QQuickWindow* window = app.window;
     ASSERT_TRUE(window);
-    RootListener* root = shell.rootListener();
+    RootListener* root = app.root;
     ASSERT_EQ(root->route(), "/");
 
     // The switch to the login screen is pending; its page is being made.
@@ -249,45 +257,61 @@ TEST(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
     EXPECT_EQ(root->route(), "/core");
 }
 
+// The first frame is the splash alone; the navigator follows in the
+// background. A switch that comes before it is ready makes it on the spot:
+// the page shows at once.
+TEST_F(SignInFlow, ARouteBeforeTheNavigatorIsReadyShowsAtOnce)
+{
+    RunningShell app;
+    app.start(fake, test::FakeSignIn::kRealm);
+    ASSERT_TRUE(app.window);
+    EXPECT_TRUE(findIn(app.window->contentItem(), "splashPage"));
+    app.root->onStatus(RootListener::Authenticated);
+    EXPECT_TRUE(findIn(app.window->contentItem(), "corePage"));
+    EXPECT_TRUE(findIn(app.window->contentItem(), "navigator"));
+    EXPECT_EQ(findIn(app.window->contentItem(), "splashPage"), nullptr);
+    EXPECT_EQ(ui::routeHistory().routes(), QStringList{"/core"});
+}
+
+// The root page loads while the stored sign-in is checked: a status that
+// comes first is not lost, the page starts on its route.
+TEST_F(SignInFlow, AStatusBeforeTheRootPageIsFollowed)
+{
+    {
+        RunningShell app;
+        app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(RootListener::Authenticated); });
+        ASSERT_TRUE(app.window);
+        EXPECT_TRUE(findIn(app.window->contentItem(), "corePage"));
+        EXPECT_EQ(findIn(app.window->contentItem(), "splashPage"), nullptr);
+    }
+    // Signed out before the page: the login page is made during the wait
+    // and shown after it.
+    RunningShell app;
+    app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(RootListener::Unauthenticated); });
+    ASSERT_TRUE(app.window);
+    EXPECT_TRUE(test::spinUntil([&] { return countAll(app.window->contentItem(), "loginView") == 1; }));
+    EXPECT_EQ(app.root->route(), "/");
+    EXPECT_TRUE(test::spinUntil([&] { return findIn(app.window->contentItem(), "loginView") != nullptr; }));
+    EXPECT_EQ(countAll(app.window->contentItem(), "loginView"), 1);
+}
+
 // The local stack's demo agent (the README's sign-in) against the platform the
 // stack runs: the right password reaches the accounts, a wrong one is refused.
-TEST(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
+TEST_F(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
 {
     QFile file(qEnvironmentVariable("TELVOY_SOURCE_DIR") + "/scripts/local-stack/demo_scenario.json");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const auto scenario = nlohmann::ordered_json::parse(file.readAll().toStdString());
-    test::FakePlatform fake;
-    fake.loadScenario(scenario);
-    test::FakeSignIn::installAgents(fake, scenario.at("signIn"));
-    ASSERT_TRUE(fake.listen());
+    test::FakePlatform stack; // the stack's platform, not the fixture's
+    stack.loadScenario(scenario);
+    test::FakeSignIn::installAgents(stack, scenario.at("signIn"));
+    ASSERT_TRUE(stack.listen());
     const auto& agent = scenario["signIn"]["agents"][0];
 
-    nlohmann::json overrides = nlohmann::json::object();
-#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
-    TVY_CONFIG_ROLES(TVY_OVERRIDE)
-#undef TVY_OVERRIDE
-    overrides["sipRealm"] = scenario["signIn"]["realm"];
-    overrides["sentryWindows"] = "";
-    auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
-    stage->applyOverrides(overrides);
-    appConfig().ensureInitialized(stage);
+    RunningShell app;
+    app.start(stack, scenario["signIn"]["realm"].get<std::string>());
     ASSERT_EQ(appConfig().stage().sipRealm(), scenario["signIn"]["realm"].get<std::string>());
-
-    QTemporaryDir dir;
-    QFile id(dir.filePath("machine-id"));
-    ASSERT_TRUE(id.open(QIODevice::WriteOnly));
-    id.write("0123456789abcdef0123456789abcdef\n");
-    id.close();
-    ShellApp shell;
-    LocalStorageOptions storage;
-    storage.folder = dir.path().toStdString();
-    storage.machineIdPath = dir.filePath("machine-id").toStdString();
-    Bootstrap bootstrap({.storage = storage,
-                         .onStep = {},
-                         .runApp = [&](Bootstrap& b) { ASSERT_TRUE(shell.run(b)); },
-                         .networkMonitors = false});
-    test::await(bootstrap.run());
-    auto* window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
+    QQuickWindow* window = app.window;
     ASSERT_TRUE(window);
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
     QQuickItem* loginView = findIn(window->contentItem(), "loginView");

@@ -1,5 +1,4 @@
 import QtQuick
-import QtQuick.Controls
 import Telvoy.Ui
 
 // The page of "/" while the stored sign-in is checked: the brand gradient and
