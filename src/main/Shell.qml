@@ -108,6 +108,7 @@ AppRoot {
     }
     Dialog {
         id: listenInDialog
+        objectName: "listenInDialog"
         property string number
         anchors.centerIn: parent
         modal: true

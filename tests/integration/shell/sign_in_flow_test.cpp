@@ -2,6 +2,7 @@
 // in as the demo agent, choose a SIP name, the main route, logout.
 #include "app/app_config.h"
 #include "app/app_debug.h"
+#include "app/shell/app_deep_linking.h"
 #include "app/shell/app_version.h"
 #include "env/prod_stage.h"
 #include "bloc/voip/voip_bloc.h"
@@ -271,6 +272,13 @@ TEST_F(SignInFlow, ARouteBeforeTheNavigatorIsReadyShowsAtOnce)
     EXPECT_TRUE(findIn(app.window->contentItem(), "navigator"));
     EXPECT_EQ(findIn(app.window->contentItem(), "splashPage"), nullptr);
     EXPECT_EQ(ui::routeHistory().routes(), QStringList{"/core"});
+
+    // So does a listen-in link's question (here, with the navigator there).
+    emit appDeepLinking().listenInConfirmationRequested("2001");
+    QObject* dialog = app.window->findChild<QObject*>("listenInDialog");
+    ASSERT_TRUE(dialog);
+    EXPECT_TRUE(dialog->property("opened").toBool() || dialog->property("visible").toBool());
+    EXPECT_EQ(dialog->property("number").toString(), "2001");
 }
 
 // The root page loads while the stored sign-in is checked: a status that
