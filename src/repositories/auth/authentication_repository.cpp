@@ -121,6 +121,7 @@ Task<void> AuthenticationRepository::replaceAccounts(const std::vector<Account>&
 void AuthenticationRepository::authorization(const User& user, const std::vector<Account>& accounts)
 {
     log.d(this, "authorization");
+    ++signIns_;
     const auto account = accountById(accounts, user.id);
     // The store updates its copy before a write returns: the writes below are
     // started in order and the later reads see the earlier ones.
@@ -172,15 +173,21 @@ Task<bool> AuthenticationRepository::doRefresh()
         co_return false;
     }
     log.d(this, "refreshUser: set user");
+    // A sign-out while this waits ends it: the old user's data is not
+    // stored again and nobody is signed out twice.
     auto logoutsBefore = logouts_;
+    auto signedOutMeanwhile = [&] {
+        if (logouts_ == logoutsBefore)
+            return false;
+        log.d(this, "refreshUser: signed out meanwhile");
+        return true;
+    };
     std::exception_ptr failure;
     try {
         const auto accounts =
             co_await provider_.login(user->getUserNameForLogin(), user->password, user->loginType, storedTurnRegionId());
-        if (logouts_ != logoutsBefore) {
-            log.d(this, "refreshUser: signed out meanwhile");
+        if (signedOutMeanwhile())
             co_return false;
-        }
         const auto account = accountById(accounts, user->id);
         if (!account)
             throw std::runtime_error("refreshUser: the signed-in account is not in the answer");
@@ -202,7 +209,11 @@ Task<bool> AuthenticationRepository::doRefresh()
         if (!voipChanged)
             voipChanged = localRegion != remote.voIPSettings.turnRegionId;
         co_await settings_.setSettings(remote);
+        if (signedOutMeanwhile())
+            co_return false;
         co_await replaceAccounts(accounts);
+        if (signedOutMeanwhile())
+            co_return false;
 
         const auto actual = user_.getUser();
         if (!actual) {
@@ -246,6 +257,17 @@ Task<void> AuthenticationRepository::logout(LogoutInitiator initiator)
     log.i(this, "logout: initiator:" + std::string(logoutInitiatorName(initiator)) +
                     " at:" + QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString());
     ++logouts_;
+    // A sign-in that completes while this sign-out waits (e.g. the sign-out
+    // of "nobody stored" at start still writing when the agent signs in)
+    // stays: the rest of the sign-out would clear the new agent's settings
+    // and report them signed out.
+    const auto signInsBefore = signIns_;
+    auto superseded = [&] {
+        if (signIns_ == signInsBefore)
+            return false;
+        log.i(this, "logout: a sign-in completed meanwhile; it stays");
+        return true;
+    };
     if (const auto user = user_.getUser()) {
         try {
             co_await provider_.logout({user->tvySip}, user->id, initiator, isForcedLogout(initiator));
@@ -266,8 +288,14 @@ Task<void> AuthenticationRepository::logout(LogoutInitiator initiator)
             log.e(this, "logout: support chat", e);
         }
     }
+    if (superseded())
+        co_return;
     co_await user_.clear();
+    if (superseded())
+        co_return;
     co_await settings_.clear();
+    if (superseded())
+        co_return;
     appDebug().setDebugMode(DebugLevel::none);
     ApiClient::clearUserHeadersOfAllClients();
     publish(statusAfterLogout(initiator));

@@ -97,6 +97,9 @@ private:
     // Counts sign-outs, so a refresh that was under way when one happened
     // neither stores the old user's data again nor signs out a second time.
     std::uint64_t logouts_ = 0;
+    // Counts sign-ins, so a sign-out that was under way when one completed
+    // leaves the new agent signed in.
+    std::uint64_t signIns_ = 0;
     bool deliveryPosted_ = false;
     std::optional<CancelableOperation<bool>> inFlight_;
 };

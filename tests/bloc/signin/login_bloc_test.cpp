@@ -68,7 +68,11 @@ protected:
         bloc = makeBloc<LoginBloc>(*f.repo);
         QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { ++changes; });
     }
-    void TearDown() override { test::await(bloc->close()); }
+    void TearDown() override
+    {
+        f.repo->cancelCheckUser();
+        test::await(bloc->close());
+    }
 
     void settle() { test::processEvents(); }
     bool waitFor(const std::function<bool()>& done) { return test::spinUntil(done); }
@@ -89,6 +93,8 @@ protected:
         }));
     }
 
+    // The repository's status listener writes here: it outlives the repository.
+    std::vector<AuthenticationStatus> statuses;
     test::SignInFixture f;
     std::unique_ptr<LoginBloc> bloc;
     int changes = 0;
@@ -113,8 +119,7 @@ TEST_F(LoginBlocTest, FieldEditsAndInvalidSubmit)
 
 TEST_F(LoginBlocTest, SubmitAccountsAndAuthorisedUser)
 {
-    std::vector<AuthenticationStatus> statuses;
-    f.repo->checkUser([&](AuthenticationStatus s) { statuses.push_back(s); });
+    f.repo->checkUser([this](AuthenticationStatus s) { statuses.push_back(s); });
 
     // A wrong password: the server's message, back on the form.
     typeAndSubmit(QString(" ") + FakeSignIn::kSipLogin + " ", "wrong-password");
@@ -144,7 +149,8 @@ TEST_F(LoginBlocTest, SubmitAccountsAndAuthorisedUser)
     EXPECT_EQ(u.password, FakeSignIn::kPassword);
     EXPECT_EQ(u.loginType, LoginType::credentials);
     EXPECT_EQ(u.appStatus, AppStatus::online());
-    ASSERT_TRUE(waitFor([&] { return !statuses.empty() && statuses.back() == AuthenticationStatus::authenticated; }));
+    ASSERT_TRUE(waitFor([&] { return !statuses.empty() && statuses.back() == AuthenticationStatus::authenticated; }))
+        << testing::PrintToString(statuses);
 }
 
 TEST_F(LoginBlocTest, PasswordGoesExactlyAsTyped)

@@ -2,7 +2,9 @@
 
 #include "api/api_client.h"
 #include "models/settings/settings.h"
+#include "platform/async/awaitables.h"
 #include "platform/async/clock.h"
+#include "repositories/auth/authentication_hooks.h"
 
 #include <QDateTime>
 
@@ -37,8 +39,8 @@ decltype(auto) awaitAdvancing(Task<T>& task, FakeClock& clock)
 
 class AuthenticationRepositoryTest : public ::testing::Test {
 protected:
+    std::vector<AuthenticationStatus> statuses; // outlives the repository that writes here
     test::SignInFixture f;
-    std::vector<AuthenticationStatus> statuses;
 
     void listen()
     {
@@ -260,8 +262,8 @@ TEST(AuthenticationRefresh, FailuresByClass)
     FakeClock& clock = guard.clock;
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
+        std::vector<AuthenticationStatus> statuses; // outlives the repository that writes here
         test::SignInFixture f;
-        std::vector<AuthenticationStatus> statuses;
         f.signInAs(101, "ada_101");
         f.repo->checkUser([&](AuthenticationStatus s) { statuses.push_back(s); });
         test::spinUntil([&] { return !statuses.empty(); });
@@ -284,6 +286,30 @@ TEST(AuthenticationRefresh, FailuresByClass)
             EXPECT_EQ(statuses.back(), AuthenticationStatus::authenticated);
         }
     }
+}
+
+// The sign-out of "nobody stored" at start may still be under way when the
+// agent signs in: the sign-in stays (settings kept, no "unauthenticated").
+TEST_F(AuthenticationRepositoryTest, ASignInDuringTheStartSignOutStays)
+{
+    bool released = false;
+    bool held = false;
+    authenticationHooks().supportChatLogout = [&]() -> Task<void> {
+        held = true;
+        while (!released)
+            co_await delay(Millis(1));
+    };
+    listen(); // nobody stored: the start-up sign-out begins and waits in the hook
+    ASSERT_TRUE(test::spinUntil([&] { return held; }));
+    const User u = f.signInAs(101, "ada_102");
+    released = true;
+    test::spinUntil([&] { return false; }, std::chrono::milliseconds(50));
+    authenticationHooks().supportChatLogout = {};
+    ASSERT_TRUE(f.user->getUser());
+    EXPECT_EQ(*f.user->getUser(), u);
+    ASSERT_TRUE(f.settings->getSettings());
+    EXPECT_EQ(f.settings->getSettings()->accountsSettings.accounts.size(), 2u);
+    EXPECT_EQ(statuses, std::vector<AuthenticationStatus>{AuthenticationStatus::authenticated});
 }
 
 TEST_F(AuthenticationRepositoryTest, LogoutPaths)
