@@ -7,6 +7,7 @@
 # to the first decoded non-silent audio on the offering side, over `trials`
 # fresh calls each (the long call is the first).
 # Usage: bench/webrtc/call_bench.sh [seconds] [trials] (after building the tree).
+# Where the time to first audio goes, phase by phase: trace_first_audio.sh.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 seconds=${1:-60}

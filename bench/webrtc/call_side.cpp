@@ -14,6 +14,7 @@
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
+#include <gst/gst.h>
 #include <nlohmann/json.hpp>
 
 #include <sys/resource.h>
@@ -66,6 +67,34 @@ nlohmann::json call(QProcess& p, const nlohmann::json& cmd)
 
 bool tracing() { return qEnvironmentVariableIsSet("TELVOY_BENCH_TRACE"); }
 
+// Wall-clock milliseconds (as a packet capture stamps its packets), for
+// lining the trace up with a capture of the call.
+double wallMs(Clock::time_point t)
+{
+    auto offset = std::chrono::system_clock::now().time_since_epoch() - Clock::now().time_since_epoch();
+    return std::chrono::duration<double, std::milli>(t.time_since_epoch() + offset).count();
+}
+
+// With TELVOY_BENCH_TRACE, GStreamer's log (GST_DEBUG) goes to stderr with
+// wall-clock stamps instead of its own.
+void traceLog(GstDebugCategory* category, GstDebugLevel level, const gchar*, const gchar* function, gint line,
+              GObject* object, GstDebugMessage* message, gpointer)
+{
+    if (level > gst_debug_category_get_threshold(category))
+        return;
+    gchar* name = object ? g_strdup(GST_IS_OBJECT(object) ? GST_OBJECT_NAME(object) : G_OBJECT_TYPE_NAME(object))
+                         : nullptr;
+    std::fprintf(stderr, "gst %.3f %s %s:%d <%s> %s\n", wallMs(Clock::now()), gst_debug_category_get_name(category),
+                 function, line, name ? name : "", gst_debug_message_get(message));
+    g_free(name);
+}
+
+// The ICE library's own log (NICE_DEBUG=all G_MESSAGES_DEBUG=libnice), stamped the same way.
+void traceGlibLog(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer)
+{
+    std::fprintf(stderr, "gst %.3f %s %s\n", wallMs(Clock::now()), domain ? domain : "", message);
+}
+
 // One call: offer, the page's answer, then the time from handing the answer
 // to the session to its first decoded sound (-1 when none came in 20 s).
 struct Call {
@@ -91,19 +120,20 @@ Call startCall(QProcess& peer)
     };
     if (tracing())
         s->onIceConnectionState = [&](wr::IceConnectionState st) {
-            std::fprintf(stderr, "  %7.1f ms ice %s\n", since(Clock::now()), wr::toString(st));
+            std::fprintf(stderr, "  %7.1f ms ice %s (wall %.3f)\n", since(Clock::now()), wr::toString(st),
+                         wallMs(Clock::now()));
         };
     std::string offer = run(s->createOffer());
     auto answer = call(peer, {{"cmd", "answer"}, {"sdp", offer}});
     t0 = Clock::now();
     run(s->setRemoteAnswer(answer.at("sdp").get<std::string>()));
     if (tracing())
-        std::fprintf(stderr, "  %7.1f ms answer applied\n", since(Clock::now()));
+        std::fprintf(stderr, "  %7.1f ms answer applied (handed over at wall %.3f)\n", since(Clock::now()), wallMs(t0));
     spin([&] { return heard; }, 20000);
     if (heard)
         out.firstSoundMs = since(soundAt);
     if (tracing())
-        std::fprintf(stderr, "  %7.1f ms first sound\n", out.firstSoundMs);
+        std::fprintf(stderr, "  %7.1f ms first sound (wall %.3f)\n", out.firstSoundMs, heard ? wallMs(soundAt) : 0.0);
     s->onRemoteSound = nullptr;
     s->onIceConnectionState = nullptr;
     return out;
@@ -114,6 +144,12 @@ Call startCall(QProcess& peer)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    if (tracing()) {
+        gst_init(nullptr, nullptr);
+        gst_debug_remove_log_function(gst_debug_log_default);
+        gst_debug_add_log_function(&traceLog, nullptr, nullptr);
+        g_log_set_handler("libnice", GLogLevelFlags(G_LOG_LEVEL_MASK), &traceGlibLog, nullptr);
+    }
     int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
     int trials = std::max(1, argc > 2 ? std::atoi(argv[2]) : 1);
     QString peerJs = QDir(qEnvironmentVariable("TELVOY_SOURCE_DIR", ".")).filePath("bench/webrtc/bench_peer.js");

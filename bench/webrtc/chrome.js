@@ -14,10 +14,11 @@ const args = ['--no-sandbox', '--allow-loopback-in-peer-connection', '--use-fake
 async function launch(dir) {
   const ctx = await chromium.launchPersistentContext(dir, { executablePath, headless: true, args, permissions: ['microphone'] });
   const page = ctx.pages()[0] || await ctx.newPage();
-  page.on('console', (m) => { if (process.env.TELVOY_BENCH_TRACE) process.stderr.write(`page: ${m.text()}\n`); });
+  const tag = path.basename(dir);
+  page.on('console', (m) => { if (process.env.TELVOY_BENCH_TRACE) process.stderr.write(`page ${tag}: ${m.text()}\n`); });
   await page.route('https://peer.test/', (r) => r.fulfill({ contentType: 'text/html', body: html }));
   await page.goto('https://peer.test/');
-  await page.evaluate(() => setup());
+  await page.evaluate((t) => { tracing = t; return setup(); }, !!process.env.TELVOY_BENCH_TRACE);
   return { ctx, page };
 }
 

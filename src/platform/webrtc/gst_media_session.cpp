@@ -7,6 +7,7 @@
 #include "platform/webrtc/dtmf.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/gst_stats.h"
+#include "platform/webrtc/jitter_start.h"
 #include "platform/webrtc/main_thread.h"
 #include "platform/webrtc/sdp_text.h"
 
@@ -346,8 +347,7 @@ struct GstMediaSession::Impl {
     static void onNewJitterBuffer(GstElement*, GstElement* jitterBuffer, guint, guint ssrc, gpointer ud)
     {
         auto* d = static_cast<Impl*>(ud);
-        if (g_object_class_find_property(G_OBJECT_GET_CLASS(jitterBuffer), "faststart-min-packets"))
-            g_object_set(jitterBuffer, "faststart-min-packets", 1u, nullptr);
+        startAtFirstPacket(jitterBuffer);
         // webrtcbin reads a jitter buffer's loss count only for a sender the
         // far side named with a=ssrc; not every peer does, so we keep our own.
         std::lock_guard lock(d->jitterBufferLock);
