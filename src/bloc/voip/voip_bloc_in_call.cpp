@@ -420,6 +420,19 @@ Task<void> VoIPBloc::_attendedTransferVoipEvent(const AttendedTransferTheNumberV
                                                 Emitter<VoIPState>&)
 {
     log.d(this, "_attendedTransferVoipEvent");
+    // The REFER waits for a hold or unhold of either call to be answered
+    // (the second call has just held the first one): a far side still
+    // completing that re-INVITE refuses it. Bounded: after that it goes
+    // anyway and a refusal is reported as usual.
+    const auto settling = [&] {
+        const auto& active = state().activeCall;
+        for (const std::string& id : {event.id, active ? active->id : std::string()})
+            if (!id.empty() && (reinvitesInFlight_.contains(id) || pendingHolds_.contains(id)))
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 100 && settling(); ++i)
+        co_await delay(Millis(50));
     const auto* other = state().calls.find(event.id);
     const auto& active = state().activeCall;
     if (!other || !active || !state().calls.contains(active->id) || active->id == other->id) {

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include <QObject>
 
 namespace tvy::test {
@@ -69,6 +71,8 @@ protected:
             Message m = server.next();
             if (m.isResponse() && m.status >= 200)
                 return m;
+            if (m.isRequest && m.method == "INVITE")
+                reinvite = m; // a hold of the other call
         }
         ADD_FAILURE() << "no final response";
         return {};
@@ -114,6 +118,9 @@ protected:
         settle();
         const auto* c = bloc->state().calls.find("U-" + callId);
         EXPECT_TRUE(c && c->extendedStatus == ExtendedCallStatuses::progress);
+        for (const auto& m : server.s->sent)
+            if (m.isRequest && m.method == "INVITE")
+                reinvite = m;
         server.s->sent.clear();
         return {callId, inv.headerOr("From"), ok.headerOr("To")};
     }
@@ -143,6 +150,8 @@ protected:
         return n;
     }
 
+    // The last re-INVITE we sent (the hold of a call when another is answered).
+    std::optional<Message> reinvite;
     FakeClock clock;
     Server server;
     std::shared_ptr<FakeMedia::Log> media = std::make_shared<FakeMedia::Log>();
@@ -197,8 +206,18 @@ TEST_F(InCallAgentTest, AttendedTransferSendsReplacesAndReferredByAndEndsBothCal
     const Dialog first = talk("in-1", "3003");
     const Dialog second = talk("in-2", "3004"); // answering it held the first
     ASSERT_EQ(bloc->state().activeCall->id, "U-in-2");
+    ASSERT_TRUE(reinvite);
     bloc->add(AttendedTransferTheNumberVoipEvent{{}, "U-in-1"});
     settle();
+    // The REFER waits for the far side to answer that hold (a peer still
+    // completing a re-INVITE refuses a REFER), but not for ever.
+    EXPECT_EQ(count("REFER"), 0);
+    for (int i = 0; i < 110 && count("REFER") == 0; ++i) {
+        clock.advance(std::chrono::milliseconds(50));
+        settle();
+    }
+    while (!server.idle() && !(server.s->sent.front().isRequest && server.s->sent.front().method == "REFER"))
+        server.next();
     // Both calls came in: the active call's caller is asked to replace the
     // other dialog, whose tags are seen from its caller's side.
     const Message refer = server.nextRequest("REFER");

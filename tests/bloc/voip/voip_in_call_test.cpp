@@ -465,6 +465,14 @@ TEST_F(InCallTest, AttendedTransferRefersOneCallWithTheOtherDialogReplaced)
         add(AttendedTransferTheNumberVoipEvent{{}, "one-tag"});
         auto& referring = c.activeRefers ? two : one;
         auto& replaced = c.activeRefers ? one : two;
+        // Dialling out held the first call: the REFER waits until that hold
+        // is answered (a peer still completing a re-INVITE refuses it).
+        if (one->inFlight) {
+            EXPECT_TRUE(one->refers.empty() && two->refers.empty());
+            one->answerReinvite();
+            clock.advance(50ms);
+            settle();
+        }
         ASSERT_EQ(referring->refers.size(), 1u);
         EXPECT_TRUE(replaced->refers.empty());
         const auto& refer = referring->refers[0];

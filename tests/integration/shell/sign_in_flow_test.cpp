@@ -89,8 +89,9 @@ struct RunningShell {
     RootListener* root = nullptr;
 
     // Configures every role of the fake, then starts up; check `window`.
-    // `beforeWindow` runs when the start-up is done and the root page still
-    // loading.
+    // `beforeWindow` runs as soon as the start-up has handed over to the
+    // view tree, as a status would (the root page is then usually still
+    // loading).
     void start(test::FakePlatform& fake, const std::string& realm,
                const std::function<void(RootListener&)>& beforeWindow = {})
     {
@@ -118,15 +119,16 @@ struct RunningShell {
         bool ran = false;
         Bootstrap bootstrap({.storage = storage,
                              .onStep = {},
-                             .runApp = [&](Bootstrap& b) { ran = shell.run(b); },
+                             .runApp =
+                                 [&](Bootstrap& b) {
+                                     ran = shell.run(b);
+                                     if (ran && beforeWindow)
+                                         beforeWindow(*shell.rootListener());
+                                 },
                              .networkMonitors = false});
         test::await(bootstrap.run());
         ASSERT_TRUE(ran);
         root = shell.rootListener();
-        if (beforeWindow) {
-            ASSERT_TRUE(shell.engine()->rootObjects().isEmpty());
-            beforeWindow(*root);
-        }
         ASSERT_TRUE(test::spinUntil([&] { return !shell.engine()->rootObjects().isEmpty(); }));
         window = qobject_cast<QQuickWindow*>(shell.engine()->rootObjects().value(0));
     }
@@ -155,11 +157,10 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     RootListener* root = app.root;
     ShellApp& shell = app.shell;
 
-
-    // The mascot is loaded into the image cache in the background, under the
-    // very address the mascot pages ask for.
-    QObject* mascot = window->findChild<QObject*>("mascotPreload");
-    ASSERT_TRUE(mascot);
+    // The mascot is loaded into the image cache in the background (after the
+    // first frame), under the very address the mascot pages ask for.
+    QObject* mascot = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] { return (mascot = window->findChild<QObject*>("mascotPreload")) != nullptr; }));
     EXPECT_EQ(mascot->property("source").toUrl().toString(), "image://svg/assets/images/mascot/Mascot9.svg");
     EXPECT_TRUE(test::spinUntil([&] { return mascot->property("status").toInt() == 1; })); // Image.Ready
 
