@@ -1,18 +1,7 @@
 // Transfers and DTMF of the call engine over the real SIP user agent with a
 // scripted transport: the REFER, its answer and NOTIFY on the wire.
 
-#include "app/app_config.h"
-#include "bloc/voip/voip_bloc.h"
-#include "env/prod_stage.h"
-#include "platform/sip/fake_sip.h"
-#include "repositories/telephony/telephony_data_store_repository.h"
-#include "support/event_loop.h"
-#include "agent_gateway.h"
-#include "voip_fakes.h"
-
-#include <gtest/gtest.h>
-
-#include <optional>
+#include "agent_engine_fixture.h"
 
 #include <QObject>
 
@@ -20,63 +9,16 @@ namespace tvy::test {
 namespace {
 
 using namespace std::chrono_literals;
-using sip::Message;
-using sip::test::FakeMedia;
-using sip::test::Server;
 
-
-class InCallAgentTest : public ::testing::Test {
+class InCallAgentTest : public AgentEngineTest {
 protected:
     void SetUp() override
     {
-        qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
-        setClock(&clock);
-        appConfig().ensureInitialized(std::make_shared<ProdStage>(ProdStage::defaults()));
-        settings.value.voIPSettings.declineInbound = false;
-        ua = std::make_unique<sip::UserAgent>(std::make_unique<sip::test::FakeTransport>(server.s),
-                                              [this](const sip::CallOptions&) -> std::unique_ptr<sip::MediaHandler> {
-                                                  return std::make_unique<FakeMedia>(media);
-                                              });
-        sip::UaSettings s;
-        s.uri = "sip:1001@pbx.test:5071";
-        s.password = "secret";
-        s.authorizationUser = "1001";
-        s.registerOnStart = false;
-        ua->start(s);
-        server.connect();
-        gateway = std::make_unique<AgentGateway>(*ua);
-        gateway->turn.reset(); // no TURN: the media here is a fake
-        bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{*gateway, account, settings, telephony, notifier, nullptr, nullptr,
-                                               std::make_unique<FakeSoundOutput>(sounds)});
+        AgentEngineTest::SetUp();
         bloc->onPresentation(&context, [this](const VoIPPresentationEvent& e) { told.push_back(e.error); });
     }
-    void TearDown() override
-    {
-        auto done = bloc->close();
-        processEvents();
-        bloc.reset();
-        ua.reset();
-        setClock(nullptr);
-    }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            clock.runDue();
-            processEvents();
-        }
-    }
-    Message finalResponse()
-    {
-        for (int i = 0; i < 5 && !server.idle(); ++i) {
-            Message m = server.next();
-            if (m.isResponse() && m.status >= 200)
-                return m;
-            if (m.isRequest && m.method == "INVITE")
-                reinvite = m; // a hold of the other call
-        }
-        ADD_FAILURE() << "no final response";
-        return {};
-    }
+    void beforeEngine() override { gateway->turn.reset(); } // no TURN: the media here is a fake
+
     // The far side's view of a dialog.
     struct Dialog {
         std::string callId, from, to;
@@ -84,18 +26,7 @@ protected:
     // An incoming call, answered and acknowledged.
     Dialog talk(const std::string& callId = "in-1", const std::string& user = "3003")
     {
-        Message inv;
-        inv.method = "INVITE";
-        inv.uri = "sip:1001@10.0.0.1;transport=ws";
-        inv.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bK" + callId);
-        inv.addHeader("From", "<sip:" + user + "@pbx.test>;tag=t-" + callId);
-        inv.addHeader("To", "<sip:1001@pbx.test>");
-        inv.addHeader("Call-ID", callId);
-        inv.addHeader("CSeq", "10 INVITE");
-        inv.addHeader("Contact", "<sip:" + user + "@10.0.0.3;transport=ws>");
-        inv.addHeader("X-Uniqueid", "U-" + callId);
-        inv.addHeader("Content-Type", "application/sdp");
-        inv.body = FakeMedia::sdp("caller");
+        const Message inv = invite(callId, user, "t-" + callId);
         server.deliver(inv);
         settle();
         const std::size_t shown = notifier.shown.size();
@@ -142,29 +73,8 @@ protected:
         server.deliver(n);
         settle();
     }
-    int count(const std::string& method)
-    {
-        int n = 0;
-        for (const auto& m : server.s->sent)
-            n += m.isRequest && m.method == method;
-        return n;
-    }
-
-    // The last re-INVITE we sent (the hold of a call when another is answered).
-    std::optional<Message> reinvite;
-    FakeClock clock;
-    Server server;
-    std::shared_ptr<FakeMedia::Log> media = std::make_shared<FakeMedia::Log>();
-    std::unique_ptr<sip::UserAgent> ua;
-    std::unique_ptr<AgentGateway> gateway;
-    FakeAccount account;
-    FakeSettings settings;
-    FakeNotifier notifier;
-    TelephonyDataStoreRepository telephony;
-    std::vector<std::string> sounds;
     QObject context;
     std::vector<VoIPError> told;
-    std::unique_ptr<VoIPBloc> bloc;
     int notifies = 0;
 };
 

@@ -1,110 +1,14 @@
 // The call engine driven by the real SIP user agent over a scripted
 // transport: what the engine does shows up as SIP on the wire.
 
-#include "bloc/voip/voip_bloc.h"
-#include "platform/sip/fake_sip.h"
-#include "repositories/telephony/telephony_data_store_repository.h"
-#include "support/event_loop.h"
-#include "agent_gateway.h"
-#include "voip_fakes.h"
-
-#include <gtest/gtest.h>
+#include "agent_engine_fixture.h"
 
 namespace tvy::test {
 namespace {
 
 using namespace std::chrono_literals;
-using sip::Message;
-using sip::test::FakeMedia;
-using sip::test::Server;
 
-
-class VoIPSipAgentTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
-        setClock(&clock);
-        settings.value.voIPSettings.declineInbound = false;
-        ua = std::make_unique<sip::UserAgent>(std::make_unique<sip::test::FakeTransport>(server.s),
-                                              [this](const sip::CallOptions& o) -> std::unique_ptr<sip::MediaHandler> {
-                                                  mediaOptions.push_back(o.mediaOptions);
-                                                  return std::make_unique<FakeMedia>(media);
-                                              });
-        sip::UaSettings s;
-        s.uri = "sip:1001@pbx.test:5071";
-        s.password = "secret";
-        s.authorizationUser = "1001";
-        s.registerOnStart = false;
-        ua->start(s);
-        server.connect();
-        gateway = std::make_unique<AgentGateway>(*ua);
-        bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{*gateway, account, settings, telephony, notifier, nullptr, nullptr,
-                                               std::make_unique<FakeSoundOutput>(sounds)});
-    }
-    void TearDown() override
-    {
-        auto done = bloc->close();
-        processEvents();
-        bloc.reset();
-        ua.reset();
-        setClock(nullptr);
-    }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            clock.runDue();
-            processEvents();
-        }
-    }
-    Message invite(const std::string& callId)
-    {
-        Message m;
-        m.method = "INVITE";
-        m.uri = "sip:1001@10.0.0.1;transport=ws";
-        m.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bK" + callId);
-        m.addHeader("From", "\"Caller\" <sip:3003@pbx.test>;tag=c1");
-        m.addHeader("To", "<sip:1001@pbx.test>");
-        m.addHeader("Call-ID", callId);
-        m.addHeader("CSeq", "10 INVITE");
-        m.addHeader("Contact", "<sip:3003@10.0.0.3;transport=ws>");
-        m.addHeader("X-Uniqueid", "U-" + callId);
-        m.addHeader("Content-Type", "application/sdp");
-        m.body = FakeMedia::sdp("caller");
-        return m;
-    }
-    // Skips provisional answers up to the final one.
-    Message finalResponse()
-    {
-        for (int i = 0; i < 5 && !server.idle(); ++i) {
-            Message m = server.next();
-            if (m.isResponse() && m.status >= 200)
-                return m;
-        }
-        ADD_FAILURE() << "no final response";
-        return {};
-    }
-    bool sentStatus(int status)
-    {
-        for (const auto& m : server.s->sent)
-            if (m.isResponse() && m.status == status)
-                return true;
-        return false;
-    }
-
-    FakeClock clock;
-    Server server;
-    std::shared_ptr<FakeMedia::Log> media = std::make_shared<FakeMedia::Log>();
-    std::vector<nlohmann::ordered_json> mediaOptions;
-    std::unique_ptr<sip::UserAgent> ua;
-    std::unique_ptr<AgentGateway> gateway;
-    FakeAccount account;
-    FakeSettings settings;
-    FakeNotifier notifier;
-    TelephonyDataStoreRepository telephony;
-    std::vector<std::string> sounds;
-    std::unique_ptr<VoIPBloc> bloc;
-};
+using VoIPSipAgentTest = AgentEngineTest;
 
 TEST_F(VoIPSipAgentTest, IncomingCallRingsIsAnsweredWithTurnAndEndsFromTheFarSide)
 {
