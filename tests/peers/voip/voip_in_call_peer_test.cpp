@@ -26,23 +26,12 @@ protected:
         appConfig().ensureInitialized(std::make_shared<ProdStage>(ProdStage::defaults()));
         webrtc::Engine::instance().start();
     }
-    static void TearDownTestSuite() { pages().clear(); }
+    static void TearDownTestSuite() { suitePages().clear(); }
 
+    // The page of `user`, accepting REFERs again.
     static JsSipPeer& page(const std::string& user, int toneHz)
     {
-        auto& p = pages()[user];
-        if (!p) {
-            p = std::make_unique<JsSipPeer>(user, toneHz);
-            EXPECT_TRUE(p->waitFor("registered", {}, 30s)) << "JsSIP " << user << " did not register";
-        }
-        p->send("rejectRefers off");
-        p->skipPast();
-        return *p;
-    }
-    static std::map<std::string, std::unique_ptr<JsSipPeer>>& pages()
-    {
-        static std::map<std::string, std::unique_ptr<JsSipPeer>> all;
-        return all;
+        return suitePage(user, toneHz, "rejectRefers off");
     }
 
     static std::optional<ExtendedCall> callWith(const EnginePeer& e, const std::string& number)

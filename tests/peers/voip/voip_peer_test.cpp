@@ -23,26 +23,10 @@ protected:
         webrtc::Engine::instance().start();
         ASSERT_TRUE(sink.ok()) << "no monitor of the null sink";
     }
-    static void TearDownTestSuite() { pages().clear(); }
+    static void TearDownTestSuite() { suitePages().clear(); }
 
-    // The JsSIP page of `user`, started once for the suite (a browser takes
-    // seconds to start and register); it hangs up what a test left.
-    static JsSipPeer& page(const std::string& user, int toneHz)
-    {
-        auto& p = pages()[user];
-        if (!p) {
-            p = std::make_unique<JsSipPeer>(user, toneHz);
-            EXPECT_TRUE(p->waitFor("registered", {}, 30s)) << "JsSIP " << user << " did not register";
-        }
-        p->send("hangup");
-        p->skipPast();
-        return *p;
-    }
-    static std::map<std::string, std::unique_ptr<JsSipPeer>>& pages()
-    {
-        static std::map<std::string, std::unique_ptr<JsSipPeer>> all;
-        return all;
-    }
+    // The page of `user`; it hangs up what a test left.
+    static JsSipPeer& page(const std::string& user, int toneHz) { return suitePage(user, toneHz, "hangup"); }
 
     static bool usesTurn(const EnginePeer& e)
     {

@@ -33,6 +33,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -369,6 +370,27 @@ private:
     std::vector<nlohmann::json> events_;
     std::size_t seen_ = 0;
 };
+
+// The JsSIP pages of a test suite, each started once (a browser takes seconds
+// to start and register) and sent `reset` whenever it is handed out; the
+// suite drops them in its TearDownTestSuite with suitePages().clear().
+inline std::map<std::string, std::unique_ptr<JsSipPeer>>& suitePages()
+{
+    static std::map<std::string, std::unique_ptr<JsSipPeer>> all;
+    return all;
+}
+inline JsSipPeer& suitePage(const std::string& user, int toneHz, const std::string& reset)
+{
+    using namespace std::chrono_literals;
+    auto& p = suitePages()[user];
+    if (!p) {
+        p = std::make_unique<JsSipPeer>(user, toneHz);
+        EXPECT_TRUE(p->waitFor("registered", {}, 30s)) << "JsSIP " << user << " did not register";
+    }
+    p->send(reset);
+    p->skipPast();
+    return *p;
+}
 
 // The level of what plays on the private PulseAudio's default sink.
 class SinkMonitor {
