@@ -4,6 +4,7 @@
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/call_quality/webrtc_audio_monitor.h"
 #include "support/event_loop.h"
+#include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 
 #include <gtest/gtest.h>
@@ -18,37 +19,19 @@ namespace {
 using namespace std::chrono_literals;
 using sip::CallState;
 
-class AutoAnswerTest : public ::testing::Test {
+class AutoAnswerTest : public FakeEngineTest {
 protected:
     void SetUp() override
     {
-        qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
-        setClock(&clock);
-        settings.value.voIPSettings.declineInbound = false;
+        FakeEngineTest::SetUp();
         settings.value.autoAnswerSettings.isEnabled = true;
         settings.value.autoAnswerSettings.delayInSeconds = "3";
-    }
-    void TearDown() override
-    {
-        if (bloc) {
-            auto done = bloc->close();
-            processEvents();
-            bloc.reset();
-        }
-        setClock(nullptr);
     }
     void make()
     {
         account.user->appStatus = status;
         bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{gateway, account, settings, telephony, notifier, &dialer, nullptr,
                                                std::make_unique<FakeSoundOutput>(sounds), &monitor});
-    }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            clock.runDue();
-            processEvents();
-        }
     }
     // Moves time in small steps, letting the handlers run in between.
     void run(Millis d)
@@ -85,17 +68,9 @@ protected:
                            [](const std::string& s) { return s.rfind("play:beep-auto-start.wav", 0) == 0; });
     }
 
-    FakeClock clock;
-    FakeGateway gateway;
-    FakeAccount account;
-    FakeSettings settings;
-    FakeNotifier notifier;
-    FakeDialer dialer;
     FakeAudioMonitor monitor;
     TelephonyDataStoreRepository telephony;
-    std::vector<std::string> sounds;
     AppStatus status = AppStatus::online();
-    std::unique_ptr<VoIPBloc> bloc;
 };
 
 TEST_F(AutoAnswerTest, CountdownBeepsOneSecondBeforeItAnswers)

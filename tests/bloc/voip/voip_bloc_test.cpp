@@ -1,6 +1,7 @@
 #include "bloc/voip/voip_bloc.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
+#include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 
 #include <gtest/gtest.h>
@@ -13,37 +14,14 @@ namespace {
 using namespace std::chrono_literals;
 using sip::CallState;
 
-class VoIPBlocTest : public ::testing::Test {
+class VoIPBlocTest : public FakeEngineTest {
 protected:
-    void SetUp() override
-    {
-        qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
-        setClock(&clock);
-        settings.value.voIPSettings.declineInbound = false;
-    }
-    void TearDown() override
-    {
-        if (bloc) {
-            auto done = bloc->close();
-            processEvents();
-            bloc.reset();
-        }
-        setClock(nullptr);
-    }
-
     void make()
     {
         account.user->appStatus = status;
         bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{gateway, account, settings, telephony, notifier, &dialer, nullptr,
                                                std::make_unique<FakeSoundOutput>(sounds)});
         ASSERT_EQ(gateway.listener, bloc.get());
-    }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            clock.runDue();
-            processEvents();
-        }
     }
 
     std::shared_ptr<FakeSession> incoming(const std::string& callId, const std::string& from = "79001112233")
@@ -67,19 +45,10 @@ protected:
         settle();
         return s;
     }
-    const ExtendedCall* call(const std::string& id) { return bloc->state().calls.find(id); }
     std::string id(const std::shared_ptr<FakeSession>& s) { return bloc->idOfSession(s.get()).value_or(s->id()); }
 
-    FakeClock clock;
-    FakeGateway gateway;
-    FakeAccount account;
-    FakeSettings settings;
-    FakeNotifier notifier;
-    FakeDialer dialer;
     TelephonyDataStoreRepository telephony;
-    std::vector<std::string> sounds;
     AppStatus status = AppStatus::online();
-    std::unique_ptr<VoIPBloc> bloc;
 };
 
 TEST_F(VoIPBlocTest, IncomingCallRingsWithNotificationAndTicker)

@@ -13,6 +13,7 @@
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/sip/sip_ua_repository.h"
 #include "support/event_loop.h"
+#include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 
 #include <gtest/gtest.h>
@@ -52,22 +53,12 @@ CRMCallData crm(std::optional<std::int64_t> id, std::string first, std::string l
     return d;
 }
 
-class VoIPHooksTest : public ::testing::Test {
+class VoIPHooksTest : public FakeEngineTest {
 protected:
     void SetUp() override
     {
-        qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
-        setClock(&clock);
-        settings.value.voIPSettings.declineInbound = false;
-    }
-    void TearDown() override
-    {
-        if (bloc && !bloc->isClosed()) {
-            auto done = bloc->close();
-            processEvents();
-        }
-        bloc.reset();
-        setClock(nullptr);
+        FakeEngineTest::SetUp();
+        settleRounds = 6;
     }
 
     void make()
@@ -76,13 +67,6 @@ protected:
                                                std::make_unique<FakeSoundOutput>(sounds), &monitor, &lookup,
                                                &updater, &contactBook, &remote, &links, &sipCalls, &control});
         bloc->onPresentation(&context, [this](const VoIPPresentationEvent& e) { presented.push_back(e.error); });
-    }
-    void settle()
-    {
-        for (int i = 0; i < 6; ++i) {
-            clock.runDue();
-            processEvents();
-        }
     }
     std::shared_ptr<FakeSession> incoming(const std::string& callId, const std::string& from)
     {
@@ -108,14 +92,7 @@ protected:
         settle();
         return s;
     }
-    const ExtendedCall* call(const std::string& id) { return bloc->state().calls.find(id); }
 
-    FakeClock clock;
-    FakeGateway gateway;
-    FakeAccount account;
-    FakeSettings settings;
-    FakeNotifier notifier;
-    FakeDialer dialer;
     FakeDirectory directory;
     TelephonyDataStoreRepository telephony{&directory};
     FakeRelayMonitor monitor;
@@ -126,10 +103,8 @@ protected:
     FakeListenInLinks links;
     FakeSipCalls sipCalls;
     FakePowerDialerControl control;
-    std::vector<std::string> sounds;
     QObject context;
     std::vector<VoIPError> presented;
-    std::unique_ptr<VoIPBloc> bloc;
 };
 
 // ---- Caller lookup -----------------------------------------------------------

@@ -7,6 +7,7 @@
 #include "env/prod_stage.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
+#include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 
 #include <gtest/gtest.h>
@@ -21,19 +22,12 @@ using namespace std::chrono_literals;
 using sip::CallState;
 using sip::Direction;
 
-class InCallTest : public ::testing::Test {
+class InCallTest : public FakeEngineTest {
 protected:
     void SetUp() override
     {
-        qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets"));
-        setClock(&clock);
-        settings.value.voIPSettings.declineInbound = false;
+        FakeEngineTest::SetUp();
         appConfig().ensureInitialized(std::make_shared<ProdStage>(ProdStage::defaults()));
-    }
-    void TearDown() override
-    {
-        destroy();
-        setClock(nullptr);
     }
 
     void make()
@@ -42,21 +36,7 @@ protected:
                                                std::make_unique<FakeSoundOutput>(sounds), &monitor});
         bloc->onPresentation(&context, [this](const VoIPPresentationEvent& e) { told.push_back(e.error); });
     }
-    void destroy()
-    {
-        if (!bloc)
-            return;
-        auto done = bloc->close();
-        processEvents();
-        bloc.reset();
-    }
-    void settle()
-    {
-        for (int i = 0; i < 5; ++i) {
-            clock.runDue();
-            processEvents();
-        }
-    }
+    void destroy() { closeEngine(); }
 
     std::shared_ptr<InCallSession> session(Direction dir, const std::string& callId, const std::string& user)
     {
@@ -84,7 +64,6 @@ protected:
         settle();
         return s;
     }
-    const ExtendedCall* call(const std::string& id) { return bloc->state().calls.find(id); }
     void add(auto event)
     {
         bloc->add(std::move(event));
@@ -103,20 +82,12 @@ protected:
         return out;
     }
 
-    FakeClock clock;
-    FakeGateway gateway;
-    FakeAccount account;
-    FakeSettings settings;
-    FakeNotifier notifier;
-    FakeDialer dialer;
     InCallHost host;
     InCallAudioMonitor monitor;
     TelephonyDataStoreRepository telephony;
-    std::vector<std::string> sounds;
     std::shared_ptr<std::vector<std::string>> wire = std::make_shared<std::vector<std::string>>();
     QObject context;
     std::vector<VoIPError> told;
-    std::unique_ptr<VoIPBloc> bloc;
 };
 
 // ---- Hold and unhold -----------------------------------------------------------
