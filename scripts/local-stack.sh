@@ -4,6 +4,8 @@
 #   scripts/local-stack.sh start   # prints the TELVOY_CONFIG file to use
 #   scripts/local-stack.sh stop
 #   scripts/local-stack.sh status
+#   scripts/local-stack.sh client-says <dialogId> "<text>"   # a client writes in a demo dialog
+#   scripts/local-stack.sh new-dialog [channel]              # a new dialog joins the queue
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 state="${TELVOY_STACK_DIR:-${XDG_RUNTIME_DIR:-/tmp}/telvoy-local-stack}"
@@ -99,6 +101,19 @@ stop() {
   rm -f "$config"
 }
 
+# Posts to a control route of the running fake platform (loopback only).
+control() {
+  local base body
+  base=$(sed -n 's/^listening //p' "$state/fake-platform.log" 2>/dev/null || true)
+  if ! pid_alive "$state/fake-platform.pid" || [ -z "$base" ]; then
+    echo "the local stack is not running (scripts/local-stack.sh start)" >&2
+    exit 1
+  fi
+  body=$(python3 -c 'import json, sys; print(json.dumps(dict(zip(sys.argv[1::2], sys.argv[2::2]))))' "${@:2}")
+  curl -sS --fail-with-body --max-time 5 -H 'Content-Type: application/json' -d "$body" "$base/control/messenger/$1"
+  echo
+}
+
 case "${1:-}" in
   start) start ;;
   stop) stop ;;
@@ -107,5 +122,9 @@ case "${1:-}" in
     for s in fake-platform coturn; do
       if pid_alive "$state/$s.pid"; then echo "$s running"; else echo "$s stopped"; fi
     done ;;
-  *) echo "usage: $0 start|stop|status" >&2; exit 2 ;;
+  client-says)
+    [ $# -eq 3 ] || { echo "usage: $0 client-says <dialogId> <text>" >&2; exit 2; }
+    control client-says dialogId "$2" text "$3" ;;
+  new-dialog) control new-dialog channel "${2:-chat}" ;;
+  *) echo "usage: $0 start|stop|status|client-says <dialogId> <text>|new-dialog [channel]" >&2; exit 2 ;;
 esac

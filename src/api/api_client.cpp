@@ -355,10 +355,12 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
                                        ApiHeaders extra)
 {
     const char* word = verbWord(int(verb));
+    // A copy: the failure line is written after awaits, when the client may be gone.
+    const std::vector<std::string> personalKeys = personalKeys_;
     auto head = [&] {
         std::string text = std::string(word) + " >> url:" + api_masking::loggableUrl(url).toStdString();
         if (data)
-            text += " data:" + api_masking::loggable(*data).dump();
+            text += " data:" + api_masking::loggable(*data, personalKeys).dump();
         return text;
     };
     if (log.isEnabled())

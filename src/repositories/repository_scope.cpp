@@ -4,6 +4,8 @@
 #include "repositories/version/version_repository.h"
 
 #include "app/app_config.h"
+#include "data_providers/api_data_providers/messenger_api_data_provider.h"
+#include "repositories/messenger/messenger_api_repository.h"
 #include "repositories/auth/push_approve_repository.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
 #include "data_providers/auth/google_sign_in.h"
@@ -113,6 +115,9 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     add<PushApproveRepository>("PushApproveRepository", [](RepositoryScope& s) {
         return std::make_shared<PushApproveRepository>(std::make_unique<PushApproveDataProvider>(), *s.user_);
     });
+    add<MessengerAPIRepository>("MessengerAPIRepository", [](RepositoryScope& s) {
+        return std::make_shared<MessengerAPIRepository>(*s.user_, s.newMessengerDataProvider());
+    });
 }
 
 RepositoryScope::~RepositoryScope() = default;
@@ -120,6 +125,12 @@ RepositoryScope::~RepositoryScope() = default;
 QString RepositoryScope::roleAddress(ConfigRole role) const
 {
     return options_.roleAddress(role);
+}
+
+std::unique_ptr<MessengerAPIDataProvider> RepositoryScope::newMessengerDataProvider() const
+{
+    return std::make_unique<MessengerAPIDataProvider>([this] { return roleAddress(ConfigRole::ketu); },
+                                                      [this] { return roleAddress(ConfigRole::tvyBackendApi); });
 }
 
 std::vector<std::string> RepositoryScope::names() const
