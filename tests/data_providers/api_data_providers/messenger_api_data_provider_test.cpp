@@ -167,7 +167,7 @@ TEST_F(MessengerProviderTest, EveryMethodSendsItsParametersInOrderAndReadsTheSer
         {"ketu", "getActiveIntegrations", R"({"projectId":77})",
          [&] {
              EXPECT_EQ(test::await(p.getActiveSMSIntegrations(key, 77)),
-                       std::vector<SMSMessengerIntegration>{{"telnyx", "T"}});
+                       (std::vector<SMSMessengerIntegration>{{"telnyx", "T"}}));
          }},
         {"ketu", "findOpenSmsDialogsByPhone", R"({"managerId":"k-1","phone":"+442079460011"})",
          [&] {
@@ -199,7 +199,7 @@ TEST_F(MessengerProviderTest, EveryMethodSendsItsParametersInOrderAndReadsTheSer
         {"tvyBackendApi", "getNumbersForSms", R"({"projectId":77,"managerId":"k-1"})",
          [&] {
              EXPECT_EQ(test::await(p.getNumbersForSms(77, "k-1")),
-                       std::vector<SMSMessengerNumber>{{"+4420", "telnyx", true, false}});
+                       (std::vector<SMSMessengerNumber>{{"+4420", "telnyx", true, false}}));
          }},
     };
     for (const Row& row : rows) {

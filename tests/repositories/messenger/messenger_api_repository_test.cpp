@@ -156,7 +156,12 @@ TEST_F(MessengerRepositoryTest, DraftsAndSentMessagesReachTheDialogListAfterTheC
 {
     signIn();
     std::vector<MessengerDraft> drafts;
-    const auto stop = repo.listenDrafts([&](const MessengerDraft& d) { drafts.push_back(d); });
+    Task<bool>* pending = nullptr;
+    bool deliveredWithinTheCall = false;
+    const auto stop = repo.listenDrafts([&](const MessengerDraft& d) {
+        deliveredWithinTheCall |= pending && !pending->isDone();
+        drafts.push_back(d);
+    });
     bool answer = false;
     f.fake.rpc("ketu", "saveDraft", [&](const json&) { return json(answer); });
     f.fake.rpc("ketu", "sendMessage", [&](const json&) { return json(answer); });
@@ -167,9 +172,11 @@ TEST_F(MessengerRepositoryTest, DraftsAndSentMessagesReachTheDialogListAfterTheC
     EXPECT_FALSE(test::await(repo.sendMessage("d-1", "Hello", "s-1")));
     answer = true;
     auto saved = repo.saveDraft("d-1", "", MessengerDialogChatMessageDirection::fromClient, "Hi", shown);
+    pending = &saved;
     EXPECT_TRUE(test::await(saved));
-    EXPECT_TRUE(drafts.empty()); // never within the call
     ASSERT_TRUE(test::spinUntil([&] { return drafts.size() == 1; }));
+    EXPECT_FALSE(deliveredWithinTheCall);
+    pending = nullptr;
     EXPECT_EQ(drafts[0], (MessengerDraft{"d-1", MessengerDialogChatMessageDirection::fromClient, "Hi", shown, ""}));
 
     EXPECT_TRUE(test::await(repo.sendMessage("d-1", "Hello", "s-1")));

@@ -22,8 +22,7 @@ export TELVOY_BUILD_DIR="$build"
 stack="$src/scripts/local-stack.sh"
 trap 'bash "$stack" stop >/dev/null 2>&1 || true; rm -rf "$TELVOY_STACK_DIR"' EXIT
 config=$(bash "$stack" start 2>"$TELVOY_STACK_DIR/start.err" | tail -n 1)
-ketu=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["ketu"])' "$config")
-channel=$(python3 -c 'import json,sys; print(json.load(open(sys.argv[1]))["wssMessageChat"])' "$config")
+read -r ketu channel < <(python3 -c 'import json, sys; c = json.load(open(sys.argv[1])); print(c["ketu"], c["wssMessageChat"])' "$config")
 
 # The agent's opened dialogs, as the app asks for them.
 opened=$(curl -sS --max-time 5 -H 'Content-Type: application/json' -H 'auth-key: demo-key-1001' \
