@@ -5,6 +5,7 @@
 
 #include "app/app_config.h"
 #include "data_providers/api_data_providers/messenger_api_data_provider.h"
+#include "repositories/media/media_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
 #include "repositories/auth/push_approve_repository.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
@@ -117,6 +118,10 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     });
     add<MessengerAPIRepository>("MessengerAPIRepository", [](RepositoryScope& s) {
         return std::make_shared<MessengerAPIRepository>(*s.user_, s.newMessengerDataProvider());
+    });
+    add<MediaRepository>("MediaRepository", [role](RepositoryScope& s) {
+        return std::make_shared<MediaRepository>(
+            *s.user_, MediaDataProvider(role(ConfigRole::ketuStorage), role(ConfigRole::media)));
     });
 }
 

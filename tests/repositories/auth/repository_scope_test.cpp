@@ -35,7 +35,7 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
               (std::vector<std::string>{"UserRepository", "AuthenticationRepository", "SettingsRepository",
                                         "AppInfoRepository", "VersionRepository",
                                         "NotificationTaskbarRepository", "CallControlRepository", "RegistryRepository", "PushApproveRepository",
-                                        "MessengerAPIRepository"}));
+                                        "MessengerAPIRepository", "MediaRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 
     auto& auth = scope->get<AuthenticationRepository>();

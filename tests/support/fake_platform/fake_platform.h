@@ -109,6 +109,9 @@ public:
 
     // REST routes by verb and exact path (the query is not part of it).
     void route(const QByteArray& verb, const QString& path, RestHandler handler);
+    // Routes for every path that starts with `prefix`, when no exact route
+    // matches; the longest prefix wins.
+    void routePrefix(const QByteArray& verb, const QString& prefix, RestHandler handler);
 
     // Answers the next request, whatever it is, with `reply` (a queue).
     void scriptNext(Reply reply);
@@ -154,6 +157,7 @@ private:
     void onReadyRead(Connection* c);
     void handle(Connection* c, Request request);
     void send(Connection* c, const Reply& reply);
+    RestHandler* prefixRoute(const QByteArray& verb, const QString& path);
     Reply answerRpc(Request& request);
     void onWebSocket();
 
@@ -163,6 +167,7 @@ private:
     std::map<std::pair<QString, QString>, RpcHandler> rpcByRole_;
     std::map<QString, Reply> rpcReplies_;
     std::map<std::pair<QByteArray, QString>, RestHandler> routes_;
+    std::map<std::pair<QByteArray, QString>, RestHandler> prefixRoutes_;
     std::deque<Reply> nextReplies_;
     std::vector<Request> requests_;
     std::vector<std::unique_ptr<Connection>> connections_;
