@@ -1,6 +1,6 @@
 #include "api/api_masking.h"
 
-#include "app/log_masking.h"
+#include "base/log_masking.h"
 
 namespace tvy::api_masking {
 

@@ -3,8 +3,8 @@
 #include "data_providers/backend/version_data_providers.h"
 #include "repositories/version/version_repository.h"
 
-#include "app/app_config.h"
-#include "repositories/auth/push_approve_repository.h"
+#include "base/app_config.h"
+#include "base/env/app_stage.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/auth/zqw_api_data_provider.h"
@@ -13,14 +13,14 @@
 #include "data_providers/store/registry_data_provider.h"
 #include "data_providers/store/settings_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
-#include "env/app_stage.h"
 #include "repositories/auth/authentication_repository.h"
+#include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
 #include "repositories/registry/registry_repository.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
+#include "repositories/taskbar/notification_taskbar_repository.h"
 #include "repositories/user/user_repository.h"
-#include "services/badge/notification_taskbar.h"
 
 namespace tvy {
 

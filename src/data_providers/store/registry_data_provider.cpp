@@ -1,6 +1,6 @@
 #include "data_providers/store/registry_data_provider.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "models/settings/json_fields.h"
 
 namespace tvy {

@@ -1,6 +1,6 @@
 #include "models/account/account.h"
 
-#include "app/app_debug.h"
+#include "base/app_debug.h"
 #include "models/settings/settings.h"
 
 #include <climits>

@@ -1,6 +1,6 @@
 #include "models/settings/settings.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QByteArray>
 

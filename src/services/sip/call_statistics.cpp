@@ -1,6 +1,6 @@
 #include "services/sip/call_statistics.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <stdexcept>
 

@@ -1,6 +1,6 @@
 #include "services/turn/turn_credentials_dispatcher.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <charconv>
 #include <memory>

@@ -5,8 +5,8 @@
 #include "data_providers/store/registry_data_provider.h"
 #include "data_providers/store/settings_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
-#include "store_test_support.h"
 #include "support/event_loop.h"
+#include "store_test_support.h"
 
 #include <QTemporaryDir>
 

@@ -1,7 +1,7 @@
 // The sign-in screens rendered offscreen over a scripted controller, in both
 // themes; the pictures go to the build folder.
-#include "app/app_config.h"
-#include "env/prod_stage.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "main/shell_app.h"
 #include "support/event_loop.h"
 #include "ui/setup/ui_setup.h"

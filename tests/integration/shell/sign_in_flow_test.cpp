@@ -1,19 +1,19 @@
 // The whole program offscreen against the fake platform: splash, login, sign
 // in as the demo agent, choose a SIP name, the main route, logout.
-#include "app/app_config.h"
-#include "app/app_debug.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_version.h"
-#include "env/prod_stage.h"
+#include "base/app_config.h"
+#include "base/app_debug.h"
+#include "base/env/prod_stage.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/bootstrap.h"
 #include "main/core_scope.h"
 #include "main/root_listener.h"
 #include "main/shell_app.h"
-#include "ui/navigation/route_history.h"
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
 #include "support/fake_platform/fake_sign_in.h"
+#include "ui/navigation/route_history.h"
 
 #include <QDir>
 #include <QElapsedTimer>

@@ -1,4 +1,4 @@
-#include "app/app_debug.h"
+#include "base/app_debug.h"
 #include "models/account/user.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "models/settings/settings.h"

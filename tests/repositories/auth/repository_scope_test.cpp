@@ -8,8 +8,8 @@
 #include "repositories/repository_scope.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
+#include "repositories/taskbar/notification_taskbar_repository.h"
 #include "repositories/user/user_repository.h"
-#include "services/badge/notification_taskbar.h"
 
 #include <gtest/gtest.h>
 
