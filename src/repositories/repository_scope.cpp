@@ -16,6 +16,7 @@
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
+#include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/registry/registry_repository.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
@@ -99,6 +100,10 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         auto appInfo = std::make_shared<AppInfoDataProvider>(s.storage_);
         auto versions = std::make_shared<TVYVersionAPIDataProvider>(role(ConfigRole::tvyBackendApi));
         return own(std::make_unique<VersionRepository>(*appInfo, *versions), appInfo, versions);
+    });
+    add<CallStatisticRepository>("CallStatisticRepository", [role](RepositoryScope& s) {
+        return std::make_shared<CallStatisticRepository>(
+            std::make_unique<CallStatisticDataProvider>(role(ConfigRole::tvyBackendApi)), *s.user_);
     });
     add<NotificationTaskbarRepository>("NotificationTaskbarRepository", [](RepositoryScope&) {
         return std::make_shared<NotificationTaskbarRepository>(std::make_unique<LinuxNotificationTaskbar>());

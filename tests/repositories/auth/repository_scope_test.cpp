@@ -32,7 +32,7 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
     // subsystems add theirs between these).
     EXPECT_EQ(scope->names(),
               (std::vector<std::string>{"UserRepository", "AuthenticationRepository", "SettingsRepository",
-                                        "AppInfoRepository", "VersionRepository",
+                                        "AppInfoRepository", "VersionRepository", "CallStatisticRepository",
                                         "NotificationTaskbarRepository", "CallControlRepository", "RegistryRepository", "PushApproveRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 
