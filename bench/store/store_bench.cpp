@@ -12,6 +12,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <nlohmann/json.hpp>
+
 #include <fstream>
 
 namespace tvy {

@@ -2,6 +2,8 @@
 
 #include "base/log_masking.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy::api_masking {
 
 bool isSecretName(std::string_view name) { return tvy::isSecretName(name); }

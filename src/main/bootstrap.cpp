@@ -21,6 +21,8 @@
 #include <QDir>
 #include <QFile>
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 Task<bool> ensureStorageInitialized(bool encryption, const LocalStorageOptions& options)

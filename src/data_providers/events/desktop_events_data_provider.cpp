@@ -6,6 +6,8 @@
 #include "data_providers/events/event_payload_readers.h"
 #include "models/account/app_status.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 #include <functional>
 #include <unordered_map>

@@ -2,6 +2,8 @@
 
 #include "base/helpers/uri_helper.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 namespace eventf {

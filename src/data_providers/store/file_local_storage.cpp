@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 std::string defaultStorageFolder()

@@ -3,6 +3,8 @@
 #include "base/app_logs.h"
 #include "models/settings/json_fields.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 MissedCallsFilter RegistryDataProvider::getMissedCallsFilter()

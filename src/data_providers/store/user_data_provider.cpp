@@ -2,6 +2,8 @@
 
 #include "base/app_logs.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 namespace {

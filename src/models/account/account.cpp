@@ -3,6 +3,8 @@
 #include "base/app_debug.h"
 #include "models/settings/settings.h"
 
+#include <nlohmann/json.hpp>
+
 #include <climits>
 
 namespace tvy {

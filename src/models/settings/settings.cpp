@@ -4,6 +4,8 @@
 
 #include <QByteArray>
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 using namespace jsonf;

@@ -4,6 +4,7 @@
 #include "base/env/prod_stage.h"
 #include "main/shell_app.h"
 #include "support/event_loop.h"
+#include "support/quick_tree.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QDir>
@@ -20,41 +21,9 @@
 
 namespace {
 
-// Items pushed on a stack or made by a loader are found through the visual
-// tree, not always through their QObject parents.
-QObject* findIn(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QObject* found = findIn(child, name))
-            return found;
-    return nullptr;
-}
-
-// The message bar showing `text`, if one is.
-bool barShows(QQuickItem* item, const QString& text)
-{
-    if (item->property("message").toString() == text && item->isVisible())
-        return true;
-    for (QQuickItem* child : item->childItems())
-        if (barShows(child, text))
-            return true;
-    return false;
-}
-
-void hideBars(QQuickItem* item)
-{
-    if (item->property("isMessageBarHost").toBool())
-        QMetaObject::invokeMethod(item, "hide");
-    for (QQuickItem* child : item->childItems())
-        hideBars(child);
-}
-
-QObject* findByName(QQuickWindow* window, const char* name)
-{
-    return findIn(window->contentItem(), QString::fromLatin1(name));
-}
+using tvy::test::barShows;
+using tvy::test::findNamed;
+using tvy::test::hideBars;
 
 class LoginScreens : public ::testing::Test {
 protected:
@@ -117,13 +86,13 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
 
         // The untouched form: no error anywhere, Login disabled, the consent
         // line with the address for data deletion.
-        auto* field = qobject_cast<QQuickItem*>(findByName(window, "usernameField"));
+        auto* field = qobject_cast<QQuickItem*>(findNamed(window, "usernameField"));
         ASSERT_TRUE(field);
         EXPECT_EQ(QQmlProperty::read(field, "shownError").toString(), "");
-        auto* button = findByName(window, "loginButton");
+        auto* button = findNamed(window, "loginButton");
         ASSERT_TRUE(button);
         EXPECT_FALSE(button->property("enabled").toBool());
-        auto* consent = findByName(window, "consentLine");
+        auto* consent = findNamed(window, "consentLine");
         ASSERT_TRUE(consent);
         const QString email = tvy::ShellApp::configValues().value("email").toString();
         ASSERT_TRUE(email.contains('@')) << email.toStdString();
@@ -153,12 +122,12 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         hideBars(window->contentItem());
         setState({{"status", "accounts"}, {"formStatus", "success"}, {"accounts", demoAccounts()},
                   {"choosingAccount", false}});
-        ASSERT_TRUE(tvy::test::spinUntil([&] { return findByName(window, "accountSelectView") != nullptr; }));
-        auto* accountsPage = qobject_cast<QQuickItem*>(findByName(window, "accountSelectView"));
-        auto* accountsConsent = findIn(accountsPage, "consentLine");
+        ASSERT_TRUE(tvy::test::spinUntil([&] { return findNamed(window, "accountSelectView") != nullptr; }));
+        auto* accountsPage = qobject_cast<QQuickItem*>(findNamed(window, "accountSelectView"));
+        auto* accountsConsent = findNamed(accountsPage, "consentLine");
         ASSERT_TRUE(accountsConsent);
         EXPECT_TRUE(accountsConsent->property("text").toString().contains(">" + email + "</a>"));
-        auto* card = qobject_cast<QQuickItem*>(findByName(window, "sip_demo102"));
+        auto* card = qobject_cast<QQuickItem*>(findNamed(window, "sip_demo102"));
         ASSERT_TRUE(card);
         shoot("accounts_" + theme);
 
@@ -171,7 +140,7 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         EXPECT_TRUE(tvy::test::spinUntil([&] { return barShows(window->contentItem(), "Please provide correct account"); }));
 
         // Back: the screen pops and the form is reset.
-        auto* back = findByName(window, "backButton");
+        auto* back = findNamed(window, "backButton");
         ASSERT_TRUE(back);
         QMetaObject::invokeMethod(back, "clicked");
         tvy::test::processEvents();
