@@ -12,9 +12,9 @@
 // see each other's media.
 
 #include "databases/database_worker.h"
-#include "databases/media_tables.h"
+#include "models/messenger/media/media_rows.h"
 #include "databases/ordered_map.h"
-#include "databases/transfer_status.h"
+#include "models/messenger/media/transfer_status.h"
 #include "platform/async/task.h"
 
 #include <QString>

@@ -1,11 +1,11 @@
 #include "data_providers/media_data_providers/base_media_data_provider.h"
 
 #include "api/api_response.h"
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "data_providers/media_data_providers/media_files.h"
 #include "platform/async/awaitables.h"
 #include "platform/async/clock.h"
-#include "services/helpers/crypto_helper.h"
+#include "base/helpers/crypto_helper.h"
 
 #include <QDir>
 #include <QFileInfo>

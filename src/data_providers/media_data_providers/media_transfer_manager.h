@@ -14,7 +14,7 @@
 // notFound. Uploads: one POST of a multipart form with the file in one field,
 // its content type guessed from its name; no retries.
 
-#include "databases/transfer_status.h"
+#include "models/messenger/media/transfer_status.h"
 #include "platform/async/task.h"
 
 #include <nlohmann/json.hpp>

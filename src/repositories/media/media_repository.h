@@ -6,7 +6,7 @@
 // Work it starts without waiting runs under the engine's lifetime; its
 // failures are logged by the engine and never reach the caller.
 
-#include "api/api_exception.h"
+#include "base/api_exception.h"
 #include "data_providers/media_data_providers/base_media_data_provider.h"
 
 #include <functional>

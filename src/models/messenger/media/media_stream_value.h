@@ -4,8 +4,8 @@
 // item as the chat shows it, its failure kinds, the service's status of an
 // item, and the attachment sources of the chat.
 
-#include "databases/media_tables.h"
-#include "databases/transfer_status.h"
+#include "models/messenger/media/media_rows.h"
+#include "models/messenger/media/transfer_status.h"
 #include "models/messenger/messenger_integrations.h"
 
 #include <QString>
