@@ -390,8 +390,11 @@ Task<std::vector<std::int64_t>> MediaDatabase::registerMedia(std::vector<Registr
 {
     log.d(this, "registerMedia: " + std::to_string(entries.size()) + " files");
     std::vector<std::pair<Insert, Insert>> inserts;
-    for (const Registration& r : entries)
-        inserts.emplace_back(mediaInsert(r.media), fileInsert(r.file, false));
+    for (const Registration& r : entries) {
+        MediaFileCompanion file = r.file;
+        file.messengerMediaId.reset(); // the new media row's id
+        inserts.emplace_back(mediaInsert(r.media), fileInsert(file, false));
+    }
     co_return co_await worker_->run([inserts = std::move(inserts)](sql::Connection& c) {
         sql::Transaction t(c);
         std::vector<std::int64_t> ids;

@@ -112,6 +112,7 @@ void BaseMediaDataProvider::setState(const std::string& mediaId, MediaState stat
 
 void BaseMediaDataProvider::forgetStates()
 {
+    ++generation_;
     states_.clear();
     for (auto& [dialogId, map] : byDialog_)
         map.clear();
@@ -190,7 +191,12 @@ std::function<void()> BaseMediaDataProvider::dialogMediaStream(std::string dialo
 Task<void> BaseMediaDataProvider::getStreamUpdatesFromDb(std::string dialogId, std::string userId)
 {
     log.d(this, "getStreamUpdatesFromDb");
+    const std::uint64_t generation = generation_;
     auto rows = co_await deps_.database.getMediaForDialog(dialogId, userId);
+    // Read before the states were forgotten (a cache clear may have emptied
+    // the rows meanwhile): the next reload reads afresh.
+    if (generation != generation_)
+        co_return;
     std::vector<std::pair<std::string, std::optional<TaskStatus>>> statuses;
     for (const auto& [mediaId, row] : rows) {
         std::optional<TaskStatus> status;
@@ -380,7 +386,8 @@ Task<void> BaseMediaDataProvider::handleItem(const std::string& dialogId, const 
         co_await updateEntityIfNeeded(row, item.fileType, item.id, message.id);
         const auto path = co_await deps_.database.getMediaFilePath(row.id);
         const QFileInfo file(path ? QString::fromStdString(*path) : QString());
-        const bool exists = path && file.isFile();
+        // A transfer cut off by an earlier run may have left an empty file.
+        const bool exists = path && file.isFile() && (!stale || file.size() > 0);
         if (!exists && (row.downloadStatus == "complete" || stale)) {
             auto removed = deps_.database.removeMediaFile(row.id);
             auto enqueued = updateMediaStream(item.id, TaskStatus::enqueued);

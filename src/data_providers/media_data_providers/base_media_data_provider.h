@@ -133,10 +133,19 @@ public:
     template <class F>
     void launch(F make)
     {
-        detach(withStopToken(lifetime_.get_token(), std::move(make)));
+        detach(withStopToken(lifetime_.get_token(), [&] { return holding(std::move(make)); }));
     }
 
 protected:
+    // Runs `make()` with `make` kept in this coroutine's frame: a lambda that
+    // is itself a coroutine reads its captures through the lambda object,
+    // which must outlive every wait of the work.
+    template <class F>
+    static Task<void> holding(F make)
+    {
+        co_await make();
+    }
+
     TransferReports reportsFor(const std::string& mediaId);
     void releaseTransfer(const std::string& mediaId, const std::string& taskId);
 
@@ -156,6 +165,7 @@ private:
     QString temporaryFolder() const;
 
     MediaStateMap states_;
+    std::uint64_t generation_ = 0; // counts the times the states were forgotten
     std::unordered_map<std::string, MediaStateMap> byDialog_;
     std::unordered_map<std::string, std::string> running_; // media id to task id
 

@@ -535,12 +535,7 @@ void FakeMessenger::install(FakePlatform& fake)
     });
     ketu("getProjectTemplates", [this](const json&) { return templates_; });
     ketu("getMediaUploadUrl", [this, assignedTo](const json& p) {
-        Dialog& d = assignedTo(p);
-        const std::string id = "u-" + std::to_string(nextUpload_++);
-        uploadDialogs_[id] = d.id;
-        return json{{"url", fake_->restUrl(QStringLiteral("/media/upload/%1/%2")
-                                               .arg(QString::fromStdString(d.id), QString::fromStdString(id)))
-                                .toStdString()}};
+        return json{{"url", newUploadUrl(assignedTo(p).id).toStdString()}};
     });
     fake.routePrefix("GET", "/storage/file/", [this](const FakePlatform::Request& r) { return serveFile(r); });
     fake.routePrefix("POST", "/media/upload/", [this](const FakePlatform::Request& r) { return receiveUpload(r); });
@@ -615,6 +610,14 @@ void FakeMessenger::registerMedia(const Dialog& dialog, const json& item)
             f.bytes = old->second.bytes;
         media_[f.id] = std::move(f);
     }
+}
+
+QString FakeMessenger::newUploadUrl(const std::string& dialogId)
+{
+    const std::string id = "u-" + std::to_string(nextUpload_++);
+    uploadDialogs_[id] = dialogId;
+    return fake_->restUrl(
+        QStringLiteral("/media/upload/%1/%2").arg(QString::fromStdString(dialogId), QString::fromStdString(id)));
 }
 
 void FakeMessenger::putMedia(const std::string& mediaId, QByteArray bytes) { media_[mediaId].bytes = std::move(bytes); }

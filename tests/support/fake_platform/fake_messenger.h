@@ -87,6 +87,9 @@ public:
     std::string queueDialog(const std::string& channel = "chat");
     bool closeByTimeout(const std::string& dialogId);
 
+    // An upload address for the dialog, as "getMediaUploadUrl" hands it out
+    // (after install()).
+    QString newUploadUrl(const std::string& dialogId);
     // The bytes of a media item of the scenario's histories.
     void putMedia(const std::string& mediaId, QByteArray bytes);
     // Takes the bytes of every media item of the histories from the file of
