@@ -10,6 +10,7 @@
 #include "platform/webrtc/jitter_start.h"
 #include "platform/webrtc/main_thread.h"
 #include "platform/webrtc/sdp_text.h"
+#include "platform/webrtc/turn_tls_bridge.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -207,6 +208,8 @@ struct GstMediaSession::Impl {
     GstElement* webrtc = nullptr;
     GstPad* webrtcSink = nullptr; // its request pad for our audio
     std::string stunServer;       // "stun://host:port" or ""
+    // One loopback bridge per TURN server over TLS (see TurnTlsBridge).
+    std::map<std::string, std::unique_ptr<TurnTlsBridge>> tlsBridges;
     bool restartPending = false;
     std::string remoteUfrag;
     // Send path.
@@ -358,9 +361,25 @@ struct GstMediaSession::Impl {
         if (!stunServer.empty())
             g_object_set(webrtc, "stun-server", stunServer.c_str(), nullptr);
         for (const auto& s : config.iceServers) {
-            if (s.url.rfind("turn:", 0) == 0 || s.url.rfind("turns:", 0) == 0) {
+            std::string uri;
+            if (s.url.rfind("turn:", 0) == 0) {
+                uri = turnUri(s);
+            } else if (s.url.rfind("turns:", 0) == 0) {
+                std::string host;
+                int port = 0;
+                if (!parseTurnsUrl(s.url, host, port))
+                    continue;
+                auto& bridge = tlsBridges[s.url];
+                if (!bridge)
+                    bridge = std::make_unique<TurnTlsBridge>(host, port, config.tlsCaFile);
+                if (!bridge->port())
+                    continue;
+                uri = turnUri({"turn:127.0.0.1:" + std::to_string(bridge->port()) + "?transport=tcp", s.username,
+                               s.credential});
+            }
+            if (!uri.empty()) {
                 gboolean ok = FALSE;
-                g_signal_emit_by_name(webrtc, "add-turn-server", turnUri(s).c_str(), &ok);
+                g_signal_emit_by_name(webrtc, "add-turn-server", uri.c_str(), &ok);
             }
         }
         gst_bin_add(GST_BIN(pipeline), webrtc);

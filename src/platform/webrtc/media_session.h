@@ -74,6 +74,9 @@ struct MediaSessionConfig {
     // Receive only: no capture at all (a listening leg, the microphone test).
     bool receiveOnly = false;
     AudioProcessing audioProcessing;
+    // Extra certificate authorities for TURN over TLS ("turns:"), beside the
+    // system's (tests); "" for none.
+    std::string tlsCaFile;
 };
 
 // One statistics report with the names of the W3C statistics
@@ -106,16 +109,17 @@ public:
 
     // The STUN server of the candidates still to be gathered ("stun:host:port",
     // "" for none), in place of the configuration's first.
-    virtual void setStunServer(const std::string& url) = 0;
+    virtual void setStunServer(const std::string& url) { (void)url; }
 
     // ICE restart: the next createOffer() brings up a new transport (new ICE
     // credentials and candidates, a new DTLS association) and offers it; the
     // call's audio, devices, mute and hold carry over. A remote offer with new
     // ICE credentials gets the same in the answer. (webrtcbin 1.22 has no
     // restart of its own ICE agent, so the transport is made anew.)
-    virtual void restartIce() = 0;
-    // The codec audio is sent with (Opus until a negotiation settled one).
-    virtual std::string sendCodec() const = 0;
+    virtual void restartIce() {}
+    // The codec audio is sent with ("opus", "PCMU", "PCMA"; Opus until a
+    // negotiation settled one).
+    virtual std::string sendCodec() const { return "opus"; }
 
     // Hold: nothing is sent while held, and the next offer or answer (the
     // re-INVITE's) states "sendonly" ("inactive" when we only received).

@@ -389,41 +389,6 @@ std::vector<AudioFormat> spokenFormats(std::string_view text)
     return out;
 }
 
-std::string withFormat(std::string_view text, AudioFormat f)
-{
-    for (const auto& have : spokenFormats(text))
-        if (have.payloadType == f.payloadType)
-            return std::string(text);
-    auto ls = lines(text);
-    std::vector<std::string> out;
-    bool inAudio = false, done = false;
-    std::size_t insertAt = 0;
-    const std::string p = std::to_string(f.payloadType);
-    for (auto& l : ls) {
-        if (startsWith(l, "m=")) {
-            if (inAudio)
-                done = true;
-            inAudio = !done && startsWith(l, "m=audio");
-            if (inAudio) {
-                out.push_back(l + " " + p);
-                insertAt = out.size();
-                continue;
-            }
-        }
-        out.push_back(l);
-        if (inAudio && (startsWith(l, "a=rtpmap:") || startsWith(l, "a=fmtp:") || startsWith(l, "a=rtcp-fb:")))
-            insertAt = out.size();
-    }
-    if (insertAt == 0)
-        return std::string(text);
-    std::vector<std::string> add{"a=rtpmap:" + p + " " + toString(f.codec) + "/" + std::to_string(clockRateOf(f.codec)) +
-                                 (f.codec == Codec::Opus ? "/2" : "")};
-    if (f.codec == Codec::Opus)
-        add.push_back("a=fmtp:" + p + " minptime=10;useinbandfec=1");
-    out.insert(out.begin() + static_cast<std::ptrdiff_t>(insertAt), add.begin(), add.end());
-    return join(out);
-}
-
 std::string withSsrc(std::string_view text, unsigned ssrc, std::string_view cname)
 {
     const std::string prefix = "a=ssrc:" + std::to_string(ssrc) + " ";

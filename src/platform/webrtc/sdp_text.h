@@ -63,10 +63,6 @@ struct AudioFormat {
 // section lists them (static payload types 0 and 8 count without an rtpmap).
 std::vector<AudioFormat> spokenFormats(std::string_view sdp);
 
-// Adds `f` to the first audio section (format list, rtpmap, and fmtp for
-// Opus) unless its payload type is there already.
-std::string withFormat(std::string_view sdp, AudioFormat f);
-
 // Adds "a=ssrc:<ssrc> cname:<cname>" to the first audio section unless the
 // section names that SSRC already.
 std::string withSsrc(std::string_view sdp, unsigned ssrc, std::string_view cname);

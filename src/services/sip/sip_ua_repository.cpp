@@ -2,6 +2,7 @@
 
 #include "app/app_logs.h"
 #include "services/sip/ice_config.h"
+#include "services/sip/stun_choice.h"
 #include "services/sip/turn_probe.h"
 
 #include <stdexcept>
@@ -113,6 +114,9 @@ void SIPUARepository::connect(sip::Listener* listener)
         return;
     }
     Built b = buildSetting();
+    // The first call takes a STUN server known to answer.
+    auto settings = data_.settings();
+    sipconfig::stunChoice().warm(sipconfig::stunUrls(settings ? settings->userStunServer : std::string{}));
     auto agent = agentFactory_(b.ws);
     agent->start(b.ua);
     agent->addListener(listener);
