@@ -431,15 +431,29 @@ public:
             proc_.waitForFinished(2000);
         }
     }
-    bool start()
+    // `tls`: a TLS listener as well, with a certificate for 127.0.0.1 made
+    // here (caFile() is its authority).
+    bool start(bool tls = false)
     {
         port_ = bindUdp(0);
+        QStringList args{"-n", "--listening-ip=127.0.0.1", "--relay-ip=127.0.0.1", "--listening-port=" + QString::number(port_),
+                         "--min-port=49152", "--max-port=65535", "--no-dtls", "--no-cli", "--lt-cred-mech",
+                         "--user=relay:secret", "--realm=telvoy.test", "--allow-loopback-peers", "--log-file=stdout",
+                         "--pidfile=" + dir_.filePath("turnserver.pid")};
+        if (tls) {
+            tlsPort_ = bindUdp(0);
+            int made = QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                                                     "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                                     "-keyout", dir_.filePath("key.pem"), "-out", caFile(), "-batch"});
+            if (made != 0)
+                return false;
+            args << "--tls-listening-port=" + QString::number(tlsPort_) << "--cert=" + caFile()
+                 << "--pkey=" + dir_.filePath("key.pem");
+        } else {
+            args << "--no-tls";
+        }
         proc_.setProcessChannelMode(QProcess::MergedChannels);
-        proc_.start("turnserver",
-                    {"-n", "--listening-ip=127.0.0.1", "--relay-ip=127.0.0.1", "--listening-port=" + QString::number(port_),
-                     "--min-port=49152", "--max-port=65535", "--no-tls", "--no-dtls", "--no-cli", "--lt-cred-mech",
-                     "--user=relay:secret", "--realm=telvoy.test", "--allow-loopback-peers", "--log-file=stdout",
-                     "--pidfile=" + dir_.filePath("turnserver.pid")});
+        proc_.start("turnserver", args);
         if (!proc_.waitForStarted(3000))
             return false;
         // Listening once its port is taken.
@@ -455,12 +469,15 @@ public:
     {
         return {"turn:127.0.0.1:" + std::to_string(port_) + "?transport=udp", "relay", "secret"};
     }
+    wr::IceServer tlsServer() const { return {"turns:127.0.0.1:" + std::to_string(tlsPort_), "relay", "secret"}; }
+    QString caFile() const { return dir_.filePath("cert.pem"); }
     std::string output() { return proc_.readAll().toStdString(); }
 
 private:
     QTemporaryDir dir_;
     QProcess proc_;
     int port_ = 0;
+    int tlsPort_ = 0;
 };
 
 wr::MediaSessionConfig relayOnly(const wr::IceServer& turn, int toneHz)
@@ -568,4 +585,32 @@ TEST_F(MediaSessionTest, DescriptionsDoNotWaitForAStunServerThatNeverAnswers)
     std::string answer = await(y.session->createAnswer(offer), 10s);
     await(x.session->setRemoteAnswer(answer));
     EXPECT_TRUE(x.hearsSoon(1000));
+}
+
+// TURN over TLS, relay-only: the ICE agent's TCP relay connection is carried
+// over a verified TLS connection to coturn, and the call connects through it.
+TEST(RelayOnlyIce, TwoSessionsTalkThroughATurnServerOverTls)
+{
+    if (!wr::Engine::instance().isAvailable())
+        GTEST_SKIP() << "GStreamer WebRTC elements missing";
+    if (QStandardPaths::findExecutable("turnserver").isEmpty() || QStandardPaths::findExecutable("openssl").isEmpty())
+        GTEST_SKIP() << "coturn or openssl not installed";
+    await(wr::Engine::instance().ready(), 10s);
+    Coturn coturn;
+    ASSERT_TRUE(coturn.start(true)) << coturn.output();
+    auto config = [&](int hz) {
+        auto c = relayOnly(coturn.tlsServer(), hz);
+        c.tlsCaFile = coturn.caFile().toStdString();
+        return c;
+    };
+    Peer a(440, config(440));
+    Peer b(1000, config(1000));
+    std::string offer = await(a.session->createOffer(), 15s);
+    EXPECT_NE(offer.find("typ relay"), std::string::npos) << offer << coturn.output();
+    std::string answer = await(b.session->createAnswer(offer), 15s);
+    await(a.session->setRemoteAnswer(answer));
+    EXPECT_TRUE(a.hearsSoon(1000, 10s)) << "A does not hear B\n" << coturn.output();
+    EXPECT_TRUE(b.hearsSoon(440, 10s)) << "B does not hear A";
+    auto types = selectedPairTypes(await(a.session->getStats()));
+    EXPECT_EQ(types.first, "relay");
 }
