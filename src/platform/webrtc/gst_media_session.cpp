@@ -646,6 +646,8 @@ struct GstMediaSession::Impl {
                 // known in advance: let the canceller find it.
                 g_object_set(dsp, "probe", echoProbeName.c_str(), "delay-agnostic", TRUE, "extended-filter", TRUE,
                              nullptr);
+            if (p.echoCancellation && !echoProbeName.empty())
+                gst_util_set_object_arg(G_OBJECT(dsp), "echo-suppression-level", "high");
         }
         trackVolume = make("volume");
         muteVolume = make("volume");

@@ -75,12 +75,13 @@ TEST_F(MediaPeersTest, AnOfferOfOnlyAnUnknownCodecGets488BeforeAnythingRings)
     JsSipPeer& js = page("1002", 880);
     EnginePeer a("1001", 440);
     ASSERT_TRUE(a.registered());
+    const int ringing = js.count("progress");
     js.send("codecs G722"); // Chromium speaks it, we do not
     js.send("call 1001");
     auto failed = js.waitFor("failed");
     ASSERT_TRUE(failed);
     EXPECT_EQ((*failed)["code"], 488) << failed->dump();
-    EXPECT_EQ(js.count("progress"), 0) << "the caller heard ringing";
+    EXPECT_EQ(js.count("progress"), ringing) << "the caller heard ringing";
     EXPECT_TRUE(a.notifier.shown.empty());
     EXPECT_TRUE(a.state().calls.empty());
     js.send("codecs all");
@@ -133,6 +134,7 @@ TEST_F(MediaPeersTest, EchoCancellationAndNoiseSuppressionInALoopedRoom)
     const std::string tone = "audiotestsrc is-live=true wave=sine freq=440 volume=0.3 samplesperbuffer=480";
     const double echoOff = levelAtA(tone, "telvoy_sink_b", false, false, false);
     const double echoOn = levelAtA(tone, "telvoy_sink_b", true, false, false);
+    std::fprintf(stderr, "echo off %.1f dB, on %.1f dB\n", echoOff, echoOn);
     EXPECT_GT(echoOff, -40.0) << "the room does not echo";
     EXPECT_GE(echoOff - echoOn, 20.0) << "echo off " << echoOff << " dB, on " << echoOn << " dB";
 
@@ -146,6 +148,7 @@ TEST_F(MediaPeersTest, EchoCancellationAndNoiseSuppressionInALoopedRoom)
     const double noiseOn = levelAtA(silence, "telvoy_sink_a", false, true, false);
     gst_element_set_state(noise, GST_STATE_NULL);
     gst_object_unref(noise);
+    std::fprintf(stderr, "noise off %.1f dB, on %.1f dB\n", noiseOff, noiseOn);
     EXPECT_GT(noiseOff, -50.0) << "the noise does not reach A";
     EXPECT_GE(noiseOff - noiseOn, 6.0) << "noise off " << noiseOff << " dB, on " << noiseOn << " dB";
 }
