@@ -51,6 +51,10 @@ TEST_F(MediaPeersTest, G711OnlyCallersAreAnsweredWithAudioAndKeyTonesBothWays)
     for (const char* codec : {"PCMU", "PCMA"}) {
         SCOPED_TRACE(codec);
         a.dtmf.clear();
+        // The audio processing of the call follows the VoIP settings.
+        const bool pcmu = std::string(codec) == "PCMU";
+        a.settings.value.voIPSettings.echoCancellation = !pcmu;
+        a.settings.value.voIPSettings.noiseSuppression = pcmu;
         js.send(std::string("codecs ") + codec);
         js.send("call 1001");
         ASSERT_TRUE(spinUntil([&] { return a.onlyCall().has_value(); }));
@@ -58,6 +62,9 @@ TEST_F(MediaPeersTest, G711OnlyCallersAreAnsweredWithAudioAndKeyTonesBothWays)
         ASSERT_TRUE(js.waitFor("confirmed"));
         auto* media = mediaOf(*a.onlyCall());
         ASSERT_NE(media, nullptr);
+        ASSERT_FALSE(a.configs.empty());
+        EXPECT_EQ(a.configs.back().audioProcessing,
+                  (webrtc::AudioProcessing{.echoCancellation = !pcmu, .noiseSuppression = pcmu, .autoGainControl = true}));
         EXPECT_EQ(media->sendCodec(), codec);
         EXPECT_TRUE(a.hears(880)) << "the caller's audio does not reach the engine";
         EXPECT_TRUE(js.hears(440)) << "the engine's audio does not reach the caller";
