@@ -277,7 +277,12 @@ struct GstMediaSession::Impl {
     std::string inputDevice, outputDevice;
 
     explicit Impl(GstMediaSession* owner, MediaSessionConfig c) : q(owner), config(std::move(c)) {}
-    ~Impl() { dropJitterBuffers(); }
+    ~Impl()
+    {
+        dropJitterBuffers();
+        if (countedPad)
+            gst_object_unref(countedPad);
+    }
 
     bool processing() const
     {
@@ -441,13 +446,7 @@ struct GstMediaSession::Impl {
     {
         closeValve(true);
         if (encoder && encoderLinked) {
-            Pending<bool> idle;
-            GstPad* src = gst_element_get_static_pad(valve, "src");
-            auto* ctx = new IdleCtx{poster.share(), idle};
-            gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_IDLE, &Impl::onIdle, ctx,
-                              [](gpointer p) { delete static_cast<IdleCtx*>(p); });
-            gst_object_unref(src);
-            co_await idle;
+            co_await valveIdle();
             GstPad* encSrc = gst_element_get_static_pad(encoder, "src");
             gst_pad_unlink(encSrc, webrtcSink);
             gst_object_unref(encSrc);
@@ -489,6 +488,25 @@ struct GstMediaSession::Impl {
         std::shared_ptr<MainThreadPoster> poster;
         Pending<bool> pending;
     };
+    // Resumes once no buffer is on its way through the valve (with the valve
+    // closed, nothing flows into what follows it any more).
+    Task<void> valveIdle()
+    {
+        Pending<bool> idle;
+        int op = nextOp++;
+        openOps[op] = [idle](std::exception_ptr e) mutable { idle.fail(e); };
+        struct Done {
+            Impl* d;
+            int op;
+            ~Done() { d->openOps.erase(op); }
+        } done{this, op};
+        GstPad* src = gst_element_get_static_pad(valve, "src");
+        auto* ctx = new IdleCtx{poster.share(), idle};
+        gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_IDLE, &Impl::onIdle, ctx,
+                          [](gpointer p) { delete static_cast<IdleCtx*>(p); });
+        gst_object_unref(src);
+        co_await idle;
+    }
     static GstPadProbeReturn onIdle(GstPad*, GstPadProbeInfo*, gpointer ud)
     {
         auto* ctx = static_cast<IdleCtx*>(ud);
@@ -733,13 +751,7 @@ struct GstMediaSession::Impl {
             co_return;
         if (!(f == sendFormat)) {
             closeValve(true);
-            Pending<bool> idle;
-            GstPad* src = gst_element_get_static_pad(valve, "src");
-            auto* ctx = new IdleCtx{poster.share(), idle};
-            gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_IDLE, &Impl::onIdle, ctx,
-                              [](gpointer p) { delete static_cast<IdleCtx*>(p); });
-            gst_object_unref(src);
-            co_await idle;
+            co_await valveIdle();
             if (closed)
                 co_return;
             GstElement* fresh = makeEncoder(f);
