@@ -282,6 +282,8 @@ struct GstMediaSession::Impl {
         dropJitterBuffers();
         if (countedPad)
             gst_object_unref(countedPad);
+        if (webrtcSink)
+            gst_object_unref(webrtcSink);
     }
 
     bool processing() const
