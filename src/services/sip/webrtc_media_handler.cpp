@@ -63,7 +63,14 @@ webrtc::MediaSessionConfig mediaSessionConfig(const nlohmann::ordered_json& opti
     return base;
 }
 
-WebRtcMediaHandler::WebRtcMediaHandler(std::unique_ptr<webrtc::MediaSession> session) : session_(std::move(session)) {}
+WebRtcMediaHandler::WebRtcMediaHandler(std::unique_ptr<webrtc::MediaSession> session) : session_(std::move(session))
+{
+    // The first decoded audio of the far side: before the answer, early media.
+    session_->onRemoteAudio = [this] {
+        if (onRemoteMedia)
+            onRemoteMedia();
+    };
+}
 
 WebRtcMediaHandler::~WebRtcMediaHandler()
 {
