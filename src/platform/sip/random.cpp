@@ -10,10 +10,31 @@ namespace tvy::sip {
 
 namespace {
 
-void fill(unsigned char* out, std::size_t n)
+// Bytes of the cryptographic source, taken a block at a time: one call to it
+// costs about as much as answering an INVITE, and a call needs several values.
+class RandomBytes {
+public:
+    unsigned char next()
+    {
+        if (pos_ == buf_.size()) {
+            if (RAND_bytes(buf_.data(), int(buf_.size())) != 1)
+                throw std::runtime_error("no cryptographic random source");
+            pos_ = 0;
+        }
+        unsigned char b = buf_[pos_];
+        buf_[pos_++] = 0; // a value handed out is not kept
+        return b;
+    }
+
+private:
+    std::array<unsigned char, 512> buf_{};
+    std::size_t pos_ = buf_.size();
+};
+
+RandomBytes& source()
 {
-    if (RAND_bytes(out, int(n)) != 1)
-        throw std::runtime_error("no cryptographic random source");
+    thread_local RandomBytes s;
+    return s;
 }
 
 } // namespace
@@ -23,14 +44,11 @@ std::string randomToken(std::size_t n)
     static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string s;
     s.reserve(n);
-    std::array<unsigned char, 64> buf{};
     while (s.size() < n) {
-        fill(buf.data(), buf.size());
-        for (unsigned char b : buf) {
-            // 252 = 7 * 36: bytes above it would favour the first letters.
-            if (b < 252 && s.size() < n)
-                s.push_back(kChars[b % 36]);
-        }
+        // 252 = 7 * 36: bytes above it would favour the first letters.
+        const unsigned char b = source().next();
+        if (b < 252)
+            s.push_back(kChars[b % 36]);
     }
     return s;
 }
@@ -43,7 +61,9 @@ int randomBetween(int lo, int hi)
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t v = 0;
     do {
-        fill(reinterpret_cast<unsigned char*>(&v), sizeof v);
+        v = 0;
+        for (int i = 0; i < 8; ++i)
+            v = (v << 8) | source().next();
     } while (v >= limit);
     return int(std::int64_t(lo) + std::int64_t(v % span));
 }

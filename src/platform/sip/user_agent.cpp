@@ -260,7 +260,12 @@ std::shared_ptr<SessionImpl> UserAgent::Impl::findDialog(const std::string& call
 
 void UserAgent::Impl::track(const std::shared_ptr<SessionImpl>& s)
 {
-    std::erase_if(madeSessions, [](const std::weak_ptr<SessionImpl>& w) { return w.expired(); });
+    // Forgotten sessions are dropped from the list now and then, not on
+    // every call.
+    if (madeSessions.size() >= 2 * madeSessionsKept + 16) {
+        std::erase_if(madeSessions, [](const std::weak_ptr<SessionImpl>& w) { return w.expired(); });
+        madeSessionsKept = madeSessions.size();
+    }
     madeSessions.push_back(s);
 }
 

@@ -118,6 +118,7 @@ struct UserAgent::Impl {
     std::map<std::string, std::shared_ptr<SessionImpl>> sessions;
     // every session made, for the teardown
     std::vector<std::weak_ptr<SessionImpl>> madeSessions;
+    std::size_t madeSessionsKept = 0;
     // branch of a received INVITE -> session (for CANCEL)
     std::map<std::string, std::weak_ptr<SessionImpl>> serverInvites;
 
