@@ -2,9 +2,9 @@
 // test Kamailio: SDP offers and answers exchanged in both directions, CANCEL,
 // BYE from either side, hold from either side, MESSAGE both ways and INFO.
 
-#include "jssip_peer.h"
 #include "platform/sip/fake_sip.h"
 #include "support/event_loop.h"
+#include "support/jssip_peer.h"
 
 #include "platform/sip/sdp.h"
 #include "platform/sip/user_agent.h"

@@ -10,9 +10,9 @@
 // read each time a message is sent) is that of a media session of ours in
 // this process, which answers each offer we make before it leaves.
 
-#include "jssip_peer.h"
 #include "platform/sip/fake_sip.h"
 #include "support/event_loop.h"
+#include "support/jssip_peer.h"
 
 #include "platform/sip/user_agent.h"
 #include "platform/webrtc/engine.h"

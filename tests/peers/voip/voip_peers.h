@@ -9,22 +9,21 @@
 
 #include "bloc/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
-#include "bloc/voip/voip_hook_adapters.h"
+#include "main/voip/voip_hook_adapters.h"
 #include "platform/sip/transport.h"
 #include "platform/webrtc/engine.h"
+#include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
-#include "services/sip/sip_ua_repository.h"
 #include "services/sip/webrtc_media_handler.h"
 #include "support/event_loop.h"
+#include "support/jssip_peer.h"
 
 #include "../../bloc/voip/voip_fakes.h"
-#include "../sip/jssip_peer.h"
 #include "../../platform/webrtc/goertzel.h"
 
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 
