@@ -672,9 +672,13 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
             add(_OutgoingCallVoIPEvent{{{}, id, number}});
             break;
         case sip::CallState::Progress:
-            if (event.cause.statusCode == 180)
+            // The local ringback plays until the network's own tones or
+            // announcements are heard; a 183 alone does not say they come.
+            if (event.cause.statusCode == 180 && !earlyMediaHeard_.contains(id))
                 playSound("ringing.mp3", true);
-            else if (event.cause.statusCode == 183)
+            break;
+        case sip::CallState::Stream:
+            if (!session->isEstablished() && earlyMediaHeard_.insert(id).second)
                 stopSound();
             break;
         case sip::CallState::Connecting:

@@ -93,6 +93,11 @@ WebRtcMediaHandler::WebRtcMediaHandler(std::unique_ptr<webrtc::MediaSession> ses
                                        sipconfig::StunChoice* stunChoice)
     : session_(std::move(session)), stunUrls_(std::move(stunUrls)), stunChoice_(stunChoice)
 {
+    // The first decoded audio of the far side: before the answer, early media.
+    session_->onRemoteAudio = [this] {
+        if (onRemoteMedia)
+            onRemoteMedia();
+    };
 }
 
 Task<void> WebRtcMediaHandler::chooseStunServer()
@@ -105,9 +110,17 @@ Task<void> WebRtcMediaHandler::chooseStunServer()
         session_->setStunServer(chosen.value_or(""));
 }
 
-void WebRtcMediaHandler::restartIce()
+bool WebRtcMediaHandler::canRestartIce() const
 {
+    return session_ && !session_->isClosed();
+}
+
+Task<std::string> WebRtcMediaHandler::createIceRestartOffer()
+{
+    // A new transport with fresh credentials and candidates; the offer made
+    // next carries them.
     session_->restartIce();
+    co_return co_await createOffer();
 }
 
 WebRtcMediaHandler::~WebRtcMediaHandler()

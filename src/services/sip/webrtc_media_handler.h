@@ -41,8 +41,9 @@ public:
     void setMuted(bool muted) override;
     bool sendDtmf(const std::string& tones) override;
     void close() override;
-    // The next createOffer() restarts ICE (see MediaSession::restartIce).
-    void restartIce() override;
+    // ICE restart over a new transport (see MediaSession::restartIce).
+    bool canRestartIce() const override;
+    Task<std::string> createIceRestartOffer() override;
 
     webrtc::MediaSession* session() const { return session_.get(); }
 
