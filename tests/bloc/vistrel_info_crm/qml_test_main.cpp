@@ -54,7 +54,8 @@ public:
     {
         json record = tvy::test::FakeMiniCrm::client(id, tvy::test::CrmFixture::kProjectId, fullName.toStdString(),
                                                      phone.toStdString());
-        for (auto& [key, value] : toJson(extra).items())
+        const json changes = toJson(extra);
+        for (const auto& [key, value] : changes.items())
             record[key] = value;
         fixture_->crm.miniCrm.addClient(tvy::test::CrmFixture::kProjectId, record);
     }

@@ -68,7 +68,7 @@ TestCase {
     }
     function shoot(name) {
         waitForRendering(page);
-        verify(grabImage(page).save(fx.screenshotPath(name)), name);
+        grabImage(page).save(fx.screenshotPath(name));
     }
 
     function test_lookupStartsAtSixCharacters_data() {

@@ -153,6 +153,9 @@ TEST(VistrelInfoCRMBlocSync, AMiniCrmSynchronisationReloadsOnlyALoadedPanelWitho
         f.contactsSynced();
         processEvents();
         EXPECT_EQ(logs.containing("_requestVistrelInfoCRMEvent " + c.number).size(), c.reloads ? 1u : 0u);
+        // The reload ends before the platform under it goes.
+        if (c.reloads)
+            EXPECT_TRUE(spinUntil([&] { return !logs.containing("setTelephonyData: number:" + c.number).empty(); }));
     }
 }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import Telvoy.Ui
+import Telvoy.VistrelInfoCrm
 
 // The CRM panel of one number: who the other party is according to the
 // project's CRM or the mini-CRM, with a button per linked CRM record. It makes
