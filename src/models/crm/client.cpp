@@ -156,16 +156,7 @@ Organizations Organizations::fromJson(const Json& list)
     return out;
 }
 
-std::string Organizations::getNames() const
-{
-    std::string out;
-    for (const auto& o : items) {
-        if (!out.empty())
-            out += ", ";
-        out += o.name;
-    }
-    return out;
-}
+std::string Organizations::getNames() const { return organizationNames(items); }
 
 Client Client::fromJson(const Json& json)
 {

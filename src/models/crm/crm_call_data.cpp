@@ -49,16 +49,7 @@ std::optional<std::string> CRMCallData::getClientName() const
     return out;
 }
 
-std::string CRMCallData::getOrganizationsNames() const
-{
-    std::string out;
-    for (const auto& organization : organizations) {
-        if (!out.empty())
-            out += ", ";
-        out += organization.name;
-    }
-    return out;
-}
+std::string CRMCallData::getOrganizationsNames() const { return organizationNames(organizations); }
 
 CRMCallData CRMCallData::copyWith(const std::string& newContact, const std::string& newDeal,
                                   const std::string& newLead, const Changes& changes) const

@@ -20,4 +20,15 @@ Organization Organization::fromJson(const Json& json)
     return o;
 }
 
+std::string organizationNames(const std::vector<Organization>& organizations)
+{
+    std::string out;
+    for (const auto& organization : organizations) {
+        if (!out.empty())
+            out += ", ";
+        out += organization.name;
+    }
+    return out;
+}
+
 } // namespace tvy

@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tvy {
 
@@ -23,5 +24,8 @@ struct Organization {
 
     bool operator==(const Organization&) const = default;
 };
+
+// The names joined by ", " in list order ("" for none).
+std::string organizationNames(const std::vector<Organization>& organizations);
 
 } // namespace tvy
