@@ -62,7 +62,6 @@ VistrelInfoCRMBloc::VistrelInfoCRMBloc(const QString& number, VistrelInfoReposit
     on<VistrelInfoCRMRequestEvent>(&VistrelInfoCRMBloc::_requestVistrelInfoCRMEvent, restartable());
     on<VistrelInfoCRMShowErrorMessageEvent>(&VistrelInfoCRMBloc::_showMessageErrorEvent);
     user_ = users.getUser();
-    onPresentation(this, [this](const VistrelInfoCRMAlert& alert) { emit presented(Prompt::Alert, q(alert.message)); });
 }
 
 VistrelInfoCRMBloc::~VistrelInfoCRMBloc() = default;
@@ -141,11 +140,15 @@ void VistrelInfoCRMBloc::failed(std::exception_ptr error, Emitter<State>& emitte
     if (isLoadedOf(number_))
         return;
     const std::string message = ApiException::getUserMessage(error);
-    emitter(VistrelInfoCRMErrorState{{}, message, true});
     if (emitter.isDone())
         return;
-    present(VistrelInfoCRMAlert{message});
+    present(emitter, VistrelInfoCRMErrorState{{}, message, true}, VistrelInfoCRMAlert{message});
     add(VistrelInfoCRMShowErrorMessageEvent{{}, message});
+}
+
+void VistrelInfoCRMBloc::presentToViews(const VistrelInfoCRMAlert& alert)
+{
+    emit presented(Prompt::Alert, q(alert.message));
 }
 
 void VistrelInfoCRMBloc::_showMessageErrorEvent(const VistrelInfoCRMShowErrorMessageEvent& event,

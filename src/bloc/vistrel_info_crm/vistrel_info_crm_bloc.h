@@ -94,6 +94,9 @@ public:
 Q_SIGNALS:
     void presented(tvy::VistrelInfoCRMBloc::Prompt prompt, const QString& text);
 
+protected:
+    void presentToViews(const VistrelInfoCRMAlert& alert) override;
+
 private:
     Task<void> _requestVistrelInfoCRMEvent(const VistrelInfoCRMRequestEvent& event,
                                            Emitter<VistrelInfoCRMState>& emitter);

@@ -2,8 +2,6 @@
 
 #include "bloc/vistrel_info_crm/vistrel_info_crm_bloc.h"
 
-void qml_register_types_Telvoy_VistrelInfoCrm(); // generated with the module
-
 namespace tvy {
 
 VistrelInfoCRMBlocFactory::VistrelInfoCRMBlocFactory(VistrelInfoRepository& vistrelInfo,
@@ -18,15 +16,6 @@ VistrelInfoCRMBloc* VistrelInfoCRMBlocFactory::create(const QString& number, boo
     auto bloc = makeBloc<VistrelInfoCRMBloc>(number, vistrelInfo_, telephony_, users_, events_, useCachedData);
     bloc->setParent(owner);
     return bloc.release();
-}
-
-void registerVistrelInfoCrmTypes()
-{
-    static const bool registered = [] {
-        qml_register_types_Telvoy_VistrelInfoCrm();
-        return true;
-    }();
-    (void)registered;
 }
 
 } // namespace tvy

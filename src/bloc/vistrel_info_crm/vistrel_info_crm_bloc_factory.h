@@ -33,7 +33,4 @@ private:
     EventsListenerRegistrar& events_;
 };
 
-// Registers the Telvoy.VistrelInfoCrm types (once per process).
-void registerVistrelInfoCrmTypes();
-
 } // namespace tvy

@@ -2,7 +2,7 @@ import QtQuick
 import QtTest
 import Telvoy.Ui
 import Telvoy.VistrelInfoCrm
-import Telvoy.Test
+import Telvoy.VistrelInfoCrm.Testing
 
 TestCase {
     id: tc
