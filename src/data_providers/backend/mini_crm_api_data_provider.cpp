@@ -1,7 +1,6 @@
 #include "data_providers/backend/mini_crm_api_data_provider.h"
 
 #include "app/app_logs.h"
-#include "services/helpers/check_helper.h"
 #include "services/helpers/transformer_helper.h"
 
 #include <QDateTime>
@@ -232,10 +231,7 @@ Task<CRMCallData> MiniCrmAPIDataProvider::getCallerDataFromMiniCRM(User user, st
     logCall("getCallerDataFromMiniCRM", {{"number", number}, {"id", id.value_or("null")}});
     std::exception_ptr failure;
     try {
-        const QString caller = QString::fromStdString(number);
-        const std::string search = check_helper::checkIsName(caller)
-                                       ? number
-                                       : TransformerHelper::clearedPhoneNumber(caller).toStdString();
+        const std::string search = TransformerHelper::callerLookupText(QString::fromStdString(number)).toStdString();
         // Only a whole number names a contact: anything else searches by the
         // number, so that "/contacts/" is never read as one record.
         const auto contactId = id ? contactIdOf(*id) : std::nullopt;

@@ -1,6 +1,5 @@
 #include "data_providers/backend/vistrel_info_api_data_provider.h"
 
-#include "services/helpers/check_helper.h"
 #include "services/helpers/transformer_helper.h"
 
 namespace tvy {
@@ -20,10 +19,7 @@ Task<CRMCallData> VistrelInfoAPIDataProvider::getCallerDataFromCRM(std::string p
                                      {"externalId", contactId}});
     std::exception_ptr failure;
     try {
-        const QString caller = QString::fromStdString(number);
-        const std::string callerId = check_helper::checkIsName(caller)
-                                         ? number
-                                         : TransformerHelper::clearedPhoneNumber(caller).toStdString();
+        const std::string callerId = TransformerHelper::callerLookupText(QString::fromStdString(number)).toStdString();
         json params = json::object();
         params["projectId"] = projectId;
         params["callerId"] = leadId.empty() && contactId.empty() ? json(callerId) : json(nullptr);
