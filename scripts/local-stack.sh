@@ -48,7 +48,7 @@ start() {
   # services at /rest/<role> (any POST to /rpc/ counts as JSON-RPC), the
   # reports web application at /reports/, the event channels at
   # /ws/<channel>/, the web pages at plain paths.
-  python3 - "$base" "$ws" "$root/src/env/config_roles.h" >"$config.tmp" <<'PY'
+  python3 - "$base" "$ws" "$root/src/base/env/config_roles.h" >"$config.tmp" <<'PY'
 import json, re, sys
 base, ws, header = sys.argv[1], sys.argv[2], sys.argv[3]
 roles = re.findall(r"X\((\w+)\)", open(header).read().split("TVY_CONFIG_ROLES(X)", 1)[1].split("enum class", 1)[0])
@@ -63,6 +63,8 @@ for r in roles:
         out[r] = "127.0.0.1"
     elif r == "email":
         out[r] = "support@telvoy.test"
+    elif r == "stunServers":
+        out[r] = "127.0.0.1:3478"  # coturn of the local stack
     elif r in ("intercomAppId",):
         out[r] = "local"
     elif r == "sentryWindows":

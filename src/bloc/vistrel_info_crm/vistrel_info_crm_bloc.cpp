@@ -1,11 +1,11 @@
 #include "bloc/vistrel_info_crm/vistrel_info_crm_bloc.h"
 
-#include "api/api_exception.h"
+#include "base/api_exception.h"
 #include "platform/async/cancelable_operation.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
-#include "services/helpers/transformer_helper.h"
-#include "services/helpers/uri_helper.h"
+#include "base/helpers/transformer_helper.h"
+#include "base/helpers/uri_helper.h"
 
 #include <QVariantMap>
 

@@ -1,9 +1,9 @@
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+#include "base/helpers/check_helper.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
-#include "services/helpers/check_helper.h"
 
 #include <QString>
 #include <QUuid>
@@ -205,6 +205,15 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
 {
     log.d(this, "callStateChanged: calls:" + std::to_string(state().calls.size()) + " state:" +
                     sip::toString(event.state));
+    // An offer the media cannot answer is refused here, before the agent
+    // rings: never a ringing call that fails when answered.
+    if (event.state == sip::CallState::Initiation && session->direction() == sip::Direction::Incoming) {
+        if (auto why = deps_.sip.whyOfferIsUnanswerable(*session)) {
+            log.w(this, "callStateChanged: incoming offer refused with 488: " + *why);
+            session->terminate(488, "Not Acceptable Here");
+            return;
+        }
+    }
     const std::string id = callIdFor(session);
     const auto* known = state().calls.find(id);
     const std::string number = known ? known->number : remoteNumber(*session);

@@ -1,7 +1,7 @@
 #include "data_providers/backend/mini_crm_api_data_provider.h"
 
-#include "app/app_logs.h"
-#include "services/helpers/transformer_helper.h"
+#include "base/app_logs.h"
+#include "base/helpers/transformer_helper.h"
 
 #include <QDateTime>
 #include <QUrl>

@@ -1,6 +1,6 @@
 #include "data_providers/backend/vistrel_info_api_data_provider.h"
 
-#include "services/helpers/transformer_helper.h"
+#include "base/helpers/transformer_helper.h"
 
 namespace tvy {
 

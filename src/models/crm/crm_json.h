@@ -4,7 +4,7 @@
 // takes its default, a present member of another type makes the record
 // unreadable (UnableToProcess, "Unable to process the data").
 
-#include "api/api_exception.h"
+#include "base/api_exception.h"
 
 #include <nlohmann/json.hpp>
 

@@ -29,6 +29,9 @@ public:
     // RFC 4733 telephone events on the media path; false when not possible.
     virtual bool sendDtmf(const std::string& tones) = 0;
     virtual void close() = 0;
+    // ICE restart: the next createOffer() offers new ICE credentials and
+    // candidates (the target refresh after a reconnect or an address change).
+    virtual void restartIce() {}
 };
 
 // Options of a call or an answer: extra SIP header lines and the media's own

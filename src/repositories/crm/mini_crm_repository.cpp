@@ -1,6 +1,6 @@
 #include "repositories/crm/mini_crm_repository.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "data_providers/store/user_data_provider.h"
 
 #include <QDateTime>

@@ -1,5 +1,5 @@
-#include "app/app_debug.h"
 #include "app/shell/app_version.h"
+#include "base/app_debug.h"
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/local_storage_factory.h"
 #include "main/accessibility.h"
@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 using namespace tvy;
 

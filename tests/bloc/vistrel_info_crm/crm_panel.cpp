@@ -3,7 +3,7 @@
 #include "../bloc/log_capture.h"
 #include "crm_panel_fixture.h"
 
-#include "services/helpers/uri_helper.h"
+#include "base/helpers/uri_helper.h"
 
 #include <QDir>
 #include <QJsonDocument>

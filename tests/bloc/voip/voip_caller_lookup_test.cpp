@@ -1,7 +1,7 @@
 // The call engine names its calls through the application's caller lookup:
 // the engine on fake SIP sessions, the lookup over the fake platform's
 // mini-CRM and CRM integration.
-#include "bloc/voip/voip_hook_adapters.h"
+#include "main/voip/voip_hook_adapters.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/crm_fixture.h"
 #include "fake_engine_fixture.h"

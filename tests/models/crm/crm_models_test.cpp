@@ -1,6 +1,6 @@
 // The caller data and client records of the CRM and the mini-CRM: strict
 // reading with its key fallbacks, display names, merges and limits.
-#include "api/api_exception.h"
+#include "base/api_exception.h"
 #include "models/crm/client.h"
 #include "models/crm/crm_call_data.h"
 #include "models/crm/crm_entity.h"

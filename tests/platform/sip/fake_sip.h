@@ -130,7 +130,8 @@ public:
     static std::string sdp(const char* who)
     {
         return std::string("v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=") + who +
-               "\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=rtpmap:111 opus/48000/2\r\na=sendrecv\r\n";
+               "\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\na=fingerprint:sha-256 AB:CD\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\n"
+               "a=ice-ufrag:fake\r\na=ice-pwd:fakefakefakefakefakefake\r\na=rtpmap:111 opus/48000/2\r\na=sendrecv\r\n";
     }
     Task<std::string> createOffer() override { ++log_->offers; co_return sdp("offer"); }
     Task<std::string> createAnswer() override { ++log_->answers; co_return sdp("answer"); }
