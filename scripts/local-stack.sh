@@ -44,8 +44,10 @@ start() {
     exit 1
   fi
   local ws="${base/http:/ws:}"
-  # Every role points at the fake: JSON-RPC roles at /rpc/<role>, the event
-  # channels at /ws/<channel>/, the web pages at plain paths.
+  # Every role points at the fake: JSON-RPC roles at /rpc/<role>, the REST
+  # services at /rest/<role> (any POST to /rpc/ counts as JSON-RPC), the
+  # reports web application at /reports/, the event channels at
+  # /ws/<channel>/, the web pages at plain paths.
   python3 - "$base" "$ws" "$root/src/base/env/config_roles.h" >"$config.tmp" <<'PY'
 import json, re, sys
 base, ws, header = sys.argv[1], sys.argv[2], sys.argv[3]
@@ -69,6 +71,10 @@ for r in roles:
         out[r] = ""
     elif r in web:
         out[r] = base + web[r]
+    elif r in ("miniCRM", "api", "aiVoiceAgentBridgeApi"):
+        out[r] = f"{base}/rest/{r}"
+    elif r == "reports":
+        out[r] = f"{base}/reports/"
     else:
         out[r] = f"{base}/rpc/{r}"
 print(json.dumps(out, indent=2))

@@ -15,6 +15,7 @@
 #include "platform/sip/transport.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/auth/authentication_repository.h"
+#include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/repository_scope.h"
 #include "repositories/settings/settings_repository.h"
 #include "repositories/sip/sip_ua_repository.h"
@@ -29,7 +30,7 @@ namespace tvy {
 // so the members go in the reverse order, the engine first.
 struct CoreScope::Parts {
     explicit Parts(RepositoryScope& r)
-        : sipData(r.get<UserRepository>(), r.get<SettingsRepository>()),
+        : vistrelInfo(r.get<VistrelInfoRepository>()), sipData(r.get<UserRepository>(), r.get<SettingsRepository>()),
           sipUa(sipData,
                 [](const sip::WebSocketSettings& ws) {
                     return std::make_unique<sip::UserAgent>(sip::makeWebSocketTransport(ws), webRtcMediaFactory());
@@ -38,15 +39,14 @@ struct CoreScope::Parts {
           settings(r.get<SettingsRepository>()),
           notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
           notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
-          sipCalls(sipUa), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+          sipCalls(sipUa), callerLookup(vistrelInfo), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
           remoteSettings(r.get<AuthenticationRepository>(),
                          [this] { return getTurnCredentialsDispatcher(turnBackend).refreshNowIfNeeded(true); })
     {
         // Audio devices, sounds and the DTLS certificate are ready before the
         // first call.
         webrtc::Engine::instance().start();
-        // The contact book, the CRM lookup and the power dialer join as they
-        // are built.
+        // The contact book and the power dialer join as they are built.
         voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
                                                        .account = account,
                                                        .settings = settings,
@@ -54,6 +54,7 @@ struct CoreScope::Parts {
                                                        .notifier = notifier,
                                                        .host = &host,
                                                        .audioMonitor = &audioMonitor,
+                                                       .callerLookup = &callerLookup,
                                                        .notificationUpdater = &notificationUpdater,
                                                        .remoteSettings = &remoteSettings,
                                                        .listenInLinks = &listenInLinks,
@@ -71,6 +72,7 @@ struct CoreScope::Parts {
         }
     }
 
+    VistrelInfoRepository& vistrelInfo;
     RepositorySipUaDataSource sipData;
     SIPUARepository sipUa;
     SipUaGateway gateway;
@@ -82,6 +84,7 @@ struct CoreScope::Parts {
     DesktopCallNotificationUpdater notificationUpdater;
     DeepLinkListenInLinks listenInLinks;
     SipUaCalls sipCalls;
+    VistrelInfoCallerLookup callerLookup;
     WindowVoIPHost host;
     RepositoryTurnBackend turnBackend;
     AuthenticationRemoteSettings remoteSettings;
@@ -112,6 +115,8 @@ VoIPBloc& CoreScope::voip() { return *parts_->voip; }
 
 QObject* CoreScope::voipObject() { return parts_->voip.get(); }
 
+VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
+
 Task<void> CoreScope::close()
 {
     if (parts_->closed)
@@ -119,6 +124,8 @@ Task<void> CoreScope::close()
     parts_->closed = true;
     log.d(this, "core scope closed");
     co_await parts_->voip->close();
+    // What the main window learned about callers belongs to this sign-in.
+    parts_->vistrelInfo.clearCallerDataCache();
     // The refresher belongs to the signed-in agent: the next one starts anew.
     parts_->turnStop.request_stop();
     getTurnCredentialsDispatcher(parts_->turnBackend).dispose();

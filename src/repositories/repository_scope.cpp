@@ -9,6 +9,8 @@
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/auth/zqw_api_data_provider.h"
 #include "data_providers/backend/custom_status_data_provider.h"
+#include "data_providers/backend/mini_crm_api_data_provider.h"
+#include "data_providers/backend/vistrel_info_api_data_provider.h"
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/registry_data_provider.h"
 #include "data_providers/store/settings_data_provider.h"
@@ -17,6 +19,8 @@
 #include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
+#include "repositories/crm/mini_crm_repository.h"
+#include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/registry/registry_repository.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
@@ -117,6 +121,16 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     });
     add<PushApproveRepository>("PushApproveRepository", [](RepositoryScope& s) {
         return std::make_shared<PushApproveRepository>(std::make_unique<PushApproveDataProvider>(), *s.user_);
+    });
+    // Each mini-CRM repository has a provider (and so a client) of its own.
+    add<MiniCrmRepository>("MiniCrmRepository", [role](RepositoryScope& s) {
+        auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
+        return own(std::make_unique<MiniCrmRepository>(*s.user_, *miniCrm), miniCrm);
+    });
+    add<VistrelInfoRepository>("VistrelInfoRepository", [role](RepositoryScope& s) {
+        auto vistrelInfo = std::make_shared<VistrelInfoAPIDataProvider>(role(ConfigRole::platformIntegration));
+        auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
+        return own(std::make_unique<VistrelInfoRepository>(*s.user_, *vistrelInfo, *miniCrm), vistrelInfo, miniCrm);
     });
 }
 

@@ -33,7 +33,8 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
     EXPECT_EQ(scope->names(),
               (std::vector<std::string>{"UserRepository", "AuthenticationRepository", "SettingsRepository",
                                         "AppInfoRepository", "VersionRepository", "CallStatisticRepository",
-                                        "NotificationTaskbarRepository", "CallControlRepository", "RegistryRepository", "PushApproveRepository"}));
+                                        "NotificationTaskbarRepository", "CallControlRepository", "RegistryRepository", "PushApproveRepository",
+                                        "MiniCrmRepository", "VistrelInfoRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 
     auto& auth = scope->get<AuthenticationRepository>();

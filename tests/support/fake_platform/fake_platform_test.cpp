@@ -89,6 +89,23 @@ TEST_F(FakePlatformTest, RestRoutesScriptedAnswersDelaysAndDrops)
     EXPECT_EQ(get(fake.restUrl("/v1/items?page=2")).body, json::parse(R"({"query":"page=2"})"));
     EXPECT_EQ(get(fake.restUrl("/v1/other")).status, 404);
 
+    // A "{name}" segment takes any one non-empty segment; an exact path wins.
+    fake.route("GET", "/v1/items/{id}/notes/{note}", [](const FakePlatform::Request& r) {
+        return FakePlatform::Reply::ofJson({{"id", r.pathParams.at("id").toStdString()},
+                                            {"note", r.pathParams.at("note").toStdString()}});
+    });
+    fake.route("GET", "/v1/items/7/notes/first", [](const FakePlatform::Request&) {
+        return FakePlatform::Reply::ofJson({{"exact", true}});
+    });
+    EXPECT_EQ(get(fake.restUrl("/v1/items/17/notes/a?x=1")).body, json::parse(R"({"id":"17","note":"a"})"));
+    EXPECT_EQ(get(fake.restUrl("/v1/items/7/notes/first")).body, json::parse(R"({"exact":true})"));
+    for (const char* unmatched : {"/v1/items//notes/a", "/v1/items/17/notes", "/v1/items/17/notes/a/b"})
+        EXPECT_EQ(get(fake.restUrl(unmatched)).status, 404) << unmatched;
+    // REST roles and the reports application have bases of their own.
+    EXPECT_EQ(fake.serviceUrl("miniCRM"), fake.restUrl("/rest/miniCRM"));
+    EXPECT_EQ(fake.serviceUrl("reports"), fake.restUrl("/reports/"));
+    EXPECT_EQ(fake.serviceUrl("apiV3"), fake.rpcUrl("apiV3"));
+
     fake.scriptNext(FakePlatform::Reply::withStatus(503));
     // A GET whose connection is dropped is sent again once by the client.
     fake.scriptNext(FakePlatform::Reply::drop());
