@@ -1,10 +1,12 @@
 #include "main/core_scope.h"
 
 #include "app/app_logs.h"
+#include "app/internet/app_internet_connection_checker.h"
 #include "app/notifications/desktop_notifications_manager.h"
 #include "app/notifications/notification_backend.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_window_manager.h"
+#include "app/shell/desktop_sleep_helper.h"
 #include "bloc/voip/app/voip_app_sources.h"
 #include "bloc/voip/desktop_call_notifier.h"
 #include "bloc/voip/sign_in_voip_account.h"
@@ -59,6 +61,9 @@ struct CoreScope::Parts {
                                                        .listenInLinks = &listenInLinks,
                                                        .sipCalls = &sipCalls});
         voip->start();
+        // After a sleep the network and the registrar's view of the agent
+        // are stale: check the connection and register again.
+        sleep = std::make_unique<DesktopSleepHelper>([this] { onWokeUp(); });
         // The TURN credentials stay fresh while the main window is open.
         const auto s = r.get<SettingsRepository>().getSettings();
         const auto user = r.get<UserRepository>().getUser();
@@ -69,6 +74,15 @@ struct CoreScope::Parts {
             // scope that is gone.
             withStopToken(turnStop.get_token(), [&] { turnRefresh = dispatcher.refreshNowIfNeeded(); });
         }
+    }
+
+    void onWokeUp()
+    {
+        log.d("CoreScope", "wokeUp");
+        appInternetChecker->beginWakeGrace();
+        detach([]() -> Task<void> { co_await appInternetChecker->refreshReachability(); }());
+        if (voip && !voip->isClosed())
+            voip->add(ReconnectVoIPEvent{});
     }
 
     RepositorySipUaDataSource sipData;
@@ -89,6 +103,7 @@ struct CoreScope::Parts {
     std::stop_source turnStop;
     Task<void> turnRefresh;
     std::unique_ptr<VoIPBloc> voip;
+    std::unique_ptr<DesktopSleepHelper> sleep;
     bool closed = false;
 };
 
@@ -118,6 +133,7 @@ Task<void> CoreScope::close()
         co_return;
     parts_->closed = true;
     log.d(this, "core scope closed");
+    parts_->sleep.reset();
     co_await parts_->voip->close();
     // The refresher belongs to the signed-in agent: the next one starts anew.
     parts_->turnStop.request_stop();

@@ -44,6 +44,7 @@ void RootListener::onStatus(int status)
 
 void RootListener::go(const QString& route, bool alert)
 {
+    log.d(this, "route: " + route.toStdString());
     route_ = route;
     emit replaceStack(route, alert);
     emit routeChanged();

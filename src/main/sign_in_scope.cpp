@@ -2,6 +2,7 @@
 
 #include "app/app_logs.h"
 #include "app/shell/app_deep_linking.h"
+#include "app/shell/desktop_sleep_helper.h"
 #include "main/root_listener.h"
 
 #include "bloc/authentication/authentication_bloc.h"
@@ -60,6 +61,9 @@ QObject* SignInScope::authentication() const { return auth_; }
 QObject* SignInScope::createLoginController()
 {
     auto* bloc = new LoginBloc(repositories_->get<AuthenticationRepository>(), this);
+    // While the login screen is shown, a shutdown of the system ends the
+    // program; it lives and goes with the controller.
+    new DesktopSleepHelper({}, {}, bloc);
     bloc->start();
     return bloc;
 }

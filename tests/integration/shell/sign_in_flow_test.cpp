@@ -170,6 +170,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QQuickItem* loginView = findIn(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "login").value<QObject*>();
     ASSERT_TRUE(login);
+    QPointer<QObject> firstLogin(login);
     auto& history = ui::routeHistory();
     EXPECT_EQ(history.routes(), QStringList{"/login"});
     QSignalSpy pushes(&history, &ui::RouteHistory::pushed);
@@ -225,7 +226,9 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     auto* secondLogin = QQmlProperty::read(secondView, "login").value<QObject*>();
     ASSERT_TRUE(secondLogin);
     EXPECT_EQ(secondLogin->property("status").toString(), "form");
-    EXPECT_NE(secondLogin, login);
+    // Its own: the first one is gone (its memory may hold the new one) or
+    // another object.
+    EXPECT_TRUE(firstLogin.isNull() || firstLogin.data() != secondLogin);
     EXPECT_FALSE(secondLogin->property("canSubmit").toBool());
     EXPECT_EQ(countAll(window->contentItem(), "loginView"), 1);
     EXPECT_EQ(history.routes(), QStringList{"/login"});

@@ -99,6 +99,7 @@ Item {
                 width: parent.width
                 label: qsTr("Username")
                 hint: qsTr("SIP account name / Email")
+                maxLength: 120
                 errorText: page.login && page.login.usernameError.length ? page.login.usernameError : null
                 onChanged: function(t) { if (page.login) page.login.changeUsername(t.trim()) }
             }
@@ -107,6 +108,7 @@ Item {
                 width: parent.width
                 label: qsTr("Password")
                 hint: qsTr("Password")
+                maxLength: 120
                 errorText: page.login && page.login.passwordError.length ? page.login.passwordError : null
                 onChanged: function(t) { if (page.login) page.login.changePassword(t) }
                 fieldSubmitted: function() { page.submit() }
