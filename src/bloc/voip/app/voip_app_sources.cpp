@@ -1,5 +1,7 @@
 #include "bloc/voip/app/voip_app_sources.h"
 
+#include "app/app_config.h"
+#include "env/app_stage.h"
 #include "app/app_debug.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_version.h"
@@ -54,6 +56,11 @@ bool RepositorySipUaDataSource::debugLevelIsNone() { return appDebug().debugLeve
 bool RepositorySipUaDataSource::sipLogs() { return appDebug().sipLogs(); }
 
 std::string RepositorySipUaDataSource::userAgentText() { return appVersion().sipUserAgent(); }
+
+std::string RepositorySipUaDataSource::caCertificatesFile()
+{
+    return appConfig().hasStage() ? appConfig().stage().sipCaCertificates() : std::string();
+}
 
 Settings RepositoryVoIPSettings::settings() { return settings_.getSettings(); }
 

@@ -27,6 +27,7 @@ public:
     bool debugLevelIsNone() override;
     bool sipLogs() override;
     std::string userAgentText() override;
+    std::string caCertificatesFile() override;
 
     static SipUserInfo userInfo(const User& user);
     static SipSettingsInfo settingsInfo(const Settings& settings);
