@@ -106,3 +106,48 @@ function(telvoy_lazy_link target)
   target_include_directories(${target} PRIVATE "${dir}")
   target_link_options(${target} PRIVATE -Wl,--as-needed)
 endfunction()
+
+# The QML modules' type information for the tooling (qmllint, qmlls), in
+# one import folder of the build.
+set(TELVOY_QML_OUTPUT_DIR "${CMAKE_BINARY_DIR}/qml")
+
+# telvoy_feature(name URI Telvoy.<Feature> DEPS ...): the library of a feature
+# folder under src/bloc as one QML module: every .cpp/.h below it (the
+# controller types marked QML_ELEMENT become QML types) and its views/*.qml
+# and components/*.qml, served as qrc:/qt/qml/Telvoy/<Feature>/<File>.qml. A program
+# that shows the views links the module's plugin, `<name>plugin`, which brings
+# the type registration with it; src/main links every feature's plugin (the
+# global properties TELVOY_QML_FEATURES and TELVOY_QML_FEATURE_LIBS list them).
+function(telvoy_feature name)
+  cmake_parse_arguments(ARG "" "URI" "DEPS" ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
+  file(GLOB qml_files RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
+    "${CMAKE_CURRENT_SOURCE_DIR}/views/*.qml" "${CMAKE_CURRENT_SOURCE_DIR}/components/*.qml")
+  set(qml_args)
+  if(qml_files)
+    set(qml_args QML_FILES ${qml_files})
+  endif()
+  # Served from the module's own folder, so that each view sees the module's
+  # types (its implicit import) and its sibling views.
+  foreach(f IN LISTS qml_files)
+    get_filename_component(base "${f}" NAME)
+    set_source_files_properties("${f}" PROPERTIES QT_RESOURCE_ALIAS "${base}")
+  endforeach()
+  string(REPLACE "." "/" uri_path "${ARG_URI}")
+  qt_add_library(${name} STATIC)
+  qt_add_qml_module(${name}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY "${TELVOY_QML_OUTPUT_DIR}/${uri_path}"
+    SOURCES ${sources}
+    ${qml_args})
+  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  # The generated type registration includes the headers by their base names.
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml)
+  telvoy_warnings(${name})
+  set_property(GLOBAL APPEND PROPERTY TELVOY_QML_FEATURES "${CMAKE_CURRENT_SOURCE_DIR}")
+  set_property(GLOBAL APPEND PROPERTY TELVOY_QML_FEATURE_LIBS "${name}")
+endfunction()

@@ -5,6 +5,7 @@
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_version.h"
 #include "env/prod_stage.h"
+#include "bloc/login/login_bloc.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/bootstrap.h"
 #include "main/core_scope.h"
@@ -165,10 +166,10 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_TRUE(test::spinUntil([&] { return mascot->property("status").toInt() == 1; })); // Image.Ready
 
     // Splash first, then the login screen (nobody is stored).
-    EXPECT_TRUE(findIn(window->contentItem(), "splashPage") || root->route() != "/");
+    EXPECT_TRUE(findIn(window->contentItem(), "splashPage") || root->route() != RootListener::Route::Splash);
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
     QQuickItem* loginView = findIn(window->contentItem(), "loginView");
-    auto* login = QQmlProperty::read(loginView, "login").value<QObject*>();
+    auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
     ASSERT_TRUE(login);
     QPointer<QObject> firstLogin(login);
     auto& history = ui::routeHistory();
@@ -181,7 +182,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, "Wrong-password-1"));
     ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
     QMetaObject::invokeMethod(loginView, "submit");
-    ASSERT_TRUE(test::spinUntil([&] { return login->property("formStatus").toString() == "failure"; }));
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("formStatus").value<LoginBloc::FormStatus>() == LoginBloc::FormStatus::Failure; }));
     const QString error = login->property("error").toString();
     EXPECT_FALSE(error.isEmpty());
     EXPECT_TRUE(test::spinUntil([&] { return barShows(window->contentItem(), error); }));
@@ -198,7 +199,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     ASSERT_TRUE(test::spinUntil([&] { return (card = findWithPrefix(window->contentItem(), "sip_")) != nullptr; }));
     click(window, card);
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "corePage") != nullptr; }));
-    EXPECT_EQ(root->route(), "/core");
+    EXPECT_EQ(root->route(), RootListener::Route::Core);
     EXPECT_EQ(history.routes(), QStringList{"/core"});
     EXPECT_EQ(history.current(), "/core");
     // The main route made the call engine for the signed-in agent.
@@ -217,15 +218,15 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QQuickItem* logout = findIn(window->contentItem(), "logoutButton");
     ASSERT_TRUE(logout);
     click(window, logout);
-    ASSERT_TRUE(test::spinUntil([&] { return root->route() == "/login"; }));
+    ASSERT_TRUE(test::spinUntil([&] { return root->route() == RootListener::Route::Login; }));
     EXPECT_GE(elapsed.elapsed(), 900);
     EXPECT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
     EXPECT_EQ(findIn(window->contentItem(), "corePage"), nullptr);
     QQuickItem* secondView = findIn(window->contentItem(), "loginView");
     EXPECT_NE(secondView, firstView);
-    auto* secondLogin = QQmlProperty::read(secondView, "login").value<QObject*>();
+    auto* secondLogin = QQmlProperty::read(secondView, "bloc").value<QObject*>();
     ASSERT_TRUE(secondLogin);
-    EXPECT_EQ(secondLogin->property("status").toString(), "form");
+    EXPECT_EQ(secondLogin->property("status").value<LoginBloc::Status>(), LoginBloc::Status::Form);
     // Its own: the first one is gone (its memory may hold the new one) or
     // another object.
     EXPECT_TRUE(firstLogin.isNull() || firstLogin.data() != secondLogin);
@@ -247,19 +248,19 @@ TEST_F(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
     QQuickWindow* window = app.window;
     ASSERT_TRUE(window);
     RootListener* root = app.root;
-    ASSERT_EQ(root->route(), "/");
+    ASSERT_EQ(root->route(), RootListener::Route::Splash);
 
     // The switch to the login screen is pending; its page is being made.
     ASSERT_TRUE(test::spinUntil([&] { return countAll(window->contentItem(), "loginView") == 1; }));
     EXPECT_EQ(findIn(window->contentItem(), "loginView"), nullptr); // not shown yet
-    root->onStatus(RootListener::Authenticated);
-    EXPECT_EQ(root->route(), "/core");
+    root->onStatus(AuthenticationStatus::authenticated);
+    EXPECT_EQ(root->route(), RootListener::Route::Core);
     // (A page still being made goes as soon as it is complete.)
     EXPECT_TRUE(test::spinUntil([&] { return countAll(window->contentItem(), "loginView") == 0; }));
     EXPECT_TRUE(findIn(window->contentItem(), "corePage") != nullptr);
     // The second passes without a switch to the login screen.
     QTest::qWait(1200);
-    EXPECT_EQ(root->route(), "/core");
+    EXPECT_EQ(root->route(), RootListener::Route::Core);
 }
 
 // The first frame is the splash alone; the navigator follows in the
@@ -271,7 +272,7 @@ TEST_F(SignInFlow, ARouteBeforeTheNavigatorIsReadyShowsAtOnce)
     app.start(fake, test::FakeSignIn::kRealm);
     ASSERT_TRUE(app.window);
     EXPECT_TRUE(findIn(app.window->contentItem(), "splashPage"));
-    app.root->onStatus(RootListener::Authenticated);
+    app.root->onStatus(AuthenticationStatus::authenticated);
     EXPECT_TRUE(findIn(app.window->contentItem(), "corePage"));
     EXPECT_TRUE(findIn(app.window->contentItem(), "navigator"));
     EXPECT_EQ(findIn(app.window->contentItem(), "splashPage"), nullptr);
@@ -291,7 +292,7 @@ TEST_F(SignInFlow, AStatusBeforeTheRootPageIsFollowed)
 {
     {
         RunningShell app;
-        app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(RootListener::Authenticated); });
+        app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(AuthenticationStatus::authenticated); });
         ASSERT_TRUE(app.window);
         EXPECT_TRUE(findIn(app.window->contentItem(), "corePage"));
         EXPECT_EQ(findIn(app.window->contentItem(), "splashPage"), nullptr);
@@ -299,10 +300,10 @@ TEST_F(SignInFlow, AStatusBeforeTheRootPageIsFollowed)
     // Signed out before the page: the login page is made during the wait
     // and shown after it.
     RunningShell app;
-    app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(RootListener::Unauthenticated); });
+    app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(AuthenticationStatus::unauthenticated); });
     ASSERT_TRUE(app.window);
     EXPECT_TRUE(test::spinUntil([&] { return countAll(app.window->contentItem(), "loginView") == 1; }));
-    EXPECT_EQ(app.root->route(), "/");
+    EXPECT_EQ(app.root->route(), RootListener::Route::Splash);
     EXPECT_TRUE(test::spinUntil([&] { return findIn(app.window->contentItem(), "loginView") != nullptr; }));
     EXPECT_EQ(countAll(app.window->contentItem(), "loginView"), 1);
 }
@@ -327,7 +328,7 @@ TEST_F(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
     ASSERT_TRUE(window);
     ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
     QQuickItem* loginView = findIn(window->contentItem(), "loginView");
-    auto* login = QQmlProperty::read(loginView, "login").value<QObject*>();
+    auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
     ASSERT_TRUE(login);
 
     const QString name = QString::fromStdString(agent["login"].get<std::string>());
@@ -336,7 +337,7 @@ TEST_F(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
     QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, password + "x"));
     ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
     QMetaObject::invokeMethod(loginView, "submit");
-    ASSERT_TRUE(test::spinUntil([&] { return login->property("formStatus").toString() == "failure"; }));
+    ASSERT_TRUE(test::spinUntil([&] { return login->property("formStatus").value<LoginBloc::FormStatus>() == LoginBloc::FormStatus::Failure; }));
     EXPECT_EQ(findIn(window->contentItem(), "accountSelectView"), nullptr);
 
     QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, password));
