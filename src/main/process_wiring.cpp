@@ -1,13 +1,13 @@
 #include "main/process_wiring.h"
 
 #include "api/api_client_hooks.h"
-#include "app/app_config.h"
+#include "base/app_config.h"
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_version.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/backend/version_data_providers.h"
-#include "env/app_stage.h"
+#include "base/env/app_stage.h"
 #include "services/network_quality/api_client_network_hooks.h"
 
 #include <memory>

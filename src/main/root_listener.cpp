@@ -1,6 +1,6 @@
 #include "main/root_listener.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/async/clock.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "main/sign_in_scope.h"
 
-#include "app/app_logs.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/desktop_sleep_helper.h"
+#include "base/app_logs.h"
 #include "main/root_listener.h"
 
 #include "bloc/authentication/authentication_bloc.h"

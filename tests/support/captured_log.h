@@ -6,8 +6,8 @@
 //   ...                               // code that logs
 //   log.stop();                       // then read log.lines
 
-#include "app/app_logs.h"
-#include "app/log_options.h"
+#include "base/app_logs.h"
+#include "base/log_options.h"
 
 #include <QTemporaryDir>
 

@@ -1,10 +1,10 @@
 #include "api/api_client.h"
 #include "api/api_client_hooks.h"
-#include "app/app_debug.h"
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/shell/app_deep_linking.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "app/shell/app_version.h"
+#include "base/app_debug.h"
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/local_storage_factory.h"
 #include "main/accessibility.h"
@@ -24,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 using namespace tvy;
 

@@ -1,8 +1,8 @@
 #include "../../repositories/auth/sign_in_fixture.h"
 
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "bloc/login/login_bloc.h"
-#include "env/prod_stage.h"
 #include "platform/async/clock.h"
 
 #include <QUrlQuery>
