@@ -14,7 +14,6 @@
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/voip_app_sources.h"
 #include "main/voip/voip_hook_adapters.h"
-#include "platform/sip/transport.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/repository_scope.h"
@@ -23,7 +22,6 @@
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
 #include "services/audio/general_player.h"
-#include "services/sip/webrtc_media_handler.h"
 
 namespace tvy {
 
@@ -31,12 +29,7 @@ namespace tvy {
 // so the members go in the reverse order, the engine first.
 struct CoreScope::Parts {
     explicit Parts(RepositoryScope& r)
-        : sipData(r.get<UserRepository>(), r.get<SettingsRepository>()),
-          sipUa(sipData,
-                [](const sip::WebSocketSettings& ws) {
-                    return std::make_unique<sip::UserAgent>(sip::makeWebSocketTransport(ws), webRtcMediaFactory());
-                }),
-          gateway(sipUa), account(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+        : sipUa(r.get<SIPUARepository>()), telephony(r.get<TelephonyDataStoreRepository>()), gateway(sipUa), account(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
           settings(r.get<SettingsRepository>()),
           notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
           notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
@@ -85,12 +78,11 @@ struct CoreScope::Parts {
             voip->add(ReconnectVoIPEvent{});
     }
 
-    RepositorySipUaDataSource sipData;
-    SIPUARepository sipUa;
+    SIPUARepository& sipUa;
+    TelephonyDataStoreRepository& telephony;
     SipUaGateway gateway;
     SignInVoIPAccount account;
     RepositoryVoIPSettings settings;
-    TelephonyDataStoreRepository telephony;
     DesktopNotificationsManager notifications;
     DesktopCallNotifier notifier;
     DesktopCallNotificationUpdater notificationUpdater;

@@ -8,7 +8,10 @@
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/backend/version_data_providers.h"
 #include "base/env/app_stage.h"
+#include "platform/sip/transport.h"
+#include "platform/sip/user_agent.h"
 #include "services/network_quality/api_client_network_hooks.h"
+#include "services/sip/webrtc_media_handler.h"
 
 #include <memory>
 #include <optional>
@@ -38,6 +41,16 @@ void installBackendHooks()
             });
         return clientIp->getClientIp();
     });
+}
+
+RepositoryScope::Options repositoryOptions()
+{
+    RepositoryScope::Options options;
+    options.sipUserAgent = [] { return appVersion().sipUserAgent(); };
+    options.sipAgents = [](const sip::WebSocketSettings& ws) {
+        return std::make_unique<sip::UserAgent>(sip::makeWebSocketTransport(ws), webRtcMediaFactory());
+    };
+    return options;
 }
 
 } // namespace tvy

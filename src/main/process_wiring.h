@@ -4,6 +4,8 @@
 // them. Start-up runs each once, before anything they serve is made; running
 // one again changes nothing.
 
+#include "repositories/repository_scope.h"
+
 namespace tvy {
 
 // "kelvora-oauth" returns, from the command line or handed over by a second
@@ -15,5 +17,10 @@ void routeOauthReturns();
 // running build in its user agent; the internet checker looks the public
 // address up with the backend's client-address service.
 void installBackendHooks();
+
+// The repository scope's options for the running program: the SIP agent
+// speaks WebSocket with WebRTC media and introduces itself with the build's
+// version text.
+RepositoryScope::Options repositoryOptions();
 
 } // namespace tvy
