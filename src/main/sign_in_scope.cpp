@@ -3,7 +3,6 @@
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/desktop_sleep_helper.h"
 #include "base/app_logs.h"
-#include "main/process_wiring.h"
 #include "main/root_listener.h"
 
 #include "bloc/authentication/authentication_bloc.h"
@@ -16,8 +15,9 @@
 
 namespace tvy {
 
-SignInScope::SignInScope(LocalStorage& storage, RootListener& root, QObject* parent)
-    : QObject(parent), repositories_(getRepositoryProviders(storage, repositoryOptions()))
+SignInScope::SignInScope(LocalStorage& storage, RootListener& root, RepositoryScope::Options repositories,
+                         QObject* parent)
+    : QObject(parent), repositories_(getRepositoryProviders(storage, std::move(repositories)))
 {
     auth_ = new AuthenticationBloc(repositories_->get<AuthenticationRepository>(), this);
     connect(auth_, &BlocBase::stateChanged, &root, [this, &root] { root.onStatus(auth_->state().status); });
