@@ -97,6 +97,8 @@ for r in roles:
         out[r] = "127.0.0.1"
     elif r == "email":
         out[r] = "support@telvoy.test"
+    elif r == "stunServers":
+        out[r] = "127.0.0.1:3478"  # coturn of the local stack
     elif r in ("intercomAppId",):
         out[r] = "local"
     elif r == "sentryWindows":

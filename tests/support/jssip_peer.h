@@ -17,6 +17,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +27,20 @@ namespace tvy::test {
 
 class JsSipPeer {
 public:
+    // Why a page cannot run here (the driver, its JsSIP bundle or Debian's
+    // Chromium missing); empty when it can.
+    static std::string missing()
+    {
+        const std::string driver = qEnvironmentVariable("JSSIP_DRIVER").toStdString();
+        if (driver.empty() || !std::filesystem::exists(driver))
+            return "JsSIP driver not given (run through the peer scripts)";
+        if (!std::filesystem::exists(std::filesystem::path(driver).parent_path() / "build" / "jssip.js"))
+            return "JsSIP peer not set up (scripts/setup.d/sip.sh)";
+        if (!std::filesystem::exists("/usr/bin/chromium"))
+            return "Debian chromium missing";
+        return {};
+    }
+
     // Registers `user` (password "secret" + user) at the test Kamailio. A
     // tone (Hz) replaces the page's microphone; `pcConfig` is the JSON of its
     // peer-connection configuration.

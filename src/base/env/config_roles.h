@@ -1,7 +1,9 @@
 #pragma once
 
 // The roles of the build's configuration: service addresses and keys, each
-// answered by the stage in force (see app_stage.h).
+// answered by the stage in force (see app_stage.h). `stunServers` is the
+// default STUN list of calls: "host:port" entries separated by commas, the
+// operator's own server first; empty for none.
 
 #include <cstddef>
 #include <optional>
@@ -43,7 +45,8 @@ namespace tvy {
     X(intercomAppId)                                                                                         \
     X(intercomRobotsUrl)                                                                                     \
     X(intercomWidgetUrl)                                                                                     \
-    X(sentryWindows)
+    X(sentryWindows)                                                                                         \
+    X(stunServers)
 
 enum class ConfigRole {
 #define TVY_ROLE_ENUM(name) name,

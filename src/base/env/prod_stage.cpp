@@ -10,6 +10,9 @@ namespace {
 // A placeholder of the OAuth client id's form (twelve digits, a hyphen, 32
 // letters and digits, the usual suffix); real builds set their own.
 constexpr const char* kOauthClientId = "000000000000-0000000000000000000000000000000a.apps.googleusercontent.com";
+// The operator's STUN server, then five of a public provider.
+constexpr const char* kStunServers = "stun.kelvora.example:3478,stun.l.google.com:19302,stun1.l.google.com:19302,"
+                                     "stun2.l.google.com:19302,stun3.l.google.com:19302,stun4.l.google.com:19302";
 } // namespace
 
 ProdStage::ProdStage(DefaultsOnly)
@@ -17,11 +20,12 @@ ProdStage::ProdStage(DefaultsOnly)
     for (std::size_t i = 0; i < kConfigRoleCount; ++i) {
         const auto role = static_cast<ConfigRole>(i);
         const std::string name(roleName(role));
-        // Every role is an address of the platform but the SIP domain and the
-        // support e-mail address.
-        values_[i] = role == ConfigRole::sipRealm ? name + ".kelvora.example"
-                     : role == ConfigRole::email  ? "support@kelvora.example"
-                                                  : "https://" + name + ".kelvora.example/";
+        // Every role is an address of the platform but the SIP domain, the
+        // support e-mail address and the STUN list.
+        values_[i] = role == ConfigRole::sipRealm      ? name + ".kelvora.example"
+                     : role == ConfigRole::email       ? "support@kelvora.example"
+                     : role == ConfigRole::stunServers ? kStunServers
+                                                       : "https://" + name + ".kelvora.example/";
     }
     googleOauthClientId_ = kOauthClientId;
 }

@@ -206,6 +206,15 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
 {
     log.d(this, "callStateChanged: calls:" + std::to_string(state().calls.size()) + " state:" +
                     sip::toString(event.state));
+    // An offer the media cannot answer is refused here, before the agent
+    // rings: never a ringing call that fails when answered.
+    if (event.state == sip::CallState::Initiation && session->direction() == sip::Direction::Incoming) {
+        if (auto why = deps_.sip.whyOfferIsUnanswerable(*session)) {
+            log.w(this, "callStateChanged: incoming offer refused with 488: " + *why);
+            session->terminate(488, "Not Acceptable Here");
+            return;
+        }
+    }
     const std::string id = callIdFor(session);
     const auto* known = state().calls.find(id);
     const std::string number = known ? known->number : remoteNumber(*session);
@@ -664,9 +673,13 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
             add(_OutgoingCallVoIPEvent{{{}, id, number}});
             break;
         case sip::CallState::Progress:
-            if (event.cause.statusCode == 180)
+            // The local ringback plays until the network's own tones or
+            // announcements are heard; a 183 alone does not say they come.
+            if (event.cause.statusCode == 180 && !earlyMediaHeard_.contains(id))
                 playSound("ringing.mp3", true);
-            else if (event.cause.statusCode == 183)
+            break;
+        case sip::CallState::Stream:
+            if (!session->isEstablished() && earlyMediaHeard_.insert(id).second)
                 stopSound();
             break;
         case sip::CallState::Connecting:

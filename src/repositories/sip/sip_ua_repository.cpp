@@ -2,6 +2,7 @@
 
 #include "base/app_logs.h"
 #include "services/sip/ice_config.h"
+#include "services/sip/stun_choice.h"
 #include "services/sip/turn_probe.h"
 
 #include <stdexcept>
@@ -43,8 +44,10 @@ std::string maskSipSecrets(const std::string& message)
 SIPUARepository::SIPUARepository(SipUaDataSource& data, AgentFactory agentFactory, Prober prober)
     : data_(data), agentFactory_(std::move(agentFactory)), prober_(std::move(prober))
 {
-    if (!prober_)
+    if (!prober_) {
         prober_ = [](std::vector<std::string> urls) { return sipconfig::filterReachableTurnServers(std::move(urls)); };
+        probesNetwork_ = true;
+    }
 }
 
 SIPUARepository::~SIPUARepository() = default;
@@ -113,6 +116,11 @@ void SIPUARepository::connect(sip::Listener* listener)
         return;
     }
     Built b = buildSetting();
+    // The first call takes a STUN server known to answer.
+    if (probesNetwork_) {
+        auto settings = data_.settings();
+        sipconfig::stunChoice().warm(sipconfig::stunUrls(settings ? settings->userStunServer : std::string{}));
+    }
     auto agent = agentFactory_(b.ws);
     agent->start(b.ua);
     agent->addListener(listener);

@@ -93,6 +93,7 @@ private:
     SipUaDataSource& data_;
     AgentFactory agentFactory_;
     Prober prober_;
+    bool probesNetwork_ = false; // the real probes: the STUN list is warmed at connect
     std::unique_ptr<sip::UserAgent> agent_;
     std::optional<Task<std::optional<nlohmann::ordered_json>>> prefetched_;
 };

@@ -32,10 +32,12 @@ TEST(ProdStageTest, EveryRoleHasABuiltInValue)
             EXPECT_EQ(stage.value(role), "sipRealm.kelvora.example");
         else if (role == tvy::ConfigRole::email) // the support e-mail address
             EXPECT_EQ(stage.value(role), "support@kelvora.example");
+        else if (role == tvy::ConfigRole::stunServers) // host:port list, the operator's first
+            EXPECT_EQ(stage.value(role).rfind("stun.kelvora.example:3478,", 0), 0u);
         else
             EXPECT_EQ(stage.value(role), "https://" + name + ".kelvora.example/");
     }
-    EXPECT_EQ(tvy::kConfigRoleCount, 33u);
+    EXPECT_EQ(tvy::kConfigRoleCount, 34u);
     EXPECT_EQ(stage.sentryWindows(), "https://sentryWindows.kelvora.example/");
     EXPECT_FALSE(tvy::roleFromName("TvyBackendApi"));
 

@@ -363,9 +363,18 @@ TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)
     s->report(CallState::Progress, 180);
     settle();
     EXPECT_EQ(sounds.back(), "play:ringing.mp3:loop");
+    // The ringback goes on through a 183 until the far side's early media
+    // is heard; a later 180 does not start it over that media.
     s->report(CallState::Progress, 183);
     settle();
+    EXPECT_EQ(sounds.back(), "play:ringing.mp3:loop");
+    s->report(CallState::Stream);
+    settle();
     EXPECT_EQ(sounds.back(), "stop");
+    const auto played = sounds.size();
+    s->report(CallState::Progress, 180);
+    settle();
+    EXPECT_EQ(sounds.size(), played);
     // A remote 486 is busy, not an end.
     s->report(CallState::Failed, 486);
     settle();

@@ -9,8 +9,6 @@
 #include "platform/sip/sdp.h"
 #include "platform/sip/user_agent.h"
 
-#include <nlohmann/json.hpp>
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -105,16 +103,16 @@ struct Ours {
     void reset() { listener.calls.clear(); listener.sessions.clear(); }
 };
 
-using tvy::test::JsSipPeer;
-
 } // namespace
 
 TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
 {
-    if (env("JSSIP_DRIVER").empty() || !std::filesystem::exists(env("JSSIP_DRIVER")) ||
-        !std::filesystem::exists("/usr/bin/chromium"))
-        GTEST_SKIP() << "JsSIP peer not installed (scripts/setup.d/sip.sh, Debian chromium)";
-    JsSipPeer js("1002");
+    if (auto missing = tvy::test::JsSipPeer::missing(); !missing.empty()) {
+        if (!env("CI").empty())
+            FAIL() << missing;
+        GTEST_SKIP() << missing;
+    }
+    tvy::test::JsSipPeer js("1002");
     ASSERT_TRUE(js.waitFor("registered", {}, 20s)) << "JsSIP did not register";
     Ours ours("1001");
     ASSERT_TRUE(tvy::test::spinUntil([&] { return ours.ua->isRegistered(); }, 5s));

@@ -290,7 +290,11 @@ inline JsSipPeer& suitePage(const std::string& user, int toneHz, const std::stri
         EXPECT_TRUE(p->waitFor("registered", {}, 30s)) << "JsSIP " << user << " did not register";
     }
     p->send(reset);
+    // The page takes commands in order: once it answered this one, the reset
+    // is done and cannot hang up the next call of the test.
     p->skipPast();
+    p->send("sessions");
+    EXPECT_TRUE(p->waitFor("sessions", {}, 10s)) << "JsSIP " << user << " did not take its reset";
     return *p;
 }
 

@@ -249,6 +249,8 @@ TEST(CallStats, ARealCallReadsIntoTheRecords)
     webrtc::MediaSessionConfig c;
     c.captureLaunch = "audiotestsrc is-live=true volume=0.3 freq=440";
     c.playoutToApp = true;
+    // Levels of the tones as sent: no voice processing on a test tone.
+    c.audioProcessing = {false, false, false};
     auto a = engine.createSession(c);
     auto b = engine.createSession(c);
     std::string offer = await(a->createOffer());
@@ -259,7 +261,7 @@ TEST(CallStats, ARealCallReadsIntoTheRecords)
             auto reports = await(a->getStats());
             snap = readCallStats(reports);
             return snap.audio && snap.audio->packetsReceived > 20 && snap.audio->roundTripTime &&
-                   snap.audio->audioLevel;
+                   snap.audio->audioLevel && snap.audio->outboundPacketsSent.value_or(0) > 20;
         },
         10s));
     EXPECT_GT(snap.audio->bytesReceived, 0);
