@@ -5,6 +5,8 @@
 #include "app/shell/notifications/desktop_notifications_manager.h"
 #include "app/shell/notifications/notification_backend.h"
 #include "base/app_logs.h"
+#include "app/internet/app_internet_connection_checker.h"
+#include "app/shell/desktop_sleep_helper.h"
 #include "bloc/voip/sign_in_voip_account.h"
 #include "bloc/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_audio_monitor.h"
@@ -12,7 +14,6 @@
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/voip_app_sources.h"
 #include "main/voip/voip_hook_adapters.h"
-#include "platform/sip/transport.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
@@ -22,7 +23,6 @@
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
 #include "services/audio/general_player.h"
-#include "services/sip/webrtc_media_handler.h"
 
 namespace tvy {
 
@@ -30,12 +30,7 @@ namespace tvy {
 // so the members go in the reverse order, the engine first.
 struct CoreScope::Parts {
     explicit Parts(RepositoryScope& r)
-        : vistrelInfo(r.get<VistrelInfoRepository>()), sipData(r.get<UserRepository>(), r.get<SettingsRepository>()),
-          sipUa(sipData,
-                [](const sip::WebSocketSettings& ws) {
-                    return std::make_unique<sip::UserAgent>(sip::makeWebSocketTransport(ws), webRtcMediaFactory());
-                }),
-          gateway(sipUa), account(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+        : vistrelInfo(r.get<VistrelInfoRepository>()), sipUa(r.get<SIPUARepository>()), telephony(r.get<TelephonyDataStoreRepository>()), gateway(sipUa), account(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
           settings(r.get<SettingsRepository>()),
           notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
           notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
@@ -60,6 +55,9 @@ struct CoreScope::Parts {
                                                        .listenInLinks = &listenInLinks,
                                                        .sipCalls = &sipCalls});
         voip->start();
+        // After a sleep the network and the registrar's view of the agent
+        // are stale: check the connection and register again.
+        sleep = std::make_unique<DesktopSleepHelper>([this] { onWokeUp(); });
         // The TURN credentials stay fresh while the main window is open.
         const auto s = r.get<SettingsRepository>().getSettings();
         const auto user = r.get<UserRepository>().getUser();
@@ -72,13 +70,21 @@ struct CoreScope::Parts {
         }
     }
 
+    void onWokeUp()
+    {
+        log.d("CoreScope", "wokeUp");
+        appInternetChecker->beginWakeGrace();
+        detach([]() -> Task<void> { co_await appInternetChecker->refreshReachability(); }());
+        if (voip && !voip->isClosed())
+            voip->add(ReconnectVoIPEvent{});
+    }
+
     VistrelInfoRepository& vistrelInfo;
-    RepositorySipUaDataSource sipData;
-    SIPUARepository sipUa;
+    SIPUARepository& sipUa;
+    TelephonyDataStoreRepository& telephony;
     SipUaGateway gateway;
     SignInVoIPAccount account;
     RepositoryVoIPSettings settings;
-    TelephonyDataStoreRepository telephony;
     DesktopNotificationsManager notifications;
     DesktopCallNotifier notifier;
     DesktopCallNotificationUpdater notificationUpdater;
@@ -92,6 +98,7 @@ struct CoreScope::Parts {
     std::stop_source turnStop;
     Task<void> turnRefresh;
     std::unique_ptr<VoIPBloc> voip;
+    std::unique_ptr<DesktopSleepHelper> sleep;
     bool closed = false;
 };
 
@@ -123,6 +130,7 @@ Task<void> CoreScope::close()
         co_return;
     parts_->closed = true;
     log.d(this, "core scope closed");
+    parts_->sleep.reset();
     co_await parts_->voip->close();
     // What the main window learned about callers belongs to this sign-in.
     parts_->vistrelInfo.clearCallerDataCache();

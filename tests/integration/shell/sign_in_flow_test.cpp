@@ -136,6 +136,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QQuickItem* loginView = findVisibleNamed(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
     ASSERT_TRUE(login);
+    QPointer<QObject> firstLogin(login);
     auto& history = ui::routeHistory();
     EXPECT_EQ(history.routes(), QStringList{"/login"});
     QSignalSpy pushes(&history, &ui::RouteHistory::pushed);
@@ -191,7 +192,9 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     auto* secondLogin = QQmlProperty::read(secondView, "bloc").value<QObject*>();
     ASSERT_TRUE(secondLogin);
     EXPECT_EQ(secondLogin->property("status").value<LoginBloc::Status>(), LoginBloc::Status::Form);
-    EXPECT_NE(secondLogin, login);
+    // Its own: the first one is gone (its memory may hold the new one) or
+    // another object.
+    EXPECT_TRUE(firstLogin.isNull() || firstLogin.data() != secondLogin);
     EXPECT_FALSE(secondLogin->property("canSubmit").toBool());
     EXPECT_EQ(countNamed(window->contentItem(), "loginView"), 1);
     EXPECT_EQ(history.routes(), QStringList{"/login"});

@@ -168,6 +168,32 @@ TEST_F(FakePlatformTest, EventChannelsConnectCarryFramesAndDrop)
     EXPECT_EQ(fake.wsPeers().size(), 1u);
 }
 
+TEST_F(FakePlatformTest, AgentsSignInWithGoogleByACodeOnceThenByTheirSocialId)
+{
+    using tvy::test::FakeSignIn;
+    FakeSignIn::installAgents(fake, json::parse(R"({"realm": "127.0.0.1", "agents": [
+        {"login": "demo.agent", "password": "Demo-agent-2024", "google": {"codes": ["code-1"], "userSocialNetworkId": "g-7"},
+         "accounts": [{"id": 1001, "userId": 7001, "sipForTvy": ["1001"]}], "sipPasswords": {"1001": "secret1001"}}]})"));
+    const QString url = fake.rpcUrl("tvyBackendApi");
+    auto google = [](const std::string& login, const std::string& password) {
+        const std::string ts = "1700000000123";
+        return json{{"loginType", "googleOauth"}, {"timestamp", ts}, {"sips", json::array({"1001"})},
+                    {"data", {{"login", login},
+                              {"password", FakeSignIn::expectedDigest(login, password, "googleOauth", ts, "127.0.0.1")}}}};
+    };
+    EXPECT_EQ(post(url, call("tvyApplicationAuthSips", google("code-1", "nonce"))).body["error"]["code"], -32001)
+        << "a code authorises nothing";
+    const Answer first = post(url, call("tvyApplicationGetSips", google("code-1", "nonce")));
+    EXPECT_EQ(first.body["result"][0]["userSocialNetworkId"], "g-7");
+    EXPECT_EQ(post(url, call("tvyApplicationGetSips", google("code-1", "nonce"))).body["error"]["code"], -32001)
+        << "a code signs in once";
+    // The account choice and later refreshes: the user id and the social id.
+    EXPECT_EQ(post(url, call("tvyApplicationAuthSips", google("7001", "g-7"))).body["result"][0]["tvyPassword"],
+              "secret1001");
+    EXPECT_EQ(post(url, call("tvyApplicationGetSips", google("7001", "g-7"))).body["result"][0]["id"], 1001);
+    EXPECT_EQ(post(url, call("tvyApplicationGetSips", google("7001", "g-8"))).body["error"]["code"], -32001);
+}
+
 } // namespace
 
 TEST_F(FakePlatformTest, AgentsSignInOnlyWithTheirPasswordsDigest)
