@@ -3,7 +3,7 @@
 // media and dialog events) and a page of 2,000 opened dialogs.
 #include "models/messenger/messenger_dialog_chat.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <benchmark/benchmark.h>
 

@@ -11,7 +11,7 @@
 #include <QObject>
 
 #ifndef Q_MOC_RUN // moc cannot read the coroutine headers
-#include "app/app.h"
+#include "base/app.h"
 
 #include <stop_token>
 #endif
@@ -55,6 +55,7 @@ public:
     {
         deps_.getClientIp = std::move(fetch);
     }
+    bool hasClientIpFetcher() const { return bool(deps_.getClientIp); }
 
     void addListener(std::shared_ptr<InternetConnectionListener> listener);
     void removeListener(const std::shared_ptr<InternetConnectionListener>& listener);

@@ -1,10 +1,11 @@
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+#include "base/helpers/check_helper.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
-#include "services/helpers/check_helper.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUuid>
 
@@ -205,6 +206,15 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
 {
     log.d(this, "callStateChanged: calls:" + std::to_string(state().calls.size()) + " state:" +
                     sip::toString(event.state));
+    // An offer the media cannot answer is refused here, before the agent
+    // rings: never a ringing call that fails when answered.
+    if (event.state == sip::CallState::Initiation && session->direction() == sip::Direction::Incoming) {
+        if (auto why = deps_.sip.whyOfferIsUnanswerable(*session)) {
+            log.w(this, "callStateChanged: incoming offer refused with 488: " + *why);
+            session->terminate(488, "Not Acceptable Here");
+            return;
+        }
+    }
     const std::string id = callIdFor(session);
     const auto* known = state().calls.find(id);
     const std::string number = known ? known->number : remoteNumber(*session);
@@ -580,7 +590,7 @@ Task<void> VoIPBloc::_incomingCallVoIPEvent(const _IncomingCallVoIPEvent& event,
 
     IncomingCallNotification n;
     n.id = id;
-    n.title = "Incoming call from " + name.value_or(number);
+    n.title = QCoreApplication::translate("VoIPBloc", "Incoming call from").toStdString() + " " + name.value_or(number);
     n.onAccept = [this, id, g = guard()] {
         if (g.isOpen())
             add(AcceptCallControlVoIPEvent{{{}, id}, false});
@@ -663,9 +673,13 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
             add(_OutgoingCallVoIPEvent{{{}, id, number}});
             break;
         case sip::CallState::Progress:
-            if (event.cause.statusCode == 180)
+            // The local ringback plays until the network's own tones or
+            // announcements are heard; a 183 alone does not say they come.
+            if (event.cause.statusCode == 180 && !earlyMediaHeard_.contains(id))
                 playSound("ringing.mp3", true);
-            else if (event.cause.statusCode == 183)
+            break;
+        case sip::CallState::Stream:
+            if (!session->isEstablished() && earlyMediaHeard_.insert(id).second)
                 stopSound();
             break;
         case sip::CallState::Connecting:
@@ -1031,6 +1045,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
     }
     const auto sipState = ended.call ? ended.call->state() : sip::CallState::Ended;
     if (state().calls.empty()) {
+        log.d(this, "_endCallVoIPEvent: no calls left");
         stopTicker();
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(ended, sipState);

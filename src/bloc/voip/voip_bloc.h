@@ -286,6 +286,8 @@ private:
     int tickCount_ = 0;
     int ringLimit_ = 0;
     std::uint64_t soundGeneration_ = 0;
+    // Outgoing calls whose far side's early media is heard: no local ringback.
+    std::set<std::string> earlyMediaHeard_;
 
     // ---- In-call bookkeeping (voip_bloc_in_call.cpp)
     // Calls put on hold by a sent hold re-INVITE, with the time it went out.

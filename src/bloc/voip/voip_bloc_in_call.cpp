@@ -3,9 +3,9 @@
 
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_config.h"
-#include "app/app_logs.h"
-#include "env/app_stage.h"
+#include "base/app_config.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
 #include "platform/async/awaitables.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
@@ -68,6 +68,7 @@ void VoIPBloc::forgetInCall(const std::string& id)
     pendingHolds_.erase(id);
     reinvitesInFlight_.erase(id);
     captureRestartsRequestedAgain_.erase(id);
+    earlyMediaHeard_.erase(id);
 }
 
 // ---- Hold and unhold -------------------------------------------------------
@@ -142,9 +143,15 @@ void VoIPBloc::onHoldAnswered(const std::string& id)
 {
     reinvitesInFlight_.erase(id);
     const auto* c = state().calls.find(id);
-    // A refused hold leaves the session off hold: it may be asked again.
-    if (c && c->call && !c->call->isOnHold().local && holdTimes_.erase(id))
-        log.w(this, "_onHoldAnswered id:" + id + ": hold refused, onHold:" + holdFlags(*c->call));
+    // The received audio follows the send path, so that a refused hold never
+    // leaves a call heard one way only: a session that took its hold back
+    // sends again, and is heard again.
+    if (c && c->call && !c->call->isOnHold().local) {
+        if (holdTimes_.erase(id))
+            log.w(this, "_onHoldAnswered id:" + id + ": hold refused, onHold:" + holdFlags(*c->call));
+        if (heldCalls_.erase(id))
+            applyInboundAudio(id);
+    }
     const bool wanted = pendingUnholds_.erase(id) > 0;
     if (wanted && !isClosed() && state().activeCall && state().activeCall->id == id)
         add(UnholdCallControlVoipEvent{{{}, id}});
@@ -206,6 +213,9 @@ Task<void> VoIPBloc::_unholdCallControlVoipEvent(const UnholdCallControlVoipEven
 void VoIPBloc::onUnholdAnswered(const std::string& id)
 {
     reinvitesInFlight_.erase(id);
+    // An unhold that left the session held keeps the call silent here too.
+    if (const auto* c = state().calls.find(id); c && c->call && c->call->isOnHold().local)
+        heldCalls_.insert(id);
     applyInboundAudio(id);
     if (pendingHolds_.erase(id) && !isClosed())
         add(HoldCallControlVoipEvent{{{}, id}});

@@ -23,6 +23,16 @@ bool VoIPSipGateway::setInboundAudioEnabled(sip::Session& session, bool enabled)
     return true;
 }
 
+std::optional<std::string> VoIPSipGateway::whyOfferIsUnanswerable(const sip::Session& session)
+{
+    // No body, no offer to judge here (the agent refuses an INVITE without
+    // SDP itself).
+    const std::string& offer = session.initialRequest().body;
+    if (offer.empty())
+        return std::nullopt;
+    return tvy::whyOfferIsUnanswerable(offer);
+}
+
 bool VoIPSipGateway::restartOutboundAudio(sip::Session& session)
 {
     auto* media = mediaOf(session);

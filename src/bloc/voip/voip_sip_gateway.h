@@ -35,6 +35,9 @@ public:
     // The sent audio switched off and at once on again, which restarts its
     // capture.
     virtual bool restartOutboundAudio(sip::Session& session);
+    // Why the media cannot answer the offer of an incoming session (the
+    // engine refuses it with 488 before it rings); nothing when it can.
+    virtual std::optional<std::string> whyOfferIsUnanswerable(const sip::Session& session);
 };
 
 } // namespace tvy

@@ -1,7 +1,7 @@
 #include "data_providers/auth/authentication_api_data_provider.h"
 
-#include "app/app_logs.h"
-#include "services/helpers/crypto_helper.h"
+#include "base/app_logs.h"
+#include "base/helpers/crypto_helper.h"
 
 #include <QString>
 
@@ -16,6 +16,13 @@ namespace {
 std::string loggableLogin(const std::string& login, LoginType loginType)
 {
     return loginType == LoginType::credentials ? login : std::string("***");
+}
+// The same for the request the client logs: its "data" carries that login.
+std::vector<std::string> hiddenLogin(LoginType loginType)
+{
+    if (loginType == LoginType::credentials)
+        return {};
+    return {"/data/login"};
 }
 } // namespace
 
@@ -49,6 +56,11 @@ AuthenticationAPIDataProvider::AuthenticationAPIDataProvider(RoleAddress tvyBack
 
 AuthenticationAPIDataProvider::~AuthenticationAPIDataProvider() = default;
 
+void AuthenticationAPIDataProvider::clearUserHeadersOfAllClients()
+{
+    ApiClient::clearUserHeadersOfAllClients();
+}
+
 std::string AuthenticationAPIDataProvider::digest(const std::string& login, const std::string& password,
                                                   LoginType loginType, const std::string& timestamp) const
 {
@@ -79,7 +91,8 @@ Task<std::vector<Account>> AuthenticationAPIDataProvider::login(std::string logi
                       {"loginType", std::string(loginTypeName(loginType))},
                       {"regionId", regionId ? std::to_string(*regionId) : "null"}});
     const ApiResponse response =
-        co_await apiClient().rpc("tvyApplicationGetSips", base_(), credentialParams(login, password, loginType, regionId));
+        co_await apiClient().rpc("tvyApplicationGetSips", base_(), credentialParams(login, password, loginType, regionId),
+                                 {}, hiddenLogin(loginType));
     const json& result = bodyOf(response).at("result");
     if (!result.is_array())
         throw UnableToProcess();
@@ -157,7 +170,8 @@ Task<json> AuthenticationAPIDataProvider::getTurnCredentials(std::string login, 
     std::exception_ptr failure;
     try {
         const ApiResponse response =
-            co_await apiClient().rpc("getTurnCreds", base_(), credentialParams(login, password, loginType, regionId));
+            co_await apiClient().rpc("getTurnCreds", base_(), credentialParams(login, password, loginType, regionId), {},
+                                     hiddenLogin(loginType));
         const json& result = bodyOf(response).at("result");
         if (!result.is_array() || result.empty())
             throw std::runtime_error(std::string("Unexpected result format from getTurnCredentials: ") +

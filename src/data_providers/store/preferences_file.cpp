@@ -21,7 +21,8 @@ namespace tvy {
 
 FileWriter atomicFileWriter()
 {
-    return [](const std::string& path, const std::string& bytes) { writeFileAtomically(path, bytes); };
+    // The preferences hold the signed-in agent: readable by the user alone.
+    return [](const std::string& path, const std::string& bytes) { writeFileAtomically(path, bytes, 0600); };
 }
 
 namespace {
@@ -122,8 +123,8 @@ struct PreferencesFile::State : std::enable_shared_from_this<State> {
         }
     }
 
-    // Holds no owning pointer: g++ 12 destroys aggregate temporaries of a
-    // co_await expression twice, so awaiters here stay trivially destructible.
+    // Holds no owning pointer, so it stays trivially destructible (the
+    // compiler note of the README).
     struct WaitWritten {
         State* state;
         std::uint64_t generation;

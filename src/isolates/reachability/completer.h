@@ -32,8 +32,7 @@ public:
     }
 
     struct Awaiter {
-        // A constructor, not an aggregate: g++ 12 destroys the members of an
-        // aggregate built inside a co_await expression twice.
+        // A constructor, not an aggregate (the compiler note of the README).
         explicit Awaiter(std::shared_ptr<State> s) : st(std::move(s)) {}
         std::shared_ptr<State> st;
         bool await_ready() const noexcept { return st->value.has_value(); }

@@ -2,7 +2,7 @@
 
 #include "models/messenger/messenger_json.h"
 #include "models/messenger/messenger_texts.h"
-#include "services/helpers/transformer_helper.h"
+#include "base/helpers/transformer_helper.h"
 
 namespace tvy {
 

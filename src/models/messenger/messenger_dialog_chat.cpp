@@ -1,11 +1,11 @@
 #include "models/messenger/messenger_dialog_chat.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "models/events/messenger_wss_payloads.h"
 #include "models/messenger/messenger_json.h"
 #include "models/messenger/messenger_texts.h"
 #include "platform/async/clock.h"
-#include "services/helpers/uri_helper.h"
+#include "base/helpers/uri_helper.h"
 
 #include <QDateTime>
 #include <QUuid>

@@ -1,7 +1,6 @@
 #include "repositories/messenger/messenger_api_repository.h"
 
-#include "api/api_masking.h"
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -10,7 +9,14 @@ namespace tvy {
 
 namespace {
 
-std::string sizeOf(const std::string& personal) { return api_masking::sizeOf(personal); }
+// Personal texts are logged by their length in characters only.
+std::string sizeOf(const std::string& personal)
+{
+    std::size_t n = 0;
+    for (unsigned char c : personal)
+        n += (c & 0xC0) != 0x80; // UTF-8 continuation bytes are not counted
+    return "<" + std::to_string(n) + " chars>";
+}
 std::string orNull(const std::optional<std::string>& v) { return v ? *v : "null"; }
 std::string orNull(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "null"; }
 std::string channelText(MessengerProjectDialogChannel c) { return std::string(channelName(c)); }

@@ -1,6 +1,7 @@
 #include "bloc/voip/voip_bloc.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
+#include "support/scoped_translator.h"
 #include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 
@@ -86,6 +87,15 @@ TEST_F(VoIPBlocTest, IncomingCallRingsWithNotificationAndTicker)
     clock.advance(3s);
     processEvents();
     EXPECT_TRUE(bloc->state().isCloseCallView);
+}
+
+TEST_F(VoIPBlocTest, IncomingCallTitleSpeaksTheProgramsLanguage)
+{
+    make();
+    test::ScopedTranslator uk({{"VoIPBloc", "Incoming call from", "Вхідний дзвінок від"}});
+    ring("call-1", "79001112234");
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    EXPECT_EQ(notifier.shown[0].title, "Вхідний дзвінок від 79001112234");
 }
 
 TEST_F(VoIPBlocTest, DeclineTable)
@@ -353,9 +363,18 @@ TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)
     s->report(CallState::Progress, 180);
     settle();
     EXPECT_EQ(sounds.back(), "play:ringing.mp3:loop");
+    // The ringback goes on through a 183 until the far side's early media
+    // is heard; a later 180 does not start it over that media.
     s->report(CallState::Progress, 183);
     settle();
+    EXPECT_EQ(sounds.back(), "play:ringing.mp3:loop");
+    s->report(CallState::Stream);
+    settle();
     EXPECT_EQ(sounds.back(), "stop");
+    const auto played = sounds.size();
+    s->report(CallState::Progress, 180);
+    settle();
+    EXPECT_EQ(sounds.size(), played);
     // A remote 486 is busy, not an end.
     s->report(CallState::Failed, 486);
     settle();

@@ -424,11 +424,14 @@ public:
         if (listener)
             listener->callStateChanged(shared_from_this(), sip::CallStateEvent{s, who, {status, ""}, true});
     }
+    // A refused re-INVITE takes the local hold flag back (a session that
+    // does), instead of keeping what was asked (the SIP agent's).
+    bool refusalRollsBack = false;
     // The far side answers the re-INVITE in flight (2xx unless `refuse`).
     void answerReinvite(bool refuse = false)
     {
         ASSERT_TRUE(bool(inFlight)) << "no re-INVITE in flight";
-        if (refuse)
+        if (refuse && refusalRollsBack)
             hold_.local = !hold_.local;
         auto cb = std::exchange(inFlight, {});
         cb();

@@ -2,9 +2,9 @@
 // the capture check after an unhold, mute with its fallbacks, transfers, DTMF
 // and switching the active call, on a fake clock with scripted sessions.
 
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "bloc/voip/voip_bloc.h"
-#include "env/prod_stage.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
 #include "fake_engine_fixture.h"
@@ -141,7 +141,7 @@ TEST_F(InCallTest, HoldAndUnholdQueue)
     }
 }
 
-TEST_F(InCallTest, RefusedHoldCanBeAskedAgainAndCallsOutOfConversationAreLeftAlone)
+TEST_F(InCallTest, RefusedHoldLeavesAudioAndSendPathAgreeingAndCallsOutOfConversationAreLeftAlone)
 {
     make();
     auto r = ring("r");
@@ -149,16 +149,34 @@ TEST_F(InCallTest, RefusedHoldCanBeAskedAgainAndCallsOutOfConversationAreLeftAlo
     EXPECT_EQ(reinvites("r"), "");
     EXPECT_EQ(r->mediaLog->receiveTrace, "");
     add(HoldCallControlVoipEvent{{{}, "nobody"}});
+    destroy();
 
-    auto a = talk("a");
-    add(HoldCallControlVoipEvent{{{}, "a-tag"}});
-    a->answerReinvite(/*refuse=*/true);
-    settle();
-    EXPECT_FALSE(a->isOnHold().local);
-    // Answering another call holds it again, since it is not on hold.
-    auto b = ring("b");
-    add(AcceptCallControlVoIPEvent{{{}, "b-tag"}, true});
-    EXPECT_EQ(reinvites("a"), "HH");
+    // The far side refuses the hold. Whatever the session then does with
+    // its send path, the received audio follows it: a call held on our side
+    // stays silent both ways and is not held again; a session that sends
+    // again is heard again and is held again by the next answer.
+    struct Case {
+        bool rollsBack;
+        const char* audio;
+        const char* reinvites;
+    } cases[] = {{false, "--", "H"}, {true, "-+-", "HH"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rollsBack ? "rolls back" : "keeps the hold");
+        make();
+        wire->clear();
+        auto a = talk("a");
+        a->refusalRollsBack = c.rollsBack;
+        a->mediaLog->receiveTrace.clear();
+        add(HoldCallControlVoipEvent{{{}, "a-tag"}});
+        a->answerReinvite(/*refuse=*/true);
+        settle();
+        EXPECT_EQ(a->isOnHold().local, !c.rollsBack);
+        auto b = ring("b");
+        add(AcceptCallControlVoIPEvent{{{}, "b-tag"}, true});
+        EXPECT_EQ(reinvites("a"), c.reinvites);
+        EXPECT_EQ(a->mediaLog->receiveTrace, c.audio);
+        destroy();
+    }
 }
 
 TEST_F(InCallTest, RequestQueuedBehindTheFarSidesReinviteIsAskedAgain)

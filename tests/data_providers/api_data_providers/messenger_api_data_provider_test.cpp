@@ -1,7 +1,7 @@
 #include "data_providers/api_data_providers/messenger_api_data_provider.h"
 
-#include "app/app_logs.h"
-#include "app/log_options.h"
+#include "base/app_logs.h"
+#include "base/log_options.h"
 
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_messenger.h"

@@ -1,10 +1,10 @@
 #include "models/events/messenger_wss_payloads.h"
 #include "models/messenger/dialog_template.h"
 #include "models/messenger/messenger_dialog_chat.h"
-#include "services/helpers/transformer_helper.h"
+#include "base/helpers/transformer_helper.h"
 
-#include "app/app_logs.h"
-#include "app/log_options.h"
+#include "base/app_logs.h"
+#include "base/log_options.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,9 @@
 // "unhold", "message NUMBER TEXT", "info TEXT", "progress CODE" (a
 // provisional answer without SDP), "reject CODE", "dtmf DIGITS", "heard"
 // (reports the strongest frequency of the far side's audio), "refer NUMBER",
-// "rejectRefers on|off", "quit".
+// "rejectRefers on|off", "codecs NAME|all" (offers carry only that audio
+// codec, with telephone-event at its rate), "dtmf2833 DIGITS" (RFC 4733
+// events on the media), "quit".
 // JSSIP_TONE=HZ sends a sine of that frequency instead of the fake
 // microphone; JSSIP_PC_CONFIG (JSON) is the peer-connection configuration of
 // calls and answers.
@@ -138,6 +140,30 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
   };
   let session = null;
   const live = [];
+  // The audio formats of local offers cut down to one codec.
+  let onlyCodec = null;
+  const keepCodec = (sdp, name) => {
+    const lines = sdp.split('\r\n');
+    const rate = {};
+    const names = {};
+    for (const l of lines) {
+      const m = /^a=rtpmap:(\d+) ([^/]+)\/(\d+)/.exec(l);
+      if (m) { names[m[1]] = m[2].toLowerCase(); rate[m[1]] = m[3]; }
+    }
+    const codecPt = Object.keys(names).find((pt) => names[pt] === name.toLowerCase());
+    if (!codecPt) return sdp;
+    const keep = new Set([codecPt, ...Object.keys(names).filter(
+      (pt) => names[pt] === 'telephone-event' && rate[pt] === rate[codecPt])]);
+    const kept = (l) => {
+      const m = /^a=(rtpmap|fmtp|rtcp-fb):(\d+)/.exec(l);
+      return !m || keep.has(m[2]);
+    };
+    return lines.map((l) => {
+      if (!l.startsWith('m=audio ')) return l;
+      const parts = l.split(' ');
+      return [...parts.slice(0, 3), ...parts.slice(3).filter((pt) => keep.has(pt))].join(' ');
+    }).filter(kept).join('\r\n');
+  };
   let rejectRefers = false;
   const cause = (e) => ({ originator: e && e.originator, cause: e && e.cause,
     code: e && e.message && e.message.status_code });
@@ -154,6 +180,9 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
       from: remote ? request.from.uri.user : null,
       replaces: remote ? request.getHeader('Replaces') || null : null });
     if (s.connection) listen(s.connection);
+    s.on('sdp', (e) => {
+      if (onlyCodec && e.originator === 'local' && e.type === 'offer') e.sdp = keepCodec(e.sdp, onlyCodec);
+    });
     // The call taking over a dialog (INVITE with Replaces) is answered at
     // once, as a phone does.
     if (remote && request.getHeader('Replaces')) setTimeout(() => s.answer(media()), 0);
@@ -212,6 +241,8 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
       case 'message': ua.sendMessage(target(rest[0]), rest.slice(1).join(' ')); break;
       case 'info': session && session.sendInfo('text/plain', rest.join(' ')); break;
       case 'dtmf': session && session.sendDTMF(rest[0], { transportType: 'INFO' }); break;
+      case 'dtmf2833': session && session.sendDTMF(rest[0], { transportType: 'RFC2833' }); break;
+      case 'codecs': onlyCodec = rest[0] === 'all' ? null : rest[0]; break;
       case 'refer': session && session.refer(target(rest[0])); break;
       case 'rejectRefers': rejectRefers = rest[0] === 'on'; break;
       case 'heard': window.report({ ev: 'heard', ...heard() }); break;
