@@ -1,4 +1,4 @@
-#include "bloc/voip/voip_audio_monitor.h"
+#include "main/voip/voip_audio_monitor.h"
 #include "bloc/voip/voip_bloc.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
