@@ -50,12 +50,44 @@ QString q(const std::string& s)
 VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     : AbstractInternetBloc(initialStateFor(deps.account)), deps_(std::move(deps)), tickTimer_(addTimer()),
       closeCallViewTimer_(addTimer()), conflictRegistrationTimer_(addTimer()),
-      activeCallReconnectionTimer_(addTimer()), soundStopTimer_(addTimer())
+      activeCallReconnectionTimer_(addTimer()), sounds_(makePlayer(deps_)),
+      transfers_({.hasCall = [this](const std::string& id) { return state().calls.contains(id); },
+                  .endCall =
+                      [this](const std::string& id) {
+                          log.d(this, "endAllCalls on the native call screen");
+                          add(EndCallControlVoIPEvent{{{}, id}, false});
+                      },
+                  .failed = [this] { present(VoIPPresentationEvent{VoIPError::transferFailed}); }}),
+      capture_({.packetsSent = [this](std::string id) { return outboundPacketsSent(std::move(id)); },
+                .mayRestart = [this](const std::string& id) { return mayRestartCapture(id); },
+                .restart = [this](const std::string& id) { restartCapture(id); }}),
+      hold_({.request = [this](const std::string& id, bool hold,
+                               std::function<void()> onAnswer) { return requestHold(id, hold, std::move(onAnswer)); },
+             .flags = [this](const std::string& id) { return holdFlags(id); },
+             .setInboundAudio = [this](const std::string& id, bool enabled) { setInboundAudio(id, enabled); },
+             .isActive = [this](const std::string& id) { return isActiveCall(id); },
+             .holdAgain = [this](const std::string& id) { add(HoldCallControlVoipEvent{{{}, id}}); },
+             .unholdAgain = [this](const std::string& id) { add(UnholdCallControlVoipEvent{{{}, id}}); },
+             .unholdAnswered = [this](const std::string& id) { capture_.check(id); }}),
+      autoAnswer_({.progress = [this](double p) { add(_UpdateAutoAnswerProgressVoIPEvent{{}, p}); },
+                   .complete = [this](const std::string& id) { add(_CompleteAutoAnswerVoIPEvent{{}, id}); },
+                   .beep =
+                       [this] {
+                           if (!isClosed() && state().autoAnswerCallId)
+                               playAutoAnswerBeep();
+                       }}),
+      powerDialer_(deps_.powerDialer, deps_.powerDialerControl,
+                   [this](bool isLastNumber) { add(CloseCallViewVoIPEvent{{}, isLastNumber}); }),
+      messages_({.calls = [this] { return messageDialogs(); },
+                 .reportsUniqueId =
+                     [this](const std::string& sipCallId, const std::string& uniqueId) {
+                         add(_SetReportsUniqueIdToCallVoIPEvent{{}, sipCallId, uniqueId});
+                     },
+                 .forwardingScheme =
+                     [this](const std::string& sipCallId, const std::string& scheme) {
+                         add(_SetForwardingSchemeToCallVoIPEvent{{}, sipCallId, scheme});
+                     }})
 {
-    const auto s = settings();
-    auto output = deps_.soundOutput ? std::move(deps_.soundOutput) : makeGstSoundOutput();
-    player_ = std::make_unique<GeneralPlayer>(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel),
-                                              std::move(output));
     // The initial state is taken here; no handler has run yet.
     on<_TickCallVoipEvent>(&VoIPBloc::_tickCallVoipEvent);
     on<CloseCallViewVoIPEvent>(&VoIPBloc::_closeCallViewVoIPEvent);
@@ -80,6 +112,14 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     registerAutoAnswerHandlers();
     registerHookHandlers();
     subscribeHookSources(false);
+}
+
+std::unique_ptr<GeneralPlayer> VoIPBloc::makePlayer(VoIPBlocDeps& deps)
+{
+    const auto s = deps.settings.settings();
+    auto output = deps.soundOutput ? std::move(deps.soundOutput) : makeGstSoundOutput();
+    return std::make_unique<GeneralPlayer>(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel),
+                                           std::move(output));
 }
 
 VoIPState VoIPBloc::initialStateFor(VoIPAccount& account)
@@ -118,9 +158,9 @@ Task<void> VoIPBloc::close()
     closeCallViewTimer_.stop();
     conflictRegistrationTimer_.stop();
     activeCallReconnectionTimer_.stop();
-    soundStopTimer_.stop();
     deps_.telephony.clear();
-    player_->dispose();
+    sounds_.close();
+    autoAnswer_.close();
     co_await AbstractInternetBloc::close();
 }
 
@@ -357,34 +397,7 @@ void VoIPBloc::transportStateChanged(sip::TransportState transport, const sip::C
     }
 }
 
-// ---- Sounds and ticker ---------------------------------------------------
-
-void VoIPBloc::playSound(const std::string& file, bool loop, bool asset)
-{
-    ++soundGeneration_;
-    soundStopTimer_.stop();
-    if (asset)
-        player_->playAsset(file);
-    else
-        player_->play(file, loop);
-}
-
-void VoIPBloc::stopSound()
-{
-    ++soundGeneration_;
-    soundStopTimer_.stop();
-    player_->stop();
-}
-
-void VoIPBloc::stopSoundLater(std::chrono::milliseconds delay)
-{
-    soundStopTimer_.startSingleShot(delay, [this, generation = soundGeneration_] {
-        if (generation == soundGeneration_)
-            player_->stop();
-        else
-            log.d(this, "stop of an earlier sound skipped");
-    });
-}
+// ---- Ringing calls and ticker ---------------------------------------------------
 
 bool VoIPBloc::anotherCallRings(const std::string& exceptId) const
 {
@@ -536,8 +549,8 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
                             return;
                         deps_.sip.prefetchTurnConfig();
                         const auto s = settings();
-                        player_->setRingtoneVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
-                        playSound(s.notificationsAndSoundsSettings.ringtoneFileName, true);
+                        sounds_.setVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
+                        sounds_.play(s.notificationsAndSoundsSettings.ringtoneFileName, true);
                         startTicker();
                         add(_IncomingCallVoIPEvent{{{}, id, number}});
                     },
@@ -561,14 +574,14 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
             // The ringtone belongs to every ringing call: it stops only when
             // no other incoming call still rings.
             if (!anotherCallRings(id))
-                stopSoundLater(std::chrono::milliseconds(500));
+                sounds_.stopLater(std::chrono::milliseconds(500));
             const auto& active = state().activeCall;
             const bool keep = event.state == sip::CallState::Failed && !(active && active->id == id);
             add(_EndCallVoIPEvent{{{}, id, number}, keep});
             return;
         }
         case sip::CallState::Confirmed:
-            stopSound();
+            sounds_.stop();
             startAudioMonitoringIfNeeded(session, id);
             add(_ProgressCallVoIPEvent{{{}, id, number}});
             return;
@@ -665,7 +678,7 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
                 deps_.powerDialer->pause(true);
         }
         const auto s = settings();
-        player_->setRingtoneVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
+        sounds_.setVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
         const bool beeps = s.notificationsAndSoundsSettings.isCallSoundNotificationEnabled;
         switch (event.state) {
         case sip::CallState::Initiation:
@@ -676,21 +689,21 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
             // The local ringback plays until the network's own tones or
             // announcements are heard; a 183 alone does not say they come.
             if (event.cause.statusCode == 180 && !earlyMediaHeard_.contains(id))
-                playSound("ringing.mp3", true);
+                sounds_.play("ringing.mp3", true);
             break;
         case sip::CallState::Stream:
             if (!session->isEstablished() && earlyMediaHeard_.insert(id).second)
-                stopSound();
+                sounds_.stop();
             break;
         case sip::CallState::Connecting:
             add(_ConnectingCallVoIPEvent{{{}, id, number}});
             break;
         case sip::CallState::Confirmed:
             if (beeps) {
-                playSound("beep-start.wav", false, true);
-                stopSoundLater(std::chrono::milliseconds(500));
+                sounds_.playAsset("beep-start.wav");
+                sounds_.stopLater(std::chrono::milliseconds(500));
             } else {
-                stopSound();
+                sounds_.stop();
             }
             startAudioMonitoringIfNeeded(session, id);
             startTicker();
@@ -705,10 +718,10 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
                 present(VoIPPresentationEvent{VoIPError::connectToSpyError});
                 add(_EndCallVoIPEvent{{{}, id, number}, false});
             } else {
-                stopSound();
+                sounds_.stop();
                 if (beeps) {
-                    playSound("beep-end.wav", false, true);
-                    stopSoundLater(std::chrono::milliseconds(500));
+                    sounds_.playAsset("beep-end.wav");
+                    sounds_.stopLater(std::chrono::milliseconds(500));
                 }
                 add(_EndCallVoIPEvent{{{}, id, number}, false});
             }
@@ -854,7 +867,7 @@ Task<void> VoIPBloc::_acceptCallControlVoIPEvent(const AcceptCallControlVoIPEven
         for (const auto& [cid, c] : state().calls)
             if (c.extendedStatus == ExtendedCallStatuses::progress)
                 inConversation.push_back(cid);
-        for (const auto& hid : callIdsToHoldOnAccept(id, inConversation, holdSentIds(), state().previousActiveCallId))
+        for (const auto& hid : callIdsToHoldOnAccept(id, inConversation, hold_.holdSentIds(), state().previousActiveCallId))
             add(HoldCallControlVoipEvent{{{}, hid}});
         add(UnmuteCallControlVoipEvent{{{}, id}, false});
         add(EndSpyCallEvent{});
@@ -1068,7 +1081,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
 Task<void> VoIPBloc::_endAllCalls(const EndAllCallsVoIPEvent&, Emitter<VoIPState>&)
 {
     log.d(this, "_endAllCalls");
-    stopSound();
+    sounds_.stop();
     for (const auto& [id, c] : state().calls) {
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(c, sip::CallState::Ended);

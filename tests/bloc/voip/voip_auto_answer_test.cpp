@@ -1,4 +1,4 @@
-#include "bloc/voip/voip_audio_monitor.h"
+#include "main/voip/voip_audio_monitor.h"
 #include "bloc/voip/voip_bloc.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
@@ -215,18 +215,18 @@ TEST_F(AutoAnswerTest, OnlyTheFirstQueuedCallAndNeverTheNextOneAfterIt)
     calls.put(x);
     calls.put(y);
     calls.put(out);
-    EXPECT_EQ(VoIPBloc::firstQueuedIncomingCallId(calls), "y");
-    EXPECT_FALSE(VoIPBloc::firstQueuedIncomingCallId(CallMap{}));
-    EXPECT_TRUE(VoIPBloc::shouldStartAutoAnswerForCall(std::nullopt, calls, "y"));
-    EXPECT_FALSE(VoIPBloc::shouldStartAutoAnswerForCall(std::nullopt, calls, "x"));
-    EXPECT_TRUE(VoIPBloc::shouldStartAutoAnswerForCall(std::string("x"), calls, "x"));
-    EXPECT_FALSE(VoIPBloc::shouldStartAutoAnswerForCall(std::string("x"), calls, "y"));
+    EXPECT_EQ(AutoAnswer::firstQueuedIncomingCallId(calls), "y");
+    EXPECT_FALSE(AutoAnswer::firstQueuedIncomingCallId(CallMap{}));
+    EXPECT_TRUE(AutoAnswer::shouldStartForCall(std::nullopt, calls, "y"));
+    EXPECT_FALSE(AutoAnswer::shouldStartForCall(std::nullopt, calls, "x"));
+    EXPECT_TRUE(AutoAnswer::shouldStartForCall(std::string("x"), calls, "x"));
+    EXPECT_FALSE(AutoAnswer::shouldStartForCall(std::string("x"), calls, "y"));
     EffectiveAutoAnswerSettings on{true, 3, 180, false};
     const SteadyTime now{std::chrono::hours(1)};
-    EXPECT_TRUE(VoIPBloc::canStartAutoAnswer(AppStatus::online(), calls, "y", std::nullopt, now, on));
-    EXPECT_FALSE(VoIPBloc::canStartAutoAnswer(AppStatus::online(), calls, "y", now - 179s, now, on));
-    EXPECT_TRUE(VoIPBloc::canStartAutoAnswer(AppStatus::online(), calls, "y", now - 180s, now, on));
-    EXPECT_FALSE(VoIPBloc::canStartAutoAnswer(AppStatus::dnd(), calls, "y", std::nullopt, now, on));
+    EXPECT_TRUE(AutoAnswer::canStart(AppStatus::online(), calls, "y", std::nullopt, now, on));
+    EXPECT_FALSE(AutoAnswer::canStart(AppStatus::online(), calls, "y", now - 179s, now, on));
+    EXPECT_TRUE(AutoAnswer::canStart(AppStatus::online(), calls, "y", now - 180s, now, on));
+    EXPECT_FALSE(AutoAnswer::canStart(AppStatus::dnd(), calls, "y", std::nullopt, now, on));
 }
 
 TEST_F(AutoAnswerTest, DeclineEndOrManualAcceptCancelsAndAcceptingAnotherCallDoesNot)

@@ -5,7 +5,7 @@
 
 #include "app/shell/app_deep_linking.h"
 #include "bloc/voip/mobile_call_screen.h"
-#include "bloc/voip/sip_ua_gateway.h"
+#include "main/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/voip/voip_hook_adapters.h"
 #include "platform/sip/fake_sip.h"

@@ -7,7 +7,7 @@
 // the ringtone and call sounds play on the private PulseAudio's default null
 // sink, whose monitor tells whether anything plays.
 
-#include "bloc/voip/sip_ua_gateway.h"
+#include "main/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/voip/voip_hook_adapters.h"
 #include "platform/sip/transport.h"

@@ -1,4 +1,4 @@
-#include "bloc/voip/sip_ua_gateway.h"
+#include "main/voip/sip_ua_gateway.h"
 
 #include "repositories/sip/sip_ua_repository.h"
 

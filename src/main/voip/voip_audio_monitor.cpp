@@ -1,4 +1,4 @@
-#include "bloc/voip/voip_audio_monitor.h"
+#include "main/voip/voip_audio_monitor.h"
 
 #include "base/app_logs.h"
 #include "services/call_quality/webrtc_audio_monitor.h"
