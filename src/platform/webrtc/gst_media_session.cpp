@@ -4,6 +4,8 @@
 #include "platform/webrtc/gst_media_session.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/completer.h"
+#include "platform/async/lifetime.h"
 #include "platform/webrtc/dtmf.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/gst_stats.h"
@@ -203,11 +205,15 @@ struct GstMediaSession::Impl {
     IceConnectionState ice = IceConnectionState::New;
     bool gatheringComplete = false;
     std::vector<std::pair<unsigned, std::string>> candidates;
-    std::vector<Pending<bool>> gatherWaiters;
+    std::vector<Completer<bool>> gatherWaiters;
     std::map<int, std::function<void(std::exception_ptr)>> openOps;
     int nextOp = 1;
     int followerId = 0;
     std::string inputDevice, outputDevice;
+    // Waits for GStreamer resume from the event loop, possibly after the
+    // session is gone: its coroutines are bound to this, and the clean-up of
+    // the waits (which still runs as they unwind) looks here first.
+    Lifetime lifetime;
 
     explicit Impl(GstMediaSession* owner, MediaSessionConfig c) : q(owner), config(std::move(c)) {}
     ~Impl() { dropJitterBuffers(); }
@@ -603,7 +609,7 @@ struct GstMediaSession::Impl {
     {
         auto waiters = std::move(gatherWaiters);
         for (auto& w : waiters)
-            w.resolve(true);
+            w.complete(true);
     }
 
     // Runs on the thread that exposes the pad: linking must happen right here
@@ -895,7 +901,7 @@ struct GstMediaSession::Impl {
 
     struct PromiseCtx {
         std::shared_ptr<MainThreadPoster> poster;
-        Pending<StructurePtr> pending;
+        Completer<StructurePtr> pending;
     };
 
     static void onPromise(GstPromise* promise, gpointer ud)
@@ -903,14 +909,14 @@ struct GstMediaSession::Impl {
         auto* ctx = static_cast<PromiseCtx*>(ud);
         const GstStructure* reply = gst_promise_get_reply(promise);
         StructurePtr copy = adopt(reply ? gst_structure_copy(reply) : nullptr);
-        ctx->poster->post([p = ctx->pending, copy]() mutable { p.resolve(copy); });
+        ctx->poster->post([p = ctx->pending, copy]() mutable { p.complete(copy); });
     }
 
     // Emits `emit` with a fresh promise and resumes with its reply on the main thread.
     Task<StructurePtr> promiseCall(std::function<void(GstPromise*)> emit)
     {
         auto* ctx = new PromiseCtx{poster.share(), {}};
-        Pending<StructurePtr> pending = ctx->pending;
+        Completer<StructurePtr> pending = ctx->pending;
         int op = nextOp++;
         openOps[op] = [pending](std::exception_ptr e) mutable { pending.fail(e); };
         GstPromise* promise = gst_promise_new_with_change_func(&Impl::onPromise, ctx,
@@ -919,14 +925,20 @@ struct GstMediaSession::Impl {
         gst_promise_unref(promise);
         struct Done {
             Impl* d;
+            LifetimeRef life;
             int op;
-            ~Done() { d->openOps.erase(op); }
-        } done{this, op};
+            ~Done()
+            {
+                if (!life.ended())
+                    d->openOps.erase(op);
+            }
+        } done{this, lifetime.ref(), op};
         co_return co_await pending;
     }
 
     Task<void> setDescription(bool local, GstWebRTCSDPType type, const std::string& text)
     {
+        co_await bindTo(lifetime);
         GstSDPMessage* msg = nullptr;
         std::string given = text;
         if (!local && sdp::looksValid(text)) {
@@ -940,11 +952,13 @@ struct GstMediaSession::Impl {
                 gst_sdp_message_free(msg);
             throw MediaError("The session description is not valid SDP");
         }
-        GstWebRTCSessionDescription* desc = gst_webrtc_session_description_new(type, msg);
+        // Freed also when the wait ends with a failure or a cancellation.
+        std::unique_ptr<GstWebRTCSessionDescription, void (*)(GstWebRTCSessionDescription*)> desc(
+            gst_webrtc_session_description_new(type, msg), gst_webrtc_session_description_free);
         const char* signal = local ? "set-local-description" : "set-remote-description";
-        auto call = promiseCall([&](GstPromise* p) { g_signal_emit_by_name(webrtc, signal, desc, p); });
+        auto call = promiseCall([&](GstPromise* p) { g_signal_emit_by_name(webrtc, signal, desc.get(), p); });
         StructurePtr reply = co_await call;
-        gst_webrtc_session_description_free(desc);
+        desc.reset();
         if (reply && gst_structure_has_field(reply.get(), "error"))
             throw MediaError(errorText(reply.get(), "The session description was refused"));
         acceptSendersAtOnce();
@@ -975,17 +989,22 @@ struct GstMediaSession::Impl {
     {
         if (gatheringComplete)
             co_return;
-        Pending<bool> p;
+        Completer<bool> p;
         gatherWaiters.push_back(p);
         Timer timer;
-        timer.startSingleShot(config.iceGatheringTimeout, [p]() mutable { p.resolve(false); });
+        timer.startSingleShot(config.iceGatheringTimeout, [p]() mutable { p.complete(false); });
         int op = nextOp++;
         openOps[op] = [p](std::exception_ptr e) mutable { p.fail(e); };
         struct Done {
             Impl* d;
+            LifetimeRef life;
             int op;
-            ~Done() { d->openOps.erase(op); }
-        } done{this, op};
+            ~Done()
+            {
+                if (!life.ended())
+                    d->openOps.erase(op);
+            }
+        } done{this, lifetime.ref(), op};
         co_await p;
     }
 
@@ -1076,6 +1095,7 @@ GstMediaSession::~GstMediaSession()
 
 Task<std::string> GstMediaSession::createOffer()
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     auto call = d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "create-offer", nullptr, p); });
     StructurePtr reply = co_await call;
@@ -1094,6 +1114,7 @@ Task<std::string> GstMediaSession::createOffer()
 
 Task<std::string> GstMediaSession::createAnswer(std::string remoteOfferSdp)
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     co_await d->setDescription(false, GST_WEBRTC_SDP_TYPE_OFFER, remoteOfferSdp);
     d->learnRemote(remoteOfferSdp);
@@ -1114,6 +1135,7 @@ Task<std::string> GstMediaSession::createAnswer(std::string remoteOfferSdp)
 
 Task<void> GstMediaSession::setRemoteAnswer(std::string remoteAnswerSdp)
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     co_await d->setDescription(false, GST_WEBRTC_SDP_TYPE_ANSWER, remoteAnswerSdp);
     d->learnRemote(remoteAnswerSdp);
@@ -1179,6 +1201,7 @@ bool GstMediaSession::canInsertDtmf() const { return !d->closed && d->payloader 
 
 Task<std::vector<StatsReport>> GstMediaSession::getStats()
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     auto call = d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "get-stats", nullptr, p); });
     StructurePtr reply = co_await call;
