@@ -1,6 +1,7 @@
 #include "platform/sip/user_agent.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/lifetime.h"
 #include "platform/sip/digest.h"
 #include "platform/sip/sdp.h"
 
@@ -196,7 +197,8 @@ struct UserAgent::Impl {
     bool started = false;
     bool stopping = false;
     std::vector<Listener*> listeners;
-    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    // The calls' coroutines end (as cancelled) with the user agent.
+    Lifetime lifetime;
     std::string viaHost = randomToken(12) + ".invalid";
     Timer reconnectTimer;
     int reconnectAttempts = 0;
@@ -441,9 +443,16 @@ class SessionImpl final : public Session {
 public:
     enum class Phase { New, Calling, Early, Ringing, WaitingAck, Confirmed, Terminated };
 
-    SessionImpl(UserAgent::Impl* ua, Direction dir) : ua_(ua), uaAlive_(ua->alive), dir_(dir) {}
-    // True once the user agent is gone: a coroutine that resumes then stops.
-    bool gone() const { return uaAlive_.expired(); }
+    SessionImpl(UserAgent::Impl* ua, Direction dir) : ua_(ua), uaLifetime_(ua->lifetime.ref()), dir_(dir) {}
+
+    // Starts work of this call (its coroutines bind themselves to the user
+    // agent's lifetime). The work is the call's own: a cancelled caller (a
+    // handler that asked for a hold, say) does not stop it half-way.
+    template <class F>
+    static void spawn(F&& start)
+    {
+        (void)withStopToken({}, std::forward<F>(start));
+    }
 
     std::string id() const override { return callId_ + localTag_; }
     Direction direction() const override { return dir_; }
@@ -480,22 +489,24 @@ public:
         phase_ = Phase::Calling;
         media_ = ua_->mediaFactory ? ua_->mediaFactory(options) : nullptr;
         emit(CallState::Initiation, Originator::Local, {});
-        auto t = sendInitialInvite();
+        spawn([&] { return sendInitialInvite(); });
     }
 
     Task<void> sendInitialInvite()
     {
+        co_await bindTo(uaLifetime_);
         auto self = shared();
         std::string offer;
         try {
             if (media_)
                 offer = co_await media_->createOffer();
+        } catch (const Cancelled&) {
+            throw; // the user agent is gone
         } catch (...) {
-            if (!gone())
-                finish(CallState::Failed, Originator::Local, {0, "WebRTC Error"});
+            finish(CallState::Failed, Originator::Local, {0, "WebRTC Error"});
             co_return;
         }
-        if (gone() || phase_ == Phase::Terminated)
+        if (phase_ == Phase::Terminated)
             co_return;
         Message req;
         req.method = "INVITE";
@@ -580,22 +591,24 @@ public:
         phase_ = Phase::Confirmed;
         setupSessionTimer(r, /*weAreUac=*/true, /*initial=*/true);
         emit(CallState::Confirmed, Originator::Local, {r.status, r.reason});
-        auto t = applyAnswer(r.body);
+        spawn([&] { return applyAnswer(r.body); });
     }
 
     Task<void> applyAnswer(std::string sdp)
     {
+        co_await bindTo(uaLifetime_);
         auto self = shared();
         if (!media_ || sdp.empty())
             co_return;
         try {
             co_await media_->setRemoteDescription(SdpType::Answer, sdp);
+        } catch (const Cancelled&) {
+            throw; // the user agent is gone
         } catch (...) {
-            if (!gone())
-                terminate(488, "Not Acceptable Here");
+            terminate(488, "Not Acceptable Here");
             co_return;
         }
-        if (!gone() && phase_ != Phase::Terminated)
+        if (phase_ != Phase::Terminated)
             emit(CallState::Stream, Originator::Remote, {});
     }
 
@@ -636,11 +649,12 @@ public:
             return;
         answering_ = true;
         options_ = options;
-        auto t = doAnswer();
+        spawn([&] { return doAnswer(); });
     }
 
     Task<void> doAnswer()
     {
+        co_await bindTo(uaLifetime_);
         auto self = shared();
         media_ = ua_->mediaFactory ? ua_->mediaFactory(options_) : nullptr;
         std::string answer;
@@ -650,12 +664,14 @@ public:
                 remoteHold_ = sdp::isRemoteHold(sdp::direction(initial_.body));
                 answer = co_await media_->createAnswer();
             }
+        } catch (const Cancelled&) {
+            throw; // the user agent is gone
         } catch (...) {
-            if (!gone() && phase_ == Phase::Ringing)
+            if (phase_ == Phase::Ringing)
                 terminate(488, "Not Acceptable Here");
             co_return;
         }
-        if (gone() || phase_ != Phase::Ringing)
+        if (phase_ != Phase::Ringing)
             co_return;
         phase_ = Phase::WaitingAck;
         ua_->respond(initial_, 200, "OK", localTag_, [&](Message& m) {
@@ -728,7 +744,7 @@ public:
             std::string reason = "BYE";
             finish(CallState::Ended, Originator::Remote, {code, reason});
         } else if (m == "INVITE" || m == "UPDATE") {
-            auto t = onReoffer(req);
+            spawn([&] { return onReoffer(req); });
         } else if (m == "INFO") {
             ua_->respond(req, 200, "OK");
             ua_->forListeners([&](Listener* l) { l->newInfo(shared(), req); });
@@ -748,6 +764,7 @@ public:
 
     Task<void> onReoffer(Message req)
     {
+        co_await bindTo(uaLifetime_);
         auto self = shared();
         if (phase_ != Phase::Confirmed) {
             ua_->respond(req, phase_ == Phase::Terminated ? 481 : 491,
@@ -775,10 +792,10 @@ public:
             try {
                 if (media_)
                     offer = sdp::withDirection(co_await media_->createOffer(), sdp::directionFor(localHold_, remoteHold_));
+            } catch (const Cancelled&) {
+                throw; // the user agent is gone
             } catch (...) {
             }
-            if (gone())
-                co_return;
             remoteReofferInFlight_ = false;
             awaitingAckAnswer_ = true;
             ua_->respond(req, 200, "OK", {}, [&](Message& r) {
@@ -800,14 +817,13 @@ public:
                 co_await media_->setRemoteDescription(SdpType::Offer, req.body);
                 answer = co_await media_->createAnswer();
             }
+        } catch (const Cancelled&) {
+            throw; // the user agent is gone
         } catch (...) {
             remoteReofferInFlight_ = false;
-            if (!gone())
-                ua_->respond(req, 488, "Not Acceptable Here");
+            ua_->respond(req, 488, "Not Acceptable Here");
             co_return;
         }
-        if (gone())
-            co_return;
         remoteReofferInFlight_ = false;
         if (phase_ == Phase::Terminated) {
             ua_->respond(req, 481, "Call/Transaction Does Not Exist");
@@ -967,7 +983,7 @@ public:
         localHold_ = true;
         if (media_)
             media_->setHold(true);
-        auto t = sendReoffer(std::move(answered), true);
+        spawn([&] { return sendReoffer(std::move(answered), true); });
         return true;
     }
 
@@ -976,26 +992,27 @@ public:
         if (phase_ != Phase::Confirmed || !localHold_ || reofferInFlight_ || remoteReofferInFlight_)
             return false;
         localHold_ = false;
-        auto t = sendReoffer(std::move(answered), false);
+        spawn([&] { return sendReoffer(std::move(answered), false); });
         return true;
     }
 
     Task<void> sendReoffer(std::function<void()> answered, bool holding)
     {
+        co_await bindTo(uaLifetime_);
         auto self = shared();
         reofferInFlight_ = true;
         std::string offer;
         try {
             if (media_)
                 offer = sdp::withDirection(co_await media_->createOffer(), sdp::directionFor(localHold_, remoteHold_));
+        } catch (const Cancelled&) {
+            throw; // the user agent is gone
         } catch (...) {
             reofferInFlight_ = false;
-            if (answered && !gone())
+            if (answered)
                 answered();
             co_return;
         }
-        if (gone())
-            co_return;
         if (phase_ != Phase::Confirmed) {
             reofferInFlight_ = false;
             co_return;
@@ -1019,22 +1036,23 @@ public:
                     return;
                 if (r.status < 300)
                     s->sendAck(r.headerOr("CSeq"));
-                auto t = s->afterReoffer(r, answered, holding);
+                spawn([&] { return s->afterReoffer(r, answered, holding); });
             },
             [w = weak()]() -> std::uint32_t { auto s = w.lock(); return s ? ++s->localSeq_ : 1; });
     }
 
     Task<void> afterReoffer(Message r, std::function<void()> answered, bool holding)
     {
+        co_await bindTo(uaLifetime_);
         auto self = shared();
         if (r.status >= 200 && r.status < 300) {
             if (media_ && !r.body.empty()) {
                 try {
                     co_await media_->setRemoteDescription(SdpType::Answer, r.body);
+                } catch (const Cancelled&) {
+                    throw; // the user agent is gone
                 } catch (...) {
                 }
-                if (gone())
-                    co_return;
             }
             if (!holding && media_)
                 media_->setHold(false);
@@ -1161,7 +1179,7 @@ public:
 
     // ---- internals used by the UA
     UserAgent::Impl* ua_;
-    std::weak_ptr<int> uaAlive_;
+    LifetimeRef uaLifetime_;
     Direction dir_;
     Phase phase_ = Phase::New;
     CallState state_ = CallState::Initiation;
@@ -1657,7 +1675,7 @@ UserAgent::UserAgent(std::unique_ptr<Transport> transport, MediaHandlerFactory m
 UserAgent::~UserAgent()
 {
     d->listeners.clear();
-    d->alive.reset();
+    d->lifetime.end();
     d->stopping = true;
     d->started = false;
     for (auto& [k, s] : d->sessions)
