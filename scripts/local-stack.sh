@@ -46,7 +46,7 @@ start() {
   local ws="${base/http:/ws:}"
   # Every role points at the fake: JSON-RPC roles at /rpc/<role>, the event
   # channels at /ws/<channel>/, the web pages at plain paths.
-  python3 - "$base" "$ws" "$root/src/env/config_roles.h" >"$config.tmp" <<'PY'
+  python3 - "$base" "$ws" "$root/src/base/env/config_roles.h" >"$config.tmp" <<'PY'
 import json, re, sys
 base, ws, header = sys.argv[1], sys.argv[2], sys.argv[3]
 roles = re.findall(r"X\((\w+)\)", open(header).read().split("TVY_CONFIG_ROLES(X)", 1)[1].split("enum class", 1)[0])

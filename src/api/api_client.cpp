@@ -2,8 +2,8 @@
 
 #include "api/api_client_hooks.h"
 #include "api/api_masking.h"
-#include "app/app_debug.h"
-#include "app/app_logs.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
 #include "platform/async/awaitables.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "api/api_data_provider.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/async/clock.h"
 
 #include <QDateTime>

@@ -1,6 +1,8 @@
 #include "api/api_masking.h"
 
-#include "app/log_masking.h"
+#include "base/log_masking.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tvy::api_masking {
 

@@ -5,7 +5,7 @@
 // app/log_masking.h, plus the settings document). What is sent is never
 // changed.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <QString>
 

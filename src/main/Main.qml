@@ -1,14 +1,17 @@
 import QtQuick
+import Telvoy
 import Telvoy.Ui
 
 // The root of the view tree: one window with the splash drawn at once and the
 // navigator of the routes (Shell.qml, with the controls style it needs) made
 // in the background right after the first frame. The root listener's
-// requests reach the navigator; one that comes before it is ready makes it at
+// switches reach the navigator; one that comes before it is ready makes it at
 // once. The page itself loads while the stored sign-in is checked, so the
 // listener may have moved on before it exists.
 Window {
     id: window
+    required property RootListener rootListener
+    required property SignInScope signIn
     visible: false // the window manager shows it once it is sized
     width: 400
     height: 710
@@ -40,23 +43,30 @@ Window {
     Loader {
         id: shellLoader
         anchors.fill: parent
-        asynchronous: true
-        active: window.firstFrameShown
-        source: "Shell.qml"
+        // Loads the navigator with its required properties: in the
+        // background, or at once (`now`), also when a background load is
+        // under way (a load forced to finish would lose the properties).
+        function load(now) {
+            if (item)
+                return;
+            active = false;
+            asynchronous = !now;
+            setSource("Shell.qml", { rootListener: window.rootListener, signIn: window.signIn });
+            active = true;
+        }
         onLoaded: {
-            if (window.pendingPrebuild.length)
+            if (window.pendingPrebuild !== null)
                 item.prebuild(window.pendingPrebuild);
-            window.pendingPrebuild = "";
+            window.pendingPrebuild = null;
         }
     }
-    property string pendingPrebuild: ""
+    onFirstFrameShownChanged: if (firstFrameShown) shellLoader.load(false)
+    // The route whose page to make before its switch (null: none).
+    property var pendingPrebuild: null
 
     // The navigator now: made on the spot when it is not ready yet.
     function shell() {
-        if (!shellLoader.item) {
-            shellLoader.active = true;
-            shellLoader.asynchronous = false;
-        }
+        shellLoader.load(true);
         return shellLoader.item;
     }
 
@@ -69,23 +79,30 @@ Window {
 
     // The root listener may have moved on while this page was loading.
     Component.onCompleted: {
-        if (rootListener.route !== "/")
-            window.shell().replaceStack(rootListener.route, false);
-        else if (rootListener.pendingRoute.length)
+        if (rootListener.route !== RootListener.Splash)
+            window.shell().replaceStack(rootListener.route);
+        else if (rootListener.pendingRoute !== rootListener.route)
             window.pendingPrebuild = rootListener.pendingRoute;
     }
 
     Connections {
-        target: rootListener
-        function onRoutePending(route) {
-            if (shellLoader.item)
-                shellLoader.item.prebuild(route);
-            else
-                window.pendingPrebuild = route;
-        }
-        function onReplaceStack(route, conflictAlert) {
-            window.pendingPrebuild = "";
-            window.shell().replaceStack(route, conflictAlert);
+        target: window.rootListener
+        function onPresented(prompt, route) {
+            switch (prompt) {
+            case RootListener.PrepareRoute:
+                if (shellLoader.item)
+                    shellLoader.item.prebuild(route);
+                else
+                    window.pendingPrebuild = route;
+                break;
+            case RootListener.ReplaceStack:
+                window.pendingPrebuild = null;
+                window.shell().replaceStack(route);
+                break;
+            case RootListener.SignedInElsewhere:
+                window.shell().alertSignedInElsewhere();
+                break;
+            }
         }
     }
 

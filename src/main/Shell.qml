@@ -1,26 +1,34 @@
 import QtQuick
 import QtQuick.Controls
+import Telvoy
+import Telvoy.Login
 import Telvoy.Ui
 
 // The navigator of the three routes ("/" splash, "/login", "/core") in the app
 // frame, made behind the first frame. The window (Main.qml) passes the root
-// listener's requests on to replaceStack() and prebuild().
+// listener's switches on to replaceStack(), prebuild() and
+// alertSignedInElsewhere().
 AppRoot {
     id: shell
+    required property RootListener rootListener
+    required property SignInScope signIn
     Accessible.ignored: true
     debugLevel: appDebug ? appDebug.debugLevelCode : DebugLevel.None
 
     // The route the window is on, for the history.
-    property string currentRoute: "/"
+    property int currentRoute: RootListener.Splash
 
-    readonly property var routes: ({
-        "/": splashRoute,
-        "/login": loginRoute,
-        "/core": coreRoute
-    })
+    function routePage(route) {
+        switch (route) {
+        case RootListener.Login: return loginRoute;
+        case RootListener.Core: return coreRoute;
+        default: return splashRoute;
+        }
+    }
     Component { id: splashRoute; SplashPage {} }
-    Component { id: loginRoute; LoginView {} }
-    Component { id: coreRoute; CorePlaceholder {} }
+    // The login screen's controller lives as long as its page.
+    Component { id: loginRoute; LoginView { id: loginPage; bloc: shell.signIn.createLoginController(loginPage) } }
+    Component { id: coreRoute; CorePlaceholder { authentication: shell.signIn.authentication } }
 
     StackView {
         id: navigator
@@ -42,7 +50,7 @@ AppRoot {
         if (prebuilt && prebuilt.route === route)
             return;
         dropPrebuilt();
-        prebuilt = { route: route, incubator: routes[route].incubateObject(prebuiltHolder, {}, Qt.Asynchronous) };
+        prebuilt = { route: route, incubator: routePage(route).incubateObject(prebuiltHolder, {}, Qt.Asynchronous) };
     }
     function dropPrebuilt() {
         if (!prebuilt)
@@ -67,14 +75,14 @@ AppRoot {
             return;
         var names = [];
         for (var i = 0; i < navigator.depth; ++i)
-            names.push(i === 0 ? shell.currentRoute : "");
+            names.push(i === 0 ? shell.rootListener.routeName(shell.currentRoute) : "");
         routeHistory.setRoutes(names);
     }
 
     // Replacing the whole stack: the route alone remains. Pages the stack did
     // not make itself (prebuilt ones) are destroyed here once they leave it.
     property var ownedPages: []
-    function replaceStack(route, conflictAlert) {
+    function replaceStack(route) {
         currentRoute = route;
         replacing = true;
         var leaving = ownedPages;
@@ -91,14 +99,17 @@ AppRoot {
             navigator.push(page, {}, StackView.Immediate);
         } else {
             dropPrebuilt();
-            navigator.push(routes[route], {}, StackView.Immediate);
+            navigator.push(routePage(route), {}, StackView.Immediate);
         }
         replacing = false;
         reportRoutes();
-        if (conflictAlert)
-            SnackBars.alert(navigator.currentItem,
-                            qsTr("Your SIP account is logged in from another device. If it wasn’t you, contact "),
-                            { autoHide: false, linkText: qsTr("support."), link: config ? config.support : "" });
+    }
+    // The SIP account is used on another device: an alert over the page
+    // shown, until closed.
+    function alertSignedInElsewhere() {
+        SnackBars.alert(navigator.currentItem,
+                        qsTr("Your SIP account is logged in from another device. If it wasn’t you, contact "),
+                        { autoHide: false, linkText: qsTr("support."), link: config ? config.support : "" });
     }
 
     // A listen-in link waits for the agent to agree.

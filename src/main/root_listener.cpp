@@ -1,6 +1,6 @@
 #include "main/root_listener.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/async/clock.h"
 
 #include <memory>
@@ -16,37 +16,58 @@ RootListener::~RootListener()
         clock().cancelTimer(t);
 }
 
-void RootListener::onStatus(int status)
+QString RootListener::nameOf(Route route)
 {
-    log.d(this, "status: " + std::to_string(status));
+    switch (route) {
+    case Route::Splash: return QStringLiteral("/");
+    case Route::Login: return QStringLiteral("/login");
+    case Route::Core: return QStringLiteral("/core");
+    }
+    return QStringLiteral("/");
+}
+
+void RootListener::onStatus(AuthenticationStatus status)
+{
+    log.d(this, "status: " + std::string(authenticationStatusName(status)));
     switch (status) {
-    case Authenticated:
+    case AuthenticationStatus::authenticated: {
+        const Route pending = pendingRoute();
         for (auto t : std::exchange(timers_, {}))
             clock().cancelTimer(t);
-        go(QStringLiteral("/core"), false);
-        break;
-    case Unauthenticated:
-    case ConflictUnauthenticated: {
-        const bool alert = status == ConflictUnauthenticated;
-        auto id = std::make_shared<std::uint64_t>(0);
-        *id = clock().startTimer(Millis(1000), false, [this, alert, id] {
-            std::erase(timers_, *id);
-            go(QStringLiteral("/login"), alert);
-        });
-        timers_.push_back(*id);
-        emit routePending(QStringLiteral("/login"));
+        go(Route::Core, false, pending);
         break;
     }
-    default:
+    case AuthenticationStatus::unauthenticated:
+    case AuthenticationStatus::conflictUnauthenticated: {
+        const bool elsewhere = status == AuthenticationStatus::conflictUnauthenticated;
+        auto id = std::make_shared<std::uint64_t>(0);
+        *id = clock().startTimer(Millis(1000), false, [this, elsewhere, id] {
+            const Route pending = pendingRoute();
+            std::erase(timers_, *id);
+            go(Route::Login, elsewhere, pending);
+        });
+        const Route pending = pendingRoute();
+        timers_.push_back(*id);
+        if (pendingRoute() != pending)
+            emit stateChanged();
+        emit presented(Prompt::PrepareRoute, Route::Login);
+        break;
+    }
+    case AuthenticationStatus::unknown:
+    case AuthenticationStatus::progress:
         break;
     }
 }
 
-void RootListener::go(const QString& route, bool alert)
+void RootListener::go(Route route, bool signedInElsewhere, Route pendingBefore)
 {
+    const Route before = route_;
     route_ = route;
-    emit replaceStack(route, alert);
-    emit routeChanged();
+    if (route_ != before || pendingRoute() != pendingBefore)
+        emit stateChanged();
+    emit presented(Prompt::ReplaceStack, route);
+    if (signedInElsewhere)
+        emit presented(Prompt::SignedInElsewhere, route);
 }
 
 } // namespace tvy

@@ -1,12 +1,13 @@
 #include "main/shell_app.h"
 
-#include "app/app_config.h"
-#include "app/app_debug.h"
-#include "env/app_stage.h"
-#include "app/app_logs.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_lifecycle.h"
 #include "app/shell/app_window_manager.h"
+#include "base/app_config.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
+#include "bloc/authentication/authentication_bloc.h"
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
 #include "main/core_scope.h"
@@ -88,8 +89,9 @@ bool ShellApp::run(Bootstrap& bootstrap)
     signIn_ = new SignInScope(*storage_, *root_, this);
     connect(signIn_->authentication(), SIGNAL(stateChanged()), this, SLOT(onFirstStatus()), Qt::SingleShotConnection);
     followCoreRoute();
-    engine_->rootContext()->setContextProperty(QStringLiteral("rootListener"), root_);
-    engine_->rootContext()->setContextProperty(QStringLiteral("signIn"), signIn_);
+    // The root page's required properties: its controllers.
+    engine_->setInitialProperties({{QStringLiteral("rootListener"), QVariant::fromValue(root_)},
+                                   {QStringLiteral("signIn"), QVariant::fromValue(signIn_)}});
     engine_->rootContext()->setContextProperty(QStringLiteral("windowManager"), &appWindowManager());
     engine_->rootContext()->setContextProperty(QStringLiteral("deepLinking"), &appDeepLinking());
     engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
@@ -147,8 +149,8 @@ void ShellApp::onFirstStatus() { probeMark("firstStatus"); }
 
 void ShellApp::followCoreRoute()
 {
-    connect(root_, &RootListener::routeChanged, this, [this] {
-        const bool onCore = root_->route() == QLatin1String("/core");
+    connect(root_, &RootListener::stateChanged, this, [this] {
+        const bool onCore = root_->route() == RootListener::Route::Core;
         if (onCore && !core_) {
             try {
                 core_ = new CoreScope(*signIn_->repositories(), this);
@@ -181,9 +183,11 @@ void ShellApp::startProbe(QQuickWindow* window)
         disconnect(*first);
         print("first-frame");
     }, Qt::QueuedConnection);
-    connect(root_, &RootListener::routeChanged, this, [this, window, print] {
-        if (root_->route() != QLatin1String("/login"))
+    auto onLogin = std::make_shared<QMetaObject::Connection>();
+    *onLogin = connect(root_, &RootListener::stateChanged, this, [this, window, print, onLogin] {
+        if (root_->route() != RootListener::Route::Login)
             return;
+        disconnect(*onLogin);
         print("step route:/login");
         QTimer::singleShot(0, this, [print] { print("step loginPageBuilt"); });
         auto conn = std::make_shared<QMetaObject::Connection>();

@@ -1,7 +1,7 @@
 #include "main/sign_in_scope.h"
 
-#include "app/app_logs.h"
 #include "app/shell/app_deep_linking.h"
+#include "base/app_logs.h"
 #include "main/root_listener.h"
 
 #include "bloc/authentication/authentication_bloc.h"
@@ -10,29 +10,15 @@
 #include "repositories/user/user_repository.h"
 
 #include <QPointer>
+#include <QQmlEngine>
 
 namespace tvy {
-
-namespace {
-int rootStatus(const QString& name)
-{
-    if (name == QLatin1String("progress"))
-        return RootListener::Progress;
-    if (name == QLatin1String("authenticated"))
-        return RootListener::Authenticated;
-    if (name == QLatin1String("unauthenticated"))
-        return RootListener::Unauthenticated;
-    if (name == QLatin1String("conflictUnauthenticated"))
-        return RootListener::ConflictUnauthenticated;
-    return RootListener::Unknown;
-}
-} // namespace
 
 SignInScope::SignInScope(LocalStorage& storage, RootListener& root, QObject* parent)
     : QObject(parent), repositories_(getRepositoryProviders(storage))
 {
     auth_ = new AuthenticationBloc(repositories_->get<AuthenticationRepository>(), this);
-    connect(auth_, &BlocBase::stateChanged, &root, [this, &root] { root.onStatus(rootStatus(auth_->statusName())); });
+    connect(auth_, &BlocBase::stateChanged, &root, [this, &root] { root.onStatus(auth_->state().status); });
     // Messenger dialog links open only for the project signed in to.
     appDeepLinking().setSignedInProject([this]() -> std::optional<std::string> {
         auto* users = repositories_ ? repositories_->find<UserRepository>() : nullptr;
@@ -55,31 +41,23 @@ SignInScope::~SignInScope()
     repositories_.reset();
 }
 
-QObject* SignInScope::authentication() const { return auth_; }
-
-QObject* SignInScope::createLoginController()
+LoginBloc* SignInScope::createLoginController(QObject* page)
 {
     auto* bloc = new LoginBloc(repositories_->get<AuthenticationRepository>(), this);
+    QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
     bloc->start();
-    return bloc;
-}
-
-void SignInScope::releaseLoginController(QObject* controller)
-{
-    auto* bloc = qobject_cast<LoginBloc*>(controller);
-    if (!bloc)
-        return;
     QPointer<LoginBloc> guard(bloc);
-    detach(bloc->close(), [guard](std::exception_ptr) {
-        if (guard)
-            guard->deleteLater();
-    });
-}
-
-void SignInScope::logout()
-{
-    if (auth_)
-        auth_->requestLogout();
+    auto release = [guard] {
+        if (!guard)
+            return;
+        detach(guard->close(), [guard](std::exception_ptr) {
+            if (guard)
+                guard->deleteLater();
+        });
+    };
+    if (page)
+        connect(page, &QObject::destroyed, bloc, release);
+    return bloc;
 }
 
 

@@ -1,8 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
+
+Q_MOC_INCLUDE("bloc/authentication/authentication_bloc.h")
+Q_MOC_INCLUDE("bloc/login/login_bloc.h")
 
 namespace tvy {
 
@@ -10,25 +14,26 @@ class LocalStorage;
 class RepositoryScope;
 class RootListener;
 class AuthenticationBloc;
+class LoginBloc;
 
 // The repositories of the run and the authentication controller, whose
 // status drives the root listener; it makes the sign-in controller of each
 // login screen.
 class SignInScope : public QObject {
     Q_OBJECT
-    Q_PROPERTY(QObject* authentication READ authentication CONSTANT)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the shell")
+    Q_PROPERTY(tvy::AuthenticationBloc* authentication READ authentication CONSTANT)
 public:
     SignInScope(LocalStorage& storage, RootListener& root, QObject* parent = nullptr);
     ~SignInScope() override;
 
-    QObject* authentication() const;
+    AuthenticationBloc* authentication() const { return auth_; }
     RepositoryScope* repositories() const { return repositories_.get(); }
 
-    // A new sign-in controller for a login screen; closed and freed by
-    // releaseLoginController().
-    Q_INVOKABLE QObject* createLoginController();
-    Q_INVOKABLE void releaseLoginController(QObject* controller);
-    Q_INVOKABLE void logout();
+    // A new sign-in controller for the login screen `page`, closed and freed
+    // when the page goes.
+    Q_INVOKABLE tvy::LoginBloc* createLoginController(QObject* page);
 
 private:
     std::unique_ptr<RepositoryScope> repositories_;

@@ -3,8 +3,8 @@
 #include "data_providers/backend/version_data_providers.h"
 #include "repositories/version/version_repository.h"
 
-#include "app/app_config.h"
-#include "repositories/auth/push_approve_repository.h"
+#include "base/app_config.h"
+#include "base/env/app_stage.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/auth/zqw_api_data_provider.h"
@@ -13,14 +13,15 @@
 #include "data_providers/store/registry_data_provider.h"
 #include "data_providers/store/settings_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
-#include "env/app_stage.h"
 #include "repositories/auth/authentication_repository.h"
+#include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
+#include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/registry/registry_repository.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
+#include "repositories/taskbar/notification_taskbar_repository.h"
 #include "repositories/user/user_repository.h"
-#include "services/badge/notification_taskbar.h"
 
 namespace tvy {
 
@@ -99,6 +100,10 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         auto appInfo = std::make_shared<AppInfoDataProvider>(s.storage_);
         auto versions = std::make_shared<TVYVersionAPIDataProvider>(role(ConfigRole::tvyBackendApi));
         return own(std::make_unique<VersionRepository>(*appInfo, *versions), appInfo, versions);
+    });
+    add<CallStatisticRepository>("CallStatisticRepository", [role](RepositoryScope& s) {
+        return std::make_shared<CallStatisticRepository>(
+            std::make_unique<CallStatisticDataProvider>(role(ConfigRole::tvyBackendApi)), *s.user_);
     });
     add<NotificationTaskbarRepository>("NotificationTaskbarRepository", [](RepositoryScope&) {
         return std::make_shared<NotificationTaskbarRepository>(std::make_unique<LinuxNotificationTaskbar>());

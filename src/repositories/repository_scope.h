@@ -9,7 +9,7 @@
 //   auto scope = getRepositoryProviders(localStorage);
 //   auto& auth = scope->get<AuthenticationRepository>();
 
-#include "env/config_roles.h"
+#include "base/env/config_roles.h"
 
 #include <QString>
 

@@ -1,8 +1,8 @@
 #include "app/internet/app_internet_connection_checker.h"
 
-#include "app/app_config.h"
-#include "app/app_logs.h"
-#include "env/app_stage.h"
+#include "base/app_config.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
 
 #include <QUrl>
 #include "isolates/reachability/internet_checker_isolate_host.h"

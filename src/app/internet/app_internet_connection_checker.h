@@ -11,7 +11,7 @@
 #include <QObject>
 
 #ifndef Q_MOC_RUN // moc cannot read the coroutine headers
-#include "app/app.h"
+#include "base/app.h"
 #include "platform/async/lifetime.h"
 #endif
 

@@ -1,6 +1,6 @@
 #include "app/shell/app_deep_linking.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QMetaMethod>
 #include <QUrl>

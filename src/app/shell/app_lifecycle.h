@@ -2,8 +2,8 @@
 
 // moc cannot parse the coroutine headers; it needs only this class.
 #ifndef Q_MOC_RUN
-#include "app/app.h"
 #include "app/app_lifecycle_listeners.h"
+#include "base/app.h"
 #endif
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "app/shell/single_instance.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QCryptographicHash>
 #include <QLocalServer>

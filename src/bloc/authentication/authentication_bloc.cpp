@@ -1,6 +1,6 @@
 #include "bloc/authentication/authentication_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 namespace tvy {
 
@@ -41,9 +41,21 @@ Task<void> AuthenticationBloc::close()
     co_await AbstractInternetBloc::close();
 }
 
-QString AuthenticationBloc::statusName() const
+AuthenticationBloc::Status AuthenticationBloc::status() const
 {
-    return QString::fromUtf8(authenticationStatusName(state().status).data());
+    switch (state().status) {
+    case AuthenticationStatus::unknown: return Status::Unknown;
+    case AuthenticationStatus::progress: return Status::Progress;
+    case AuthenticationStatus::authenticated: return Status::Authenticated;
+    case AuthenticationStatus::unauthenticated: return Status::Unauthenticated;
+    case AuthenticationStatus::conflictUnauthenticated: return Status::ConflictUnauthenticated;
+    }
+    return Status::Unknown;
+}
+
+void AuthenticationBloc::presentToViews(const AuthenticationPresentationError& event)
+{
+    Q_EMIT presented(Prompt::Error, QString::fromStdString(event.message));
 }
 
 void AuthenticationBloc::onInternetOnline()

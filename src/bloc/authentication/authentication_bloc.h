@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/abstract_internet_bloc.h"
@@ -33,25 +34,38 @@ struct AuthenticationPresentationError {
 
 class AuthenticationBloc : public AbstractInternetBloc<AuthenticationState, AuthenticationPresentationError> {
     Q_OBJECT
-    // The status's name: "unknown", "authenticated", "unauthenticated", ...
-    Q_PROPERTY(QString status READ statusName NOTIFY stateChanged)
+    QML_ELEMENT
+    QML_UNCREATABLE("made by SignInScope")
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
     Q_PROPERTY(bool authenticated READ isAuthenticated NOTIFY stateChanged)
 
 public:
+    // The state's `AuthenticationStatus`.
+    enum class Status { Unknown, Progress, Authenticated, Unauthenticated, ConflictUnauthenticated };
+    Q_ENUM(Status)
+    // The one-shot events of `presented`: Error, a text for the user (shown
+    // with a "Retry" action that calls refreshUser()).
+    enum class Prompt { Error };
+    Q_ENUM(Prompt)
+
     explicit AuthenticationBloc(AuthenticationRepository& repository, QObject* parent = nullptr);
     ~AuthenticationBloc() override;
 
     void start() override;
     Task<void> close() override;
 
-    QString statusName() const;
+    Status status() const;
     bool isAuthenticated() const { return state().status == AuthenticationStatus::authenticated; }
 
     Q_INVOKABLE void requestLogout() { add(AuthenticationLogoutRequested{}); }
     Q_INVOKABLE void refreshUser() { add(AuthenticationRefreshUser{}); }
 
+Q_SIGNALS:
+    void presented(tvy::AuthenticationBloc::Prompt prompt, const QString& text);
+
 protected:
     void onInternetOnline() override;
+    void presentToViews(const AuthenticationPresentationError& event) override;
 
 private:
     Task<void> onStatusChanged(const AuthenticationStatusChanged& event, Emitter<AuthenticationState>& emitter);

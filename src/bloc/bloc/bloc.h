@@ -27,7 +27,19 @@
 // that catches everything must rethrow Cancelled. Emitting a state equal to
 // the current one does nothing (name the parameter `emitter`: Qt defines
 // `emit` as a macro). Besides the state, a controller has a stream
-// of one-shot presentation events (message bars, dialogs, navigation).
+// of one-shot presentation events (message bars, dialogs, navigation). A
+// handler sends one with present(emitter, next, event): the state first, then
+// the event, so a view reacting to the event already shows the state it goes
+// with; the event comes even when the state did not change.
+//
+// The QML face of a controller that views use:
+//   - state as Q_PROPERTYs with NOTIFY stateChanged, kinds as Q_ENUMs;
+//   - one typed signal `presented(...)` that presentToViews() emits for every
+//     presentation event; views take one-shot events from it in Connections,
+//     never by comparing old and new state;
+//   - QML_ELEMENT + QML_UNCREATABLE in the feature's QML module (CMake:
+//     telvoy_feature); views declare `required property`, which src/main
+//     fills with createWithInitialProperties.
 //
 // close() cancels running handlers, drops queued events, stops the timers and
 // subscriptions the controller handed to it, and from then on nothing reaches
@@ -281,12 +293,36 @@ protected:
         }
     }
 
-    // Sends a one-shot presentation event to whoever listens now.
+    // Sends a one-shot presentation event to whoever listens now: the C++
+    // receivers of onPresentation, then the views (presentToViews).
     void present(const Presentation& event)
     {
+        if (isClosed())
+            return;
+        Q_EMIT presentationEvent(QVariant::fromValue(event));
         if (!isClosed())
-            Q_EMIT presentationEvent(QVariant::fromValue(event));
+            presentToViews(event);
     }
+
+    // From a handler: emits `next`, then presents `event`. Nothing once the
+    // handler finished or was cancelled.
+    void present(Emitter<State>& emitter, State next, const Presentation& event)
+    {
+        if (emitter.isDone())
+            return;
+        emitter(std::move(next));
+        present(event);
+    }
+    // From a handler whose event goes with the current state.
+    void present(Emitter<State>& emitter, const Presentation& event)
+    {
+        if (!emitter.isDone())
+            present(event);
+    }
+
+    // The views' side of a presentation event: a controller with a QML face
+    // emits its typed `presented` signal here.
+    virtual void presentToViews(const Presentation&) {}
 
 private:
     template <class M>

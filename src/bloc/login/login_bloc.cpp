@@ -1,10 +1,10 @@
 #include "bloc/login/login_bloc.h"
 
-#include "app/app_config.h"
-#include "app/app_debug.h"
-#include "app/app_logs.h"
-#include "env/app_stage.h"
-#include "services/helpers/crypto_helper.h"
+#include "base/app_config.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
+#include "base/helpers/crypto_helper.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -79,14 +79,15 @@ LoginState LoginBloc::accountsShown(std::vector<Account> accounts, LoginType log
     return next;
 }
 
-// Back to the form with the failure's user message.
-LoginState LoginBloc::signInFailed(const std::exception_ptr& failure) const
+// Back to the form with the failure's user message, and an alert with it.
+void LoginBloc::showSignInFailed(Emitter<LoginState>& emitter, const std::exception_ptr& failure)
 {
     LoginState next = state();
     next.status = LoginStatus::form;
     next.formStatus = SubmissionStatus::failure;
     next.error = userMessageOf(failure);
-    return next;
+    const QString text = QString::fromStdString(*next.error);
+    show(emitter, std::move(next), {{Prompt::SignInFailed, text}});
 }
 
 Task<void> LoginBloc::close()
@@ -103,21 +104,34 @@ void LoginBloc::forgetOauthHandler()
     }
 }
 
-QString LoginBloc::statusName() const
+LoginBloc::Status LoginBloc::status() const
 {
-    return state().status == LoginStatus::form ? QStringLiteral("form") : QStringLiteral("accounts");
+    return state().status == LoginStatus::form ? Status::Form : Status::Accounts;
 }
 
-QString LoginBloc::formStatusName() const
+LoginBloc::FormStatus LoginBloc::formStatus() const
 {
     switch (state().formStatus) {
-    case SubmissionStatus::initial: return QStringLiteral("initial");
-    case SubmissionStatus::inProgress: return QStringLiteral("inProgress");
-    case SubmissionStatus::success: return QStringLiteral("success");
-    case SubmissionStatus::failure: return QStringLiteral("failure");
-    case SubmissionStatus::canceled: return QStringLiteral("canceled");
+    case SubmissionStatus::initial: return FormStatus::Initial;
+    case SubmissionStatus::inProgress: return FormStatus::InProgress;
+    case SubmissionStatus::success: return FormStatus::Success;
+    case SubmissionStatus::failure: return FormStatus::Failure;
+    case SubmissionStatus::canceled: return FormStatus::Canceled;
     }
-    return {};
+    return FormStatus::Initial;
+}
+
+void LoginBloc::presentToViews(const LoginPresentation& event) { Q_EMIT presented(event.prompt, event.text); }
+
+void LoginBloc::show(Emitter<LoginState>& emitter, LoginState next, std::optional<LoginPresentation> prompt)
+{
+    const bool formAgain = state().status == LoginStatus::accounts && next.status == LoginStatus::form;
+    if (formAgain)
+        present(emitter, std::move(next), {Prompt::FormCleared, {}});
+    else
+        emitter(std::move(next));
+    if (prompt)
+        present(emitter, *prompt);
 }
 
 QString LoginBloc::usernameError() const
@@ -218,7 +232,7 @@ Task<void> LoginBloc::onSubmitted(const LoginSubmitted&, Emitter<LoginState>& em
     std::exception_ptr failure;
     try {
         auto accounts = co_await repository_.login(username, password, LoginType::credentials);
-        emitter(accountsShown(std::move(accounts), LoginType::credentials));
+        show(emitter, accountsShown(std::move(accounts), LoginType::credentials), {{Prompt::AccountsFetched, {}}});
         co_return;
     } catch (const Cancelled&) {
         throw;
@@ -226,7 +240,7 @@ Task<void> LoginBloc::onSubmitted(const LoginSubmitted&, Emitter<LoginState>& em
         failure = std::current_exception();
     }
     log.e(this, "_onSubmitted", failure);
-    emitter(signInFailed(failure));
+    showSignInFailed(emitter, failure);
 }
 
 Task<void> LoginBloc::onSipSelectionConfirmed(const LoginSipSelectionConfirmed& event, Emitter<LoginState>& emitter)
@@ -284,13 +298,14 @@ Task<void> LoginBloc::onSipSelectionConfirmed(const LoginSipSelectionConfirmed& 
     next.error = translated(kProvideCorrectAccount);
     next.loginAccountOption.reset();
     next.formStatus = SubmissionStatus::failure;
-    emitter(std::move(next));
+    const QString text = QString::fromStdString(*next.error);
+    show(emitter, std::move(next), {{Prompt::SipAuthorisationFailed, text}});
 }
 
 void LoginBloc::onReset(const LoginReset&, Emitter<LoginState>& emitter)
 {
     log.d(this, "_loginReset");
-    emitter(LoginState{});
+    show(emitter, LoginState{}, std::nullopt);
 }
 
 void LoginBloc::onRequestToGoogleSignIn(const RequestToGoogleSignIn&, Emitter<LoginState>& emitter)
@@ -313,11 +328,7 @@ void LoginBloc::onRequestToGoogleSignIn(const RequestToGoogleSignIn&, Emitter<Lo
             throw NotFound();
     } catch (const std::exception& e) {
         log.e(this, "_requestToGoogleSignIn", e);
-        LoginState next = state();
-        next.status = LoginStatus::form;
-        next.formStatus = SubmissionStatus::failure;
-        next.error = userMessageOf(std::current_exception());
-        emitter(std::move(next));
+        showSignInFailed(emitter, std::current_exception());
     }
 }
 
@@ -353,11 +364,7 @@ void LoginBloc::onRequestToAppleSignIn(const RequestToAppleSignIn&, Emitter<Logi
 {
     log.d(this, "_requestToAppleSignIn");
     // No Apple ID service on the desktop.
-    LoginState next = state();
-    next.status = LoginStatus::form;
-    next.formStatus = SubmissionStatus::failure;
-    next.error = UnexpectedError().message();
-    emitter(std::move(next));
+    showSignInFailed(emitter, std::make_exception_ptr(UnexpectedError()));
 }
 
 Task<void> LoginBloc::onAppleSignInLogin(const AppleSignInLogin&, Emitter<LoginState>& emitter)
@@ -381,7 +388,7 @@ Task<void> LoginBloc::oauthLogin(LoginType loginType, Emitter<LoginState>& emitt
     std::exception_ptr failure;
     try {
         auto accounts = co_await repository_.login(login, password, loginType);
-        emitter(accountsShown(std::move(accounts), loginType));
+        show(emitter, accountsShown(std::move(accounts), loginType), {{Prompt::AccountsFetched, {}}});
         co_return;
     } catch (const Cancelled&) {
         throw;
@@ -389,7 +396,7 @@ Task<void> LoginBloc::oauthLogin(LoginType loginType, Emitter<LoginState>& emitt
         failure = std::current_exception();
     }
     log.e(this, "_onOauthSignInLogin", failure);
-    emitter(signInFailed(failure));
+    showSignInFailed(emitter, failure);
 }
 
 } // namespace tvy

@@ -2,17 +2,18 @@
 
 // Drives the sign-in screens: the typed login name and password, the sign-in
 // (credentials or Google), the returned project accounts, and the
-// authorisation of the chosen SIP name. The screens bind to the properties and
-// call the invokables below.
+// authorisation of the chosen SIP name. The screens bind to the properties,
+// call the invokables below and take the one-shot events (alerts, the account
+// step, the cleared form) from `presented`.
 
 #include <QObject>
 #include <QString>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/abstract_lifecycle_bloc.h"
 #include "bloc/login/login_inputs.h"
-#include "data_providers/auth/google_sign_in.h"
 #include "repositories/auth/authentication_repository.h"
 
 #include <chrono>
@@ -66,10 +67,14 @@ struct GoogleSignInLogin {};
 struct RequestToAppleSignIn {};
 struct AppleSignInLogin {};
 
-class LoginBloc : public AbstractLifecycleBloc<LoginState> {
+struct LoginPresentation;
+
+class LoginBloc : public AbstractLifecycleBloc<LoginState, LoginPresentation> {
     Q_OBJECT
-    Q_PROPERTY(QString status READ statusName NOTIFY stateChanged)         // "form", "accounts"
-    Q_PROPERTY(QString formStatus READ formStatusName NOTIFY stateChanged) // "initial", "inProgress", ...
+    QML_ELEMENT
+    QML_UNCREATABLE("made by SignInScope for each login screen")
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(FormStatus formStatus READ formStatus NOTIFY stateChanged)
     Q_PROPERTY(QString username READ username NOTIFY stateChanged)
     Q_PROPERTY(QString password READ password NOTIFY stateChanged)
     Q_PROPERTY(QString usernameError READ usernameError NOTIFY stateChanged)
@@ -83,6 +88,22 @@ class LoginBloc : public AbstractLifecycleBloc<LoginState> {
     Q_PROPERTY(QVariantList accounts READ accountsModel NOTIFY stateChanged)
 
 public:
+    // The step shown (the state's `LoginStatus`).
+    enum class Status { Form, Accounts };
+    Q_ENUM(Status)
+    // The state's `SubmissionStatus`.
+    enum class FormStatus { Initial, InProgress, Success, Failure, Canceled };
+    Q_ENUM(FormStatus)
+    // The one-shot events of `presented`, each after the state it goes with:
+    //   SignInFailed            a sign-in failed: alert with the text (empty:
+    //                           the view's generic failure text);
+    //   AccountsFetched         the accounts came: open the account step;
+    //   SipAuthorisationFailed  the chosen SIP name was refused: alert;
+    //   FormCleared             the account step was left for the form: its
+    //                           fields start empty again.
+    enum class Prompt { SignInFailed, AccountsFetched, SipAuthorisationFailed, FormCleared };
+    Q_ENUM(Prompt)
+
     // How long a Google sign-in attempt accepts its return.
     static constexpr std::chrono::minutes kOauthAttemptLifetime{10};
 
@@ -91,8 +112,8 @@ public:
 
     Task<void> close() override;
 
-    QString statusName() const;
-    QString formStatusName() const;
+    Status status() const;
+    FormStatus formStatus() const;
     QString username() const { return QString::fromStdString(state().username.value); }
     QString password() const { return QString::fromStdString(state().password.value); }
     // The texts shown under the fields: none while a field is pure or valid;
@@ -124,9 +145,18 @@ public:
     };
     const std::optional<OauthAttempt>& oauthAttempt() const { return oauthAttempt_; }
 
+Q_SIGNALS:
+    void presented(tvy::LoginBloc::Prompt prompt, const QString& text);
+
+protected:
+    void presentToViews(const LoginPresentation& event) override;
+
 private:
+    // Emits `next`, then `prompt` when given; leaving the account step for
+    // the form tells the views to clear the form first.
+    void show(Emitter<LoginState>& emitter, LoginState next, std::optional<LoginPresentation> prompt);
     LoginState accountsShown(std::vector<Account> accounts, LoginType loginType) const;
-    LoginState signInFailed(const std::exception_ptr& failure) const;
+    void showSignInFailed(Emitter<LoginState>& emitter, const std::exception_ptr& failure);
     void onUsernameChanged(const LoginUsernameChanged& event, Emitter<LoginState>& emitter);
     void onPasswordChanged(const LoginPasswordChanged& event, Emitter<LoginState>& emitter);
     Task<void> onSubmitted(const LoginSubmitted& event, Emitter<LoginState>& emitter);
@@ -143,6 +173,13 @@ private:
 
     AuthenticationRepository& repository_;
     std::optional<OauthAttempt> oauthAttempt_;
+};
+
+// A one-shot event of the sign-in screens.
+struct LoginPresentation {
+    LoginBloc::Prompt prompt;
+    QString text;
+    bool operator==(const LoginPresentation&) const = default;
 };
 
 } // namespace tvy

@@ -1,6 +1,6 @@
 #include "bloc/voip/sip_ua_gateway.h"
 
-#include "services/sip/sip_ua_repository.h"
+#include "repositories/sip/sip_ua_repository.h"
 
 namespace tvy {
 

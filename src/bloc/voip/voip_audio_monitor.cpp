@@ -1,6 +1,6 @@
 #include "bloc/voip/voip_audio_monitor.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "services/call_quality/webrtc_audio_monitor.h"
 
 namespace tvy {

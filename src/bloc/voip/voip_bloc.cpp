@@ -1,9 +1,9 @@
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+#include "base/helpers/check_helper.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
-#include "services/helpers/check_helper.h"
 
 #include <QString>
 #include <QUuid>

@@ -2,7 +2,7 @@
 
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "services/audio/general_player.h"
 

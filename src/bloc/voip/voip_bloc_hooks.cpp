@@ -3,11 +3,11 @@
 
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+#include "base/helpers/check_helper.h"
+#include "base/helpers/str_helper.h"
 #include "bloc/voip/mobile_call_screen.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
-#include "services/helpers/check_helper.h"
-#include "services/helpers/str_helper.h"
 
 #include <QByteArray>
 #include <QCoreApplication>

@@ -3,9 +3,9 @@
 
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_config.h"
-#include "app/app_logs.h"
-#include "env/app_stage.h"
+#include "base/app_config.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
 #include "platform/async/awaitables.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"

@@ -1,7 +1,7 @@
 #include "data_providers/auth/authentication_api_data_provider.h"
 
-#include "app/app_logs.h"
-#include "services/helpers/crypto_helper.h"
+#include "base/app_logs.h"
+#include "base/helpers/crypto_helper.h"
 
 #include <QString>
 
@@ -48,6 +48,11 @@ AuthenticationAPIDataProvider::AuthenticationAPIDataProvider(RoleAddress tvyBack
 }
 
 AuthenticationAPIDataProvider::~AuthenticationAPIDataProvider() = default;
+
+void AuthenticationAPIDataProvider::clearUserHeadersOfAllClients()
+{
+    ApiClient::clearUserHeadersOfAllClients();
+}
 
 std::string AuthenticationAPIDataProvider::digest(const std::string& login, const std::string& password,
                                                   LoginType loginType, const std::string& timestamp) const

@@ -1,7 +1,7 @@
 #include "data_providers/auth/google_sign_in.h"
 
-#include "app/app_logs.h"
-#include "services/helpers/uri_helper.h"
+#include "base/app_logs.h"
+#include "base/helpers/uri_helper.h"
 
 #include <QUrlQuery>
 

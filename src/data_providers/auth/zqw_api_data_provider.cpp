@@ -1,6 +1,6 @@
 #include "data_providers/auth/zqw_api_data_provider.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 namespace tvy {
 

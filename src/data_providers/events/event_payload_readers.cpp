@@ -1,6 +1,8 @@
 #include "data_providers/events/event_payload_readers.h"
 
-#include "services/helpers/uri_helper.h"
+#include "base/helpers/uri_helper.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 

@@ -1,8 +1,7 @@
 #include "repositories/auth/authentication_repository.h"
 
-#include "api/api_client.h"
-#include "app/app_debug.h"
-#include "app/app_logs.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
 #include "models/settings/settings.h"
 #include "repositories/auth/authentication_hooks.h"
 
@@ -297,7 +296,7 @@ Task<void> AuthenticationRepository::logout(LogoutInitiator initiator)
     if (superseded())
         co_return;
     appDebug().setDebugMode(DebugLevel::none);
-    ApiClient::clearUserHeadersOfAllClients();
+    AuthenticationAPIDataProvider::clearUserHeadersOfAllClients();
     publish(statusAfterLogout(initiator));
     if (auto& hook = authenticationHooks().setPreventClose)
         hook(false);

@@ -5,7 +5,7 @@
 // through a callback. When the value is old or absent the caller waits for
 // the one shared fetch.
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/async/cancelable_operation.h"
 #include "platform/async/clock.h"
 

@@ -1,9 +1,9 @@
 #include "services/call_quality/webrtc_audio_monitor.h"
 
-#include "app/app_logs.h"
-#include "app/error_reporter.h"
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/network_quality/app_network_quality_monitor.h"
+#include "base/app_logs.h"
+#include "base/error_reporter.h"
 #include "services/call_quality/call_quality_faults.h"
 #include "services/turn/turn_types.h"
 

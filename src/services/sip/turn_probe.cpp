@@ -1,6 +1,6 @@
 #include "services/sip/turn_probe.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/async/completer.h"
 #include "services/sip/ice_config.h"
 

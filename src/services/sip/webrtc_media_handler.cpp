@@ -1,6 +1,6 @@
 #include "services/sip/webrtc_media_handler.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/webrtc/engine.h"
 
 #include <stdexcept>

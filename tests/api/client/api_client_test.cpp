@@ -1,8 +1,8 @@
 #include "api/api_client.h"
 #include "api/api_client_hooks.h"
 #include "api/api_data_provider.h"
-#include "app/app_logs.h"
-#include "app/log_options.h"
+#include "base/app_logs.h"
+#include "base/log_options.h"
 
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"

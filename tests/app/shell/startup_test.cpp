@@ -1,5 +1,5 @@
-#include "app/app_debug.h"
 #include "app/shell/app_version.h"
+#include "base/app_debug.h"
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/local_storage_factory.h"
 #include "main/accessibility.h"
@@ -19,6 +19,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 using namespace tvy;
 
@@ -174,28 +176,31 @@ TEST(RootListenerTest, RoutesFollowTheStatus)
     {
         RootListener root;
         std::vector<std::string> routes;
-        QObject::connect(&root, &RootListener::replaceStack, [&](const QString& r, bool alert) {
-            routes.push_back(r.toStdString() + (alert ? "!" : ""));
+        QObject::connect(&root, &RootListener::presented, [&](RootListener::Prompt p, RootListener::Route r) {
+            if (p == RootListener::Prompt::ReplaceStack)
+                routes.push_back(RootListener::nameOf(r).toStdString());
+            else if (p == RootListener::Prompt::SignedInElsewhere)
+                routes.back() += "!";
         });
-        root.onStatus(RootListener::Unknown);
-        root.onStatus(RootListener::Progress);
-        root.onStatus(RootListener::Unauthenticated);
+        root.onStatus(AuthenticationStatus::unknown);
+        root.onStatus(AuthenticationStatus::progress);
+        root.onStatus(AuthenticationStatus::unauthenticated);
         fake.advance(Millis(999));
         EXPECT_TRUE(routes.empty());
         fake.advance(Millis(1));
         EXPECT_EQ(routes, std::vector<std::string>{"/login"});
-        root.onStatus(RootListener::Authenticated);
+        root.onStatus(AuthenticationStatus::authenticated);
         EXPECT_EQ(routes.back(), "/core");
         // Signed out, then signed in again within the second: no login screen.
-        root.onStatus(RootListener::Unauthenticated);
+        root.onStatus(AuthenticationStatus::unauthenticated);
         fake.advance(Millis(500));
-        root.onStatus(RootListener::Authenticated);
+        root.onStatus(AuthenticationStatus::authenticated);
         fake.advance(Millis(2000));
         EXPECT_EQ(routes, (std::vector<std::string>{"/login", "/core", "/core"}));
-        root.onStatus(RootListener::ConflictUnauthenticated);
+        root.onStatus(AuthenticationStatus::conflictUnauthenticated);
         fake.advance(Millis(1000));
         EXPECT_EQ(routes.back(), "/login!");
-        root.onStatus(RootListener::Unauthenticated); // pending at destruction
+        root.onStatus(AuthenticationStatus::unauthenticated); // pending at destruction
     }
     EXPECT_NO_THROW(fake.advance(Millis(2000)));
     setClock(nullptr);

@@ -311,6 +311,41 @@ TEST_F(BlocTest, PresentationEventsAreOneShotAndSeparateFromState)
     EXPECT_TRUE(bloc.emitted.empty());
 }
 
+// A handler's presentation event comes after the state it goes with (C++
+// receivers, then the views), also when that state is not new, and never
+// from a handler that was cancelled meanwhile.
+TEST_F(BlocTest, PresentedEventFollowsItsStateAndStopsWithItsHandler)
+{
+    struct FacedBloc : TestBloc {
+        std::vector<std::string> seen;
+        void presentToViews(const std::string& e) override { seen.push_back("view:" + e); }
+    } bloc;
+    QObject::connect(&bloc, &BlocBase::stateChanged, [&] { bloc.seen.push_back("state:" + std::to_string(bloc.state().value)); });
+    bloc.onPresentation(&bloc, [&](const std::string& e) { bloc.seen.push_back("cpp:" + e); });
+    bloc.on<Work>(
+        [&](const Work& w, Emitter<Value>& emitter) -> Task<void> {
+            co_await delay(w.wait);
+            bloc.present(emitter, Value{{}, w.n}, "told " + std::to_string(w.n));
+        },
+        restartable());
+
+    for (int n : {1, 1}) { // the second leaves the state as it is
+        bloc.add(Work{{}, n, 1ms});
+        test::processEvents();
+        clock.advance(1ms);
+        test::processEvents();
+    }
+    bloc.add(Work{{}, 2, 5ms});
+    test::processEvents();
+    bloc.add(Work{{}, 3, 5ms}); // cancels 2 at its wait
+    test::processEvents();
+    clock.advance(5ms);
+    test::processEvents();
+
+    EXPECT_EQ(bloc.seen, (std::vector<std::string>{"state:1", "cpp:told 1", "view:told 1", "cpp:told 1", "view:told 1",
+                                                   "state:3", "cpp:told 3", "view:told 3"}));
+}
+
 // ---- onIf -------------------------------------------------------------------
 
 struct Idle {

@@ -16,7 +16,10 @@ protected:
     {
         bloc = makeBloc<AuthenticationBloc>(*f.repo);
         QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { seen.push_back(bloc->state().status); });
-        bloc->onPresentation(bloc.get(), [this](const AuthenticationPresentationError& e) { errors.push_back(e.message); });
+        // What the views are told.
+        QObject::connect(bloc.get(), &AuthenticationBloc::presented, [this](AuthenticationBloc::Prompt p, const QString& text) {
+            errors.push_back(p == AuthenticationBloc::Prompt::Error ? text.toStdString() : "?");
+        });
     }
     void TearDown() override
     {
@@ -49,7 +52,7 @@ TEST_F(AuthenticationBlocTest, StartWithoutUserSignsOutOnce)
     ASSERT_TRUE(test::spinUntil([&] { return !seen.empty(); }));
     settle();
     EXPECT_EQ(seen, std::vector<AuthenticationStatus>{AuthenticationStatus::unauthenticated});
-    EXPECT_EQ(bloc->statusName().toStdString(), "unauthenticated");
+    EXPECT_EQ(bloc->status(), AuthenticationBloc::Status::Unauthenticated);
     EXPECT_TRUE(f.fake.rpcCalls("tvyApplicationGetSips").empty()); // nobody to refresh
     EXPECT_TRUE(errors.empty());
 }
@@ -95,14 +98,14 @@ TEST_F(AuthenticationBlocTest, ErrorMemberAndLogoutRequest)
     settle();
     f.fake.rpcError("tvyApplicationGetSips", -32000, "Session revoked");
     bloc->refreshUser();
-    ASSERT_TRUE(test::spinUntil([&] { return bloc->statusName().toStdString() == "unauthenticated"; }));
+    ASSERT_TRUE(test::spinUntil([&] { return bloc->status() == AuthenticationBloc::Status::Unauthenticated; }));
     EXPECT_EQ(logoutCauses(), std::vector<std::string>{"authError"});
 
     f.signIn.install(f.fake);
     f.signInAs(202, "ada_202");
     ASSERT_TRUE(test::spinUntil([&] { return bloc->isAuthenticated(); }));
     bloc->requestLogout();
-    ASSERT_TRUE(test::spinUntil([&] { return bloc->statusName().toStdString() == "unauthenticated"; }));
+    ASSERT_TRUE(test::spinUntil([&] { return bloc->status() == AuthenticationBloc::Status::Unauthenticated; }));
     EXPECT_EQ(logoutCauses(), (std::vector<std::string>{"authError", "user"}));
     EXPECT_FALSE(f.user->getUser());
 }
@@ -113,7 +116,7 @@ TEST_F(AuthenticationBlocTest, SipConflictStatus)
     start();
     ASSERT_TRUE(test::spinUntil([&] { return bloc->isAuthenticated(); }));
     test::await(f.repo->logout(LogoutInitiator::sipConflict));
-    ASSERT_TRUE(test::spinUntil([&] { return bloc->statusName().toStdString() == "conflictUnauthenticated"; }));
+    ASSERT_TRUE(test::spinUntil([&] { return bloc->status() == AuthenticationBloc::Status::ConflictUnauthenticated; }));
     const auto calls = f.fake.rpcCalls("tvyApplicationLogout");
     ASSERT_EQ(calls.size(), 1u);
     EXPECT_EQ(calls[0].data["params"]["isForcedLogout"], true);
@@ -132,9 +135,9 @@ TEST_F(AuthenticationBlocTest, SignOutDuringRefreshKeepsItsReasonAndStoresNothin
         return test::FakeSignIn::accounts();
     });
     bloc->refreshUser();
-    ASSERT_TRUE(test::spinUntil([&] { return bloc->statusName().toStdString() == "conflictUnauthenticated"; }));
+    ASSERT_TRUE(test::spinUntil([&] { return bloc->status() == AuthenticationBloc::Status::ConflictUnauthenticated; }));
     settle();
-    EXPECT_EQ(bloc->statusName().toStdString(), "conflictUnauthenticated");
+    EXPECT_EQ(bloc->status(), AuthenticationBloc::Status::ConflictUnauthenticated);
     EXPECT_EQ(logoutCauses(), std::vector<std::string>{"sipConflict"});
     EXPECT_FALSE(f.user->getUser());
     EXPECT_FALSE(f.settings->getSettings()); // the refresh wrote nothing back
@@ -155,7 +158,7 @@ TEST_F(AuthenticationBlocTest, UserClearedDuringRefreshIsShown)
     bloc->refreshUser();
     ASSERT_TRUE(test::spinUntil([&] { return !errors.empty(); }));
     EXPECT_EQ(errors, std::vector<std::string>{"User data not found. Please log in again."});
-    ASSERT_TRUE(test::spinUntil([&] { return bloc->statusName().toStdString() == "unauthenticated"; }));
+    ASSERT_TRUE(test::spinUntil([&] { return bloc->status() == AuthenticationBloc::Status::Unauthenticated; }));
     EXPECT_EQ(logoutCauses(), std::vector<std::string>{}); // no user left to tell the backend about
 }
 

@@ -1,8 +1,8 @@
 #include "../../repositories/auth/sign_in_fixture.h"
 
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "bloc/login/login_bloc.h"
-#include "env/prod_stage.h"
 #include "platform/async/clock.h"
 
 #include <QUrlQuery>
@@ -89,7 +89,7 @@ protected:
         bloc->submit();
         ASSERT_TRUE(waitFor([&] {
             return f.fake.rpcCalls("tvyApplicationGetSips").size() > before && !bloc->inProgress() &&
-                   bloc->formStatusName().toStdString() != "initial";
+                   bloc->formStatus() != LoginBloc::FormStatus::Initial;
         }));
     }
 
@@ -113,7 +113,7 @@ TEST_F(LoginBlocTest, FieldEditsAndInvalidSubmit)
     EXPECT_EQ(changes, before);
     bloc->submit(); // invalid: nothing reaches the backend
     settle();
-    EXPECT_EQ(bloc->formStatusName().toStdString(), "initial");
+    EXPECT_EQ(bloc->formStatus(), LoginBloc::FormStatus::Initial);
     EXPECT_TRUE(f.fake.requests().empty());
 }
 
@@ -123,14 +123,14 @@ TEST_F(LoginBlocTest, SubmitAccountsAndAuthorisedUser)
 
     // A wrong password: the server's message, back on the form.
     typeAndSubmit(QString(" ") + FakeSignIn::kSipLogin + " ", "wrong-password");
-    EXPECT_EQ(bloc->statusName().toStdString(), "form");
-    EXPECT_EQ(bloc->formStatusName().toStdString(), "failure");
+    EXPECT_EQ(bloc->status(), LoginBloc::Status::Form);
+    EXPECT_EQ(bloc->formStatus(), LoginBloc::FormStatus::Failure);
     EXPECT_EQ(bloc->error().toStdString(), "Invalid login or password");
     EXPECT_EQ(lastParams("tvyApplicationGetSips")["data"]["login"], FakeSignIn::kSipLogin); // trimmed
 
     typeAndSubmit(FakeSignIn::kSipLogin, FakeSignIn::kPassword);
-    EXPECT_EQ(bloc->statusName().toStdString(), "accounts");
-    EXPECT_EQ(bloc->formStatusName().toStdString(), "success");
+    EXPECT_EQ(bloc->status(), LoginBloc::Status::Accounts);
+    EXPECT_EQ(bloc->formStatus(), LoginBloc::FormStatus::Success);
     ASSERT_EQ(bloc->accountsModel().size(), 2);
     const auto first = bloc->accountsModel().at(0).toMap();
     EXPECT_EQ(first["host"].toString(), "Northwind Support");
@@ -153,6 +153,31 @@ TEST_F(LoginBlocTest, SubmitAccountsAndAuthorisedUser)
         << testing::PrintToString(statuses);
 }
 
+// The views' one-shot events, each seen with the state it goes with.
+TEST_F(LoginBlocTest, TellsTheViewsEachStepAfterItsState)
+{
+    std::vector<std::string> told;
+    QObject::connect(bloc.get(), &LoginBloc::presented, [&](LoginBloc::Prompt prompt, const QString& text) {
+        const char* names[] = {"SignInFailed", "AccountsFetched", "SipAuthorisationFailed", "FormCleared"};
+        const char* forms[] = {"initial", "inProgress", "success", "failure", "canceled"};
+        told.push_back(std::string(names[int(prompt)]) + (bloc->state().status == LoginStatus::accounts ? "@accounts/" : "@form/") +
+                       forms[int(bloc->state().formStatus)] + (text.isEmpty() ? "" : ":" + text.toStdString()));
+    });
+
+    typeAndSubmit(FakeSignIn::kSipLogin, "wrong-password");
+    typeAndSubmit(FakeSignIn::kSipLogin, FakeSignIn::kPassword);
+    f.fake.rpcError("tvyApplicationAuthSips", -32000, "SIP busy");
+    bloc->selectSip(202, "ada_202");
+    ASSERT_TRUE(waitFor([&] { return told.size() == 3; }));
+    bloc->reset();
+    settle();
+
+    EXPECT_EQ(told, (std::vector<std::string>{"SignInFailed@form/failure:Invalid login or password",
+                                              "AccountsFetched@accounts/success",
+                                              "SipAuthorisationFailed@accounts/failure:Please provide correct account",
+                                              "FormCleared@form/initial"}));
+}
+
 TEST_F(LoginBlocTest, PasswordGoesExactlyAsTyped)
 {
     // Blanks around the password are part of it: validated and sent as typed.
@@ -161,7 +186,7 @@ TEST_F(LoginBlocTest, PasswordGoesExactlyAsTyped)
     const json p = lastParams("tvyApplicationGetSips");
     EXPECT_EQ(p["data"]["password"], FakeSignIn::expectedDigest(FakeSignIn::kEmail, typed.toStdString(),
                                                                  "credentials", p["timestamp"]));
-    EXPECT_EQ(bloc->formStatusName().toStdString(), "failure"); // the fake knows the password without blanks
+    EXPECT_EQ(bloc->formStatus(), LoginBloc::FormStatus::Failure); // the fake knows the password without blanks
 }
 
 TEST_F(LoginBlocTest, FailedAuthorisationAsksForACorrectAccount)
@@ -169,10 +194,10 @@ TEST_F(LoginBlocTest, FailedAuthorisationAsksForACorrectAccount)
     typeAndSubmit(FakeSignIn::kSipLogin, FakeSignIn::kPassword);
     f.fake.rpcError("tvyApplicationAuthSips", -32000, "SIP busy");
     bloc->selectSip(202, "ada_202");
-    ASSERT_TRUE(waitFor([&] { return bloc->formStatusName().toStdString() == "failure"; }));
+    ASSERT_TRUE(waitFor([&] { return bloc->formStatus() == LoginBloc::FormStatus::Failure; }));
     EXPECT_EQ(bloc->error().toStdString(), "Please provide correct account");
     EXPECT_FALSE(bloc->choosingAccount()); // may choose again
-    EXPECT_EQ(bloc->statusName().toStdString(), "accounts");
+    EXPECT_EQ(bloc->status(), LoginBloc::Status::Accounts);
     EXPECT_FALSE(f.user->getUser());
 
     bloc->reset();
@@ -215,7 +240,7 @@ TEST_F(LoginBlocTest, GoogleSignIn)
 
     // The matching state: the code and the nonce sign in.
     EXPECT_TRUE(redirect(FakeSignIn::kGoogleCode, args.state));
-    ASSERT_TRUE(waitFor([&] { return bloc->statusName().toStdString() == "accounts"; }));
+    ASSERT_TRUE(waitFor([&] { return bloc->status() == LoginBloc::Status::Accounts; }));
     EXPECT_EQ(bloc->state().loginType, LoginType::googleOauth);
     const json p = lastParams("tvyApplicationGetSips");
     EXPECT_EQ(p["loginType"], "googleOauth");
@@ -259,9 +284,9 @@ TEST_F(LoginBlocTest, GoogleAttemptExpiresAndAccountNeedsSocialId)
     settle();
     handleOauthRedirect(
         QUrl(QString::fromStdString("kelvora-oauth://auth?code=c2&state=" + f.google.requests.back().state)));
-    ASSERT_TRUE(waitFor([&] { return bloc->statusName().toStdString() == "accounts"; }));
+    ASSERT_TRUE(waitFor([&] { return bloc->status() == LoginBloc::Status::Accounts; }));
     bloc->selectSip(101, "ada_101");
-    ASSERT_TRUE(waitFor([&] { return bloc->formStatusName().toStdString() == "failure"; }));
+    ASSERT_TRUE(waitFor([&] { return bloc->formStatus() == LoginBloc::FormStatus::Failure; }));
     EXPECT_EQ(bloc->error().toStdString(), "Please provide correct account");
     EXPECT_TRUE(f.fake.rpcCalls("tvyApplicationAuthSips").empty());
 
@@ -269,9 +294,9 @@ TEST_F(LoginBlocTest, GoogleAttemptExpiresAndAccountNeedsSocialId)
     f.google.opens = false;
     bloc->reset();
     settle();
-    ASSERT_EQ(bloc->formStatusName().toStdString(), "initial");
+    ASSERT_EQ(bloc->formStatus(), LoginBloc::FormStatus::Initial);
     bloc->requestGoogleSignIn();
-    ASSERT_TRUE(waitFor([&] { return bloc->formStatusName().toStdString() == "failure"; }));
+    ASSERT_TRUE(waitFor([&] { return bloc->formStatus() == LoginBloc::FormStatus::Failure; }));
     EXPECT_EQ(bloc->error().toStdString(), "Not found request error occurred");
 }
 

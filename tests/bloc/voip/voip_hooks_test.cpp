@@ -3,16 +3,16 @@
 // the engine driven by fakes on a fake clock, and the listen-in call through
 // the real SIP user agent over a scripted transport.
 
-#include "../bloc/log_capture.h"
 #include "app/shell/app_deep_linking.h"
 #include "bloc/voip/mobile_call_screen.h"
 #include "bloc/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
-#include "bloc/voip/voip_hook_adapters.h"
+#include "main/voip/voip_hook_adapters.h"
 #include "platform/sip/fake_sip.h"
+#include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
-#include "services/sip/sip_ua_repository.h"
 #include "support/event_loop.h"
+#include "../bloc/log_capture.h"
 #include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 

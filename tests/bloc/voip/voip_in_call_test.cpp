@@ -2,9 +2,9 @@
 // the capture check after an unhold, mute with its fallbacks, transfers, DTMF
 // and switching the active call, on a fake clock with scripted sessions.
 
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "bloc/voip/voip_bloc.h"
-#include "env/prod_stage.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
 #include "fake_engine_fixture.h"

@@ -3,7 +3,7 @@
 
 #include "data_providers/events/desktop_events_data_provider.h"
 
-#include "app/logs/log_fixture.h"
+#include "base/logs/log_fixture.h"
 #include "models/account/app_status.h"
 
 #include <QHostAddress>

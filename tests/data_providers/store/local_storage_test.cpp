@@ -2,13 +2,15 @@
 #include "data_providers/store/encrypted_local_storage.h"
 #include "data_providers/store/preferences_local_storage.h"
 #include "data_providers/store/store_cipher.h"
-#include "store_test_support.h"
 #include "support/event_loop.h"
+#include "store_test_support.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstring>

@@ -1,9 +1,13 @@
-// The sign-in screens rendered offscreen over a scripted controller, in both
-// themes; the pictures go to the build folder.
-#include "app/app_config.h"
-#include "env/prod_stage.h"
+// The sign-in screens rendered offscreen over a sign-in controller and the
+// fake platform, in both themes; the pictures go to the build folder.
+#include "../../repositories/auth/sign_in_fixture.h"
+
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
+#include "bloc/login/login_bloc.h"
 #include "main/shell_app.h"
 #include "support/event_loop.h"
+#include "support/quick_tree.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QDir>
@@ -20,40 +24,30 @@
 
 namespace {
 
-// Items pushed on a stack or made by a loader are found through the visual
-// tree, not always through their QObject parents.
-QObject* findIn(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QObject* found = findIn(child, name))
-            return found;
-    return nullptr;
-}
+using tvy::test::barShows;
+using tvy::test::findNamed;
+using tvy::test::hideBars;
 
-// The message bar showing `text`, if one is.
-bool barShows(QQuickItem* item, const QString& text)
+// The directory the screens show: one agent in two projects, the second
+// without SIP names.
+nlohmann::ordered_json demoDirectory()
 {
-    if (item->property("message").toString() == text && item->isVisible())
-        return true;
-    for (QQuickItem* child : item->childItems())
-        if (barShows(child, text))
-            return true;
-    return false;
-}
-
-void hideBars(QQuickItem* item)
-{
-    if (item->property("isMessageBarHost").toBool())
-        QMetaObject::invokeMethod(item, "hide");
-    for (QQuickItem* child : item->childItems())
-        hideBars(child);
-}
-
-QObject* findByName(QQuickWindow* window, const char* name)
-{
-    return findIn(window->contentItem(), QString::fromLatin1(name));
+    return nlohmann::ordered_json::parse(R"({
+      "realm": "sip.kelvora.test",
+      "agents": [{
+        "login": "demo1.agent", "password": "Demo-agent-2024",
+        "accounts": [
+          {"id": 1001, "kongAuthKey": "demo-key-1001", "employeeFio": "Demo Agent", "ketuId": "k-1001",
+           "extensionNumber": "101", "staffId": 5001, "userId": 7001, "server": "127.0.0.1:5071",
+           "registrationServer": "127.0.0.1", "host": "demo.telvoy.test",
+           "departments": [{"id": 1, "name": "Sales"}, {"id": 2, "name": "Support"}],
+           "sipForTvy": ["demo101", "demo102"]},
+          {"id": 1002, "kongAuthKey": "demo-key-1002", "employeeFio": "Demo Agent", "ketuId": "k-1002",
+           "extensionNumber": "201", "staffId": 5002, "userId": 7001, "server": "127.0.0.1:5071",
+           "registrationServer": "127.0.0.1", "host": "second.telvoy.test",
+           "departments": [], "sipForTvy": []}],
+        "sipPasswords": {"demo101": "secret101", "demo102": "secret102"}}]
+    })");
 }
 
 class LoginScreens : public ::testing::Test {
@@ -63,16 +57,30 @@ protected:
         tvy::ui::installUi(engine);
         if (!tvy::appConfig().hasStage())
             tvy::appConfig().ensureInitialized(std::make_shared<tvy::ProdStage>(tvy::ProdStage::defaults()));
+        ASSERT_EQ(demoDirectory()["realm"], tvy::test::FakeSignIn::kRealm);
+        tvy::test::FakeSignIn::installAgents(f.fake, demoDirectory());
+        bloc = tvy::makeBloc<tvy::LoginBloc>(*f.repo);
+        // The SIP names the controller took to authorise, as the view chose them.
+        QObject::connect(bloc.get(), &tvy::BlocBase::stateChanged, [this] {
+            if (const auto& option = bloc->state().loginAccountOption)
+                chosen << QStringLiteral("sip:%1:%2").arg(option->projectId).arg(QString::fromStdString(option->sipName));
+        });
         engine.rootContext()->setContextProperty(QStringLiteral("config"), tvy::ShellApp::configValues());
-        QFile f(QStringLiteral(HARNESS_QML));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        engine.loadData(f.readAll(), QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Harness.qml")));
+        engine.setInitialProperties({{QStringLiteral("bloc"), QVariant::fromValue(bloc.get())}});
+        QFile file(QStringLiteral(HARNESS_QML));
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        engine.loadData(file.readAll(), QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Harness.qml")));
         ASSERT_FALSE(engine.rootObjects().isEmpty());
         window = qobject_cast<QQuickWindow*>(engine.rootObjects().first());
         ASSERT_TRUE(window);
-        login = QQmlProperty::read(window, "login").value<QObject*>();
-        ASSERT_TRUE(login);
         tvy::test::spinUntil([&] { return window->isExposed(); }, std::chrono::seconds(5));
+    }
+    void TearDown() override
+    {
+        qDeleteAll(engine.rootObjects()); // the views go before their controller
+        tvy::test::processEvents();
+        f.repo->cancelCheckUser();
+        tvy::test::await(bloc->close());
     }
     void shoot(const QString& name)
     {
@@ -83,28 +91,35 @@ protected:
         QDir().mkpath(QStringLiteral(SHOTS_DIR));
         ASSERT_TRUE(image.save(QStringLiteral(SHOTS_DIR "/") + name + QStringLiteral(".png")));
     }
-    QStringList calls() const { return QQmlProperty::read(login, "calls").toStringList(); }
-    void setState(const QVariantMap& fields)
+    void settle()
     {
-        for (auto it = fields.begin(); it != fields.end(); ++it)
-            login->setProperty(it.key().toLatin1().constData(), it.value());
-        QMetaObject::invokeMethod(login, "stateChanged");
         tvy::test::processEvents();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
+    void type(const char* fieldName, const std::string& text)
+    {
+        auto* field = findNamed(window, fieldName);
+        ASSERT_TRUE(field);
+        auto* input = QQmlProperty::read(field, "input").value<QQuickItem*>();
+        ASSERT_TRUE(input);
+        input->forceActiveFocus();
+        for (const char c : text)
+            QTest::keyClick(window, c);
+        settle();
+    }
+    void click(const char* name)
+    {
+        auto* item = qobject_cast<QQuickItem*>(findNamed(window, name));
+        ASSERT_TRUE(item);
+        const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+        QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
+    }
+    tvy::test::SignInFixture f;
+    std::unique_ptr<tvy::LoginBloc> bloc;
+    QStringList chosen;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
-    QObject* login = nullptr;
 };
-
-QVariantList demoAccounts()
-{
-    return QVariantList{
-        QVariantMap{{"id", 1001}, {"host", "demo.telvoy.test"}, {"departments", "Sales, Support"},
-                    {"sips", QStringList{"demo101", "demo102"}}},
-        QVariantMap{{"id", 1002}, {"host", "second.telvoy.test"}, {"departments", ""}, {"sips", QStringList{}}},
-    };
-}
 
 } // namespace
 
@@ -113,17 +128,18 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
     for (const bool dark : {false, true}) {
         const QString theme = dark ? "dark" : "light";
         QMetaObject::invokeMethod(window, "setDark", Q_ARG(QVariant, dark));
-        setState({{"status", "form"}, {"formStatus", "initial"}, {"usernameError", ""}, {"canSubmit", false}});
+        settle();
+        ASSERT_EQ(bloc->state(), tvy::LoginState{});
 
         // The untouched form: no error anywhere, Login disabled, the consent
         // line with the address for data deletion.
-        auto* field = qobject_cast<QQuickItem*>(findByName(window, "usernameField"));
+        auto* field = qobject_cast<QQuickItem*>(findNamed(window, "usernameField"));
         ASSERT_TRUE(field);
         EXPECT_EQ(QQmlProperty::read(field, "shownError").toString(), "");
-        auto* button = findByName(window, "loginButton");
+        auto* button = findNamed(window, "loginButton");
         ASSERT_TRUE(button);
         EXPECT_FALSE(button->property("enabled").toBool());
-        auto* consent = findByName(window, "consentLine");
+        auto* consent = findNamed(window, "consentLine");
         ASSERT_TRUE(consent);
         const QString email = tvy::ShellApp::configValues().value("email").toString();
         ASSERT_TRUE(email.contains('@')) << email.toStdString();
@@ -131,55 +147,56 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         shoot("login_" + theme);
 
         // Five characters typed: the controller's error under the field.
-        auto* input = QQmlProperty::read(field, "input").value<QQuickItem*>();
-        ASSERT_TRUE(input);
-        input->forceActiveFocus();
-        for (const char c : std::string("demo1"))
-            QTest::keyClick(window, c);
-        EXPECT_TRUE(calls().contains("user:demo1"));
-        setState({{"usernameError", "Username too short"}});
+        type("usernameField", "demo1");
+        EXPECT_EQ(bloc->username(), "demo1");
         EXPECT_EQ(QQmlProperty::read(field, "shownError").toString(), "Username too short");
         EXPECT_FALSE(button->property("enabled").toBool());
         shoot("login_error_" + theme);
 
-        setState({{"usernameError", ""}, {"canSubmit", true}});
+        type("usernameField", ".agent");
+        type("passwordField", "Demo-agent"); // not the whole password
+        EXPECT_EQ(QQmlProperty::read(field, "shownError").toString(), "");
         EXPECT_TRUE(button->property("enabled").toBool());
 
         // A failed sign-in shows the controller's error once.
-        setState({{"formStatus", "failure"}, {"error", "Invalid login or password"}});
+        click("loginButton");
         EXPECT_TRUE(tvy::test::spinUntil([&] { return barShows(window->contentItem(), "Invalid login or password"); }));
-        setState({{"formStatus", "initial"}, {"error", ""}});
 
         hideBars(window->contentItem());
-        setState({{"status", "accounts"}, {"formStatus", "success"}, {"accounts", demoAccounts()},
-                  {"choosingAccount", false}});
-        ASSERT_TRUE(tvy::test::spinUntil([&] { return findByName(window, "accountSelectView") != nullptr; }));
-        auto* accountsPage = qobject_cast<QQuickItem*>(findByName(window, "accountSelectView"));
-        auto* accountsConsent = findIn(accountsPage, "consentLine");
+        type("passwordField", "-2024");
+        click("loginButton");
+        ASSERT_TRUE(tvy::test::spinUntil([&] { return findNamed(window, "accountSelectView") != nullptr; }));
+        auto* accountsPage = qobject_cast<QQuickItem*>(findNamed(window, "accountSelectView"));
+        auto* accountsConsent = findNamed(accountsPage, "consentLine");
         ASSERT_TRUE(accountsConsent);
         EXPECT_TRUE(accountsConsent->property("text").toString().contains(">" + email + "</a>"));
-        auto* card = qobject_cast<QQuickItem*>(findByName(window, "sip_demo102"));
-        ASSERT_TRUE(card);
+        ASSERT_TRUE(tvy::test::spinUntil([&] { return findNamed(window, "sip_demo102") != nullptr; }));
+        auto* card = qobject_cast<QQuickItem*>(findNamed(window, "sip_demo102"));
         shoot("accounts_" + theme);
 
+        // The platform refuses the SIP name.
+        f.fake.rpcError("tvyApplicationAuthSips", -32000, "SIP busy");
         const QPointF centre = card->mapToScene(QPointF(card->width() / 2, card->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint()); // ignored while choosing
-        EXPECT_EQ(calls().filter("sip:").size(), 1);
-        EXPECT_TRUE(calls().contains("sip:1001:demo102"));
-        setState({{"formStatus", "failure"}, {"error", "Please provide correct account"}, {"choosingAccount", false}});
         EXPECT_TRUE(tvy::test::spinUntil([&] { return barShows(window->contentItem(), "Please provide correct account"); }));
+        EXPECT_EQ(chosen, QStringList{"sip:1001:demo102"});
+        EXPECT_EQ(f.fake.rpcCalls("tvyApplicationAuthSips").size(), 1u);
 
         // Back: the screen pops and the form is reset.
-        auto* back = findByName(window, "backButton");
+        auto* back = findNamed(window, "backButton");
         ASSERT_TRUE(back);
         QMetaObject::invokeMethod(back, "clicked");
-        tvy::test::processEvents();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_TRUE(calls().contains("reset"));
+        settle();
+        EXPECT_EQ(bloc->state(), tvy::LoginState{});
         auto* stack = QQmlProperty::read(window, "stack").value<QObject*>();
         EXPECT_EQ(QQmlProperty::read(stack, "depth").toInt(), 1);
-        login->setProperty("calls", QVariantList{});
+        auto* emptied = findNamed(window, "usernameField");
+        ASSERT_TRUE(emptied);
+        EXPECT_EQ(QQmlProperty::read(emptied, "text").toString(), ""); // the form comes back empty
+        chosen.clear();
+        f.fake.clearRequests();
+        tvy::test::FakeSignIn::installAgents(f.fake, demoDirectory()); // the SIP names work again
         hideBars(window->contentItem()); // the next theme starts without the last alert
     }
 }

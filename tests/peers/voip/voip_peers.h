@@ -9,13 +9,14 @@
 
 #include "bloc/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
-#include "bloc/voip/voip_hook_adapters.h"
+#include "main/voip/voip_hook_adapters.h"
 #include "platform/sip/transport.h"
 #include "platform/webrtc/engine.h"
+#include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
-#include "services/sip/sip_ua_repository.h"
 #include "services/sip/webrtc_media_handler.h"
 #include "support/event_loop.h"
+#include "support/jssip_peer.h"
 
 #include "../../bloc/voip/voip_fakes.h"
 #include "../../platform/webrtc/goertzel.h"
@@ -23,7 +24,6 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -271,104 +271,6 @@ public:
 
 private:
     int tone_;
-};
-
-// A JsSIP page in Chromium (tests/peers/jssip/driver.mjs).
-class JsSipPeer {
-public:
-    explicit JsSipPeer(const std::string& user, int toneHz = 0, const std::string& pcConfig = {})
-    {
-        QObject::connect(&proc_, &QProcess::readyReadStandardOutput, [this] {
-            while (proc_.canReadLine()) {
-                auto line = proc_.readLine().trimmed().toStdString();
-                auto j = nlohmann::json::parse(line, nullptr, false);
-                if (j.is_object())
-                    events_.push_back(j);
-                if (!env("SIP_TRACE").empty())
-                    fprintf(stderr, "[js %s] %s\n", user_.c_str(), line.c_str());
-            }
-        });
-        user_ = user;
-        auto e = QProcessEnvironment::systemEnvironment();
-        if (toneHz)
-            e.insert("JSSIP_TONE", QString::number(toneHz));
-        if (!pcConfig.empty())
-            e.insert("JSSIP_PC_CONFIG", QString::fromStdString(pcConfig));
-        proc_.setProcessEnvironment(e);
-        if (env("SIP_TRACE").empty())
-            proc_.setStandardErrorFile(QProcess::nullDevice());
-        else
-            proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc_.start("node", {QString::fromStdString(env("JSSIP_DRIVER")), "ws://127.0.0.1:5071",
-                             QString::fromStdString(user), QString::fromStdString("secret" + user)});
-    }
-    ~JsSipPeer()
-    {
-        send("quit");
-        if (!proc_.waitForFinished(3000))
-            proc_.kill();
-        proc_.waitForFinished(1000);
-    }
-    void send(const std::string& cmd) { proc_.write((cmd + "\n").c_str()); }
-    // The next event named `ev` (and matching `pred`) after the last one taken.
-    std::optional<nlohmann::json> waitFor(const std::string& ev, std::function<bool(const nlohmann::json&)> pred = {},
-                                          std::chrono::milliseconds t = 10s)
-    {
-        std::size_t at = 0;
-        bool found = spinUntil([&] {
-            for (std::size_t i = seen_; i < events_.size(); ++i)
-                if (events_[i].value("ev", "") == ev && (!pred || pred(events_[i]))) {
-                    at = i;
-                    return true;
-                }
-            return false;
-        }, t);
-        if (!found)
-            return std::nullopt;
-        seen_ = at + 1;
-        return events_[at];
-    }
-    // Later waits look only at events still to come.
-    void skipPast() { seen_ = events_.size(); }
-    // Whether an event named `ev` came at all, taken or not.
-    int count(const std::string& ev) const
-    {
-        int n = 0;
-        for (const auto& e : events_)
-            n += e.value("ev", "") == ev;
-        return n;
-    }
-    // The far side's audio has its strongest component near `hz`.
-    bool hears(double hz, std::chrono::milliseconds t = 10s)
-    {
-        const auto until = std::chrono::steady_clock::now() + t;
-        while (std::chrono::steady_clock::now() < until) {
-            send("heard");
-            auto h = waitFor("heard", {}, 2s);
-            if (h && std::abs((*h)["hz"].get<double>() - hz) < 15 && (*h)["db"].get<double>() > -70)
-                return true;
-            spinUntil([] { return false; }, 200ms);
-        }
-        return false;
-    }
-    bool silent(std::chrono::milliseconds t = 5s)
-    {
-        const auto until = std::chrono::steady_clock::now() + t;
-        while (std::chrono::steady_clock::now() < until) {
-            send("heard");
-            auto h = waitFor("heard", {}, 2s);
-            if (h && (*h)["db"].get<double>() < -90)
-                return true;
-            spinUntil([] { return false; }, 200ms);
-        }
-        return false;
-    }
-
-private:
-    QProcess proc_;
-    std::string user_;
-    std::vector<nlohmann::json> events_;
-    std::size_t seen_ = 0;
 };
 
 // The JsSIP pages of a test suite, each started once (a browser takes seconds

@@ -8,8 +8,8 @@
 #include "repositories/repository_scope.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
+#include "repositories/taskbar/notification_taskbar_repository.h"
 #include "repositories/user/user_repository.h"
-#include "services/badge/notification_taskbar.h"
 
 #include <gtest/gtest.h>
 
@@ -32,7 +32,7 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
     // subsystems add theirs between these).
     EXPECT_EQ(scope->names(),
               (std::vector<std::string>{"UserRepository", "AuthenticationRepository", "SettingsRepository",
-                                        "AppInfoRepository", "VersionRepository",
+                                        "AppInfoRepository", "VersionRepository", "CallStatisticRepository",
                                         "NotificationTaskbarRepository", "CallControlRepository", "RegistryRepository", "PushApproveRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 

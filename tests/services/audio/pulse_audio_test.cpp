@@ -5,7 +5,7 @@
 #include "platform/webrtc/audio_player.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/media_session.h"
-#include "services/audio/audio_device_repository.h"
+#include "repositories/audio/audio_device_repository.h"
 #include "services/audio/call_stats_reader.h"
 #include "services/audio/general_player.h"
 #include "services/audio/mic_level_test_service.h"

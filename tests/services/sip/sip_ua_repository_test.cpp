@@ -1,4 +1,4 @@
-#include "services/sip/sip_ua_repository.h"
+#include "repositories/sip/sip_ua_repository.h"
 
 #include "platform/sip/fake_sip.h"
 #include "services/sip/ice_config.h"

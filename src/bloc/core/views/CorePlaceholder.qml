@@ -1,10 +1,13 @@
 import QtQuick
 import QtQuick.Controls
+import Telvoy.Authentication
 import Telvoy.Ui
 
 // The page of "/core" until the main window is built.
 Item {
+    id: page
     objectName: "corePage"
+    required property AuthenticationBloc authentication
     Column {
         anchors.centerIn: parent
         spacing: 16
@@ -17,7 +20,7 @@ Item {
             objectName: "logoutButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Log out")
-            onClicked: if (typeof signIn !== "undefined" && signIn) signIn.logout()
+            onClicked: page.authentication.requestLogout()
         }
     }
 }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Telvoy.Login
 import Telvoy.Ui
 
 // The choice of one SIP name among the project accounts the sign-in returned.
@@ -8,29 +9,24 @@ import Telvoy.Ui
 Item {
     id: page
     objectName: "accountSelectView"
-    property QtObject login
-    readonly property var accounts: login && login.accounts ? login.accounts : []
+    required property LoginBloc bloc
+    readonly property var accounts: bloc.accounts
     readonly property var links: typeof config !== "undefined" ? config : ({})
-    property string lastFormStatus: ""
-    Component.onCompleted: lastFormStatus = login ? login.formStatus : ""
 
     function leave() {
         var stack = page.StackView.view;
         if (stack && stack.depth > 1)
             stack.pop(StackView.Immediate);
-        if (login)
-            login.reset();
+        bloc.reset();
     }
 
     TvyLinearGradient { anchors.fill: parent }
 
     Connections {
-        target: page.login
-        function onStateChanged() {
-            var formStatus = page.login.formStatus;
-            if (formStatus === "failure" && page.lastFormStatus !== "failure" && page.login.status === "accounts")
-                SnackBars.alert(page, page.login.error.length ? page.login.error : qsTr("Authentication failure"));
-            page.lastFormStatus = formStatus;
+        target: page.bloc
+        function onPresented(prompt, text) {
+            if (prompt === LoginBloc.SipAuthorisationFailed)
+                SnackBars.alert(page, text.length ? text : qsTr("Authentication failure"));
         }
     }
 
@@ -138,8 +134,8 @@ Item {
                                 onTapped: {
                                     // One choice at a time: clicks while one is
                                     // being authorised do nothing.
-                                    if (page.login && !page.login.choosingAccount)
-                                        page.login.selectSip(group.modelData.id, card.modelData)
+                                    if (!page.bloc.choosingAccount)
+                                        page.bloc.selectSip(group.modelData.id, card.modelData)
                                 }
                             }
                         }

@@ -1,51 +1,37 @@
 import QtQuick
 import QtQuick.Controls
+import Telvoy.Login
 import Telvoy.Ui
 
 // The sign-in screen ("/login"): the credentials form over the brand gradient
-// and the consent line, over the sign-in controller `login` (LoginBloc), which
-// the account-selection screen shares.
+// and the consent line, over its sign-in controller, which the
+// account-selection screen shares.
 Item {
     id: page
     objectName: "loginView"
-    // The screen's own sign-in controller, made with it and closed with it.
-    property QtObject login: null
-    readonly property bool ownsLogin: typeof signIn !== "undefined" && signIn !== null && login === null
-    Component.onDestruction: if (ownLogin) signIn.releaseLoginController(ownLogin)
-    property QtObject ownLogin: null
+    required property LoginBloc bloc
     readonly property var links: typeof config !== "undefined" ? config : ({})
-    property string lastStatus: "form"
-    property string lastFailure: ""
-    Component.onCompleted: {
-        if (ownsLogin) {
-            ownLogin = signIn.createLoginController();
-            login = ownLogin;
-        }
-        lastStatus = login ? login.status : "form";
-    }
     property int formGeneration: 0
-    readonly property bool inProgress: login ? login.inProgress : false
+    readonly property bool inProgress: bloc.inProgress
 
     TvyLinearGradient { anchors.fill: parent }
 
     Connections {
-        target: page.login
-        function onStateChanged() {
-            var status = page.login.status;
-            if (status === "accounts" && page.lastStatus !== "accounts")
+        target: page.bloc
+        function onPresented(prompt, text) {
+            switch (prompt) {
+            case LoginBloc.AccountsFetched:
                 Qt.callLater(page.openAccounts);
-            if (status === "form" && page.lastStatus === "accounts")
-                page.formGeneration++; // the form comes back empty
-            page.lastStatus = status;
-            // A failure is told once per failed state, after the frame.
-            var failure = page.login.formStatus === "failure" ? status + "|" + page.login.error : "";
-            if (failure.length && failure !== page.lastFailure && status === "form") {
-                var message = page.login.error;
+                break;
+            case LoginBloc.FormCleared:
+                page.formGeneration++; // the fields come back empty
+                break;
+            case LoginBloc.SignInFailed:
                 Qt.callLater(function() {
-                    SnackBars.alert(page, message.length ? message : qsTr("Authentication failure"));
+                    SnackBars.alert(page, text.length ? text : qsTr("Authentication failure"));
                 });
+                break;
             }
-            page.lastFailure = failure;
         }
     }
 
@@ -55,13 +41,13 @@ Item {
             stack.push(accountsPage, {}, StackView.Immediate);
     }
     function submit() {
-        if (!login || !login.canSubmit)
+        if (!bloc.canSubmit)
             return;
         Qt.callLater(function() { SnackBars.info(page, qsTr("Authentication in progress")); });
-        login.submit();
+        bloc.submit();
     }
 
-    Component { id: accountsPage; AccountSelectView { login: page.login } }
+    Component { id: accountsPage; AccountSelectView { bloc: page.bloc } }
 
     Flickable {
         id: flick
@@ -99,16 +85,16 @@ Item {
                 width: parent.width
                 label: qsTr("Username")
                 hint: qsTr("SIP account name / Email")
-                errorText: page.login && page.login.usernameError.length ? page.login.usernameError : null
-                onChanged: function(t) { if (page.login) page.login.changeUsername(t.trim()) }
+                errorText: page.bloc.usernameError.length ? page.bloc.usernameError : null
+                onChanged: function(t) { page.bloc.changeUsername(t.trim()) }
             }
             PasswordField {
                 objectName: "passwordField"
                 width: parent.width
                 label: qsTr("Password")
                 hint: qsTr("Password")
-                errorText: page.login && page.login.passwordError.length ? page.login.passwordError : null
-                onChanged: function(t) { if (page.login) page.login.changePassword(t) }
+                errorText: page.bloc.passwordError.length ? page.bloc.passwordError : null
+                onChanged: function(t) { page.bloc.changePassword(t) }
                 fieldSubmitted: function() { page.submit() }
             }
             Item {
@@ -134,7 +120,7 @@ Item {
                     anchors.fill: parent
                     visible: !page.inProgress
                     text: qsTr("Login")
-                    pressAction: page.login && page.login.canSubmit && !page.inProgress ? page.submit : null
+                    pressAction: page.bloc.canSubmit && !page.inProgress ? page.submit : null
                 }
             }
             CustomButton {
@@ -144,7 +130,7 @@ Item {
                 fillColor: "#FFFFFFFF"
                 labelColor: "#FF323232"
                 text: qsTr("Sign in with") + " Google"
-                pressAction: function() { if (page.login) page.login.requestGoogleSignIn() }
+                pressAction: function() { page.bloc.requestGoogleSignIn() }
                 contentItem: Row {
                     spacing: 10
                     anchors.centerIn: parent
