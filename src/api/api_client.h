@@ -7,6 +7,7 @@
 
 #include "api/api_response.h"
 #include "platform/async/clock.h"
+#include "platform/async/lifetime.h"
 #include "platform/async/task.h"
 
 #include <nlohmann/json.hpp>
@@ -106,7 +107,7 @@ private:
     std::vector<std::string> personalKeys_;
     int errorCount_ = 0;
     std::function<int(int)> draw_;
-    std::shared_ptr<bool> alive_;
+    Lifetime lifetime_; // the last member: requests stop touching the client first
 };
 
 } // namespace tvy
