@@ -2,6 +2,7 @@
 
 #include "base/app_logs.h"
 #include "platform/async/clock.h"
+#include "platform/async/completer.h"
 #include "platform/webrtc/main_thread.h"
 #include "services/sip/turn_probe.h"
 
@@ -64,7 +65,7 @@ Task<std::optional<std::string>> StunChoice::choose(std::vector<std::string> url
         co_return known;
     // Nothing known to answer: the first server to answer now.
     struct Race {
-        webrtc::Pending<std::optional<std::string>> done;
+        Completer<std::optional<std::string>> done;
         std::size_t left = 0;
     };
     auto race = std::make_shared<Race>();
@@ -76,9 +77,9 @@ Task<std::optional<std::string>> StunChoice::choose(std::vector<std::string> url
         waiters_[u].push_back([race, u](bool answers) {
             --race->left;
             if (answers)
-                race->done.resolve(u);
+                race->done.complete(u);
             else if (race->left == 0)
-                race->done.resolve(std::nullopt);
+                race->done.complete(std::nullopt);
         });
     }
     if (race->left == 0)
