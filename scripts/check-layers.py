@@ -44,8 +44,6 @@ ALLOWED = {
 # An entry that no longer matches anything fails the check, so the list only
 # shrinks.
 WAIVERS = [
-    ("bloc/voip/*", "platform/sip/",
-     "the call engine still listens to SIP sessions itself until a call interface at the repository level replaces them"),
     ("repositories/sip/sip_ua_repository.*", "platform/sip/",
      "the SIP user-agent repository owns the agent until a call interface at the repository level wraps it"),
 ]
