@@ -45,7 +45,7 @@ ALLOWED = {
 # shrinks.
 WAIVERS = [
     ("repositories/sip/sip_ua_repository.*", "platform/sip/",
-     "the SIP user-agent repository owns the agent until a call interface at the repository level wraps it"),
+     "the SIP user-agent repository still owns the agent itself and turns its sessions into calls"),
 ]
 
 TOP = {"base", "platform", "isolates", "app", "api", "models", "data_providers", "databases", "services",
