@@ -357,10 +357,12 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
                                        ApiHeaders extra, std::vector<std::string> hidden)
 {
     const char* word = verbWord(int(verb));
+    // A copy: the failure line is written after awaits, when the client may be gone.
+    const std::vector<std::string> personalKeys = personalKeys_;
     auto head = [&] {
         std::string text = std::string(word) + " >> url:" + api_masking::loggableUrl(url).toStdString();
         if (data)
-            text += " data:" + api_masking::loggable(*data, hidden).dump();
+            text += " data:" + api_masking::loggableHiding(*data, hidden, personalKeys).dump();
         return text;
     };
     if (log.isEnabled())

@@ -67,6 +67,10 @@ public:
     // clearUserHeaders of every live client.
     static void clearUserHeadersOfAllClients();
 
+    // Request members under these keys (at any depth) carry personal data:
+    // the log shows their size only.
+    void setPersonalKeys(std::vector<std::string> keys) { personalKeys_ = std::move(keys); }
+
     // The headers a request to `url` would carry (without per-request ones).
     ApiHeaders headersFor(const QString& url) const;
     int errorCount() const { return errorCount_; }
@@ -99,6 +103,7 @@ private:
     std::unique_ptr<QNetworkAccessManager> nam_;
     ApiHeaders defaults_;
     std::vector<ScopedHeader> userHeaders_;
+    std::vector<std::string> personalKeys_;
     int errorCount_ = 0;
     std::function<int(int)> draw_;
     std::shared_ptr<bool> alive_;
