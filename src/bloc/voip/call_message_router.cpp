@@ -1,7 +1,6 @@
 #include "bloc/voip/call_message_router.h"
 
 #include "base/app_logs.h"
-#include "platform/sip/user_agent.h"
 
 #include <nlohmann/json.hpp>
 
@@ -61,7 +60,7 @@ CallMessageRouter::reportsUniqueIdFromMessage(const nlohmann::ordered_json& body
     return std::make_pair(std::move(c), std::move(u));
 }
 
-bool CallMessageRouter::belongsToCall(const sip::Message& request, const std::string& sipCallId) const
+bool CallMessageRouter::belongsToCall(const calls::CallMessage& request, const std::string& sipCallId) const
 {
     const auto calls = hooks_.calls();
     const Dialog* target = nullptr;
@@ -76,7 +75,7 @@ bool CallMessageRouter::belongsToCall(const sip::Message& request, const std::st
     }
     // A MESSAGE sent within the dialog of one call speaks for that call only,
     // and must carry that dialog's tags.
-    const std::string own = request.headerOr("Call-ID");
+    const std::string& own = request.callId;
     for (const auto& c : calls) {
         const std::string& id = c.id;
         if (!c.sipCallId || *c.sipCallId != own)
@@ -85,10 +84,8 @@ bool CallMessageRouter::belongsToCall(const sip::Message& request, const std::st
             log.w(kTag, "onNewMessage: MESSAGE of call " + id + " names another call, ignoring");
             return false;
         }
-        const auto to = sip::parseNameAddr(request.headerOr("To"));
-        const auto from = sip::parseNameAddr(request.headerOr("From"));
-        const std::string toTag = to ? to->tag() : std::string();
-        const std::string fromTag = from ? from->tag() : std::string();
+        const std::string& toTag = request.toTag;
+        const std::string& fromTag = request.fromTag;
         if (c.localAndRemoteTag && !toTag.empty() &&
             (toTag != c.localAndRemoteTag->first || fromTag != c.localAndRemoteTag->second)) {
             log.w(kTag, "onNewMessage: MESSAGE outside the dialog of call " + id + ", ignoring");
@@ -98,9 +95,9 @@ bool CallMessageRouter::belongsToCall(const sip::Message& request, const std::st
     return true;
 }
 
-void CallMessageRouter::route(const sip::Message& request) const
+void CallMessageRouter::route(const calls::CallMessage& request) const
 {
-    const std::string callIdHeader = request.headerOr("Call-ID");
+    const std::string& callIdHeader = request.callId;
     log.d(kTag, "onNewMessage: msg: " + request.method + " Call-ID: " + clip(callIdHeader) +
                     ", body bytes: " + std::to_string(request.body.size()));
     try {

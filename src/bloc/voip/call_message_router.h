@@ -6,6 +6,8 @@
 // MESSAGE is not part of another call's dialog; everything it carries is
 // checked for shape and size first.
 
+#include "repositories/sip/call_session.h"
+
 #include <nlohmann/json_fwd.hpp>
 
 #include <functional>
@@ -15,10 +17,6 @@
 #include <vector>
 
 namespace tvy {
-
-namespace sip {
-class Message;
-}
 
 class CallMessageRouter {
 public:
@@ -37,7 +35,7 @@ public:
 
     explicit CallMessageRouter(Hooks hooks) : hooks_(std::move(hooks)) {}
 
-    void route(const sip::Message& request) const;
+    void route(const calls::CallMessage& request) const;
 
     // (SIP Call-ID, reports id) of a decoded MESSAGE body that names both as
     // non-empty texts; none otherwise.
@@ -50,7 +48,7 @@ public:
 
 private:
     // Whether a MESSAGE may change the call with this SIP Call-ID.
-    bool belongsToCall(const sip::Message& request, const std::string& sipCallId) const;
+    bool belongsToCall(const calls::CallMessage& request, const std::string& sipCallId) const;
 
     Hooks hooks_;
 };

@@ -16,9 +16,9 @@ PowerDialerHook::PowerDialerHook(VoIPPowerDialer* inner, VoIPPowerDialerControl*
 {
 }
 
-void PowerDialerHook::onCallRemoved(const ExtendedCall& call, sip::CallState finalState)
+void PowerDialerHook::onCallRemoved(const ExtendedCall& call, calls::CallState finalState)
 {
-    log.d(kTag, "_powerDialerCallEndedEvent call: " + call.id + ", " + sip::toString(finalState));
+    log.d(kTag, "_powerDialerCallEndedEvent call: " + call.id + ", " + calls::toString(finalState));
     const std::string key = call.uuid.empty() ? call.id : call.uuid;
     if (!reported_.insert(key).second) {
         log.d(kTag, "_powerDialerCallEndedEvent: call " + call.id + " already reported");
@@ -34,7 +34,7 @@ void PowerDialerHook::onCallRemoved(const ExtendedCall& call, sip::CallState fin
         if (!loaded)
             throw std::runtime_error("power dialer is not loaded");
         if (loaded->runs()) {
-            if (finalState == sip::CallState::Failed) {
+            if (finalState == calls::CallState::Failed) {
                 nextRowTimer_.startSingleShot(kNextRowDelay, [this] {
                     const auto now = control_->loadedState();
                     control_->startNext();
@@ -44,7 +44,7 @@ void PowerDialerHook::onCallRemoved(const ExtendedCall& call, sip::CallState fin
                 dialer.callEnded();
             }
         }
-        dialer.sendCallStatus(finalState == sip::CallState::Ended);
+        dialer.sendCallStatus(finalState == calls::CallState::Ended);
     } catch (const std::exception& e) {
         log.e(kTag, "_powerDialerCallEndedEvent: id:" + call.id, e);
     }

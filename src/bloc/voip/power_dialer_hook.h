@@ -31,7 +31,7 @@ public:
         if (inner_)
             inner_->pause(paused);
     }
-    void onCallRemoved(const ExtendedCall& call, sip::CallState finalState) override;
+    void onCallRemoved(const ExtendedCall& call, calls::CallState finalState) override;
     // Stops a pending dial of the next row.
     void close() { nextRowTimer_.stop(); }
     bool nextRowPending() const { return nextRowTimer_.isActive(); }

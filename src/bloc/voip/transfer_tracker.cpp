@@ -1,7 +1,7 @@
 #include "bloc/voip/transfer_tracker.h"
 
 #include "base/app_logs.h"
-#include "platform/sip/user_agent.h"
+#include "repositories/sip/call_session.h"
 
 namespace tvy {
 
@@ -24,7 +24,7 @@ void TransferTracker::close()
     pending_.clear();
 }
 
-void TransferTracker::watch(const std::string& name, sip::ReferSubscriber& subscriber, std::vector<std::string> endIds)
+void TransferTracker::watch(const std::string& name, calls::ReferSubscriber& subscriber, std::vector<std::string> endIds)
 {
     const std::uint64_t serial = ++next_;
     const std::weak_ptr<bool> alive = alive_;
@@ -44,13 +44,13 @@ void TransferTracker::watch(const std::string& name, sip::ReferSubscriber& subsc
         if (open())
             log.d(kTag, name + ": on EventReferProgress " + std::to_string(status) + " " + reason);
     };
-    subscriber.requestFailed = [this, open, name, serial, endIds](const sip::Cause& cause) {
+    subscriber.requestFailed = [this, open, name, serial, endIds](const calls::Cause& cause) {
         if (open())
             finish(serial, name,
                    "on EventReferRequestFailed cause: " + std::to_string(cause.statusCode) + " " + cause.reasonPhrase,
                    false, endIds);
     };
-    subscriber.failed = [this, open, name, serial, endIds](const sip::Cause& cause) {
+    subscriber.failed = [this, open, name, serial, endIds](const calls::Cause& cause) {
         if (open())
             finish(serial, name, "on EventReferFailed " + std::to_string(cause.statusCode) + " " + cause.reasonPhrase,
                    false, endIds);

@@ -16,7 +16,7 @@
 
 namespace tvy {
 
-namespace sip {
+namespace calls {
 class ReferSubscriber;
 }
 
@@ -41,7 +41,7 @@ public:
 
     // Follows the REFER behind `subscriber` (named `name` in the log); on
     // acceptance the calls of `endIds` are ended.
-    void watch(const std::string& name, sip::ReferSubscriber& subscriber, std::vector<std::string> endIds);
+    void watch(const std::string& name, calls::ReferSubscriber& subscriber, std::vector<std::string> endIds);
     // The transfers still waiting for the far side.
     std::size_t pending() const { return pending_.size(); }
     // Forgets every transfer; no verdict reaches the hooks afterwards.

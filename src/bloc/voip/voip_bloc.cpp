@@ -16,9 +16,9 @@ namespace tvy {
 
 namespace {
 
-bool isEndState(sip::CallState s)
+bool isEndState(calls::CallState s)
 {
-    return s == sip::CallState::Ended || s == sip::CallState::Failed;
+    return s == calls::CallState::Ended || s == calls::CallState::Failed;
 }
 
 bool isOnline(const User& user)
@@ -185,7 +185,7 @@ bool VoIPBloc::isTickerRunning() const
     return tickTimer_.isActive();
 }
 
-std::optional<std::string> VoIPBloc::idOfSession(const sip::Session* session) const
+std::optional<std::string> VoIPBloc::idOfSession(const calls::CallSession* session) const
 {
     auto it = sessionIds_.find(session);
     if (it == sessionIds_.end())
@@ -195,7 +195,7 @@ std::optional<std::string> VoIPBloc::idOfSession(const sip::Session* session) co
 
 // ---- SIP callbacks -------------------------------------------------------
 
-std::optional<std::string> VoIPBloc::headerValue(const sip::Session& session, std::string_view name)
+std::optional<std::string> VoIPBloc::headerValue(const calls::CallSession& session, std::string_view name)
 {
     try {
         auto values = session.requestHeaderValues(name);
@@ -207,17 +207,17 @@ std::optional<std::string> VoIPBloc::headerValue(const sip::Session& session, st
     return std::nullopt;
 }
 
-std::string VoIPBloc::remoteNumber(const sip::Session& session)
+std::string VoIPBloc::remoteNumber(const calls::CallSession& session)
 {
     const auto remote = session.remoteIdentity();
-    if (!remote.uri.user.empty())
-        return remote.uri.user;
+    if (!remote.user.empty())
+        return remote.user;
     if (!remote.displayName.empty())
         return remote.displayName;
     return "Unknown";
 }
 
-std::string VoIPBloc::callIdFor(const std::shared_ptr<sip::Session>& session)
+std::string VoIPBloc::callIdFor(const std::shared_ptr<calls::CallSession>& session)
 {
     if (auto known = idOfSession(session.get()))
         return *known;
@@ -242,14 +242,14 @@ std::string VoIPBloc::callIdFor(const std::shared_ptr<sip::Session>& session)
     return id;
 }
 
-void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event)
+void VoIPBloc::callStateChanged(const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event)
 {
     log.d(this, "callStateChanged: calls:" + std::to_string(state().calls.size()) + " state:" +
-                    sip::toString(event.state));
+                    calls::toString(event.state));
     // An offer the media cannot answer is refused here, before the agent
     // rings: never a ringing call that fails when answered.
-    if (event.state == sip::CallState::Initiation && session->direction() == sip::Direction::Incoming) {
-        if (auto why = deps_.sip.whyOfferIsUnanswerable(*session)) {
+    if (event.state == calls::CallState::Initiation && session->direction() == calls::Direction::Incoming) {
+        if (auto why = session->whyOfferIsUnanswerable()) {
             log.w(this, "callStateChanged: incoming offer refused with 488: " + *why);
             session->terminate(488, "Not Acceptable Here");
             return;
@@ -258,10 +258,10 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
     const std::string id = callIdFor(session);
     const auto* known = state().calls.find(id);
     const std::string number = known ? known->number : remoteNumber(*session);
-    const bool incoming = session->direction() == sip::Direction::Incoming;
+    const bool incoming = session->direction() == calls::Direction::Incoming;
 
     switch (event.state) {
-    case sip::CallState::Initiation: {
+    case calls::CallState::Initiation: {
         iceTimers_[id] = clock().steadyNow();
         log.d(this, "ICE_TIMER[" + id + "]: started");
         ExtendedCall call;
@@ -282,10 +282,10 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
         add(_UpdateCallsEvent{{}, std::move(calls)});
         break;
     }
-    case sip::CallState::Progress:
+    case calls::CallState::Progress:
         add(_ConnectingCallVoIPEvent{{{}, id, number}});
         break;
-    case sip::CallState::Connecting:
+    case calls::CallState::Connecting:
         if (auto it = iceTimers_.find(id); it != iceTimers_.end())
             log.d(this, "ICE_TIMER[" + id + "]: CONNECTING after " +
                             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -293,7 +293,7 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
                                                .count()) +
                             "ms");
         break;
-    case sip::CallState::Confirmed:
+    case calls::CallState::Confirmed:
         if (auto it = iceTimers_.find(id); it != iceTimers_.end()) {
             log.d(this, "ICE_TIMER[" + id + "]: CONFIRMED (established) after " +
                             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -303,10 +303,10 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
             iceTimers_.erase(it);
         }
         break;
-    case sip::CallState::Ended:
-    case sip::CallState::Failed:
+    case calls::CallState::Ended:
+    case calls::CallState::Failed:
         if (auto it = iceTimers_.find(id); it != iceTimers_.end()) {
-            log.d(this, "ICE_TIMER[" + id + "]: " + sip::toString(event.state) + " (never confirmed) after " +
+            log.d(this, "ICE_TIMER[" + id + "]: " + calls::toString(event.state) + " (never confirmed) after " +
                             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                clock().steadyNow() - it->second)
                                                .count()) +
@@ -314,11 +314,11 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
             iceTimers_.erase(it);
         }
         break;
-    case sip::CallState::Muted:
+    case calls::CallState::Muted:
         log.d(this, "callStateChanged: muted " + id);
         add(_MuteCallVoipEvent{{{}, id, number}});
         return;
-    case sip::CallState::Unmuted:
+    case calls::CallState::Unmuted:
         log.d(this, "callStateChanged: unmuted " + id);
         add(_UnmuteCallVoipEvent{{{}, id, number}});
         return;
@@ -328,31 +328,31 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
 
     if (incoming) {
         log.d(this, std::string("callStateChanged: incoming direction: incoming, callState: ") +
-                        sip::toString(event.state));
+                        calls::toString(event.state));
         incomingCall(id, number, session, event);
     } else {
         log.d(this, std::string("callStateChanged: outgoing direction: outgoing, callState: ") +
-                        sip::toString(event.state));
+                        calls::toString(event.state));
         outgoingCall(id, number, session, event);
     }
     if (isEndState(event.state))
         sessionIds_.erase(session.get());
 }
 
-void VoIPBloc::newReinvite(const std::shared_ptr<sip::Session>&, const sip::Message&)
+void VoIPBloc::newReinvite(const std::shared_ptr<calls::CallSession>&)
 {
     log.d(this, "onNewReinvite");
 }
 
-void VoIPBloc::registrationStateChanged(sip::RegistrationState regState, const sip::Cause& cause)
+void VoIPBloc::registrationStateChanged(calls::RegistrationState regState, const calls::Cause& cause)
 {
-    log.d(this, std::string("registrationStateChanged: state:") + sip::toString(regState) + " cause:" +
+    log.d(this, std::string("registrationStateChanged: state:") + calls::toString(regState) + " cause:" +
                     std::to_string(cause.statusCode) + " " + cause.reasonPhrase);
     if (isClosed()) {
         log.w(this, "registrationStateChanged: ignore sipua event due to bloc is closed");
         return;
     }
-    if (regState == sip::RegistrationState::Registered) {
+    if (regState == calls::RegistrationState::Registered) {
         conflictRegistrationTimer_.stop();
         add(_TransportRegistrationStatusChangedEvent{{}, KamailioRegistrationStatus::registered});
         return;
@@ -375,23 +375,23 @@ void VoIPBloc::registrationStateChanged(sip::RegistrationState regState, const s
     });
 }
 
-void VoIPBloc::transportStateChanged(sip::TransportState transport, const sip::Cause& cause)
+void VoIPBloc::transportStateChanged(calls::TransportState transport, const calls::Cause& cause)
 {
-    log.d(this, std::string("transportStateChanged:state:") + sip::toString(transport) + ", cause:" +
+    log.d(this, std::string("transportStateChanged:state:") + calls::toString(transport) + ", cause:" +
                     cause.reasonPhrase);
     if (isClosed()) {
         log.w(this, "transportStateChanged: ignore sipua event due to bloc is closed");
         return;
     }
     switch (transport) {
-    case sip::TransportState::Connected:
+    case calls::TransportState::Connected:
         add(_TransportConnectedEvent{});
         break;
-    case sip::TransportState::Disconnected:
+    case calls::TransportState::Disconnected:
         if (cause.reasonPhrase != "close by local")
             add(_TransportDisconnectedEvent{});
         break;
-    case sip::TransportState::Connecting:
+    case calls::TransportState::Connecting:
         add(_TransportConnectingEvent{});
         break;
     }
@@ -501,12 +501,12 @@ bool VoIPBloc::isDeclineCall() const
 }
 
 void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
-                            const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event)
+                            const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event)
 {
-    log.d(this, "_incomingCall: id:" + id + " number:" + number + " state:" + sip::toString(event.state));
+    log.d(this, "_incomingCall: id:" + id + " number:" + number + " state:" + calls::toString(event.state));
     try {
         switch (event.state) {
-        case sip::CallState::Initiation: {
+        case calls::CallState::Initiation: {
             setClientDataFromCallHeaders(*session, number);
             const auto& user = state().user;
             if (auto stored = deps_.account.currentUser(); stored && stored->appStatus != user.appStatus)
@@ -569,18 +569,18 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
             add(_IncomingCallVoIPEvent{{{}, id, number}});
             return;
         }
-        case sip::CallState::Ended:
-        case sip::CallState::Failed: {
+        case calls::CallState::Ended:
+        case calls::CallState::Failed: {
             // The ringtone belongs to every ringing call: it stops only when
             // no other incoming call still rings.
             if (!anotherCallRings(id))
                 sounds_.stopLater(std::chrono::milliseconds(500));
             const auto& active = state().activeCall;
-            const bool keep = event.state == sip::CallState::Failed && !(active && active->id == id);
+            const bool keep = event.state == calls::CallState::Failed && !(active && active->id == id);
             add(_EndCallVoIPEvent{{{}, id, number}, keep});
             return;
         }
-        case sip::CallState::Confirmed:
+        case calls::CallState::Confirmed:
             sounds_.stop();
             startAudioMonitoringIfNeeded(session, id);
             add(_ProgressCallVoIPEvent{{{}, id, number}});
@@ -669,9 +669,9 @@ Task<void> VoIPBloc::_incomingCallVoIPEvent(const _IncomingCallVoIPEvent& event,
 // ---- Outgoing road -------------------------------------------------------
 
 void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
-                            const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event)
+                            const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event)
 {
-    log.d(this, "_outgoingCall: id:" + id + " number:" + number + " state:" + sip::toString(event.state));
+    log.d(this, "_outgoingCall: id:" + id + " number:" + number + " state:" + calls::toString(event.state));
     try {
         if (deps_.powerDialer && deps_.powerDialer->isRunning()) {
             if (const auto* c = state().calls.find(id); c && c->extendedType == ExtendedCallTypes::outgoing)
@@ -681,24 +681,24 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
         sounds_.setVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
         const bool beeps = s.notificationsAndSoundsSettings.isCallSoundNotificationEnabled;
         switch (event.state) {
-        case sip::CallState::Initiation:
+        case calls::CallState::Initiation:
             startTicker();
             add(_OutgoingCallVoIPEvent{{{}, id, number}});
             break;
-        case sip::CallState::Progress:
+        case calls::CallState::Progress:
             // The local ringback plays until the network's own tones or
             // announcements are heard; a 183 alone does not say they come.
             if (event.cause.statusCode == 180 && !earlyMediaHeard_.contains(id))
                 sounds_.play("ringing.mp3", true);
             break;
-        case sip::CallState::Stream:
+        case calls::CallState::Stream:
             if (!session->isEstablished() && earlyMediaHeard_.insert(id).second)
                 sounds_.stop();
             break;
-        case sip::CallState::Connecting:
+        case calls::CallState::Connecting:
             add(_ConnectingCallVoIPEvent{{{}, id, number}});
             break;
-        case sip::CallState::Confirmed:
+        case calls::CallState::Confirmed:
             if (beeps) {
                 sounds_.playAsset("beep-start.wav");
                 sounds_.stopLater(std::chrono::milliseconds(500));
@@ -709,9 +709,9 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
             startTicker();
             add(_ProgressCallVoIPEvent{{{}, id, number}});
             break;
-        case sip::CallState::Ended:
-        case sip::CallState::Failed:
-            if (event.originator == sip::Originator::Remote && event.cause.statusCode == 486) {
+        case calls::CallState::Ended:
+        case calls::CallState::Failed:
+            if (event.originator == calls::Originator::Remote && event.cause.statusCode == 486) {
                 add(_BusyCallControlVoipEvent{{{}, id}, state().extendedType});
             } else if (state().extendedType == ExtendedCallTypes::deepLinkSpy &&
                        (event.cause.statusCode == 404 || event.cause.statusCode == 603)) {
@@ -873,7 +873,7 @@ Task<void> VoIPBloc::_acceptCallControlVoIPEvent(const AcceptCallControlVoIPEven
         add(EndSpyCallEvent{});
         auto turn = co_await deps_.sip.consumePrefetchedOrFetchTurnConfig();
         const auto v = settings().voIPSettings;
-        sip::CallOptions options;
+        calls::AnswerOptions options;
         options.mediaOptions = deps_.sip.getCallOptions(v.autoGainControl, v.echoCancellation, v.noiseSuppression);
         if (turn && turn->is_object() && turn->contains("pcConfig"))
             options.mediaOptions["pcConfig"] = (*turn)["pcConfig"];
@@ -911,8 +911,8 @@ Task<void> VoIPBloc::_declineCallControlVoIPEvent(const DeclineCallControlVoIPEv
     // The agent's own "no" when nothing else is going on is 603; every other
     // decline (busy agent, the engine's rules) is 486.
     const int status = (!inConversation && event.userInitiated) ? 603 : 486;
-    const auto sipState = call.call ? call.call->state() : sip::CallState::Failed;
-    log.d(this, "_declineCallControlVoIPEvent id:" + id + " callState: " + sip::toString(sipState) +
+    const auto sipState = call.call ? call.call->state() : calls::CallState::Failed;
+    log.d(this, "_declineCallControlVoIPEvent id:" + id + " callState: " + calls::toString(sipState) +
                     " declineStatus: " + std::to_string(status));
     if (isEndState(sipState) || (call.call && call.call->isEnded())) {
         add(_EndCallVoIPEvent{{{}, id, call.number}, false});
@@ -928,7 +928,7 @@ Task<void> VoIPBloc::_declineCallControlVoIPEvent(const DeclineCallControlVoIPEv
         if (deps_.host)
             deps_.host->refreshCallHistory();
         if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(call, sip::CallState::Failed);
+            deps_.powerDialer->onCallRemoved(call, calls::CallState::Failed);
     } catch (const std::exception& e) {
         log.e(this, "_declineCallControlVoIPEvent: id:" + id + " calls:" + std::to_string(state().calls.size()), e);
         add(_EndCallVoIPEvent{{{}, id, call.number}, false});
@@ -1007,8 +1007,8 @@ Task<void> VoIPBloc::_endCallControlVoIPEvent(const EndCallControlVoIPEvent& eve
         co_return;
     }
     const ExtendedCall call = *found;
-    const auto sipState = call.call ? call.call->state() : sip::CallState::Failed;
-    log.d(this, "_endCallControlVoIPEvent id:" + id + " callState: " + sip::toString(sipState));
+    const auto sipState = call.call ? call.call->state() : calls::CallState::Failed;
+    log.d(this, "_endCallControlVoIPEvent id:" + id + " callState: " + calls::toString(sipState));
     if (isEndState(sipState) || !call.call || call.call->isEnded()) {
         add(_EndCallVoIPEvent{{{}, id, call.number}, false});
         co_return;
@@ -1056,7 +1056,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
         withActive.activeCall = ended;
         emitter(withActive);
     }
-    const auto sipState = ended.call ? ended.call->state() : sip::CallState::Ended;
+    const auto sipState = ended.call ? ended.call->state() : calls::CallState::Ended;
     if (state().calls.empty()) {
         log.d(this, "_endCallVoIPEvent: no calls left");
         stopTicker();
@@ -1066,7 +1066,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
         if (deps_.host)
             deps_.host->setMicrophoneMuted(false);
     } else if (state().activeCall && state().activeCall->id == id) {
-        add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, sipState != sip::CallState::Failed});
+        add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, sipState != calls::CallState::Failed});
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(ended, sipState);
     }
@@ -1084,7 +1084,7 @@ Task<void> VoIPBloc::_endAllCalls(const EndAllCallsVoIPEvent&, Emitter<VoIPState
     sounds_.stop();
     for (const auto& [id, c] : state().calls) {
         if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(c, sip::CallState::Ended);
+            deps_.powerDialer->onCallRemoved(c, calls::CallState::Ended);
         add(EndCallControlVoIPEvent{{{}, id}, false});
         add(_EndCallVoIPEvent{{{}, id, c.number}, false});
     }

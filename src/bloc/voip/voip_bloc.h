@@ -15,7 +15,7 @@
 #include "bloc/voip/voip_events.h"
 #include "bloc/voip/voip_ports.h"
 #include "bloc/voip/voip_state.h"
-#include "platform/sip/user_agent.h"
+#include "repositories/sip/call_session.h"
 
 #include <chrono>
 #include <functional>
@@ -55,7 +55,7 @@ struct VoIPBlocDeps {
     VoIPPowerDialerControl* powerDialerControl = nullptr;
 };
 
-class VoIPBloc : public AbstractInternetBloc<VoIPState, VoIPPresentationEvent>, public sip::Listener {
+class VoIPBloc : public AbstractInternetBloc<VoIPState, VoIPPresentationEvent>, public calls::CallListener {
 public:
     // Fails without a signed-in agent.
     explicit VoIPBloc(VoIPBlocDeps deps);
@@ -67,11 +67,11 @@ public:
     static constexpr int kMaxCalls = 5;
     static constexpr std::chrono::seconds kAcceptThrottle{5};
 
-    // sip::Listener
-    void transportStateChanged(sip::TransportState state, const sip::Cause& cause) override;
-    void registrationStateChanged(sip::RegistrationState state, const sip::Cause& cause) override;
-    void callStateChanged(const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event) override;
-    void newReinvite(const std::shared_ptr<sip::Session>& session, const sip::Message& request) override;
+    // calls::CallListener: the SIP user agent's reports
+    void transportStateChanged(calls::TransportState state, const calls::Cause& cause) override;
+    void registrationStateChanged(calls::RegistrationState state, const calls::Cause& cause) override;
+    void callStateChanged(const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event) override;
+    void newReinvite(const std::shared_ptr<calls::CallSession>& session) override;
 
     static bool shouldThrottleAcceptCall(std::optional<SteadyTime> lastAccept, SteadyTime now);
     // The calls to hold when `acceptedId` is answered, in order.
@@ -82,19 +82,19 @@ public:
     // The settings-based decline of a new incoming call.
     bool isDeclineCall() const;
     // The id a session is known by in the table (also after it ended).
-    std::optional<std::string> idOfSession(const sip::Session* session) const;
+    std::optional<std::string> idOfSession(const calls::CallSession* session) const;
     GeneralPlayer& player() { return sounds_.player(); }
     bool isTickerRunning() const;
 
 private:
     static VoIPState initialStateFor(VoIPAccount& account);
-    std::string callIdFor(const std::shared_ptr<sip::Session>& session);
-    static std::optional<std::string> headerValue(const sip::Session& session, std::string_view name);
-    static std::string remoteNumber(const sip::Session& session);
-    void incomingCall(const std::string& id, const std::string& number, const std::shared_ptr<sip::Session>& session,
-                      const sip::CallStateEvent& event);
-    void outgoingCall(const std::string& id, const std::string& number, const std::shared_ptr<sip::Session>& session,
-                      const sip::CallStateEvent& event);
+    std::string callIdFor(const std::shared_ptr<calls::CallSession>& session);
+    static std::optional<std::string> headerValue(const calls::CallSession& session, std::string_view name);
+    static std::string remoteNumber(const calls::CallSession& session);
+    void incomingCall(const std::string& id, const std::string& number, const std::shared_ptr<calls::CallSession>& session,
+                      const calls::CallStateEvent& event);
+    void outgoingCall(const std::string& id, const std::string& number, const std::shared_ptr<calls::CallSession>& session,
+                      const calls::CallStateEvent& event);
     void decline(const std::string& id, const std::string& why);
 
     static std::unique_ptr<GeneralPlayer> makePlayer(VoIPBlocDeps& deps);
@@ -187,7 +187,7 @@ private:
     // A call that ends after it was in conversation starts the pause of auto answer.
     void noteCallEndedForAutoAnswer(const std::string& id, bool wasConversation);
     // Watches the call's audio once its media is established.
-    void startAudioMonitoringIfNeeded(const std::shared_ptr<sip::Session>& session, const std::string& id);
+    void startAudioMonitoringIfNeeded(const std::shared_ptr<calls::CallSession>& session, const std::string& id);
     void stopAudioMonitoring(const std::string& id);
 
     // ---- Caller data, listen-in, hooks, remote settings, relay switch (voip_bloc_hooks.cpp)
@@ -197,7 +197,7 @@ private:
     // `listenIn`, the confirmed listen-in links (after the agent started).
     void subscribeHookSources(bool listenIn);
     void cancelHookSources();
-    void setClientDataFromCallHeaders(const sip::Session& session, const std::string& number);
+    void setClientDataFromCallHeaders(const calls::CallSession& session, const std::string& number);
     bool hasCalls() const;
     // Puts a changed call into the table, into the calls being set up when
     // it is one of them, and into the active call when it is that one.
@@ -221,9 +221,9 @@ private:
     Task<void> _spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
 
 public:
-    // sip::Listener: a MESSAGE of the telephony platform about one of the
+    // calls::CallListener: a MESSAGE of the telephony platform about one of the
     // calls (its reports id or its forwarding scheme).
-    void newMessage(const sip::Message& request) override;
+    void newMessage(const calls::CallMessage& request) override;
 
 protected:
     void onResumedLifecycle() override;
@@ -236,7 +236,7 @@ private:
     std::map<std::string, SteadyTime> iceTimers_;
     // The id each live session was entered under: an "X-Uniqueid" repeated
     // by a second INVITE must not take over the call that holds it.
-    std::map<const sip::Session*, std::string> sessionIds_;
+    std::map<const calls::CallSession*, std::string> sessionIds_;
     std::vector<Task<void>> background_;
     Timer& tickTimer_;
     Timer& closeCallViewTimer_;

@@ -48,7 +48,7 @@ void VoIPBloc::noteCallEndedForAutoAnswer(const std::string& id, bool wasConvers
         add(_CancelAutoAnswerVoIPEvent{});
 }
 
-void VoIPBloc::startAudioMonitoringIfNeeded(const std::shared_ptr<sip::Session>& session, const std::string& id)
+void VoIPBloc::startAudioMonitoringIfNeeded(const std::shared_ptr<calls::CallSession>& session, const std::string& id)
 {
     if (!deps_.audioMonitor || !session)
         return;

@@ -273,7 +273,7 @@ Task<void> VoIPBloc::_setClientDataFromTelephonyEvent(const SetClientDataFromTel
     putCall(*call, emitter);
 }
 
-void VoIPBloc::setClientDataFromCallHeaders(const sip::Session& session, const std::string& number)
+void VoIPBloc::setClientDataFromCallHeaders(const calls::CallSession& session, const std::string& number)
 {
     log.d(this, "_setClientDataFromCallHeaders: number:" + number);
     try {
@@ -307,7 +307,7 @@ std::vector<CallMessageRouter::Dialog> VoIPBloc::messageDialogs() const
     return dialogs;
 }
 
-void VoIPBloc::newMessage(const sip::Message& request)
+void VoIPBloc::newMessage(const calls::CallMessage& request)
 {
     messages_.route(request);
 }

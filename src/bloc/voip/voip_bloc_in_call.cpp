@@ -77,7 +77,7 @@ void VoIPBloc::setInboundAudio(const std::string& id, bool enabled)
     const auto* c = state().calls.find(id);
     if (!c || !c->call)
         return;
-    if (!deps_.sip.setInboundAudioEnabled(*c->call, enabled))
+    if (!c->call->setInboundAudioEnabled(enabled))
         log.d(this, "_applyInboundAudio id:" + id + ": no media");
 }
 
@@ -148,7 +148,7 @@ bool VoIPBloc::mayRestartCapture(const std::string& id) const
 void VoIPBloc::restartCapture(const std::string& id)
 {
     if (const auto* c = state().calls.find(id); c && c->call)
-        deps_.sip.restartOutboundAudio(*c->call);
+        c->call->restartOutboundAudio();
 }
 
 bool VoIPBloc::isCaptureRestartAllowed(const std::string& id, const ExtendedCall& call) const
@@ -297,17 +297,17 @@ Task<void> VoIPBloc::_attendedTransferVoipEvent(const AttendedTransferTheNumberV
         co_return;
     // The party that dialled the agent is asked to replace the other dialog;
     // when the agent dialled the active call, its far side is replaced.
-    const bool activeOutgoing = activeSession->direction() == sip::Direction::Outgoing;
+    const bool activeOutgoing = activeSession->direction() == calls::Direction::Outgoing;
     const auto& referring = activeOutgoing ? otherSession : activeSession;
     const auto& replaced = activeOutgoing ? activeSession : otherSession;
 
-    sip::ReferOptions options;
+    calls::ReferOptions options;
     // Seen from the replaced dialog's far side (RFC 3891): its own tag is the
     // to-tag, the agent's the from-tag.
-    options.replaces = sip::ReplacesTarget{replaced->callId(), replaced->remoteTag(), replaced->localTag()};
-    options.extraHeaders.push_back("Referred-By:<sip:" + referring->remoteIdentity().uri.user + "@" +
+    options.replaces = calls::ReplacesTarget{replaced->callId(), replaced->remoteTag(), replaced->localTag()};
+    options.extraHeaders.push_back("Referred-By:<sip:" + referring->remoteIdentity().user + "@" +
                                    appConfig().stage().sipRealm() + ">");
-    const std::string target = replaced->remoteIdentity().uri.user;
+    const std::string target = replaced->remoteIdentity().user;
     auto subscriber = referring->refer(target, options);
     if (!subscriber) {
         log.w(this, "_attendedTransferVoipEvent: refer returned null, session not transferable");
@@ -378,9 +378,9 @@ Task<void> VoIPBloc::_sendDTMFVoipEvent(const SendDTMFVoipEvent& event, Emitter<
         co_return;
     // In-band on the call's audio first; a far side that took no
     // telephone-event still gets the tones, as SIP INFO.
-    if (c->call->sendDtmf(event.tones, sip::DtmfMode::Rfc4733))
+    if (c->call->sendDtmf(event.tones, calls::DtmfMode::Rfc4733))
         co_return;
-    if (c->call->sendDtmf(event.tones, sip::DtmfMode::Info))
+    if (c->call->sendDtmf(event.tones, calls::DtmfMode::Info))
         log.d(this, "_sendDTMFVoipEvent: no telephone-event on the media, sent as INFO");
     else
         log.d(this, "_sendDTMFVoipEvent: tones not sent");
@@ -410,7 +410,7 @@ Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& 
         // The call screen shows the busy call until the ticker's stop closes it.
         stopTicker();
         if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(busy, sip::CallState::Failed);
+            deps_.powerDialer->onCallRemoved(busy, calls::CallState::Failed);
         add(_ClearPendingDeepLinkDialVoIPEvent{});
         if (deps_.host)
             deps_.host->setMicrophoneMuted(false);
@@ -420,7 +420,7 @@ Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& 
     } else {
         add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, true});
         if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(busy, sip::CallState::Failed);
+            deps_.powerDialer->onCallRemoved(busy, calls::CallState::Failed);
     }
     co_await sounds_.playToEnd("busy.wav");
     if (deps_.host)

@@ -112,7 +112,7 @@ TEST_F(TransferTrackerTest, EachVerdictEndsTheCallsOrTellsTheAgentOnce)
 {
     struct Case {
         const char* name;
-        std::function<void(sip::ReferSubscriber&)> verdict;
+        std::function<void(calls::ReferSubscriber&)> verdict;
         std::set<std::string> callsLeft; // the table when the verdict comes
         std::vector<std::string> ended;
         int failures;
@@ -120,9 +120,9 @@ TEST_F(TransferTrackerTest, EachVerdictEndsTheCallsOrTellsTheAgentOnce)
     const std::vector<Case> cases = {
         {"accepted", [](auto& s) { s.accepted(200, "OK"); }, {"a", "b"}, {"a", "b"}, 0},
         {"accepted, one call gone", [](auto& s) { s.accepted(200, "OK"); }, {"b"}, {"b"}, 0},
-        {"refused", [](auto& s) { s.requestFailed(sip::Cause{403, "Forbidden"}); }, {"a", "b"}, {}, 1},
-        {"failed", [](auto& s) { s.failed(sip::Cause{486, "Busy"}); }, {"a", "b"}, {}, 1},
-        {"failed after the far side hung up", [](auto& s) { s.failed(sip::Cause{487, ""}); }, {}, {}, 0},
+        {"refused", [](auto& s) { s.requestFailed(calls::Cause{403, "Forbidden"}); }, {"a", "b"}, {}, 1},
+        {"failed", [](auto& s) { s.failed(calls::Cause{486, "Busy"}); }, {"a", "b"}, {}, 1},
+        {"failed after the far side hung up", [](auto& s) { s.failed(calls::Cause{487, ""}); }, {}, {}, 0},
         {"timed out", [](auto&) {}, {"a", "b"}, {}, 1},
     };
     for (const auto& c : cases) {
@@ -130,7 +130,7 @@ TEST_F(TransferTrackerTest, EachVerdictEndsTheCallsOrTellsTheAgentOnce)
         ended.clear();
         failures = 0;
         calls = {"a", "b"};
-        sip::ReferSubscriber subscriber;
+        calls::ReferSubscriber subscriber;
         tracker.watch("transfer", subscriber, {"a", "b"});
         subscriber.trying(100, "Trying");
         subscriber.progress(180, "Ringing");
@@ -145,21 +145,21 @@ TEST_F(TransferTrackerTest, EachVerdictEndsTheCallsOrTellsTheAgentOnce)
 
 TEST_F(TransferTrackerTest, ALateAcceptanceStillEndsTheCallsAndClosingSilencesEverything)
 {
-    sip::ReferSubscriber late;
+    calls::ReferSubscriber late;
     tracker.watch("transfer", late, {"a"});
     advance(TransferTracker::kTimeout);
     EXPECT_EQ(failures, 1);
-    late.failed(sip::Cause{500, ""}); // already settled: no second report
+    late.failed(calls::Cause{500, ""}); // already settled: no second report
     EXPECT_EQ(failures, 1);
     late.accepted(200, "OK"); // the far side did take the call over
     EXPECT_EQ(ended, std::vector<std::string>{"a"});
 
-    sip::ReferSubscriber open;
+    calls::ReferSubscriber open;
     tracker.watch("transfer", open, {"b"});
     tracker.close();
     EXPECT_EQ(clock.pendingTimers(), 0u);
     open.accepted(200, "OK");
-    open.failed(sip::Cause{500, ""});
+    open.failed(calls::Cause{500, ""});
     EXPECT_EQ(ended, std::vector<std::string>{"a"});
     EXPECT_EQ(failures, 1);
 }
@@ -459,8 +459,8 @@ TEST_F(PartsTest, PowerDialerHookActsOncePerCallAndMovesTheCampaignOn)
     a.extendedType = ExtendedCallTypes::powerDialer;
 
     // Finished: the countdown to the next row; a second report is dropped.
-    hook.onCallRemoved(a, sip::CallState::Ended);
-    hook.onCallRemoved(a, sip::CallState::Failed);
+    hook.onCallRemoved(a, calls::CallState::Ended);
+    hook.onCallRemoved(a, calls::CallState::Failed);
     EXPECT_EQ(inner.removed, std::vector<std::string>{"a"});
     EXPECT_EQ(control.callEnds, 1);
     EXPECT_EQ(control.statuses, std::vector<bool>{true});
@@ -469,7 +469,7 @@ TEST_F(PartsTest, PowerDialerHookActsOncePerCallAndMovesTheCampaignOn)
     ExtendedCall b = a;
     b.uuid = "u-b";
     control.loaded->isLastNumber = true;
-    hook.onCallRemoved(b, sip::CallState::Failed);
+    hook.onCallRemoved(b, calls::CallState::Failed);
     EXPECT_EQ(control.statuses, (std::vector<bool>{true, false}));
     advance(PowerDialerHook::kNextRowDelay - 1ms);
     EXPECT_EQ(control.starts, 0);
@@ -481,15 +481,15 @@ TEST_F(PartsTest, PowerDialerHookActsOncePerCallAndMovesTheCampaignOn)
     ExtendedCall c = a;
     c.uuid = "u-c";
     c.extendedType = ExtendedCallTypes::outgoing;
-    hook.onCallRemoved(c, sip::CallState::Failed);
+    hook.onCallRemoved(c, calls::CallState::Failed);
     ExtendedCall d = a;
     d.uuid = "u-d";
     control.loaded->isPaused = true;
-    hook.onCallRemoved(d, sip::CallState::Ended);
+    hook.onCallRemoved(d, calls::CallState::Ended);
     control.loaded->isPaused = false;
     ExtendedCall e = a;
     e.uuid = "u-e";
-    hook.onCallRemoved(e, sip::CallState::Failed);
+    hook.onCallRemoved(e, calls::CallState::Failed);
     hook.close();
     advance(PowerDialerHook::kNextRowDelay);
     EXPECT_EQ(control.starts, 1);
@@ -539,7 +539,7 @@ TEST_F(PartsTest, MessagesReachOnlyTheCallTheyBelongTo)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         routed.clear();
-        router.route(c.msg);
+        router.route(SipCallEvents::messageOf(c.msg));
         EXPECT_EQ(routed, c.routed);
     }
 }

@@ -10,6 +10,7 @@
 
 #include "../voip/voip_peers.h"
 
+#include "repositories/sip/sip_ua_repository.h"
 #include "services/sip/ice_config.h"
 #include "services/sip/stun_choice.h"
 
@@ -26,7 +27,8 @@ namespace {
 
 webrtc::MediaSession* mediaOf(const ExtendedCall& call)
 {
-    auto* handler = call.call ? dynamic_cast<WebRtcMediaHandler*>(call.call->media()) : nullptr;
+    const auto session = SipCallSession::sessionOf(call.call.get());
+    auto* handler = session ? dynamic_cast<WebRtcMediaHandler*>(session->media()) : nullptr;
     return handler ? handler->session() : nullptr;
 }
 
