@@ -331,11 +331,13 @@ Task<ApiResponse> ApiClient::put(QString url, nlohmann::ordered_json data, ApiHe
 }
 
 Task<ApiResponse> ApiClient::request(Verb verb, QString url, std::optional<nlohmann::ordered_json> data,
-                                     ApiHeaders extra)
+                                     ApiHeaders extra, std::vector<std::string> hidden)
 {
     // A request, once started, runs to its answer even when the handler that
     // awaits it is cancelled: the counter and the timing stay true.
-    return withStopToken({}, [&] { return doRequest(verb, std::move(url), std::move(data), std::move(extra)); });
+    return withStopToken({}, [&] {
+        return doRequest(verb, std::move(url), std::move(data), std::move(extra), std::move(hidden));
+    });
 }
 
 Task<void> ApiClient::delayOnError()
@@ -352,13 +354,13 @@ Task<void> ApiClient::delayOnError()
 }
 
 Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlohmann::ordered_json> data,
-                                       ApiHeaders extra)
+                                       ApiHeaders extra, std::vector<std::string> hidden)
 {
     const char* word = verbWord(int(verb));
     auto head = [&] {
         std::string text = std::string(word) + " >> url:" + api_masking::loggableUrl(url).toStdString();
         if (data)
-            text += " data:" + api_masking::loggable(*data).dump();
+            text += " data:" + api_masking::loggable(*data, hidden).dump();
         return text;
     };
     if (log.isEnabled())
@@ -459,7 +461,8 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
     co_return ApiResponse::error(failure);
 }
 
-Task<ApiResponse> ApiClient::rpc(QString method, QString url, nlohmann::ordered_json params, ApiHeaders headers)
+Task<ApiResponse> ApiClient::rpc(QString method, QString url, nlohmann::ordered_json params, ApiHeaders headers,
+                                 std::vector<std::string> hiddenParams)
 {
     nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
     envelope["id"] = "1";
@@ -467,7 +470,10 @@ Task<ApiResponse> ApiClient::rpc(QString method, QString url, nlohmann::ordered_
     envelope["method"] = method.toStdString();
     envelope["params"] = params.is_null() ? nlohmann::ordered_json::object() : std::move(params);
 
-    ApiResponse response = co_await post(std::move(url), std::move(envelope), std::move(headers));
+    for (auto& pointer : hiddenParams)
+        pointer.insert(0, "/params");
+    ApiResponse response =
+        co_await request(Verb::post, std::move(url), std::move(envelope), std::move(headers), std::move(hiddenParams));
     if (response.status == ApiResponseStatus::error && response.exception)
         response.rethrow();
     if (response.data.is_object()) {

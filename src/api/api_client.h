@@ -18,6 +18,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,8 +47,11 @@ public:
     Task<ApiResponse> put(QString url, nlohmann::ordered_json data, ApiHeaders headers = {});
     // Posts the JSON-RPC 2.0 envelope; fails with the transport's ApiException
     // or with ErrorResponse when the answer has an "error" member.
+    // `hiddenParams`: JSON pointers into `params` whose values the log shows
+    // as "***" whatever their names (a sign-in code sent as "login").
     Task<ApiResponse> rpc(QString method, QString url,
-                          nlohmann::ordered_json params = nlohmann::ordered_json::object(), ApiHeaders headers = {});
+                          nlohmann::ordered_json params = nlohmann::ordered_json::object(), ApiHeaders headers = {},
+                          std::vector<std::string> hiddenParams = {});
 
     // Merges `headers` into the client's headers for every later request. A
     // secret header (auth-key, apikey, authorization and the like) is refused
@@ -79,9 +83,10 @@ public:
 
 private:
     enum class Verb { get, del, post, put };
-    Task<ApiResponse> request(Verb verb, QString url, std::optional<nlohmann::ordered_json> data, ApiHeaders extra);
+    Task<ApiResponse> request(Verb verb, QString url, std::optional<nlohmann::ordered_json> data, ApiHeaders extra,
+                              std::vector<std::string> hidden = {});
     Task<ApiResponse> doRequest(Verb verb, QString url, std::optional<nlohmann::ordered_json> data,
-                                ApiHeaders extra);
+                                ApiHeaders extra, std::vector<std::string> hidden);
     Task<void> delayOnError();
 
     struct ScopedHeader {

@@ -15,7 +15,7 @@ nlohmann::ordered_json loggable(const nlohmann::ordered_json& value)
         for (const auto& [key, item] : value.items()) {
             // "settings" carries the whole settings document in base64,
             // account credentials included.
-            if (key == "settings" || isSecretName(key))
+            if (key == "settings" || isSecretMember(key, item))
                 out[key] = kMaskedValue;
             else
                 out[key] = loggable(item);
@@ -29,6 +29,23 @@ nlohmann::ordered_json loggable(const nlohmann::ordered_json& value)
         return out;
     }
     return value;
+}
+
+nlohmann::ordered_json loggable(const nlohmann::ordered_json& value, const std::vector<std::string>& hidden)
+{
+    if (hidden.empty())
+        return loggable(value);
+    nlohmann::ordered_json copy = value;
+    for (const auto& text : hidden) {
+        try {
+            const nlohmann::ordered_json::json_pointer pointer(text);
+            if (copy.contains(pointer))
+                copy[pointer] = kMaskedValue;
+        } catch (const nlohmann::json::exception&) {
+            // A malformed pointer hides nothing; the rest is still masked.
+        }
+    }
+    return loggable(copy);
 }
 
 QString loggableUrl(const QString& url) { return QString::fromStdString(maskQuery(url.toStdString())); }

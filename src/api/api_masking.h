@@ -9,7 +9,9 @@
 
 #include <QString>
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 namespace tvy::api_masking {
 
@@ -21,6 +23,9 @@ bool isSecretName(std::string_view name);
 // carries the whole settings document) get "***"; lists are masked item by
 // item; other values stay.
 nlohmann::ordered_json loggable(const nlohmann::ordered_json& value);
+// As above; the values at the JSON pointers `hidden` (where present) get "***"
+// as well, whatever their names.
+nlohmann::ordered_json loggable(const nlohmann::ordered_json& value, const std::vector<std::string>& hidden);
 
 // Secret query parameters get "***"; the path and the fragment stay.
 QString loggableUrl(const QString& url);

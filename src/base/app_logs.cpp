@@ -14,6 +14,9 @@
 #include <QUrl>
 
 #include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -264,9 +267,16 @@ public:
 private:
     void open()
     {
-        file_ = std::fopen(QFile::encodeName(current_).constData(), "abe");
-        if (!file_)
+        // The log tells about calls and numbers: readable by the user alone,
+        // also when an older file was made with wider rights.
+        const int fd = ::open(QFile::encodeName(current_).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::fchmod(fd, 0600) == 0)
+            file_ = ::fdopen(fd, "a");
+        if (!file_) {
+            if (fd >= 0)
+                ::close(fd);
             report("Failed to open the log file " + current_.toStdString());
+        }
     }
 
     // Keeps the most recently modified of the rotated files (ties: the later

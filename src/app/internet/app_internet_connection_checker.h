@@ -55,6 +55,7 @@ public:
     {
         deps_.getClientIp = std::move(fetch);
     }
+    bool hasClientIpFetcher() const { return bool(deps_.getClientIp); }
 
     void addListener(std::shared_ptr<InternetConnectionListener> listener);
     void removeListener(const std::shared_ptr<InternetConnectionListener>& listener);

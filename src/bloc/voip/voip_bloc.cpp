@@ -5,6 +5,7 @@
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUuid>
 
@@ -589,7 +590,7 @@ Task<void> VoIPBloc::_incomingCallVoIPEvent(const _IncomingCallVoIPEvent& event,
 
     IncomingCallNotification n;
     n.id = id;
-    n.title = "Incoming call from " + name.value_or(number);
+    n.title = QCoreApplication::translate("VoIPBloc", "Incoming call from").toStdString() + " " + name.value_or(number);
     n.onAccept = [this, id, g = guard()] {
         if (g.isOpen())
             add(AcceptCallControlVoIPEvent{{{}, id}, false});
@@ -1044,6 +1045,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
     }
     const auto sipState = ended.call ? ended.call->state() : sip::CallState::Ended;
     if (state().calls.empty()) {
+        log.d(this, "_endCallVoIPEvent: no calls left");
         stopTicker();
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(ended, sipState);

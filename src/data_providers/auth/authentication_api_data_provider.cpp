@@ -17,6 +17,13 @@ std::string loggableLogin(const std::string& login, LoginType loginType)
 {
     return loginType == LoginType::credentials ? login : std::string("***");
 }
+// The same for the request the client logs: its "data" carries that login.
+std::vector<std::string> hiddenLogin(LoginType loginType)
+{
+    if (loginType == LoginType::credentials)
+        return {};
+    return {"/data/login"};
+}
 } // namespace
 
 std::string backendPlatformName()
@@ -84,7 +91,8 @@ Task<std::vector<Account>> AuthenticationAPIDataProvider::login(std::string logi
                       {"loginType", std::string(loginTypeName(loginType))},
                       {"regionId", regionId ? std::to_string(*regionId) : "null"}});
     const ApiResponse response =
-        co_await apiClient().rpc("tvyApplicationGetSips", base_(), credentialParams(login, password, loginType, regionId));
+        co_await apiClient().rpc("tvyApplicationGetSips", base_(), credentialParams(login, password, loginType, regionId),
+                                 {}, hiddenLogin(loginType));
     const json& result = bodyOf(response).at("result");
     if (!result.is_array())
         throw UnableToProcess();
@@ -162,7 +170,8 @@ Task<json> AuthenticationAPIDataProvider::getTurnCredentials(std::string login, 
     std::exception_ptr failure;
     try {
         const ApiResponse response =
-            co_await apiClient().rpc("getTurnCreds", base_(), credentialParams(login, password, loginType, regionId));
+            co_await apiClient().rpc("getTurnCreds", base_(), credentialParams(login, password, loginType, regionId), {},
+                                     hiddenLogin(loginType));
         const json& result = bodyOf(response).at("result");
         if (!result.is_array() || result.empty())
             throw std::runtime_error(std::string("Unexpected result format from getTurnCredentials: ") +

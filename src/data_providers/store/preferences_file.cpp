@@ -21,7 +21,8 @@ namespace tvy {
 
 FileWriter atomicFileWriter()
 {
-    return [](const std::string& path, const std::string& bytes) { writeFileAtomically(path, bytes); };
+    // The preferences hold the signed-in agent: readable by the user alone.
+    return [](const std::string& path, const std::string& bytes) { writeFileAtomically(path, bytes, 0600); };
 }
 
 namespace {

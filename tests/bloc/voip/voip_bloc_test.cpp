@@ -1,6 +1,7 @@
 #include "bloc/voip/voip_bloc.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
+#include "support/scoped_translator.h"
 #include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 
@@ -86,6 +87,15 @@ TEST_F(VoIPBlocTest, IncomingCallRingsWithNotificationAndTicker)
     clock.advance(3s);
     processEvents();
     EXPECT_TRUE(bloc->state().isCloseCallView);
+}
+
+TEST_F(VoIPBlocTest, IncomingCallTitleSpeaksTheProgramsLanguage)
+{
+    make();
+    test::ScopedTranslator uk({{"VoIPBloc", "Incoming call from", "Вхідний дзвінок від"}});
+    ring("call-1", "79001112234");
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    EXPECT_EQ(notifier.shown[0].title, "Вхідний дзвінок від 79001112234");
 }
 
 TEST_F(VoIPBlocTest, DeclineTable)

@@ -86,6 +86,9 @@ TYPED_TEST(LocalStorageTest, UnawaitedWritesAreReadAtOnceAndReachTheFile)
     } else {
         EXPECT_EQ(names, (json{{"themeMode", R"({"value":"light"})"}}));
     }
+    struct stat st {};
+    ASSERT_EQ(::stat(this->prefsPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the preferences hold the signed-in agent";
     store.reset();
     auto again = this->open(); // a second start keeps everything
     EXPECT_EQ(again->get("themeMode"), (ordered_json{{"value", "light"}}));

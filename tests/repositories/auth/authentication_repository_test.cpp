@@ -232,6 +232,37 @@ TEST_F(AuthenticationRepositoryTest, ConcurrentRefreshesShareOneCall)
     EXPECT_TRUE(f.fake.rpcCalls("tvyApplicationLogout").empty());
 }
 
+TEST_F(AuthenticationRepositoryTest, RefreshKeepsTheAgentsLocalChoices)
+{
+    f.signInAs(101, "ada_101");
+    Settings local = *f.settings->getSettings();
+    local.autoAnswerSettings.isEnabled = true;
+    local.autoAnswerSettings.delayInSeconds = "5";
+    local.debugSettings.registrationServer = "debug.example.net";
+    local.mediaSettings.allowCellular = false;
+    local.notificationsAndSoundsSettings.isMessengerSoundNotificationOnMessageEnabled = false;
+    local.applicationSettings.lang = "uk";
+    test::await(f.settings->setSettings(local));
+
+    // The account's cloud document: another language, every local part at
+    // its default.
+    Settings cloud = Settings::defaultState();
+    cloud.applicationSettings.lang = "pl";
+    json accounts = FakeSignIn::accounts();
+    for (auto& a : accounts)
+        a["settings"] = cloud.toBase64();
+    f.fake.rpcResult("tvyApplicationGetSips", accounts);
+    ASSERT_TRUE(test::await(f.repo->refreshUser()));
+
+    const Settings after = *f.settings->getSettings();
+    EXPECT_EQ(after.applicationSettings.lang, "pl") << "the cloud's fields come from the cloud";
+    EXPECT_EQ(after.autoAnswerSettings, local.autoAnswerSettings);
+    EXPECT_EQ(after.debugSettings, local.debugSettings);
+    EXPECT_EQ(after.mediaSettings, local.mediaSettings);
+    EXPECT_EQ(after.notificationsAndSoundsSettings.isMessengerSoundNotificationOnMessageEnabled, false);
+    EXPECT_EQ(after.accountsSettings.accounts.size(), 2u);
+}
+
 TEST(AuthenticationRefresh, FailuresByClass)
 {
     struct Row {

@@ -9,9 +9,14 @@
 //             {"method": "m", "status": 503, "body": {...}, "delayMs": 100, "drop": false, "hang": false}],
 //    "rest": [{"verb": "GET", "path": "/v1/ping", "status": 200, "body": {...}, "delayMs": 0}],
 //    "ws":   [{"channel": "notify", "onConnect": [{"event": "..."}]}],
-//    "signIn": {"realm": "...", "agents": [...]}}   (see FakeSignIn::installAgents:
+//    "signIn": {"realm": "...", "agents": [...]},   (see FakeSignIn::installAgents:
 //              sign-in that checks the agents' passwords as the platform does)
+//    "miniCrm": {"projects": [...], "crmCallers": [...]}}   (see FakeMiniCrm::load:
+//              the mini-CRM at <base-url>/rest/miniCRM and the CRM callers)
+// REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
+// <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
 #include "fake_platform.h"
+#include "fake_mini_crm.h"
 #include "fake_sign_in.h"
 
 #include <QCommandLineParser>
@@ -32,6 +37,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     tvy::test::FakePlatform fake;
+    tvy::test::FakeMiniCrm miniCrm;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -48,6 +54,10 @@ int main(int argc, char** argv)
             fake.loadScenario(scenario);
             if (scenario.contains("signIn"))
                 tvy::test::FakeSignIn::installAgents(fake, scenario["signIn"]);
+            if (scenario.contains("miniCrm")) {
+                miniCrm.load(scenario["miniCrm"]);
+                miniCrm.install(fake);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());
             return 2;

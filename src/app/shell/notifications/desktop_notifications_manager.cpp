@@ -2,6 +2,8 @@
 
 #include "base/app_logs.h"
 
+#include <QCoreApplication>
+
 namespace tvy {
 
 namespace {
@@ -29,6 +31,17 @@ DesktopNotificationsManager::~DesktopNotificationsManager()
     backend_->closed = nullptr;
 }
 
+namespace {
+// The body click and the two buttons of an incoming call, in the language of
+// the program.
+std::vector<std::pair<std::string, std::string>> callActions()
+{
+    return {{"default", ""},
+            {"accept", QCoreApplication::translate("DesktopNotificationsManager", "Accept").toStdString()},
+            {"decline", QCoreApplication::translate("DesktopNotificationsManager", "Decline").toStdString()}};
+}
+} // namespace
+
 Task<int> DesktopNotificationsManager::send(std::string title, std::optional<std::string> body,
                                             std::optional<std::string> id, std::optional<NotificationPayload> payload,
                                             bool playSound)
@@ -44,11 +57,7 @@ Task<int> DesktopNotificationsManager::send(std::string title, std::optional<std
     n.body = body.value_or("");
     n.silent = !playSound;
     n.urgent = incoming;
-    n.actions.emplace_back("default", "");
-    if (incoming) {
-        n.actions.emplace_back("accept", "Accept");
-        n.actions.emplace_back("decline", "Decline");
-    }
+    n.actions = incoming ? callActions() : std::vector<std::pair<std::string, std::string>>{{"default", ""}};
     std::weak_ptr<bool> alive = alive_;
     const std::uint32_t serviceId = co_await backend_->notify(n);
     if (!alive.lock())
@@ -118,7 +127,7 @@ Task<void> DesktopNotificationsManager::updateBody(std::string id, std::string b
         n.silent = true;
         n.urgent = true;
         n.replacesId = shown.serviceId; // replaced in place: no flicker, no second sound
-        n.actions = {{"default", ""}, {"accept", "Accept"}, {"decline", "Decline"}};
+        n.actions = callActions();
         std::weak_ptr<bool> alive = alive_;
         const std::uint32_t serviceId = co_await backend_->notify(n);
         if (!alive.lock())
