@@ -21,6 +21,8 @@ StunChoice::StunChoice(StunProbe probe) : probe_(std::move(probe))
         };
 }
 
+StunChoice::~StunChoice() { *alive_ = false; }
+
 bool StunChoice::fresh(const std::string& url) const
 {
     auto it = known_.find(url);
@@ -38,10 +40,13 @@ std::optional<std::string> StunChoice::knownAnswering(const std::vector<std::str
 Task<void> StunChoice::probe(std::string url)
 {
     bool answers = false;
+    auto alive = alive_;
     try {
         answers = co_await probe_(url);
     } catch (...) {
     }
+    if (!*alive)
+        co_return; // the choice went away while its probe ran
     known_[url] = {answers, clock().steadyNow()};
     auto waiting = std::move(waiters_[url]);
     waiters_.erase(url);

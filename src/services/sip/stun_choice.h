@@ -24,6 +24,9 @@ using StunProbe = std::function<Task<bool>(std::string url)>;
 class StunChoice {
 public:
     explicit StunChoice(StunProbe probe = {});
+    ~StunChoice();
+    StunChoice(const StunChoice&) = delete;
+    StunChoice& operator=(const StunChoice&) = delete;
 
     // The first server of `urls` known to answer; when none is known yet,
     // the first to answer a probe now (none when no server answers within
@@ -49,6 +52,8 @@ private:
     std::map<std::string, Known> known_;
     std::map<std::string, Task<void>> running_;
     std::map<std::string, std::vector<std::function<void(bool)>>> waiters_;
+    // Probes still running when the choice is gone find this false.
+    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 // The process's choice, over the UDP STUN probe of the TURN servers.
