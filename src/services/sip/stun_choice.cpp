@@ -22,6 +22,8 @@ StunChoice::StunChoice(StunProbe probe) : probe_(std::move(probe))
         };
 }
 
+StunChoice::~StunChoice() = default;
+
 bool StunChoice::fresh(const std::string& url) const
 {
     auto it = known_.find(url);
@@ -38,9 +40,14 @@ std::optional<std::string> StunChoice::knownAnswering(const std::vector<std::str
 
 Task<void> StunChoice::probe(std::string url)
 {
+    // A probe may outlive its choice (a test's, say): it then ends at its
+    // wait, as cancelled, and touches nothing.
+    co_await bindTo(lifetime_);
     bool answers = false;
     try {
         answers = co_await probe_(url);
+    } catch (const Cancelled&) {
+        throw;
     } catch (...) {
     }
     known_[url] = {answers, clock().steadyNow()};

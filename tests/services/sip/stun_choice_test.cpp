@@ -100,3 +100,14 @@ TEST_F(StunChoiceTest, WarmingAheadLetsTheFirstCallChooseAtOnce)
     EXPECT_EQ(chosen.result(), "stun:live.example:19302");
     probes.answer("stun:slow.example:3478", false);
 }
+
+// A choice dropped while a probe still runs: the probe's late answer finds
+// nothing to write to and nobody to tell.
+TEST_F(StunChoiceTest, AProbeAnsweringAfterItsChoiceIsGoneTouchesNothing)
+{
+    auto shortLived = std::make_unique<StunChoice>(probes.probe());
+    shortLived->warm({"stun:late.example:3478"});
+    shortLived.reset();
+    probes.answer("stun:late.example:3478", true);
+    EXPECT_EQ(probes.asked.back(), "stun:late.example:3478");
+}
