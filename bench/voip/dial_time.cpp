@@ -12,6 +12,7 @@
 #include "kamailio_stamps.h"
 
 #include "base/app_config.h"
+#include "repositories/sip/sip_ua_repository.h"
 #include "base/env/prod_stage.h"
 
 #include <QHostAddress>
@@ -48,7 +49,8 @@ struct Round {
 bool iceConnected(const EnginePeer& peer)
 {
     auto call = peer.onlyCall();
-    auto* handler = call && call->call ? dynamic_cast<WebRtcMediaHandler*>(call->call->media()) : nullptr;
+    const auto session = call ? SipCallSession::sessionOf(call->call.get()) : nullptr;
+    auto* handler = session ? dynamic_cast<WebRtcMediaHandler*>(session->media()) : nullptr;
     auto* media = handler ? handler->session() : nullptr;
     return media && (media->iceConnectionState() == webrtc::IceConnectionState::Connected ||
                      media->iceConnectionState() == webrtc::IceConnectionState::Completed);
