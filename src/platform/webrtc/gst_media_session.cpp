@@ -282,6 +282,26 @@ struct GstMediaSession::Impl {
     // the waits (which still runs as they unwind) looks here first.
     Lifetime lifetime;
 
+    // A wait that close() fails with its error: registered until the waiting
+    // coroutine ends (the session may have gone first).
+    struct OpenOp {
+        Impl* d;
+        LifetimeRef life;
+        int op;
+        ~OpenOp()
+        {
+            if (!life.ended())
+                d->openOps.erase(op);
+        }
+    };
+    template <class T>
+    OpenOp openOp(Completer<T> waiter)
+    {
+        const int op = nextOp++;
+        openOps[op] = [waiter](std::exception_ptr e) mutable { waiter.fail(e); };
+        return OpenOp{this, lifetime.ref(), op};
+    }
+
     explicit Impl(GstMediaSession* owner, MediaSessionConfig c) : q(owner), config(std::move(c)) {}
     ~Impl()
     {
@@ -501,18 +521,7 @@ struct GstMediaSession::Impl {
     Task<void> valveIdle()
     {
         Completer<bool> idle;
-        int op = nextOp++;
-        openOps[op] = [idle](std::exception_ptr e) mutable { idle.fail(e); };
-        struct Done {
-            Impl* d;
-            LifetimeRef life;
-            int op;
-            ~Done()
-            {
-                if (!life.ended())
-                    d->openOps.erase(op);
-            }
-        } done{this, lifetime.ref(), op};
+        auto done = openOp(idle);
         GstPad* src = gst_element_get_static_pad(valve, "src");
         auto* ctx = new IdleCtx{poster.share(), idle};
         gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_IDLE, &Impl::onIdle, ctx,
@@ -1378,22 +1387,11 @@ struct GstMediaSession::Impl {
     {
         auto* ctx = new PromiseCtx{poster.share(), {}};
         Completer<StructurePtr> pending = ctx->pending;
-        int op = nextOp++;
-        openOps[op] = [pending](std::exception_ptr e) mutable { pending.fail(e); };
+        auto done = openOp(pending);
         GstPromise* promise = gst_promise_new_with_change_func(&Impl::onPromise, ctx,
                                                                [](gpointer p) { delete static_cast<PromiseCtx*>(p); });
         emit(promise);
         gst_promise_unref(promise);
-        struct Done {
-            Impl* d;
-            LifetimeRef life;
-            int op;
-            ~Done()
-            {
-                if (!life.ended())
-                    d->openOps.erase(op);
-            }
-        } done{this, lifetime.ref(), op};
         co_return co_await pending;
     }
 
@@ -1508,18 +1506,7 @@ struct GstMediaSession::Impl {
         gatherWaiters.push_back(p);
         Timer timer;
         timer.startSingleShot(limit, [p]() mutable { p.complete(false); });
-        int op = nextOp++;
-        openOps[op] = [p](std::exception_ptr e) mutable { p.fail(e); };
-        struct Done {
-            Impl* d;
-            LifetimeRef life;
-            int op;
-            ~Done()
-            {
-                if (!life.ended())
-                    d->openOps.erase(op);
-            }
-        } done{this, lifetime.ref(), op};
+        auto done = openOp(p);
         co_return co_await p;
     }
 
