@@ -37,7 +37,7 @@ nlohmann::ordered_json loggable(const nlohmann::ordered_json& value, const std::
         for (const auto& [key, item] : value.items()) {
             // "settings" carries the whole settings document in base64,
             // account credentials included.
-            if (key == "settings" || isSecretName(key))
+            if (key == "settings" || isSecretMember(key, item))
                 out[key] = kMaskedValue;
             else if (std::find(personalKeys.begin(), personalKeys.end(), key) != personalKeys.end())
                 out[key] = personal(item);
@@ -53,6 +53,24 @@ nlohmann::ordered_json loggable(const nlohmann::ordered_json& value, const std::
         return out;
     }
     return value;
+}
+
+nlohmann::ordered_json loggableHiding(const nlohmann::ordered_json& value, const std::vector<std::string>& hidden,
+                                      const std::vector<std::string>& personalKeys)
+{
+    if (hidden.empty())
+        return loggable(value, personalKeys);
+    nlohmann::ordered_json copy = value;
+    for (const auto& text : hidden) {
+        try {
+            const nlohmann::ordered_json::json_pointer pointer(text);
+            if (copy.contains(pointer))
+                copy[pointer] = kMaskedValue;
+        } catch (const nlohmann::json::exception&) {
+            // A malformed pointer hides nothing; the rest is still masked.
+        }
+    }
+    return loggable(copy, personalKeys);
 }
 
 QString loggableUrl(const QString& url) { return QString::fromStdString(maskQuery(url.toStdString())); }

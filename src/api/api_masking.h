@@ -28,6 +28,10 @@ nlohmann::ordered_json loggable(const nlohmann::ordered_json& value, const std::
 
 // "<12 chars>": the size of a personal text, for the log.
 std::string sizeOf(std::string_view personalText);
+// As above; the values at the JSON pointers `hidden` (where present) get "***"
+// as well, whatever their names.
+nlohmann::ordered_json loggableHiding(const nlohmann::ordered_json& value, const std::vector<std::string>& hidden,
+                                      const std::vector<std::string>& personalKeys = {});
 
 // Secret query parameters get "***"; the path and the fragment stay.
 QString loggableUrl(const QString& url);

@@ -14,6 +14,9 @@
 #include <QUrl>
 
 #include <cxxabi.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -264,9 +267,16 @@ public:
 private:
     void open()
     {
-        file_ = std::fopen(QFile::encodeName(current_).constData(), "abe");
-        if (!file_)
+        // The log tells about calls and numbers: readable by the user alone,
+        // also when an older file was made with wider rights.
+        const int fd = ::open(QFile::encodeName(current_).constData(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+        if (fd >= 0 && ::fchmod(fd, 0600) == 0)
+            file_ = ::fdopen(fd, "a");
+        if (!file_) {
+            if (fd >= 0)
+                ::close(fd);
             report("Failed to open the log file " + current_.toStdString());
+        }
     }
 
     // Keeps the most recently modified of the rotated files (ties: the later
@@ -335,6 +345,8 @@ void LogError::appendTo(std::string& out) const
             std::rethrow_exception(pointer_);
         } catch (const std::exception& ex) {
             out.append(ex.what());
+        } catch (const Cancelled& c) {
+            out.append(c.what());
         } catch (...) {
             out.append("unknown error");
         }
@@ -354,11 +366,11 @@ std::string LogError::text() const
 
 void LogTag::appendTo(std::string& out, bool withIdentity) const
 {
-    if (!type_) {
+    if (!typeOf_) {
         out.append(text_);
         return;
     }
-    out.append(typeName(*type_));
+    out.append(typeName(typeOf_(object_)));
     if (withIdentity) {
         out += '@';
         appendUnsigned(out, identityHash(object_));

@@ -58,13 +58,31 @@ std::string decodeName(std::string_view s)
     return out;
 }
 
+// The secret words besides the joined "api"/"auth" + "key".
+bool hasSecretWord(const std::string& lower)
+{
+    for (std::string_view word : {"password", "token", "secret", "authorization", "credential"})
+        if (lower.find(word) != std::string::npos)
+            return true;
+    return containsJoinedKey(lower, "api") || containsJoinedKey(lower, "auth");
+}
+
+template <class Json>
+bool secretMember(std::string_view name, const Json& value)
+{
+    const std::string s = lowerAscii(name);
+    if (hasSecretWord(s))
+        return true;
+    return s.find("code") != std::string::npos && !value.is_number();
+}
+
 template <class Json>
 Json maskImpl(const Json& value)
 {
     if (value.is_object()) {
         Json out = Json::object();
         for (auto it = value.begin(); it != value.end(); ++it)
-            out[it.key()] = isSecretName(it.key()) ? Json(std::string(kMaskedValue)) : maskImpl(it.value());
+            out[it.key()] = secretMember(it.key(), it.value()) ? Json(std::string(kMaskedValue)) : maskImpl(it.value());
         return out;
     }
     if (value.is_array()) {
@@ -81,11 +99,11 @@ Json maskImpl(const Json& value)
 bool isSecretName(std::string_view name)
 {
     const std::string s = lowerAscii(name);
-    for (std::string_view word : {"password", "token", "secret", "authorization"})
-        if (s.find(word) != std::string::npos)
-            return true;
-    return containsJoinedKey(s, "api") || containsJoinedKey(s, "auth");
+    return hasSecretWord(s) || s.find("code") != std::string::npos;
 }
+
+bool isSecretMember(std::string_view name, const nlohmann::ordered_json& value) { return secretMember(name, value); }
+bool isSecretMember(std::string_view name, const nlohmann::json& value) { return secretMember(name, value); }
 
 nlohmann::ordered_json maskSecrets(const nlohmann::ordered_json& value) { return maskImpl(value); }
 nlohmann::json maskSecrets(const nlohmann::json& value) { return maskImpl(value); }

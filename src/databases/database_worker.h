@@ -3,22 +3,21 @@
 // One worker thread that owns a SQLite connection. Jobs are handed over from
 // any thread and run one at a time, in the order they were handed over; the
 // awaiting coroutine resumes on its own thread with the job's result or
-// failure. The connection is opened by the first job (lazily), so making a
+// failure (a waiter cancelled meanwhile leaves at once; its job still runs,
+// in its turn). The connection is opened by the first job (lazily), so making a
 // worker touches no file.
 //
 //   DatabaseWorker worker([] { return std::make_unique<sql::Connection>(path); });
 //   std::int64_t n = co_await worker.run([](sql::Connection& c) { return c.execute("DELETE FROM t"); });
 
 #include "databases/sqlite.h"
-#include "platform/async/awaitables.h"
+#include "platform/async/completer.h"
 #include "platform/async/task.h"
 
 #include <exception>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <type_traits>
-#include <variant>
 
 class QThread;
 
@@ -54,47 +53,24 @@ template <class F>
 auto DatabaseWorker::run(F job) -> Task<std::invoke_result_t<F&, sql::Connection&>>
 {
     using R = std::invoke_result_t<F&, sql::Connection&>;
-    struct Shared {
-        std::coroutine_handle<> handle;
-        std::exception_ptr error;
-        std::optional<std::conditional_t<std::is_void_v<R>, std::monostate, R>> value;
-    };
-    struct HandOver {
-        HandOver(DatabaseWorker* w, std::shared_ptr<Shared> s, F f) : worker(w), sh(std::move(s)), fn(std::move(f)) {}
-        DatabaseWorker* worker;
-        std::shared_ptr<Shared> sh;
-        F fn;
-        bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> h)
-        {
-            sh->handle = h;
-            QObject* back = detail::threadContext();
-            worker->post([sh = sh, fn = std::move(fn), back](sql::Connection* c, std::exception_ptr openError) mutable {
-                if (openError) {
-                    sh->error = openError;
-                } else {
-                    try {
-                        if constexpr (std::is_void_v<R>) {
-                            fn(*c);
-                            sh->value.emplace();
-                        } else {
-                            sh->value.emplace(fn(*c));
-                        }
-                    } catch (...) {
-                        sh->error = std::current_exception();
-                    }
-                }
-                detail::postTo(back, [sh] { sh->handle.resume(); });
-            });
+    Completer<R> done;
+    post([done, fn = std::move(job)](sql::Connection* c, std::exception_ptr openError) mutable {
+        if (openError) {
+            done.fail(std::move(openError));
+            return;
         }
-        void await_resume() {}
-    };
-    auto sh = std::make_shared<Shared>();
-    co_await HandOver(this, sh, std::move(job));
-    if (sh->error)
-        std::rethrow_exception(sh->error);
-    if constexpr (!std::is_void_v<R>)
-        co_return std::move(*sh->value);
+        try {
+            if constexpr (std::is_void_v<R>) {
+                fn(*c);
+                done.complete();
+            } else {
+                done.complete(fn(*c));
+            }
+        } catch (...) {
+            done.fail(std::current_exception());
+        }
+    });
+    co_return co_await done;
 }
 
 } // namespace tvy

@@ -15,6 +15,7 @@
 #include "data_providers/store/local_storage_factory.h"
 #include "data_providers/store/settings_data_provider.h"
 #include "main/error_reporting.h"
+#include "main/process_wiring.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
 
@@ -71,6 +72,9 @@ Task<void> Bootstrap::run()
     step("dateFormatting"); // QLocale carries every locale's data
     step("appVersion");
     co_await appVersion().ensureInitialized();
+    // Before the first backend client is made: they read the hooks then.
+    installBackendHooks();
+    routeOauthReturns();
     step("internetChecker");
     if (options_.networkMonitors) {
         co_await appInternetChecker->ensureInitialized();

@@ -61,6 +61,7 @@ void RootListener::onStatus(AuthenticationStatus status)
 
 void RootListener::go(Route route, bool signedInElsewhere, Route pendingBefore)
 {
+    log.d(this, "route: " + nameOf(route).toStdString());
     const Route before = route_;
     route_ = route;
     if (route_ != before || pendingRoute() != pendingBefore)

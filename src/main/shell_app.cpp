@@ -11,6 +11,7 @@
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
 #include "main/core_scope.h"
+#include "main/process_wiring.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
 #include "ui/navigation/route_history.h"
@@ -86,7 +87,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     root_ = new RootListener(this);
     // The repository scope and the authentication controller, whose first
     // status (stored sign-in or none) moves the splash on.
-    signIn_ = new SignInScope(*storage_, *root_, this);
+    signIn_ = new SignInScope(*storage_, *root_, repositoryOptions(), this);
     connect(signIn_->authentication(), SIGNAL(stateChanged()), this, SLOT(onFirstStatus()), Qt::SingleShotConnection);
     followCoreRoute();
     // The root page's required properties: its controllers.

@@ -25,6 +25,11 @@
 
 namespace tvy {
 
+namespace sip {
+class UserAgent;
+struct WebSocketSettings;
+} // namespace sip
+
 class LocalStorage;
 class UserDataProvider;
 class SettingsDataProvider;
@@ -40,6 +45,11 @@ public:
         std::function<QString(ConfigRole)> roleAddress;
         // Told the name of every repository made (tests count them).
         std::function<void(std::string_view)> onCreated;
+        // What the SIP agent needs of the process: the version text it
+        // introduces itself with, and the agent over its transport and media.
+        // Without a factory the scope cannot make the SIP repository.
+        std::function<std::string()> sipUserAgent;
+        std::function<std::unique_ptr<sip::UserAgent>(const sip::WebSocketSettings&)> sipAgents;
     };
 
     RepositoryScope(LocalStorage& storage, Options options);

@@ -15,6 +15,7 @@ constexpr std::string_view kRoleNames[] = {
 static_assert(std::size(kRoleNames) == kConfigRoleCount);
 
 constexpr std::string_view kClientIdKey = "googleOauthClientId";
+constexpr std::string_view kSipCaKey = "sipCaCertificates";
 } // namespace
 
 std::string_view roleName(ConfigRole role) { return kRoleNames[static_cast<std::size_t>(role)]; }
@@ -46,7 +47,7 @@ void AppStage::applyOverrides(const nlohmann::json& overrides)
         throw ConfigError("configuration overrides must be a JSON object");
     // Check everything first so that a bad entry changes nothing.
     for (const auto& [key, value] : overrides.items()) {
-        if (key != kClientIdKey && !roleFromName(key))
+        if (key != kClientIdKey && key != kSipCaKey && !roleFromName(key))
             throw ConfigError("unknown configuration role \"" + key + "\"");
         if (!value.is_string())
             throw ConfigError("configuration role \"" + key + "\" must be a text");
@@ -54,6 +55,8 @@ void AppStage::applyOverrides(const nlohmann::json& overrides)
     for (const auto& [key, value] : overrides.items()) {
         if (key == kClientIdKey)
             googleOauthClientId_ = value.get<std::string>();
+        else if (key == kSipCaKey)
+            sipCaCertificates_ = value.get<std::string>();
         else
             values_[static_cast<std::size_t>(*roleFromName(key))] = value.get<std::string>();
     }

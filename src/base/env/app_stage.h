@@ -35,12 +35,17 @@ public:
     // The OAuth web-client id of the application.
     const std::string& googleOauthClientId() const { return googleOauthClientId_; }
 
+    // A PEM file of certificate authorities that the SIP connection trusts
+    // besides the system's (a test stack's own CA); empty for none.
+    const std::string& sipCaCertificates() const { return sipCaCertificates_; }
+
     // The Google sign-in parameters, in this order: "clientId", "redirectUri"
     // (the appKelvora value), "scope", "responseType", "prompt".
     nlohmann::ordered_json googleOauthWebAppCredentials() const;
 
     // Replaces the values named in `overrides`, a JSON object of role name to
-    // text ("googleOauthClientId" names the OAuth client id). Unknown names
+    // text ("googleOauthClientId" names the OAuth client id,
+    // "sipCaCertificates" the SIP connection's extra CA file). Unknown names
     // and values that are not texts fail with ConfigError, leaving the stage
     // unchanged.
     void applyOverrides(const nlohmann::json& overrides);
@@ -49,6 +54,7 @@ protected:
     AppStage() = default;
     std::array<std::string, kConfigRoleCount> values_;
     std::string googleOauthClientId_;
+    std::string sipCaCertificates_;
 };
 
 } // namespace tvy

@@ -45,6 +45,11 @@ QString TransformerHelper::clearedPhoneNumber(const std::optional<QString>& text
     return text->startsWith(u'+') ? u'+' + digits : digits;
 }
 
+QString TransformerHelper::callerLookupText(const QString& caller)
+{
+    return check_helper::checkIsName(caller) ? caller : clearedPhoneNumber(caller);
+}
+
 QString TransformerHelper::applyMask(const QString& mask, const QString& digits)
 {
     QString out;

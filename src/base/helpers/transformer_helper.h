@@ -15,6 +15,9 @@ public:
     TransformerHelper() = delete;
 
     static QString clearedPhoneNumber(const std::optional<QString>& text);
+    // A caller as the caller lookups send it: a text with a letter as it is,
+    // anything else reduced by clearedPhoneNumber.
+    static QString callerLookupText(const QString& caller);
     // A phone number masked by its country's format (fallback mask
     // "+### ### #### ####"); names, SIP addresses and short texts unchanged.
     static QString prettyDirectionTransformer(const QString& text);

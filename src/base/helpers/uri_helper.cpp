@@ -56,6 +56,19 @@ bool UriHelper::launch(const QString& url, const FailureNotice& onFailure)
     return opened;
 }
 
+bool UriHelper::launchWeb(const QString& url, const FailureNotice& onFailure)
+{
+    const QUrl parsed(url, QUrl::StrictMode);
+    const QString scheme = parsed.scheme().toLower();
+    if (parsed.isValid() && (scheme == QLatin1String("http") || scheme == QLatin1String("https")) &&
+        !parsed.host().isEmpty())
+        return launch(url, onFailure);
+    log.w("UriHelper", "launchWeb: refused a link that is no web address: " + scheme.left(32).toStdString());
+    if (onFailure)
+        onFailure(QStringLiteral("Could not launch ") + url);
+    return false;
+}
+
 bool UriHelper::mailTo(const QString& address, const FailureNotice& onFailure)
 {
     return launch(QStringLiteral("mailto:") + address, onFailure);

@@ -24,6 +24,10 @@ public:
     // Opens the URL; on refusal or failure calls `onFailure` with the text.
     static bool launch(const QString& url, const FailureNotice& onFailure = {});
     static bool mailTo(const QString& address, const FailureNotice& onFailure = {});
+    // The entry for addresses that come from outside (CRM links, pushed
+    // data): web pages only, http or https with a host. Anything else is
+    // refused like a link that cannot be opened.
+    static bool launchWeb(const QString& url, const FailureNotice& onFailure = {});
     // "" for none; the percent-decoded text; the text unchanged when it does
     // not decode.
     static QString safeDecodeUri(const std::optional<QString>& text);

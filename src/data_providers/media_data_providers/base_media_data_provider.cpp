@@ -43,8 +43,8 @@ BaseMediaDataProvider::BaseMediaDataProvider(Deps deps) : deps_(std::move(deps))
 
 BaseMediaDataProvider::~BaseMediaDataProvider()
 {
-    *alive_ = false;
-    lifetime_.request_stop();
+    // Ends the launched work and the reports before any member goes.
+    lifetime_.end();
 }
 
 // ---- folders ----------------------------------------------------------------
@@ -132,10 +132,7 @@ void BaseMediaDataProvider::broadcast(const std::string& dialogId)
     it->second.insert(receivers.begin(), receivers.end());
     if (!fresh)
         return;
-    detail::postTo(detail::threadContext(), [alive = std::weak_ptr<bool>(alive_), this, dialogId] {
-        if (auto a = alive.lock(); a && *a)
-            deliver(dialogId);
-    });
+    detail::postTo(detail::threadContext(), lifetime_.guard([this, dialogId] { deliver(dialogId); }));
 }
 
 void BaseMediaDataProvider::deliver(const std::string& dialogId)
@@ -144,14 +141,15 @@ void BaseMediaDataProvider::deliver(const std::string& dialogId)
     if (node.empty())
         return;
     const MediaStateMap& map = byDialog_[dialogId];
-    const std::weak_ptr<bool> alive = alive_;
+    // A listener may destroy the engine.
+    const LifetimeRef life = lifetime_.ref();
     for (int id : node.mapped()) {
         auto it = listeners_.find(id);
         if (it == listeners_.end())
             continue;
         const DialogMediaListener receive = it->second.receive;
         receive(map);
-        if (auto a = alive.lock(); !a || !*a)
+        if (life.ended())
             return;
     }
 }
@@ -181,15 +179,16 @@ std::function<void()> BaseMediaDataProvider::dialogMediaStream(std::string dialo
         sub->id = nextListener_++;
         listeners_.emplace(sub->id, Listener{dialogId, std::move(listener)});
     });
-    return [alive = std::weak_ptr<bool>(alive_), this, sub] {
+    return [life = lifetime_.ref(), this, sub] {
         sub->stopped = true;
-        if (auto a = alive.lock(); a && *a && sub->id >= 0)
+        if (!life.ended() && sub->id >= 0)
             listeners_.erase(sub->id);
     };
 }
 
 Task<void> BaseMediaDataProvider::getStreamUpdatesFromDb(std::string dialogId, std::string userId)
 {
+    co_await bindTo(lifetime_);
     log.d(this, "getStreamUpdatesFromDb");
     const std::uint64_t generation = generation_;
     auto rows = co_await deps_.database.getMediaForDialog(dialogId, userId);
@@ -220,6 +219,7 @@ Task<void> BaseMediaDataProvider::updateMediaStream(std::string mediaId, std::op
                                                     std::optional<double> progress,
                                                     std::optional<MediaErrorType> errorType)
 {
+    co_await bindTo(lifetime_);
     MediaState current = state(mediaId);
     if (!current)
         co_return;
@@ -270,22 +270,20 @@ TransferHeaders BaseMediaDataProvider::getHeaders(const std::string& mediaId, co
 
 TransferReports BaseMediaDataProvider::reportsFor(const std::string& mediaId)
 {
-    std::weak_ptr<bool> alive = alive_;
     TransferReports r;
-    r.onStatus = [this, alive, mediaId](TaskStatus s) {
-        if (auto a = alive.lock(); a && *a)
-            launch([this, mediaId, s] { return updateMediaStream(mediaId, s); });
-    };
-    r.onProgress = [this, alive, mediaId](double p) {
-        if (auto a = alive.lock(); a && *a)
-            launch([this, mediaId, p] { return updateMediaStream(mediaId, std::nullopt, p); });
-    };
+    r.onStatus = lifetime_.guard([this, mediaId](TaskStatus s) {
+        launch([this, mediaId, s] { return updateMediaStream(mediaId, s); });
+    });
+    r.onProgress = lifetime_.guard([this, mediaId](double p) {
+        launch([this, mediaId, p] { return updateMediaStream(mediaId, std::nullopt, p); });
+    });
     return r;
 }
 
 Task<void> BaseMediaDataProvider::downloadFile(std::string dialogId, MessengerDialogMedia media, std::string messageId,
                                                std::int64_t rowId, std::optional<QString> downloadPath)
 {
+    co_await bindTo(lifetime_);
     log.d(this, "downloadFile: mediaId: " + media.id + ", messageId: " + messageId);
     if (running_.count(media.id)) {
         log.w(this, "downloadFile: already downloading: " + media.id);
@@ -351,6 +349,7 @@ MediaErrorType BaseMediaDataProvider::parseErrorType(const std::optional<Transfe
 Task<void> BaseMediaDataProvider::requestMediaFiles(std::string dialogId, std::string userId,
                                                     std::vector<MessengerDialogChatMessage> messages)
 {
+    co_await bindTo(lifetime_);
     log.d(this, "requestMediaFiles: dialogId: " + dialogId);
     for (const MessengerDialogChatMessage& message : messages) {
         if (!message.media)
@@ -371,6 +370,7 @@ Task<void> BaseMediaDataProvider::requestMediaFiles(std::string dialogId, std::s
 Task<void> BaseMediaDataProvider::handleItem(const std::string& dialogId, const std::string& userId,
                                              const MessengerDialogChatMessage& message, const MessengerDialogMedia& item)
 {
+    co_await bindTo(lifetime_);
     // Found or made in one step: two passes over one dialog never make two
     // rows of one media item.
     const auto found = co_await deps_.database.findOrInsertMedia(MessengerMediaCompanion::insert(
@@ -407,6 +407,7 @@ Task<void> BaseMediaDataProvider::handleItem(const std::string& dialogId, const 
 Task<void> BaseMediaDataProvider::updateEntityIfNeeded(MessengerMediaData row, std::string fileType,
                                                        std::string mediaId, std::string messageId)
 {
+    co_await bindTo(lifetime_);
     if (row.type != fileType)
         co_await deps_.database.updateMediaFileType(mediaId, row.userId, fileType);
     if (row.downloadStatus == "running" && !running_.count(mediaId)) {
@@ -426,6 +427,7 @@ Task<void> BaseMediaDataProvider::updateEntityIfNeeded(MessengerMediaData row, s
 Task<void> BaseMediaDataProvider::uploadMediaFiles(std::string dialogId, std::vector<PlatformMediaFile> files,
                                                    std::string userId)
 {
+    co_await bindTo(lifetime_);
     log.d(this, "uploadMediaFiles");
     std::vector<std::pair<std::string, UploadTask>> uploads;
     try {
@@ -482,6 +484,7 @@ void BaseMediaDataProvider::uploadMediaFile(std::string mediaId, UploadTask task
 
 Task<void> BaseMediaDataProvider::runUpload(std::string mediaId, UploadTask task)
 {
+    co_await bindTo(lifetime_);
     const std::string taskId = task.taskId;
     const TransferResult result = co_await deps_.transfers.upload(std::move(task), reportsFor(mediaId));
     if (result.status == TaskStatus::failed) {
@@ -499,6 +502,7 @@ Task<void> BaseMediaDataProvider::runUpload(std::string mediaId, UploadTask task
 
 Task<void> BaseMediaDataProvider::retryUpload(std::int64_t rowId, std::string mediaId)
 {
+    co_await bindTo(lifetime_);
     log.d(this, "_retryUpload: mediaId: " + mediaId);
     if (running_.count(mediaId))
         co_return;
@@ -591,6 +595,7 @@ Task<QString> BaseMediaDataProvider::copyVirtualFileToAppMemory(QByteArray bytes
 
 Task<void> BaseMediaDataProvider::deleteDialogMedia(std::string dialogId)
 {
+    co_await bindTo(lifetime_);
     log.d(this, "deleteDialogMedia: dialogId: " + dialogId);
     launch([this, dialogId]() -> Task<void> {
         try {
@@ -614,6 +619,7 @@ Task<void> BaseMediaDataProvider::deleteDialogMedia(std::string dialogId)
 
 Task<void> BaseMediaDataProvider::deleteCachedMedia()
 {
+    co_await bindTo(lifetime_);
     log.d(this, "deleteCachedMedia");
     QString path;
     try {
@@ -689,6 +695,7 @@ void BaseMediaDataProvider::dispose()
 Task<void> DesktopMediaDataProvider::downloadOnRequest(std::string dialogId, std::optional<std::string> userId,
                                                        MessengerDialogMedia media)
 {
+    co_await bindTo(lifetime_);
     log.d(this, "downloadOnRequest: mediaId: " + media.id);
     try {
         if (!userId)
@@ -710,6 +717,7 @@ Task<void> DesktopMediaDataProvider::downloadOnRequest(std::string dialogId, std
 Task<void> DesktopMediaDataProvider::cancelDownload(MessengerDialogMedia media, std::string dialogId,
                                                     std::optional<std::string> userId)
 {
+    co_await bindTo(lifetime_);
     log.d(this, "cancelDownload: mediaId: " + media.id);
     const auto taskId = runningTask(media.id);
     if (!taskId)

@@ -10,9 +10,9 @@
 //
 // Everything here runs on the main thread; SQL runs on the database's
 // worker, transfers on the transfer manager's. Work the engine starts on its
-// own (and work handed to launch()) runs under the engine's lifetime:
-// destroying the engine stops it at its next wait, and no report reaches a
-// destroyed engine.
+// own (and work handed to launch()) and the engine's own coroutines run under
+// the engine's lifetime: destroying the engine stops them at their next wait,
+// and no report reaches a destroyed engine.
 
 #include "data_providers/media_data_providers/media_transfer_manager.h"
 #include "databases/media_database.h"
@@ -20,6 +20,7 @@
 #include "models/messenger/media/media_stream_value.h"
 #include "models/messenger/media/platform_media_file.h"
 #include "models/messenger/messenger_dialog_chat.h"
+#include "platform/async/lifetime.h"
 #include "platform/async/task.h"
 
 #include <QByteArray>
@@ -133,16 +134,20 @@ public:
     template <class F>
     void launch(F make)
     {
-        detach(withStopToken(lifetime_.get_token(), [&] { return holding(std::move(make)); }));
+        // The engine's work, not the caller's: the caller's cancellation does
+        // not reach it.
+        detach(withStopToken(std::stop_token{}, [&] { return holding(lifetime_.ref(), std::move(make)); }));
     }
 
 protected:
-    // Runs `make()` with `make` kept in this coroutine's frame: a lambda that
-    // is itself a coroutine reads its captures through the lambda object,
-    // which must outlive every wait of the work.
+    // Runs `make()` bound to the engine's lifetime, with `make` kept in this
+    // coroutine's frame: a lambda that is itself a coroutine reads its
+    // captures through the lambda object, which must outlive every wait of
+    // the work.
     template <class F>
-    static Task<void> holding(F make)
+    static Task<void> holding(LifetimeRef life, F make)
     {
+        co_await bindTo(life);
         co_await make();
     }
 
@@ -150,8 +155,6 @@ protected:
     void releaseTransfer(const std::string& mediaId, const std::string& taskId);
 
     Deps deps_;
-    std::stop_source lifetime_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 
 private:
     Task<void> handleItem(const std::string& dialogId, const std::string& userId,
@@ -177,6 +180,10 @@ private:
     int nextListener_ = 0;
     // Dialogs with a delivery under way and the listeners it goes to.
     std::map<std::string, std::set<int>> pending_;
+
+protected:
+    // The engine's coroutines bind to it; the last member.
+    Lifetime lifetime_;
 };
 
 // The engine with the agent's own downloads.

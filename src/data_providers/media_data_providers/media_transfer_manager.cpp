@@ -1,6 +1,7 @@
 #include "data_providers/media_data_providers/media_transfer_manager.h"
 
-#include "data_providers/media_data_providers/completion.h"
+#include "platform/async/awaitables.h"
+#include "platform/async/completer.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -446,7 +447,7 @@ MediaTransferManager* processManager = nullptr;
 struct MediaTransferManager::Impl {
     struct Entry {
         TransferReports reports;
-        Completion<TransferResult> done;
+        Completer<TransferResult> done;
     };
     // Reached from deliveries that may outlive the manager.
     struct Shared {
@@ -478,7 +479,7 @@ struct MediaTransferManager::Impl {
             it = shared->entries.find(id);
             if (it == shared->entries.end())
                 return;
-            Completion<TransferResult> done = it->second.done;
+            Completer<TransferResult> done = it->second.done;
             shared->entries.erase(it);
             done.complete(std::move(*r.final));
         }
@@ -529,7 +530,7 @@ Task<TransferResult> MediaTransferManager::download(DownloadTask task, TransferR
 {
     if (task.taskId.empty())
         task.taskId = newTaskId();
-    Completion<TransferResult> done;
+    Completer<TransferResult> done;
     impl_->shared->entries[task.taskId] = Impl::Entry{std::move(reports), done};
     QObject* back = detail::threadContext();
     impl_->onWorker([worker = impl_->worker, task = std::move(task), back]() mutable {
@@ -542,7 +543,7 @@ Task<TransferResult> MediaTransferManager::upload(UploadTask task, TransferRepor
 {
     if (task.taskId.empty())
         task.taskId = newTaskId();
-    Completion<TransferResult> done;
+    Completer<TransferResult> done;
     impl_->shared->entries[task.taskId] = Impl::Entry{std::move(reports), done};
     QObject* back = detail::threadContext();
     impl_->onWorker([worker = impl_->worker, task = std::move(task), back]() mutable {
@@ -553,23 +554,21 @@ Task<TransferResult> MediaTransferManager::upload(UploadTask task, TransferRepor
 
 Task<bool> MediaTransferManager::cancel(std::string taskId)
 {
-    Completion<bool> done;
-    QObject* back = detail::threadContext();
-    impl_->onWorker([worker = impl_->worker, taskId, back, done]() mutable {
-        const bool found = worker->cancel(taskId);
-        // Posted after the task's final report, so that arrives first.
-        detail::postTo(back, [done, found]() mutable { done.complete(found); });
+    Completer<bool> done;
+    impl_->onWorker([worker = impl_->worker, taskId, done] {
+        // The task's final report is posted to the waiter's thread before its
+        // resumption is, so it arrives first.
+        done.complete(worker->cancel(taskId));
     });
     co_return co_await done;
 }
 
 Task<void> MediaTransferManager::cancelAll()
 {
-    Completion<bool> done;
-    QObject* back = detail::threadContext();
-    impl_->onWorker([worker = impl_->worker, back, done]() mutable {
+    Completer<> done;
+    impl_->onWorker([worker = impl_->worker, done] {
         worker->cancelAll();
-        detail::postTo(back, [done]() mutable { done.complete(true); });
+        done.complete();
     });
     co_await done;
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 // The call engine's sources over the application's repositories and
-// singletons: what the SIP agent reads of the signed-in user and the
-// settings, the settings the engine reads, and the window it nudges.
+// singletons: the settings the engine reads, the window it nudges and the
+// TURN credentials' backend.
 
 #include "bloc/voip/voip_ports.h"
 #include "repositories/sip/sip_ua_repository.h"
@@ -13,28 +13,6 @@ namespace tvy {
 class AuthenticationRepository;
 class SettingsRepository;
 class UserRepository;
-
-// The SIP agent's view of the stored user, the settings document, the debug
-// flags and the version.
-class RepositorySipUaDataSource final : public SipUaDataSource {
-public:
-    RepositorySipUaDataSource(UserRepository& users, SettingsRepository& settings)
-        : users_(users), settings_(settings)
-    {
-    }
-    std::optional<SipUserInfo> user() override;
-    std::optional<SipSettingsInfo> settings() override;
-    bool debugLevelIsNone() override;
-    bool sipLogs() override;
-    std::string userAgentText() override;
-
-    static SipUserInfo userInfo(const User& user);
-    static SipSettingsInfo settingsInfo(const Settings& settings);
-
-private:
-    UserRepository& users_;
-    SettingsRepository& settings_;
-};
 
 class RepositoryVoIPSettings final : public VoIPSettingsSource {
 public:

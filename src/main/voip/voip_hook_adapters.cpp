@@ -3,6 +3,7 @@
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/notifications/desktop_notifications_manager.h"
 #include "repositories/auth/authentication_repository.h"
+#include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/sip/sip_ua_repository.h"
 
 namespace tvy {
@@ -27,10 +28,15 @@ void SipUaCalls::callToSpy(const std::string& spyId)
     repository_.callToSpy(spyId);
 }
 
-Task<bool> SipUaCalls::switchTurnServer(std::shared_ptr<sip::Session> call, nlohmann::ordered_json options,
+Task<bool> SipUaCalls::switchTurnServer(std::shared_ptr<calls::CallSession> call, nlohmann::ordered_json options,
                                         std::vector<std::string> avoid)
 {
     return repository_.switchTurnServer(std::move(call), std::move(options), std::move(avoid));
+}
+
+Task<CRMCallData> VistrelInfoCallerLookup::getCallerDataFromCRM(std::string number)
+{
+    co_return co_await repository_.getCallerDataFromCRM(std::move(number));
 }
 
 Task<void> DesktopCallNotificationUpdater::updateBody(std::string id, std::string body)

@@ -2,8 +2,9 @@
 
 // The engine's hook ports over the application's own services: listen-in
 // links of the deep-link handling, listen-in calls and relay switches of the
-// SIP user-agent repository, notification texts of the desktop notifications
-// and the remote VoIP settings notices of the authentication repository.
+// SIP user-agent repository, notification texts of the desktop notifications,
+// the caller lookup and the remote VoIP settings notices of the
+// authentication repository.
 
 #include "bloc/voip/voip_ports.h"
 
@@ -15,6 +16,7 @@ class AppDeepLinking;
 class AuthenticationRepository;
 class DesktopNotificationsManager;
 class SIPUARepository;
+class VistrelInfoRepository;
 
 class DeepLinkListenInLinks final : public VoIPListenInLinks {
 public:
@@ -30,7 +32,7 @@ public:
     explicit SipUaCalls(SIPUARepository& repository) : repository_(repository) {}
     bool isInitialized() const override;
     void callToSpy(const std::string& spyId) override;
-    Task<bool> switchTurnServer(std::shared_ptr<sip::Session> call, nlohmann::ordered_json options,
+    Task<bool> switchTurnServer(std::shared_ptr<calls::CallSession> call, nlohmann::ordered_json options,
                                 std::vector<std::string> avoid) override;
 
 private:
@@ -44,6 +46,17 @@ public:
 
 private:
     DesktopNotificationsManager& manager_;
+};
+
+// Names callers through the caller lookup of the CRM integration or the
+// mini-CRM (plain lookups: by the number alone).
+class VistrelInfoCallerLookup final : public VoIPCallerLookup {
+public:
+    explicit VistrelInfoCallerLookup(VistrelInfoRepository& repository) : repository_(repository) {}
+    Task<CRMCallData> getCallerDataFromCRM(std::string number) override;
+
+private:
+    VistrelInfoRepository& repository_;
 };
 
 // The change notices come from the authentication repository; the TURN

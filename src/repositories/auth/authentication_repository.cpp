@@ -207,7 +207,9 @@ Task<bool> AuthenticationRepository::doRefresh()
         bool voipChanged = localStun != std::optional<std::string>(remote.voIPSettings.userSTUNServer);
         if (!voipChanged)
             voipChanged = localRegion != remote.voIPSettings.turnRegionId;
-        co_await settings_.setSettings(remote);
+        // The agent's local choices (auto answer, registration server, media
+        // and sound settings) stay; the fields the cloud carries come from it.
+        co_await settings_.setSettings(stored ? stored->withCloudFieldsOf(remote) : remote);
         if (signedOutMeanwhile())
             co_return false;
         co_await replaceAccounts(accounts);

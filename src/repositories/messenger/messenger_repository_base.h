@@ -1,21 +1,13 @@
 #pragma once
 
 // The base of the messenger repository: the mini-CRM repository, whose
-// client operations the messenger screens reach through it. Until that
-// repository is part of the program, a base without operations stands in;
-// switching is the alias below (with its include), and the wiring then
-// passes the mini-CRM data provider after the messenger one.
+// client operations the messenger screens reach through it.
 
 #include "data_providers/store/user_data_provider.h"
+#include "repositories/crm/mini_crm_repository.h"
 
 namespace tvy {
 
-class MiniCrmBaseStandIn {
-public:
-    explicit MiniCrmBaseStandIn(UserDataProvider&) {}
-    virtual ~MiniCrmBaseStandIn() = default;
-};
-
-using MessengerRepositoryBase = MiniCrmBaseStandIn;
+using MessengerRepositoryBase = MiniCrmRepository;
 
 } // namespace tvy

@@ -1,6 +1,7 @@
 #include "app/shell/notifications/desktop_notifications_manager.h"
 
 #include "support/event_loop.h"
+#include "support/scoped_translator.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +36,22 @@ struct Counters {
 NotificationPayload callPayload(Counters& c)
 {
     return NotificationPayload{true, [&c] { ++c.accept; }, [&c] { ++c.decline; }, [&c] { ++c.tap; }};
+}
+
+TEST(DesktopNotifications, IncomingCallButtonsSpeakTheProgramsLanguage)
+{
+    auto owned = std::make_unique<FakeBackend>();
+    auto& backend = *owned;
+    Counters c;
+    DesktopNotificationsManager manager(std::move(owned), [] {});
+    test::ScopedTranslator pl({{"DesktopNotificationsManager", "Accept", "Odbierz"},
+                               {"DesktopNotificationsManager", "Decline", "Odrzuć"}});
+    test::await(manager.send("Połączenie przychodzące od 101", std::nullopt, "call-1", callPayload(c)));
+    test::await(manager.updateBody("call-1", "Anna")); // the replacement too
+    ASSERT_EQ(backend.notified.size(), 2u);
+    for (const auto& n : backend.notified)
+        EXPECT_EQ(n.actions, (std::vector<std::pair<std::string, std::string>>{
+                                 {"default", ""}, {"accept", "Odbierz"}, {"decline", "Odrzuć"}}));
 }
 
 TEST(DesktopNotifications, IncomingCallButtonsUpdateAndClear)

@@ -194,6 +194,23 @@ TEST_F(HelpersTest, UriHelperOpensOnlyAllowedSchemes)
     EXPECT_FALSE(UriHelper::launch("https://x.test")); // nobody to tell: no crash
     UriHelper::setOpener({});
 
+    // Addresses from outside (CRM links) open only as web pages.
+    opened.clear();
+    notices.clear();
+    UriHelper::setOpener([&](const QUrl& u) {
+        opened << u.toString();
+        return true;
+    });
+    for (const char* ok : {"https://crm.example/lead/7", "HTTP://crm.example/deal?id=1"})
+        EXPECT_TRUE(UriHelper::launchWeb(ok, notice)) << ok;
+    for (const char* refused : {"file:///etc/passwd", "kvtel:123", "tel:+380501", "mailto:a@b.test", "https:///path",
+                                "javascript:alert(1)", "crm.example/lead/7", ""})
+        EXPECT_FALSE(UriHelper::launchWeb(refused, notice)) << refused;
+    EXPECT_EQ(opened.size(), 2);
+    ASSERT_EQ(notices.size(), 8);
+    EXPECT_EQ(notices[0], "Could not launch file:///etc/passwd");
+    UriHelper::setOpener({});
+
     EXPECT_EQ(UriHelper::safeDecodeUri(std::nullopt), "");
     EXPECT_EQ(UriHelper::safeDecodeUri(QStringLiteral("a%20b%D0%96+c")), QString::fromUtf8("a bЖ+c"));
     EXPECT_EQ(UriHelper::safeDecodeUri(QStringLiteral("100%")), "100%");

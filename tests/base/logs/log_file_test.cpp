@@ -87,10 +87,13 @@ TEST_F(LogFileTest, AppendsToTheFileOfAnEarlierRun)
     ASSERT_TRUE(old.open(QIODevice::WriteOnly));
     old.write("earlier run\n");
     old.close();
+    ASSERT_TRUE(old.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther));
     start(DebugLevel::user);
     tvy::log.w("Tag", "now");
     EXPECT_THAT(fileText(), testing::StartsWith("earlier run\n"));
     EXPECT_THAT(fileText(), HasSubstr("Tag:now\n"));
+    EXPECT_EQ(QFile::permissions(currentFile()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+        << "an older file readable by others is closed to them";
 }
 
 TEST_F(LogFileTest, RotatesAtStartAndEveryThirtySecondsKeepingOneRotatedFile)
@@ -155,6 +158,8 @@ TEST_F(LogFileTest, DeleteLogsLeavesANewEmptyFileAndARunningOutput)
 
     EXPECT_EQ(QDir(folder()).entryList(QDir::Files), QStringList{"appLogs-latest.log"});
     EXPECT_EQ(fileText(), "");
+    EXPECT_EQ(QFile::permissions(currentFile()), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser)
+        << "a new file is readable by the user alone";
     tvy::log.w("Tag", "new record");
     EXPECT_THAT(fileText(), HasSubstr("Tag:new record"));
     EXPECT_THAT(fileText(), Not(HasSubstr("old record")));

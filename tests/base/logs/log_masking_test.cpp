@@ -13,6 +13,7 @@ TEST(LogMaskingTest, SecretNamesInAnyLetterCase)
         {"secret", true},         {"clientSecret", true},   {"apiKey", true},          {"API_KEY", true},
         {"api-key", true},        {"x-api-key", true},      {"authKey", true},         {"AUTH_KEY", true},
         {"auth-key", true},       {"Authorization", true},  {"proxy-authorization", true},
+        {"code", true},           {"authCode", true},       {"Credential", true},      {"userCredentials", true},
         {"api", false},           {"apiVersion", false},    {"author", false},         {"auth", false},
         {"key", false},           {"keyboard", false},      {"login", false},          {"api__key", false},
         {"", false},
@@ -41,6 +42,13 @@ TEST(LogMaskingTest, MasksNestedKeysAndListsKeepingOrder)
 
     const auto plain = nlohmann::json::parse(R"({"b": {"secretValue": 1}, "a": [{"Token": "t"}]})");
     EXPECT_EQ(tvy::maskSecrets(plain), nlohmann::json::parse(R"({"b": {"secretValue": "***"}, "a": [{"Token": "***"}]})"));
+
+    // A text under a "code" name is a secret (a sign-in code); a number is an
+    // error or status code and stays.
+    const auto codes = nlohmann::ordered_json::parse(
+        R"({"error": {"code": -32000, "message": "m"}, "oauth": {"code": "4/0Ab", "statusCode": 200}, "credentials": 7})");
+    EXPECT_EQ(tvy::maskSecrets(codes).dump(),
+              R"({"error":{"code":-32000,"message":"m"},"oauth":{"code":"***","statusCode":200},"credentials":"***"})");
     EXPECT_EQ(tvy::maskSecrets(nlohmann::ordered_json(7)), 7);
 }
 
@@ -53,6 +61,7 @@ TEST(LogMaskingTest, MasksQueryParametersAndUserPasswords)
         {"wss://a.example/ws?access_token=t#frag", "wss://a.example/ws?access_token=***#frag"},
         {"https://a.example/x?api%5Fkey=k&empty=&flag", "https://a.example/x?api%5Fkey=***&empty=&flag"},
         {"https://a.example/x?author=me", "https://a.example/x?author=me"},
+        {"kelvora-oauth://auth?code=4%2F0Ab&state=s", "kelvora-oauth://auth?code=***&state=s"},
         {"https://user:pw@a.example/x?q=1", "https://user:***@a.example/x?q=1"},
         {"https://user@a.example/x", "https://user@a.example/x"},
         {"/relative?password=p", "/relative?password=***"},

@@ -73,13 +73,16 @@ protected:
 TEST_F(ProdStageFileTest, TheFileNamedByTheEnvironmentOverridesRoles)
 {
     useFile(R"({"tvyBackendApi": "http://127.0.0.1:8080/", "sipRealm": "127.0.0.1",
-                "appKelvora": "http://127.0.0.1:9/app", "googleOauthClientId": "local-client"})");
+                "appKelvora": "http://127.0.0.1:9/app", "googleOauthClientId": "local-client",
+                "sipCaCertificates": "/run/stack/ca.pem"})");
     const tvy::ProdStage stage;
     EXPECT_EQ(stage.tvyBackendApi(), "http://127.0.0.1:8080/");
     EXPECT_EQ(stage.sipRealm(), "127.0.0.1");
     EXPECT_EQ(stage.wss(), "https://wss.kelvora.example/") << "roles not named keep their value";
     EXPECT_EQ(stage.googleOauthWebAppCredentials()["redirectUri"], "http://127.0.0.1:9/app");
     EXPECT_EQ(stage.googleOauthClientId(), "local-client");
+    EXPECT_EQ(stage.sipCaCertificates(), "/run/stack/ca.pem");
+    EXPECT_EQ(tvy::ProdStage::defaults().sipCaCertificates(), "") << "production trusts the system's authorities only";
 }
 
 TEST_F(ProdStageFileTest, AnUnusableFileFails)

@@ -7,12 +7,14 @@
 #include "base/env/prod_stage.h"
 #include "bloc/login/login_bloc.h"
 #include "bloc/voip/voip_bloc.h"
+#include "bloc/voip/voip_ports.h"
 #include "main/bootstrap.h"
 #include "main/core_scope.h"
 #include "main/root_listener.h"
 #include "main/shell_app.h"
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
+#include "support/fake_platform/fake_mini_crm.h"
 #include "support/fake_platform/fake_sign_in.h"
 #include "support/quick_tree.h"
 #include "ui/navigation/route_history.h"
@@ -60,7 +62,7 @@ struct RunningShell {
                const std::function<void(RootListener&)>& beforeWindow = {})
     {
         nlohmann::json overrides = nlohmann::json::object();
-#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
+#define TVY_OVERRIDE(role) overrides[#role] = fake.serviceUrl(#role).toStdString();
         TVY_CONFIG_ROLES(TVY_OVERRIDE)
 #undef TVY_OVERRIDE
         overrides["sipRealm"] = realm;
@@ -134,6 +136,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QQuickItem* loginView = findVisibleNamed(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
     ASSERT_TRUE(login);
+    QPointer<QObject> firstLogin(login);
     auto& history = ui::routeHistory();
     EXPECT_EQ(history.routes(), QStringList{"/login"});
     QSignalSpy pushes(&history, &ui::RouteHistory::pushed);
@@ -189,7 +192,9 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     auto* secondLogin = QQmlProperty::read(secondView, "bloc").value<QObject*>();
     ASSERT_TRUE(secondLogin);
     EXPECT_EQ(secondLogin->property("status").value<LoginBloc::Status>(), LoginBloc::Status::Form);
-    EXPECT_NE(secondLogin, login);
+    // Its own: the first one is gone (its memory may hold the new one) or
+    // another object.
+    EXPECT_TRUE(firstLogin.isNull() || firstLogin.data() != secondLogin);
     EXPECT_FALSE(secondLogin->property("canSubmit").toBool());
     EXPECT_EQ(countNamed(window->contentItem(), "loginView"), 1);
     EXPECT_EQ(history.routes(), QStringList{"/login"});
@@ -305,4 +310,61 @@ TEST_F(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
     QMetaObject::invokeMethod(loginView, "submit");
     ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "accountSelectView") != nullptr; }));
     EXPECT_TRUE(test::spinUntil([&] { return findVisibleWithPrefix(window->contentItem(), "sip_1001") != nullptr; }));
+}
+
+// The local stack's demo project names its callers in the running program:
+// the caller lookup the call engine was given finds a demo client of the
+// mini-CRM (account 1001) and a caller of the CRM integration (account 1002).
+TEST_F(SignInFlow, LocalStackDemoProjectsNameTheirCallers)
+{
+    QFile file(qEnvironmentVariable("TELVOY_SOURCE_DIR") + "/scripts/local-stack/demo_scenario.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto scenario = nlohmann::ordered_json::parse(file.readAll().toStdString());
+    test::FakePlatform stack;
+    stack.loadScenario(scenario);
+    test::FakeSignIn::installAgents(stack, scenario.at("signIn"));
+    test::FakeMiniCrm miniCrm;
+    miniCrm.load(scenario.at("miniCrm"));
+    miniCrm.install(stack);
+    ASSERT_TRUE(stack.listen());
+    const auto& agent = scenario["signIn"]["agents"][0];
+
+    RunningShell app;
+    app.start(stack, scenario["signIn"]["realm"].get<std::string>());
+    QQuickWindow* window = app.window;
+    ASSERT_TRUE(window);
+    auto signInWith = [&](const QString& sip) {
+        QQuickItem* loginView = nullptr;
+        ASSERT_TRUE(test::spinUntil([&] { return (loginView = findVisibleNamed(window->contentItem(), "loginView")) != nullptr; }));
+        auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
+        ASSERT_TRUE(login);
+        QMetaObject::invokeMethod(login, "changeUsername", Q_ARG(QString, QString::fromStdString(agent["login"].get<std::string>())));
+        QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, QString::fromStdString(agent["password"].get<std::string>())));
+        ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
+        QMetaObject::invokeMethod(loginView, "submit");
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(test::spinUntil([&] { return (card = findVisibleWithPrefix(window->contentItem(), "sip_" + sip)) != nullptr; }));
+        click(window, card);
+        ASSERT_TRUE(test::spinUntil([&] { return app.shell.core() != nullptr; }));
+    };
+    auto nameOf = [&](const std::string& number) {
+        return test::await(app.shell.core()->callerLookup().getCallerDataFromCRM(number)).getClientName();
+    };
+
+    signInWith("1001");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(nameOf("+380445551234"), "Marta Levchenko");
+    EXPECT_EQ(nameOf("+380671234567"), "Pavlo Demchenko");
+    EXPECT_EQ(miniCrm.logins(), 1);
+
+    QQuickItem* logout = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] { return (logout = findVisibleNamed(window->contentItem(), "logoutButton")) != nullptr; }));
+    click(window, logout);
+    ASSERT_TRUE(test::spinUntil([&] { return app.shell.core() == nullptr; }));
+
+    signInWith("1003");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(nameOf("+380931112233"), "Ihor Sydorenko");
+    EXPECT_EQ(stack.rpcCalls("getCallerDataFromCRM").back().data["params"]["projectId"], "1002");
+    EXPECT_EQ(miniCrm.logins(), 1); // the integration needs no mini-CRM token
 }

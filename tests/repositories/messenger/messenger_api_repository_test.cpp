@@ -13,8 +13,11 @@ using namespace std::chrono_literals;
 class MessengerRepositoryTest : public ::testing::Test {
 protected:
     MessengerRepositoryTest()
-        : repo(*f.user, std::make_unique<MessengerAPIDataProvider>([this] { return f.fake.rpcUrl("ketu"); },
-                                                                   [this] { return f.fake.rpcUrl("tvyBackendApi"); }))
+        : miniCrm([this] { return f.fake.rpcUrl("miniCRM"); }),
+          repo(*f.user,
+               std::make_unique<MessengerAPIDataProvider>([this] { return f.fake.rpcUrl("ketu"); },
+                                                          [this] { return f.fake.rpcUrl("tvyBackendApi"); }),
+               miniCrm)
     {
     }
     // Signs in to project 101 (messenger id "ketu-101", "Ada Lovelace"),
@@ -29,6 +32,7 @@ protected:
     std::size_t calls(const char* method) const { return f.fake.rpcCalls(method).size(); }
 
     test::SignInFixture f;
+    MiniCrmAPIDataProvider miniCrm;
     MessengerAPIRepository repo;
     std::optional<test::ClockGuard> clock;
 };

@@ -113,6 +113,23 @@ QString FakePlatform::wsUrl(const QString& channel) const
     return QStringLiteral("ws://%1:%2/ws/%3/").arg(server_->serverAddress().toString()).arg(port()).arg(channel);
 }
 
+bool FakePlatform::isRestRole(const QString& role)
+{
+    return role == QLatin1String("miniCRM") || role == QLatin1String("api") ||
+           role == QLatin1String("aiVoiceAgentBridgeApi");
+}
+
+QString FakePlatform::servicePath(const QString& role)
+{
+    if (isRestRole(role))
+        return "/rest/" + role;
+    if (role == QLatin1String("reports"))
+        return QStringLiteral("/reports/");
+    return "/rpc/" + role;
+}
+
+QString FakePlatform::serviceUrl(const QString& role) const { return restUrl(servicePath(role)); }
+
 void FakePlatform::rpc(const QString& method, RpcHandler handler) { rpcAny_[method] = std::move(handler); }
 void FakePlatform::rpc(const QString& role, const QString& method, RpcHandler handler)
 {
@@ -281,6 +298,8 @@ void FakePlatform::handle(Connection* c, Request req)
         reply = answerRpc(req);
     } else if (auto it = routes_.find({req.verb, req.path}); it != routes_.end()) {
         reply = it->second(req);
+    } else if (RestHandler* pattern = matchPattern(req)) {
+        reply = (*pattern)(req);
     } else if (RestHandler* prefixed = prefixRoute(req.verb, req.path)) {
         reply = (*prefixed)(req);
     } else {
@@ -319,6 +338,32 @@ FakePlatform::RestHandler* FakePlatform::prefixRoute(const QByteArray& verb, con
         }
     }
     return best;
+}
+
+FakePlatform::RestHandler* FakePlatform::matchPattern(Request& req)
+{
+    const QStringList segments = req.path.split(u'/');
+    for (auto& [key, handler] : routes_) {
+        if (key.first != req.verb || !key.second.contains(u'{'))
+            continue;
+        const QStringList pattern = key.second.split(u'/');
+        if (pattern.size() != segments.size())
+            continue;
+        std::map<QString, QString> params;
+        bool matches = true;
+        for (qsizetype i = 0; i < pattern.size() && matches; ++i) {
+            const QString& p = pattern[i];
+            if (p.startsWith(u'{') && p.endsWith(u'}'))
+                matches = !segments[i].isEmpty() && (params[p.mid(1, p.size() - 2)] = segments[i], true);
+            else
+                matches = p == segments[i];
+        }
+        if (matches) {
+            req.pathParams = std::move(params);
+            return &handler;
+        }
+    }
+    return nullptr;
 }
 
 void FakePlatform::send(Connection* c, const Reply& reply)

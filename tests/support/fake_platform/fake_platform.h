@@ -52,6 +52,8 @@ public:
         QString role;      // for /rpc/<role>
         QString rpcMethod; // for JSON-RPC calls
         QHostAddress peer; // the client's address
+        // The segments a route's "{name}" placeholders matched.
+        std::map<QString, QString> pathParams;
 
         // The first header of that name (any letter case), or none.
         std::optional<QByteArray> header(const QByteArray& name) const;
@@ -97,6 +99,12 @@ public:
     QString rpcUrl(const QString& role) const;    // .../rpc/<role>
     QString restUrl(const QString& path) const;   // base + path
     QString wsUrl(const QString& channel) const;  // ws://.../ws/<channel>/ (the id follows)
+    // Where a configuration role is served: the REST roles under
+    // /rest/<role> and the reports web application under /reports/ (every
+    // POST to /rpc/ counts as JSON-RPC), JSON-RPC roles at rpcUrl.
+    QString serviceUrl(const QString& role) const;
+    static QString servicePath(const QString& role);
+    static bool isRestRole(const QString& role);
 
     // JSON-RPC methods, for every role or for one. The handler's value is the
     // "result"; throwing RpcError answers with an "error" member.
@@ -107,10 +115,12 @@ public:
     // Any answer (status, raw body, delay, drop) for a method.
     void rpcReply(const QString& method, Reply reply);
 
-    // REST routes by verb and exact path (the query is not part of it).
+    // REST routes by verb and path (the query is not part of it). A segment
+    // "{name}" matches any one non-empty segment, found again in
+    // Request::pathParams; an exact path wins over a pattern.
     void route(const QByteArray& verb, const QString& path, RestHandler handler);
     // Routes for every path that starts with `prefix`, when no exact route
-    // matches; the longest prefix wins.
+    // or pattern matches; the longest prefix wins.
     void routePrefix(const QByteArray& verb, const QString& prefix, RestHandler handler);
 
     // Answers the next request, whatever it is, with `reply` (a queue).
@@ -159,6 +169,9 @@ private:
     void send(Connection* c, const Reply& reply);
     RestHandler* prefixRoute(const QByteArray& verb, const QString& path);
     Reply answerRpc(Request& request);
+    // The handler of the first pattern route that matches, filling the
+    // request's path parameters; null when none does.
+    RestHandler* matchPattern(Request& request);
     void onWebSocket();
 
     QTcpServer* server_ = nullptr;

@@ -11,10 +11,15 @@
 //    "ws":   [{"channel": "notify", "onConnect": [{"event": "..."}]}],
 //    "signIn": {"realm": "...", "agents": [...]},   (see FakeSignIn::installAgents:
 //              sign-in that checks the agents' passwords as the platform does)
-//    "messenger": {...}}                           (see FakeMessenger: a stateful messenger
+//    "messenger": {...},                           (see FakeMessenger: a stateful messenger
 //              service with control routes under /control/messenger/)
+//    "miniCrm": {"projects": [...], "crmCallers": [...]}}   (see FakeMiniCrm::load:
+//              the mini-CRM at <base-url>/rest/miniCRM and the CRM callers)
+// REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
+// <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
 #include "fake_platform.h"
 #include "fake_messenger.h"
+#include "fake_mini_crm.h"
 #include "fake_sign_in.h"
 
 #include <QCommandLineParser>
@@ -39,6 +44,7 @@ int main(int argc, char** argv)
 
     tvy::test::FakePlatform fake;
     std::unique_ptr<tvy::test::FakeMessenger> messenger;
+    tvy::test::FakeMiniCrm miniCrm;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -60,6 +66,10 @@ int main(int argc, char** argv)
                 messenger->install(fake);
                 if (parser.isSet(mediaOpt))
                     messenger->loadMediaFolder(parser.value(mediaOpt));
+            }
+            if (scenario.contains("miniCrm")) {
+                miniCrm.load(scenario["miniCrm"]);
+                miniCrm.install(fake);
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());

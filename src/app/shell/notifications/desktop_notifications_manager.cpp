@@ -2,6 +2,8 @@
 
 #include "base/app_logs.h"
 
+#include <QCoreApplication>
+
 namespace tvy {
 
 namespace {
@@ -12,15 +14,9 @@ DesktopNotificationsManager::DesktopNotificationsManager(std::unique_ptr<Notific
                                                          std::function<void()> showWindow)
     : backend_(std::move(backend)), showWindow_(std::move(showWindow))
 {
-    std::weak_ptr<bool> alive = alive_;
-    backend_->actionInvoked = [this, alive](std::uint32_t serviceId, const std::string& key) {
-        if (alive.lock())
-            onAction(serviceId, key);
-    };
-    backend_->closed = [this, alive](std::uint32_t serviceId) {
-        if (alive.lock())
-            onClosed(serviceId);
-    };
+    backend_->actionInvoked =
+        lifetime_.guard([this](std::uint32_t serviceId, const std::string& key) { onAction(serviceId, key); });
+    backend_->closed = lifetime_.guard([this](std::uint32_t serviceId) { onClosed(serviceId); });
 }
 
 DesktopNotificationsManager::~DesktopNotificationsManager()
@@ -29,10 +25,22 @@ DesktopNotificationsManager::~DesktopNotificationsManager()
     backend_->closed = nullptr;
 }
 
+namespace {
+// The body click and the two buttons of an incoming call, in the language of
+// the program.
+std::vector<std::pair<std::string, std::string>> callActions()
+{
+    return {{"default", ""},
+            {"accept", QCoreApplication::translate("DesktopNotificationsManager", "Accept").toStdString()},
+            {"decline", QCoreApplication::translate("DesktopNotificationsManager", "Decline").toStdString()}};
+}
+} // namespace
+
 Task<int> DesktopNotificationsManager::send(std::string title, std::optional<std::string> body,
                                             std::optional<std::string> id, std::optional<NotificationPayload> payload,
                                             bool playSound)
 {
+    co_await bindTo(lifetime_);
     log.d(kTag, "send");
     if (!backend_->isAvailable()) {
         log.w(kTag, "send: no notification service, not shown");
@@ -44,15 +52,8 @@ Task<int> DesktopNotificationsManager::send(std::string title, std::optional<std
     n.body = body.value_or("");
     n.silent = !playSound;
     n.urgent = incoming;
-    n.actions.emplace_back("default", "");
-    if (incoming) {
-        n.actions.emplace_back("accept", "Accept");
-        n.actions.emplace_back("decline", "Decline");
-    }
-    std::weak_ptr<bool> alive = alive_;
+    n.actions = incoming ? callActions() : std::vector<std::pair<std::string, std::string>>{{"default", ""}};
     const std::uint32_t serviceId = co_await backend_->notify(n);
-    if (!alive.lock())
-        co_return -1;
     byServiceId_[serviceId] = Record{id, payload.value_or(NotificationPayload{})};
     if (incoming && id) {
         shown_[*id] = Shown{title, n.body, serviceId};
@@ -103,6 +104,7 @@ void DesktopNotificationsManager::forget(const std::string& id)
 
 Task<void> DesktopNotificationsManager::updateBody(std::string id, std::string body)
 {
+    co_await bindTo(lifetime_);
     log.d(kTag, "updateBody id:" + id);
     auto it = shown_.find(id);
     if (it == shown_.end()) {
@@ -118,11 +120,8 @@ Task<void> DesktopNotificationsManager::updateBody(std::string id, std::string b
         n.silent = true;
         n.urgent = true;
         n.replacesId = shown.serviceId; // replaced in place: no flicker, no second sound
-        n.actions = {{"default", ""}, {"accept", "Accept"}, {"decline", "Decline"}};
-        std::weak_ptr<bool> alive = alive_;
+        n.actions = callActions();
         const std::uint32_t serviceId = co_await backend_->notify(n);
-        if (!alive.lock())
-            co_return;
         byServiceId_.erase(shown.serviceId);
         byServiceId_[serviceId] = Record{id, payload};
         shown_[id] = Shown{shown.title, body, serviceId};
