@@ -32,6 +32,18 @@ QUrl joined(QString base, const QString& path)
 
 QString segment(const std::string& id) { return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(id))); }
 
+// The system's own words of a file-system failure, empty for other failures.
+QString osErrorOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const FileSystemError& e) {
+        return e.osError();
+    } catch (...) {
+        return {};
+    }
+}
+
 [[noreturn]] void rethrowAsApiException(std::exception_ptr error)
 {
     std::rethrow_exception(ApiResponse::error(std::move(error)).exception);
@@ -561,14 +573,8 @@ Task<QString> BaseMediaDataProvider::copyFileToAppMemory(std::optional<QString> 
         throw;
     } catch (...) {
         log.e(this, "copyFileToAppMemory", std::current_exception());
-        QString osError;
-        try {
-            throw;
-        } catch (const FileSystemError& e) {
-            osError = e.osError();
-        } catch (...) {
-        }
-        throw FileSystemError("Failed to copy file to temporary directory", source, osError);
+        throw FileSystemError("Failed to copy file to temporary directory", source,
+                              osErrorOf(std::current_exception()));
     }
 }
 
@@ -646,14 +652,7 @@ Task<void> BaseMediaDataProvider::deleteCachedMedia()
         throw;
     } catch (...) {
         log.e(this, "deleteCachedMedia", std::current_exception());
-        QString osError;
-        try {
-            throw;
-        } catch (const FileSystemError& e) {
-            osError = e.osError();
-        } catch (...) {
-        }
-        throw FileSystemError("Failed to delete cached media", path, osError);
+        throw FileSystemError("Failed to delete cached media", path, osErrorOf(std::current_exception()));
     }
 }
 

@@ -464,6 +464,22 @@ struct MediaTransferManager::Impl {
         QMetaObject::invokeMethod(worker, std::move(f), Qt::QueuedConnection);
     }
 
+    // Registers the task's reports and hands it to the worker; completes with
+    // its final result.
+    template <class T>
+    Task<TransferResult> start(T task, TransferReports reports, void (TransferWorker::*begin)(T, QObject*))
+    {
+        if (task.taskId.empty())
+            task.taskId = newTaskId();
+        Completer<TransferResult> done;
+        shared->entries[task.taskId] = Entry{std::move(reports), done};
+        QObject* back = detail::threadContext();
+        onWorker([worker = worker, begin, task = std::move(task), back]() mutable {
+            (worker->*begin)(std::move(task), back);
+        });
+        co_return co_await done;
+    }
+
     static void handle(const std::shared_ptr<Shared>& shared, const std::string& id, Report r)
     {
         auto it = shared->entries.find(id);
@@ -528,28 +544,12 @@ std::string MediaTransferManager::newTaskId() { return QUuid::createUuid().toStr
 
 Task<TransferResult> MediaTransferManager::download(DownloadTask task, TransferReports reports)
 {
-    if (task.taskId.empty())
-        task.taskId = newTaskId();
-    Completer<TransferResult> done;
-    impl_->shared->entries[task.taskId] = Impl::Entry{std::move(reports), done};
-    QObject* back = detail::threadContext();
-    impl_->onWorker([worker = impl_->worker, task = std::move(task), back]() mutable {
-        worker->startDownload(std::move(task), back);
-    });
-    co_return co_await done;
+    return impl_->start(std::move(task), std::move(reports), &TransferWorker::startDownload);
 }
 
 Task<TransferResult> MediaTransferManager::upload(UploadTask task, TransferReports reports)
 {
-    if (task.taskId.empty())
-        task.taskId = newTaskId();
-    Completer<TransferResult> done;
-    impl_->shared->entries[task.taskId] = Impl::Entry{std::move(reports), done};
-    QObject* back = detail::threadContext();
-    impl_->onWorker([worker = impl_->worker, task = std::move(task), back]() mutable {
-        worker->startUpload(std::move(task), back);
-    });
-    co_return co_await done;
+    return impl_->start(std::move(task), std::move(reports), &TransferWorker::startUpload);
 }
 
 Task<bool> MediaTransferManager::cancel(std::string taskId)
