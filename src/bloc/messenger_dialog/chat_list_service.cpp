@@ -84,6 +84,16 @@ Task<void> MediaRepositoryChatSource::uploadMediaFiles(std::string dialogId, std
     return media_.uploadMediaFiles(std::move(dialogId), std::move(files));
 }
 
+Task<bool> MediaRepositoryChatSource::isStored(std::string mediaId)
+{
+    co_return (co_await media_.getMediaEntityById(std::move(mediaId))).has_value();
+}
+
+void MediaRepositoryChatSource::clearMediaCache()
+{
+    media_.clearMediaCache();
+}
+
 Task<bool> MessengerRepositoryChatSender::sendMessage(std::string dialogId, std::string text,
                                                        std::string dialogSessionId)
 {

@@ -37,6 +37,9 @@ public:
     virtual std::function<void()> dialogMediaStream(std::string dialogId, DialogMediaListener listener) = 0;
     virtual void requestMediaFiles(std::string dialogId, std::vector<MessengerDialogChatMessage> messages) = 0;
     virtual Task<void> uploadMediaFiles(std::string dialogId, std::vector<PlatformMediaFile> files) = 0;
+    // Whether this workstation stored the media (it uploaded it).
+    virtual Task<bool> isStored(std::string mediaId) = 0;
+    virtual void clearMediaCache() = 0;
 };
 
 class MediaRepositoryChatSource : public ChatMediaSource {
@@ -45,6 +48,8 @@ public:
     std::function<void()> dialogMediaStream(std::string dialogId, DialogMediaListener listener) override;
     void requestMediaFiles(std::string dialogId, std::vector<MessengerDialogChatMessage> messages) override;
     Task<void> uploadMediaFiles(std::string dialogId, std::vector<PlatformMediaFile> files) override;
+    Task<bool> isStored(std::string mediaId) override;
+    void clearMediaCache() override;
 
 private:
     MediaRepository& media_;

@@ -6,6 +6,7 @@
 #include "bloc/messenger_dialog/chat_list_service.h"
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ public:
         co_return;
     }
 
+    Task<bool> isStored(std::string mediaId) override { co_return stored.count(mediaId) > 0; }
+    void clearMediaCache() override { ++cleared; }
+
     // Pushes a map as the engine would.
     void push(const MediaStateMap& states)
     {
@@ -50,6 +54,8 @@ public:
     std::string subscribed;
     std::vector<std::size_t> requested;
     std::vector<std::vector<PlatformMediaFile>> uploads;
+    std::set<std::string> stored;
+    int cleared = 0;
 
 private:
     DialogMediaListener listener_;
