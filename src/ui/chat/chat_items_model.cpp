@@ -1,6 +1,7 @@
 #include "ui/chat/chat_items_model.h"
 
 #include "base/helpers/date_time_helper.h"
+#include "base/helpers/uri_helper.h"
 
 #include <QLocale>
 #include <QRegularExpression>
@@ -145,6 +146,11 @@ QVariantMap ChatItemsModel::mediaProperties(int row, int media) const
     if (!medias || media < 0 || media >= int(medias->size()))
         return {};
     return (*medias)[std::size_t(media)].customProperties;
+}
+
+bool ChatItemsModel::openLink(const QString& url) const
+{
+    return UriHelper::launch(url);
 }
 
 QString ChatItemsModel::linkified(const QString& text)

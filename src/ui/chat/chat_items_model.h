@@ -58,6 +58,9 @@ public:
     const std::vector<ChatMessage>& items() const { return rows_; }
     // The custom properties of a row's media tile (empty when out of range).
     Q_INVOKABLE QVariantMap mediaProperties(int row, int media) const;
+    // Opens a link of a message with the system handler (allowed schemes
+    // only); false when refused or not opened.
+    Q_INVOKABLE bool openLink(const QString& url) const;
 
     // The separator text of a time, against the program clock's now:
     // "HH:mm" today, weekday and time in the current week, day and month in

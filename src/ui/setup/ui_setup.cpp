@@ -36,6 +36,8 @@ bool loadFonts()
         }
         if (QFileInfo::exists(kIconFont))
             QFontDatabase::addApplicationFont(kIconFont);
+        // The application's own icon font, family "TVYIcons".
+        QFontDatabase::addApplicationFont(QStringLiteral(":/telvoy/fonts/TVYIcons.ttf"));
         return roboto;
     }();
     return loaded;

@@ -1,0 +1,141 @@
+import QtQuick
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// One row of the chat: a dialog event, the automatic-closing notice or a
+// message bubble, with the date separator above it when a day begins.
+Item {
+    id: row
+
+    required property int index
+    required property int kind
+    required property string text
+    required property string richText
+    required property bool isOwn
+    required property string time
+    required property string separator
+    required property int gap
+    required property var medias
+
+    signal mediaTapped(int row, int media)
+    signal linkActivated(string link)
+
+    readonly property real maxBubble: width * 0.85
+    implicitHeight: column.implicitHeight + row.gap
+
+    ColumnLayout {
+        id: column
+        anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: row.gap }
+        spacing: 0
+
+        AppText {
+            objectName: "separator"
+            visible: row.separator.length > 0
+            Layout.alignment: Qt.AlignHCenter
+            Layout.topMargin: 8
+            Layout.bottomMargin: 8
+            text: row.separator
+            size: 12
+            color: Theme.grey
+        }
+
+        // Dialog event.
+        RowLayout {
+            visible: row.kind === ChatItemsModel.DialogEvent
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: row.maxBubble
+            spacing: 5
+            MaterialIcon { name: "info_outline"; size: 18; color: Theme.grey }
+            AppText {
+                objectName: "eventText"
+                Layout.maximumWidth: row.maxBubble - 23
+                text: row.kind === ChatItemsModel.DialogEvent ? row.text : ""
+                color: Theme.grey
+                wrapMode: Text.Wrap
+            }
+        }
+
+        // Automatic closing.
+        RowLayout {
+            visible: row.kind === ChatItemsModel.Autoclosed
+            Layout.alignment: Qt.AlignHCenter
+            Layout.maximumWidth: row.maxBubble
+            spacing: 5
+            MaterialIcon { name: "check_circle_outline"; size: 18; color: Theme.grey }
+            AppText {
+                objectName: "autoclosedText"
+                Layout.maximumWidth: row.maxBubble - 23
+                text: row.kind === ChatItemsModel.Autoclosed ? row.text : ""
+                color: Theme.icon
+                wrapMode: Text.Wrap
+            }
+        }
+
+        // Message bubble.
+        Rectangle {
+            id: bubble
+            objectName: "bubble"
+            visible: row.kind === ChatItemsModel.Message
+            Layout.alignment: row.isOwn ? Qt.AlignRight : Qt.AlignLeft
+            Layout.leftMargin: 8
+            Layout.rightMargin: 8
+            Layout.preferredWidth: Math.min(row.maxBubble, content.implicitWidth + 32)
+            Layout.preferredHeight: content.implicitHeight + 16
+            radius: 16
+            color: row.isOwn ? Theme.primary : Theme.fieldBackground
+
+            ColumnLayout {
+                id: content
+                anchors { fill: parent; leftMargin: 16; rightMargin: 16; topMargin: 8; bottomMargin: 8 }
+                spacing: 2
+
+                Flow {
+                    objectName: "tiles"
+                    visible: row.medias.length > 0
+                    Layout.maximumWidth: row.width * 0.7
+                    Layout.preferredWidth: childrenRect.width
+                    spacing: 5
+                    layoutDirection: row.isOwn ? Qt.RightToLeft : Qt.LeftToRight
+                    Repeater {
+                        model: row.medias
+                        delegate: ChatMediaTile {
+                            required property var modelData
+                            required property int index
+                            media: modelData
+                            several: row.medias.length > 1
+                            displayWidth: row.width
+                            onTapped: row.mediaTapped(row.index, index)
+                        }
+                    }
+                }
+
+                TextEdit {
+                    objectName: "messageText"
+                    visible: row.text.length > 0
+                    Layout.maximumWidth: row.maxBubble - 32
+                    Layout.preferredWidth: Math.min(implicitWidth, row.maxBubble - 32)
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: TextEdit.Wrap
+                    textFormat: TextEdit.RichText
+                    text: row.richText
+                    color: row.isOwn ? Theme.onPrimary : Theme.textPrimary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Sizes.font(14)
+                    onLinkActivated: link => row.linkActivated(link)
+                    HoverHandler {
+                        cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.IBeamCursor
+                    }
+                }
+
+                AppText {
+                    objectName: "messageTime"
+                    Layout.alignment: Qt.AlignRight
+                    text: row.time
+                    size: 10
+                    color: row.isOwn ? Qt.rgba(1, 1, 1, 0.75) : Theme.textSecondary
+                }
+            }
+        }
+    }
+}
