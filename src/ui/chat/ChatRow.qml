@@ -91,12 +91,22 @@ Item {
 
                 Flow {
                     objectName: "tiles"
+                    // The tiles' widths side by side, wrapped at 70 % of the display.
+                    readonly property real tilesWidth: {
+                        let w = 0
+                        for (let i = 0; i < tiles.count; ++i) {
+                            const t = tiles.itemAt(i)
+                            if (t)
+                                w += t.implicitWidth + (i > 0 ? spacing : 0)
+                        }
+                        return w
+                    }
                     visible: row.medias.length > 0
-                    Layout.maximumWidth: row.width * 0.7
-                    Layout.preferredWidth: childrenRect.width
+                    Layout.preferredWidth: Math.min(row.width * 0.7, tilesWidth)
                     spacing: 5
                     layoutDirection: row.isOwn ? Qt.RightToLeft : Qt.LeftToRight
                     Repeater {
+                        id: tiles
                         model: row.medias
                         delegate: ChatMediaTile {
                             required property var modelData

@@ -250,6 +250,7 @@ Item {
         objectName: "linkDialog"
         property string target
         anchors.centerIn: parent
+        width: Math.min(view.width - 40, 420)
         modal: true
         title: qsTr("Open link?")
         standardButtons: Dialog.Cancel | Dialog.Open

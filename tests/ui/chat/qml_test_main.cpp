@@ -3,6 +3,7 @@
 // and recorders.
 #include "ui/setup/ui_setup.h"
 
+#include <QLocale>
 #include <QQmlEngine>
 #include <QQuickStyle>
 #include <QtQuickTest/quicktest.h>
@@ -12,7 +13,11 @@ namespace {
 class Setup : public QObject {
     Q_OBJECT
 public slots:
-    void applicationAvailable() { QQuickStyle::setStyle(QStringLiteral("Material")); }
+    void applicationAvailable()
+    {
+        QQuickStyle::setStyle(QStringLiteral("Material"));
+        QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    }
     void qmlEngineAvailable(QQmlEngine* engine) { tvy::ui::installUi(*engine); }
 };
 
