@@ -17,6 +17,75 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдържан файлов формат</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>Файлът е твърде голям</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Грешка при отваряне на файла</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>Файлът вече е зареден или времето изтече</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестна грешка</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Неуспешно</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Изтегляне</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Изтегли</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Отвори</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Диалогът беше затворен автоматично, защото клиентът не отговори</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Грешка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Напишете съобщение</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Да се отвори ли връзката?</translation>
+    </message>
+</context>
+<context>
     <name>ClientContactType</name>
     <message>
         <source>Enter phone number</source>
@@ -102,6 +171,17 @@
     </message>
 </context>
 <context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Търсене</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Няма скорошни</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
         <source>Authentication failure</source>
@@ -156,6 +236,13 @@
     <message>
         <source>This is not text message</source>
         <translation>Това не е текстово съобщение</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Съобщението не беше изпратено</translation>
     </message>
 </context>
 <context>
@@ -224,6 +311,13 @@
     <message>
         <source>Log out</source>
         <translation>Изход</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>Най-много 6 SMS.</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include "base/helpers/uri_helper.h"
 
+#include <QDir>
 #include <QImage>
 #include <QTcpSocket>
 
@@ -123,6 +124,16 @@ int ChatViewFixture::serve()
     if (!server_.isListening())
         server_.listen(QHostAddress::LocalHost, 0);
     return server_.serverPort();
+}
+
+} // namespace tvy::test
+
+namespace tvy::test {
+
+QString ChatViewFixture::screenshotPath(const QString& name) const
+{
+    QDir().mkpath(QStringLiteral(SHOTS_DIR));
+    return QStringLiteral(SHOTS_DIR "/") + name + QStringLiteral(".png");
 }
 
 } // namespace tvy::test

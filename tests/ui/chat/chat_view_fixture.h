@@ -43,6 +43,8 @@ public:
     Q_INVOKABLE QString picture(int w, int h);
     // Starts the counting server; its port.
     Q_INVOKABLE int serve();
+    // Where a screenshot of this name goes (build/<preset>/screenshots).
+    Q_INVOKABLE QString screenshotPath(const QString& name) const;
 
 Q_SIGNALS:
     void openedChanged();

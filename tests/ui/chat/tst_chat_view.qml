@@ -244,4 +244,53 @@ TestCase {
         wait(200)
         compare(fx.requests, 0)
     }
+
+    Component {
+        id: pageC
+        Rectangle {
+            width: 480
+            height: 640
+            color: Theme.background
+            property alias chat: chat
+            ChatView { id: chat; anchors.fill: parent; model: null; canAttach: true }
+        }
+    }
+
+    function shoot(name, setup) {
+        for (const mode of [Theme.Light, Theme.Dark]) {
+            Theme.mode = mode
+            const page = createTemporaryObject(pageC, tc, {})
+            page.chat.model = fx.model
+            setup(page.chat)
+            waitForRendering(page)
+            wait(50)
+            grabImage(page).save(fx.screenshotPath("chat-" + name + (mode === Theme.Dark ? "-dark" : "-light")))
+            page.destroy()
+        }
+        Theme.mode = Theme.Light
+    }
+
+    function test_screenshots() {
+        const pic = fx.picture(320, 220)
+        fx.setItems([
+            { key: "12", own: true, text: "", time: "2026-12-16 11:58", medias: [
+                { type: "file", fileName: "contract.pdf", size: "1.2 MB", status: "Downloading...", running: true, progress: 0.4 },
+                { type: "video", fileName: "unboxing.mp4", size: "14 MB", status: "Download", downloadable: true }] },
+            { key: "11", text: "", time: "2026-12-16 11:57", medias: [
+                { type: "audio", fileName: "voice.ogg", size: "48 KB", status: "Open" },
+                { type: "file", fileName: "huge.zip", status: "File is too big", error: true },
+                { type: "file", fileName: "scan.pdf", status: "Processing...", processing: true }] },
+            { key: "10", text: "Here are two photos", time: "2026-12-16 11:56", medias: [
+                { type: "image", source: pic }, { type: "image", source: fx.picture(200, 300) }] },
+            { key: "9", text: "Dialog was automatically closed due to no response from the client", kind: "autoclosed", time: "2026-12-16 11:40" },
+            { key: "8", own: true, text: "Write to support@example.com or call +380 44 555 12 34", time: "2026-12-16 10:02" },
+            { key: "7", own: true, text: "Hello! Your parcel is on its way.", time: "2026-12-16 10:01" },
+            { key: "6", text: "Demo Agent took the dialog from the queue", kind: "event", time: "2026-12-16 10:00" },
+            { key: "5", text: "Is my parcel here? <b>tags stay text</b>", time: "2026-12-15 18:00" },
+            { key: "4", text: "Thanks, see www.example.com", time: "2026-11-03 09:15" }])
+        shoot("dialog", chat => {})
+        shoot("emoji-picker", chat => { mouseClick(findChild(chat, "emojiToggle")) })
+        fx.setItems([{ key: "1", text: "Please send the code by SMS", time: "2026-12-16 11:00" }])
+        shoot("sms-over-limit", chat => { chat.isSms = true; chat.text = "Вітаємо! ".repeat(45) })
+    }
 }
