@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QQmlEngine>
 #include <QStringList>
 
@@ -52,6 +53,8 @@ void installUi(QQmlEngine& engine, bool fonts)
     (void)registered;
     if (fonts)
         loadFonts();
+    // Pictures from outside (chat media) decode within a bounded budget.
+    QImageReader::setAllocationLimit(128);
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("svg")))
         engine.addImageProvider(QStringLiteral("svg"), new SvgImageProvider);
