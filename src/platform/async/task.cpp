@@ -90,25 +90,32 @@ struct DelayAwaiter::State {
     bool resumed = false;
     QThread* thread = nullptr;
     QObject* context = nullptr;
+    bool waking = false;
     void resumeOnce()
     {
         if (resumed)
             return;
         resumed = true;
+        if (timer)
+            clock().cancelTimer(std::exchange(timer, 0));
         handle.resume();
     }
-    // Replaces the timer by one that is due at once: the wait ends from the
-    // event loop (or the fake clock's next step), not inside the stop request.
+    // Ends the wait soon, not inside the stop request: at the next turn of
+    // the thread's event loop or the clock's next step, whichever comes
+    // first. A stop is no timer: a clock that never moves again (a test's
+    // fake clock at its end) must not hold the coroutine forever.
     void wakeSoon(const std::shared_ptr<State>& self)
     {
-        if (resumed)
+        if (resumed || waking)
             return;
+        waking = true;
         if (timer)
             clock().cancelTimer(timer);
         timer = clock().startTimer(Millis{0}, false, [self] {
             self->timer = 0;
             self->resumeOnce();
         });
+        detail::postTo(context, [self] { self->resumeOnce(); });
     }
 };
 

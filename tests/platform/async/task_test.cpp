@@ -129,6 +129,40 @@ TEST_F(TaskTest, StopTokenCancelsAfterTheNextAwaitAndReachesChildren)
     EXPECT_FALSE(tvy::currentStopToken().stop_possible()); // nothing stale is left behind
 }
 
+// An owner that stops its work and goes while the clock stands still (a
+// test's fake clock at its end): the stopped waits end on the event loop, so
+// no coroutine is left suspended for good.
+TEST_F(TaskTest, StoppedDelayEndsOnTheEventLoopWhenTheClockNeverMoves)
+{
+    std::vector<std::string> trace;
+    std::vector<Task<void>> tasks;
+    {
+        std::stop_source stop;
+        for (int i = 0; i < 2; ++i) {
+            tasks.push_back(tvy::withStopToken(stop.get_token(), [&] {
+                return [](std::vector<std::string>& tr) -> Task<void> {
+                    try {
+                        co_await valueAfter(1, 500ms);
+                    } catch (const tvy::Cancelled&) {
+                        tr.push_back("cancelled");
+                        throw;
+                    }
+                }(trace);
+            }));
+        }
+        stop.request_stop();
+    }
+    tvy::test::processEvents();
+    EXPECT_EQ(trace, (std::vector<std::string>{"cancelled", "cancelled"}));
+    for (auto& t : tasks) {
+        ASSERT_TRUE(t.isDone());
+        EXPECT_THROW(t.result(), tvy::Cancelled);
+    }
+    EXPECT_EQ(clock.pendingTimers(), 0u);
+    clock.advance(1s); // the clock's wake-up is gone with the wait: nothing resumes twice
+    EXPECT_EQ(trace.size(), 2u);
+}
+
 // A handler's `catch (const std::exception&)` is for failures: a cancellation
 // passes it and ends the handler, it is not taken for an error and carried on.
 TEST_F(TaskTest, CancelledPassesThroughACatchOfStandardExceptions)
