@@ -31,10 +31,28 @@ function(telvoy_library name)
   telvoy_warnings(${name})
 endfunction()
 
-# telvoy_test(name SOURCES ... DEPS ... [LABELS ...]): one GoogleTest executable,
-# registered with CTest, run offscreen.
+# telvoy_sanitized(test TARGETS target... [FULL_STACKS]): a unit test that runs
+# once more under the sanitizer preset: it carries the label "sanitize", and
+# its targets join `sanitize_tests`, what scripts/test.sh builds in that
+# preset. FULL_STACKS: the test keeps caches of Qt Quick or GLib until exit,
+# which the LeakSanitizer suppressions (cmake/sanitizers/lsan.supp) recognise
+# by frames of those libraries; the libraries keep no frame pointers, so the
+# test's allocations are unwound slowly to show them.
+function(telvoy_sanitized test)
+  cmake_parse_arguments(ARG "FULL_STACKS" "" "TARGETS" ${ARGN})
+  set_property(TEST ${test} APPEND PROPERTY LABELS sanitize)
+  if(ARG_FULL_STACKS)
+    set_property(TEST ${test} APPEND PROPERTY
+      ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
+  endif()
+  set_property(GLOBAL APPEND PROPERTY TELVOY_SANITIZE_TARGETS ${ARG_TARGETS})
+endfunction()
+
+# telvoy_test(name SOURCES ... DEPS ... [LABELS ...] [FULL_STACKS]): one
+# GoogleTest executable, registered with CTest, run offscreen; a unit test, so
+# also under the sanitizer preset (FULL_STACKS: see telvoy_sanitized).
 function(telvoy_test name)
-  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "FULL_STACKS" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} telvoy_test_support GTest::gtest GTest::gmock)
   telvoy_warnings(${name})
@@ -46,6 +64,11 @@ function(telvoy_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TELVOY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}")
+  set(full_stacks)
+  if(ARG_FULL_STACKS)
+    set(full_stacks FULL_STACKS)
+  endif()
+  telvoy_sanitized(${name} TARGETS ${name} ${full_stacks})
 endfunction()
 
 # telvoy_bench(name SOURCES ... DEPS ...): one Google Benchmark executable.
@@ -107,6 +130,12 @@ function(telvoy_lazy_link target)
   set_source_files_properties("${out}" "${dir}/lazy_runtime.cpp" PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
   target_include_directories(${target} PRIVATE "${dir}")
   target_link_options(${target} PRIVATE -Wl,--as-needed)
+  # UBSan's dynamic-type check names the type information of every class whose
+  # members the target calls, so a sanitizer build would need a C++ library
+  # (libphonenumber) at start; the target's own code goes without that check.
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=[^ ]*undefined")
+    target_compile_options(${target} PRIVATE -fno-sanitize=vptr)
+  endif()
 endfunction()
 
 # The QML modules' type information for the tooling (qmllint, qmlls), in

@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
-# Builds Telvoy and runs every test. Installs what it needs first. Then the
-# tests labelled "sanitize" (the coroutine runtime, the controller base, the
-# SIP library, the store, the backend client and the sign-in repositories) are
-# built once more under AddressSanitizer + UndefinedBehaviorSanitizer and run
-# again; only their targets are built there.
+# Builds Telvoy and runs every test. Installs what it needs first. Then every
+# unit test (label "sanitize": all but the real-peer and whole-program suites)
+# is built once more under AddressSanitizer + UndefinedBehaviorSanitizer and
+# run again; only their targets (`sanitize_tests`) are built there.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -15,10 +14,5 @@ cmake --build --preset default -j "$(nproc)"
 ctest --preset default -j "$(nproc)" "$@"
 
 cmake --preset asan >/dev/null
-mapfile -t sanitized < <(ctest --preset asan -N -L sanitize | sed -n 's/^ *Test *#[0-9]*: *//p')
-if [ "${#sanitized[@]}" -eq 0 ]; then
-    echo "no tests carry the label sanitize" >&2
-    exit 1
-fi
-cmake --build --preset asan -j "$(nproc)" --target "${sanitized[@]}"
+cmake --build --preset asan -j "$(nproc)" --target sanitize_tests
 ctest --preset asan -j "$(nproc)" -L sanitize

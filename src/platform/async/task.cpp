@@ -88,27 +88,40 @@ struct DelayAwaiter::State {
     std::coroutine_handle<> handle;
     Clock::TimerId timer = 0;
     bool resumed = false;
+    bool waking = false;
     QThread* thread = nullptr;
     QObject* context = nullptr;
+    void startTimer(Millis interval, const std::shared_ptr<State>& self)
+    {
+        timer = clock().startTimer(interval, false, [self] {
+            self->timer = 0;
+            self->resumeOnce();
+        });
+    }
     void resumeOnce()
     {
         if (resumed)
             return;
         resumed = true;
+        // A wake-up timer still due is left to fire for nothing: the clock
+        // that holds it may be gone by now, and its id may name a timer of
+        // the clock in force (a later test's).
+        timer = 0;
         handle.resume();
     }
-    // Replaces the timer by one that is due at once: the wait ends from the
-    // event loop (or the fake clock's next step), not inside the stop request.
+    // Ends the wait soon, not inside the stop request: at the next turn of
+    // the thread's event loop or the clock's next step, whichever comes
+    // first. A stop is no timer: a clock that never moves again (a test's
+    // fake clock at its end) must not hold the coroutine forever.
     void wakeSoon(const std::shared_ptr<State>& self)
     {
-        if (resumed)
+        if (resumed || waking)
             return;
+        waking = true;
         if (timer)
             clock().cancelTimer(timer);
-        timer = clock().startTimer(Millis{0}, false, [self] {
-            self->timer = 0;
-            self->resumeOnce();
-        });
+        startTimer(Millis{0}, self);
+        detail::postTo(context, [self] { self->resumeOnce(); });
     }
 };
 
@@ -119,10 +132,7 @@ void DelayAwaiter::await_suspend(std::coroutine_handle<> h)
     st->handle = h;
     st->thread = QThread::currentThread();
     st->context = detail::threadContext();
-    st->timer = clock().startTimer(interval_, false, [st] {
-        st->timer = 0;
-        st->resumeOnce();
-    });
+    st->startTimer(interval_, st);
     std::stop_token token = detail::tlsStopToken;
     if (token.stop_possible()) {
         // Stopping runs inside whoever requested it, on any thread: the wait

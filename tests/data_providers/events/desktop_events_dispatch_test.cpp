@@ -226,6 +226,7 @@ TEST_F(Dispatch, BothConnectionsFeedTheDispatcherAndAReconnectionIsAnnounced)
     std::vector<std::string> paths;
     QObject::connect(&server, &QWebSocketServer::newConnection, [&] {
         while (QWebSocket* s = server.nextPendingConnection()) {
+            s->setParent(&server); // the server hands its sockets over: they go with it
             sockets.push_back(s);
             paths.push_back(s->requestUrl().path().toStdString());
         }

@@ -27,6 +27,7 @@ public:
         ws_.listen(QHostAddress::LocalHost, 0);
         QObject::connect(&ws_, &QWebSocketServer::newConnection, [this] {
             while (QWebSocket* s = ws_.nextPendingConnection()) {
+                s->setParent(&ws_); // the server hands its sockets over: they go with it
                 paths.push_back(s->requestUrl().path().toStdString());
                 sockets.push_back(s);
             }
@@ -156,8 +157,10 @@ TEST_F(Channel, ReconnectsAfterDoublingDelaysAndResetsAfterThirtySecondsUp)
     ASSERT_TRUE(ws->listen(QHostAddress::LocalHost, port));
     std::vector<QWebSocket*> sockets;
     QObject::connect(ws.get(), &QWebSocketServer::newConnection, [&] {
-        while (QWebSocket* s = ws->nextPendingConnection())
+        while (QWebSocket* s = ws->nextPendingConnection()) {
+            s->setParent(ws.get());
             sockets.push_back(s);
+        }
     });
     clock.advance(30s);
     ASSERT_TRUE(waitOpen());

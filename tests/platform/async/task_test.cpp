@@ -129,6 +129,56 @@ TEST_F(TaskTest, StopTokenCancelsAfterTheNextAwaitAndReachesChildren)
     EXPECT_FALSE(tvy::currentStopToken().stop_possible()); // nothing stale is left behind
 }
 
+// An owner that stops its work and goes while the clock stands still (a
+// test's fake clock at its end): the stopped waits end on the event loop, so
+// no coroutine is left suspended for good, also when the next test has put
+// its own clock in place by then, whose timers they leave alone.
+TEST_F(TaskTest, StoppedDelayEndsOnTheEventLoopWhenTheClockNeverMoves)
+{
+    for (bool clockReplaced : {false, true}) {
+        SCOPED_TRACE(clockReplaced ? "clock replaced" : "same clock");
+        std::vector<std::string> trace;
+        std::vector<Task<void>> tasks;
+        {
+            std::stop_source stop;
+            for (int i = 0; i < 2; ++i) {
+                tasks.push_back(tvy::withStopToken(stop.get_token(), [&] {
+                    return [](std::vector<std::string>& tr) -> Task<void> {
+                        try {
+                            co_await valueAfter(1, 500ms);
+                        } catch (const tvy::Cancelled&) {
+                            tr.push_back("cancelled");
+                            throw;
+                        }
+                    }(trace);
+                }));
+            }
+            stop.request_stop();
+        }
+        tvy::FakeClock next;
+        int fired = 0;
+        if (clockReplaced) {
+            tvy::setClock(&next);
+            for (int i = 0; i < 8; ++i) // the same ids as the first clock's timers
+                next.startTimer(1ms, false, [&] { ++fired; });
+        }
+        tvy::test::processEvents();
+        EXPECT_EQ(trace, (std::vector<std::string>{"cancelled", "cancelled"}));
+        for (auto& t : tasks) {
+            ASSERT_TRUE(t.isDone());
+            EXPECT_THROW(t.result(), tvy::Cancelled);
+        }
+        if (clockReplaced) {
+            next.advance(1ms);
+            EXPECT_EQ(fired, 8);
+            tvy::setClock(&clock);
+        }
+        clock.advance(1s); // the wake-ups left on the clock resume nothing twice
+        EXPECT_EQ(trace.size(), 2u);
+        EXPECT_EQ(clock.pendingTimers(), 0u);
+    }
+}
+
 // A handler's `catch (const std::exception&)` is for failures: a cancellation
 // passes it and ends the handler, it is not taken for an error and carried on.
 TEST_F(TaskTest, CancelledPassesThroughACatchOfStandardExceptions)

@@ -142,7 +142,11 @@ TEST_F(FakePlatformTest, EventChannelsConnectCarryFramesAndDrop)
     QNetworkRequest req{QUrl(fake.wsUrl("notify") + "42")};
     req.setRawHeader("X-Probe", "1");
     ws.open(req);
-    ASSERT_TRUE(spinUntil([&] { return fake.wsConnectionCount("notify") == 1; }));
+    // Both ends: a frame sent before the client has read the handshake's
+    // answer is dropped.
+    ASSERT_TRUE(spinUntil([&] {
+        return fake.wsConnectionCount("notify") == 1 && ws.state() == QAbstractSocket::ConnectedState;
+    }));
     ASSERT_EQ(fake.wsPeers().size(), 1u);
     EXPECT_EQ(fake.wsPeers()[0].id, "42");
 
