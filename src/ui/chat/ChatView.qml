@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Telvoy.Ui
 
@@ -232,14 +233,18 @@ Item {
             }
         }
 
-        EmojiView {
+        // Made when first opened: the set is large and most chats never open it.
+        Loader {
             objectName: "emojiPicker"
             Layout.fillWidth: true
             Layout.preferredHeight: 256
             visible: d.pickerOpen && view.canSend && !view.isSms
-            onPicked: emoji => {
-                field.insert(field.cursorPosition, emoji)
-                field.forceActiveFocus()
+            active: visible || status === Loader.Ready
+            sourceComponent: EmojiView {
+                onPicked: emoji => {
+                    field.insert(field.cursorPosition, emoji)
+                    field.forceActiveFocus()
+                }
             }
         }
     }

@@ -125,12 +125,12 @@ TestCase {
         field.text = "ab"
         field.cursorPosition = 1
         mouseClick(findChild(view, "emojiToggle"))
-        const grid = findChild(view, "emojiGrid")
+        tryVerify(() => findChild(view, "emojiPicker").item !== null)
         verify(findChild(view, "noRecents").visible)
         // The first category begins with the grinning face.
         compare(EmojiSet.emojis(0)[0].name, "Grinning Face")
         compare(EmojiSet.emojis(0)[1].name, "Grinning Face With Big Eyes")
-        findChild(view, "emojiPicker").choose(EmojiSet.emojis(0)[0].e)
+        findChild(view, "emojiPicker").item.choose(EmojiSet.emojis(0)[0].e)
         compare(field.text, "a\u{1F600}b")
         compare(EmojiSet.recent[0], "\u{1F600}")
     }
