@@ -109,6 +109,7 @@ Item {
                          : tile.media.type === ChatItemsModel.Video ? 0xE807 : 0xE811
                 color: tile.media.isError ? Theme.themeError
                      : tile.media.isRunning ? Theme.lightGreen
+                     : tile.media.isProcessing ? Theme.icon
                      : tile.media.isDownloadable ? Theme.onPrimary : Theme.darkText
             }
         }

@@ -228,6 +228,7 @@ TestCase {
         compare(findChild(view, "linkTarget").text, row.opened, "the whole target is shown first")
         compare(fx.opened.length, 0)
         dialog.accept()
+        tryVerify(() => !dialog.visible) // its dimmer gone with it
         tryCompare(fx.opened, "length", 1)
         compare(fx.opened[0], row.opened)
     }
@@ -257,6 +258,8 @@ TestCase {
     }
 
     function shoot(name, setup) {
+        const duration = Theme.animationDuration
+        Theme.animationDuration = 0 // the colours switch at once
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode
             const page = createTemporaryObject(pageC, tc, {})
@@ -268,6 +271,7 @@ TestCase {
             page.destroy()
         }
         Theme.mode = Theme.Light
+        Theme.animationDuration = duration
     }
 
     function test_screenshots() {
@@ -289,6 +293,7 @@ TestCase {
             { key: "5", text: "Is my parcel here? <b>tags stay text</b>", time: "2026-12-15 18:00" },
             { key: "4", text: "Thanks, see www.example.com", time: "2026-11-03 09:15" }])
         shoot("dialog", chat => {})
+        shoot("dialog-earlier", chat => { chat.list.positionViewAtEnd() })
         shoot("emoji-picker", chat => { mouseClick(findChild(chat, "emojiToggle")) })
         fx.setItems([{ key: "1", text: "Please send the code by SMS", time: "2026-12-16 11:00" }])
         shoot("sms-over-limit", chat => { chat.isSms = true; chat.text = "Вітаємо! ".repeat(45) })
