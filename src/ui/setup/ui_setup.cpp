@@ -1,5 +1,6 @@
 #include "ui/setup/ui_setup.h"
 
+#include "ui/helpers/bounded_network_access.h"
 #include "ui/painting/svg_image_provider.h"
 
 #include <QDir>
@@ -55,6 +56,11 @@ void installUi(QQmlEngine& engine, bool fonts)
         loadFonts();
     // Pictures from outside (chat media) decode within a bounded budget.
     QImageReader::setAllocationLimit(128);
+    // Pictures loaded by address go without cookies and within a size cap.
+    if (!engine.networkAccessManagerFactory()) {
+        static BoundedNetworkAccessFactory factory;
+        engine.setNetworkAccessManagerFactory(&factory);
+    }
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("svg")))
         engine.addImageProvider(QStringLiteral("svg"), new SvgImageProvider);
