@@ -152,6 +152,41 @@
     </message>
 </context>
 <context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автоматичният отговор на обаждания е включен</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Уважаеми мениджър</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Поради продължителна загуба на връзка сте превключени в режим „Не безпокойте“</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статусът е променен</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статусът е синхронизиран с Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Статусът ви не можа да бъде изпратен. Опитваме отново…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Вашият статус е променен автоматично</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Вашият статус е променен от администратор</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>

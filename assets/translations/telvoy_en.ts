@@ -152,6 +152,41 @@
     </message>
 </context>
 <context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Auto answer for calls enabled</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Dear Manager</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Due to prolonged connection loss, you have been switched to Do Not Disturb</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Status changed</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Status synced with Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Your status could not be sent. Retrying…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Your status was changed automatically</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Your status was changed by administrator</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>

@@ -152,6 +152,41 @@
     </message>
 </context>
 <context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Automatyczne odbieranie połączeń włączone</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Szanowny Menedżerze</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Z powodu długotrwałej utraty połączenia przełączono Cię w tryb „Nie przeszkadzać”</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Status zmieniony</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Status zsynchronizowany z Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Nie udało się wysłać Twojego statusu. Ponawiamy…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Twój status został zmieniony automatycznie</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Twój status został zmieniony przez administratora</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>

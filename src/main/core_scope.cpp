@@ -10,7 +10,12 @@
 #include "bloc/voip/sign_in_voip_account.h"
 #include "bloc/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_audio_monitor.h"
+#include "bloc/core/core_bloc.h"
 #include "bloc/voip/voip_bloc.h"
+#include "main/core/core_ports_adapters.h"
+#include "repositories/call_statistic/call_statistic_repository.h"
+#include "repositories/events/events_repository.h"
+#include "ui/navigation/route_history.h"
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/voip_app_sources.h"
 #include "main/voip/voip_hook_adapters.h"
@@ -55,9 +60,14 @@ struct CoreScope::Parts {
                                                        .listenInLinks = &listenInLinks,
                                                        .sipCalls = &sipCalls});
         voip->start();
+        makeCore(r);
         // After a sleep the network and the registrar's view of the agent
-        // are stale: check the connection and register again.
-        sleep = std::make_unique<DesktopSleepHelper>([this] { onWokeUp(); });
+        // are stale: check the connection and register again. The system's
+        // request to end the program goes through the close flow.
+        sleep = std::make_unique<DesktopSleepHelper>([this] { onWokeUp(); }, [this] {
+            if (core)
+                core->onTerminateApp();
+        });
         // The TURN credentials stay fresh while the main window is open.
         const auto s = r.get<SettingsRepository>().getSettings();
         const auto user = r.get<UserRepository>().getUser();
@@ -69,6 +79,47 @@ struct CoreScope::Parts {
             withStopToken(turnStop.get_token(), [&] { turnRefresh = dispatcher.refreshNowIfNeeded(); });
         }
     }
+
+    // The main-window controller, after the engine it drives. The window,
+    // the navigator and the engine's state reach it through connections
+    // that its close() cuts.
+    void makeCore(RepositoryScope& r)
+    {
+        coreUsers = std::make_unique<RepositoryCoreUsers>(r.get<UserRepository>(), r.get<CallStatisticRepository>());
+        coreEngine = std::make_unique<VoIPBlocCoreEngine>(*voip);
+        coreSettings = std::make_unique<RepositoryCoreSettings>(r.get<SettingsRepository>(),
+                                                                r.get<AuthenticationRepository>());
+        coreDesktop = std::make_unique<ShellCoreDesktop>(notifications);
+        auto& events = r.get<EventsRepository>();
+        coreHooks = std::make_unique<Hooks>(events);
+        core = makeBloc<CoreBloc>(
+            CoreBlocDeps{*coreUsers, *coreEngine, *coreSettings, *coreDesktop, coreHooks.get()}, events);
+        CoreBloc* c = core.get();
+        VoIPBloc* v = voip.get();
+        c->track(QObject::connect(v, &BlocBase::stateChanged, c, [c, v] { c->onCallEngineState(v->state()); }));
+        c->onCallEngineState(v->state());
+        auto& window = appWindowManager();
+        c->track(QObject::connect(&window, &AppWindowManager::closeRequested, c, [c] { c->onWindowClose(); }));
+        c->track(QObject::connect(&window, &AppWindowManager::windowResized, c, [c] { c->onWindowResized(); }));
+        auto& history = ui::routeHistory();
+        c->track(QObject::connect(&history, &ui::RouteHistory::changed, c,
+                                  [c, &history] { c->onRoutesChanged(history.routes()); }));
+        c->add(ApplyAppSettingsEvent{});
+    }
+
+    // The main window's services that come with their own screens hook in
+    // here: the real-time dialog counters and notices, connectivity, audio
+    // devices, hotkeys and version checks.
+    struct Hooks final : CoreServiceHooks {
+        explicit Hooks(EventsRepository& events) : events(events) {}
+        void started(CoreBloc&) override
+        {
+            // The event channel: connectivity and its retries take this over.
+            events.connect();
+        }
+        void closing(CoreBloc&) override { events.destroy(); }
+        EventsRepository& events;
+    };
 
     void onWokeUp()
     {
@@ -98,6 +149,12 @@ struct CoreScope::Parts {
     std::stop_source turnStop;
     Task<void> turnRefresh;
     std::unique_ptr<VoIPBloc> voip;
+    std::unique_ptr<RepositoryCoreUsers> coreUsers;
+    std::unique_ptr<VoIPBlocCoreEngine> coreEngine;
+    std::unique_ptr<RepositoryCoreSettings> coreSettings;
+    std::unique_ptr<ShellCoreDesktop> coreDesktop;
+    std::unique_ptr<Hooks> coreHooks;
+    std::unique_ptr<CoreBloc> core;
     std::unique_ptr<DesktopSleepHelper> sleep;
     bool closed = false;
 };
@@ -122,6 +179,10 @@ VoIPBloc& CoreScope::voip() { return *parts_->voip; }
 
 QObject* CoreScope::voipObject() { return parts_->voip.get(); }
 
+CoreBloc& CoreScope::core() { return *parts_->core; }
+
+QObject* CoreScope::coreObject() { return parts_->core.get(); }
+
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
 Task<void> CoreScope::close()
@@ -131,6 +192,8 @@ Task<void> CoreScope::close()
     parts_->closed = true;
     log.d(this, "core scope closed");
     parts_->sleep.reset();
+    // The main window first: it drives the engine.
+    co_await parts_->core->close();
     co_await parts_->voip->close();
     // What the main window learned about callers belongs to this sign-in.
     parts_->vistrelInfo.clearCallerDataCache();
