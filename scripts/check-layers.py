@@ -44,10 +44,8 @@ ALLOWED = {
 # An entry that no longer matches anything fails the check, so the list only
 # shrinks.
 WAIVERS = [
-    ("bloc/voip/*", "platform/sip/",
-     "the call engine still listens to SIP sessions itself until a call interface at the repository level replaces them"),
     ("repositories/sip/sip_ua_repository.*", "platform/sip/",
-     "the SIP user-agent repository owns the agent until a call interface at the repository level wraps it"),
+     "the SIP user-agent repository still owns the agent itself and turns its sessions into calls"),
 ]
 
 TOP = {"base", "platform", "isolates", "app", "api", "models", "data_providers", "databases", "services",

@@ -5,6 +5,8 @@
 #   scripts/local-stack.sh start            # prints the TELVOY_CONFIG file to use
 #   scripts/local-stack.sh stop
 #   scripts/local-stack.sh status
+#   scripts/local-stack.sh client-says <dialogId> "<text>"   # a client writes in a demo dialog
+#   scripts/local-stack.sh new-dialog [channel]              # a new dialog joins the queue
 #   scripts/local-stack.sh platform stop|start   # the fake platform alone, same port
 #   scripts/local-stack.sh phone [USER]     # a JsSIP phone page in Chromium (1002)
 # TELVOY_STACK_DIR: the state folder; TELVOY_SCENARIO: the fake platform's
@@ -131,6 +133,19 @@ stop() {
   rm -f "$config"
 }
 
+# Posts to a control route of the running fake platform (loopback only).
+control() {
+  local base body
+  base=$(sed -n 's/^listening //p' "$state/fake-platform.log" 2>/dev/null || true)
+  if ! pid_alive "$state/fake-platform.pid" || [ -z "$base" ]; then
+    echo "the local stack is not running (scripts/local-stack.sh start)" >&2
+    exit 1
+  fi
+  body=$(python3 -c 'import json, sys; print(json.dumps(dict(zip(sys.argv[1::2], sys.argv[2::2]))))' "${@:2}")
+  curl -sS --fail-with-body --max-time 5 -H 'Content-Type: application/json' -d "$body" "$base/control/messenger/$1"
+  echo
+}
+
 # The fake platform alone, stopped or started again on the port the
 # configuration file names (the internet taken away and given back).
 platform() {
@@ -167,5 +182,9 @@ case "${1:-}" in
     for s in fake-platform coturn; do
       if pid_alive "$state/$s.pid"; then echo "$s running"; else echo "$s stopped"; fi
     done ;;
-  *) echo "usage: $0 start|stop|status|platform stop|start|phone [USER]" >&2; exit 2 ;;
+  client-says)
+    [ $# -eq 3 ] || { echo "usage: $0 client-says <dialogId> <text>" >&2; exit 2; }
+    control client-says dialogId "$2" text "$3" ;;
+  new-dialog) control new-dialog channel "${2:-chat}" ;;
+  *) echo "usage: $0 start|stop|status|platform stop|start|phone [USER]|client-says <dialogId> <text>|new-dialog [channel]" >&2; exit 2 ;;
 esac

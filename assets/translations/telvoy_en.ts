@@ -63,6 +63,55 @@
     </message>
 </context>
 <context>
+    <name>MessengerDialog</name>
+    <message>
+        <source>This is not text message</source>
+        <translation>This is not a text message</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatEvent</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>{name} took the dialog from the queue</source>
+        <translation>{name} took the dialog from the queue</translation>
+    </message>
+    <message>
+        <source>{name} closed the dialog</source>
+        <translation>{name} closed the dialog</translation>
+    </message>
+    <message>
+        <source>The dialog was closed automatically</source>
+        <translation>The dialog was closed automatically</translation>
+    </message>
+    <message>
+        <source>{name} reopened the dialog</source>
+        <translation>{name} reopened the dialog</translation>
+    </message>
+    <message>
+        <source>{name} transferred the dialog to {targetName}</source>
+        <translation>{name} transferred the dialog to {targetName}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerIntegrations</name>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</source>
+        <translation>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
+        <translation>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -225,6 +274,21 @@
     <message>
         <source>Incoming call from</source>
         <translation>Incoming call from</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppDeliveryErrorType</name>
+    <message>
+        <source>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</source>
+        <translation>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</translation>
+    </message>
+    <message>
+        <source>The message was not delivered: the WhatsApp account is blocked</source>
+        <translation>The message was not delivered: the WhatsApp account is blocked</translation>
+    </message>
+    <message>
+        <source>The message was not delivered</source>
+        <translation>The message was not delivered</translation>
     </message>
 </context>
 </TS>

@@ -63,6 +63,55 @@
     </message>
 </context>
 <context>
+    <name>MessengerDialog</name>
+    <message>
+        <source>This is not text message</source>
+        <translation>To nie jest wiadomość tekstowa</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatEvent</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>{name} took the dialog from the queue</source>
+        <translation>Rozmowa przejęta z kolejki: {name}</translation>
+    </message>
+    <message>
+        <source>{name} closed the dialog</source>
+        <translation>Rozmowa zamknięta: {name}</translation>
+    </message>
+    <message>
+        <source>The dialog was closed automatically</source>
+        <translation>Rozmowa zamknięta automatycznie</translation>
+    </message>
+    <message>
+        <source>{name} reopened the dialog</source>
+        <translation>Rozmowa ponownie otwarta: {name}</translation>
+    </message>
+    <message>
+        <source>{name} transferred the dialog to {targetName}</source>
+        <translation>Rozmowa przekazana: {name} → {targetName}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerIntegrations</name>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</source>
+        <translation>Wybierz maks. {limit} plików: obrazy do {imageSize}, inne pliki do {fileSize}</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
+        <translation>Wybierz maks. {limit} plików: obrazy do {imageSize}, wideo do {videoSize}, inne pliki do {fileSize}</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -225,6 +274,21 @@
     <message>
         <source>Incoming call from</source>
         <translation>Połączenie przychodzące od</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppDeliveryErrorType</name>
+    <message>
+        <source>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</source>
+        <translation>Wiadomość nie została dostarczona: w WhatsApp do klienta można pisać tylko w ciągu 24 godzin od jego ostatniej wiadomości</translation>
+    </message>
+    <message>
+        <source>The message was not delivered: the WhatsApp account is blocked</source>
+        <translation>Wiadomość nie została dostarczona: konto WhatsApp jest zablokowane</translation>
+    </message>
+    <message>
+        <source>The message was not delivered</source>
+        <translation>Wiadomość nie została dostarczona</translation>
     </message>
 </context>
 </TS>

@@ -63,6 +63,55 @@
     </message>
 </context>
 <context>
+    <name>MessengerDialog</name>
+    <message>
+        <source>This is not text message</source>
+        <translation>Это не текстовое сообщение</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatEvent</name>
+    <message>
+        <source>System</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>{name} took the dialog from the queue</source>
+        <translation>Диалог взят из очереди: {name}</translation>
+    </message>
+    <message>
+        <source>{name} closed the dialog</source>
+        <translation>Диалог закрыт: {name}</translation>
+    </message>
+    <message>
+        <source>The dialog was closed automatically</source>
+        <translation>Диалог закрыт автоматически</translation>
+    </message>
+    <message>
+        <source>{name} reopened the dialog</source>
+        <translation>Диалог снова открыт: {name}</translation>
+    </message>
+    <message>
+        <source>{name} transferred the dialog to {targetName}</source>
+        <translation>Диалог передан: {name} → {targetName}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerIntegrations</name>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</source>
+        <translation>Выберите до {limit} файлов: изображения до {imageSize}, другие файлы до {fileSize}</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
+        <translation>Выберите до {limit} файлов: изображения до {imageSize}, видео до {videoSize}, другие файлы до {fileSize}</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -225,6 +274,21 @@
     <message>
         <source>Incoming call from</source>
         <translation>Входящий вызов от</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppDeliveryErrorType</name>
+    <message>
+        <source>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</source>
+        <translation>Сообщение не доставлено: в WhatsApp клиенту можно писать только в течение 24 часов после его последнего сообщения</translation>
+    </message>
+    <message>
+        <source>The message was not delivered: the WhatsApp account is blocked</source>
+        <translation>Сообщение не доставлено: аккаунт WhatsApp заблокирован</translation>
+    </message>
+    <message>
+        <source>The message was not delivered</source>
+        <translation>Сообщение не доставлено</translation>
     </message>
 </context>
 </TS>

@@ -7,6 +7,7 @@
 
 #include "api/api_response.h"
 #include "platform/async/clock.h"
+#include "platform/async/lifetime.h"
 #include "platform/async/task.h"
 
 #include <nlohmann/json.hpp>
@@ -67,6 +68,10 @@ public:
     // clearUserHeaders of every live client.
     static void clearUserHeadersOfAllClients();
 
+    // Request members under these keys (at any depth) carry personal data:
+    // the log shows their size only.
+    void setPersonalKeys(std::vector<std::string> keys) { personalKeys_ = std::move(keys); }
+
     // The headers a request to `url` would carry (without per-request ones).
     ApiHeaders headersFor(const QString& url) const;
     int errorCount() const { return errorCount_; }
@@ -99,9 +104,10 @@ private:
     std::unique_ptr<QNetworkAccessManager> nam_;
     ApiHeaders defaults_;
     std::vector<ScopedHeader> userHeaders_;
+    std::vector<std::string> personalKeys_;
     int errorCount_ = 0;
     std::function<int(int)> draw_;
-    std::shared_ptr<bool> alive_;
+    Lifetime lifetime_; // the last member: requests stop touching the client first
 };
 
 } // namespace tvy

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "platform/async/completer.h"
 #include "platform/async/task.h"
 
-#include <memory>
+#include <optional>
 #include <string_view>
 
 namespace tvy {
@@ -28,9 +29,9 @@ protected:
     virtual std::string_view appName() const = 0;
 
 private:
-    struct Pending;
     bool isInitialized_ = false;
-    std::shared_ptr<Pending> pending_;
+    // The initialisation in progress, which concurrent callers wait for.
+    std::optional<Completer<void>> pending_;
 };
 
 } // namespace tvy

@@ -345,6 +345,8 @@ void LogError::appendTo(std::string& out) const
             std::rethrow_exception(pointer_);
         } catch (const std::exception& ex) {
             out.append(ex.what());
+        } catch (const Cancelled& c) {
+            out.append(c.what());
         } catch (...) {
             out.append("unknown error");
         }
@@ -364,11 +366,11 @@ std::string LogError::text() const
 
 void LogTag::appendTo(std::string& out, bool withIdentity) const
 {
-    if (!type_) {
+    if (!typeOf_) {
         out.append(text_);
         return;
     }
-    out.append(typeName(*type_));
+    out.append(typeName(typeOf_(object_)));
     if (withIdentity) {
         out += '@';
         appendUnsigned(out, identityHash(object_));

@@ -52,6 +52,9 @@ private:
 };
 
 // A record's tag: a text, or an object whose dynamic type name is written.
+// The object is looked at only when a record is written: with logging off, a
+// tag may name an object that is already gone (a coroutine resumed late)
+// without reading it.
 class LogTag {
 public:
     LogTag(std::string_view text) : text_(text) {}                // NOLINT
@@ -59,7 +62,7 @@ public:
     LogTag(const std::string& text) : text_(text) {}              // NOLINT
     template <class T>
         requires(!std::is_same_v<std::remove_cv_t<T>, char>)
-    LogTag(const T* object) : type_(&typeid(*object)), object_(object) // NOLINT
+    LogTag(const T* object) : typeOf_(&dynamicType<T>), object_(object) // NOLINT
     {
     }
 
@@ -69,8 +72,13 @@ public:
     void appendTo(std::string& out, bool withIdentity) const;
 
 private:
+    template <class T>
+    static const std::type_info& dynamicType(const void* object)
+    {
+        return typeid(*static_cast<const T*>(object));
+    }
     std::string_view text_;
-    const std::type_info* type_ = nullptr;
+    const std::type_info& (*typeOf_)(const void*) = nullptr;
     const void* object_ = nullptr;
 };
 

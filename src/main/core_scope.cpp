@@ -1,33 +1,33 @@
 #include "main/core_scope.h"
 
+#include "app/internet/app_internet_connection_checker.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_window_manager.h"
+#include "app/shell/desktop_sleep_helper.h"
 #include "app/shell/notifications/desktop_notifications_manager.h"
 #include "app/shell/notifications/notification_backend.h"
 #include "base/app_logs.h"
-#include "app/internet/app_internet_connection_checker.h"
-#include "app/shell/desktop_sleep_helper.h"
-#include "bloc/voip/sign_in_voip_account.h"
-#include "bloc/voip/sip_ua_gateway.h"
-#include "bloc/voip/voip_audio_monitor.h"
 #include "bloc/core/core_bloc.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/core/core_ports_adapters.h"
-#include "repositories/call_statistic/call_statistic_repository.h"
-#include "repositories/events/events_repository.h"
-#include "ui/navigation/route_history.h"
 #include "main/voip/desktop_call_notifier.h"
+#include "main/voip/sign_in_voip_account.h"
+#include "main/voip/sip_ua_gateway.h"
 #include "main/voip/voip_app_sources.h"
+#include "main/voip/voip_audio_monitor.h"
 #include "main/voip/voip_hook_adapters.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/auth/authentication_repository.h"
+#include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
+#include "repositories/events/events_repository.h"
 #include "repositories/repository_scope.h"
 #include "repositories/settings/settings_repository.h"
 #include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
 #include "services/audio/general_player.h"
+#include "ui/navigation/route_history.h"
 
 namespace tvy {
 
@@ -169,7 +169,7 @@ CoreScope::~CoreScope()
 {
     // A scope dropped without close(): the engine still lets go of the agent.
     if (parts_ && !parts_->closed) {
-        parts_->sipUa.dispose(parts_->voip.get());
+        parts_->gateway.dispose(parts_->voip.get());
         parts_->turnStop.request_stop();
         getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
     }

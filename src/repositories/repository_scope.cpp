@@ -5,6 +5,8 @@
 
 #include "base/app_config.h"
 #include "base/env/app_stage.h"
+#include "data_providers/api_data_providers/messenger_api_data_provider.h"
+#include "repositories/messenger/messenger_api_repository.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/auth/zqw_api_data_provider.h"
@@ -156,6 +158,11 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
         return own(std::make_unique<VistrelInfoRepository>(*s.user_, *vistrelInfo, *miniCrm), vistrelInfo, miniCrm);
     });
+    // The messenger repository is a mini-CRM repository too, with a client of its own.
+    add<MessengerAPIRepository>("MessengerAPIRepository", [role](RepositoryScope& s) {
+        auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
+        return own(std::make_unique<MessengerAPIRepository>(*s.user_, s.newMessengerDataProvider(), *miniCrm), miniCrm);
+    });
 }
 
 RepositoryScope::~RepositoryScope()
@@ -168,6 +175,12 @@ RepositoryScope::~RepositoryScope()
 QString RepositoryScope::roleAddress(ConfigRole role) const
 {
     return options_.roleAddress(role);
+}
+
+std::unique_ptr<MessengerAPIDataProvider> RepositoryScope::newMessengerDataProvider() const
+{
+    return std::make_unique<MessengerAPIDataProvider>([this] { return roleAddress(ConfigRole::ketu); },
+                                                      [this] { return roleAddress(ConfigRole::tvyBackendApi); });
 }
 
 std::vector<std::string> RepositoryScope::names() const

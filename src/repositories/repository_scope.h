@@ -35,6 +35,7 @@ class UserDataProvider;
 class SettingsDataProvider;
 class ZQWAPIDataProvider;
 class ClientsOnSiteDataProvider;
+class MessengerAPIDataProvider;
 
 class RepositoryScope {
 public:
@@ -87,6 +88,9 @@ public:
     ZQWAPIDataProvider& zqwDataProvider() const { return *zqw_; }
     LocalStorage& localStorage() const { return storage_; }
     QString roleAddress(ConfigRole role) const;
+    // A messenger service client with its own HTTP client, for each
+    // repository that calls the messenger service.
+    std::unique_ptr<MessengerAPIDataProvider> newMessengerDataProvider() const;
 
 private:
     struct Entry;

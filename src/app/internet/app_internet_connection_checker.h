@@ -12,8 +12,7 @@
 
 #ifndef Q_MOC_RUN // moc cannot read the coroutine headers
 #include "base/app.h"
-
-#include <stop_token>
+#include "platform/async/lifetime.h"
 #endif
 
 #include <functional>
@@ -100,7 +99,7 @@ private:
     std::unique_ptr<InternetCheckerIsolateHost> host_;
     std::unique_ptr<ConnectivitySource> source_;
     std::optional<std::string> previousIp_, currentIp_;
-    std::stop_source alive_;
+    Lifetime lifetime_; // the last member
 };
 
 // The process-wide checker: appInternetChecker->refreshReachability().

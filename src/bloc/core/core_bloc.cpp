@@ -801,12 +801,6 @@ CoreBloc::StatusKind CoreBloc::statusKind() const
     return StatusKind(int(id));
 }
 
-bool CoreBloc::managedAutoAnswer() const
-{
-    const auto& m = state().user.autoAnswerManagedSettings;
-    return m && m->enabled;
-}
-
 QVariantList CoreBloc::statusesModel(const std::optional<std::vector<AppStatus>>& list)
 {
     QVariantList out;

@@ -41,7 +41,6 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     Q_PROPERTY(QString sipName READ sipName NOTIFY stateChanged)
     Q_PROPERTY(QString host READ host NOTIFY stateChanged)
     Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY stateChanged)
-    Q_PROPERTY(bool managedAutoAnswer READ managedAutoAnswer NOTIFY stateChanged)
     Q_PROPERTY(bool closeWindows READ closeWindows NOTIFY stateChanged)
     Q_PROPERTY(bool confirmedCloseWindows READ confirmedCloseWindows NOTIFY stateChanged)
     Q_PROPERTY(QString lang READ lang NOTIFY stateChanged)
@@ -111,7 +110,6 @@ public:
     QString sipName() const { return QString::fromStdString(state().user.tvySip); }
     QString host() const { return QString::fromStdString(state().user.host); }
     QString photoUrl() const { return QString::fromStdString(state().user.photoUrl.value_or("")); }
-    bool managedAutoAnswer() const;
     bool closeWindows() const { return state().closeWindows; }
     bool confirmedCloseWindows() const { return state().confirmedCloseWindows; }
     QString lang() const { return QString::fromStdString(state().lang); }

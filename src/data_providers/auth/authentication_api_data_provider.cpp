@@ -129,6 +129,8 @@ Task<std::string> AuthenticationAPIDataProvider::authSips(std::string login, std
         if (it == first.end() || !it->is_string())
             throw UnableToProcess();
         co_return it->get<std::string>();
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }
@@ -154,6 +156,8 @@ Task<bool> AuthenticationAPIDataProvider::logout(std::vector<std::string> sips, 
             throw UnableToProcess();
         const auto it = result.find("logout");
         co_return it != result.end() && it->is_boolean() && it->get<bool>();
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }
@@ -177,6 +181,8 @@ Task<json> AuthenticationAPIDataProvider::getTurnCredentials(std::string login, 
             throw std::runtime_error(std::string("Unexpected result format from getTurnCredentials: ") +
                                      result.type_name());
         co_return result.at(0);
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }

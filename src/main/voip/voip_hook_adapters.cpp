@@ -28,7 +28,7 @@ void SipUaCalls::callToSpy(const std::string& spyId)
     repository_.callToSpy(spyId);
 }
 
-Task<bool> SipUaCalls::switchTurnServer(std::shared_ptr<sip::Session> call, nlohmann::ordered_json options,
+Task<bool> SipUaCalls::switchTurnServer(std::shared_ptr<calls::CallSession> call, nlohmann::ordered_json options,
                                         std::vector<std::string> avoid)
 {
     return repository_.switchTurnServer(std::move(call), std::move(options), std::move(avoid));

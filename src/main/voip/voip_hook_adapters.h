@@ -32,7 +32,7 @@ public:
     explicit SipUaCalls(SIPUARepository& repository) : repository_(repository) {}
     bool isInitialized() const override;
     void callToSpy(const std::string& spyId) override;
-    Task<bool> switchTurnServer(std::shared_ptr<sip::Session> call, nlohmann::ordered_json options,
+    Task<bool> switchTurnServer(std::shared_ptr<calls::CallSession> call, nlohmann::ordered_json options,
                                 std::vector<std::string> avoid) override;
 
 private:

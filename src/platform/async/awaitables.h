@@ -97,14 +97,17 @@ public:
                 st->result.emplace();
             st->resumeOnce();
         });
+        // Not resumed inside the sender's destructor (the owner of the sender
+        // is often going too): from the event loop.
         st->destroyedConn = QObject::connect(sender_.data(), &QObject::destroyed, detail::threadContext(), [st] {
             st->destroyed = true;
-            st->resumeOnce();
+            detail::postTo(detail::threadContext(), [st] { st->resumeOnce(); });
         });
         std::stop_token token = detail::tlsStopToken;
         if (token.stop_possible()) {
-            onStop_.emplace(token, std::function<void()>([st] {
-                detail::postTo(detail::threadContext(), [st] { st->resumeOnce(); });
+            // Resumes on this thread, whichever thread requests the stop.
+            onStop_.emplace(token, std::function<void()>([st, home = detail::threadContext()] {
+                detail::postTo(home, [st] { st->resumeOnce(); });
             }));
         }
     }

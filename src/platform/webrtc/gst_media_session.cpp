@@ -4,6 +4,8 @@
 #include "platform/webrtc/gst_media_session.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/completer.h"
+#include "platform/async/lifetime.h"
 #include "platform/webrtc/dtmf.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/gst_stats.h"
@@ -263,7 +265,7 @@ struct GstMediaSession::Impl {
     IceConnectionState ice = IceConnectionState::New;
     bool gatheringComplete = false;
     std::vector<std::pair<unsigned, std::string>> candidates;
-    std::vector<Pending<bool>> gatherWaiters;
+    std::vector<Completer<bool>> gatherWaiters;
     // Bytes handed to the ICE transport while it is connected: what the
     // selected pair carries. Counted on the transport's streaming thread.
     std::atomic<std::uint64_t> transportBytesSent{0};
@@ -275,6 +277,30 @@ struct GstMediaSession::Impl {
     int nextOp = 1;
     int followerId = 0;
     std::string inputDevice, outputDevice;
+    // Waits for GStreamer resume from the event loop, possibly after the
+    // session is gone: its coroutines are bound to this, and the clean-up of
+    // the waits (which still runs as they unwind) looks here first.
+    Lifetime lifetime;
+
+    // A wait that close() fails with its error: registered until the waiting
+    // coroutine ends (the session may have gone first).
+    struct OpenOp {
+        Impl* d;
+        LifetimeRef life;
+        int op;
+        ~OpenOp()
+        {
+            if (!life.ended())
+                d->openOps.erase(op);
+        }
+    };
+    template <class T>
+    OpenOp openOp(Completer<T> waiter)
+    {
+        const int op = nextOp++;
+        openOps[op] = [waiter](std::exception_ptr e) mutable { waiter.fail(e); };
+        return OpenOp{this, lifetime.ref(), op};
+    }
 
     explicit Impl(GstMediaSession* owner, MediaSessionConfig c) : q(owner), config(std::move(c)) {}
     ~Impl()
@@ -488,20 +514,14 @@ struct GstMediaSession::Impl {
 
     struct IdleCtx {
         std::shared_ptr<MainThreadPoster> poster;
-        Pending<bool> pending;
+        Completer<bool> pending;
     };
     // Resumes once no buffer is on its way through the valve (with the valve
     // closed, nothing flows into what follows it any more).
     Task<void> valveIdle()
     {
-        Pending<bool> idle;
-        int op = nextOp++;
-        openOps[op] = [idle](std::exception_ptr e) mutable { idle.fail(e); };
-        struct Done {
-            Impl* d;
-            int op;
-            ~Done() { d->openOps.erase(op); }
-        } done{this, op};
+        Completer<bool> idle;
+        auto done = openOp(idle);
         GstPad* src = gst_element_get_static_pad(valve, "src");
         auto* ctx = new IdleCtx{poster.share(), idle};
         gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_IDLE, &Impl::onIdle, ctx,
@@ -513,8 +533,8 @@ struct GstMediaSession::Impl {
     {
         auto* ctx = static_cast<IdleCtx*>(ud);
         ctx->poster->post([p = ctx->pending]() mutable {
-            if (!p.isDone())
-                p.resolve(true);
+            if (!p.isCompleted())
+                p.complete(true);
         });
         return GST_PAD_PROBE_REMOVE;
     }
@@ -937,7 +957,7 @@ struct GstMediaSession::Impl {
     {
         auto waiters = std::move(gatherWaiters);
         for (auto& w : waiters)
-            w.resolve(true);
+            w.complete(true);
     }
 
     // Counts what goes into the ICE transport's sink: the bytes the
@@ -1351,7 +1371,7 @@ struct GstMediaSession::Impl {
 
     struct PromiseCtx {
         std::shared_ptr<MainThreadPoster> poster;
-        Pending<StructurePtr> pending;
+        Completer<StructurePtr> pending;
     };
 
     static void onPromise(GstPromise* promise, gpointer ud)
@@ -1359,30 +1379,25 @@ struct GstMediaSession::Impl {
         auto* ctx = static_cast<PromiseCtx*>(ud);
         const GstStructure* reply = gst_promise_get_reply(promise);
         StructurePtr copy = adopt(reply ? gst_structure_copy(reply) : nullptr);
-        ctx->poster->post([p = ctx->pending, copy]() mutable { p.resolve(copy); });
+        ctx->poster->post([p = ctx->pending, copy]() mutable { p.complete(copy); });
     }
 
     // Emits `emit` with a fresh promise and resumes with its reply on the main thread.
     Task<StructurePtr> promiseCall(std::function<void(GstPromise*)> emit)
     {
         auto* ctx = new PromiseCtx{poster.share(), {}};
-        Pending<StructurePtr> pending = ctx->pending;
-        int op = nextOp++;
-        openOps[op] = [pending](std::exception_ptr e) mutable { pending.fail(e); };
+        Completer<StructurePtr> pending = ctx->pending;
+        auto done = openOp(pending);
         GstPromise* promise = gst_promise_new_with_change_func(&Impl::onPromise, ctx,
                                                                [](gpointer p) { delete static_cast<PromiseCtx*>(p); });
         emit(promise);
         gst_promise_unref(promise);
-        struct Done {
-            Impl* d;
-            int op;
-            ~Done() { d->openOps.erase(op); }
-        } done{this, op};
         co_return co_await pending;
     }
 
     Task<void> setDescription(bool local, GstWebRTCSDPType type, const std::string& text)
     {
+        co_await bindTo(lifetime);
         GstSDPMessage* msg = nullptr;
         std::string given = text;
         if (!local && sdp::looksValid(text)) {
@@ -1396,11 +1411,13 @@ struct GstMediaSession::Impl {
                 gst_sdp_message_free(msg);
             throw MediaError("The session description is not valid SDP");
         }
-        GstWebRTCSessionDescription* desc = gst_webrtc_session_description_new(type, msg);
+        // Freed also when the wait ends with a failure or a cancellation.
+        std::unique_ptr<GstWebRTCSessionDescription, void (*)(GstWebRTCSessionDescription*)> desc(
+            gst_webrtc_session_description_new(type, msg), gst_webrtc_session_description_free);
         const char* signal = local ? "set-local-description" : "set-remote-description";
-        auto call = promiseCall([&](GstPromise* p) { g_signal_emit_by_name(webrtc, signal, desc, p); });
+        auto call = promiseCall([&](GstPromise* p) { g_signal_emit_by_name(webrtc, signal, desc.get(), p); });
         StructurePtr reply = co_await call;
-        gst_webrtc_session_description_free(desc);
+        desc.reset();
         if (reply && gst_structure_has_field(reply.get(), "error"))
             throw MediaError(errorText(reply.get(), "The session description was refused"));
         acceptSendersAtOnce();
@@ -1485,17 +1502,11 @@ struct GstMediaSession::Impl {
     // after `limit` (false).
     Task<bool> gatherNews(std::chrono::milliseconds limit)
     {
-        Pending<bool> p;
+        Completer<bool> p;
         gatherWaiters.push_back(p);
         Timer timer;
-        timer.startSingleShot(limit, [p]() mutable { p.resolve(false); });
-        int op = nextOp++;
-        openOps[op] = [p](std::exception_ptr e) mutable { p.fail(e); };
-        struct Done {
-            Impl* d;
-            int op;
-            ~Done() { d->openOps.erase(op); }
-        } done{this, op};
+        timer.startSingleShot(limit, [p]() mutable { p.complete(false); });
+        auto done = openOp(p);
         co_return co_await p;
     }
 
@@ -1594,6 +1605,7 @@ GstMediaSession::~GstMediaSession()
 
 Task<std::string> GstMediaSession::createOffer()
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     if (d->restartPending) {
         d->restartPending = false;
@@ -1617,6 +1629,7 @@ Task<std::string> GstMediaSession::createOffer()
 
 Task<std::string> GstMediaSession::createAnswer(std::string remoteOfferSdp)
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     if (auto why = sdp::whyUnanswerable(remoteOfferSdp))
         throw MediaError("The offer cannot be answered: " + *why);
@@ -1649,6 +1662,7 @@ Task<std::string> GstMediaSession::createAnswer(std::string remoteOfferSdp)
 
 Task<void> GstMediaSession::setRemoteAnswer(std::string remoteAnswerSdp)
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     co_await d->setDescription(false, GST_WEBRTC_SDP_TYPE_ANSWER, remoteAnswerSdp);
     d->learnRemote(remoteAnswerSdp);
@@ -1726,6 +1740,7 @@ bool GstMediaSession::canInsertDtmf() const { return !d->closed && d->encoder &&
 
 Task<std::vector<StatsReport>> GstMediaSession::getStats()
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     auto call = d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "get-stats", nullptr, p); });
     StructurePtr reply = co_await call;

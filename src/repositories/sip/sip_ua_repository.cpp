@@ -4,6 +4,7 @@
 #include "services/sip/ice_config.h"
 #include "services/sip/stun_choice.h"
 #include "services/sip/turn_probe.h"
+#include "services/sip/webrtc_media_handler.h"
 
 #include <stdexcept>
 
@@ -251,7 +252,7 @@ Task<std::optional<nlohmann::ordered_json>> SIPUARepository::consumePrefetchedOr
     co_return co_await getTurnConfig();
 }
 
-Task<bool> SIPUARepository::switchTurnServer(std::shared_ptr<sip::Session>, nlohmann::ordered_json,
+Task<bool> SIPUARepository::switchTurnServer(std::shared_ptr<calls::CallSession>, nlohmann::ordered_json,
                                              std::vector<std::string>)
 {
     log.d(kTag, "switchTurnServer: skipped, this platform cannot apply a new ICE configuration");
@@ -259,5 +260,206 @@ Task<bool> SIPUARepository::switchTurnServer(std::shared_ptr<sip::Session>, nloh
 }
 
 std::string SIPUARepository::hostOf(const std::string& url) { return sipconfig::hostOf(url); }
+
+// ---- Calls over SIP sessions ---------------------------------------------
+
+namespace calls {
+
+// The engine's states are the agent's, in the same order.
+static_assert(int(CallState::Failed) == int(sip::CallState::Failed) &&
+              int(CallState::Confirmed) == int(sip::CallState::Confirmed) &&
+              int(CallState::Unhold) == int(sip::CallState::Unhold));
+static_assert(int(RegistrationState::Failed) == int(sip::RegistrationState::Failed));
+static_assert(int(TransportState::Disconnected) == int(sip::TransportState::Disconnected));
+static_assert(int(Originator::System) == int(sip::Originator::System));
+static_assert(int(Direction::Outgoing) == int(sip::Direction::Outgoing));
+
+const char* toString(CallState s)
+{
+    return sip::toString(static_cast<sip::CallState>(s));
+}
+const char* toString(RegistrationState s)
+{
+    return sip::toString(static_cast<sip::RegistrationState>(s));
+}
+const char* toString(TransportState s)
+{
+    return sip::toString(static_cast<sip::TransportState>(s));
+}
+
+} // namespace calls
+
+namespace {
+
+calls::Cause causeOf(const sip::Cause& c)
+{
+    return {c.statusCode, c.reasonPhrase};
+}
+
+webrtc::MediaSession* mediaSessionOf(sip::MediaHandler* media)
+{
+    auto* handler = dynamic_cast<WebRtcMediaHandler*>(media);
+    auto* session = handler ? handler->session() : nullptr;
+    return session && !session->isClosed() ? session : nullptr;
+}
+
+} // namespace
+
+std::shared_ptr<sip::Session> SipCallSession::sessionOf(const calls::CallSession* call)
+{
+    const auto* sipCall = dynamic_cast<const SipCallSession*>(call);
+    return sipCall ? sipCall->session_ : nullptr;
+}
+
+bool SipCallSession::setInboundAudioEnabled(sip::MediaHandler* media, bool enabled)
+{
+    auto* session = mediaSessionOf(media);
+    if (!session)
+        return false;
+    session->setReceiveTrackEnabled(enabled);
+    return true;
+}
+
+bool SipCallSession::restartOutboundAudio(sip::MediaHandler* media)
+{
+    auto* session = mediaSessionOf(media);
+    if (!session)
+        return false;
+    session->setSendTrackEnabled(false);
+    session->setSendTrackEnabled(true);
+    return true;
+}
+
+calls::Direction SipCallSession::direction() const
+{
+    return static_cast<calls::Direction>(session_->direction());
+}
+
+calls::CallState SipCallSession::state() const
+{
+    return static_cast<calls::CallState>(session_->state());
+}
+
+calls::CallParty SipCallSession::remoteIdentity() const
+{
+    const auto remote = session_->remoteIdentity();
+    return {remote.uri.user, remote.displayName};
+}
+
+void SipCallSession::answer(const calls::AnswerOptions& options)
+{
+    sip::CallOptions o;
+    o.extraHeaders = options.extraHeaders;
+    o.mediaOptions = options.mediaOptions;
+    session_->answer(o);
+}
+
+calls::HoldState SipCallSession::isOnHold() const
+{
+    const auto h = session_->isOnHold();
+    return {h.local, h.remote};
+}
+
+std::shared_ptr<calls::ReferSubscriber> SipCallSession::refer(const std::string& target,
+                                                              const calls::ReferOptions& options)
+{
+    sip::ReferOptions o;
+    if (options.replaces)
+        o.replaces = sip::ReplacesTarget{options.replaces->callId, options.replaces->toTag, options.replaces->fromTag};
+    o.extraHeaders = options.extraHeaders;
+    auto sipSubscriber = session_->refer(target, o);
+    if (!sipSubscriber)
+        return nullptr;
+    // The agent keeps its subscriber until the transfer is settled, and that
+    // one keeps ours; each report goes on to what the engine set on ours.
+    auto subscriber = std::make_shared<calls::ReferSubscriber>();
+    sipSubscriber->requestSucceeded = [s = subscriber](int status) {
+        if (s->requestSucceeded)
+            s->requestSucceeded(status);
+    };
+    sipSubscriber->requestFailed = [s = subscriber](const sip::Cause& cause) {
+        if (s->requestFailed)
+            s->requestFailed(causeOf(cause));
+    };
+    sipSubscriber->trying = [s = subscriber](int status, const std::string& reason) {
+        if (s->trying)
+            s->trying(status, reason);
+    };
+    sipSubscriber->progress = [s = subscriber](int status, const std::string& reason) {
+        if (s->progress)
+            s->progress(status, reason);
+    };
+    sipSubscriber->accepted = [s = subscriber](int status, const std::string& reason) {
+        if (s->accepted)
+            s->accepted(status, reason);
+    };
+    sipSubscriber->failed = [s = subscriber](const sip::Cause& cause) {
+        if (s->failed)
+            s->failed(causeOf(cause));
+    };
+    return subscriber;
+}
+
+bool SipCallSession::sendDtmf(const std::string& tones, calls::DtmfMode mode)
+{
+    return session_->sendDtmf(tones, mode == calls::DtmfMode::Info ? sip::DtmfMode::Info : sip::DtmfMode::Rfc4733);
+}
+
+std::optional<std::string> SipCallSession::whyOfferIsUnanswerable() const
+{
+    // No body, no offer to judge here (the agent refuses an INVITE without
+    // SDP itself).
+    const std::string& offer = session_->initialRequest().body;
+    if (offer.empty())
+        return std::nullopt;
+    return tvy::whyOfferIsUnanswerable(offer);
+}
+
+std::shared_ptr<calls::CallSession> SipCallEvents::callOf(const std::shared_ptr<sip::Session>& session)
+{
+    auto& call = calls_[session.get()];
+    if (!call)
+        call = std::make_shared<SipCallSession>(session);
+    return call;
+}
+
+calls::CallMessage SipCallEvents::messageOf(const sip::Message& request)
+{
+    const auto to = sip::parseNameAddr(request.headerOr("To"));
+    const auto from = sip::parseNameAddr(request.headerOr("From"));
+    return {request.method, request.headerOr("Call-ID"), to ? to->tag() : std::string(),
+            from ? from->tag() : std::string(), request.body};
+}
+
+void SipCallEvents::transportStateChanged(sip::TransportState state, const sip::Cause& cause)
+{
+    listener_.transportStateChanged(static_cast<calls::TransportState>(state), causeOf(cause));
+}
+
+void SipCallEvents::registrationStateChanged(sip::RegistrationState state, const sip::Cause& cause)
+{
+    listener_.registrationStateChanged(static_cast<calls::RegistrationState>(state), causeOf(cause));
+}
+
+void SipCallEvents::callStateChanged(const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event)
+{
+    // Taken out first at the end: the listener may report again from here.
+    auto call = callOf(session);
+    if (event.state == sip::CallState::Ended || event.state == sip::CallState::Failed)
+        calls_.erase(session.get());
+    listener_.callStateChanged(call, {static_cast<calls::CallState>(event.state),
+                                      static_cast<calls::Originator>(event.originator), causeOf(event.cause),
+                                      event.audio});
+}
+
+void SipCallEvents::newMessage(const sip::Message& request)
+{
+    listener_.newMessage(messageOf(request));
+}
+
+void SipCallEvents::newReinvite(const std::shared_ptr<sip::Session>& session, const sip::Message&)
+{
+    listener_.newReinvite(callOf(session));
+}
 
 } // namespace tvy

@@ -138,7 +138,9 @@ private:
         try {
             result = co_await operation.valueOrCancellation();
         } catch (...) {
-            log.e(c->tag(), "_refreshInBackground", std::current_exception());
+            // A fetch whose owner went ended as cancelled: no failure to tell.
+            if (!isCancellation(std::current_exception()))
+                log.e(c->tag(), "_refreshInBackground", std::current_exception());
             if (c->operation && *c->operation == operation) {
                 c->operation.reset();
                 markCacheExpired(*c);

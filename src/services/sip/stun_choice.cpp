@@ -2,6 +2,7 @@
 
 #include "base/app_logs.h"
 #include "platform/async/clock.h"
+#include "platform/async/completer.h"
 #include "platform/webrtc/main_thread.h"
 #include "services/sip/turn_probe.h"
 
@@ -21,6 +22,8 @@ StunChoice::StunChoice(StunProbe probe) : probe_(std::move(probe))
         };
 }
 
+StunChoice::~StunChoice() = default;
+
 bool StunChoice::fresh(const std::string& url) const
 {
     auto it = known_.find(url);
@@ -37,9 +40,14 @@ std::optional<std::string> StunChoice::knownAnswering(const std::vector<std::str
 
 Task<void> StunChoice::probe(std::string url)
 {
+    // A probe may outlive its choice (a test's, say): it then ends at its
+    // wait, as cancelled, and touches nothing.
+    co_await bindTo(lifetime_);
     bool answers = false;
     try {
         answers = co_await probe_(url);
+    } catch (const Cancelled&) {
+        throw;
     } catch (...) {
     }
     known_[url] = {answers, clock().steadyNow()};
@@ -64,7 +72,7 @@ Task<std::optional<std::string>> StunChoice::choose(std::vector<std::string> url
         co_return known;
     // Nothing known to answer: the first server to answer now.
     struct Race {
-        webrtc::Pending<std::optional<std::string>> done;
+        Completer<std::optional<std::string>> done;
         std::size_t left = 0;
     };
     auto race = std::make_shared<Race>();
@@ -76,9 +84,9 @@ Task<std::optional<std::string>> StunChoice::choose(std::vector<std::string> url
         waiters_[u].push_back([race, u](bool answers) {
             --race->left;
             if (answers)
-                race->done.resolve(u);
+                race->done.complete(u);
             else if (race->left == 0)
-                race->done.resolve(std::nullopt);
+                race->done.complete(std::nullopt);
         });
     }
     if (race->left == 0)

@@ -5,6 +5,7 @@
 // Answers are remembered for a while, so a call normally takes a server
 // known to answer at once; the agent warms the list when it starts.
 
+#include "platform/async/lifetime.h"
 #include "platform/async/task.h"
 
 #include <chrono>
@@ -24,6 +25,9 @@ using StunProbe = std::function<Task<bool>(std::string url)>;
 class StunChoice {
 public:
     explicit StunChoice(StunProbe probe = {});
+    ~StunChoice();
+    StunChoice(const StunChoice&) = delete;
+    StunChoice& operator=(const StunChoice&) = delete;
 
     // The first server of `urls` known to answer; when none is known yet,
     // the first to answer a probe now (none when no server answers within
@@ -49,6 +53,8 @@ private:
     std::map<std::string, Known> known_;
     std::map<std::string, Task<void>> running_;
     std::map<std::string, std::vector<std::function<void(bool)>>> waiters_;
+    // Probes still running when the choice is gone find this false.
+    Lifetime lifetime_; // the last member: a probe answering after the choice is gone stops
 };
 
 // The process's choice, over the UDP STUN probe of the TURN servers.

@@ -378,6 +378,8 @@ TEST_F(ApiClientTest, ACancelledCallerDoesNotStopTheRequest)
     EXPECT_EQ(client.errorCount(), 1); // the request ended with its answer and counted
 }
 
+// A request ends with its client: as cancelled (no failure to log or count,
+// and no answer its caller could carry on with), without touching the client.
 TEST_F(ApiClientTest, AClientDestroyedMidRequestEndsItsRequestQuietly)
 {
     fake.scriptNext(FakePlatform::Reply::never());
@@ -386,7 +388,7 @@ TEST_F(ApiClientTest, AClientDestroyedMidRequestEndsItsRequestQuietly)
     ASSERT_TRUE(arrived(1));
     client.reset();
     ASSERT_TRUE(test::spinUntil([&] { return task.isDone(); }));
-    EXPECT_EQ(task.result().status, ApiResponseStatus::error);
+    EXPECT_THROW(task.result(), Cancelled);
 }
 
 TEST(ApiClientTextTest, RequestTimeAndDateFrom)

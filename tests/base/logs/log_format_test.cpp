@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <memory>
 #include <regex>
 #include <stdexcept>
 
@@ -125,6 +126,32 @@ TEST_F(LogFormatTest, LogTagAndLogErrorTexts)
     EXPECT_FALSE(tvy::LogError(std::exception_ptr()).isSet());
     EXPECT_EQ(tvy::LogError(failure).text(), "bad");
     EXPECT_EQ(tvy::LogError(std::make_exception_ptr(42)).text(), "unknown error");
+}
+
+// A tag may name an object that is gone already (a coroutine resumed after
+// its object died): with logging off, the tag's object is never read.
+class SilentLogTest : public tvy::test::LogFixture {
+protected:
+    void SetUp() override
+    {
+        LogFixture::SetUp();
+        start(DebugLevel::none);
+    }
+};
+
+TEST_F(SilentLogTest, AnObjectTagIsNotReadWhileLoggingIsOff)
+{
+    const Probe* none = nullptr; // reading its type would throw std::bad_typeid
+    auto freed = std::make_unique<OtherProbe>();
+    const Probe* gone = freed.get();
+    freed.reset(); // reading it would be a use after free
+    for (const Probe* tag : {none, gone}) {
+        EXPECT_NO_THROW(tvy::log.d(tag, "late"));
+        EXPECT_NO_THROW(tvy::log.w(tag, "late", "why"));
+        EXPECT_NO_THROW(tvy::log.e(tag, "late", "why"));
+        EXPECT_NO_THROW(tvy::LogTag{tag});
+    }
+    EXPECT_TRUE(console.empty());
 }
 
 } // namespace

@@ -494,7 +494,7 @@ TEST_F(CoreBlocTest, WrapUpAndManagedAutoAnswer)
         settle();
     }
     EXPECT_EQ(users.user->autoAnswerManagedSettings, (AutoAnswerManagedSettings{true, std::nullopt, std::nullopt}));
-    EXPECT_TRUE(bloc->managedAutoAnswer());
+    EXPECT_EQ(engine.updates.back().autoAnswerManagedSettings, users.user->autoAnswerManagedSettings);
     EXPECT_EQ(std::count(desktop.notices.begin(), desktop.notices.end(),
                          std::pair<std::string, std::string>{"Auto answer for calls enabled", ""}),
               2);

@@ -149,6 +149,9 @@ TestCase {
         fx.refuseSipNames();
         const refused = "Please provide correct account";
         tryVerify(() => accounts.firstCard && accounts.firstCard.activeFocus, 5000, "first SIP name focused");
+        // The first in reading order (accounts sorted by host, Z to A),
+        // whichever card was made first.
+        compare(accounts.firstCard.objectName, "sip_ada_202");
         keyClick(Qt.Key_Return);
         tryVerify(() => tc.shown.filter(m => m === refused).length === 1, 5000, "chosen by Enter");
         tryCompare(fx.bloc, "choosingAccount", false);

@@ -13,7 +13,7 @@ namespace tvy::test {
 namespace {
 
 using namespace std::chrono_literals;
-using sip::CallState;
+using calls::CallState;
 
 class VoIPBlocTest : public FakeEngineTest {
 protected:
@@ -27,7 +27,7 @@ protected:
 
     std::shared_ptr<FakeSession> incoming(const std::string& callId, const std::string& from = "79001112233")
     {
-        auto s = std::make_shared<FakeSession>(sip::Direction::Incoming, callId, from);
+        auto s = std::make_shared<FakeSession>(calls::Direction::Incoming, callId, from);
         s->listener = bloc.get();
         return s;
     }
@@ -258,7 +258,7 @@ TEST_F(VoIPBlocTest, RegistrationRules)
 {
     make();
     // 409: signed out, no retry.
-    bloc->registrationStateChanged(sip::RegistrationState::Failed, {409, "Conflict"});
+    bloc->registrationStateChanged(calls::RegistrationState::Failed, {409, "Conflict"});
     settle();
     EXPECT_EQ(account.conflictLogouts, 1);
     EXPECT_EQ(bloc->state().kamailioRegistrationStatus, KamailioRegistrationStatus::failed);
@@ -267,7 +267,7 @@ TEST_F(VoIPBlocTest, RegistrationRules)
     EXPECT_EQ(gateway.reconnects, 0);
 
     // Another failure retries after 60 s while still unregistered.
-    bloc->registrationStateChanged(sip::RegistrationState::Failed, {503, "Service Unavailable"});
+    bloc->registrationStateChanged(calls::RegistrationState::Failed, {503, "Service Unavailable"});
     clock.advance(59s);
     settle();
     EXPECT_EQ(gateway.reconnects, 0);
@@ -276,15 +276,15 @@ TEST_F(VoIPBlocTest, RegistrationRules)
     EXPECT_EQ(gateway.reconnects, 1);
 
     // Registered in between: the timer is cancelled.
-    bloc->registrationStateChanged(sip::RegistrationState::Failed, {});
-    bloc->registrationStateChanged(sip::RegistrationState::Registered, {200, "OK"});
+    bloc->registrationStateChanged(calls::RegistrationState::Failed, {});
+    bloc->registrationStateChanged(calls::RegistrationState::Registered, {200, "OK"});
     settle();
     EXPECT_EQ(bloc->state().kamailioRegistrationStatus, KamailioRegistrationStatus::registered);
     clock.advance(60s);
     settle();
     EXPECT_EQ(gateway.reconnects, 1);
     // Registered again before the timer fired: skipped.
-    bloc->registrationStateChanged(sip::RegistrationState::Failed, {});
+    bloc->registrationStateChanged(calls::RegistrationState::Failed, {});
     gateway.registered = true;
     clock.advance(60s);
     settle();
@@ -295,27 +295,27 @@ TEST_F(VoIPBlocTest, RegistrationRules)
 TEST_F(VoIPBlocTest, TransportLossEndsCallsAfterTenSeconds)
 {
     make();
-    bloc->transportStateChanged(sip::TransportState::Connected, {});
+    bloc->transportStateChanged(calls::TransportState::Connected, {});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::connected);
     auto a = talk("a");
     // A close the engine caused itself changes nothing.
-    bloc->transportStateChanged(sip::TransportState::Disconnected, {0, "close by local"});
+    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "close by local"});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::connected);
 
     // A short loss is survived.
-    bloc->transportStateChanged(sip::TransportState::Disconnected, {0, "network"});
+    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::disconnected);
     clock.advance(9s);
-    bloc->transportStateChanged(sip::TransportState::Connected, {});
+    bloc->transportStateChanged(calls::TransportState::Connected, {});
     settle();
     clock.advance(5s);
     settle();
     EXPECT_EQ(a->hangups, 0);
 
-    bloc->transportStateChanged(sip::TransportState::Disconnected, {0, "network"});
+    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
     settle();
     clock.advance(9999ms);
     settle();
@@ -337,9 +337,9 @@ TEST_F(VoIPBlocTest, NumberDialledWhileTransportIsDownWaitsAndKeepsItsKind)
     EXPECT_EQ(*bloc->state().awaitedNumber, (AwaitedDial{"79005556677", "client-7", ExtendedCallTypes::powerDialer}));
 
     gateway.connected = true;
-    bloc->transportStateChanged(sip::TransportState::Connected, {});
+    bloc->transportStateChanged(calls::TransportState::Connected, {});
     settle();
-    bloc->transportStateChanged(sip::TransportState::Connected, {});
+    bloc->transportStateChanged(calls::TransportState::Connected, {});
     settle();
     EXPECT_EQ(gateway.dialled, std::vector<std::string>{"79005556677"});
     EXPECT_FALSE(bloc->state().awaitedNumber);
@@ -352,7 +352,7 @@ TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)
     bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::outgoing});
     settle();
     ASSERT_EQ(gateway.dialled.size(), 1u);
-    auto s = std::make_shared<FakeSession>(sip::Direction::Outgoing, "out", "79005556677");
+    auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "out", "79005556677");
     s->listener = bloc.get();
     s->report(CallState::Initiation);
     settle();
@@ -389,7 +389,7 @@ TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
     make();
     bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::powerDialer});
     settle();
-    auto s = std::make_shared<FakeSession>(sip::Direction::Outgoing, "pd", "79005556677");
+    auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "pd", "79005556677");
     s->listener = bloc.get();
     s->report(CallState::Initiation);
     settle();
@@ -407,7 +407,7 @@ TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
     // A call the agent dialled by hand never reaches the limit.
     bloc->add(CallTheNumberVoipEvent{{}, "79005556678", "", ExtendedCallTypes::outgoing});
     settle();
-    auto manual = std::make_shared<FakeSession>(sip::Direction::Outgoing, "manual", "79005556678");
+    auto manual = std::make_shared<FakeSession>(calls::Direction::Outgoing, "manual", "79005556678");
     manual->listener = bloc.get();
     manual->report(CallState::Initiation);
     settle();

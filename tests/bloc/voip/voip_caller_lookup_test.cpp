@@ -28,10 +28,10 @@ protected:
     // Rings a call from `number` and waits until the engine has named it.
     const ExtendedCall* ringAndWaitForName(const std::string& callId, const std::string& number)
     {
-        auto session = std::make_shared<FakeSession>(sip::Direction::Incoming, callId, number);
+        auto session = std::make_shared<FakeSession>(calls::Direction::Incoming, callId, number);
         session->listener = bloc.get();
         sessions.push_back(session);
-        session->report(sip::CallState::Initiation);
+        session->report(calls::CallState::Initiation);
         const std::string id = callId + "-tag";
         spinUntil([&] {
             settle();

@@ -289,10 +289,11 @@ TYPED_TEST(LocalStorageTest, FlushNowWritesWithoutAnEventLoop)
     EXPECT_EQ(other->get("a"), (ordered_json{{"n", 1}}));
 }
 
-// Closing writes what is pending but resumes nobody: the work that waited for
-// the write belongs to objects that went before the store (a resumed sign-out
-// would carry on into its freed repositories).
-TYPED_TEST(LocalStorageTest, ClosingWritesButWakesNoWaiter)
+// Closing writes what is pending and ends every wait for a write as
+// cancelled: the waiters belong to objects that went before the store (a
+// sign-out at exit), so they must neither carry on with the store gone nor
+// hang. The cancellation passes the store's own failure handlers.
+TYPED_TEST(LocalStorageTest, ClosingWritesAndEndsItsWaitersAsCancelled)
 {
     auto store = this->open();
     bool resumed = false;
@@ -302,9 +303,11 @@ TYPED_TEST(LocalStorageTest, ClosingWritesButWakesNoWaiter)
     };
     auto task = waiting(*store, resumed);
     store.reset();
+    EXPECT_FALSE(task.isDone()) << "not resumed inside the store's destructor";
     test::processEvents();
+    ASSERT_TRUE(task.isDone());
+    EXPECT_THROW(task.result(), Cancelled);
     EXPECT_FALSE(resumed);
-    EXPECT_FALSE(task.isDone());
     EXPECT_EQ(this->open()->get("a"), (ordered_json{{"n", 1}}));
 }
 

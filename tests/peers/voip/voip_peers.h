@@ -7,7 +7,7 @@
 // the ringtone and call sounds play on the private PulseAudio's default null
 // sink, whose monitor tells whether anything plays.
 
-#include "bloc/voip/sip_ua_gateway.h"
+#include "main/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/voip/voip_hook_adapters.h"
 #include "platform/sip/transport.h"
@@ -89,8 +89,8 @@ public:
     std::optional<SipSettingsInfo> settings() override
     {
         SipSettingsInfo s;
-        s.userStunServer = "stun:127.0.0.1:3478";
-        s.useTurn = true;
+        s.userStunServer = stunServer;
+        s.useTurn = useTurn;
         s.turnMode = turnMode;
         return s;
     }
@@ -98,6 +98,9 @@ public:
     bool sipLogs() override { return !env("SIP_TRACE").empty(); }
     std::string userAgentText() override { return "Telvoy peers"; }
 
+    // Read when the agent starts (the STUN server) and at each call (TURN).
+    std::string stunServer = "stun:127.0.0.1:3478";
+    bool useTurn = true;
     TurnMode turnMode = TurnMode::relay;
 
 private:
@@ -172,9 +175,15 @@ public:
 class EnginePeer {
 public:
     // `sip`: the agent's number (1001-1004); `toneHz`: its microphone;
-    // `relay`: its WebSocket goes through a cuttable relay.
-    EnginePeer(const std::string& sip, int toneHz, bool relay = false) : sip_(sip), data(sip), tone_(toneHz)
+    // `relay`: its WebSocket goes through a cuttable relay; `monitor`: the
+    // call-quality monitor the engine hands its established calls to;
+    // `setUp`: changes the stored settings before the agent starts.
+    EnginePeer(const std::string& sip, int toneHz, bool relay = false, VoIPAudioMonitor* monitor = nullptr,
+               const std::function<void(PeerSipData&)>& setUp = {})
+        : sip_(sip), data(sip), tone_(toneHz)
     {
+        if (setUp)
+            setUp(data);
         if (relay)
             relay_ = std::make_unique<CuttableRelay>(5071);
         webrtc::MediaSessionConfig base;
@@ -185,7 +194,11 @@ public:
                 configs.push_back(config);
                 auto session = webrtc::Engine::instance().createSession(std::move(config));
                 if (session) {
-                    session->onPlayout = [this](const std::vector<std::int16_t>& pcm) { heard.add(pcm); };
+                    session->onPlayout = [this](const std::vector<std::int16_t>& pcm) {
+                        heard.add(pcm);
+                        if (onHeard)
+                            onHeard(pcm);
+                    };
                     session->onDtmf = [this](const webrtc::ReceivedDtmf& d) { dtmf += d.tone; };
                 }
                 return session;
@@ -209,6 +222,7 @@ public:
                                                .settings = settings,
                                                .telephony = telephony,
                                                .notifier = notifier,
+                                               .audioMonitor = monitor,
                                                .sipCalls = sipCalls.get()});
     }
     ~EnginePeer()
@@ -268,6 +282,8 @@ public:
     ToneProbe heard;
     // Key tones received as RFC 4733 events, in order.
     std::string dtmf;
+    // Also given each block of received audio as it reaches the output.
+    std::function<void(const std::vector<std::int16_t>&)> onHeard;
 
 private:
     int tone_;

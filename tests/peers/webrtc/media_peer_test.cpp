@@ -6,10 +6,16 @@
 // - a room whose loudspeaker feeds its microphone (a PulseAudio null sink
 //   and its monitor): echo cancellation takes the far side's tone out of
 //   what goes back, noise suppression lowers steady noise;
-// - of two STUN servers, the first silent, a call uses the second.
+// - of two STUN servers, the first silent, a call uses the second;
+// - a far side that stops sending mid-call is reported once as one-way audio
+//   by the call-quality monitor the engine hands its calls to.
 
 #include "../voip/voip_peers.h"
 
+#include "main/voip/voip_audio_monitor.h"
+#include "repositories/sip/sip_ua_repository.h"
+#include "services/call_quality/call_quality_faults.h"
+#include "services/call_quality/webrtc_audio_monitor.h"
 #include "services/sip/ice_config.h"
 #include "services/sip/stun_choice.h"
 
@@ -26,7 +32,8 @@ namespace {
 
 webrtc::MediaSession* mediaOf(const ExtendedCall& call)
 {
-    auto* handler = call.call ? dynamic_cast<WebRtcMediaHandler*>(call.call->media()) : nullptr;
+    const auto session = SipCallSession::sessionOf(call.call.get());
+    auto* handler = session ? dynamic_cast<WebRtcMediaHandler*>(session->media()) : nullptr;
     return handler ? handler->session() : nullptr;
 }
 
@@ -227,6 +234,89 @@ TEST_F(MediaPeersTest, OfTwoStunServersTheFirstSilentACallUsesTheSecond)
     EXPECT_TRUE(spinUntil([&] { return live.requests >= 2; }, 5s)) << live.requests;
     EXPECT_EQ(silent.requests, 1);
     handler->close();
+}
+
+
+// ---- the call-quality monitor on a real call
+
+// What the monitor sent to the error reporter.
+struct ReportedFault {
+    std::string type;
+    std::string text;
+    nlohmann::ordered_json hint;
+};
+
+TEST_F(MediaPeersTest, AFarSideThatStopsSendingIsReportedOnceAsOneWayAudio)
+{
+    // The monitor's own thresholds, on a short poll so the test takes seconds.
+    std::vector<ReportedFault> reported;
+    WebRTCAudioMonitorSettings settings;
+    settings.checkInterval = Millis{500};
+    WebRTCAudioMonitorHooks hooks;
+    hooks.recordCallQuality = [](double, double) {};
+    hooks.clearCallQuality = [] {};
+    hooks.connectivity = [] { return std::vector<std::string>{"ethernet"}; };
+    hooks.report = [&](const CallQualityFault& f, const std::string&, const nlohmann::ordered_json& hint) {
+        reported.push_back({f.typeName(), f.what(), hint});
+    };
+    auto monitor = std::make_shared<WebRTCAudioMonitor>(settings, std::move(hooks));
+    std::vector<IcePairStats> pairs;
+    std::vector<AudioStats> polls;
+    auto stopPairs = monitor->icePairStream().subscribe([&](const IcePairStats& p) { pairs.push_back(p); });
+    auto stopPolls = monitor->statsStream().subscribe([&](const AudioStats& a) { polls.push_back(a); });
+    WebRTCVoIPAudioMonitor port(monitor);
+
+    JsSipPeer& js = page("1002", 880);
+    EnginePeer a("1001", 440, false, &port); // relay-only TURN, as the agent's settings say
+    ASSERT_TRUE(a.registered());
+    js.send("call 1001");
+    ASSERT_TRUE(spinUntil([&] { return a.onlyCall().has_value(); }));
+    a.bloc->add(AcceptCallControlVoIPEvent{{{}, a.onlyCall()->id}, true});
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(a.hears(880));
+    const std::string callId = a.onlyCall()->id;
+    EXPECT_TRUE(spinUntil([&] { return monitor->isMonitoring(callId); }));
+
+    // Both ways flowing: polls grade the call good and nothing is reported.
+    ASSERT_TRUE(spinUntil([&] { return polls.size() >= 4; }, 10s));
+    EXPECT_TRUE(reported.empty()) << reported.front().text;
+    EXPECT_EQ(polls.back().soundQuality, CallSoundQuality::good);
+    // The pair's own byte count rises on a live relay pair, so the
+    // dead-socket check stays quiet.
+    ASSERT_GE(pairs.size(), 3u);
+    EXPECT_EQ(pairs.back().candidateType, "relay");
+    EXPECT_GT(pairs.back().bytesSent, pairs[1].bytesSent);
+    EXPECT_GT(pairs.back().packetsSent, pairs[1].packetsSent);
+
+    // The page's sender goes on without a track: no more RTP from it.
+    js.send("stopSending");
+    ASSERT_TRUE(spinUntil([&] { return !reported.empty(); }, 10s)) << "one-way audio was not reported";
+    const std::size_t pollsAtReport = polls.size();
+    EXPECT_EQ(polls.back().soundQuality, CallSoundQuality::notReceivingAudio);
+    // Several more silent polls: still the one report.
+    ASSERT_TRUE(spinUntil([&] { return polls.size() >= pollsAtReport + 4; }, 10s));
+    ASSERT_EQ(reported.size(), 1u) << reported.back().text;
+    const ReportedFault& f = reported.front();
+    EXPECT_EQ(f.type, "OneWayAudioException");
+    EXPECT_EQ(f.text.rfind("OneWayAudioException: No audio received for call " + callId + ". Stats: bytesReceived=", 0),
+              0u)
+        << f.text;
+    ASSERT_TRUE(f.hint.contains("audioStats")) << f.hint.dump();
+    EXPECT_EQ(f.hint["checkDuration"].get<double>(), monitor->checkDurationSeconds());
+    const auto& stats = f.hint["audioStats"];
+    for (const char* key : {"bytesReceived", "packetsReceived", "packetsLost", "jitter"})
+        EXPECT_TRUE(stats.contains(key)) << key << " missing from " << stats.dump();
+    EXPECT_GT(stats["bytesReceived"].get<std::int64_t>(), 0) << "audio did flow before it stopped";
+    // Our side still sends: neither the dead-socket check nor a silent
+    // microphone fires.
+    for (const auto& p : pairs)
+        EXPECT_FALSE(p.possibleDeadSocket) << "pair bytes " << p.bytesSent << ", packets " << p.packetsSent;
+
+    js.send("hangup");
+    ASSERT_TRUE(spinUntil([&] { return a.state().calls.empty(); }));
+    EXPECT_FALSE(monitor->isMonitoring(callId));
+    stopPairs();
+    stopPolls();
 }
 
 } // namespace

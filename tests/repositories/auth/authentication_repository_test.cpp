@@ -1,6 +1,7 @@
 #include "sign_in_fixture.h"
 
 #include "api/api_client.h"
+#include "api/api_client_hooks.h"
 #include "models/settings/settings.h"
 #include "platform/async/awaitables.h"
 #include "platform/async/clock.h"
@@ -382,6 +383,44 @@ TEST_F(AuthenticationRepositoryTest, LogoutPaths)
     EXPECT_FALSE(test::await(f.repo->refreshUser()));
     test::spinUntil([&] { return !statuses.empty(); });
     EXPECT_EQ(statuses, std::vector<AuthenticationStatus>{AuthenticationStatus::unauthenticated});
+}
+
+// The scope that owns the providers goes (the agent quits) while a sign-out's
+// backend call waits out the client's back-off: the call and the sign-out end
+// as cancelled at once, nothing more is sent, and nothing touches the freed
+// provider, client or repository (the address sanitizer would tell).
+TEST_F(AuthenticationRepositoryTest, ASignOutDuringTheBackOffEndsWithItsProvider)
+{
+    f.signInAs(101, "ada_101");
+    test::ClockGuard time;
+    struct Offline : ReachabilityVerdictSource {
+        std::optional<bool> lastVerdict() const override { return false; }
+    } offline;
+    apiClientEnvironment().reachability = &offline;
+    struct Restore {
+        ~Restore() { apiClientEnvironment().reachability = nullptr; }
+    } restore;
+
+    // One failed call: the next one first waits at least 5 s (offline).
+    f.fake.scriptNext(FakePlatform::Reply::withStatus(500));
+    EXPECT_EQ(test::await(f.provider->apiClient().get(f.fake.restUrl("/x"))).status, ApiResponseStatus::error);
+    ASSERT_EQ(f.provider->apiClient().errorCount(), 1);
+
+    auto signOut = f.repo->logout(LogoutInitiator::user);
+    test::processEvents();
+    time.clock.advance(std::chrono::seconds(1));
+    ASSERT_FALSE(signOut.isDone()) << "the call waits out its back-off";
+    const auto sent = f.fake.requests().size();
+
+    f.repo.reset();
+    f.provider.reset();
+    time.clock.runDue();
+    test::processEvents();
+    ASSERT_TRUE(signOut.isDone()) << "woken at once, not after the back-off";
+    EXPECT_THROW(signOut.result(), Cancelled);
+    time.clock.advance(std::chrono::seconds(10));
+    test::processEvents();
+    EXPECT_EQ(f.fake.requests().size(), sent);
 }
 
 } // namespace

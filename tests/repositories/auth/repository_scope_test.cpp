@@ -5,6 +5,7 @@
 #include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
 #include "repositories/events/events_repository.h"
+#include "repositories/messenger/messenger_api_repository.h"
 #include "repositories/registry/registry_repository.h"
 #include "repositories/repository_scope.h"
 #include "repositories/settings/app_info_repository.h"
@@ -45,7 +46,7 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
                                         "VersionRepository", "CallStatisticRepository", "NotificationTaskbarRepository",
                                         "AudioDeviceRepository", "TelephonyDataStoreRepository",
                                         "CallControlRepository", "RegistryRepository", "PushApproveRepository",
-                                        "MiniCrmRepository", "VistrelInfoRepository"}));
+                                        "MiniCrmRepository", "VistrelInfoRepository", "MessengerAPIRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 
     auto& auth = scope->get<AuthenticationRepository>();
@@ -72,6 +73,14 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
                                               "VersionRepository", "SIPUARepository",
                                               "TelephonyDataStoreRepository", "EventsRepository"}));
     EXPECT_EQ(scope->find<int>(), nullptr);
+
+    // The messenger repository calls the messenger service with its own client.
+    auto& messenger = scope->get<MessengerAPIRepository>();
+    EXPECT_NE(&messenger.client().apiClient(), &scope->newMessengerDataProvider()->apiClient());
+    f.signInAs(101, "ada_101");
+    f.fake.rpcResult("getDialogsWithOutManager", 4);
+    EXPECT_EQ(test::await(messenger.getDialogsWithoutManager()), 4);
+    EXPECT_EQ(f.fake.rpcCalls("getDialogsWithOutManager").at(0).role, "ketu");
     EXPECT_THROW(scope->get<int>(), std::out_of_range);
 
     // The shared providers: the authentication repository sees the scope's

@@ -1,6 +1,7 @@
 #include "services/sip/stun_choice.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/completer.h"
 #include "platform/webrtc/main_thread.h"
 #include "support/event_loop.h"
 
@@ -13,17 +14,23 @@ namespace {
 
 // Probes that answer when the test says so.
 struct ScriptedProbes {
-    std::map<std::string, webrtc::Pending<bool>> open;
+    std::map<std::string, Completer<bool>> open;
     std::vector<std::string> asked;
     StunProbe probe()
     {
         return [this](std::string url) -> Task<bool> {
             asked.push_back(url);
-            auto p = open[url] = webrtc::Pending<bool>();
+            auto p = open[url] = Completer<bool>();
             co_return co_await p;
         };
     }
-    void answer(const std::string& url, bool answers) { open.at(url).resolve(answers); }
+    // The answer, and what it sets off (resumptions are posted, never inline).
+    void answer(const std::string& url, bool answers)
+    {
+        open.at(url).complete(answers);
+        for (int i = 0; i < 4; ++i)
+            test::processEvents();
+    }
 };
 
 struct StunChoiceTest : ::testing::Test {
@@ -92,4 +99,15 @@ TEST_F(StunChoiceTest, WarmingAheadLetsTheFirstCallChooseAtOnce)
     ASSERT_TRUE(chosen.isDone());
     EXPECT_EQ(chosen.result(), "stun:live.example:19302");
     probes.answer("stun:slow.example:3478", false);
+}
+
+// A choice dropped while a probe still runs: the probe's late answer finds
+// nothing to write to and nobody to tell.
+TEST_F(StunChoiceTest, AProbeAnsweringAfterItsChoiceIsGoneTouchesNothing)
+{
+    auto shortLived = std::make_unique<StunChoice>(probes.probe());
+    shortLived->warm({"stun:late.example:3478"});
+    shortLived.reset();
+    probes.answer("stun:late.example:3478", true);
+    EXPECT_EQ(probes.asked.back(), "stun:late.example:3478");
 }

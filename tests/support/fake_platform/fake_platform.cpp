@@ -205,6 +205,7 @@ void FakePlatform::onReadyRead(Connection* c)
         }
         const QList<QByteArray> lines = c->buffer.left(end).split('\n');
         Request req;
+        req.peer = c->socket->peerAddress();
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         if (first.size() < 2) {
             c->socket->abort();
@@ -386,7 +387,7 @@ void FakePlatform::onWebSocket()
         for (const QByteArray& name : request.rawHeaderList())
             peer.headers.emplace_back(name, request.rawHeader(name));
         wsPeers_.push_back(peer);
-        openWs_.push_back({peer.channel, ws});
+        openWs_.push_back({peer.channel, ws, peer.id});
         connect(ws, &QWebSocket::textMessageReceived, this, [this](const QString& m) { wsReceived_.push_back(m); });
         connect(ws, &QWebSocket::disconnected, this, [this, ws] {
             openWs_.erase(std::remove_if(openWs_.begin(), openWs_.end(), [ws](const OpenWs& o) { return o.socket == ws; }),
@@ -409,6 +410,15 @@ int FakePlatform::wsConnectionCount(const QString& channel) const
 void FakePlatform::sendEvent(const QString& channel, const json& frame)
 {
     sendText(channel, QString::fromStdString(frame.dump()));
+}
+
+void FakePlatform::sendEvent(const QString& channel, const QString& id, const json& frame)
+{
+    const QString text = QString::fromStdString(frame.dump());
+    for (const auto& o : openWs_) {
+        if (o.channel == channel && o.id == id)
+            o.socket->sendTextMessage(text);
+    }
 }
 
 void FakePlatform::sendText(const QString& channel, const QString& text)

@@ -51,6 +51,7 @@ public:
         nlohmann::ordered_json data; // the decoded body (null when none or not JSON)
         QString role;      // for /rpc/<role>
         QString rpcMethod; // for JSON-RPC calls
+        QHostAddress peer; // the client's address
         // The segments a route's "{name}" placeholders matched.
         std::map<QString, QString> pathParams;
 
@@ -142,6 +143,8 @@ public:
     const std::vector<WsPeer>& wsPeers() const { return wsPeers_; }
     // Sends a text frame to every open socket of the channel.
     void sendEvent(const QString& channel, const json& frame);
+    // Only to the sockets that connected with that id (/ws/<channel>/<id>).
+    void sendEvent(const QString& channel, const QString& id, const json& frame);
     void sendText(const QString& channel, const QString& text);
     // Drops every open socket of the channel without a close handshake.
     void dropWebSockets(const QString& channel);
@@ -179,6 +182,7 @@ private:
     struct OpenWs {
         QString channel;
         QWebSocket* socket;
+        QString id;
     };
     std::vector<OpenWs> openWs_;
     std::vector<WsPeer> wsPeers_;

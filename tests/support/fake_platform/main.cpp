@@ -11,11 +11,14 @@
 //    "ws":   [{"channel": "notify", "onConnect": [{"event": "..."}]}],
 //    "signIn": {"realm": "...", "agents": [...]},   (see FakeSignIn::installAgents:
 //              sign-in that checks the agents' passwords as the platform does)
+//    "messenger": {...},                           (see FakeMessenger: a stateful messenger
+//              service with control routes under /control/messenger/)
 //    "miniCrm": {"projects": [...], "crmCallers": [...]}}   (see FakeMiniCrm::load:
 //              the mini-CRM at <base-url>/rest/miniCRM and the CRM callers)
 // REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
 // <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
 #include "fake_platform.h"
+#include "fake_messenger.h"
 #include "fake_mini_crm.h"
 #include "fake_sign_in.h"
 
@@ -24,6 +27,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -37,6 +41,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     tvy::test::FakePlatform fake;
+    std::unique_ptr<tvy::test::FakeMessenger> messenger;
     tvy::test::FakeMiniCrm miniCrm;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
@@ -54,6 +59,10 @@ int main(int argc, char** argv)
             fake.loadScenario(scenario);
             if (scenario.contains("signIn"))
                 tvy::test::FakeSignIn::installAgents(fake, scenario["signIn"]);
+            if (scenario.contains("messenger")) {
+                messenger = std::make_unique<tvy::test::FakeMessenger>(scenario["messenger"]);
+                messenger->install(fake);
+            }
             if (scenario.contains("miniCrm")) {
                 miniCrm.load(scenario["miniCrm"]);
                 miniCrm.install(fake);

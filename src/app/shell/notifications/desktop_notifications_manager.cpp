@@ -14,15 +14,9 @@ DesktopNotificationsManager::DesktopNotificationsManager(std::unique_ptr<Notific
                                                          std::function<void()> showWindow)
     : backend_(std::move(backend)), showWindow_(std::move(showWindow))
 {
-    std::weak_ptr<bool> alive = alive_;
-    backend_->actionInvoked = [this, alive](std::uint32_t serviceId, const std::string& key) {
-        if (alive.lock())
-            onAction(serviceId, key);
-    };
-    backend_->closed = [this, alive](std::uint32_t serviceId) {
-        if (alive.lock())
-            onClosed(serviceId);
-    };
+    backend_->actionInvoked =
+        lifetime_.guard([this](std::uint32_t serviceId, const std::string& key) { onAction(serviceId, key); });
+    backend_->closed = lifetime_.guard([this](std::uint32_t serviceId) { onClosed(serviceId); });
 }
 
 DesktopNotificationsManager::~DesktopNotificationsManager()
@@ -46,6 +40,7 @@ Task<int> DesktopNotificationsManager::send(std::string title, std::optional<std
                                             std::optional<std::string> id, std::optional<NotificationPayload> payload,
                                             bool playSound)
 {
+    co_await bindTo(lifetime_);
     log.d(kTag, "send");
     if (!backend_->isAvailable()) {
         log.w(kTag, "send: no notification service, not shown");
@@ -58,10 +53,7 @@ Task<int> DesktopNotificationsManager::send(std::string title, std::optional<std
     n.silent = !playSound;
     n.urgent = incoming;
     n.actions = incoming ? callActions() : std::vector<std::pair<std::string, std::string>>{{"default", ""}};
-    std::weak_ptr<bool> alive = alive_;
     const std::uint32_t serviceId = co_await backend_->notify(n);
-    if (!alive.lock())
-        co_return -1;
     byServiceId_[serviceId] = Record{id, payload.value_or(NotificationPayload{})};
     if (incoming && id) {
         shown_[*id] = Shown{title, n.body, serviceId};
@@ -112,6 +104,7 @@ void DesktopNotificationsManager::forget(const std::string& id)
 
 Task<void> DesktopNotificationsManager::updateBody(std::string id, std::string body)
 {
+    co_await bindTo(lifetime_);
     log.d(kTag, "updateBody id:" + id);
     auto it = shown_.find(id);
     if (it == shown_.end()) {
@@ -128,10 +121,7 @@ Task<void> DesktopNotificationsManager::updateBody(std::string id, std::string b
         n.urgent = true;
         n.replacesId = shown.serviceId; // replaced in place: no flicker, no second sound
         n.actions = callActions();
-        std::weak_ptr<bool> alive = alive_;
         const std::uint32_t serviceId = co_await backend_->notify(n);
-        if (!alive.lock())
-            co_return;
         byServiceId_.erase(shown.serviceId);
         byServiceId_[serviceId] = Record{id, payload};
         shown_[id] = Shown{shown.title, body, serviceId};

@@ -6,6 +6,7 @@
 // Without a notification service every operation is a logged no-op.
 
 #include "app/shell/notifications/notification_backend.h"
+#include "platform/async/lifetime.h"
 #include "platform/async/task.h"
 
 #include <functional>
@@ -58,7 +59,7 @@ private:
     std::map<std::string, NotificationPayload> payloads_;
     // Every notification on screen by the service's id, for its clicks.
     std::map<std::uint32_t, Record> byServiceId_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_; // the last member
 };
 
 } // namespace tvy

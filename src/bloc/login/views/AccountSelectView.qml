@@ -14,6 +14,15 @@ Item {
     readonly property var links: typeof config !== "undefined" ? config : ({})
     // The keyboard starts on the first SIP name (Tab moves on, Enter chooses).
     property Item firstCard: null
+    // The first SIP name in reading order (cards are completed in no set order).
+    function isFirstSip(accountId, sip) {
+        for (var i = 0; i < accounts.length; ++i) {
+            var sips = accounts[i].sips || [];
+            if (sips.length > 0)
+                return accounts[i].id === accountId && sips[0] === sip;
+        }
+        return false;
+    }
     function focusFirstCard() {
         if (firstCard && StackView.status === StackView.Active)
             firstCard.forceActiveFocus(Qt.OtherFocusReason);
@@ -134,7 +143,7 @@ Item {
                             Keys.onReturnPressed: choose()
                             Keys.onEnterPressed: choose()
                             Keys.onSpacePressed: choose()
-                            Component.onCompleted: if (!page.firstCard) page.firstCard = card
+                            Component.onCompleted: if (page.isFirstSip(group.modelData.id, card.modelData)) page.firstCard = card
                             AppText {
                                 anchors.left: parent.left
                                 anchors.leftMargin: 16

@@ -4,16 +4,20 @@
 
 #include "bloc/voip/voip_sip_gateway.h"
 
+#include <memory>
+
 namespace tvy {
 
 class SIPUARepository;
+class SipCallEvents;
 
 class SipUaGateway final : public VoIPSipGateway {
 public:
-    explicit SipUaGateway(SIPUARepository& repository) : repository_(repository) {}
+    explicit SipUaGateway(SIPUARepository& repository);
+    ~SipUaGateway() override;
 
-    void connect(sip::Listener* listener) override;
-    void dispose(sip::Listener* listener) override;
+    void connect(calls::CallListener* listener) override;
+    void dispose(calls::CallListener* listener) override;
     bool isConnected() const override;
     bool isRegistered() const override;
     void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turnConfig,
@@ -23,10 +27,12 @@ public:
     void prefetchTurnConfig() override;
     Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override;
     // A fresh agent over a fresh transport, with the same listener.
-    void reconnect(sip::Listener* listener) override;
+    void reconnect(calls::CallListener* listener) override;
 
 private:
     SIPUARepository& repository_;
+    // The agent's reports for the listener of the last connect.
+    std::unique_ptr<SipCallEvents> events_;
 };
 
 } // namespace tvy

@@ -1,17 +1,25 @@
-#include "bloc/voip/sip_ua_gateway.h"
+#include "main/voip/sip_ua_gateway.h"
 
 #include "repositories/sip/sip_ua_repository.h"
 
 namespace tvy {
 
-void SipUaGateway::connect(sip::Listener* listener)
+SipUaGateway::SipUaGateway(SIPUARepository& repository) : repository_(repository) {}
+
+SipUaGateway::~SipUaGateway() = default;
+
+void SipUaGateway::connect(calls::CallListener* listener)
 {
-    repository_.connect(listener);
+    if (!events_)
+        events_ = std::make_unique<SipCallEvents>(*listener);
+    repository_.connect(events_.get());
 }
 
-void SipUaGateway::dispose(sip::Listener* listener)
+void SipUaGateway::dispose(calls::CallListener*)
 {
-    repository_.dispose(listener);
+    if (events_)
+        repository_.dispose(events_.get());
+    events_.reset();
 }
 
 bool SipUaGateway::isConnected() const
@@ -50,10 +58,10 @@ Task<std::optional<nlohmann::ordered_json>> SipUaGateway::consumePrefetchedOrFet
     return repository_.consumePrefetchedOrFetchTurnConfig();
 }
 
-void SipUaGateway::reconnect(sip::Listener* listener)
+void SipUaGateway::reconnect(calls::CallListener* listener)
 {
-    repository_.dispose(listener);
-    repository_.connect(listener);
+    dispose(listener);
+    connect(listener);
 }
 
 } // namespace tvy

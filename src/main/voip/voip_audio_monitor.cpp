@@ -1,6 +1,7 @@
-#include "bloc/voip/voip_audio_monitor.h"
+#include "main/voip/voip_audio_monitor.h"
 
 #include "base/app_logs.h"
+#include "repositories/sip/sip_ua_repository.h"
 #include "services/call_quality/webrtc_audio_monitor.h"
 
 namespace tvy {
@@ -12,9 +13,9 @@ WebRTCVoIPAudioMonitor::WebRTCVoIPAudioMonitor(std::shared_ptr<WebRTCAudioMonito
 
 WebRTCVoIPAudioMonitor::~WebRTCVoIPAudioMonitor() = default;
 
-void WebRTCVoIPAudioMonitor::startMonitoring(const std::string& callId, const std::shared_ptr<sip::Session>& session)
+void WebRTCVoIPAudioMonitor::startMonitoring(const std::string& callId, const std::shared_ptr<calls::CallSession>& session)
 {
-    auto source = sipSessionStatsSource(session);
+    auto source = sipSessionStatsSource(SipCallSession::sessionOf(session.get()));
     if (!source) {
         log.d(this, "startMonitoring: call " + callId + " has no media session");
         return;

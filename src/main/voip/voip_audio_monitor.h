@@ -16,7 +16,7 @@ public:
     explicit WebRTCVoIPAudioMonitor(std::shared_ptr<WebRTCAudioMonitor> monitor = {});
     ~WebRTCVoIPAudioMonitor() override;
 
-    void startMonitoring(const std::string& callId, const std::shared_ptr<sip::Session>& session) override;
+    void startMonitoring(const std::string& callId, const std::shared_ptr<calls::CallSession>& session) override;
     void stopMonitoring(const std::string& callId) override;
     void setLocalMicMuted(const std::string& callId, bool muted) override;
     Task<std::optional<std::int64_t>> outboundPacketsSent(std::string callId) override;

@@ -1,4 +1,4 @@
-#include "bloc/voip/sign_in_voip_account.h"
+#include "main/voip/sign_in_voip_account.h"
 
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/user/user_repository.h"
