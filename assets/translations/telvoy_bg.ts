@@ -236,6 +236,21 @@
     </message>
 </context>
 <context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Затварянето на приложението ще прекрати всички текущи разговори и няма да получавате нови обаждания. Сигурни ли сте?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Не</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -244,6 +259,14 @@
     <message>
         <source>Log out</source>
         <translation>Изход</translation>
+    </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Линията е регистрирана</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Линията не е регистрирана</translation>
     </message>
 </context>
 <context>

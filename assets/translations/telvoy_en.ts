@@ -236,6 +236,21 @@
     </message>
 </context>
 <context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -244,6 +259,14 @@
     <message>
         <source>Log out</source>
         <translation>Log out</translation>
+    </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Line registered</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Line not registered</translation>
     </message>
 </context>
 <context>

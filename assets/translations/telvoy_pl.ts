@@ -236,6 +236,21 @@
     </message>
 </context>
 <context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Zamknięcie aplikacji zakończy wszystkie trwające połączenia i przestaniesz odbierać nowe. Czy na pewno?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Tak</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nie</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -244,6 +259,14 @@
     <message>
         <source>Log out</source>
         <translation>Wyloguj się</translation>
+    </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Linia zarejestrowana</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Linia niezarejestrowana</translation>
     </message>
 </context>
 <context>

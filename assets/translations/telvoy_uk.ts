@@ -236,6 +236,21 @@
     </message>
 </context>
 <context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Закриття застосунку завершить усі поточні дзвінки, і ви перестанете отримувати нові. Ви впевнені?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Так</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Ні</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -244,6 +259,14 @@
     <message>
         <source>Log out</source>
         <translation>Вийти</translation>
+    </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Лінію зареєстровано</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Лінію не зареєстровано</translation>
     </message>
 </context>
 <context>

@@ -13,6 +13,9 @@ AppRoot {
     id: shell
     required property RootListener rootListener
     required property SignInScope signIn
+    // The main window's controllers while "/core" is shown.
+    property CoreBloc coreBloc: null
+    property VoIPStateView voipState: null
     Accessible.ignored: true
     debugLevel: appDebug ? appDebug.debugLevelCode : DebugLevel.None
 
@@ -29,7 +32,14 @@ AppRoot {
     Component { id: splashRoute; SplashPage {} }
     // The login screen's controller lives as long as its page.
     Component { id: loginRoute; LoginView { id: loginPage; bloc: shell.signIn.createLoginController(loginPage) } }
-    Component { id: coreRoute; CorePlaceholder { authentication: shell.signIn.authentication } }
+    Component {
+        id: coreRoute
+        CorePlaceholder {
+            authentication: shell.signIn.authentication
+            core: shell.coreBloc
+            voipState: shell.voipState
+        }
+    }
 
     StackView {
         id: navigator

@@ -8,6 +8,7 @@
 #include "app/shell/notifications/notification_backend.h"
 #include "base/app_logs.h"
 #include "bloc/core/core_bloc.h"
+#include "bloc/core/voip_state_view.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/core/core_ports_adapters.h"
 #include "main/voip/desktop_call_notifier.h"
@@ -60,6 +61,10 @@ struct CoreScope::Parts {
                                                        .listenInLinks = &listenInLinks,
                                                        .sipCalls = &sipCalls});
         voip->start();
+        // The views read the engine's state through its QML view.
+        VoIPBloc* engine = voip.get();
+        QObject::connect(engine, &BlocBase::stateChanged, &voipView, [this, engine] { voipView.update(engine->state()); });
+        voipView.update(engine->state());
         makeCore(r);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
@@ -104,7 +109,27 @@ struct CoreScope::Parts {
         auto& history = ui::routeHistory();
         c->track(QObject::connect(&history, &ui::RouteHistory::changed, c,
                                   [c, &history] { c->onRoutesChanged(history.routes()); }));
+        // The agent confirmed closing: every call ends, and the window
+        // closes once the call table is empty.
+        c->track(QObject::connect(c, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
+        c->track(QObject::connect(v, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
         c->add(ApplyAppSettingsEvent{});
+    }
+
+    void followCloseConfirmation()
+    {
+        if (!core || core->isClosed() || !core->state().confirmedCloseWindows || windowClosing)
+            return;
+        if (!callsEnding) {
+            callsEnding = true;
+            voip->add(EndAllCallsVoIPEvent{});
+        }
+        if (!voip->state().calls.empty())
+            return;
+        windowClosing = true;
+        log.d("CoreScope", "closing the window: confirmed, no call left");
+        appWindowManager().setPreventClose(false);
+        appWindowManager().close();
     }
 
     // The main window's services that come with their own screens hook in
@@ -148,6 +173,7 @@ struct CoreScope::Parts {
     WebRTCVoIPAudioMonitor audioMonitor;
     std::stop_source turnStop;
     Task<void> turnRefresh;
+    VoIPStateView voipView;
     std::unique_ptr<VoIPBloc> voip;
     std::unique_ptr<RepositoryCoreUsers> coreUsers;
     std::unique_ptr<VoIPBlocCoreEngine> coreEngine;
@@ -156,6 +182,8 @@ struct CoreScope::Parts {
     std::unique_ptr<Hooks> coreHooks;
     std::unique_ptr<CoreBloc> core;
     std::unique_ptr<DesktopSleepHelper> sleep;
+    bool callsEnding = false;
+    bool windowClosing = false;
     bool closed = false;
 };
 
@@ -178,6 +206,8 @@ CoreScope::~CoreScope()
 VoIPBloc& CoreScope::voip() { return *parts_->voip; }
 
 QObject* CoreScope::voipObject() { return parts_->voip.get(); }
+
+VoIPStateView* CoreScope::voipState() { return &parts_->voipView; }
 
 CoreBloc& CoreScope::core() { return *parts_->core; }
 

@@ -18,6 +18,7 @@ class RepositoryScope;
 class CoreBloc;
 class VoIPBloc;
 class VoIPCallerLookup;
+class VoIPStateView;
 
 class CoreScope : public QObject {
     Q_OBJECT
@@ -30,6 +31,8 @@ public:
 
     VoIPBloc& voip();
     QObject* voipObject();
+    // The engine's state as the views read it.
+    VoIPStateView* voipState();
     CoreBloc& core();
     QObject* coreObject();
     // The caller lookup the engine names its calls with.

@@ -540,6 +540,16 @@ Task<void> CoreBloc::_syncSettingsWithCloud(const CoreSyncSettingsWithCloudEvent
     log.d(this, "_syncSettingsWithCloud");
     const int counter = settingsUpdateCounter_;
     try {
+        // Local changes the cloud never got go first: the refresh would
+        // otherwise replace them with the older cloud copy. While they
+        // cannot be sent, the local document stays as it is.
+        if (deps_.settings.hasUnsentChanges()) {
+            log.d(this, "_syncSettingsWithCloud: local changes not yet sent, sending them first");
+            if (co_await deps_.settings.saveSettingsToCloud() != true) {
+                log.w(this, "_syncSettingsWithCloud: local changes still unsent, cloud copy not taken");
+                co_return;
+            }
+        }
         co_await deps_.settings.refreshUser(true);
         if (counter != settingsUpdateCounter_) {
             log.d(this, "_syncSettingsWithCloud: app_settings_updated arrived during refresh, skip save");

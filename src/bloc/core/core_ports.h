@@ -50,6 +50,9 @@ public:
     // Takes the cloud copy (signs in again with the stored credentials).
     virtual Task<bool> refreshUser(bool reuseInFlight) = 0;
     virtual Task<std::optional<bool>> saveSettingsToCloud() = 0;
+    // Local changes that never reached the cloud (made offline, or their
+    // save failed).
+    virtual bool hasUnsentChanges() = 0;
     // The application settings' size: written into the document.
     virtual Task<void> updateAppSize(int width, int height) = 0;
 };

@@ -42,6 +42,8 @@ Task<bool> RepositoryCoreSettings::refreshUser(bool reuseInFlight) { return auth
 
 Task<std::optional<bool>> RepositoryCoreSettings::saveSettingsToCloud() { return settings_.saveSettingsToCloud(); }
 
+bool RepositoryCoreSettings::hasUnsentChanges() { return settings_.hasUnsentChanges(); }
+
 Task<void> RepositoryCoreSettings::updateAppSize(int width, int height)
 {
     Settings s = settings_.getSettings();

@@ -51,6 +51,7 @@ public:
     Settings getSettings() override;
     Task<bool> refreshUser(bool reuseInFlight) override;
     Task<std::optional<bool>> saveSettingsToCloud() override;
+    bool hasUnsentChanges() override;
     Task<void> updateAppSize(int width, int height) override;
 
 private:

@@ -56,6 +56,8 @@ struct FakeSettings : CoreSettings {
     Settings value;
     std::vector<bool> refreshes; // reuseInFlight of each
     int saves = 0;
+    std::vector<std::string> order; // "refresh" and "save" as they came
+    bool unsent = false;
     std::optional<bool> saveAnswer = true;
     std::vector<std::pair<int, int>> sizes;
     std::function<void()> duringRefresh;
@@ -63,6 +65,7 @@ struct FakeSettings : CoreSettings {
     Task<bool> refreshUser(bool reuse) override
     {
         refreshes.push_back(reuse);
+        order.push_back("refresh");
         if (duringRefresh)
             std::exchange(duringRefresh, {})();
         co_return true;
@@ -70,8 +73,12 @@ struct FakeSettings : CoreSettings {
     Task<std::optional<bool>> saveSettingsToCloud() override
     {
         ++saves;
+        order.push_back("save");
+        if (saveAnswer == true)
+            unsent = false;
         co_return saveAnswer;
     }
+    bool hasUnsentChanges() override { return unsent; }
     Task<void> updateAppSize(int w, int h) override
     {
         sizes.emplace_back(w, h);
@@ -404,6 +411,31 @@ TEST_F(CoreBlocTest, CloudSync)
     make();
     EXPECT_EQ(settings.refreshes, (std::vector<bool>{true, false}));
     EXPECT_EQ(settings.saves, 0);
+    bloc.reset();
+
+    // Local changes the cloud never got are sent before its copy is taken;
+    // while they cannot be sent, the cloud copy is not taken over them.
+    struct Unsent {
+        std::optional<bool> answer;
+        std::vector<std::string> order;
+    };
+    const Unsent unsentCases[] = {
+        {true, {"save", "refresh", "save"}},
+        {false, {"save"}},
+        {std::nullopt, {"save"}},
+    };
+    for (const auto& c : unsentCases) {
+        settings = {};
+        settings.unsent = true;
+        settings.saveAnswer = c.answer;
+        make();
+        EXPECT_EQ(settings.order, c.order);
+        EXPECT_EQ(settings.unsent, c.answer != true);
+        EXPECT_TRUE(prompts.empty()); // the start-up sync never reports
+        bloc.reset();
+    }
+    settings = {};
+    make();
 
     struct Case {
         std::optional<bool> answer;
