@@ -22,6 +22,7 @@
 #include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/events/events_repository.h"
+#include "repositories/media/media_repository.h"
 #include "repositories/repository_scope.h"
 #include "repositories/settings/settings_repository.h"
 #include "repositories/sip/sip_ua_repository.h"
@@ -96,7 +97,7 @@ struct CoreScope::Parts {
                                                                 r.get<AuthenticationRepository>());
         coreDesktop = std::make_unique<ShellCoreDesktop>(notifications);
         auto& events = r.get<EventsRepository>();
-        coreHooks = std::make_unique<Hooks>(events);
+        coreHooks = std::make_unique<Hooks>(r, events);
         core = makeBloc<CoreBloc>(
             CoreBlocDeps{*coreUsers, *coreEngine, *coreSettings, *coreDesktop, coreHooks.get()}, events);
         CoreBloc* c = core.get();
@@ -136,13 +137,21 @@ struct CoreScope::Parts {
     // here: the real-time dialog counters and notices, connectivity, audio
     // devices, hotkeys and version checks.
     struct Hooks final : CoreServiceHooks {
-        explicit Hooks(EventsRepository& events) : events(events) {}
+        Hooks(RepositoryScope& repositories, EventsRepository& events) : repositories(repositories), events(events) {}
         void started(CoreBloc&) override
         {
             // The event channel: connectivity and its retries take this over.
             events.connect();
         }
-        void closing(CoreBloc&) override { events.destroy(); }
+        void closing(CoreBloc&) override
+        {
+            events.destroy();
+            // The media states of this sign-in go; running transfers go on.
+            // Not made for a close alone.
+            if (repositories.isCreated<MediaRepository>())
+                repositories.get<MediaRepository>().dispose();
+        }
+        RepositoryScope& repositories;
         EventsRepository& events;
     };
 

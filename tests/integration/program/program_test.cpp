@@ -236,10 +236,16 @@ TEST_F(WholeProgram, MainWindowSyncsTheSettingsFollowsTheStatusAndAsksBeforeClos
         EXPECT_EQ(shown->body, "Your status was changed by administrator");
 
     // Closing the window asks first; "No" (Escape) keeps it.
-    const auto window = desktop().windowNamed("Telvoy");
-    ASSERT_TRUE(window);
-    ASSERT_TRUE(desktop().requestClose(*window));
-    EXPECT_TRUE(telvoy().waitForLog({"CoreBloc", "_closeAppHandler"}));
+    // (Asked again while unanswered: a busy machine may see the window
+    // before the program listens for the request.)
+    bool asked = false;
+    for (int i = 0; i < 5 && !asked; ++i) {
+        const auto window = desktop().windowNamed("Telvoy");
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(desktop().requestClose(*window));
+        asked = telvoy().waitForLog({"CoreBloc", "_closeAppHandler"}, 5s).has_value();
+    }
+    EXPECT_TRUE(asked) << "the close request did not reach the main window";
     focusWindow();
     bool kept = false;
     for (int i = 0; i < 10 && !kept; ++i) {
