@@ -17,80 +17,6 @@
     </message>
 </context>
 <context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Въведете телефонен номер</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Въведете имейл адрес</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Въведете данни за месинджър</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Въведете име</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>Можете да добавите до 5 номера към контакта</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>Можете да добавите до 5 имейла към контакта</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>Можете да добавите до 5 връзки към месинджъри към контакта</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Добавяне на номер</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Добавяне на имейл</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Добавяне на месинджър</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Номерът е копиран в клипборда</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>Имейлът е копиран в клипборда</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Връзката е копирана в клипборда</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Контактът е копиран в клипборда</translation>
-    </message>
-</context>
-<context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Лийд</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Сделка</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Контакт</translation>
-    </message>
-</context>
-<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -216,6 +142,130 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лийд</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Въведете телефонен номер</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Въведете имейл адрес</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Въведете данни за месинджър</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Въведете име</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>Можете да добавите до 5 номера към контакта</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>Можете да добавите до 5 имейла към контакта</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>Можете да добавите до 5 връзки към месинджъри към контакта</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Добавяне на номер</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Добавяне на имейл</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Добавяне на месинджър</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номерът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>Имейлът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Връзката е копирана в клипборда</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Контактът е копиран в клипборда</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автоматичният отговор на обаждания е включен</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Уважаеми мениджър</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Поради продължителна загуба на връзка сте превключени в режим „Не безпокойте“</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статусът е променен</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статусът е синхронизиран с Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Статусът ви не можа да бъде изпратен. Опитваме отново…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Вашият статус е променен автоматично</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Вашият статус е променен от администратор</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Затварянето на приложението ще прекрати всички текущи разговори и няма да получавате нови обаждания. Сигурни ли сте?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Не</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -224,6 +274,14 @@
     <message>
         <source>Log out</source>
         <translation>Изход</translation>
+    </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Линията е регистрирана</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Линията не е регистрирана</translation>
     </message>
 </context>
 <context>

@@ -17,80 +17,6 @@
     </message>
 </context>
 <context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Enter phone number</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Enter email address</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Enter messenger data</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Enter name</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>You can add up to 5 numbers to the contact</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>You can add up to 5 emails to the contact</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>You can add up to 5 messenger links to the contact</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Add new number</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Add new email</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Add new messenger</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Number copied to clipboard</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>Email copied to clipboard</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Link copied to clipboard</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Contact copied to clipboard</translation>
-    </message>
-</context>
-<context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Lead</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Deal</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contact</translation>
-    </message>
-</context>
-<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -216,6 +142,130 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Deal</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Enter phone number</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Enter email address</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Enter messenger data</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Enter name</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>You can add up to 5 numbers to the contact</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>You can add up to 5 emails to the contact</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>You can add up to 5 messenger links to the contact</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Add new number</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Add new email</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Add new messenger</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>Email copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Link copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Contact copied to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Auto answer for calls enabled</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Dear Manager</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Due to prolonged connection loss, you have been switched to Do Not Disturb</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Status changed</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Status synced with Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Your status could not be sent. Retrying…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Your status was changed automatically</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Your status was changed by administrator</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -224,6 +274,14 @@
     <message>
         <source>Log out</source>
         <translation>Log out</translation>
+    </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Line registered</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Line not registered</translation>
     </message>
 </context>
 <context>

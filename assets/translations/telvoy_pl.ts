@@ -17,80 +17,6 @@
     </message>
 </context>
 <context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Wpisz numer telefonu</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Wpisz adres e-mail</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Wpisz dane komunikatora</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Wpisz imię</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>Do kontaktu możesz dodać maksymalnie 5 numerów</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>Do kontaktu możesz dodać maksymalnie 5 adresów e-mail</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>Do kontaktu możesz dodać maksymalnie 5 linków do komunikatorów</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Dodaj numer</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Dodaj e-mail</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Dodaj komunikator</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Numer skopiowany do schowka</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>E-mail skopiowany do schowka</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Link skopiowany do schowka</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Kontakt skopiowany do schowka</translation>
-    </message>
-</context>
-<context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Lead</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Transakcja</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Kontakt</translation>
-    </message>
-</context>
-<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -216,6 +142,130 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Transakcja</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Wpisz numer telefonu</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Wpisz adres e-mail</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Wpisz dane komunikatora</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Wpisz imię</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>Do kontaktu możesz dodać maksymalnie 5 numerów</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>Do kontaktu możesz dodać maksymalnie 5 adresów e-mail</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>Do kontaktu możesz dodać maksymalnie 5 linków do komunikatorów</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Dodaj numer</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Dodaj e-mail</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Dodaj komunikator</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Numer skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Link skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Kontakt skopiowany do schowka</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Automatyczne odbieranie połączeń włączone</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Szanowny Menedżerze</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Z powodu długotrwałej utraty połączenia przełączono Cię w tryb „Nie przeszkadzać”</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Status zmieniony</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Status zsynchronizowany z Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Nie udało się wysłać Twojego statusu. Ponawiamy…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Twój status został zmieniony automatycznie</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Twój status został zmieniony przez administratora</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Zamknięcie aplikacji zakończy wszystkie trwające połączenia i przestaniesz odbierać nowe. Czy na pewno?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Tak</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nie</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -224,6 +274,14 @@
     <message>
         <source>Log out</source>
         <translation>Wyloguj się</translation>
+    </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Linia zarejestrowana</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Linia niezarejestrowana</translation>
     </message>
 </context>
 <context>

@@ -17,80 +17,6 @@
     </message>
 </context>
 <context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Введите номер телефона</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Введите адрес электронной почты</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Введите данные мессенджера</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Введите имя</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>В контакт можно добавить не более 5 номеров</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>В контакт можно добавить не более 5 адресов электронной почты</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>В контакт можно добавить не более 5 ссылок на мессенджеры</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Добавить номер</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Добавить e-mail</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Добавить мессенджер</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Номер скопирован в буфер обмена</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>E-mail скопирован в буфер обмена</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Ссылка скопирована в буфер обмена</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Контакт скопирован в буфер обмена</translation>
-    </message>
-</context>
-<context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Лид</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Сделка</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Контакт</translation>
-    </message>
-</context>
-<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -216,6 +142,130 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лид</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Введите номер телефона</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Введите адрес электронной почты</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Введите данные мессенджера</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>В контакт можно добавить не более 5 номеров</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>В контакт можно добавить не более 5 адресов электронной почты</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>В контакт можно добавить не более 5 ссылок на мессенджеры</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Добавить номер</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Добавить e-mail</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Добавить мессенджер</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Ссылка скопирована в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Контакт скопирован в буфер обмена</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автоответ на звонки включён</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Уважаемый менеджер</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Из-за длительной потери связи вы переведены в режим «Не беспокоить»</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статус изменён</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статус синхронизирован с Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Не удалось отправить ваш статус. Повторяем…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Ваш статус изменён автоматически</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Ваш статус изменил администратор</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Закрытие приложения завершит все текущие звонки, и вы перестанете получать новые. Вы уверены?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -224,6 +274,14 @@
     <message>
         <source>Log out</source>
         <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Линия зарегистрирована</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Линия не зарегистрирована</translation>
     </message>
 </context>
 <context>

@@ -17,80 +17,6 @@
     </message>
 </context>
 <context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Введіть номер телефону</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Введіть адресу електронної пошти</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Введіть дані месенджера</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Введіть ім’я</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>До контакту можна додати не більше 5 номерів</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>До контакту можна додати не більше 5 адрес електронної пошти</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>До контакту можна додати не більше 5 посилань на месенджери</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Додати номер</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Додати e-mail</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Додати месенджер</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Номер скопійовано в буфер обміну</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>E-mail скопійовано в буфер обміну</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Посилання скопійовано в буфер обміну</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Контакт скопійовано в буфер обміну</translation>
-    </message>
-</context>
-<context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Лід</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Угода</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Контакт</translation>
-    </message>
-</context>
-<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -216,6 +142,130 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лід</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Угода</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Введіть номер телефону</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Введіть адресу електронної пошти</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Введіть дані месенджера</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Введіть ім’я</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>До контакту можна додати не більше 5 номерів</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>До контакту можна додати не більше 5 адрес електронної пошти</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>До контакту можна додати не більше 5 посилань на месенджери</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Додати номер</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Додати e-mail</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Додати месенджер</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Посилання скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Контакт скопійовано в буфер обміну</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автовідповідь на дзвінки увімкнено</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Шановний менеджере</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Через тривалу втрату зв’язку вас переведено в режим «Не турбувати»</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статус змінено</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статус синхронізовано з Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Не вдалося надіслати ваш статус. Повторюємо…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Ваш статус змінено автоматично</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Ваш статус змінив адміністратор</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Закриття застосунку завершить усі поточні дзвінки, і ви перестанете отримувати нові. Ви впевнені?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Так</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Ні</translation>
+    </message>
+</context>
+<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -224,6 +274,14 @@
     <message>
         <source>Log out</source>
         <translation>Вийти</translation>
+    </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Лінію зареєстровано</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Лінію не зареєстровано</translation>
     </message>
 </context>
 <context>

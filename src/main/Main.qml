@@ -1,5 +1,6 @@
 import QtQuick
 import Telvoy
+import Telvoy.Core
 import Telvoy.Ui
 
 // The root of the view tree: one window with the splash drawn at once and the
@@ -12,6 +13,9 @@ Window {
     id: window
     required property RootListener rootListener
     required property SignInScope signIn
+    // The main window's controllers while "/core" is shown (set by the shell).
+    property CoreBloc coreBloc: null
+    property VoIPStateView voipState: null
     visible: false // the window manager shows it once it is sized
     width: 400
     height: 710
@@ -61,6 +65,18 @@ Window {
         }
     }
     onFirstFrameShownChanged: if (firstFrameShown) shellLoader.load(false)
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
+        property: "coreBloc"
+        value: window.coreBloc
+    }
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
+        property: "voipState"
+        value: window.voipState
+    }
     // The route whose page to make before its switch (null: none).
     property var pendingPrebuild: null
 

@@ -15,18 +15,26 @@
 namespace tvy {
 
 class RepositoryScope;
+class CoreBloc;
 class VoIPBloc;
 class VoIPCallerLookup;
+class VoIPStateView;
 
 class CoreScope : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* voip READ voipObject CONSTANT)
+    // The main window's controller (a CoreBloc).
+    Q_PROPERTY(QObject* core READ coreObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
 
     VoIPBloc& voip();
     QObject* voipObject();
+    // The engine's state as the views read it.
+    VoIPStateView* voipState();
+    CoreBloc& core();
+    QObject* coreObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
 

@@ -8,6 +8,8 @@
 #include "base/app_logs.h"
 #include "base/env/app_stage.h"
 #include "bloc/authentication/authentication_bloc.h"
+#include "bloc/core/core_bloc.h"
+#include "bloc/core/voip_state_view.h"
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
 #include "main/core_scope.h"
@@ -60,6 +62,10 @@ ShellApp::~ShellApp()
 
 bool ShellApp::setLanguage(const QString& lang)
 {
+    if (lang == language_)
+        return true;
+    log.d(this, "setLanguage: " + lang.toStdString());
+    language_ = lang;
     if (translator_) {
         QCoreApplication::removeTranslator(translator_.get());
         translator_.reset();
@@ -133,6 +139,7 @@ void ShellApp::showRoot()
         return;
     }
     appWindowManager().attachWindow(window);
+    passCoreToViews();
     // The deep links start after the first frame, once.
     auto conn = std::make_shared<QMetaObject::Connection>();
     *conn = connect(window, &QQuickWindow::frameSwapped, this, [this, conn] {
@@ -155,6 +162,9 @@ void ShellApp::followCoreRoute()
         if (onCore && !core_) {
             try {
                 core_ = new CoreScope(*signIn_->repositories(), this);
+                CoreBloc* bloc = &core_->core();
+                connect(bloc, &BlocBase::stateChanged, this, [this, bloc] { setLanguage(bloc->lang()); });
+                passCoreToViews();
             } catch (const std::exception& e) {
                 // Without a signed-in agent there is no call engine to make;
                 // the main route stays without one instead of ending the app.
@@ -163,12 +173,22 @@ void ShellApp::followCoreRoute()
         } else if (!onCore && core_) {
             QPointer<CoreScope> leaving(core_);
             core_ = nullptr;
+            passCoreToViews();
             detach(leaving->close(), [leaving](std::exception_ptr) {
                 if (leaving)
                     leaving->deleteLater();
             });
         }
     });
+}
+
+void ShellApp::passCoreToViews()
+{
+    QObject* window = engine_ ? engine_->rootObjects().value(0) : nullptr;
+    if (!window)
+        return; // the page takes them when it is shown
+    window->setProperty("coreBloc", QVariant::fromValue<QObject*>(core_ ? &core_->core() : nullptr));
+    window->setProperty("voipState", QVariant::fromValue<QObject*>(core_ ? core_->voipState() : nullptr));
 }
 
 void ShellApp::startProbe(QQuickWindow* window)

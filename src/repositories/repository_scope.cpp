@@ -20,6 +20,7 @@
 #include "data_providers/store/user_data_provider.h"
 #include "repositories/auth/authentication_repository.h"
 #include "data_providers/events/desktop_events_data_provider.h"
+#include "data_providers/settings/backend_cloud_settings_data_provider.h"
 #include "repositories/audio/audio_device_repository.h"
 #include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
@@ -112,9 +113,13 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         auto data = std::make_shared<StoreSipUaDataSource>(*s.user_, *s.settings_, s.options_.sipUserAgent);
         return own(std::make_unique<SIPUARepository>(*data, s.options_.sipAgents), data);
     });
-    add<SettingsRepository>("SettingsRepository", [](RepositoryScope& s) {
-        // The cloud form's backend call lands with the settings screens.
-        return std::make_shared<SettingsRepository>(*s.settings_, s.user_.get(), nullptr);
+    add<SettingsRepository>("SettingsRepository", [role](RepositoryScope& s) {
+        auto appInfo = std::make_shared<AppInfoDataProvider>(s.storage_);
+        auto cloud = std::make_shared<BackendCloudSettingsDataProvider>(role(ConfigRole::tvyBackendApi), [appInfo] {
+            const auto info = appInfo->getAppInfo();
+            return info ? info->version : std::string();
+        });
+        return own(std::make_unique<SettingsRepository>(*s.settings_, s.user_.get(), cloud.get()), appInfo, cloud);
     });
     add<AppInfoRepository>("AppInfoRepository", [](RepositoryScope& s) {
         auto provider = std::make_shared<AppInfoDataProvider>(s.storage_);

@@ -35,6 +35,10 @@ struct Session {
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Program> telvoy;
     std::unique_ptr<ToneSource> microphone;
+    // The log tag of the main window's controller closed at a logout and
+    // the log line after its close.
+    std::string closedCore;
+    std::size_t closedAt = 0;
 };
 Session* session = nullptr;
 
@@ -203,13 +207,78 @@ TEST_F(WholeProgram, AnswersACallFromItsNotification)
     EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"})) << "the call table did not empty";
 }
 
+TEST_F(WholeProgram, MainWindowSyncsTheSettingsFollowsTheStatusAndAsksBeforeClosing)
+{
+    // Opening the main window took the cloud copy once and sent the result
+    // back once, in that order, after the sign-in.
+    EXPECT_EQ(telvoy().countLog("_syncSettingsWithCloud"), 1);
+    QStringList sync;
+    ASSERT_TRUE(spinUntil([&] {
+        const QStringList methods = stack().rpcMethods();
+        sync.clear();
+        for (qsizetype i = methods.lastIndexOf("tvyApplicationAuthSips") + 1; i < methods.size(); ++i)
+            if (methods[i] == "tvyApplicationGetSips" || methods[i] == "saveSettings")
+                sync << methods[i];
+        return sync.contains("saveSettings");
+    }, 20s)) << "no saveSettings after the sign-in";
+    EXPECT_EQ(sync, (QStringList{"tvyApplicationGetSips", "saveSettings"}));
+
+    // A manager's status change reaches the agent over the event channel.
+    telvoy().skipLog();
+    const QByteArray frame =
+        R"({"eventid":"statusChanged","sipname":"1001","status":"doNotDisturb","changeStatusInitiator":"manager"})";
+    ASSERT_TRUE(spinUntil([&] { return stack().pushEvent("wssMessageNotify", frame) > 0; }, 20s))
+        << "the event channel is not connected";
+    EXPECT_TRUE(telvoy().waitForLog({"_applyStatusFromServer: setting DndStatus"}));
+    const NotificationServer::Shown* shown = nullptr;
+    EXPECT_TRUE(spinUntil([&] { return (shown = desktop().notifications().find("Status changed")) != nullptr; }));
+    if (shown)
+        EXPECT_EQ(shown->body, "Your status was changed by administrator");
+
+    // Closing the window asks first; "No" (Escape) keeps it.
+    // (Asked again while unanswered: a busy machine may see the window
+    // before the program listens for the request.)
+    bool asked = false;
+    for (int i = 0; i < 5 && !asked; ++i) {
+        const auto window = desktop().windowNamed("Telvoy");
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(desktop().requestClose(*window));
+        asked = telvoy().waitForLog({"CoreBloc", "_closeAppHandler"}, 5s).has_value();
+    }
+    EXPECT_TRUE(asked) << "the close request did not reach the main window";
+    focusWindow();
+    bool kept = false;
+    for (int i = 0; i < 10 && !kept; ++i) {
+        ASSERT_TRUE(desktop().keys({"Escape"}));
+        kept = telvoy().waitForLog({"CoreBloc", "_cancelCloseAppHandler"}, 1s).has_value();
+    }
+    EXPECT_TRUE(kept) << "the close question did not take the keyboard";
+    EXPECT_EQ(telvoy().countLog("_confirmCloseWindowAppHandler"), 0);
+    EXPECT_TRUE(telvoy().isRunning());
+    EXPECT_TRUE(desktop().windowNamed("Telvoy", 2s));
+
+    // Logging out closes the main window's controllers and its event channel.
+    bool out = false;
+    for (int i = 0; i < 10 && !out; ++i) {
+        ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+        out = telvoy().waitForLog({"logout: initiator:user"}, 1s).has_value();
+    }
+    ASSERT_TRUE(out) << "the logout button was not reached";
+    ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
+    ASSERT_TRUE(telvoy().waitForLog({"core scope closed"}));
+    ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "close"}));
+    ASSERT_TRUE(telvoy().waitForLog({"VistrelInfoRepository", "clearCallerDataCache"})); // the scope's last step
+    session->closedCore = "CoreBloc";
+    session->closedAt = telvoy().log().size();
+    EXPECT_EQ(stack().pushEvent("wssMessageNotify", frame), 0); // the channel is closed
+    // Whether a timer of the closed controller fired is seen after the next
+    // sign-in, some seconds later.
+}
+
 TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
 {
-    // Out again, from the main page's only button.
+    // On the login page since the previous test logged out.
     focusWindow();
-    ASSERT_TRUE(desktop().keys({"Tab", "space"}));
-    ASSERT_TRUE(telvoy().waitForLog({"logout: initiator:user"}));
-    ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
 
     // Along the form to the Google button, which opens "the browser".
     bool requested = false;
@@ -237,6 +306,16 @@ TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
     for (const std::string& line : telvoy().log())
         EXPECT_EQ(line.find(kGoogleCode), std::string::npos) << "the code reached the log: " << line;
     chooseFirstSipName();
+
+    // Nothing of the main window closed at the logout ran since, up to this
+    // sign-in, which makes a new one.
+    const auto& log = telvoy().log();
+    std::size_t signedIn = log.size();
+    while (signedIn > session->closedAt && log[signedIn - 1].find("_onLoginSipSelectionConfirmed") == std::string::npos)
+        --signedIn;
+    if (!session->closedCore.empty())
+        for (std::size_t i = session->closedAt; i < signedIn; ++i)
+            EXPECT_EQ(log[i].find(session->closedCore), std::string::npos) << log[i];
 }
 
 TEST_F(WholeProgram, KeepsTheAgentsOwnSettingsOverALostInternet)
