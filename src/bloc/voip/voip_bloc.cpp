@@ -217,6 +217,8 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
         ExtendedCall call;
         call.extendedStatus = ExtendedCallStatuses::progress;
         call.extendedType = incoming ? ExtendedCallTypes::incoming : state().extendedType;
+        if (call.extendedType == ExtendedCallTypes::powerDialer)
+            call.campaignRowId = state().campaignRowId;
         call.id = id;
         call.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
         call.number = number;
@@ -759,7 +761,7 @@ Task<void> VoIPBloc::_callTheNumberVoipEvent(const CallTheNumberVoipEvent& event
         log.w(this, "_callTheNumberVoipEvent: SIP UA not ready, deferring");
         // The waiting number keeps its client id and kind: a power-dialer call
         // stays one when it is dialled later.
-        add(_SetAwaitedNumberEvent{{}, AwaitedDial{event.number, event.clientId, event.callType}});
+        add(_SetAwaitedNumberEvent{{}, AwaitedDial{event.number, event.clientId, event.callType, event.campaignRowId}});
         co_return;
     }
     if (event.clientId.empty())
@@ -768,6 +770,7 @@ Task<void> VoIPBloc::_callTheNumberVoipEvent(const CallTheNumberVoipEvent& event
     add(EndSpyCallEvent{});
     VoIPState next = state();
     next.extendedType = event.callType;
+    next.campaignRowId = event.callType == ExtendedCallTypes::powerDialer ? event.campaignRowId : std::nullopt;
     emitter(next);
     auto turn = co_await deps_.sip.getTurnConfig();
     const auto v = settings().voIPSettings;
@@ -780,7 +783,8 @@ Task<void> VoIPBloc::_setAwaitedNumberEvent(const _SetAwaitedNumberEvent& event,
 {
     log.d(this, "_setAwaitedNumberEvent");
     if (state().kamailioTransportStatus == KamailioTransportStatus::connected && deps_.sip.isConnected()) {
-        add(CallTheNumberVoipEvent{{}, event.dial.number, event.dial.clientId, event.dial.callType});
+        add(CallTheNumberVoipEvent{{}, event.dial.number, event.dial.clientId, event.dial.callType,
+                                   event.dial.campaignRowId});
         co_return;
     }
     VoIPState next = state();
@@ -1123,7 +1127,7 @@ Task<void> VoIPBloc::_transportConnectedEvent(const _TransportConnectedEvent&, E
         VoIPState cleared = state();
         cleared.awaitedNumber.reset();
         emitter(cleared);
-        add(CallTheNumberVoipEvent{{}, awaited->number, awaited->clientId, awaited->callType});
+        add(CallTheNumberVoipEvent{{}, awaited->number, awaited->clientId, awaited->callType, awaited->campaignRowId});
     }
     co_return;
 }

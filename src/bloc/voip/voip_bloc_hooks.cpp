@@ -553,7 +553,7 @@ void VoIPBloc::powerDialerCallEnded(const ExtendedCall& call, sip::CallState fin
                 dialer.callEnded();
             }
         }
-        dialer.sendCallStatus(finalState == sip::CallState::Ended);
+        dialer.sendCallStatus(call.campaignRowId, finalState == sip::CallState::Ended);
     } catch (const std::exception& e) {
         log.e(this, "_powerDialerCallEndedEvent: id:" + call.id, e);
     }

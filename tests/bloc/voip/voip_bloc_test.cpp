@@ -320,11 +320,12 @@ TEST_F(VoIPBlocTest, NumberDialledWhileTransportIsDownWaitsAndKeepsItsKind)
 {
     make();
     gateway.connected = false;
-    bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "client-7", ExtendedCallTypes::powerDialer});
+    bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "client-7", ExtendedCallTypes::powerDialer, 31});
     settle();
     EXPECT_TRUE(gateway.dialled.empty());
     ASSERT_TRUE(bloc->state().awaitedNumber);
-    EXPECT_EQ(*bloc->state().awaitedNumber, (AwaitedDial{"79005556677", "client-7", ExtendedCallTypes::powerDialer}));
+    EXPECT_EQ(*bloc->state().awaitedNumber,
+              (AwaitedDial{"79005556677", "client-7", ExtendedCallTypes::powerDialer, 31}));
 
     gateway.connected = true;
     bloc->transportStateChanged(sip::TransportState::Connected, {});
@@ -334,6 +335,7 @@ TEST_F(VoIPBlocTest, NumberDialledWhileTransportIsDownWaitsAndKeepsItsKind)
     EXPECT_EQ(gateway.dialled, std::vector<std::string>{"79005556677"});
     EXPECT_FALSE(bloc->state().awaitedNumber);
     EXPECT_EQ(bloc->state().extendedType, ExtendedCallTypes::powerDialer);
+    EXPECT_EQ(bloc->state().campaignRowId, 31);
 }
 
 TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)

@@ -9,9 +9,12 @@
 //             {"method": "m", "status": 503, "body": {...}, "delayMs": 100, "drop": false, "hang": false}],
 //    "rest": [{"verb": "GET", "path": "/v1/ping", "status": 200, "body": {...}, "delayMs": 0}],
 //    "ws":   [{"channel": "notify", "onConnect": [{"event": "..."}]}],
-//    "signIn": {"realm": "...", "agents": [...]}}   (see FakeSignIn::installAgents:
+//    "signIn": {"realm": "...", "agents": [...]},  (see FakeSignIn::installAgents:
 //              sign-in that checks the agents' passwords as the platform does)
+//    "powerDialer": {"base": "/rpc/powerDialer", "staffId": 5001, "rows": [...]}}
+//              (campaign rows handed out in order, see FakePowerDialer)
 #include "fake_platform.h"
+#include "fake_power_dialer.h"
 #include "fake_sign_in.h"
 
 #include <QCommandLineParser>
@@ -19,6 +22,7 @@
 #include <QFile>
 
 #include <cstdio>
+#include <memory>
 
 int main(int argc, char** argv)
 {
@@ -32,6 +36,7 @@ int main(int argc, char** argv)
     parser.process(app);
 
     tvy::test::FakePlatform fake;
+    std::unique_ptr<tvy::test::FakePowerDialer> powerDialer;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -48,6 +53,8 @@ int main(int argc, char** argv)
             fake.loadScenario(scenario);
             if (scenario.contains("signIn"))
                 tvy::test::FakeSignIn::installAgents(fake, scenario["signIn"]);
+            if (scenario.contains("powerDialer"))
+                powerDialer = tvy::test::FakePowerDialer::fromScenario(fake, scenario["powerDialer"]);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());
             return 2;
