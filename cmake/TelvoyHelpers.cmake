@@ -22,7 +22,7 @@ function(telvoy_warnings target)
 endfunction()
 
 # telvoy_library(name SOURCES ... DEPS ...): one static library per layer or
-# platform module; the include root is src/ so headers read "app/app_logs.h".
+# platform module; the include root is src/ so headers read "base/app_logs.h".
 function(telvoy_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
@@ -56,11 +56,13 @@ function(telvoy_bench name)
   telvoy_warnings(${name})
 endfunction()
 
-# telvoy_layer(name DEPS ...): the one library of a layer folder, made of every
-# .cpp/.h below it (so modules of the layer need no CMake edits). A layer with
-# no sources yet is an empty interface library.
+# telvoy_layer(name DEPS ... [PRIVATE_DEPS ...] [EXCLUDE_DIRS ...]): the one
+# library of a layer folder, made of every .cpp/.h below it (so modules of the
+# layer need no CMake edits). DEPS are what its headers expose to users,
+# PRIVATE_DEPS what only its sources use. A layer with no sources yet is an
+# empty interface library.
 function(telvoy_layer name)
-  cmake_parse_arguments(ARG "" "" "DEPS;EXCLUDE_DIRS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;EXCLUDE_DIRS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   foreach(dir IN LISTS ARG_EXCLUDE_DIRS)
@@ -73,7 +75,7 @@ function(telvoy_layer name)
     endif()
   endforeach()
   if(has_cpp)
-    telvoy_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS})
+    telvoy_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
     target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
@@ -111,7 +113,7 @@ endfunction()
 # one import folder of the build.
 set(TELVOY_QML_OUTPUT_DIR "${CMAKE_BINARY_DIR}/qml")
 
-# telvoy_feature(name URI Telvoy.<Feature> DEPS ...): the library of a feature
+# telvoy_feature(name URI Telvoy.<Feature> DEPS ... [PRIVATE_DEPS ...]): the library of a feature
 # folder under src/bloc as one QML module: every .cpp/.h below it (the
 # controller types marked QML_ELEMENT become QML types) and its views/*.qml
 # and components/*.qml, served as qrc:/qt/qml/Telvoy/<Feature>/<File>.qml. A program
@@ -119,7 +121,7 @@ set(TELVOY_QML_OUTPUT_DIR "${CMAKE_BINARY_DIR}/qml")
 # the type registration with it; src/main links every feature's plugin (the
 # global properties TELVOY_QML_FEATURES and TELVOY_QML_FEATURE_LIBS list them).
 function(telvoy_feature name)
-  cmake_parse_arguments(ARG "" "URI" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "URI" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
     "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.h")
   file(GLOB qml_files RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" CONFIGURE_DEPENDS
@@ -146,7 +148,7 @@ function(telvoy_feature name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   # The generated type registration includes the headers by their base names.
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml)
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml PRIVATE ${ARG_PRIVATE_DEPS})
   telvoy_warnings(${name})
   set_property(GLOBAL APPEND PROPERTY TELVOY_QML_FEATURES "${CMAKE_CURRENT_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY TELVOY_QML_FEATURE_LIBS "${name}")

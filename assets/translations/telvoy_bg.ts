@@ -2,6 +2,91 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="bg" sourcelanguage="en">
 <context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Въведете телефонен номер</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Въведете имейл адрес</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Въведете данни за месинджър</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Въведете име</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>Можете да добавите до 5 номера към контакта</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>Можете да добавите до 5 имейла към контакта</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>Можете да добавите до 5 връзки към месинджъри към контакта</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Добавяне на номер</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Добавяне на имейл</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Добавяне на месинджър</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номерът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>Имейлът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Връзката е копирана в клипборда</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Контактът е копиран в клипборда</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лийд</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotificationsManager</name>
+    <message>
+        <source>Accept</source>
+        <translation>Приеми</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Откажи</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
         <source>Authentication failure</source>
@@ -52,6 +137,55 @@
     </message>
 </context>
 <context>
+    <name>MessengerDialog</name>
+    <message>
+        <source>This is not text message</source>
+        <translation>Това не е текстово съобщение</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatEvent</name>
+    <message>
+        <source>System</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>{name} took the dialog from the queue</source>
+        <translation>Диалогът е поет от опашката: {name}</translation>
+    </message>
+    <message>
+        <source>{name} closed the dialog</source>
+        <translation>Диалогът е затворен: {name}</translation>
+    </message>
+    <message>
+        <source>The dialog was closed automatically</source>
+        <translation>Диалогът е затворен автоматично</translation>
+    </message>
+    <message>
+        <source>{name} reopened the dialog</source>
+        <translation>Диалогът е отворен отново: {name}</translation>
+    </message>
+    <message>
+        <source>{name} transferred the dialog to {targetName}</source>
+        <translation>Диалогът е прехвърлен: {name} → {targetName}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerIntegrations</name>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</source>
+        <translation>Изберете до {limit} файла: изображения до {imageSize}, други файлове до {fileSize}</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
+        <translation>Изберете до {limit} файла: изображения до {imageSize}, видеа до {videoSize}, други файлове до {fileSize}</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -75,6 +209,51 @@
     <message>
         <source>Log out</source>
         <translation>Изход</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfoCRMView</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лийд</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Опитай отново</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
+    </message>
+</context>
+<context>
+    <name>VoIPBloc</name>
+    <message>
+        <source>Incoming call from</source>
+        <translation>Входящо обаждане от</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppDeliveryErrorType</name>
+    <message>
+        <source>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</source>
+        <translation>Съобщението не е доставено: в WhatsApp можете да пишете на клиента само до 24 часа след последното му съобщение</translation>
+    </message>
+    <message>
+        <source>The message was not delivered: the WhatsApp account is blocked</source>
+        <translation>Съобщението не е доставено: акаунтът в WhatsApp е блокиран</translation>
+    </message>
+    <message>
+        <source>The message was not delivered</source>
+        <translation>Съобщението не е доставено</translation>
     </message>
 </context>
 </TS>

@@ -2,6 +2,91 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Enter phone number</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Enter email address</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Enter messenger data</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Enter name</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>You can add up to 5 numbers to the contact</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>You can add up to 5 emails to the contact</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>You can add up to 5 messenger links to the contact</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Add new number</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Add new email</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Add new messenger</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>Email copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Link copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Contact copied to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Deal</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotificationsManager</name>
+    <message>
+        <source>Accept</source>
+        <translation>Accept</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Decline</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
         <source>Authentication failure</source>
@@ -52,6 +137,55 @@
     </message>
 </context>
 <context>
+    <name>MessengerDialog</name>
+    <message>
+        <source>This is not text message</source>
+        <translation>This is not a text message</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatEvent</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>{name} took the dialog from the queue</source>
+        <translation>{name} took the dialog from the queue</translation>
+    </message>
+    <message>
+        <source>{name} closed the dialog</source>
+        <translation>{name} closed the dialog</translation>
+    </message>
+    <message>
+        <source>The dialog was closed automatically</source>
+        <translation>The dialog was closed automatically</translation>
+    </message>
+    <message>
+        <source>{name} reopened the dialog</source>
+        <translation>{name} reopened the dialog</translation>
+    </message>
+    <message>
+        <source>{name} transferred the dialog to {targetName}</source>
+        <translation>{name} transferred the dialog to {targetName}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerIntegrations</name>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</source>
+        <translation>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
+        <translation>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -75,6 +209,51 @@
     <message>
         <source>Log out</source>
         <translation>Log out</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfoCRMView</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Deal</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
+    </message>
+</context>
+<context>
+    <name>VoIPBloc</name>
+    <message>
+        <source>Incoming call from</source>
+        <translation>Incoming call from</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppDeliveryErrorType</name>
+    <message>
+        <source>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</source>
+        <translation>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</translation>
+    </message>
+    <message>
+        <source>The message was not delivered: the WhatsApp account is blocked</source>
+        <translation>The message was not delivered: the WhatsApp account is blocked</translation>
+    </message>
+    <message>
+        <source>The message was not delivered</source>
+        <translation>The message was not delivered</translation>
     </message>
 </context>
 </TS>

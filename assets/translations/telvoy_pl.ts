@@ -2,6 +2,91 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl" sourcelanguage="en">
 <context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Wpisz numer telefonu</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Wpisz adres e-mail</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Wpisz dane komunikatora</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Wpisz imię</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>Do kontaktu możesz dodać maksymalnie 5 numerów</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>Do kontaktu możesz dodać maksymalnie 5 adresów e-mail</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>Do kontaktu możesz dodać maksymalnie 5 linków do komunikatorów</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Dodaj numer</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Dodaj e-mail</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Dodaj komunikator</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Numer skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Link skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Kontakt skopiowany do schowka</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Transakcja</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotificationsManager</name>
+    <message>
+        <source>Accept</source>
+        <translation>Odbierz</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Odrzuć</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
         <source>Authentication failure</source>
@@ -52,6 +137,55 @@
     </message>
 </context>
 <context>
+    <name>MessengerDialog</name>
+    <message>
+        <source>This is not text message</source>
+        <translation>To nie jest wiadomość tekstowa</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatEvent</name>
+    <message>
+        <source>System</source>
+        <translation>System</translation>
+    </message>
+    <message>
+        <source>{name} took the dialog from the queue</source>
+        <translation>Rozmowa przejęta z kolejki: {name}</translation>
+    </message>
+    <message>
+        <source>{name} closed the dialog</source>
+        <translation>Rozmowa zamknięta: {name}</translation>
+    </message>
+    <message>
+        <source>The dialog was closed automatically</source>
+        <translation>Rozmowa zamknięta automatycznie</translation>
+    </message>
+    <message>
+        <source>{name} reopened the dialog</source>
+        <translation>Rozmowa ponownie otwarta: {name}</translation>
+    </message>
+    <message>
+        <source>{name} transferred the dialog to {targetName}</source>
+        <translation>Rozmowa przekazana: {name} → {targetName}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerIntegrations</name>
+    <message>
+        <source>MB</source>
+        <translation>MB</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</source>
+        <translation>Wybierz maks. {limit} plików: obrazy do {imageSize}, inne pliki do {fileSize}</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
+        <translation>Wybierz maks. {limit} plików: obrazy do {imageSize}, wideo do {videoSize}, inne pliki do {fileSize}</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -75,6 +209,51 @@
     <message>
         <source>Log out</source>
         <translation>Wyloguj się</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfoCRMView</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Transakcja</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
+    </message>
+</context>
+<context>
+    <name>VoIPBloc</name>
+    <message>
+        <source>Incoming call from</source>
+        <translation>Połączenie przychodzące od</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppDeliveryErrorType</name>
+    <message>
+        <source>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</source>
+        <translation>Wiadomość nie została dostarczona: w WhatsApp do klienta można pisać tylko w ciągu 24 godzin od jego ostatniej wiadomości</translation>
+    </message>
+    <message>
+        <source>The message was not delivered: the WhatsApp account is blocked</source>
+        <translation>Wiadomość nie została dostarczona: konto WhatsApp jest zablokowane</translation>
+    </message>
+    <message>
+        <source>The message was not delivered</source>
+        <translation>Wiadomość nie została dostarczona</translation>
     </message>
 </context>
 </TS>

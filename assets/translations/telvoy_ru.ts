@@ -2,6 +2,91 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Введите номер телефона</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Введите адрес электронной почты</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Введите данные мессенджера</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>В контакт можно добавить не более 5 номеров</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>В контакт можно добавить не более 5 адресов электронной почты</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>В контакт можно добавить не более 5 ссылок на мессенджеры</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Добавить номер</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Добавить e-mail</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Добавить мессенджер</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Ссылка скопирована в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Контакт скопирован в буфер обмена</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лид</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotificationsManager</name>
+    <message>
+        <source>Accept</source>
+        <translation>Принять</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Отклонить</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
         <source>Authentication failure</source>
@@ -52,6 +137,55 @@
     </message>
 </context>
 <context>
+    <name>MessengerDialog</name>
+    <message>
+        <source>This is not text message</source>
+        <translation>Это не текстовое сообщение</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatEvent</name>
+    <message>
+        <source>System</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>{name} took the dialog from the queue</source>
+        <translation>Диалог взят из очереди: {name}</translation>
+    </message>
+    <message>
+        <source>{name} closed the dialog</source>
+        <translation>Диалог закрыт: {name}</translation>
+    </message>
+    <message>
+        <source>The dialog was closed automatically</source>
+        <translation>Диалог закрыт автоматически</translation>
+    </message>
+    <message>
+        <source>{name} reopened the dialog</source>
+        <translation>Диалог снова открыт: {name}</translation>
+    </message>
+    <message>
+        <source>{name} transferred the dialog to {targetName}</source>
+        <translation>Диалог передан: {name} → {targetName}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerIntegrations</name>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</source>
+        <translation>Выберите до {limit} файлов: изображения до {imageSize}, другие файлы до {fileSize}</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
+        <translation>Выберите до {limit} файлов: изображения до {imageSize}, видео до {videoSize}, другие файлы до {fileSize}</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -75,6 +209,51 @@
     <message>
         <source>Log out</source>
         <translation>Выйти</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfoCRMView</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лид</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не удалось открыть </translation>
+    </message>
+</context>
+<context>
+    <name>VoIPBloc</name>
+    <message>
+        <source>Incoming call from</source>
+        <translation>Входящий вызов от</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppDeliveryErrorType</name>
+    <message>
+        <source>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</source>
+        <translation>Сообщение не доставлено: в WhatsApp клиенту можно писать только в течение 24 часов после его последнего сообщения</translation>
+    </message>
+    <message>
+        <source>The message was not delivered: the WhatsApp account is blocked</source>
+        <translation>Сообщение не доставлено: аккаунт WhatsApp заблокирован</translation>
+    </message>
+    <message>
+        <source>The message was not delivered</source>
+        <translation>Сообщение не доставлено</translation>
     </message>
 </context>
 </TS>

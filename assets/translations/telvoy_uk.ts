@@ -2,6 +2,91 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="uk" sourcelanguage="en">
 <context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Введіть номер телефону</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Введіть адресу електронної пошти</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Введіть дані месенджера</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Введіть ім’я</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>До контакту можна додати не більше 5 номерів</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>До контакту можна додати не більше 5 адрес електронної пошти</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>До контакту можна додати не більше 5 посилань на месенджери</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Додати номер</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Додати e-mail</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Додати месенджер</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Посилання скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Контакт скопійовано в буфер обміну</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лід</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Угода</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
+    <name>DesktopNotificationsManager</name>
+    <message>
+        <source>Accept</source>
+        <translation>Прийняти</translation>
+    </message>
+    <message>
+        <source>Decline</source>
+        <translation>Відхилити</translation>
+    </message>
+</context>
+<context>
     <name>LoginView</name>
     <message>
         <source>Authentication failure</source>
@@ -52,6 +137,55 @@
     </message>
 </context>
 <context>
+    <name>MessengerDialog</name>
+    <message>
+        <source>This is not text message</source>
+        <translation>Це не текстове повідомлення</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatEvent</name>
+    <message>
+        <source>System</source>
+        <translation>Система</translation>
+    </message>
+    <message>
+        <source>{name} took the dialog from the queue</source>
+        <translation>Діалог взято з черги: {name}</translation>
+    </message>
+    <message>
+        <source>{name} closed the dialog</source>
+        <translation>Діалог закрито: {name}</translation>
+    </message>
+    <message>
+        <source>The dialog was closed automatically</source>
+        <translation>Діалог закрито автоматично</translation>
+    </message>
+    <message>
+        <source>{name} reopened the dialog</source>
+        <translation>Діалог знову відкрито: {name}</translation>
+    </message>
+    <message>
+        <source>{name} transferred the dialog to {targetName}</source>
+        <translation>Діалог передано: {name} → {targetName}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerIntegrations</name>
+    <message>
+        <source>MB</source>
+        <translation>МБ</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, other files up to {fileSize}</source>
+        <translation>Виберіть до {limit} файлів: зображення до {imageSize}, інші файли до {fileSize}</translation>
+    </message>
+    <message>
+        <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
+        <translation>Виберіть до {limit} файлів: зображення до {imageSize}, відео до {videoSize}, інші файли до {fileSize}</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -75,6 +209,51 @@
     <message>
         <source>Log out</source>
         <translation>Вийти</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfoCRMView</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лід</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Угода</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторити</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
+    </message>
+</context>
+<context>
+    <name>VoIPBloc</name>
+    <message>
+        <source>Incoming call from</source>
+        <translation>Вхідний дзвінок від</translation>
+    </message>
+</context>
+<context>
+    <name>WhatsAppDeliveryErrorType</name>
+    <message>
+        <source>The message was not delivered: WhatsApp lets you write only within 24 hours of the client&apos;s last message</source>
+        <translation>Повідомлення не доставлено: у WhatsApp клієнтові можна писати лише протягом 24 годин після його останнього повідомлення</translation>
+    </message>
+    <message>
+        <source>The message was not delivered: the WhatsApp account is blocked</source>
+        <translation>Повідомлення не доставлено: акаунт WhatsApp заблоковано</translation>
+    </message>
+    <message>
+        <source>The message was not delivered</source>
+        <translation>Повідомлення не доставлено</translation>
     </message>
 </context>
 </TS>

@@ -6,7 +6,7 @@
 
 #include "api/api_client.h"
 #include "api/api_client_hooks.h"
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include "support/fake_platform/fake_platform.h"
 

@@ -1,9 +1,9 @@
 // The log's hot path: records per second into the buffered file, with every
 // record passing and with the level off, next to spdlog's rotating file sink
 // writing the same line. Run: build/default/bench/log/log_bench
-#include "app/app_debug.h"
-#include "app/app_logs.h"
-#include "app/log_options.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
+#include "base/log_options.h"
 
 #include <QCoreApplication>
 #include <QDir>

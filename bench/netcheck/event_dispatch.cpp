@@ -6,7 +6,7 @@
 
 #include "data_providers/events/desktop_events_data_provider.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

@@ -9,7 +9,7 @@
 
 #include "isolates/reachability/internet_checker_isolate_host.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QCoreApplication>
 #include <QDir>

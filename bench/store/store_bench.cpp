@@ -2,7 +2,7 @@
 // settings document's parse. Writes reach the disk in the background; the
 // loop lets their completions run now and then, equally for both stores.
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "data_providers/store/encrypted_local_storage.h"
 #include "data_providers/store/preferences_local_storage.h"
 #include "data_providers/store/settings_data_provider.h"
@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
+
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 

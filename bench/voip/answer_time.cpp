@@ -4,9 +4,7 @@
 // the answer's start is stamped by the side that answers (wall clock, as
 // Kamailio's). Prints the medians; asserts nothing about them.
 
-#include "voip_peers.h"
-
-#include <QFile>
+#include "kamailio_stamps.h"
 
 #include <gtest/gtest.h>
 
@@ -14,46 +12,9 @@
 #include <chrono>
 #include <cstdio>
 #include <map>
-#include <regex>
 
 namespace tvy::test::peers {
 namespace {
-
-double wallNow()
-{
-    return std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count();
-}
-
-struct Stamps {
-    double invite = 0, ringing = 0, ok = 0;
-};
-
-std::map<std::string, Stamps> readKamailioStamps()
-{
-    QFile f(QString::fromStdString(env("KAMAILIO_DIR") + "/kamailio.log"));
-    std::map<std::string, Stamps> out;
-    if (!f.open(QIODevice::ReadOnly))
-        return out;
-    const std::regex invite(R"(BENCH INVITE (\S+) (\S+) ([0-9.]+))");
-    const std::regex reply(R"(BENCH REPLY (\d+) (\S+) ([0-9.]+))");
-    while (!f.atEnd()) {
-        const std::string line = f.readLine().toStdString();
-        std::smatch m;
-        if (std::regex_search(line, m, invite)) {
-            auto& s = out[m[1]];
-            if (s.invite == 0)
-                s.invite = std::stod(m[3]);
-        } else if (std::regex_search(line, m, reply)) {
-            auto& s = out[m[2]];
-            const double t = std::stod(m[3]);
-            if (m[1] == "180" && s.ringing == 0)
-                s.ringing = t;
-            else if (m[1] == "200" && s.ok == 0)
-                s.ok = t;
-        }
-    }
-    return out;
-}
 
 struct Series {
     std::vector<double> ringMs, answerMs;

@@ -2,10 +2,13 @@
 # One call of `seconds`, twice, in one run, on loopback only:
 #   1. our media session against Chromium (the bench page),
 #   2. Chromium against Chromium (the same page on both sides).
-# Prints CPU seconds and peak RSS of one side (our process; the offering
-# browser's processes) over that call, and the time from applying the answer
-# to the first decoded non-silent audio on the offering side, over `trials`
-# fresh calls each (the long call is the first).
+# Prints CPU seconds (over the call alone) and peak RSS of one side (our
+# process; the offering browser's processes), and the time from applying the
+# answer to the first non-silent decoded audio handed to the output on the
+# offering side, over `trials` fresh calls each (the long call is the first).
+# Both sides run their audio processing (echo cancellation, noise
+# suppression, gain control): ours on by default, the browser's on its
+# microphone, a fake capture of a steady tone.
 # Usage: bench/webrtc/call_bench.sh [seconds] [trials] (after building the tree).
 # Where the time to first audio goes, phase by phase: trace_first_audio.sh.
 set -euo pipefail
@@ -17,6 +20,11 @@ side="$build/bench/webrtc/webrtc_call_side"
 [ -x "$side" ] || { echo "build first: $side is missing" >&2; exit 1; }
 bash "$root/scripts/setup.d/webrtc.sh"
 export TELVOY_SOURCE_DIR="$root" QT_QPA_PLATFORM=offscreen GST_DEBUG='*:1'
+# The browser's microphone: a steady 880 Hz tone, as our side sends 440 Hz.
+tmp=$(mktemp -d /tmp/telvoy-call-bench.XXXXXX)
+trap 'rm -rf "$tmp"' EXIT
+sox -n -r 48000 -c 1 -b 16 "$tmp/tone.wav" synth 30 sine 880 vol 0.3
+export TELVOY_BENCH_TONE="$tmp/tone.wav"
 iso="$root/tests/platform/webrtc/run_isolated.sh"
 ours=$("$iso" "$side" "$seconds" "$trials" | tail -1)
 theirs=$("$iso" node "$root/bench/webrtc/chrome_pair.js" "$seconds" "$trials" | tail -1)

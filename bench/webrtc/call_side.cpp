@@ -114,9 +114,17 @@ Call startCall(QProcess& peer)
     Clock::time_point t0{}, soundAt{};
     bool heard = false;
     auto since = [&](Clock::time_point t) { return std::chrono::duration<double, std::milli>(t - t0).count(); };
-    s->onRemoteSound = [&](Clock::time_point at) {
-        soundAt = at;
-        heard = true;
+    // First audio where the page takes it too: decoded audio handed to the
+    // output (our sink, rendering at its clock time), not at the decoder.
+    s->onPlayout = [&](const std::vector<std::int16_t>& pcm) {
+        if (heard)
+            return;
+        for (std::int16_t v : pcm)
+            if (std::abs(int(v)) > 32) {
+                soundAt = Clock::now();
+                heard = true;
+                return;
+            }
     };
     if (tracing())
         s->onIceConnectionState = [&](wr::IceConnectionState st) {
@@ -134,7 +142,7 @@ Call startCall(QProcess& peer)
         out.firstSoundMs = since(soundAt);
     if (tracing())
         std::fprintf(stderr, "  %7.1f ms first sound (wall %.3f)\n", out.firstSoundMs, heard ? wallMs(soundAt) : 0.0);
-    s->onRemoteSound = nullptr;
+    s->onPlayout = nullptr;
     s->onIceConnectionState = nullptr;
     return out;
 }
@@ -164,13 +172,21 @@ int main(int argc, char** argv)
         // As an application does at start: the certificate is made before the first call.
         run(wr::Engine::instance().ready());
 
+        // CPU over the call alone (set-up and start left out, as on the
+        // browser's side).
+        auto cpuNow = [] {
+            rusage ru{};
+            getrusage(RUSAGE_SELF, &ru);
+            return ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
+        };
         nlohmann::json firstSound = nlohmann::json::array();
+        const double cpuStart = cpuNow();
         Call first = startCall(peer);
         firstSound.push_back(first.firstSoundMs);
         spin([] { return false; }, seconds * 1000);
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
-        double cpu = ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
+        const double cpu = cpuNow() - cpuStart;
         first.session->close();
         first.session.reset();
 

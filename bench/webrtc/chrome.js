@@ -9,6 +9,9 @@ const html = fs.readFileSync(path.join(__dirname, 'bench_page.html'), 'utf8');
 const args = ['--no-sandbox', '--allow-loopback-in-peer-connection', '--use-fake-device-for-media-stream',
   '--use-fake-ui-for-media-stream', '--autoplay-policy=no-user-gesture-required',
   '--disable-features=WebRtcHideLocalIpsWithMdns', '--disable-gpu'];
+// The page sends its microphone (so the browser's audio processing runs, on
+// by default as ours is): a fake capture playing a steady tone from a file.
+if (process.env.TELVOY_BENCH_TONE) args.push(`--use-file-for-fake-audio-capture=${process.env.TELVOY_BENCH_TONE}`);
 
 // A browser with its own profile folder `dir` (so its processes can be found).
 async function launch(dir) {

@@ -58,6 +58,8 @@ async function oneCall(a, b) {
   const dirB = fs.mkdtempSync(path.join(os.tmpdir(), 'telvoy-bench-b-'));
   const a = await launch(dirA);
   const b = await launch(dirB);
+  // CPU over the call alone: the browser's launch and page set-up left out.
+  const cpuStart = tree(dirA).reduce((s, p) => s + p.cpu, 0);
   const firstAudioMs = [await oneCall(a, b)];
   let peakRss = 0;
   const end = Date.now() + seconds * 1000;
@@ -66,7 +68,7 @@ async function oneCall(a, b) {
     await new Promise((r) => setTimeout(r, 500));
   }
   peakRss = Math.max(peakRss, tree(dirA).reduce((s, p) => s + p.rss, 0));
-  const cpu = tree(dirA).reduce((s, p) => s + p.cpu, 0);
+  const cpu = tree(dirA).reduce((s, p) => s + p.cpu, 0) - cpuStart;
   while (firstAudioMs.length < trials) {
     await new Promise((r) => setTimeout(r, 300));
     firstAudioMs.push(await oneCall(a, b));

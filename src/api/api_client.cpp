@@ -2,8 +2,8 @@
 
 #include "api/api_client_hooks.h"
 #include "api/api_masking.h"
-#include "app/app_debug.h"
-#include "app/app_logs.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
 #include "platform/async/awaitables.h"
 
 #include <QCoreApplication>
@@ -209,8 +209,7 @@ std::string toString(ApiResponseStatus status)
     return status == ApiResponseStatus::completed ? "ApiResponseStatus.completed" : "ApiResponseStatus.error";
 }
 
-ApiClient::ApiClient()
-    : nam_(std::make_unique<QNetworkAccessManager>()), alive_(std::make_shared<bool>(true))
+ApiClient::ApiClient() : nam_(std::make_unique<QNetworkAccessManager>())
 {
     const auto& env = apiClientEnvironment();
     const QString fullName = env.appFullName ? env.appFullName() : defaultFullName();
@@ -238,7 +237,9 @@ ApiClient::ApiClient()
 
 ApiClient::~ApiClient()
 {
-    *alive_ = false;
+    // Requests still running end as cancelled from here on, before the
+    // manager and the replies go.
+    lifetime_.end();
     liveClients().erase(this);
 }
 
@@ -331,11 +332,16 @@ Task<ApiResponse> ApiClient::put(QString url, nlohmann::ordered_json data, ApiHe
 }
 
 Task<ApiResponse> ApiClient::request(Verb verb, QString url, std::optional<nlohmann::ordered_json> data,
-                                     ApiHeaders extra)
+                                     ApiHeaders extra, std::vector<std::string> hidden)
 {
     // A request, once started, runs to its answer even when the handler that
-    // awaits it is cancelled: the counter and the timing stay true.
-    return withStopToken({}, [&] { return doRequest(verb, std::move(url), std::move(data), std::move(extra)); });
+    // awaits it is cancelled: the counter and the timing stay true. It ends
+    // only with the client: a client freed during the back-off or the wait
+    // for the answer wakes the request, which ends as cancelled without
+    // touching the client.
+    return withStopToken({}, [&] {
+        return doRequest(verb, std::move(url), std::move(data), std::move(extra), std::move(hidden));
+    });
 }
 
 Task<void> ApiClient::delayOnError()
@@ -352,19 +358,21 @@ Task<void> ApiClient::delayOnError()
 }
 
 Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlohmann::ordered_json> data,
-                                       ApiHeaders extra)
+                                       ApiHeaders extra, std::vector<std::string> hidden)
 {
+    co_await bindTo(lifetime_);
     const char* word = verbWord(int(verb));
+    // A copy: the failure line is written after awaits, when the client may be gone.
+    const std::vector<std::string> personalKeys = personalKeys_;
     auto head = [&] {
         std::string text = std::string(word) + " >> url:" + api_masking::loggableUrl(url).toStdString();
         if (data)
-            text += " data:" + api_masking::loggable(*data).dump();
+            text += " data:" + api_masking::loggableHiding(*data, hidden, personalKeys).dump();
         return text;
     };
     if (log.isEnabled())
         log.d(kTag, head());
 
-    auto alive = alive_;
     std::exception_ptr failure;
     std::optional<SteadyTime> started;
     bool timedOut = false;
@@ -400,8 +408,6 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
         ReplyGuard guard(raw);
         TimeoutWatch watch(raw);
         co_await tvy::signal(raw, &QNetworkReply::finished);
-        if (!*alive)
-            throw TransportError(TransportError::Kind::cancel, "the client was destroyed");
 
         const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
         if (watch.timedOut()) {
@@ -454,12 +460,12 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
         }
     }
     log.e(kTag, head() + " error", LogError(failure));
-    if (*alive)
-        errorCount_ = std::min(kMaxErrorCount, errorCount_ + 1);
+    errorCount_ = std::min(kMaxErrorCount, errorCount_ + 1);
     co_return ApiResponse::error(failure);
 }
 
-Task<ApiResponse> ApiClient::rpc(QString method, QString url, nlohmann::ordered_json params, ApiHeaders headers)
+Task<ApiResponse> ApiClient::rpc(QString method, QString url, nlohmann::ordered_json params, ApiHeaders headers,
+                                 std::vector<std::string> hiddenParams)
 {
     nlohmann::ordered_json envelope = nlohmann::ordered_json::object();
     envelope["id"] = "1";
@@ -467,7 +473,10 @@ Task<ApiResponse> ApiClient::rpc(QString method, QString url, nlohmann::ordered_
     envelope["method"] = method.toStdString();
     envelope["params"] = params.is_null() ? nlohmann::ordered_json::object() : std::move(params);
 
-    ApiResponse response = co_await post(std::move(url), std::move(envelope), std::move(headers));
+    for (auto& pointer : hiddenParams)
+        pointer.insert(0, "/params");
+    ApiResponse response =
+        co_await request(Verb::post, std::move(url), std::move(envelope), std::move(headers), std::move(hiddenParams));
     if (response.status == ApiResponseStatus::error && response.exception)
         response.rethrow();
     if (response.data.is_object()) {

@@ -7,6 +7,7 @@
 
 #include "api/api_response.h"
 #include "platform/async/clock.h"
+#include "platform/async/lifetime.h"
 #include "platform/async/task.h"
 
 #include <nlohmann/json.hpp>
@@ -18,6 +19,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -46,8 +48,11 @@ public:
     Task<ApiResponse> put(QString url, nlohmann::ordered_json data, ApiHeaders headers = {});
     // Posts the JSON-RPC 2.0 envelope; fails with the transport's ApiException
     // or with ErrorResponse when the answer has an "error" member.
+    // `hiddenParams`: JSON pointers into `params` whose values the log shows
+    // as "***" whatever their names (a sign-in code sent as "login").
     Task<ApiResponse> rpc(QString method, QString url,
-                          nlohmann::ordered_json params = nlohmann::ordered_json::object(), ApiHeaders headers = {});
+                          nlohmann::ordered_json params = nlohmann::ordered_json::object(), ApiHeaders headers = {},
+                          std::vector<std::string> hiddenParams = {});
 
     // Merges `headers` into the client's headers for every later request. A
     // secret header (auth-key, apikey, authorization and the like) is refused
@@ -62,6 +67,10 @@ public:
     void clearUserHeaders();
     // clearUserHeaders of every live client.
     static void clearUserHeadersOfAllClients();
+
+    // Request members under these keys (at any depth) carry personal data:
+    // the log shows their size only.
+    void setPersonalKeys(std::vector<std::string> keys) { personalKeys_ = std::move(keys); }
 
     // The headers a request to `url` would carry (without per-request ones).
     ApiHeaders headersFor(const QString& url) const;
@@ -79,9 +88,10 @@ public:
 
 private:
     enum class Verb { get, del, post, put };
-    Task<ApiResponse> request(Verb verb, QString url, std::optional<nlohmann::ordered_json> data, ApiHeaders extra);
+    Task<ApiResponse> request(Verb verb, QString url, std::optional<nlohmann::ordered_json> data, ApiHeaders extra,
+                              std::vector<std::string> hidden = {});
     Task<ApiResponse> doRequest(Verb verb, QString url, std::optional<nlohmann::ordered_json> data,
-                                ApiHeaders extra);
+                                ApiHeaders extra, std::vector<std::string> hidden);
     Task<void> delayOnError();
 
     struct ScopedHeader {
@@ -94,9 +104,10 @@ private:
     std::unique_ptr<QNetworkAccessManager> nam_;
     ApiHeaders defaults_;
     std::vector<ScopedHeader> userHeaders_;
+    std::vector<std::string> personalKeys_;
     int errorCount_ = 0;
     std::function<int(int)> draw_;
-    std::shared_ptr<bool> alive_;
+    Lifetime lifetime_; // the last member: requests stop touching the client first
 };
 
 } // namespace tvy

@@ -1,6 +1,6 @@
 #include "api/api_data_provider.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/async/clock.h"
 
 #include <QDateTime>
@@ -33,12 +33,8 @@ void APIDataProvider::logCall(std::string_view operation,
 
 void APIDataProvider::fail(std::string_view operation, std::exception_ptr failure) const
 {
-    try {
+    if (isCancellation(failure))
         std::rethrow_exception(failure);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-    }
     log.e(this, operation, LogError(failure));
     std::rethrow_exception(ApiResponse::error(failure).exception);
 }

@@ -5,7 +5,9 @@
 //
 // Calling convention of every operation:
 //   logCall("getThing", {{"id", id}});
-//   try { ...rpc...; co_return result; } catch (...) { failure = std::current_exception(); }
+//   try { ...rpc...; co_return result; }
+//   catch (const Cancelled&) { throw; } // the provider may be gone: touch nothing
+//   catch (...) { failure = std::current_exception(); }
 //   fail("getThing", failure); // logs at level e, throws the ApiException
 
 #include "api/api_client.h"

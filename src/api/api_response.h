@@ -1,6 +1,6 @@
 #pragma once
 
-#include "api/api_exception.h"
+#include "base/api_exception.h"
 
 #include <nlohmann/json.hpp>
 

@@ -4,7 +4,7 @@
 // application lifecycle singleton feeds the toolkit's lifecycle changes into
 // dispatch(); controllers register through their lifecycle base.
 
-#include "app/listener_registry.h"
+#include "base/listener_registry.h"
 
 #include <functional>
 #include <memory>

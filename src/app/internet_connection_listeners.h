@@ -4,7 +4,7 @@
 // checker owns the verdicts and network changes and tells the records through
 // the two notify functions; controllers register through their internet base.
 
-#include "app/listener_registry.h"
+#include "base/listener_registry.h"
 
 #include <functional>
 #include <memory>

@@ -1,25 +1,28 @@
 #include "main/bootstrap.h"
 
-#include "app/app_debug.h"
-#include "app/app_logs.h"
-#include "app/error_reporter.h"
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/network_quality/app_network_quality_monitor.h"
 #include "app/shell/app_lifecycle.h"
 #include "app/shell/app_version.h"
 #include "app/shell/app_window_manager.h"
 #include "app/shell/platform_stubs.h"
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
+#include "base/error_reporter.h"
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/local_storage_factory.h"
 #include "data_providers/store/settings_data_provider.h"
-#include "env/app_stage.h"
 #include "main/error_reporting.h"
+#include "main/process_wiring.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 
@@ -69,6 +72,9 @@ Task<void> Bootstrap::run()
     step("dateFormatting"); // QLocale carries every locale's data
     step("appVersion");
     co_await appVersion().ensureInitialized();
+    // Before the first backend client is made: they read the hooks then.
+    installBackendHooks();
+    routeOauthReturns();
     step("internetChecker");
     if (options_.networkMonitors) {
         co_await appInternetChecker->ensureInitialized();

@@ -1,27 +1,28 @@
 #include "main/core_scope.h"
 
-#include "app/app_logs.h"
-#include "app/notifications/desktop_notifications_manager.h"
-#include "app/notifications/notification_backend.h"
+#include "app/internet/app_internet_connection_checker.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_window_manager.h"
-#include "bloc/voip/app/voip_app_sources.h"
-#include "bloc/voip/desktop_call_notifier.h"
-#include "bloc/voip/sign_in_voip_account.h"
-#include "bloc/voip/sip_ua_gateway.h"
-#include "bloc/voip/voip_hook_adapters.h"
-#include "bloc/voip/voip_audio_monitor.h"
+#include "app/shell/desktop_sleep_helper.h"
+#include "app/shell/notifications/desktop_notifications_manager.h"
+#include "app/shell/notifications/notification_backend.h"
+#include "base/app_logs.h"
 #include "bloc/voip/voip_bloc.h"
-#include "platform/sip/transport.h"
+#include "main/voip/desktop_call_notifier.h"
+#include "main/voip/sign_in_voip_account.h"
+#include "main/voip/sip_ua_gateway.h"
+#include "main/voip/voip_app_sources.h"
+#include "main/voip/voip_audio_monitor.h"
+#include "main/voip/voip_hook_adapters.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/auth/authentication_repository.h"
+#include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/repository_scope.h"
 #include "repositories/settings/settings_repository.h"
+#include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
 #include "services/audio/general_player.h"
-#include "services/sip/sip_ua_repository.h"
-#include "services/sip/webrtc_media_handler.h"
 
 namespace tvy {
 
@@ -29,24 +30,18 @@ namespace tvy {
 // so the members go in the reverse order, the engine first.
 struct CoreScope::Parts {
     explicit Parts(RepositoryScope& r)
-        : sipData(r.get<UserRepository>(), r.get<SettingsRepository>()),
-          sipUa(sipData,
-                [](const sip::WebSocketSettings& ws) {
-                    return std::make_unique<sip::UserAgent>(sip::makeWebSocketTransport(ws), webRtcMediaFactory());
-                }),
-          gateway(sipUa), account(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+        : vistrelInfo(r.get<VistrelInfoRepository>()), sipUa(r.get<SIPUARepository>()), telephony(r.get<TelephonyDataStoreRepository>()), gateway(sipUa), account(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
           settings(r.get<SettingsRepository>()),
           notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
           notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
-          sipCalls(sipUa), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+          sipCalls(sipUa), callerLookup(vistrelInfo), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
           remoteSettings(r.get<AuthenticationRepository>(),
                          [this] { return getTurnCredentialsDispatcher(turnBackend).refreshNowIfNeeded(true); })
     {
         // Audio devices, sounds and the DTLS certificate are ready before the
         // first call.
         webrtc::Engine::instance().start();
-        // The contact book, the CRM lookup and the power dialer join as they
-        // are built.
+        // The contact book and the power dialer join as they are built.
         voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
                                                        .account = account,
                                                        .settings = settings,
@@ -54,11 +49,15 @@ struct CoreScope::Parts {
                                                        .notifier = notifier,
                                                        .host = &host,
                                                        .audioMonitor = &audioMonitor,
+                                                       .callerLookup = &callerLookup,
                                                        .notificationUpdater = &notificationUpdater,
                                                        .remoteSettings = &remoteSettings,
                                                        .listenInLinks = &listenInLinks,
                                                        .sipCalls = &sipCalls});
         voip->start();
+        // After a sleep the network and the registrar's view of the agent
+        // are stale: check the connection and register again.
+        sleep = std::make_unique<DesktopSleepHelper>([this] { onWokeUp(); });
         // The TURN credentials stay fresh while the main window is open.
         const auto s = r.get<SettingsRepository>().getSettings();
         const auto user = r.get<UserRepository>().getUser();
@@ -71,17 +70,27 @@ struct CoreScope::Parts {
         }
     }
 
-    RepositorySipUaDataSource sipData;
-    SIPUARepository sipUa;
+    void onWokeUp()
+    {
+        log.d("CoreScope", "wokeUp");
+        appInternetChecker->beginWakeGrace();
+        detach([]() -> Task<void> { co_await appInternetChecker->refreshReachability(); }());
+        if (voip && !voip->isClosed())
+            voip->add(ReconnectVoIPEvent{});
+    }
+
+    VistrelInfoRepository& vistrelInfo;
+    SIPUARepository& sipUa;
+    TelephonyDataStoreRepository& telephony;
     SipUaGateway gateway;
     SignInVoIPAccount account;
     RepositoryVoIPSettings settings;
-    TelephonyDataStoreRepository telephony;
     DesktopNotificationsManager notifications;
     DesktopCallNotifier notifier;
     DesktopCallNotificationUpdater notificationUpdater;
     DeepLinkListenInLinks listenInLinks;
     SipUaCalls sipCalls;
+    VistrelInfoCallerLookup callerLookup;
     WindowVoIPHost host;
     RepositoryTurnBackend turnBackend;
     AuthenticationRemoteSettings remoteSettings;
@@ -89,6 +98,7 @@ struct CoreScope::Parts {
     std::stop_source turnStop;
     Task<void> turnRefresh;
     std::unique_ptr<VoIPBloc> voip;
+    std::unique_ptr<DesktopSleepHelper> sleep;
     bool closed = false;
 };
 
@@ -102,7 +112,7 @@ CoreScope::~CoreScope()
 {
     // A scope dropped without close(): the engine still lets go of the agent.
     if (parts_ && !parts_->closed) {
-        parts_->sipUa.dispose(parts_->voip.get());
+        parts_->gateway.dispose(parts_->voip.get());
         parts_->turnStop.request_stop();
         getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
     }
@@ -112,13 +122,18 @@ VoIPBloc& CoreScope::voip() { return *parts_->voip; }
 
 QObject* CoreScope::voipObject() { return parts_->voip.get(); }
 
+VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
+
 Task<void> CoreScope::close()
 {
     if (parts_->closed)
         co_return;
     parts_->closed = true;
     log.d(this, "core scope closed");
+    parts_->sleep.reset();
     co_await parts_->voip->close();
+    // What the main window learned about callers belongs to this sign-in.
+    parts_->vistrelInfo.clearCallerDataCache();
     // The refresher belongs to the signed-in agent: the next one starts anew.
     parts_->turnStop.request_stop();
     getTurnCredentialsDispatcher(parts_->turnBackend).dispose();

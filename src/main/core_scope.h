@@ -16,6 +16,7 @@ namespace tvy {
 
 class RepositoryScope;
 class VoIPBloc;
+class VoIPCallerLookup;
 
 class CoreScope : public QObject {
     Q_OBJECT
@@ -26,6 +27,8 @@ public:
 
     VoIPBloc& voip();
     QObject* voipObject();
+    // The caller lookup the engine names its calls with.
+    VoIPCallerLookup& callerLookup();
 
     // Closes the controllers; the scope may be deleted once it completed.
     Task<void> close();

@@ -1,6 +1,6 @@
 #include "main/error_reporting.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

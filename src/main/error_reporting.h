@@ -5,7 +5,7 @@
 // (a DSN, "https://<key>@<host>/<project>"); with no address configured no
 // reporter is installed.
 
-#include "app/error_reporter.h"
+#include "base/error_reporter.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,6 +1,6 @@
 #include "main/root_listener.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/async/clock.h"
 
 #include <memory>
@@ -61,6 +61,7 @@ void RootListener::onStatus(AuthenticationStatus status)
 
 void RootListener::go(Route route, bool signedInElsewhere, Route pendingBefore)
 {
+    log.d(this, "route: " + nameOf(route).toStdString());
     const Route before = route_;
     route_ = route;
     if (route_ != before || pendingRoute() != pendingBefore)

@@ -1,16 +1,17 @@
 #include "main/shell_app.h"
 
-#include "app/app_config.h"
-#include "app/app_debug.h"
-#include "env/app_stage.h"
-#include "app/app_logs.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_lifecycle.h"
 #include "app/shell/app_window_manager.h"
+#include "base/app_config.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
 #include "bloc/authentication/authentication_bloc.h"
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
 #include "main/core_scope.h"
+#include "main/process_wiring.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
 #include "ui/navigation/route_history.h"
@@ -86,7 +87,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     root_ = new RootListener(this);
     // The repository scope and the authentication controller, whose first
     // status (stored sign-in or none) moves the splash on.
-    signIn_ = new SignInScope(*storage_, *root_, this);
+    signIn_ = new SignInScope(*storage_, *root_, repositoryOptions(), this);
     connect(signIn_->authentication(), SIGNAL(stateChanged()), this, SLOT(onFirstStatus()), Qt::SingleShotConnection);
     followCoreRoute();
     // The root page's required properties: its controllers.

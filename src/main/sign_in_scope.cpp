@@ -1,7 +1,8 @@
 #include "main/sign_in_scope.h"
 
-#include "app/app_logs.h"
 #include "app/shell/app_deep_linking.h"
+#include "app/shell/desktop_sleep_helper.h"
+#include "base/app_logs.h"
 #include "main/root_listener.h"
 
 #include "bloc/authentication/authentication_bloc.h"
@@ -14,8 +15,9 @@
 
 namespace tvy {
 
-SignInScope::SignInScope(LocalStorage& storage, RootListener& root, QObject* parent)
-    : QObject(parent), repositories_(getRepositoryProviders(storage))
+SignInScope::SignInScope(LocalStorage& storage, RootListener& root, RepositoryScope::Options repositories,
+                         QObject* parent)
+    : QObject(parent), repositories_(getRepositoryProviders(storage, std::move(repositories)))
 {
     auth_ = new AuthenticationBloc(repositories_->get<AuthenticationRepository>(), this);
     connect(auth_, &BlocBase::stateChanged, &root, [this, &root] { root.onStatus(auth_->state().status); });
@@ -45,6 +47,9 @@ LoginBloc* SignInScope::createLoginController(QObject* page)
 {
     auto* bloc = new LoginBloc(repositories_->get<AuthenticationRepository>(), this);
     QQmlEngine::setObjectOwnership(bloc, QQmlEngine::CppOwnership);
+    // While the login screen is shown, a shutdown of the system ends the
+    // program; it lives and goes with the controller.
+    new DesktopSleepHelper({}, {}, bloc);
     bloc->start();
     QPointer<LoginBloc> guard(bloc);
     auto release = [guard] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "repositories/repository_scope.h"
+
 #include <QObject>
 #include <QtQml/qqmlregistration.h>
 
@@ -11,7 +13,6 @@ Q_MOC_INCLUDE("bloc/login/login_bloc.h")
 namespace tvy {
 
 class LocalStorage;
-class RepositoryScope;
 class RootListener;
 class AuthenticationBloc;
 class LoginBloc;
@@ -25,7 +26,9 @@ class SignInScope : public QObject {
     QML_UNCREATABLE("made by the shell")
     Q_PROPERTY(tvy::AuthenticationBloc* authentication READ authentication CONSTANT)
 public:
-    SignInScope(LocalStorage& storage, RootListener& root, QObject* parent = nullptr);
+    // `repositories`: what the repository scope needs of the running process.
+    SignInScope(LocalStorage& storage, RootListener& root, RepositoryScope::Options repositories,
+                QObject* parent = nullptr);
     ~SignInScope() override;
 
     AuthenticationBloc* authentication() const { return auth_; }

@@ -3,24 +3,36 @@
 #include "data_providers/backend/version_data_providers.h"
 #include "repositories/version/version_repository.h"
 
-#include "app/app_config.h"
-#include "repositories/auth/push_approve_repository.h"
+#include "base/app_config.h"
+#include "base/env/app_stage.h"
+#include "data_providers/api_data_providers/messenger_api_data_provider.h"
+#include "repositories/messenger/messenger_api_repository.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/auth/zqw_api_data_provider.h"
 #include "data_providers/backend/custom_status_data_provider.h"
+#include "data_providers/backend/mini_crm_api_data_provider.h"
+#include "data_providers/backend/vistrel_info_api_data_provider.h"
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/registry_data_provider.h"
 #include "data_providers/store/settings_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
-#include "env/app_stage.h"
 #include "repositories/auth/authentication_repository.h"
+#include "data_providers/events/desktop_events_data_provider.h"
+#include "repositories/audio/audio_device_repository.h"
+#include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
+#include "repositories/call_statistic/call_statistic_repository.h"
+#include "repositories/events/events_repository.h"
+#include "repositories/crm/mini_crm_repository.h"
+#include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/registry/registry_repository.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
+#include "repositories/sip/store_sip_ua_data_source.h"
+#include "repositories/taskbar/notification_taskbar_repository.h"
+#include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
-#include "services/badge/notification_taskbar.h"
 
 namespace tvy {
 
@@ -87,6 +99,18 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         return own(std::make_unique<AuthenticationRepository>(*provider, *s.settings_, *s.user_, *google, s.zqw_.get()),
                    provider, google);
     });
+    add<EventsRepository>("EventsRepository", [](RepositoryScope& s) {
+        DesktopEventsDataProvider::Addresses at{s.roleAddress(ConfigRole::wssMessageNotify),
+                                                s.roleAddress(ConfigRole::wssMessageChat),
+                                                s.roleAddress(ConfigRole::wss)};
+        return std::make_shared<EventsRepository>(*s.user_, std::make_unique<DesktopEventsDataProvider>(at));
+    });
+    add<SIPUARepository>("SIPUARepository", [](RepositoryScope& s) {
+        if (!s.options_.sipAgents)
+            throw std::logic_error("no SIP agent factory");
+        auto data = std::make_shared<StoreSipUaDataSource>(*s.user_, *s.settings_, s.options_.sipUserAgent);
+        return own(std::make_unique<SIPUARepository>(*data, s.options_.sipAgents), data);
+    });
     add<SettingsRepository>("SettingsRepository", [](RepositoryScope& s) {
         // The cloud form's backend call lands with the settings screens.
         return std::make_shared<SettingsRepository>(*s.settings_, s.user_.get(), nullptr);
@@ -100,8 +124,19 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         auto versions = std::make_shared<TVYVersionAPIDataProvider>(role(ConfigRole::tvyBackendApi));
         return own(std::make_unique<VersionRepository>(*appInfo, *versions), appInfo, versions);
     });
+    add<CallStatisticRepository>("CallStatisticRepository", [role](RepositoryScope& s) {
+        return std::make_shared<CallStatisticRepository>(
+            std::make_unique<CallStatisticDataProvider>(role(ConfigRole::tvyBackendApi)), *s.user_);
+    });
     add<NotificationTaskbarRepository>("NotificationTaskbarRepository", [](RepositoryScope&) {
         return std::make_shared<NotificationTaskbarRepository>(std::make_unique<LinuxNotificationTaskbar>());
+    });
+    add<AudioDeviceRepository>("AudioDeviceRepository",
+                               [](RepositoryScope&) { return std::make_shared<AudioDeviceRepository>(); });
+    // The contact book joins the scope with its screens; until then the
+    // store knows no employees.
+    add<TelephonyDataStoreRepository>("TelephonyDataStoreRepository", [](RepositoryScope&) {
+        return std::make_shared<TelephonyDataStoreRepository>(nullptr);
     });
     add<CallControlRepository>("CallControlRepository", [](RepositoryScope& s) {
         return std::make_shared<CallControlRepository>(*s.user_, std::make_unique<CallControlAPIDataProvider>());
@@ -113,13 +148,39 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     add<PushApproveRepository>("PushApproveRepository", [](RepositoryScope& s) {
         return std::make_shared<PushApproveRepository>(std::make_unique<PushApproveDataProvider>(), *s.user_);
     });
+    // Each mini-CRM repository has a provider (and so a client) of its own.
+    add<MiniCrmRepository>("MiniCrmRepository", [role](RepositoryScope& s) {
+        auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
+        return own(std::make_unique<MiniCrmRepository>(*s.user_, *miniCrm), miniCrm);
+    });
+    add<VistrelInfoRepository>("VistrelInfoRepository", [role](RepositoryScope& s) {
+        auto vistrelInfo = std::make_shared<VistrelInfoAPIDataProvider>(role(ConfigRole::platformIntegration));
+        auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
+        return own(std::make_unique<VistrelInfoRepository>(*s.user_, *vistrelInfo, *miniCrm), vistrelInfo, miniCrm);
+    });
+    // The messenger repository is a mini-CRM repository too, with a client of its own.
+    add<MessengerAPIRepository>("MessengerAPIRepository", [role](RepositoryScope& s) {
+        auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
+        return own(std::make_unique<MessengerAPIRepository>(*s.user_, s.newMessengerDataProvider(), *miniCrm), miniCrm);
+    });
 }
 
-RepositoryScope::~RepositoryScope() = default;
+RepositoryScope::~RepositoryScope()
+{
+    // The later entries may hold on to earlier ones: they go first.
+    while (!entries_.empty())
+        entries_.pop_back();
+}
 
 QString RepositoryScope::roleAddress(ConfigRole role) const
 {
     return options_.roleAddress(role);
+}
+
+std::unique_ptr<MessengerAPIDataProvider> RepositoryScope::newMessengerDataProvider() const
+{
+    return std::make_unique<MessengerAPIDataProvider>([this] { return roleAddress(ConfigRole::ketu); },
+                                                      [this] { return roleAddress(ConfigRole::tvyBackendApi); });
 }
 
 std::vector<std::string> RepositoryScope::names() const

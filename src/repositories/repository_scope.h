@@ -9,7 +9,7 @@
 //   auto scope = getRepositoryProviders(localStorage);
 //   auto& auth = scope->get<AuthenticationRepository>();
 
-#include "env/config_roles.h"
+#include "base/env/config_roles.h"
 
 #include <QString>
 
@@ -25,11 +25,17 @@
 
 namespace tvy {
 
+namespace sip {
+class UserAgent;
+struct WebSocketSettings;
+} // namespace sip
+
 class LocalStorage;
 class UserDataProvider;
 class SettingsDataProvider;
 class ZQWAPIDataProvider;
 class ClientsOnSiteDataProvider;
+class MessengerAPIDataProvider;
 
 class RepositoryScope {
 public:
@@ -39,6 +45,11 @@ public:
         std::function<QString(ConfigRole)> roleAddress;
         // Told the name of every repository made (tests count them).
         std::function<void(std::string_view)> onCreated;
+        // What the SIP agent needs of the process: the version text it
+        // introduces itself with, and the agent over its transport and media.
+        // Without a factory the scope cannot make the SIP repository.
+        std::function<std::string()> sipUserAgent;
+        std::function<std::unique_ptr<sip::UserAgent>(const sip::WebSocketSettings&)> sipAgents;
     };
 
     RepositoryScope(LocalStorage& storage, Options options);
@@ -77,6 +88,9 @@ public:
     ZQWAPIDataProvider& zqwDataProvider() const { return *zqw_; }
     LocalStorage& localStorage() const { return storage_; }
     QString roleAddress(ConfigRole role) const;
+    // A messenger service client with its own HTTP client, for each
+    // repository that calls the messenger service.
+    std::unique_ptr<MessengerAPIDataProvider> newMessengerDataProvider() const;
 
 private:
     struct Entry;

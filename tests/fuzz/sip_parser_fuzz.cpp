@@ -28,8 +28,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)sdp::direction(m.body);
     (void)sdp::withDirection(m.body, "sendonly");
+    // The serialized form may be a little larger than what was accepted (a
+    // Content-Length line of its own, ": " after each name, a folded header
+    // made one line), so it is read back with that much room.
+    Limits roomy;
+    roomy.maxMessageSize += 64 + 2 * roomy.maxHeaders;
+    roomy.maxHeaders += 1;
+    roomy.maxLineLength += 2;
     std::string once = m.serialize();
-    ParseResult again = parse(once);
+    ParseResult again = parse(once, roomy);
     if (!again.ok() || again.message->serialize() != once)
         std::abort();
     return 0;

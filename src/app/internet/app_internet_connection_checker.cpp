@@ -1,8 +1,8 @@
 #include "app/internet/app_internet_connection_checker.h"
 
-#include "app/app_config.h"
-#include "app/app_logs.h"
-#include "env/app_stage.h"
+#include "base/app_config.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
 
 #include <QUrl>
 #include "isolates/reachability/internet_checker_isolate_host.h"
@@ -63,7 +63,7 @@ AppInternetConnectionChecker::AppInternetConnectionChecker(Dependencies deps, QO
 {
 }
 
-AppInternetConnectionChecker::~AppInternetConnectionChecker() { alive_.request_stop(); }
+AppInternetConnectionChecker::~AppInternetConnectionChecker() = default;
 
 void AppInternetConnectionChecker::dispose()
 {
@@ -125,11 +125,12 @@ void AppInternetConnectionChecker::onPlatformReport(const ConnectivityResults& r
     if (lastPlatformReport_ == results)
         return;
     lastPlatformReport_ = results;
-    withStopToken(alive_.get_token(), [&] { detach(onConnectivityPlatformChanged(results)); });
+    detach(onConnectivityPlatformChanged(results));
 }
 
 Task<void> AppInternetConnectionChecker::onConnectivityPlatformChanged(ConnectivityResults results)
 {
+    co_await bindTo(lifetime_);
     try {
         log.d(this, "onNetworkChange: status:" + connectivityResultsText(results));
         emitConnectivityResults(results);

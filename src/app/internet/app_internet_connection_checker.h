@@ -11,9 +11,8 @@
 #include <QObject>
 
 #ifndef Q_MOC_RUN // moc cannot read the coroutine headers
-#include "app/app.h"
-
-#include <stop_token>
+#include "base/app.h"
+#include "platform/async/lifetime.h"
 #endif
 
 #include <functional>
@@ -55,6 +54,7 @@ public:
     {
         deps_.getClientIp = std::move(fetch);
     }
+    bool hasClientIpFetcher() const { return bool(deps_.getClientIp); }
 
     void addListener(std::shared_ptr<InternetConnectionListener> listener);
     void removeListener(const std::shared_ptr<InternetConnectionListener>& listener);
@@ -99,7 +99,7 @@ private:
     std::unique_ptr<InternetCheckerIsolateHost> host_;
     std::unique_ptr<ConnectivitySource> source_;
     std::optional<std::string> previousIp_, currentIp_;
-    std::stop_source alive_;
+    Lifetime lifetime_; // the last member
 };
 
 // The process-wide checker: appInternetChecker->refreshReachability().

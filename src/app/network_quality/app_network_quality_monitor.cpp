@@ -1,7 +1,7 @@
 #include "app/network_quality/app_network_quality_monitor.h"
 
-#include "app/app_logs.h"
 #include "app/internet/app_internet_connection_checker.h"
+#include "base/app_logs.h"
 
 #include <cmath>
 

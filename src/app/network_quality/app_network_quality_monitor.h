@@ -7,7 +7,7 @@
 #include <QObject>
 
 #ifndef Q_MOC_RUN // moc cannot read the coroutine headers
-#include "app/app.h"
+#include "base/app.h"
 #endif
 
 #include <optional>

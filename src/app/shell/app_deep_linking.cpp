@@ -1,6 +1,6 @@
 #include "app/shell/app_deep_linking.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QMetaMethod>
 #include <QUrl>
@@ -59,6 +59,12 @@ LinkParts split(const QString& uri)
         p.path = rest;
     }
     return p;
+}
+
+// A link as the log shows it: its scheme, the rest masked.
+std::string loggableLink(const QString& link)
+{
+    return split(link).scheme.toStdString() + ":***";
 }
 
 std::optional<std::string> queryValue(const LinkParts& p, const char* key)
@@ -138,7 +144,8 @@ Task<bool> AppDeepLinking::initialization()
     log.d(this, "initialization");
     try {
         const std::optional<QString> initial = std::exchange(initialLinkSource_, std::nullopt);
-        log.d(this, "getInitialLink: uri:" + (initial ? initial->toStdString() : std::string("null")));
+        // Links carry numbers and sign-in codes: only the scheme is logged.
+        log.d(this, "getInitialLink: uri:" + (initial ? loggableLink(*initial) : std::string("null")));
         if (initial && !initial->isEmpty()) {
             initialLink_ = *initial;
             handleLink(*initial);
@@ -234,9 +241,8 @@ void AppDeepLinking::onNativeMethodCall(const QString& method, const QVariant& a
 
 void AppDeepLinking::handleLink(const QString& link)
 {
-    // The link holds a phone number: only its scheme goes to the log.
     const LinkParts p = split(link);
-    log.d(this, "AppDeepLinking:_onAppLinkUri: uri:" + p.scheme.toStdString() + ":***");
+    log.d(this, "AppDeepLinking:_onAppLinkUri: uri:" + loggableLink(link));
     if (p.scheme == QLatin1String("kvdialog")) {
         log.d(this, "_dialogHandlerRunProcess");
         const auto projectId = queryValue(p, "projectId");
@@ -261,9 +267,10 @@ void AppDeepLinking::handleLink(const QString& link)
         const auto code = queryValue(p, "code");
         if (!code)
             return;
+        const std::string state = queryValue(p, "state").value_or(std::string());
         for (const auto& h : std::vector(oauth_)) {
             try {
-                h.fn(*code);
+                h.fn(*code, state);
             } catch (const std::exception& e) {
                 log.e(this, "_oauthHandlerRunProcess", e);
             }

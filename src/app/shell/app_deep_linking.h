@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
-#include "app/app.h"
+#include "base/app.h"
 #endif
 
 #include <QObject>
@@ -26,7 +26,9 @@ std::optional<std::string> tryGetDeepLinkParamFromUri(const QString& uri);
 class AppDeepLinking : public QObject, public App {
     Q_OBJECT
 public:
-    using OauthHandler = std::function<void(const std::string& code)>;
+    // The code and the state (empty when the link has none) of a
+    // "kelvora-oauth" return.
+    using OauthHandler = std::function<void(const std::string& code, const std::string& state)>;
     using DialogHandler = std::function<void(const std::string& projectId, const std::string& dialogId)>;
     using ListenInHandler =
         std::function<void(const std::string& number, const std::string& spyId, const std::optional<std::string>& clientId)>;

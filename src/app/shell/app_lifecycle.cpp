@@ -1,7 +1,8 @@
 #include "app/shell/app_lifecycle.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QGuiApplication>
 
@@ -32,7 +33,20 @@ Task<bool> AppLifecycle::initialization()
         connect(app, &QCoreApplication::aboutToQuit, this,
                 [this] { onLifecycleStateChanged(AppLifecycleState::detached); });
     }
+    // Memory pressure: the freedesktop low-memory monitor on the system bus
+    // (without one the notice never comes).
+    QDBusConnection bus = QDBusConnection::systemBus();
+    if (bus.isConnected())
+        bus.connect(QStringLiteral("org.freedesktop.LowMemoryMonitor"), QStringLiteral("/org/freedesktop/LowMemoryMonitor"),
+                    QStringLiteral("org.freedesktop.LowMemoryMonitor"), QStringLiteral("LowMemoryWarning"), this,
+                    SLOT(onLowMemoryWarning(uchar)));
     co_return true;
+}
+
+void AppLifecycle::onLowMemoryWarning(uchar level)
+{
+    log.d(this, "LowMemoryWarning: level:" + std::to_string(int(level)));
+    onMemoryPressure();
 }
 
 void AppLifecycle::addListener(std::shared_ptr<AppLifecycleListener> record)

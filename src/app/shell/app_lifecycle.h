@@ -2,8 +2,8 @@
 
 // moc cannot parse the coroutine headers; it needs only this class.
 #ifndef Q_MOC_RUN
-#include "app/app.h"
 #include "app/app_lifecycle_listeners.h"
+#include "base/app.h"
 #endif
 
 #include <QObject>
@@ -34,7 +34,8 @@ public:
 
     // Logs the state and calls every record's callback of it, each guarded.
     void onLifecycleStateChanged(AppLifecycleState state);
-    // Logs the resident set size now and at its peak.
+    // Logs the resident set size now and at its peak. The system's
+    // low-memory monitor calls it (see initialization()).
     void onMemoryPressure();
 
     // The state the application is in (resumed until told otherwise).
@@ -44,6 +45,10 @@ protected:
     AppLifecycle();
     Task<bool> initialization() override;
     std::string_view appName() const override { return "AppLifecycle"; }
+
+private Q_SLOTS:
+    // The system bus's low-memory warning (level 50, 100 or 255).
+    void onLowMemoryWarning(uchar level);
 
 private:
     AppLifecycleState state_;

@@ -1,6 +1,6 @@
 #include "app/shell/app_version.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QCoreApplication>
 #include <QFile>

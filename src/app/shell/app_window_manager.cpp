@@ -1,6 +1,6 @@
 #include "app/shell/app_window_manager.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QEvent>
 #include <QGuiApplication>

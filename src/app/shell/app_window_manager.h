@@ -1,7 +1,7 @@
 #pragma once
 
 #ifndef Q_MOC_RUN
-#include "app/app.h"
+#include "base/app.h"
 #endif
 
 #include <QObject>

@@ -1,6 +1,6 @@
 #include "app/shell/desktop_sleep_helper.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QCoreApplication>
 #include <QDBusConnection>

@@ -1,6 +1,6 @@
 #include "app/shell/platform_stubs.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <nlohmann/json.hpp>
 

@@ -5,7 +5,7 @@
 // available" answers, so shared controllers run unchanged. Each operation
 // leaves one warning in the log.
 
-#include "app/app.h"
+#include "base/app.h"
 
 #include <nlohmann/json_fwd.hpp>
 

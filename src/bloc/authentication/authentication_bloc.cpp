@@ -1,6 +1,6 @@
 #include "bloc/authentication/authentication_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 namespace tvy {
 

@@ -9,7 +9,7 @@
 // addListeners() of the most derived class. makeBloc<T>(...) does both.
 // close() removes the records again before closing the controller.
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "bloc/bloc/base_bloc.h"
 
 namespace tvy {

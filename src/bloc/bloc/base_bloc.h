@@ -2,7 +2,7 @@
 
 // The controller base every feature controller stands on: a Bloc with onIf.
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "bloc/bloc/bloc.h"
 #include "bloc/bloc/type_name.h"
 

@@ -1,6 +1,6 @@
 #include "bloc/bloc/bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "bloc/bloc/type_name.h"
 
 #include <QMetaObject>

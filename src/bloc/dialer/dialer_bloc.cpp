@@ -1,7 +1,7 @@
 #include "bloc/dialer/dialer_bloc.h"
 
-#include "app/app_logs.h"
-#include "services/helpers/check_helper.h"
+#include "base/app_logs.h"
+#include "base/helpers/check_helper.h"
 
 #include <QRegularExpression>
 

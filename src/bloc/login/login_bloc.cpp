@@ -1,10 +1,10 @@
 #include "bloc/login/login_bloc.h"
 
-#include "app/app_config.h"
-#include "app/app_debug.h"
-#include "app/app_logs.h"
-#include "env/app_stage.h"
-#include "services/helpers/crypto_helper.h"
+#include "base/app_config.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
+#include "base/helpers/crypto_helper.h"
 
 #include <QCoreApplication>
 #include <QStringList>

@@ -14,7 +14,6 @@
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/abstract_lifecycle_bloc.h"
 #include "bloc/login/login_inputs.h"
-#include "data_providers/auth/google_sign_in.h"
 #include "repositories/auth/authentication_repository.h"
 
 #include <chrono>

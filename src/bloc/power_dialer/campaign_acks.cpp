@@ -1,6 +1,6 @@
 #include "bloc/power_dialer/campaign_acks.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/async/awaitables.h"
 
 #include <algorithm>
@@ -15,12 +15,13 @@ CampaignAcks::CampaignAcks(Send send, QObject* parent) : QObject(parent), send_(
 
 CampaignAcks::~CampaignAcks()
 {
+    lifetime_.end();
     close();
 }
 
 void CampaignAcks::add(std::int64_t campaignRowId, PowerDialerCallCompletionStatus status)
 {
-    if (!*alive_)
+    if (closed_)
         return;
     pending_.push_back(Ack{campaignRowId, status});
     attempt(std::prev(pending_.end()));
@@ -39,15 +40,16 @@ Millis CampaignAcks::retryDelay(int failedAttempts)
 
 Task<void> CampaignAcks::flush()
 {
-    while (*alive_ && inFlight() > 0)
+    while (!closed_ && inFlight() > 0)
         co_await signal(this, &CampaignAcks::settled);
 }
 
 void CampaignAcks::close()
 {
-    if (!*alive_)
+    if (closed_)
         return;
-    *alive_ = false;
+    closed_ = true;
+    lifetime_.end();
     if (!pending_.empty())
         log.w(kTag, "close: " + std::to_string(pending_.size()) + " acknowledgement(s) not delivered");
     pending_.clear();
@@ -58,40 +60,40 @@ void CampaignAcks::attempt(Iter ack)
 {
     ack->sending = true;
     ++ack->attempts;
-    // Runs on by itself, not stopped with the handler that asked for it;
-    // `alive` tells it whether the list is still there.
-    withStopToken({}, [&] { (void)sendOne(this, alive_, ack); });
+    // Runs on by itself, not stopped with the handler that asked for it; it
+    // ends with this list.
+    withStopToken({}, [&] { (void)sendOne(ack); });
 }
 
-Task<void> CampaignAcks::sendOne(CampaignAcks* self, std::shared_ptr<bool> alive, Iter ack)
+Task<void> CampaignAcks::sendOne(Iter ack)
 {
+    co_await bindTo(lifetime_);
     const std::int64_t row = ack->row;
     bool answered = false;
     try {
-        const bool taken = co_await self->send_(row, ack->status);
+        const bool taken = co_await send_(row, ack->status);
         answered = true;
         if (taken)
             log.d(kTag, "acknowledgement delivered for campaign row " + std::to_string(row));
         else
             log.w(kTag, "the service did not take the acknowledgement of campaign row " + std::to_string(row));
+    } catch (const Cancelled&) {
+        throw;
     } catch (...) {
-        if (*alive)
-            log.e(kTag, "acknowledgement of campaign row " + std::to_string(row) + " failed",
-                  LogError(std::current_exception()));
+        log.e(kTag, "acknowledgement of campaign row " + std::to_string(row) + " failed",
+              LogError(std::current_exception()));
     }
-    if (!*alive)
-        co_return;
     ack->sending = false;
     if (answered) {
-        self->pending_.erase(ack);
+        pending_.erase(ack);
     } else if (ack->attempts >= kMaxAttempts) {
-        log.e(kTag, "acknowledgement of campaign row " + std::to_string(row) + " given up after " +
-                        std::to_string(ack->attempts) + " attempts");
-        self->pending_.erase(ack);
+        log.e(kTag, "acknowledgement of campaign row " + std::to_string(row) + " given up",
+              std::to_string(ack->attempts) + " attempts failed");
+        pending_.erase(ack);
     } else {
-        ack->retry->startSingleShot(retryDelay(ack->attempts), [self, ack] { self->attempt(ack); });
+        ack->retry->startSingleShot(retryDelay(ack->attempts), [this, ack] { attempt(ack); });
     }
-    Q_EMIT self->settled();
+    Q_EMIT settled();
 }
 
 } // namespace tvy

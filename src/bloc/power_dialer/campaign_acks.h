@@ -13,6 +13,7 @@
 #ifndef Q_MOC_RUN
 #include "models/power_dialer/power_dialer.h"
 #include "platform/async/clock.h"
+#include "platform/async/lifetime.h"
 #include "platform/async/task.h"
 
 #include <chrono>
@@ -63,11 +64,12 @@ private:
     using Iter = std::list<Ack>::iterator;
 
     void attempt(Iter ack);
-    static Task<void> sendOne(CampaignAcks* self, std::shared_ptr<bool> alive, Iter ack);
+    Task<void> sendOne(Iter ack);
 
     Send send_;
     std::list<Ack> pending_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    bool closed_ = false;
+    Lifetime lifetime_; // last: ends the sends in flight before the list goes
 };
 
 } // namespace tvy

@@ -1,11 +1,11 @@
 #include "bloc/power_dialer/power_dialer_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "repositories/power_dialer/power_dialer_repository.h"
 #include "repositories/settings/settings_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
-#include "services/helpers/transformer_helper.h"
+#include "base/helpers/transformer_helper.h"
 
 #include <stdexcept>
 

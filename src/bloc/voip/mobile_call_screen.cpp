@@ -1,6 +1,6 @@
 #include "bloc/voip/mobile_call_screen.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 namespace tvy {
 

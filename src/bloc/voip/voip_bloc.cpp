@@ -1,10 +1,11 @@
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+#include "base/helpers/check_helper.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
-#include "services/helpers/check_helper.h"
 
+#include <QCoreApplication>
 #include <QString>
 #include <QUuid>
 
@@ -15,9 +16,9 @@ namespace tvy {
 
 namespace {
 
-bool isEndState(sip::CallState s)
+bool isEndState(calls::CallState s)
 {
-    return s == sip::CallState::Ended || s == sip::CallState::Failed;
+    return s == calls::CallState::Ended || s == calls::CallState::Failed;
 }
 
 bool isOnline(const User& user)
@@ -49,12 +50,44 @@ QString q(const std::string& s)
 VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     : AbstractInternetBloc(initialStateFor(deps.account)), deps_(std::move(deps)), tickTimer_(addTimer()),
       closeCallViewTimer_(addTimer()), conflictRegistrationTimer_(addTimer()),
-      activeCallReconnectionTimer_(addTimer()), soundStopTimer_(addTimer())
+      activeCallReconnectionTimer_(addTimer()), sounds_(makePlayer(deps_)),
+      transfers_({.hasCall = [this](const std::string& id) { return state().calls.contains(id); },
+                  .endCall =
+                      [this](const std::string& id) {
+                          log.d(this, "endAllCalls on the native call screen");
+                          add(EndCallControlVoIPEvent{{{}, id}, false});
+                      },
+                  .failed = [this] { present(VoIPPresentationEvent{VoIPError::transferFailed}); }}),
+      capture_({.packetsSent = [this](std::string id) { return outboundPacketsSent(std::move(id)); },
+                .mayRestart = [this](const std::string& id) { return mayRestartCapture(id); },
+                .restart = [this](const std::string& id) { restartCapture(id); }}),
+      hold_({.request = [this](const std::string& id, bool hold,
+                               std::function<void()> onAnswer) { return requestHold(id, hold, std::move(onAnswer)); },
+             .flags = [this](const std::string& id) { return holdFlags(id); },
+             .setInboundAudio = [this](const std::string& id, bool enabled) { setInboundAudio(id, enabled); },
+             .isActive = [this](const std::string& id) { return isActiveCall(id); },
+             .holdAgain = [this](const std::string& id) { add(HoldCallControlVoipEvent{{{}, id}}); },
+             .unholdAgain = [this](const std::string& id) { add(UnholdCallControlVoipEvent{{{}, id}}); },
+             .unholdAnswered = [this](const std::string& id) { capture_.check(id); }}),
+      autoAnswer_({.progress = [this](double p) { add(_UpdateAutoAnswerProgressVoIPEvent{{}, p}); },
+                   .complete = [this](const std::string& id) { add(_CompleteAutoAnswerVoIPEvent{{}, id}); },
+                   .beep =
+                       [this] {
+                           if (!isClosed() && state().autoAnswerCallId)
+                               playAutoAnswerBeep();
+                       }}),
+      powerDialer_(deps_.powerDialer, deps_.powerDialerControl,
+                   [this](bool isLastNumber) { add(CloseCallViewVoIPEvent{{}, isLastNumber}); }),
+      messages_({.calls = [this] { return messageDialogs(); },
+                 .reportsUniqueId =
+                     [this](const std::string& sipCallId, const std::string& uniqueId) {
+                         add(_SetReportsUniqueIdToCallVoIPEvent{{}, sipCallId, uniqueId});
+                     },
+                 .forwardingScheme =
+                     [this](const std::string& sipCallId, const std::string& scheme) {
+                         add(_SetForwardingSchemeToCallVoIPEvent{{}, sipCallId, scheme});
+                     }})
 {
-    const auto s = settings();
-    auto output = deps_.soundOutput ? std::move(deps_.soundOutput) : makeGstSoundOutput();
-    player_ = std::make_unique<GeneralPlayer>(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel),
-                                              std::move(output));
     // The initial state is taken here; no handler has run yet.
     on<_TickCallVoipEvent>(&VoIPBloc::_tickCallVoipEvent);
     on<CloseCallViewVoIPEvent>(&VoIPBloc::_closeCallViewVoIPEvent);
@@ -79,6 +112,14 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     registerAutoAnswerHandlers();
     registerHookHandlers();
     subscribeHookSources(false);
+}
+
+std::unique_ptr<GeneralPlayer> VoIPBloc::makePlayer(VoIPBlocDeps& deps)
+{
+    const auto s = deps.settings.settings();
+    auto output = deps.soundOutput ? std::move(deps.soundOutput) : makeGstSoundOutput();
+    return std::make_unique<GeneralPlayer>(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel),
+                                           std::move(output));
 }
 
 VoIPState VoIPBloc::initialStateFor(VoIPAccount& account)
@@ -117,9 +158,9 @@ Task<void> VoIPBloc::close()
     closeCallViewTimer_.stop();
     conflictRegistrationTimer_.stop();
     activeCallReconnectionTimer_.stop();
-    soundStopTimer_.stop();
     deps_.telephony.clear();
-    player_->dispose();
+    sounds_.close();
+    autoAnswer_.close();
     co_await AbstractInternetBloc::close();
 }
 
@@ -144,7 +185,7 @@ bool VoIPBloc::isTickerRunning() const
     return tickTimer_.isActive();
 }
 
-std::optional<std::string> VoIPBloc::idOfSession(const sip::Session* session) const
+std::optional<std::string> VoIPBloc::idOfSession(const calls::CallSession* session) const
 {
     auto it = sessionIds_.find(session);
     if (it == sessionIds_.end())
@@ -154,7 +195,7 @@ std::optional<std::string> VoIPBloc::idOfSession(const sip::Session* session) co
 
 // ---- SIP callbacks -------------------------------------------------------
 
-std::optional<std::string> VoIPBloc::headerValue(const sip::Session& session, std::string_view name)
+std::optional<std::string> VoIPBloc::headerValue(const calls::CallSession& session, std::string_view name)
 {
     try {
         auto values = session.requestHeaderValues(name);
@@ -166,17 +207,17 @@ std::optional<std::string> VoIPBloc::headerValue(const sip::Session& session, st
     return std::nullopt;
 }
 
-std::string VoIPBloc::remoteNumber(const sip::Session& session)
+std::string VoIPBloc::remoteNumber(const calls::CallSession& session)
 {
     const auto remote = session.remoteIdentity();
-    if (!remote.uri.user.empty())
-        return remote.uri.user;
+    if (!remote.user.empty())
+        return remote.user;
     if (!remote.displayName.empty())
         return remote.displayName;
     return "Unknown";
 }
 
-std::string VoIPBloc::callIdFor(const std::shared_ptr<sip::Session>& session)
+std::string VoIPBloc::callIdFor(const std::shared_ptr<calls::CallSession>& session)
 {
     if (auto known = idOfSession(session.get()))
         return *known;
@@ -201,17 +242,26 @@ std::string VoIPBloc::callIdFor(const std::shared_ptr<sip::Session>& session)
     return id;
 }
 
-void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event)
+void VoIPBloc::callStateChanged(const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event)
 {
     log.d(this, "callStateChanged: calls:" + std::to_string(state().calls.size()) + " state:" +
-                    sip::toString(event.state));
+                    calls::toString(event.state));
+    // An offer the media cannot answer is refused here, before the agent
+    // rings: never a ringing call that fails when answered.
+    if (event.state == calls::CallState::Initiation && session->direction() == calls::Direction::Incoming) {
+        if (auto why = session->whyOfferIsUnanswerable()) {
+            log.w(this, "callStateChanged: incoming offer refused with 488: " + *why);
+            session->terminate(488, "Not Acceptable Here");
+            return;
+        }
+    }
     const std::string id = callIdFor(session);
     const auto* known = state().calls.find(id);
     const std::string number = known ? known->number : remoteNumber(*session);
-    const bool incoming = session->direction() == sip::Direction::Incoming;
+    const bool incoming = session->direction() == calls::Direction::Incoming;
 
     switch (event.state) {
-    case sip::CallState::Initiation: {
+    case calls::CallState::Initiation: {
         iceTimers_[id] = clock().steadyNow();
         log.d(this, "ICE_TIMER[" + id + "]: started");
         ExtendedCall call;
@@ -234,10 +284,10 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
         add(_UpdateCallsEvent{{}, std::move(calls)});
         break;
     }
-    case sip::CallState::Progress:
+    case calls::CallState::Progress:
         add(_ConnectingCallVoIPEvent{{{}, id, number}});
         break;
-    case sip::CallState::Connecting:
+    case calls::CallState::Connecting:
         if (auto it = iceTimers_.find(id); it != iceTimers_.end())
             log.d(this, "ICE_TIMER[" + id + "]: CONNECTING after " +
                             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -245,7 +295,7 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
                                                .count()) +
                             "ms");
         break;
-    case sip::CallState::Confirmed:
+    case calls::CallState::Confirmed:
         if (auto it = iceTimers_.find(id); it != iceTimers_.end()) {
             log.d(this, "ICE_TIMER[" + id + "]: CONFIRMED (established) after " +
                             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -255,10 +305,10 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
             iceTimers_.erase(it);
         }
         break;
-    case sip::CallState::Ended:
-    case sip::CallState::Failed:
+    case calls::CallState::Ended:
+    case calls::CallState::Failed:
         if (auto it = iceTimers_.find(id); it != iceTimers_.end()) {
-            log.d(this, "ICE_TIMER[" + id + "]: " + sip::toString(event.state) + " (never confirmed) after " +
+            log.d(this, "ICE_TIMER[" + id + "]: " + calls::toString(event.state) + " (never confirmed) after " +
                             std::to_string(std::chrono::duration_cast<std::chrono::milliseconds>(
                                                clock().steadyNow() - it->second)
                                                .count()) +
@@ -266,11 +316,11 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
             iceTimers_.erase(it);
         }
         break;
-    case sip::CallState::Muted:
+    case calls::CallState::Muted:
         log.d(this, "callStateChanged: muted " + id);
         add(_MuteCallVoipEvent{{{}, id, number}});
         return;
-    case sip::CallState::Unmuted:
+    case calls::CallState::Unmuted:
         log.d(this, "callStateChanged: unmuted " + id);
         add(_UnmuteCallVoipEvent{{{}, id, number}});
         return;
@@ -280,31 +330,31 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<sip::Session>& session, co
 
     if (incoming) {
         log.d(this, std::string("callStateChanged: incoming direction: incoming, callState: ") +
-                        sip::toString(event.state));
+                        calls::toString(event.state));
         incomingCall(id, number, session, event);
     } else {
         log.d(this, std::string("callStateChanged: outgoing direction: outgoing, callState: ") +
-                        sip::toString(event.state));
+                        calls::toString(event.state));
         outgoingCall(id, number, session, event);
     }
     if (isEndState(event.state))
         sessionIds_.erase(session.get());
 }
 
-void VoIPBloc::newReinvite(const std::shared_ptr<sip::Session>&, const sip::Message&)
+void VoIPBloc::newReinvite(const std::shared_ptr<calls::CallSession>&)
 {
     log.d(this, "onNewReinvite");
 }
 
-void VoIPBloc::registrationStateChanged(sip::RegistrationState regState, const sip::Cause& cause)
+void VoIPBloc::registrationStateChanged(calls::RegistrationState regState, const calls::Cause& cause)
 {
-    log.d(this, std::string("registrationStateChanged: state:") + sip::toString(regState) + " cause:" +
+    log.d(this, std::string("registrationStateChanged: state:") + calls::toString(regState) + " cause:" +
                     std::to_string(cause.statusCode) + " " + cause.reasonPhrase);
     if (isClosed()) {
         log.w(this, "registrationStateChanged: ignore sipua event due to bloc is closed");
         return;
     }
-    if (regState == sip::RegistrationState::Registered) {
+    if (regState == calls::RegistrationState::Registered) {
         conflictRegistrationTimer_.stop();
         add(_TransportRegistrationStatusChangedEvent{{}, KamailioRegistrationStatus::registered});
         return;
@@ -327,56 +377,29 @@ void VoIPBloc::registrationStateChanged(sip::RegistrationState regState, const s
     });
 }
 
-void VoIPBloc::transportStateChanged(sip::TransportState transport, const sip::Cause& cause)
+void VoIPBloc::transportStateChanged(calls::TransportState transport, const calls::Cause& cause)
 {
-    log.d(this, std::string("transportStateChanged:state:") + sip::toString(transport) + ", cause:" +
+    log.d(this, std::string("transportStateChanged:state:") + calls::toString(transport) + ", cause:" +
                     cause.reasonPhrase);
     if (isClosed()) {
         log.w(this, "transportStateChanged: ignore sipua event due to bloc is closed");
         return;
     }
     switch (transport) {
-    case sip::TransportState::Connected:
+    case calls::TransportState::Connected:
         add(_TransportConnectedEvent{});
         break;
-    case sip::TransportState::Disconnected:
+    case calls::TransportState::Disconnected:
         if (cause.reasonPhrase != "close by local")
             add(_TransportDisconnectedEvent{});
         break;
-    case sip::TransportState::Connecting:
+    case calls::TransportState::Connecting:
         add(_TransportConnectingEvent{});
         break;
     }
 }
 
-// ---- Sounds and ticker ---------------------------------------------------
-
-void VoIPBloc::playSound(const std::string& file, bool loop, bool asset)
-{
-    ++soundGeneration_;
-    soundStopTimer_.stop();
-    if (asset)
-        player_->playAsset(file);
-    else
-        player_->play(file, loop);
-}
-
-void VoIPBloc::stopSound()
-{
-    ++soundGeneration_;
-    soundStopTimer_.stop();
-    player_->stop();
-}
-
-void VoIPBloc::stopSoundLater(std::chrono::milliseconds delay)
-{
-    soundStopTimer_.startSingleShot(delay, [this, generation = soundGeneration_] {
-        if (generation == soundGeneration_)
-            player_->stop();
-        else
-            log.d(this, "stop of an earlier sound skipped");
-    });
-}
+// ---- Ringing calls and ticker ---------------------------------------------------
 
 bool VoIPBloc::anotherCallRings(const std::string& exceptId) const
 {
@@ -480,12 +503,12 @@ bool VoIPBloc::isDeclineCall() const
 }
 
 void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
-                            const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event)
+                            const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event)
 {
-    log.d(this, "_incomingCall: id:" + id + " number:" + number + " state:" + sip::toString(event.state));
+    log.d(this, "_incomingCall: id:" + id + " number:" + number + " state:" + calls::toString(event.state));
     try {
         switch (event.state) {
-        case sip::CallState::Initiation: {
+        case calls::CallState::Initiation: {
             setClientDataFromCallHeaders(*session, number);
             const auto& user = state().user;
             if (auto stored = deps_.account.currentUser(); stored && stored->appStatus != user.appStatus)
@@ -528,8 +551,8 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
                             return;
                         deps_.sip.prefetchTurnConfig();
                         const auto s = settings();
-                        player_->setRingtoneVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
-                        playSound(s.notificationsAndSoundsSettings.ringtoneFileName, true);
+                        sounds_.setVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
+                        sounds_.play(s.notificationsAndSoundsSettings.ringtoneFileName, true);
                         startTicker();
                         add(_IncomingCallVoIPEvent{{{}, id, number}});
                     },
@@ -548,19 +571,19 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
             add(_IncomingCallVoIPEvent{{{}, id, number}});
             return;
         }
-        case sip::CallState::Ended:
-        case sip::CallState::Failed: {
+        case calls::CallState::Ended:
+        case calls::CallState::Failed: {
             // The ringtone belongs to every ringing call: it stops only when
             // no other incoming call still rings.
             if (!anotherCallRings(id))
-                stopSoundLater(std::chrono::milliseconds(500));
+                sounds_.stopLater(std::chrono::milliseconds(500));
             const auto& active = state().activeCall;
-            const bool keep = event.state == sip::CallState::Failed && !(active && active->id == id);
+            const bool keep = event.state == calls::CallState::Failed && !(active && active->id == id);
             add(_EndCallVoIPEvent{{{}, id, number}, keep});
             return;
         }
-        case sip::CallState::Confirmed:
-            stopSound();
+        case calls::CallState::Confirmed:
+            sounds_.stop();
             startAudioMonitoringIfNeeded(session, id);
             add(_ProgressCallVoIPEvent{{{}, id, number}});
             return;
@@ -582,7 +605,7 @@ Task<void> VoIPBloc::_incomingCallVoIPEvent(const _IncomingCallVoIPEvent& event,
 
     IncomingCallNotification n;
     n.id = id;
-    n.title = "Incoming call from " + name.value_or(number);
+    n.title = QCoreApplication::translate("VoIPBloc", "Incoming call from").toStdString() + " " + name.value_or(number);
     n.onAccept = [this, id, g = guard()] {
         if (g.isOpen())
             add(AcceptCallControlVoIPEvent{{{}, id}, false});
@@ -648,55 +671,59 @@ Task<void> VoIPBloc::_incomingCallVoIPEvent(const _IncomingCallVoIPEvent& event,
 // ---- Outgoing road -------------------------------------------------------
 
 void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
-                            const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event)
+                            const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event)
 {
-    log.d(this, "_outgoingCall: id:" + id + " number:" + number + " state:" + sip::toString(event.state));
+    log.d(this, "_outgoingCall: id:" + id + " number:" + number + " state:" + calls::toString(event.state));
     try {
         if (deps_.powerDialer && deps_.powerDialer->isRunning()) {
             if (const auto* c = state().calls.find(id); c && c->extendedType == ExtendedCallTypes::outgoing)
                 deps_.powerDialer->pause(true);
         }
         const auto s = settings();
-        player_->setRingtoneVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
+        sounds_.setVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
         const bool beeps = s.notificationsAndSoundsSettings.isCallSoundNotificationEnabled;
         switch (event.state) {
-        case sip::CallState::Initiation:
+        case calls::CallState::Initiation:
             startTicker();
             add(_OutgoingCallVoIPEvent{{{}, id, number}});
             break;
-        case sip::CallState::Progress:
-            if (event.cause.statusCode == 180)
-                playSound("ringing.mp3", true);
-            else if (event.cause.statusCode == 183)
-                stopSound();
+        case calls::CallState::Progress:
+            // The local ringback plays until the network's own tones or
+            // announcements are heard; a 183 alone does not say they come.
+            if (event.cause.statusCode == 180 && !earlyMediaHeard_.contains(id))
+                sounds_.play("ringing.mp3", true);
             break;
-        case sip::CallState::Connecting:
+        case calls::CallState::Stream:
+            if (!session->isEstablished() && earlyMediaHeard_.insert(id).second)
+                sounds_.stop();
+            break;
+        case calls::CallState::Connecting:
             add(_ConnectingCallVoIPEvent{{{}, id, number}});
             break;
-        case sip::CallState::Confirmed:
+        case calls::CallState::Confirmed:
             if (beeps) {
-                playSound("beep-start.wav", false, true);
-                stopSoundLater(std::chrono::milliseconds(500));
+                sounds_.playAsset("beep-start.wav");
+                sounds_.stopLater(std::chrono::milliseconds(500));
             } else {
-                stopSound();
+                sounds_.stop();
             }
             startAudioMonitoringIfNeeded(session, id);
             startTicker();
             add(_ProgressCallVoIPEvent{{{}, id, number}});
             break;
-        case sip::CallState::Ended:
-        case sip::CallState::Failed:
-            if (event.originator == sip::Originator::Remote && event.cause.statusCode == 486) {
+        case calls::CallState::Ended:
+        case calls::CallState::Failed:
+            if (event.originator == calls::Originator::Remote && event.cause.statusCode == 486) {
                 add(_BusyCallControlVoipEvent{{{}, id}, state().extendedType});
             } else if (state().extendedType == ExtendedCallTypes::deepLinkSpy &&
                        (event.cause.statusCode == 404 || event.cause.statusCode == 603)) {
                 present(VoIPPresentationEvent{VoIPError::connectToSpyError});
                 add(_EndCallVoIPEvent{{{}, id, number}, false});
             } else {
-                stopSound();
+                sounds_.stop();
                 if (beeps) {
-                    playSound("beep-end.wav", false, true);
-                    stopSoundLater(std::chrono::milliseconds(500));
+                    sounds_.playAsset("beep-end.wav");
+                    sounds_.stopLater(std::chrono::milliseconds(500));
                 }
                 add(_EndCallVoIPEvent{{{}, id, number}, false});
             }
@@ -844,13 +871,13 @@ Task<void> VoIPBloc::_acceptCallControlVoIPEvent(const AcceptCallControlVoIPEven
         for (const auto& [cid, c] : state().calls)
             if (c.extendedStatus == ExtendedCallStatuses::progress)
                 inConversation.push_back(cid);
-        for (const auto& hid : callIdsToHoldOnAccept(id, inConversation, holdSentIds(), state().previousActiveCallId))
+        for (const auto& hid : callIdsToHoldOnAccept(id, inConversation, hold_.holdSentIds(), state().previousActiveCallId))
             add(HoldCallControlVoipEvent{{{}, hid}});
         add(UnmuteCallControlVoipEvent{{{}, id}, false});
         add(EndSpyCallEvent{});
         auto turn = co_await deps_.sip.consumePrefetchedOrFetchTurnConfig();
         const auto v = settings().voIPSettings;
-        sip::CallOptions options;
+        calls::AnswerOptions options;
         options.mediaOptions = deps_.sip.getCallOptions(v.autoGainControl, v.echoCancellation, v.noiseSuppression);
         if (turn && turn->is_object() && turn->contains("pcConfig"))
             options.mediaOptions["pcConfig"] = (*turn)["pcConfig"];
@@ -888,8 +915,8 @@ Task<void> VoIPBloc::_declineCallControlVoIPEvent(const DeclineCallControlVoIPEv
     // The agent's own "no" when nothing else is going on is 603; every other
     // decline (busy agent, the engine's rules) is 486.
     const int status = (!inConversation && event.userInitiated) ? 603 : 486;
-    const auto sipState = call.call ? call.call->state() : sip::CallState::Failed;
-    log.d(this, "_declineCallControlVoIPEvent id:" + id + " callState: " + sip::toString(sipState) +
+    const auto sipState = call.call ? call.call->state() : calls::CallState::Failed;
+    log.d(this, "_declineCallControlVoIPEvent id:" + id + " callState: " + calls::toString(sipState) +
                     " declineStatus: " + std::to_string(status));
     if (isEndState(sipState) || (call.call && call.call->isEnded())) {
         add(_EndCallVoIPEvent{{{}, id, call.number}, false});
@@ -905,7 +932,7 @@ Task<void> VoIPBloc::_declineCallControlVoIPEvent(const DeclineCallControlVoIPEv
         if (deps_.host)
             deps_.host->refreshCallHistory();
         if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(call, sip::CallState::Failed);
+            deps_.powerDialer->onCallRemoved(call, calls::CallState::Failed);
     } catch (const std::exception& e) {
         log.e(this, "_declineCallControlVoIPEvent: id:" + id + " calls:" + std::to_string(state().calls.size()), e);
         add(_EndCallVoIPEvent{{{}, id, call.number}, false});
@@ -984,8 +1011,8 @@ Task<void> VoIPBloc::_endCallControlVoIPEvent(const EndCallControlVoIPEvent& eve
         co_return;
     }
     const ExtendedCall call = *found;
-    const auto sipState = call.call ? call.call->state() : sip::CallState::Failed;
-    log.d(this, "_endCallControlVoIPEvent id:" + id + " callState: " + sip::toString(sipState));
+    const auto sipState = call.call ? call.call->state() : calls::CallState::Failed;
+    log.d(this, "_endCallControlVoIPEvent id:" + id + " callState: " + calls::toString(sipState));
     if (isEndState(sipState) || !call.call || call.call->isEnded()) {
         add(_EndCallVoIPEvent{{{}, id, call.number}, false});
         co_return;
@@ -1033,8 +1060,9 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
         withActive.activeCall = ended;
         emitter(withActive);
     }
-    const auto sipState = ended.call ? ended.call->state() : sip::CallState::Ended;
+    const auto sipState = ended.call ? ended.call->state() : calls::CallState::Ended;
     if (state().calls.empty()) {
+        log.d(this, "_endCallVoIPEvent: no calls left");
         stopTicker();
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(ended, sipState);
@@ -1042,7 +1070,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
         if (deps_.host)
             deps_.host->setMicrophoneMuted(false);
     } else if (state().activeCall && state().activeCall->id == id) {
-        add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, sipState != sip::CallState::Failed});
+        add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, sipState != calls::CallState::Failed});
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(ended, sipState);
     }
@@ -1057,10 +1085,10 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
 Task<void> VoIPBloc::_endAllCalls(const EndAllCallsVoIPEvent&, Emitter<VoIPState>&)
 {
     log.d(this, "_endAllCalls");
-    stopSound();
+    sounds_.stop();
     for (const auto& [id, c] : state().calls) {
         if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(c, sip::CallState::Ended);
+            deps_.powerDialer->onCallRemoved(c, calls::CallState::Ended);
         add(EndCallControlVoIPEvent{{{}, id}, false});
         add(_EndCallVoIPEvent{{{}, id, c.number}, false});
     }

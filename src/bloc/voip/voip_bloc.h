@@ -5,10 +5,17 @@
 // and notification.
 
 #include "bloc/bloc/abstract_internet_bloc.h"
+#include "bloc/voip/auto_answer.h"
+#include "bloc/voip/call_message_router.h"
+#include "bloc/voip/call_sounds.h"
+#include "bloc/voip/capture_watchdog.h"
+#include "bloc/voip/hold_coordinator.h"
+#include "bloc/voip/power_dialer_hook.h"
+#include "bloc/voip/transfer_tracker.h"
 #include "bloc/voip/voip_events.h"
 #include "bloc/voip/voip_ports.h"
 #include "bloc/voip/voip_state.h"
-#include "platform/sip/user_agent.h"
+#include "repositories/sip/call_session.h"
 
 #include <chrono>
 #include <functional>
@@ -48,7 +55,7 @@ struct VoIPBlocDeps {
     VoIPPowerDialerControl* powerDialerControl = nullptr;
 };
 
-class VoIPBloc : public AbstractInternetBloc<VoIPState, VoIPPresentationEvent>, public sip::Listener {
+class VoIPBloc : public AbstractInternetBloc<VoIPState, VoIPPresentationEvent>, public calls::CallListener {
 public:
     // Fails without a signed-in agent.
     explicit VoIPBloc(VoIPBlocDeps deps);
@@ -60,11 +67,11 @@ public:
     static constexpr int kMaxCalls = 5;
     static constexpr std::chrono::seconds kAcceptThrottle{5};
 
-    // sip::Listener
-    void transportStateChanged(sip::TransportState state, const sip::Cause& cause) override;
-    void registrationStateChanged(sip::RegistrationState state, const sip::Cause& cause) override;
-    void callStateChanged(const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event) override;
-    void newReinvite(const std::shared_ptr<sip::Session>& session, const sip::Message& request) override;
+    // calls::CallListener: the SIP user agent's reports
+    void transportStateChanged(calls::TransportState state, const calls::Cause& cause) override;
+    void registrationStateChanged(calls::RegistrationState state, const calls::Cause& cause) override;
+    void callStateChanged(const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event) override;
+    void newReinvite(const std::shared_ptr<calls::CallSession>& session) override;
 
     static bool shouldThrottleAcceptCall(std::optional<SteadyTime> lastAccept, SteadyTime now);
     // The calls to hold when `acceptedId` is answered, in order.
@@ -75,26 +82,22 @@ public:
     // The settings-based decline of a new incoming call.
     bool isDeclineCall() const;
     // The id a session is known by in the table (also after it ended).
-    std::optional<std::string> idOfSession(const sip::Session* session) const;
-    GeneralPlayer& player() { return *player_; }
+    std::optional<std::string> idOfSession(const calls::CallSession* session) const;
+    GeneralPlayer& player() { return sounds_.player(); }
     bool isTickerRunning() const;
 
 private:
     static VoIPState initialStateFor(VoIPAccount& account);
-    std::string callIdFor(const std::shared_ptr<sip::Session>& session);
-    static std::optional<std::string> headerValue(const sip::Session& session, std::string_view name);
-    static std::string remoteNumber(const sip::Session& session);
-    void incomingCall(const std::string& id, const std::string& number, const std::shared_ptr<sip::Session>& session,
-                      const sip::CallStateEvent& event);
-    void outgoingCall(const std::string& id, const std::string& number, const std::shared_ptr<sip::Session>& session,
-                      const sip::CallStateEvent& event);
+    std::string callIdFor(const std::shared_ptr<calls::CallSession>& session);
+    static std::optional<std::string> headerValue(const calls::CallSession& session, std::string_view name);
+    static std::string remoteNumber(const calls::CallSession& session);
+    void incomingCall(const std::string& id, const std::string& number, const std::shared_ptr<calls::CallSession>& session,
+                      const calls::CallStateEvent& event);
+    void outgoingCall(const std::string& id, const std::string& number, const std::shared_ptr<calls::CallSession>& session,
+                      const calls::CallStateEvent& event);
     void decline(const std::string& id, const std::string& why);
 
-    // Sounds. Every play starts a new generation; a stop scheduled for an
-    // older generation does nothing, so it never silences a newer sound.
-    void playSound(const std::string& file, bool loop, bool asset = false);
-    void stopSound();
-    void stopSoundLater(std::chrono::milliseconds delay);
+    static std::unique_ptr<GeneralPlayer> makePlayer(VoIPBlocDeps& deps);
     bool anotherCallRings(const std::string& exceptId) const;
 
     void startTicker();
@@ -142,8 +145,6 @@ private:
 
     // ---- Hold, mute, capture restart, transfers, DTMF, switching (voip_bloc_in_call.cpp)
     void registerInCallHandlers();
-    // What became of a hold or unhold request.
-    enum class HoldRequestResult { sent, queued, notNeeded };
     Task<void> _muteCallControlVoipEvent(const MuteCallControlVoipEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _setNativeMutedToCallVoIPEvent(const _SetNativeMutedToCallVoIPEvent& event,
                                               Emitter<VoIPState>& emitter);
@@ -155,51 +156,22 @@ private:
     Task<void> _setActiveCallNumberAfterTransferEvent(const SetActiveCallNumberAfterTransferEvent& event,
                                                       Emitter<VoIPState>& emitter);
     Task<void> _sendDTMFVoipEvent(const SendDTMFVoipEvent& event, Emitter<VoIPState>& emitter);
-    void onHoldAnswered(const std::string& id);
-    // A queued request with no re-INVITE of ours to wait for (the far side's,
-    // or one sent for another reason, is in flight) is asked again later.
-    void retryQueuedLater(const std::string& id);
-    void onUnholdAnswered(const std::string& id);
-    void applyInboundAudio(const std::string& id);
-    void startCaptureCheck(const std::string& id);
-    Task<void> restartCaptureIfStalled(std::string id);
-    Task<void> checkCapture(std::string id, CallbackGuard alive);
+    // The hold coordinator's ports.
+    bool requestHold(const std::string& id, bool hold, std::function<void()> onAnswer);
+    std::optional<HoldCoordinator::Flags> holdFlags(const std::string& id) const;
+    void setInboundAudio(const std::string& id, bool enabled);
+    bool isActiveCall(const std::string& id) const;
+    // The capture watchdog's ports.
+    Task<std::optional<std::int64_t>> outboundPacketsSent(std::string id);
+    bool mayRestartCapture(const std::string& id) const;
+    void restartCapture(const std::string& id);
     bool isCaptureRestartAllowed(const std::string& id, const ExtendedCall& call) const;
     Task<void> muteMicrophone(ExtendedCall call, bool mute);
-    // Follows a REFER until it is accepted, fails or times out; on
-    // acceptance the calls of `endIds` are ended.
-    void watchTransfer(const std::string& name, const std::shared_ptr<sip::ReferSubscriber>& subscriber,
-                       std::vector<std::string> endIds);
-    void finishTransfer(std::uint64_t serial, const std::string& name, const std::string& outcome, bool accepted,
-                        const std::vector<std::string>& endIds);
-    // The calls a hold re-INVITE went out for and no unhold since.
-    std::vector<std::string> holdSentIds() const;
     // Forgets the in-call bookkeeping of a call that left the table.
     void forgetInCall(const std::string& id);
-    // How long a transfer may wait for the far side's verdict before the
-    // agent is told it failed.
-    static constexpr std::chrono::seconds kTransferTimeout{60};
-    static constexpr std::chrono::milliseconds kCaptureSampleInterval{500};
-    static constexpr std::chrono::milliseconds kQueuedRetryInterval{500};
-    static constexpr int kCaptureRestartAttempts = 3;
 
     // ---- Auto answer and the call-quality monitor (voip_bloc_auto_answer.cpp)
     void registerAutoAnswerHandlers();
-public:
-    // The queued incoming call (ringing, not answered) that began first.
-    static std::optional<std::string> firstQueuedIncomingCallId(const CallMap& calls);
-    // Whether a countdown may run for `id`: it is the one under countdown, or,
-    // with none under countdown, the first queued incoming call.
-    static bool shouldStartAutoAnswerForCall(const std::optional<std::string>& autoAnswerCallId,
-                                             const CallMap& calls, const std::string& id);
-    // Whether the agent may be answered for: enabled, Online, no other call in
-    // conversation, and the pause after the last conversation is over.
-    static bool canStartAutoAnswer(const AppStatus& status, const CallMap& calls, const std::string& id,
-                                   std::optional<SteadyTime> lastConversationEnd, SteadyTime now,
-                                   const EffectiveAutoAnswerSettings& settings);
-    static constexpr std::chrono::milliseconds kAutoAnswerTick{50};
-
-private:
     Task<void> _autoAcceptCallVoIPEvent(const _AutoAcceptCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _autoDeclineCallVoIPEvent(const _AutoDeclineCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _autoCallVoIPEvent(const _AutoCallVoIPEvent& event, Emitter<VoIPState>& emitter);
@@ -209,15 +181,13 @@ private:
                                                   Emitter<VoIPState>& emitter);
     Task<void> _completeAutoAnswerVoIPEvent(const _CompleteAutoAnswerVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _cancelAutoAnswerVoIPEvent(const _CancelAutoAnswerVoIPEvent& event, Emitter<VoIPState>& emitter);
-    void cancelAutoAnswerTimer();
-    void scheduleAutoAnswerBeep(std::int64_t delaySeconds);
     void playAutoAnswerBeep();
     // The incoming road hands a ringing call to the countdown.
     void startAutoAnswerIfAllowed(const std::string& id, const CallMap& calls);
     // A call that ends after it was in conversation starts the pause of auto answer.
     void noteCallEndedForAutoAnswer(const std::string& id, bool wasConversation);
     // Watches the call's audio once its media is established.
-    void startAudioMonitoringIfNeeded(const std::shared_ptr<sip::Session>& session, const std::string& id);
+    void startAudioMonitoringIfNeeded(const std::shared_ptr<calls::CallSession>& session, const std::string& id);
     void stopAudioMonitoring(const std::string& id);
 
     // ---- Caller data, listen-in, hooks, remote settings, relay switch (voip_bloc_hooks.cpp)
@@ -227,16 +197,15 @@ private:
     // `listenIn`, the confirmed listen-in links (after the agent started).
     void subscribeHookSources(bool listenIn);
     void cancelHookSources();
-    void setClientDataFromCallHeaders(const sip::Session& session, const std::string& number);
+    void setClientDataFromCallHeaders(const calls::CallSession& session, const std::string& number);
     bool hasCalls() const;
     // Puts a changed call into the table, into the calls being set up when
     // it is one of them, and into the active call when it is that one.
     void putCall(const ExtendedCall& changed, Emitter<VoIPState>& emitter);
     void updateCallBySipCallId(const std::string& sipCallId, Emitter<VoIPState>& emitter,
                                const std::function<void(ExtendedCall&)>& change);
-    // Whether a MESSAGE may change the call with this SIP Call-ID: the call
-    // is in the table and the MESSAGE is not part of another call's dialog.
-    bool messageBelongsToCall(const sip::Message& request, const std::string& sipCallId) const;
+    // The calls as the MESSAGE router sees them.
+    std::vector<CallMessageRouter::Dialog> messageDialogs() const;
     Task<void> onListenInLink(ListenInLink link);
 
     Task<void> _contactBookLoadedVoIPEvent(const _ContactBookLoadedVoIPEvent& event, Emitter<VoIPState>& emitter);
@@ -252,17 +221,9 @@ private:
     Task<void> _spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
 
 public:
-    // sip::Listener: a MESSAGE of the telephony platform about one of the
+    // calls::CallListener: a MESSAGE of the telephony platform about one of the
     // calls (its reports id or its forwarding scheme).
-    void newMessage(const sip::Message& request) override;
-    // (SIP Call-ID, reports id) of a decoded MESSAGE body that names both as
-    // non-empty texts; none otherwise.
-    static std::optional<std::pair<std::string, std::string>>
-    reportsUniqueIdFromMessage(const nlohmann::ordered_json& body);
-    // The power-dialer hook: every path that takes a call out of the table
-    // reports it here (through deps.powerDialer->onCallRemoved); it acts once
-    // per call, whichever path reports first.
-    void powerDialerCallEnded(const ExtendedCall& call, sip::CallState finalState);
+    void newMessage(const calls::CallMessage& request) override;
 
 protected:
     void onResumedLifecycle() override;
@@ -271,56 +232,35 @@ protected:
 private:
 
     VoIPBlocDeps deps_;
-    std::unique_ptr<GeneralPlayer> player_;
     std::map<std::string, SteadyTime> acceptTimes_;
     std::map<std::string, SteadyTime> iceTimers_;
     // The id each live session was entered under: an "X-Uniqueid" repeated
     // by a second INVITE must not take over the call that holds it.
-    std::map<const sip::Session*, std::string> sessionIds_;
+    std::map<const calls::CallSession*, std::string> sessionIds_;
     std::vector<Task<void>> background_;
     Timer& tickTimer_;
     Timer& closeCallViewTimer_;
     Timer& conflictRegistrationTimer_;
     Timer& activeCallReconnectionTimer_;
-    Timer& soundStopTimer_;
     int tickCount_ = 0;
     int ringLimit_ = 0;
-    std::uint64_t soundGeneration_ = 0;
+    CallSounds sounds_;
+    // Outgoing calls whose far side's early media is heard: no local ringback.
+    std::set<std::string> earlyMediaHeard_;
 
     // ---- In-call bookkeeping (voip_bloc_in_call.cpp)
-    // Calls put on hold by a sent hold re-INVITE, with the time it went out.
-    std::map<std::string, SteadyTime> holdTimes_;
-    // Calls whose received audio is switched off.
-    std::set<std::string> heldCalls_;
-    // Unholds waiting for the answer to the hold in flight, and the reverse.
-    std::set<std::string> pendingUnholds_;
-    std::set<std::string> pendingHolds_;
-    // Calls with a hold or unhold re-INVITE of ours unanswered.
-    std::set<std::string> reinvitesInFlight_;
-    std::set<std::string> captureRestartsRunning_;
-    std::set<std::string> captureRestartsRequestedAgain_;
-    // Transfers still waiting for the far side, by serial, with their time-out.
-    std::map<std::uint64_t, Clock::TimerId> transfers_;
-    std::uint64_t nextTransfer_ = 0;
-    // Stops the capture checks when the engine closes.
-    std::stop_source inCallStop_;
+    TransferTracker transfers_;
+    CaptureWatchdog capture_;
+    HoldCoordinator hold_;
 
     // ---- Auto-answer bookkeeping (voip_bloc_auto_answer.cpp)
-    Timer* autoAnswerProgressTimer_ = nullptr;
-    Timer* autoAnswerBeepTimer_ = nullptr;
-    SteadyTime autoAnswerStart_{};
-    std::int64_t autoAnswerDelaySeconds_ = 0;
-    // When the last call that was in conversation left the table.
-    std::optional<SteadyTime> lastConversationEnd_;
+    AutoAnswer autoAnswer_;
 
     // ---- Hook bookkeeping (voip_bloc_hooks.cpp)
-    // The power dialer as the application gave it; deps_.powerDialer is the
-    // hook in front of it.
-    VoIPPowerDialer* powerDialerInner_ = nullptr;
-    std::unique_ptr<VoIPPowerDialer> powerDialerHook_;
-    // Calls (by uuid) the power-dialer hook has run for.
-    std::set<std::string> powerDialerReported_;
-    Timer* powerDialerRetryTimer_ = nullptr;
+    // In front of the power dialer the application gave; deps_.powerDialer
+    // points to it.
+    PowerDialerHook powerDialer_;
+    CallMessageRouter messages_;
     bool pendingRemoteVoIPSettings_ = false;
     std::function<void()> cancelContactBook_, cancelRemoteSettings_, cancelTurnSwitch_, cancelListenIn_;
 };

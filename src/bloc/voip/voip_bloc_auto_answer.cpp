@@ -2,7 +2,7 @@
 
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "services/audio/general_player.h"
 
@@ -15,15 +15,13 @@ namespace {
 
 bool isQueued(const ExtendedCall& c)
 {
-    return c.extendedStatus == ExtendedCallStatuses::connecting || c.extendedStatus == ExtendedCallStatuses::init;
+    return AutoAnswer::isQueued(c);
 }
 
 } // namespace
 
 void VoIPBloc::registerAutoAnswerHandlers()
 {
-    autoAnswerProgressTimer_ = &addTimer();
-    autoAnswerBeepTimer_ = &addTimer();
     on<_AutoAcceptCallVoIPEvent>(&VoIPBloc::_autoAcceptCallVoIPEvent);
     on<_AutoDeclineCallVoIPEvent>(&VoIPBloc::_autoDeclineCallVoIPEvent);
     on<_AutoCallVoIPEvent>(&VoIPBloc::_autoCallVoIPEvent);
@@ -34,59 +32,23 @@ void VoIPBloc::registerAutoAnswerHandlers()
     on<_CancelAutoAnswerVoIPEvent>(&VoIPBloc::_cancelAutoAnswerVoIPEvent);
 }
 
-// ---- Rules -----------------------------------------------------------------
-
-std::optional<std::string> VoIPBloc::firstQueuedIncomingCallId(const CallMap& calls)
-{
-    const ExtendedCall* first = nullptr;
-    for (const auto& [id, c] : calls)
-        if (c.extendedType == ExtendedCallTypes::incoming && isQueued(c) && (!first || c.callStart < first->callStart))
-            first = &c;
-    if (!first)
-        return std::nullopt;
-    return first->id;
-}
-
-bool VoIPBloc::shouldStartAutoAnswerForCall(const std::optional<std::string>& autoAnswerCallId, const CallMap& calls,
-                                            const std::string& id)
-{
-    if (autoAnswerCallId)
-        return *autoAnswerCallId == id;
-    return firstQueuedIncomingCallId(calls) == id;
-}
-
-bool VoIPBloc::canStartAutoAnswer(const AppStatus& status, const CallMap& calls, const std::string& id,
-                                  std::optional<SteadyTime> lastConversationEnd, SteadyTime now,
-                                  const EffectiveAutoAnswerSettings& settings)
-{
-    if (!settings.isEnabled || status.id != AppStatus::online().id)
-        return false;
-    for (const auto& [cid, c] : calls)
-        if (cid != id && c.extendedStatus == ExtendedCallStatuses::progress)
-            return false;
-    if (lastConversationEnd &&
-        now - *lastConversationEnd < std::chrono::seconds(std::max<std::int64_t>(0, settings.timeoutBetweenCallsInSeconds)))
-        return false;
-    return true;
-}
-
 // ---- Hooks of the call roads ----------------------------------------------
 
 void VoIPBloc::startAutoAnswerIfAllowed(const std::string& id, const CallMap& calls)
 {
-    if (shouldStartAutoAnswerForCall(state().autoAnswerCallId, calls, id))
+    if (AutoAnswer::shouldStartForCall(state().autoAnswerCallId, calls, id))
         add(_StartAutoAnswerVoIPEvent{{}, id});
 }
 
 void VoIPBloc::noteCallEndedForAutoAnswer(const std::string& id, bool wasConversation)
 {
     if (wasConversation)
-        lastConversationEnd_ = clock().steadyNow();
+        autoAnswer_.noteConversationEnded();
     if (state().autoAnswerCallId == id)
         add(_CancelAutoAnswerVoIPEvent{});
 }
 
-void VoIPBloc::startAudioMonitoringIfNeeded(const std::shared_ptr<sip::Session>& session, const std::string& id)
+void VoIPBloc::startAudioMonitoringIfNeeded(const std::shared_ptr<calls::CallSession>& session, const std::string& id)
 {
     if (!deps_.audioMonitor || !session)
         return;
@@ -105,32 +67,13 @@ void VoIPBloc::stopAudioMonitoring(const std::string& id)
 
 // ---- Countdown ---------------------------------------------------------------
 
-void VoIPBloc::cancelAutoAnswerTimer()
-{
-    if (autoAnswerProgressTimer_)
-        autoAnswerProgressTimer_->stop();
-    if (autoAnswerBeepTimer_)
-        autoAnswerBeepTimer_->stop();
-}
-
-void VoIPBloc::scheduleAutoAnswerBeep(std::int64_t delaySeconds)
-{
-    const auto wait = delaySeconds > 1 ? std::chrono::seconds(delaySeconds - 1) : std::chrono::seconds(0);
-    autoAnswerBeepTimer_->startSingleShot(wait, [this, g = guard()] {
-        if (!g.isOpen() || isClosed())
-            return;
-        if (state().autoAnswerCallId)
-            playAutoAnswerBeep();
-    });
-}
-
 void VoIPBloc::playAutoAnswerBeep()
 {
     log.d(this, "_playAutoAnswerBeep");
-    player_->setRingtoneVolume(int(settings().notificationsAndSoundsSettings.ringtoneVolumeLevel));
+    sounds_.setVolume(int(settings().notificationsAndSoundsSettings.ringtoneVolumeLevel));
     // The one player: the beep takes the place of the ringtone.
-    playSound("beep-auto-start.wav", false, true);
-    stopSoundLater(std::chrono::milliseconds(500));
+    sounds_.playAsset("beep-auto-start.wav");
+    sounds_.stopLater(std::chrono::milliseconds(500));
 }
 
 Task<void> VoIPBloc::_startAutoAnswerVoIPEvent(const _StartAutoAnswerVoIPEvent& event, Emitter<VoIPState>& emitter)
@@ -142,37 +85,17 @@ Task<void> VoIPBloc::_startAutoAnswerVoIPEvent(const _StartAutoAnswerVoIPEvent& 
         co_return;
     const auto effective =
         EffectiveAutoAnswerSettings::resolve(settings().autoAnswerSettings, state().user.autoAnswerManagedSettings);
-    const auto now = clock().steadyNow();
-    if (!canStartAutoAnswer(state().user.appStatus, state().calls, id, lastConversationEnd_, now, effective))
+    if (!autoAnswer_.mayStart(state().user.appStatus, state().calls, id, effective))
         co_return;
     // A countdown of another call is never replaced; the same call starts over.
-    if (!shouldStartAutoAnswerForCall(state().autoAnswerCallId, state().calls, id))
+    if (!AutoAnswer::shouldStartForCall(state().autoAnswerCallId, state().calls, id))
         co_return;
-    cancelAutoAnswerTimer();
-    autoAnswerDelaySeconds_ = std::max<std::int64_t>(0, effective.delayInSeconds);
-    autoAnswerStart_ = now;
+    autoAnswer_.cancel();
     VoIPState next = state();
     next.autoAnswerCallId = id;
     next.autoAnswerProgress = 0.0;
     emitter(next);
-    scheduleAutoAnswerBeep(autoAnswerDelaySeconds_);
-    autoAnswerProgressTimer_->startPeriodic(kAutoAnswerTick, [this, id, g = guard()] {
-        if (!g.isOpen() || isClosed()) {
-            autoAnswerProgressTimer_->stop();
-            return;
-        }
-        const auto elapsedMs =
-            std::chrono::duration_cast<std::chrono::milliseconds>(clock().steadyNow() - autoAnswerStart_).count();
-        double progress = 1.0;
-        if (autoAnswerDelaySeconds_ > 0)
-            progress = std::clamp(double(elapsedMs) / 1000.0 / double(autoAnswerDelaySeconds_), 0.0, 1.0);
-        if (progress >= 1.0) {
-            autoAnswerProgressTimer_->stop();
-            add(_CompleteAutoAnswerVoIPEvent{{}, id});
-        } else {
-            add(_UpdateAutoAnswerProgressVoIPEvent{{}, progress});
-        }
-    });
+    autoAnswer_.start(id, effective.delayInSeconds);
 }
 
 Task<void> VoIPBloc::_updateAutoAnswerProgressVoIPEvent(const _UpdateAutoAnswerProgressVoIPEvent& event,
@@ -194,7 +117,7 @@ Task<void> VoIPBloc::_completeAutoAnswerVoIPEvent(const _CompleteAutoAnswerVoIPE
 {
     const std::string id = event.id;
     log.d(this, "_completeAutoAnswerVoIPEvent id: " + id);
-    cancelAutoAnswerTimer();
+    autoAnswer_.cancel();
     VoIPState next = state();
     next.autoAnswerCallId.reset();
     next.autoAnswerProgress = 0.0;
@@ -207,7 +130,7 @@ Task<void> VoIPBloc::_completeAutoAnswerVoIPEvent(const _CompleteAutoAnswerVoIPE
 Task<void> VoIPBloc::_cancelAutoAnswerVoIPEvent(const _CancelAutoAnswerVoIPEvent&, Emitter<VoIPState>& emitter)
 {
     log.d(this, "_cancelAutoAnswerVoIPEvent");
-    cancelAutoAnswerTimer();
+    autoAnswer_.cancel();
     if (state().autoAnswerCallId) {
         VoIPState next = state();
         next.autoAnswerCallId.reset();

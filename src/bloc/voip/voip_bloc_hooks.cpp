@@ -3,11 +3,11 @@
 
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+#include "base/helpers/check_helper.h"
+#include "base/helpers/str_helper.h"
 #include "bloc/voip/mobile_call_screen.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
-#include "services/helpers/check_helper.h"
-#include "services/helpers/str_helper.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -34,29 +34,9 @@ std::string presence(const std::string& text)
     return text.empty() ? "<empty>" : "<set>";
 }
 
-// What a MESSAGE may carry, and how much of it.
-constexpr std::size_t kMaxMessageBody = 16 * 1024;
-constexpr std::size_t kMaxSipCallId = 256;
-constexpr std::size_t kMaxReportsUniqueId = 64;
-constexpr std::size_t kMaxScheme = 8 * 1024; // decoded, in bytes
+// What a header of the platform may carry.
 constexpr std::size_t kMaxSpyId = 64;
 constexpr std::size_t kMaxClientId = 128;
-
-// A SIP Call-ID as RFC 3261 allows it: visible characters, no blanks.
-bool isSipCallId(const std::string& text)
-{
-    return !text.empty() && text.size() <= kMaxSipCallId &&
-           std::all_of(text.begin(), text.end(), [](char c) { return c > 0x20 && c < 0x7f; });
-}
-
-// A reports id of the platform: letters, digits and ".", "-", "_", ":".
-bool isReportsUniqueId(const std::string& text)
-{
-    return !text.empty() && text.size() <= kMaxReportsUniqueId &&
-           std::all_of(text.begin(), text.end(), [](char c) {
-               return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_' || c == ':';
-           });
-}
 
 // A listen-in id goes into a SIP header: it must hold a digit and nothing
 // that could end the header line or start another.
@@ -69,29 +49,15 @@ bool isSpyId(const std::string& text)
     return safe && std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string clip(const std::string& text, std::size_t max = 256)
+bool isSipCallId(const std::string& text)
 {
-    return text.size() <= max ? text : text.substr(0, max) + "...";
+    return CallMessageRouter::isSipCallId(text);
 }
 
-// Sits in front of the application's power dialer: every path that takes a
-// call out of the table reports it through onCallRemoved, and the engine's
-// hook makes sure one call is reported once.
-class PowerDialerHook final : public VoIPPowerDialer {
-public:
-    PowerDialerHook(VoIPBloc& bloc, VoIPPowerDialer* inner) : bloc_(bloc), inner_(inner) {}
-    bool isRunning() const override { return inner_ && inner_->isRunning(); }
-    void pause(bool paused) override
-    {
-        if (inner_)
-            inner_->pause(paused);
-    }
-    void onCallRemoved(const ExtendedCall& call, sip::CallState state) override { bloc_.powerDialerCallEnded(call, state); }
-
-private:
-    VoIPBloc& bloc_;
-    VoIPPowerDialer* inner_;
-};
+std::string clip(const std::string& text)
+{
+    return CallMessageRouter::clip(text);
+}
 
 } // namespace
 
@@ -113,10 +79,8 @@ void VoIPBloc::registerHookHandlers()
     on<_ClearPendingDeepLinkDialVoIPEvent>(&VoIPBloc::_clearPendingDeepLinkDialVoIPEvent);
     on<UpdateUserVoIPEvent>(&VoIPBloc::_updateUserVoIPEvent);
 
-    powerDialerRetryTimer_ = &addTimer();
-    powerDialerInner_ = deps_.powerDialer;
-    powerDialerHook_ = std::make_unique<PowerDialerHook>(*this, powerDialerInner_);
-    deps_.powerDialer = powerDialerHook_.get();
+    deps_.powerDialer = &powerDialer_;
+    onClose([this] { powerDialer_.close(); });
 
     // Remote settings wait for the calls to end: the first state without any
     // call applies them, once.
@@ -309,7 +273,7 @@ Task<void> VoIPBloc::_setClientDataFromTelephonyEvent(const SetClientDataFromTel
     putCall(*call, emitter);
 }
 
-void VoIPBloc::setClientDataFromCallHeaders(const sip::Session& session, const std::string& number)
+void VoIPBloc::setClientDataFromCallHeaders(const calls::CallSession& session, const std::string& number)
 {
     log.d(this, "_setClientDataFromCallHeaders: number:" + number);
     try {
@@ -331,112 +295,21 @@ void VoIPBloc::setClientDataFromCallHeaders(const sip::Session& session, const s
 
 // ---- SIP MESSAGE -------------------------------------------------------------
 
-std::optional<std::pair<std::string, std::string>>
-VoIPBloc::reportsUniqueIdFromMessage(const nlohmann::ordered_json& body)
+std::vector<CallMessageRouter::Dialog> VoIPBloc::messageDialogs() const
 {
-    const auto uniqueId = body.find("uniqueid");
-    const auto callId = body.find("callid");
-    if (uniqueId == body.end() || callId == body.end() || !uniqueId->is_string() || !callId->is_string())
-        return std::nullopt;
-    auto u = uniqueId->get<std::string>();
-    auto c = callId->get<std::string>();
-    if (u.empty() || c.empty())
-        return std::nullopt;
-    return std::make_pair(std::move(c), std::move(u));
-}
-
-bool VoIPBloc::messageBelongsToCall(const sip::Message& request, const std::string& sipCallId) const
-{
-    const ExtendedCall* target = nullptr;
-    for (const auto& [id, c] : state().calls)
-        if (c.sipCallId == sipCallId) {
-            target = &c;
-            break;
-        }
-    if (!target) {
-        log.d(this, "onNewMessage: no call found for sipCallId: " + sipCallId);
-        return false;
-    }
-    // A MESSAGE sent within the dialog of one call speaks for that call only,
-    // and must carry that dialog's tags.
-    const std::string own = request.headerOr("Call-ID");
+    std::vector<CallMessageRouter::Dialog> dialogs;
     for (const auto& [id, c] : state().calls) {
-        if (!c.sipCallId || *c.sipCallId != own)
-            continue;
-        if (&c != target) {
-            log.w(this, "onNewMessage: MESSAGE of call " + id + " names another call, ignoring");
-            return false;
-        }
-        const auto to = sip::parseNameAddr(request.headerOr("To"));
-        const auto from = sip::parseNameAddr(request.headerOr("From"));
-        const std::string toTag = to ? to->tag() : std::string();
-        const std::string fromTag = from ? from->tag() : std::string();
-        if (c.call && !toTag.empty() && (toTag != c.call->localTag() || fromTag != c.call->remoteTag())) {
-            log.w(this, "onNewMessage: MESSAGE outside the dialog of call " + id + ", ignoring");
-            return false;
-        }
+        CallMessageRouter::Dialog d{id, c.sipCallId, std::nullopt};
+        if (c.call)
+            d.localAndRemoteTag = std::make_pair(c.call->localTag(), c.call->remoteTag());
+        dialogs.push_back(std::move(d));
     }
-    return true;
+    return dialogs;
 }
 
-void VoIPBloc::newMessage(const sip::Message& request)
+void VoIPBloc::newMessage(const calls::CallMessage& request)
 {
-    const std::string callIdHeader = request.headerOr("Call-ID");
-    log.d(this, "onNewMessage: msg: " + request.method + " Call-ID: " + clip(callIdHeader) +
-                    ", body bytes: " + std::to_string(request.body.size()));
-    try {
-        if (request.body.empty()) {
-            log.d(this, "onNewMessage: empty body");
-            return;
-        }
-        if (request.body.size() > kMaxMessageBody) {
-            log.w(this, "onNewMessage: body too large, ignoring");
-            return;
-        }
-        log.d(this, "onNewMessage: raw body: " + clip(request.body));
-        // The platform sends the members of a JSON object without its braces.
-        const auto body = nlohmann::ordered_json::parse("{" + request.body + "}");
-        if (!body.is_object())
-            throw std::runtime_error("body is not a JSON object");
-
-        if (auto pair = reportsUniqueIdFromMessage(body)) {
-            const auto& [sipCallId, uniqueId] = *pair;
-            if (!isSipCallId(sipCallId) || !isReportsUniqueId(uniqueId))
-                throw std::runtime_error("callid or uniqueid malformed");
-            if (messageBelongsToCall(request, sipCallId))
-                add(_SetReportsUniqueIdToCallVoIPEvent{{}, sipCallId, uniqueId});
-            return;
-        }
-
-        const auto scheme = body.find("scheme");
-        if (scheme == body.end() || scheme->is_null() || (scheme->is_string() && scheme->get<std::string>().empty())) {
-            log.d(this, "onNewMessage: no scheme field found");
-            return;
-        }
-        if (!scheme->is_string())
-            throw std::runtime_error("scheme is not a text");
-        const std::string encoded = scheme->get<std::string>();
-        if (encoded.size() > kMaxScheme * 4 / 3 + 4)
-            throw std::runtime_error("scheme too long");
-        const auto bytes = QByteArray::fromBase64Encoding(QByteArray::fromStdString(encoded),
-                                                          QByteArray::AbortOnBase64DecodingErrors);
-        if (!bytes)
-            throw std::runtime_error("scheme is not base64");
-        QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-        const QString text = utf8(*bytes);
-        if (utf8.hasError())
-            throw std::runtime_error("scheme is not UTF-8");
-        const std::string decoded = text.toStdString();
-        log.d(this, "onNewMessage: decoded scheme: " + clip(decoded));
-        if (callIdHeader.empty()) {
-            log.d(this, "onNewMessage: no Call-ID in message, ignoring");
-            return;
-        }
-        if (messageBelongsToCall(request, callIdHeader))
-            add(_SetForwardingSchemeToCallVoIPEvent{{}, callIdHeader, decoded});
-    } catch (const std::exception& e) {
-        log.e(this, "onNewMessage: error parsing message", e);
-    }
+    messages_.route(request);
 }
 
 void VoIPBloc::updateCallBySipCallId(const std::string& sipCallId, Emitter<VoIPState>& emitter,
@@ -519,44 +392,6 @@ Task<void> VoIPBloc::_endSpyCallEvent(const EndSpyCallEvent&, Emitter<VoIPState>
     if (auto spy = state().getSpyCall())
         add(EndCallControlVoIPEvent{{{}, spy->id}, false});
     co_return;
-}
-
-// ---- Power-dialer hook ---------------------------------------------------------
-
-void VoIPBloc::powerDialerCallEnded(const ExtendedCall& call, sip::CallState finalState)
-{
-    log.d(this, "_powerDialerCallEndedEvent call: " + call.id + ", " + sip::toString(finalState));
-    const std::string key = call.uuid.empty() ? call.id : call.uuid;
-    if (!powerDialerReported_.insert(key).second) {
-        log.d(this, "_powerDialerCallEndedEvent: call " + call.id + " already reported");
-        return;
-    }
-    try {
-        if (powerDialerInner_)
-            powerDialerInner_->onCallRemoved(call, finalState);
-        if (call.extendedType != ExtendedCallTypes::powerDialer || !deps_.powerDialerControl)
-            return;
-        auto& dialer = *deps_.powerDialerControl;
-        const auto loaded = dialer.loadedState();
-        if (!loaded)
-            throw std::runtime_error("power dialer is not loaded");
-        if (loaded->runs()) {
-            if (finalState == sip::CallState::Failed) {
-                powerDialerRetryTimer_->startSingleShot(std::chrono::milliseconds(1500), [this, g = guard()] {
-                    if (!g.isOpen() || !deps_.powerDialerControl)
-                        return;
-                    const auto now = deps_.powerDialerControl->loadedState();
-                    deps_.powerDialerControl->startNext();
-                    add(CloseCallViewVoIPEvent{{}, now && now->isLastNumber});
-                });
-            } else {
-                dialer.callEnded();
-            }
-        }
-        dialer.sendCallStatus(call.campaignRowId, finalState == sip::CallState::Ended);
-    } catch (const std::exception& e) {
-        log.e(this, "_powerDialerCallEndedEvent: id:" + call.id, e);
-    }
 }
 
 // ---- Remote settings, reconnection, relay switch ---------------------------------

@@ -3,9 +3,9 @@
 
 #include "bloc/voip/voip_bloc.h"
 
-#include "app/app_config.h"
-#include "app/app_logs.h"
-#include "env/app_stage.h"
+#include "base/app_config.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
 #include "platform/async/awaitables.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
@@ -19,12 +19,6 @@ namespace {
 const char* yesNo(bool b)
 {
     return b ? "true" : "false";
-}
-
-std::string holdFlags(const sip::Session& session)
-{
-    const auto h = session.isOnHold();
-    return std::string("{local: ") + yesNo(h.local) + ", remote: " + yesNo(h.remote) + "}";
 }
 
 } // namespace
@@ -45,41 +39,51 @@ void VoIPBloc::registerInCallHandlers()
     on<ChangeActiveControlVoipEvent>(&VoIPBloc::_changeActiveControlVoipEvent);
     on<_BusyCallControlVoipEvent>(&VoIPBloc::_busyCallControlVoipEvent);
     onClose([this] {
-        inCallStop_.request_stop();
-        for (const auto& [serial, timer] : transfers_)
-            clock().cancelTimer(timer);
-        transfers_.clear();
+        capture_.close();
+        hold_.close();
+        transfers_.close();
     });
-}
-
-std::vector<std::string> VoIPBloc::holdSentIds() const
-{
-    std::vector<std::string> ids;
-    for (const auto& [id, when] : holdTimes_)
-        ids.push_back(id);
-    return ids;
 }
 
 void VoIPBloc::forgetInCall(const std::string& id)
 {
-    holdTimes_.erase(id);
-    heldCalls_.erase(id);
-    pendingUnholds_.erase(id);
-    pendingHolds_.erase(id);
-    reinvitesInFlight_.erase(id);
-    captureRestartsRequestedAgain_.erase(id);
+    hold_.forget(id);
+    capture_.forget(id);
+    earlyMediaHeard_.erase(id);
 }
 
 // ---- Hold and unhold -------------------------------------------------------
 
-void VoIPBloc::applyInboundAudio(const std::string& id)
+bool VoIPBloc::requestHold(const std::string& id, bool hold, std::function<void()> onAnswer)
+{
+    const auto* c = state().calls.find(id);
+    if (!c || !c->call)
+        return false;
+    const auto session = c->call;
+    return hold ? session->hold(std::move(onAnswer)) : session->unhold(std::move(onAnswer));
+}
+
+std::optional<HoldCoordinator::Flags> VoIPBloc::holdFlags(const std::string& id) const
+{
+    const auto* c = state().calls.find(id);
+    if (!c || !c->call)
+        return std::nullopt;
+    const auto h = c->call->isOnHold();
+    return HoldCoordinator::Flags{h.local, h.remote};
+}
+
+void VoIPBloc::setInboundAudio(const std::string& id, bool enabled)
 {
     const auto* c = state().calls.find(id);
     if (!c || !c->call)
         return;
-    const bool enabled = !heldCalls_.contains(id);
-    if (!deps_.sip.setInboundAudioEnabled(*c->call, enabled))
+    if (!c->call->setInboundAudioEnabled(enabled))
         log.d(this, "_applyInboundAudio id:" + id + ": no media");
+}
+
+bool VoIPBloc::isActiveCall(const std::string& id) const
+{
+    return state().activeCall && state().activeCall->id == id;
 }
 
 Task<void> VoIPBloc::_holdCallControlVoipEvent(const HoldCallControlVoipEvent& event, Emitter<VoIPState>&)
@@ -92,64 +96,16 @@ Task<void> VoIPBloc::_holdCallControlVoipEvent(const HoldCallControlVoipEvent& e
             log.d(this, "_holdCallControlVoipEvent id:" + id + " doesn't exist in calls");
             co_return;
         }
-        const auto session = c->call;
         // A call that is not in conversation has no media to hold; marking it
         // held would silence it once it is answered.
-        if (!session || !session->isEstablished()) {
+        if (!c->call || !c->call->isEstablished()) {
             log.d(this, "_holdCallControlVoipEvent id:" + id + ": not established, nothing to hold");
             co_return;
         }
-        pendingUnholds_.erase(id);
-        // Marked in flight before asking: an answer may come back at once.
-        const bool hadInFlight = !reinvitesInFlight_.insert(id).second;
-        const bool wentOut = session->hold([this, id, g = guard()] {
-            if (g.isOpen())
-                onHoldAnswered(id);
-        });
-        if (!wentOut && !hadInFlight)
-            reinvitesInFlight_.erase(id);
-        const auto result = wentOut                    ? HoldRequestResult::sent
-                            : session->isOnHold().local ? HoldRequestResult::notNeeded
-                                                        : HoldRequestResult::queued;
-        const bool isActive = state().activeCall && state().activeCall->id == id;
-        // A queued hold of the active call keeps its audio until the hold
-        // really goes out.
-        if (!(result == HoldRequestResult::queued && isActive)) {
-            heldCalls_.insert(id);
-            applyInboundAudio(id);
-        }
-        switch (result) {
-        case HoldRequestResult::sent:
-            holdTimes_[id] = clock().steadyNow();
-            pendingHolds_.erase(id);
-            break;
-        case HoldRequestResult::queued:
-            pendingHolds_.insert(id);
-            log.w(this, "_holdCallControlVoipEvent id:" + id + ": hold queued, onHold:" + holdFlags(*session));
-            if (!reinvitesInFlight_.contains(id))
-                retryQueuedLater(id);
-            break;
-        case HoldRequestResult::notNeeded:
-            log.d(this, "_holdCallControlVoipEvent id:" + id + ": already on hold, onHold:" + holdFlags(*session));
-            break;
-        }
+        hold_.hold(id);
     } catch (const std::exception& e) {
         log.e(this, "_holdCallControlVoipEvent: id:" + id + " calls:" + std::to_string(state().calls.size()), e);
     }
-}
-
-void VoIPBloc::onHoldAnswered(const std::string& id)
-{
-    reinvitesInFlight_.erase(id);
-    const auto* c = state().calls.find(id);
-    // A refused hold leaves the session off hold: it may be asked again.
-    if (c && c->call && !c->call->isOnHold().local && holdTimes_.erase(id))
-        log.w(this, "_onHoldAnswered id:" + id + ": hold refused, onHold:" + holdFlags(*c->call));
-    const bool wanted = pendingUnholds_.erase(id) > 0;
-    if (wanted && !isClosed() && state().activeCall && state().activeCall->id == id)
-        add(UnholdCallControlVoipEvent{{{}, id}});
-    else if (wanted)
-        log.d(this, "_onHoldAnswered id:" + id + ": queued unhold dropped, the call is not active");
 }
 
 Task<void> VoIPBloc::_unholdCallControlVoipEvent(const UnholdCallControlVoipEvent& event, Emitter<VoIPState>&)
@@ -162,146 +118,42 @@ Task<void> VoIPBloc::_unholdCallControlVoipEvent(const UnholdCallControlVoipEven
             log.d(this, "_unholdCallControlVoipEvent id:" + id + " doesn't exist in calls");
             co_return;
         }
-        const auto session = c->call;
-        if (!session) {
+        if (!c->call) {
             log.d(this, "_unholdCallControlVoipEvent id:" + id + ": no session");
             co_return;
         }
-        pendingHolds_.erase(id);
-        // Marked in flight before asking: an answer may come back at once.
-        const bool hadInFlight = !reinvitesInFlight_.insert(id).second;
-        const bool wentOut = session->unhold([this, id, g = guard()] {
-            if (g.isOpen())
-                onUnholdAnswered(id);
-        });
-        if (!wentOut && !hadInFlight)
-            reinvitesInFlight_.erase(id);
-        const auto result = wentOut                    ? HoldRequestResult::sent
-                            : session->isOnHold().local ? HoldRequestResult::queued
-                                                        : HoldRequestResult::notNeeded;
-        switch (result) {
-        case HoldRequestResult::sent:
-            // The received audio comes back with the answer.
-            holdTimes_.erase(id);
-            heldCalls_.erase(id);
-            break;
-        case HoldRequestResult::queued:
-            pendingUnholds_.insert(id);
-            log.w(this, "_unholdCallControlVoipEvent id:" + id + ": unhold queued, onHold:" + holdFlags(*session));
-            if (!reinvitesInFlight_.contains(id))
-                retryQueuedLater(id);
-            break;
-        case HoldRequestResult::notNeeded:
-            holdTimes_.erase(id);
-            heldCalls_.erase(id);
-            applyInboundAudio(id);
-            log.d(this, "_unholdCallControlVoipEvent id:" + id + ": not on hold, onHold:" + holdFlags(*session));
-            break;
-        }
+        hold_.unhold(id);
     } catch (const std::exception& e) {
         log.e(this, "_unholdCallControlVoipEvent: id:" + id + " calls:" + std::to_string(state().calls.size()), e);
     }
 }
 
-void VoIPBloc::onUnholdAnswered(const std::string& id)
-{
-    reinvitesInFlight_.erase(id);
-    applyInboundAudio(id);
-    if (pendingHolds_.erase(id) && !isClosed())
-        add(HoldCallControlVoipEvent{{{}, id}});
-    startCaptureCheck(id);
-}
-
-void VoIPBloc::retryQueuedLater(const std::string& id)
-{
-    clock().startTimer(kQueuedRetryInterval, false, [this, id, g = guard()] {
-        if (!g.isOpen() || reinvitesInFlight_.contains(id))
-            return; // one of ours went out meanwhile: its answer serves the queue
-        if (pendingHolds_.erase(id)) {
-            add(HoldCallControlVoipEvent{{{}, id}});
-        } else if (pendingUnholds_.erase(id)) {
-            if (state().activeCall && state().activeCall->id == id)
-                add(UnholdCallControlVoipEvent{{{}, id}});
-        }
-    });
-}
-
 // ---- Capture check after an unhold -------------------------------------------
 
-void VoIPBloc::startCaptureCheck(const std::string& id)
+Task<std::optional<std::int64_t>> VoIPBloc::outboundPacketsSent(std::string id)
 {
-    if (isClosed())
-        return;
-    keep(withStopToken(inCallStop_.get_token(), [&] { return restartCaptureIfStalled(id); }));
+    if (!deps_.audioMonitor)
+        co_return std::nullopt;
+    co_return co_await deps_.audioMonitor->outboundPacketsSent(std::move(id));
 }
 
-Task<void> VoIPBloc::restartCaptureIfStalled(std::string id)
+bool VoIPBloc::mayRestartCapture(const std::string& id) const
 {
-    if (captureRestartsRunning_.contains(id)) {
-        captureRestartsRequestedAgain_.insert(id);
-        co_return;
-    }
-    captureRestartsRunning_.insert(id);
-    const CallbackGuard alive = guard();
-    try {
-        co_await checkCapture(id, alive);
-    } catch (const Cancelled&) {
-        co_return;
-    } catch (const std::exception& e) {
-        if (!alive.isOpen())
-            co_return;
-        log.e(this, "_restartCaptureIfStalled: id:" + id, e);
-    }
-    if (!alive.isOpen())
-        co_return;
-    captureRestartsRunning_.erase(id);
-    if (captureRestartsRequestedAgain_.erase(id) && !isClosed())
-        startCaptureCheck(id);
+    const auto* c = state().calls.find(id);
+    if (isClosed() || !c || !c->call)
+        return false;
+    return isCaptureRestartAllowed(id, *c);
 }
 
-Task<void> VoIPBloc::checkCapture(std::string id, CallbackGuard alive)
+void VoIPBloc::restartCapture(const std::string& id)
 {
-    for (int attempt = 1; attempt <= kCaptureRestartAttempts; ++attempt) {
-        const std::string n = std::to_string(attempt);
-        auto* monitor = deps_.audioMonitor;
-        std::optional<std::int64_t> first, second;
-        if (monitor)
-            first = co_await monitor->outboundPacketsSent(id);
-        if (!alive.isOpen())
-            co_return;
-        co_await delay(kCaptureSampleInterval);
-        if (!alive.isOpen())
-            co_return;
-        monitor = deps_.audioMonitor;
-        if (monitor && first)
-            second = co_await monitor->outboundPacketsSent(id);
-        if (!alive.isOpen())
-            co_return;
-        if (!first || !second) {
-            log.w(this, "_restartCaptureIfStalled id:" + id + ": no outbound stats, attempt " + n);
-            co_return;
-        }
-        if (*second > *first) {
-            log.d(this, "_restartCaptureIfStalled id:" + id + ": capture flows after unhold: " +
-                            std::to_string(*first) + "→" + std::to_string(*second) + ", attempt " + n);
-            co_return;
-        }
-        const auto* c = state().calls.find(id);
-        if (isClosed() || !c || !c->call)
-            co_return;
-        if (!isCaptureRestartAllowed(id, *c))
-            co_return;
-        log.w(this, "_restartCaptureIfStalled id:" + id + ": outbound RTP stalled after unhold (" +
-                        std::to_string(*first) + "→" + std::to_string(*second) + "), restarting capture, attempt " + n);
-        deps_.sip.restartOutboundAudio(*c->call);
-    }
-    log.w(this, "_restartCaptureIfStalled id:" + id + ": capture still stalled after " +
-                    std::to_string(kCaptureRestartAttempts) + " restarts");
+    if (const auto* c = state().calls.find(id); c && c->call)
+        c->call->restartOutboundAudio();
 }
 
 bool VoIPBloc::isCaptureRestartAllowed(const std::string& id, const ExtendedCall& call) const
 {
-    if (pendingHolds_.contains(id) || !call.call)
+    if (hold_.holdPending(id) || !call.call)
         return false;
     const auto hold = call.call->isOnHold();
     return !hold.local && !hold.remote && !call.call->isMuted();
@@ -379,7 +231,7 @@ Task<void> VoIPBloc::muteMicrophone(ExtendedCall call, bool mute)
     const auto* c = state().calls.find(id);
     if (!c || confirmed)
         co_return;
-    if (mute && c->isNativeMuted && !holdTimes_.contains(id)) {
+    if (mute && c->isNativeMuted && !hold_.holdSent(id)) {
         log.w(this, "_muteMicrophone: ADM mute failed for " + id + ", muting the session");
         if (c->call)
             c->call->mute(true);
@@ -427,7 +279,7 @@ Task<void> VoIPBloc::_attendedTransferVoipEvent(const AttendedTransferTheNumberV
     const auto settling = [&] {
         const auto& active = state().activeCall;
         for (const std::string& id : {event.id, active ? active->id : std::string()})
-            if (!id.empty() && (reinvitesInFlight_.contains(id) || pendingHolds_.contains(id)))
+            if (!id.empty() && hold_.isSettling(id))
                 return true;
         return false;
     };
@@ -445,17 +297,17 @@ Task<void> VoIPBloc::_attendedTransferVoipEvent(const AttendedTransferTheNumberV
         co_return;
     // The party that dialled the agent is asked to replace the other dialog;
     // when the agent dialled the active call, its far side is replaced.
-    const bool activeOutgoing = activeSession->direction() == sip::Direction::Outgoing;
+    const bool activeOutgoing = activeSession->direction() == calls::Direction::Outgoing;
     const auto& referring = activeOutgoing ? otherSession : activeSession;
     const auto& replaced = activeOutgoing ? activeSession : otherSession;
 
-    sip::ReferOptions options;
+    calls::ReferOptions options;
     // Seen from the replaced dialog's far side (RFC 3891): its own tag is the
     // to-tag, the agent's the from-tag.
-    options.replaces = sip::ReplacesTarget{replaced->callId(), replaced->remoteTag(), replaced->localTag()};
-    options.extraHeaders.push_back("Referred-By:<sip:" + referring->remoteIdentity().uri.user + "@" +
+    options.replaces = calls::ReplacesTarget{replaced->callId(), replaced->remoteTag(), replaced->localTag()};
+    options.extraHeaders.push_back("Referred-By:<sip:" + referring->remoteIdentity().user + "@" +
                                    appConfig().stage().sipRealm() + ">");
-    const std::string target = replaced->remoteIdentity().uri.user;
+    const std::string target = replaced->remoteIdentity().user;
     auto subscriber = referring->refer(target, options);
     if (!subscriber) {
         log.w(this, "_attendedTransferVoipEvent: refer returned null, session not transferable");
@@ -463,7 +315,7 @@ Task<void> VoIPBloc::_attendedTransferVoipEvent(const AttendedTransferTheNumberV
         co_return;
     }
     // Once the far side took over, neither call is the agent's any more.
-    watchTransfer("_attendedTransferVoipEvent", subscriber, {active->id, other->id});
+    transfers_.watch("_attendedTransferVoipEvent", *subscriber, {active->id, other->id});
 }
 
 Task<void> VoIPBloc::_blindTransferVoipEvent(const BlindTransferVoipEvent& event, Emitter<VoIPState>&)
@@ -488,83 +340,7 @@ Task<void> VoIPBloc::_blindTransferVoipEvent(const BlindTransferVoipEvent& event
         present(VoIPPresentationEvent{VoIPError::transferFailed});
         co_return;
     }
-    watchTransfer("_blindTransferVoipEvent", subscriber, {c->id});
-}
-
-void VoIPBloc::watchTransfer(const std::string& name, const std::shared_ptr<sip::ReferSubscriber>& subscriber,
-                             std::vector<std::string> endIds)
-{
-    const std::uint64_t serial = ++nextTransfer_;
-    const auto g = guard();
-    subscriber->requestSucceeded = [this, g, name](int status) {
-        if (g.isOpen())
-            log.d(this, name + ": on EventReferRequestSucceeded " + std::to_string(status));
-    };
-    subscriber->trying = [this, g, name](int status, const std::string& reason) {
-        if (g.isOpen())
-            log.d(this, name + ": on EventReferTrying " + std::to_string(status) + " " + reason);
-    };
-    subscriber->progress = [this, g, name](int status, const std::string& reason) {
-        if (g.isOpen())
-            log.d(this, name + ": on EventReferProgress " + std::to_string(status) + " " + reason);
-    };
-    subscriber->requestFailed = [this, g, name, serial, endIds](const sip::Cause& cause) {
-        if (g.isOpen())
-            finishTransfer(serial, name,
-                           "on EventReferRequestFailed cause: " + std::to_string(cause.statusCode) + " " +
-                               cause.reasonPhrase,
-                           false, endIds);
-    };
-    subscriber->failed = [this, g, name, serial, endIds](const sip::Cause& cause) {
-        if (g.isOpen())
-            finishTransfer(serial, name,
-                           "on EventReferFailed " + std::to_string(cause.statusCode) + " " + cause.reasonPhrase, false,
-                           endIds);
-    };
-    subscriber->accepted = [this, g, name, serial, endIds](int status, const std::string& reason) {
-        if (g.isOpen())
-            finishTransfer(serial, name, "on EventReferAccepted " + std::to_string(status) + " " + reason, true,
-                           endIds);
-    };
-    transfers_[serial] = clock().startTimer(kTransferTimeout, false, [this, g, name, serial, endIds] {
-        if (g.isOpen())
-            finishTransfer(serial, name, "no verdict within " + std::to_string(kTransferTimeout.count()) + " s", false,
-                           endIds);
-    });
-}
-
-void VoIPBloc::finishTransfer(std::uint64_t serial, const std::string& name, const std::string& outcome, bool accepted,
-                              const std::vector<std::string>& endIds)
-{
-    const auto it = transfers_.find(serial);
-    const bool waiting = it != transfers_.end();
-    if (waiting) {
-        clock().cancelTimer(it->second);
-        transfers_.erase(it);
-    }
-    if (accepted) {
-        // Also after a time-out: the far side did take the call over.
-        log.d(this, name + ": " + outcome);
-        log.d(this, "endAllCalls on the native call screen");
-        for (const auto& id : endIds)
-            if (state().calls.contains(id))
-                add(EndCallControlVoIPEvent{{{}, id}, false});
-        return;
-    }
-    if (!waiting) {
-        log.d(this, name + ": " + outcome + " (already settled)");
-        return;
-    }
-    // A far side that hung up on its own leaves nothing to keep or report.
-    bool remains = false;
-    for (const auto& id : endIds)
-        remains = remains || state().calls.contains(id);
-    if (!remains) {
-        log.d(this, name + ": " + outcome + ", the call has ended meanwhile");
-        return;
-    }
-    log.w(this, name + ": " + outcome + ", the call stays");
-    present(VoIPPresentationEvent{VoIPError::transferFailed});
+    transfers_.watch("_blindTransferVoipEvent", *subscriber, {c->id});
 }
 
 Task<void> VoIPBloc::_setActiveCallNumberAfterTransferEvent(const SetActiveCallNumberAfterTransferEvent& event,
@@ -602,9 +378,9 @@ Task<void> VoIPBloc::_sendDTMFVoipEvent(const SendDTMFVoipEvent& event, Emitter<
         co_return;
     // In-band on the call's audio first; a far side that took no
     // telephone-event still gets the tones, as SIP INFO.
-    if (c->call->sendDtmf(event.tones, sip::DtmfMode::Rfc4733))
+    if (c->call->sendDtmf(event.tones, calls::DtmfMode::Rfc4733))
         co_return;
-    if (c->call->sendDtmf(event.tones, sip::DtmfMode::Info))
+    if (c->call->sendDtmf(event.tones, calls::DtmfMode::Info))
         log.d(this, "_sendDTMFVoipEvent: no telephone-event on the media, sent as INFO");
     else
         log.d(this, "_sendDTMFVoipEvent: tones not sent");
@@ -634,7 +410,7 @@ Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& 
         // The call screen shows the busy call until the ticker's stop closes it.
         stopTicker();
         if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(busy, sip::CallState::Failed);
+            deps_.powerDialer->onCallRemoved(busy, calls::CallState::Failed);
         add(_ClearPendingDeepLinkDialVoIPEvent{});
         if (deps_.host)
             deps_.host->setMicrophoneMuted(false);
@@ -644,10 +420,9 @@ Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& 
     } else {
         add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, true});
         if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(busy, sip::CallState::Failed);
+            deps_.powerDialer->onCallRemoved(busy, calls::CallState::Failed);
     }
-    ++soundGeneration_;
-    co_await player_->playToEnd("busy.wav");
+    co_await sounds_.playToEnd("busy.wav");
     if (deps_.host)
         deps_.host->refreshCallHistory();
 }

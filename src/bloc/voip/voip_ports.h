@@ -8,7 +8,7 @@
 #include "models/account/user.h"
 #include "models/settings/settings.h"
 #include "platform/async/task.h"
-#include "platform/sip/user_agent.h"
+#include "repositories/sip/call_session.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,7 +43,7 @@ public:
     virtual bool isRunning() const = 0;
     virtual void pause(bool paused) = 0;
     // A call of the dialer's run left the table with this SIP state.
-    virtual void onCallRemoved(const ExtendedCall& call, sip::CallState state) = 0;
+    virtual void onCallRemoved(const ExtendedCall& call, calls::CallState state) = 0;
 };
 
 // A desktop notification of an incoming call with Accept and Decline.
@@ -94,7 +94,7 @@ public:
     virtual ~VoIPAudioMonitor() = default;
     // Starts watching a call whose media is established; nothing when the
     // session has no media.
-    virtual void startMonitoring(const std::string& callId, const std::shared_ptr<sip::Session>& session) = 0;
+    virtual void startMonitoring(const std::string& callId, const std::shared_ptr<calls::CallSession>& session) = 0;
     virtual void stopMonitoring(const std::string& callId) = 0;
     // A muted microphone is not a silent one.
     virtual void setLocalMicMuted(const std::string& callId, bool muted) = 0;
@@ -172,7 +172,7 @@ public:
     virtual void callToSpy(const std::string& spyId) = 0;
     // Moves the call to another TURN relay, avoiding those given; false when
     // the call keeps its relay.
-    virtual Task<bool> switchTurnServer(std::shared_ptr<sip::Session> call, nlohmann::ordered_json options,
+    virtual Task<bool> switchTurnServer(std::shared_ptr<calls::CallSession> call, nlohmann::ordered_json options,
                                         std::vector<std::string> avoid) = 0;
 };
 

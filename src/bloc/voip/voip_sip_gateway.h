@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/async/task.h"
-#include "platform/sip/user_agent.h"
+#include "repositories/sip/call_session.h"
 
 #include <nlohmann/json.hpp>
 
@@ -10,12 +10,13 @@
 
 namespace tvy {
 
-// The SIP user agent as the engine drives it (SIPUARepository in the app).
+// The SIP user agent as the engine drives it (SIPUARepository in the app);
+// its calls reach the listener given to connect.
 class VoIPSipGateway {
 public:
     virtual ~VoIPSipGateway() = default;
-    virtual void connect(sip::Listener* listener) = 0;
-    virtual void dispose(sip::Listener* listener) = 0;
+    virtual void connect(calls::CallListener* listener) = 0;
+    virtual void dispose(calls::CallListener* listener) = 0;
     virtual bool isConnected() const = 0;
     virtual bool isRegistered() const = 0;
     virtual void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turnConfig,
@@ -26,15 +27,7 @@ public:
     virtual void prefetchTurnConfig() = 0;
     virtual Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() = 0;
     // Re-registers over a fresh transport (the reconnect event).
-    virtual void reconnect(sip::Listener* listener) = 0;
-
-    // The audio of a call's media. The defaults reach the WebRTC media the
-    // agent gives its sessions; both answer false when the session has none.
-    // Received audio played (true) or silenced.
-    virtual bool setInboundAudioEnabled(sip::Session& session, bool enabled);
-    // The sent audio switched off and at once on again, which restarts its
-    // capture.
-    virtual bool restartOutboundAudio(sip::Session& session);
+    virtual void reconnect(calls::CallListener* listener) = 0;
 };
 
 } // namespace tvy

@@ -14,8 +14,8 @@
 #include <utility>
 #include <vector>
 
-namespace tvy::sip {
-class Session;
+namespace tvy::calls {
+class CallSession;
 }
 
 namespace tvy {
@@ -38,7 +38,7 @@ struct ExtendedCall {
     std::string number;
     std::string from;
     std::string to;
-    std::shared_ptr<sip::Session> call;
+    std::shared_ptr<calls::CallSession> call;
     std::int64_t callStart = 0; // ms since the epoch
     std::optional<std::string> clientId;
     std::optional<std::string> clientName;

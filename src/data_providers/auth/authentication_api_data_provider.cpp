@@ -1,7 +1,7 @@
 #include "data_providers/auth/authentication_api_data_provider.h"
 
-#include "app/app_logs.h"
-#include "services/helpers/crypto_helper.h"
+#include "base/app_logs.h"
+#include "base/helpers/crypto_helper.h"
 
 #include <QString>
 
@@ -16,6 +16,13 @@ namespace {
 std::string loggableLogin(const std::string& login, LoginType loginType)
 {
     return loginType == LoginType::credentials ? login : std::string("***");
+}
+// The same for the request the client logs: its "data" carries that login.
+std::vector<std::string> hiddenLogin(LoginType loginType)
+{
+    if (loginType == LoginType::credentials)
+        return {};
+    return {"/data/login"};
 }
 } // namespace
 
@@ -49,6 +56,11 @@ AuthenticationAPIDataProvider::AuthenticationAPIDataProvider(RoleAddress tvyBack
 
 AuthenticationAPIDataProvider::~AuthenticationAPIDataProvider() = default;
 
+void AuthenticationAPIDataProvider::clearUserHeadersOfAllClients()
+{
+    ApiClient::clearUserHeadersOfAllClients();
+}
+
 std::string AuthenticationAPIDataProvider::digest(const std::string& login, const std::string& password,
                                                   LoginType loginType, const std::string& timestamp) const
 {
@@ -79,7 +91,8 @@ Task<std::vector<Account>> AuthenticationAPIDataProvider::login(std::string logi
                       {"loginType", std::string(loginTypeName(loginType))},
                       {"regionId", regionId ? std::to_string(*regionId) : "null"}});
     const ApiResponse response =
-        co_await apiClient().rpc("tvyApplicationGetSips", base_(), credentialParams(login, password, loginType, regionId));
+        co_await apiClient().rpc("tvyApplicationGetSips", base_(), credentialParams(login, password, loginType, regionId),
+                                 {}, hiddenLogin(loginType));
     const json& result = bodyOf(response).at("result");
     if (!result.is_array())
         throw UnableToProcess();
@@ -116,6 +129,8 @@ Task<std::string> AuthenticationAPIDataProvider::authSips(std::string login, std
         if (it == first.end() || !it->is_string())
             throw UnableToProcess();
         co_return it->get<std::string>();
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }
@@ -141,6 +156,8 @@ Task<bool> AuthenticationAPIDataProvider::logout(std::vector<std::string> sips, 
             throw UnableToProcess();
         const auto it = result.find("logout");
         co_return it != result.end() && it->is_boolean() && it->get<bool>();
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }
@@ -157,12 +174,15 @@ Task<json> AuthenticationAPIDataProvider::getTurnCredentials(std::string login, 
     std::exception_ptr failure;
     try {
         const ApiResponse response =
-            co_await apiClient().rpc("getTurnCreds", base_(), credentialParams(login, password, loginType, regionId));
+            co_await apiClient().rpc("getTurnCreds", base_(), credentialParams(login, password, loginType, regionId), {},
+                                     hiddenLogin(loginType));
         const json& result = bodyOf(response).at("result");
         if (!result.is_array() || result.empty())
             throw std::runtime_error(std::string("Unexpected result format from getTurnCredentials: ") +
                                      result.type_name());
         co_return result.at(0);
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }

@@ -49,6 +49,9 @@ public:
     // "getTurnRegions": the regions; an answer that is not a list gives none.
     virtual Task<std::vector<TurnCountry>> getTurnRegions();
 
+    // Drops the signed-in agent's headers from every backend client (logout).
+    static void clearUserHeadersOfAllClients();
+
     // The digest sent for `password` (exposed for tests).
     std::string digest(const std::string& login, const std::string& password, LoginType loginType,
                        const std::string& timestamp) const;

@@ -1,9 +1,8 @@
 #include "data_providers/auth/google_sign_in.h"
 
-#include "app/app_logs.h"
-#include "services/helpers/uri_helper.h"
+#include "base/app_logs.h"
+#include "base/helpers/uri_helper.h"
 
-#include <QUrlQuery>
 
 #include <algorithm>
 
@@ -75,15 +74,8 @@ bool OauthRedirectHandlers::contains(Id id) const
     return std::any_of(handlers_.begin(), handlers_.end(), [id](const auto& h) { return h.first == id; });
 }
 
-bool OauthRedirectHandlers::handle(const QUrl& link)
+void OauthRedirectHandlers::dispatch(const std::string& code, const std::string& state)
 {
-    if (link.scheme() != QLatin1String("kelvora-oauth"))
-        return false;
-    const QUrlQuery query(link);
-    if (!query.hasQueryItem("code"))
-        return false;
-    const std::string code = query.queryItemValue("code", QUrl::FullyDecoded).toStdString();
-    const std::string state = query.queryItemValue("state", QUrl::FullyDecoded).toStdString();
     // A handler may remove itself (or others) while running: walk a copy.
     const auto snapshot = handlers_;
     for (const auto& [id, handler] : snapshot) {
@@ -97,7 +89,6 @@ bool OauthRedirectHandlers::handle(const QUrl& link)
             log.e("AppDeepLinking", "_oauthHandlerRunProcess", std::string("unknown error"));
         }
     }
-    return true;
 }
 
 OauthRedirectHandlers& oauthRedirectHandlers()

@@ -2,7 +2,7 @@
 
 // The browser half of a Google OAuth authorization-code sign-in: the
 // authorization address, opening it, and the registry of handlers that the
-// deep-link handler calls with a "kelvora-oauth" return.
+// program's deep links call with a "kelvora-oauth" return.
 
 #include <QString>
 #include <QUrl>
@@ -52,18 +52,16 @@ public:
     bool contains(Id id) const;
     std::size_t size() const { return handlers_.size(); }
 
-    // For a "kelvora-oauth" link with a "code": calls every handler (each
-    // guarded on its own) and answers true; any other link changes nothing.
-    bool handle(const QUrl& link);
+    // Calls every handler with the code and the state of a "kelvora-oauth"
+    // return (each call guarded on its own).
+    void dispatch(const std::string& code, const std::string& state);
 
 private:
     std::vector<std::pair<Id, Handler>> handlers_;
     Id next_ = 1;
 };
 
-// The process-wide registry (main thread).
+// The process-wide registry (main thread); the program's deep links feed it.
 OauthRedirectHandlers& oauthRedirectHandlers();
-// What the deep-link handler calls for a "kelvora-oauth" link.
-inline bool handleOauthRedirect(const QUrl& link) { return oauthRedirectHandlers().handle(link); }
 
 } // namespace tvy

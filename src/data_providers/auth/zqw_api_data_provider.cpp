@@ -1,6 +1,6 @@
 #include "data_providers/auth/zqw_api_data_provider.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 namespace tvy {
 
@@ -30,6 +30,8 @@ Task<bool> ZQWAPIDataProvider::setZqwSipStatus(std::string projectId, std::strin
         const ApiResponse response = co_await apiClient().rpc("catchZqwSipStatus", base_(), std::move(params));
         const json& result = bodyOf(response).at("result");
         co_return result.is_boolean() && result.get<bool>();
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }
@@ -49,6 +51,8 @@ Task<std::optional<json>> ZQWAPIDataProvider::getActualSipStatus(std::int64_t pr
         if (!result.is_object())
             co_return std::nullopt;
         co_return result;
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }

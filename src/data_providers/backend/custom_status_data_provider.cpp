@@ -48,6 +48,8 @@ Task<std::vector<CustomStatusData>> CustomStatusDataProvider::getCustomStatusesL
         for (const json& entry : result)
             statuses.push_back(CustomStatusData::fromJson(entry));
         co_return statuses;
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }

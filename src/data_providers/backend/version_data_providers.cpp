@@ -57,6 +57,8 @@ Task<std::pair<std::string, std::optional<std::string>>> TVYVersionAPIDataProvid
         if (auto it = result.find("version"); it != result.end() && !it->is_null())
             offered = it->get<std::string>();
         co_return std::pair<std::string, std::optional<std::string>>{std::move(severity), std::move(offered)};
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }
@@ -79,6 +81,8 @@ Task<std::optional<std::string>> ClientIpDataProvider::getClientIp()
             co_return std::nullopt;
         const std::string text = result.get<std::string>();
         co_return text.substr(0, text.find(','));
+    } catch (const Cancelled&) {
+        throw; // not a failure, and this object may be gone
     } catch (...) {
         failure = std::current_exception();
     }

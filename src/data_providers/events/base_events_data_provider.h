@@ -2,7 +2,7 @@
 
 // Base of the event providers: the ordered list of registered events records.
 
-#include "app/listener_registry.h"
+#include "base/listener_registry.h"
 #include "models/events/events_listener.h"
 
 #include <nlohmann/json_fwd.hpp>

@@ -1,10 +1,12 @@
 #include "data_providers/events/desktop_events_data_provider.h"
 
-#include "app/app_config.h"
-#include "app/app_logs.h"
+#include "base/app_config.h"
+#include "base/app_logs.h"
+#include "base/env/app_stage.h"
 #include "data_providers/events/event_payload_readers.h"
-#include "env/app_stage.h"
 #include "models/account/app_status.h"
+
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <functional>

@@ -1,6 +1,8 @@
 #include "data_providers/events/event_payload_readers.h"
 
-#include "services/helpers/uri_helper.h"
+#include "base/helpers/uri_helper.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 
@@ -96,6 +98,8 @@ MessengerWSSDialogChat readDialogChat(const nlohmann::ordered_json& text)
     c.dialogId = eventf::optText(text, "dialog_id").value_or("");
     c.client = eventf::optText(text, "client").value_or("");
     c.unreadCount = eventf::optInteger(text, "unread_count").value_or(0);
+    auto last = text.find("lastMessage");
+    c.lastMessages = MessengerDialogChatMessage::listFromJson(last == text.end() ? nullptr : &*last);
     return c;
 }
 

@@ -7,7 +7,7 @@
 
 #include "models/events/messenger_wss_payloads.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>

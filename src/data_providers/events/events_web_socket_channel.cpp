@@ -1,6 +1,6 @@
 #include "data_providers/events/events_web_socket_channel.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QNetworkRequest>
 #include <QUrl>

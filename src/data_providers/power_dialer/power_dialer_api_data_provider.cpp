@@ -1,7 +1,7 @@
 #include "data_providers/power_dialer/power_dialer_api_data_provider.h"
 
 #include "models/account/user.h"
-#include "services/helpers/transformer_helper.h"
+#include "base/helpers/transformer_helper.h"
 
 namespace tvy {
 

@@ -1,5 +1,7 @@
 #include "data_providers/settings/cloud_settings_data_provider.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 Json CloudSettingsDataProvider::saveSettingsParams(const std::string& login, const Settings& settings,

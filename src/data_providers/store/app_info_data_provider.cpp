@@ -1,6 +1,8 @@
 #include "data_providers/store/app_info_data_provider.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 

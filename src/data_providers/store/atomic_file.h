@@ -15,9 +15,10 @@ struct FileWriteError : std::runtime_error {
 };
 
 // Replaces `path` with `bytes`. `mode` is applied to the new file before it
-// becomes visible (0600 for secrets). Throws FileWriteError; on failure the
-// old file is left as it was and the temporary file is removed.
-void writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0644);
+// becomes visible: by default readable by the user alone, as everything the
+// program stores is the agent's. Throws FileWriteError; on failure the old
+// file is left as it was and the temporary file is removed.
+void writeFileAtomically(const std::string& path, std::string_view bytes, unsigned mode = 0600);
 
 // Removes temporary files that an earlier, killed writer left beside `path`.
 void removeStaleTemporaries(const std::string& path);

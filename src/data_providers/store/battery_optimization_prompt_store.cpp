@@ -1,5 +1,7 @@
 #include "data_providers/store/battery_optimization_prompt_store.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 namespace {

@@ -1,6 +1,6 @@
 #include "data_providers/store/encrypted_local_storage.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "data_providers/store/atomic_file.h"
 
 #include <sys/stat.h>

@@ -1,9 +1,11 @@
 #include "data_providers/store/file_local_storage.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QDir>
 #include <QStandardPaths>
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 
@@ -61,8 +63,8 @@ std::optional<nlohmann::ordered_json> FileLocalStorage::get(const std::string& k
 
 Task<void> FileLocalStorage::committed(const char* operation)
 {
-    // The commit is made here, not passed in: a Task temporary handed to a
-    // coroutine inside a co_await is destroyed twice by g++ 12.
+    // The commit is made here, not passed in as a temporary (the compiler
+    // note of the README).
     Task<void> write = file_.commit();
     try {
         co_await write;

@@ -9,7 +9,7 @@
 #include "data_providers/store/preferences_file.h"
 #include "platform/async/task.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>

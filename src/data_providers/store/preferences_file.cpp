@@ -2,6 +2,7 @@
 
 #include "data_providers/store/atomic_file.h"
 #include "platform/async/awaitables.h"
+#include "platform/async/completer.h"
 
 #include <QMetaObject>
 #include <QObject>
@@ -10,7 +11,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
-#include <coroutine>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +21,8 @@ namespace tvy {
 
 FileWriter atomicFileWriter()
 {
-    return [](const std::string& path, const std::string& bytes) { writeFileAtomically(path, bytes); };
+    // The preferences hold the signed-in agent: readable by the user alone.
+    return [](const std::string& path, const std::string& bytes) { writeFileAtomically(path, bytes, 0600); };
 }
 
 namespace {
@@ -45,15 +46,36 @@ struct PreferencesFile::State : std::enable_shared_from_this<State> {
     bool writing = false;
     std::shared_ptr<Disk> disk = std::make_shared<Disk>();
 
+    // Who waits for a generation to reach the disk.
     struct Waiter {
         std::uint64_t generation;
-        std::coroutine_handle<> handle;
-        std::exception_ptr* error;
+        Completer<void> written;
     };
     std::vector<Waiter> waiters;
     // Set as the file closes: whoever still waits for a write belongs to
-    // objects that are gone or going, so nobody is woken any more.
+    // objects that are gone or going, so they all end as cancelled.
     bool closed = false;
+
+    // Settles once generation `gen` is on disk (or its write failed).
+    Completer<void> waiterFor(std::uint64_t gen)
+    {
+        Completer<void> done;
+        if (closed)
+            done.cancel();
+        else if (written >= gen)
+            done.complete();
+        else
+            waiters.push_back({gen, done});
+        return done;
+    }
+
+    void cancelWaiters()
+    {
+        auto all = std::move(waiters);
+        waiters.clear();
+        for (auto& w : all)
+            w.written.cancel();
+    }
 
     void startWrite()
     {
@@ -104,7 +126,7 @@ struct PreferencesFile::State : std::enable_shared_from_this<State> {
         if (!error && gen > written)
             written = gen;
         if (closed) {
-            waiters.clear();
+            cancelWaiters();
             return;
         }
         std::vector<Waiter> due;
@@ -117,33 +139,17 @@ struct PreferencesFile::State : std::enable_shared_from_this<State> {
             }
         }
         for (auto& w : due) {
-            *w.error = error;
-            w.handle.resume();
-        }
-    }
-
-    // Holds no owning pointer: g++ 12 destroys aggregate temporaries of a
-    // co_await expression twice, so awaiters here stay trivially destructible.
-    struct WaitWritten {
-        State* state;
-        std::uint64_t generation;
-        std::exception_ptr error;
-        bool await_ready() const noexcept { return state->written >= generation; }
-        void await_suspend(std::coroutine_handle<> h) { state->waiters.push_back({generation, h, &error}); }
-        void await_resume()
-        {
             if (error)
-                std::rethrow_exception(error);
+                w.written.fail(error);
+            else
+                w.written.complete();
         }
-    };
-
-    static Task<void> waitFor(State* raw, std::uint64_t gen)
-    {
-        std::shared_ptr<State> keep = raw->shared_from_this();
-        WaitWritten wait{raw, gen, nullptr};
-        co_await wait;
     }
 };
+
+namespace {
+Task<void> waitWritten(Completer<void> written) { co_await written; }
+} // namespace
 
 PreferencesFile::PreferencesFile(std::string path, FileWriter writer) : s_(std::make_shared<State>())
 {
@@ -163,7 +169,15 @@ PreferencesFile::~PreferencesFile()
 void PreferencesFile::close()
 {
     s_->closed = true;
-    flushNow();
+    std::exception_ptr error;
+    try {
+        flushNow();
+    } catch (...) {
+        error = std::current_exception();
+    }
+    s_->cancelWaiters(); // none is left waiting: each ends as cancelled
+    if (error)
+        std::rethrow_exception(error);
 }
 
 const std::string& PreferencesFile::path() const { return s_->path; }
@@ -247,7 +261,7 @@ Task<void> PreferencesFile::commit()
 {
     const std::uint64_t gen = ++s_->generation;
     s_->startWrite();
-    return State::waitFor(s_.get(), gen);
+    return waitWritten(s_->waiterFor(gen));
 }
 
 Task<void> PreferencesFile::flush()
@@ -258,9 +272,7 @@ Task<void> PreferencesFile::flush()
         co_return;
     }
     s_->startWrite();
-    std::shared_ptr<State> keep = s_;
-    State::WaitWritten wait{keep.get(), keep->generation, nullptr};
-    co_await wait;
+    co_await waitWritten(s_->waiterFor(s_->generation));
 }
 
 void PreferencesFile::flushNow()

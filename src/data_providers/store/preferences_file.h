@@ -67,9 +67,10 @@ public:
     // Writes pending changes on the calling thread, waiting for a write in
     // progress first. For shutdown, when no event loop runs any more.
     void flushNow();
-    // As the file goes: writes pending changes like flushNow(), and from now
-    // on wakes nobody who waits for a write (what waits belongs to objects
-    // that are gone or going).
+    // As the file goes: writes pending changes like flushNow(), then ends
+    // every wait for a write with Cancelled, now and later (what waits
+    // belongs to objects that are gone or going: it must not carry on, nor
+    // hang). Fails like flushNow().
     void close();
 
 private:

@@ -1,6 +1,6 @@
 #include "data_providers/store/preferences_local_storage.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 namespace tvy {
 

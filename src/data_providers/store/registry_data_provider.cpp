@@ -1,7 +1,9 @@
 #include "data_providers/store/registry_data_provider.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "models/settings/json_fields.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 

@@ -1,6 +1,8 @@
 #include "data_providers/store/settings_data_provider.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 

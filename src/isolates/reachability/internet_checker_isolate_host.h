@@ -6,7 +6,7 @@
 
 #include "isolates/reachability/internet_checker_messages.h"
 #ifndef Q_MOC_RUN // moc cannot read the coroutine headers
-#include "isolates/reachability/completer.h"
+#include "platform/async/completer.h"
 #include "platform/async/task.h"
 #endif
 

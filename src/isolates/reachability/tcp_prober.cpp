@@ -1,6 +1,7 @@
 #include "isolates/reachability/tcp_prober.h"
 
 #include "platform/async/awaitables.h"
+#include "platform/async/lifetime.h"
 
 #include <QNetworkProxy>
 #include <QTcpSocket>
@@ -21,11 +22,7 @@ public:
         });
         socket_->connectToHost(QString::fromStdString(d.host), quint16(d.port));
     }
-    ~TcpAttempt() override
-    {
-        *alive_ = false;
-        release();
-    }
+    ~TcpAttempt() override { release(); }
 
 private:
     // The outcome is always delivered from the event loop, never from within
@@ -37,10 +34,7 @@ private:
         auto done = std::move(done_);
         done_ = nullptr;
         release();
-        detail::postTo(detail::threadContext(), [alive = alive_, done = std::move(done), ok] {
-            if (*alive)
-                done(ok);
-        });
+        detail::postTo(detail::threadContext(), lifetime_.guard([done = std::move(done), ok] { done(ok); }));
     }
     void release()
     {
@@ -55,7 +49,7 @@ private:
 
     QTcpSocket* socket_ = nullptr;
     std::function<void(bool)> done_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
+    Lifetime lifetime_; // the last member
 };
 
 } // namespace

@@ -1,7 +1,9 @@
 #include "models/account/account.h"
 
-#include "app/app_debug.h"
+#include "base/app_debug.h"
 #include "models/settings/settings.h"
+
+#include <nlohmann/json.hpp>
 
 #include <climits>
 

@@ -2,6 +2,8 @@
 
 #include "platform/async/clock.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 namespace {

@@ -1,5 +1,7 @@
 #include "models/account/managed_settings.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 using namespace jsonf;

@@ -1,5 +1,7 @@
 #include "models/account/user.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 using namespace jsonf;

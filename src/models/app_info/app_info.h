@@ -2,6 +2,8 @@
 
 #include "models/settings/json_fields.h"
 
+#include <nlohmann/json.hpp>
+
 #include <string>
 
 namespace tvy {

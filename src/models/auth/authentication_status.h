@@ -2,7 +2,7 @@
 
 // What the authentication service publishes and why a session ended.
 
-#include "api/api_exception.h"
+#include "base/api_exception.h"
 #include "models/auth/turn_country.h"
 
 #include <cstdint>

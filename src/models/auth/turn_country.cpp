@@ -1,5 +1,7 @@
 #include "models/auth/turn_country.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 TurnCountry TurnCountry::fromJson(const nlohmann::ordered_json& j)

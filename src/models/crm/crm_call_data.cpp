@@ -1,8 +1,31 @@
 #include "models/crm/crm_call_data.h"
 
+#include "models/crm/crm_json.h"
+
 #include <cctype>
 
 namespace tvy {
+
+using namespace crm_json;
+
+CRMCallData CRMCallData::fromJson(const Json& json)
+{
+    CRMCallData d;
+    d.id = optInteger(json, "id");
+    d.firstName = textOf(json, "firstName", "fullName");
+    d.lastName = textOf(json, "lastName");
+    d.patronymic = textOf(json, "patronymic");
+    d.contact = textOf(json, "contact", "contactLink");
+    d.deal = textOf(json, "deal", "dealLink");
+    d.lead = textOf(json, "lead", "leadLink");
+    d.integrationIsActive = optBool(json, "integrationIsActive").value_or(false);
+    d.crmDataIsPresent = optBool(json, "crmDataIsPresent").value_or(false);
+    if (const Json* list = optList(json, "organizations")) {
+        for (const Json& item : *list)
+            d.organizations.push_back(Organization::fromJson(item));
+    }
+    return d;
+}
 
 std::optional<std::string> CRMCallData::getClientName() const
 {
@@ -26,28 +49,34 @@ std::optional<std::string> CRMCallData::getClientName() const
     return out;
 }
 
-std::string CRMCallData::getOrganizationsNames() const
+std::string CRMCallData::getOrganizationsNames() const { return organizationNames(organizations); }
+
+CRMCallData CRMCallData::copyWith(const std::string& newContact, const std::string& newDeal,
+                                  const std::string& newLead, const Changes& changes) const
 {
-    std::string out;
-    for (const auto& name : organizations) {
-        if (!out.empty())
-            out += ", ";
-        out += name;
-    }
-    return out;
+    CRMCallData copy = *this;
+    auto take = [](std::string& field, const std::string& value) {
+        if (!value.empty())
+            field = value;
+    };
+    take(copy.contact, newContact);
+    take(copy.deal, newDeal);
+    take(copy.lead, newLead);
+    take(copy.firstName, changes.firstName.value_or(std::string()));
+    take(copy.lastName, changes.lastName.value_or(std::string()));
+    take(copy.patronymic, changes.patronymic.value_or(std::string()));
+    if (changes.integrationIsActive)
+        copy.integrationIsActive = *changes.integrationIsActive;
+    if (changes.crmDataIsPresent)
+        copy.crmDataIsPresent = *changes.crmDataIsPresent;
+    return copy;
 }
 
 CRMCallData CRMCallData::copyWithLinks(const std::string& newContact, const std::string& newDeal,
                                        const std::string& newLead) const
 {
-    CRMCallData copy = *this;
+    CRMCallData copy = copyWith(newContact, newDeal, newLead);
     copy.id.reset();
-    if (!newContact.empty())
-        copy.contact = newContact;
-    if (!newDeal.empty())
-        copy.deal = newDeal;
-    if (!newLead.empty())
-        copy.lead = newLead;
     return copy;
 }
 

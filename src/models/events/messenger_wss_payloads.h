@@ -4,8 +4,11 @@
 // a failed media download and a finished media upload. Reading them from the
 // event frames belongs to the event channel.
 
+#include "models/messenger/messenger_dialog_chat.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace tvy {
 
@@ -13,6 +16,8 @@ struct MessengerWSSDialogChat {
     std::string dialogId;
     std::string client;
     std::int64_t unreadCount = 0;
+    // The newest messages, oldest first.
+    std::vector<MessengerDialogChatMessage> lastMessages;
     bool operator==(const MessengerWSSDialogChat&) const = default;
 };
 

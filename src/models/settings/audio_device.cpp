@@ -1,5 +1,7 @@
 #include "models/settings/audio_device.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 AudioDevice AudioDevice::fromJson(const Json& json)

@@ -1,5 +1,7 @@
 #include "models/settings/json_fields.h"
 
+#include <nlohmann/json.hpp>
+
 #include <charconv>
 
 namespace tvy::jsonf {

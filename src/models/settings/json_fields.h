@@ -4,7 +4,7 @@
 // member takes its default; a member of the wrong JSON type fails the whole
 // record (JsonFormatError), and the record's reader decides the fallback.
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>

@@ -1,8 +1,10 @@
 #include "models/settings/settings.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QByteArray>
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 

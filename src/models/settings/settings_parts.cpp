@@ -1,5 +1,7 @@
 #include "models/settings/settings_parts.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 using namespace jsonf;

@@ -97,14 +97,17 @@ public:
                 st->result.emplace();
             st->resumeOnce();
         });
+        // Not resumed inside the sender's destructor (the owner of the sender
+        // is often going too): from the event loop.
         st->destroyedConn = QObject::connect(sender_.data(), &QObject::destroyed, detail::threadContext(), [st] {
             st->destroyed = true;
-            st->resumeOnce();
+            detail::postTo(detail::threadContext(), [st] { st->resumeOnce(); });
         });
         std::stop_token token = detail::tlsStopToken;
         if (token.stop_possible()) {
-            onStop_.emplace(token, std::function<void()>([st] {
-                detail::postTo(detail::threadContext(), [st] { st->resumeOnce(); });
+            // Resumes on this thread, whichever thread requests the stop.
+            onStop_.emplace(token, std::function<void()>([st, home = detail::threadContext()] {
+                detail::postTo(home, [st] { st->resumeOnce(); });
             }));
         }
     }
@@ -171,8 +174,7 @@ auto onWorker(F f) -> Task<std::invoke_result_t<F>>
         std::optional<std::conditional_t<std::is_void_v<R>, std::monostate, R>> value;
     };
     struct Awaiter {
-        // A constructor, not an aggregate: g++ 12 destroys the members of an
-        // aggregate built inside a co_await expression twice.
+        // A constructor, not an aggregate (the compiler note of the README).
         Awaiter(std::shared_ptr<Shared> s, F f) : sh(std::move(s)), fn(std::move(f)) {}
         std::shared_ptr<Shared> sh;
         F fn;

@@ -13,7 +13,7 @@
 // with the first caller that happened to start it. A waiter whose own stop
 // token is stopped leaves at once with Cancelled; the others keep waiting.
 
-#include "platform/async/awaitables.h"
+#include "platform/async/completer.h"
 #include "platform/async/task.h"
 
 #include <exception>
@@ -21,7 +21,6 @@
 #include <optional>
 #include <type_traits>
 #include <utility>
-#include <vector>
 
 namespace tvy {
 
@@ -52,7 +51,7 @@ public:
     {
         auto st = state_;
         if (!st->completed && !st->cancelled)
-            co_await Wait{st};
+            co_await st->settled;
         if (st->cancelled)
             co_return std::nullopt;
         if (st->error)
@@ -67,7 +66,7 @@ public:
         if (state_->completed || state_->cancelled)
             return;
         state_->cancelled = true;
-        state_->wakeAll();
+        state_->settled.complete();
     }
 
     bool isCompleted() const { return state_->completed; }
@@ -79,71 +78,12 @@ public:
     friend bool operator==(const CancelableOperation& a, const CancelableOperation& b) { return a.state_ == b.state_; }
 
 private:
-    struct Waiter {
-        std::coroutine_handle<> handle;
-        bool resumed = false;
-        void resumeOnce()
-        {
-            if (resumed)
-                return;
-            resumed = true;
-            handle.resume();
-        }
-    };
-
     struct State {
         std::optional<T> value;
         std::exception_ptr error;
         bool completed = false;
         bool cancelled = false;
-        std::vector<std::shared_ptr<Waiter>> waiters;
-
-        void wakeAll()
-        {
-            if (waiters.empty())
-                return;
-            auto woken = std::move(waiters);
-            waiters.clear();
-            detail::postTo(detail::threadContext(), [woken = std::move(woken)] {
-                for (auto& w : woken)
-                    w->resumeOnce();
-            });
-        }
-    };
-
-    struct Wait {
-        std::shared_ptr<State> st;
-        std::shared_ptr<Waiter> waiter;
-        std::optional<std::stop_callback<std::function<void()>>> onStop;
-
-        Wait(std::shared_ptr<State> s) : st(std::move(s)) {}
-        Wait(Wait&& o) noexcept : st(std::move(o.st)) {}
-        ~Wait()
-        {
-            // A waiter that leaves early (its own cancellation) leaves the list.
-            if (waiter && st)
-                std::erase(st->waiters, waiter);
-        }
-
-        bool await_ready() const noexcept { return st->completed || st->cancelled; }
-        void await_suspend(std::coroutine_handle<> h)
-        {
-            waiter = std::make_shared<Waiter>();
-            waiter->handle = h;
-            st->waiters.push_back(waiter);
-            std::stop_token token = detail::tlsStopToken;
-            if (token.stop_possible()) {
-                onStop.emplace(token, std::function<void()>([w = waiter] {
-                    detail::postTo(detail::threadContext(), [w] { w->resumeOnce(); });
-                }));
-            }
-        }
-        void await_resume()
-        {
-            onStop.reset();
-            if (!st->completed && !st->cancelled)
-                throw Cancelled{}; // woken by the waiter's own cancellation
-        }
+        Completer<void> settled; // completed or cancelled: wakes the waiters
     };
 
     static Task<void> watch(std::shared_ptr<State> st, Task<T> task)
@@ -159,7 +99,7 @@ private:
         if (st->cancelled)
             co_return;
         st->completed = true;
-        st->wakeAll();
+        st->settled.complete();
     }
 
     CancelableOperation() : state_(std::make_shared<State>()) {}

@@ -3,6 +3,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 namespace tvy {
@@ -51,11 +53,51 @@ RealClock::~RealClock() = default;
 SteadyTime RealClock::steadyNow() const { return std::chrono::steady_clock::now(); }
 SystemTime RealClock::systemNow() const { return std::chrono::system_clock::now(); }
 
+namespace {
+// A QTimer counts in int milliseconds (about 24.8 days).
+constexpr Millis::rep kLongestQtInterval = std::numeric_limits<int>::max();
+
+// A timer longer than a QTimer can count runs in steps until it is due.
+void startLongTimer(Clock::TimerId id, QTimer* timer, Millis interval, bool repeat, std::function<void()> callback)
+{
+    auto due = std::make_shared<SteadyTime>(std::chrono::steady_clock::now() + interval);
+    auto arm = [timer, due] {
+        const auto left = std::chrono::duration_cast<Millis>(*due - std::chrono::steady_clock::now()).count();
+        timer->start(static_cast<int>(std::clamp<Millis::rep>(left, 0, kLongestQtInterval)));
+    };
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, timer, [id, repeat, interval, due, arm, cb = std::move(callback)]() {
+        if (std::chrono::steady_clock::now() < *due) {
+            arm();
+            return;
+        }
+        if (repeat) {
+            *due += interval;
+            arm();
+        } else {
+            auto& map = threadTimers().timers;
+            auto it = map.find(id);
+            if (it != map.end()) {
+                it->second->deleteLater();
+                map.erase(it);
+            }
+        }
+        cb();
+    });
+    threadTimers().timers.emplace(id, timer);
+    arm();
+}
+} // namespace
+
 Clock::TimerId RealClock::startTimer(Millis interval, bool repeat, std::function<void()> callback)
 {
     const TimerId id = impl_->nextId.fetch_add(1);
     auto* timer = new QTimer();
     timer->setTimerType(Qt::PreciseTimer);
+    if (interval.count() > kLongestQtInterval) {
+        startLongTimer(id, timer, interval, repeat, std::move(callback));
+        return id;
+    }
     timer->setSingleShot(!repeat);
     timer->setInterval(static_cast<int>(std::max<Millis::rep>(0, interval.count())));
     QObject::connect(timer, &QTimer::timeout, timer, [id, repeat, cb = std::move(callback)]() {

@@ -1,4 +1,5 @@
 #include "platform/async/awaitables.h"
+#include "platform/async/completer.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -18,16 +19,25 @@ UnhandledTaskErrorHandler& unhandledHandler()
 
 void setUnhandledTaskErrorHandler(UnhandledTaskErrorHandler handler) { unhandledHandler() = std::move(handler); }
 
+bool isCancellation(const std::exception_ptr& error) noexcept
+{
+    if (!error)
+        return false;
+    try {
+        std::rethrow_exception(error);
+    } catch (const Cancelled&) {
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 namespace detail {
 
 void reportUnhandled(std::exception_ptr e)
 {
-    try {
-        std::rethrow_exception(e);
-    } catch (const Cancelled&) {
+    if (isCancellation(e))
         return;
-    } catch (...) {
-    }
     if (auto& h = unhandledHandler()) {
         h(e);
         return;
@@ -59,20 +69,46 @@ void postTo(QObject* context, std::function<void()> f)
 
 void startOnPool(std::function<void()> job) { QThreadPool::globalInstance()->start(std::move(job)); }
 
+void resumeLater(const std::shared_ptr<CompleterWaiter>& waiter)
+{
+    postTo(waiter->context, [waiter] {
+        if (waiter->resumed)
+            return;
+        waiter->resumed = true;
+        waiter->handle.resume();
+    });
+}
+
 } // namespace detail
 
 // ---- DelayAwaiter -----------------------------------------------------------
 
+// Touched only on the thread that suspended (its timers live there).
 struct DelayAwaiter::State {
     std::coroutine_handle<> handle;
     Clock::TimerId timer = 0;
     bool resumed = false;
+    QThread* thread = nullptr;
+    QObject* context = nullptr;
     void resumeOnce()
     {
         if (resumed)
             return;
         resumed = true;
         handle.resume();
+    }
+    // Replaces the timer by one that is due at once: the wait ends from the
+    // event loop (or the fake clock's next step), not inside the stop request.
+    void wakeSoon(const std::shared_ptr<State>& self)
+    {
+        if (resumed)
+            return;
+        if (timer)
+            clock().cancelTimer(timer);
+        timer = clock().startTimer(Millis{0}, false, [self] {
+            self->timer = 0;
+            self->resumeOnce();
+        });
     }
 };
 
@@ -81,22 +117,21 @@ void DelayAwaiter::await_suspend(std::coroutine_handle<> h)
     auto st = std::make_shared<State>();
     state_ = st;
     st->handle = h;
+    st->thread = QThread::currentThread();
+    st->context = detail::threadContext();
     st->timer = clock().startTimer(interval_, false, [st] {
         st->timer = 0;
         st->resumeOnce();
     });
     std::stop_token token = detail::tlsStopToken;
     if (token.stop_possible()) {
-        // Stopping runs inside whoever requested it: resume from the event loop.
+        // Stopping runs inside whoever requested it, on any thread: the wait
+        // ends on the thread that suspended.
         onStop_.emplace(token, std::function<void()>([st] {
-            if (st->timer) {
-                clock().cancelTimer(st->timer);
-                st->timer = 0;
-            }
-            st->timer = clock().startTimer(Millis{0}, false, [st] {
-                st->timer = 0;
-                st->resumeOnce();
-            });
+            if (QThread::currentThread() == st->thread)
+                st->wakeSoon(st);
+            else
+                detail::postTo(st->context, [st] { st->wakeSoon(st); });
         }));
     }
 }

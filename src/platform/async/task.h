@@ -9,12 +9,16 @@
 // Cancellation: every Task carries the std::stop_token that was current when
 // it was created (a child inherits its parent's). After each co_await inside a
 // Task whose token was stopped, the coroutine throws tvy::Cancelled instead of
-// going on, so a cancelled handler does nothing after its next await.
+// going on, so a cancelled handler does nothing after its next await. A
+// coroutine that bound itself to its owner (`co_await bindTo(lifetime_)`,
+// lifetime.h) is also cancelled, on its next resume, once its owner is gone.
 
 #include <coroutine>
 #include <exception>
+#include <memory>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <stop_token>
 #include <type_traits>
 #include <utility>
@@ -23,10 +27,21 @@
 namespace tvy {
 
 // Thrown into a coroutine whose stop token was stopped. Not a failure: callers
-// do not log it as one.
-struct Cancelled : std::exception {
-    const char* what() const noexcept override { return "Cancelled"; }
+// do not log it as one. It is deliberately no std::exception, so that a
+// `catch (const std::exception&)` meant for failures lets it pass; a
+// `catch (...)` must rethrow it.
+struct Cancelled final {
+    const char* what() const noexcept { return "Cancelled"; }
 };
+
+// Thrown by awaiting (or asking the result of) a Task that holds no coroutine:
+// one made by default or moved from.
+struct EmptyTaskError : std::logic_error {
+    EmptyTaskError() : std::logic_error("awaited an empty Task (made by default or moved from)") {}
+};
+
+// Whether `error` holds a Cancelled.
+bool isCancellation(const std::exception_ptr& error) noexcept;
 
 // Called with the failure of a Task that nobody awaits (never for Cancelled).
 using UnhandledTaskErrorHandler = std::function<void(std::exception_ptr)>;
@@ -51,6 +66,19 @@ decltype(auto) getAwaiter(A&& a)
 }
 
 struct PromiseBase;
+struct LifetimeState;
+struct OwnerLink;
+struct OwnerLinkDeleter {
+    void operator()(OwnerLink* link) const noexcept; // lifetime.cpp
+};
+
+// `co_await bindTo(lifetime)` (lifetime.h): ties the running coroutine to an owner.
+struct BindRequest {
+    std::shared_ptr<LifetimeState> owner;
+};
+
+// Whether the owner of a bound coroutine is gone (lifetime.cpp).
+bool ownerEnded(const LifetimeState& owner) noexcept;
 
 // Wraps an awaiter so that the coroutine's stop token is honoured on resume,
 // and so that the thread's current token always names the coroutine that runs:
@@ -59,8 +87,13 @@ template <class Awaiter>
 struct CheckedAwaiter {
     Awaiter inner;
     PromiseBase* promise;
+    bool ready = false; // went on without suspending: nobody else entered
 
-    bool await_ready() { return inner.await_ready(); }
+    bool await_ready()
+    {
+        ready = inner.await_ready();
+        return ready;
+    }
 
     // The inner awaiter still sees the coroutine's token (a delay watches it).
     template <class P>
@@ -74,8 +107,19 @@ struct PromiseBase {
     std::stop_token outer = tlsStopToken; // the token of whoever entered this coroutine last
     std::coroutine_handle<> continuation;
     std::exception_ptr error;
+    // Set for a coroutine bound to an owner's lifetime: checked on each resume.
+    std::shared_ptr<LifetimeState> owner;
+    // The stop source joining the caller's token and the owner's (bound only).
+    std::unique_ptr<OwnerLink, OwnerLinkDeleter> ownerLink;
     int refs = 2; // one for the running coroutine, one for the Task handle
     bool awaited = false;
+
+    PromiseBase() = default;
+    PromiseBase(const PromiseBase&) = delete;
+    PromiseBase& operator=(const PromiseBase&) = delete;
+
+    // Cancelled is due on the next resume: the token was stopped or the owner went.
+    bool cancelDue() const noexcept { return stopToken.stop_requested() || (owner && ownerEnded(*owner)); }
 
     std::suspend_never initial_suspend() noexcept { return {}; }
 
@@ -96,6 +140,9 @@ struct PromiseBase {
 
     void unhandled_exception() noexcept { error = std::current_exception(); }
 
+    // Takes `state` as the owner and the stop of the owner as part of the token.
+    void bindToOwner(std::shared_ptr<LifetimeState> state);
+
     // Drops one reference; the last one frees the frame, reporting a failure
     // that nobody looked at.
     void release(std::coroutine_handle<> h) noexcept
@@ -105,6 +152,25 @@ struct PromiseBase {
                 reportUnhandled(error);
             h.destroy();
         }
+    }
+
+    // Binding does not suspend: from here on the coroutine runs under the
+    // joined token, and ends as cancelled when the owner is gone already.
+    struct BoundAwaiter {
+        PromiseBase* p;
+        bool await_ready() const noexcept { return true; }
+        void await_suspend(std::coroutine_handle<>) const noexcept {}
+        void await_resume() const
+        {
+            tlsStopToken = p->stopToken;
+            if (p->cancelDue())
+                throw Cancelled{};
+        }
+    };
+    BoundAwaiter await_transform(BindRequest request)
+    {
+        bindToOwner(std::move(request.owner));
+        return {this};
     }
 
     template <class A>
@@ -129,9 +195,12 @@ auto CheckedAwaiter<Awaiter>::await_suspend(std::coroutine_handle<P> h)
 template <class Awaiter>
 decltype(auto) CheckedAwaiter<Awaiter>::await_resume()
 {
-    promise->outer = tlsStopToken;
+    // Resumed by someone: their token is given back at the next suspension.
+    // Not suspended at all: whoever entered this coroutine last still counts.
+    if (!ready)
+        promise->outer = tlsStopToken;
     tlsStopToken = promise->stopToken;
-    if (promise->stopToken.stop_requested())
+    if (promise->cancelDue())
         throw Cancelled{};
     return inner.await_resume();
 }
@@ -190,6 +259,8 @@ public:
     // The result of a finished Task: its value, or its failure rethrown.
     decltype(auto) result()
     {
+        if (!h_)
+            throw EmptyTaskError{};
         auto& p = h_.promise();
         p.awaited = true;
         if (p.error)
@@ -200,7 +271,12 @@ public:
 
     struct Awaiter {
         Handle h;
-        bool await_ready() const noexcept { return !h || h.done(); }
+        bool await_ready() const
+        {
+            if (!h)
+                throw EmptyTaskError{};
+            return h.done();
+        }
         void await_suspend(std::coroutine_handle<> awaiting) noexcept { h.promise().continuation = awaiting; }
         T await_resume()
         {

@@ -2,38 +2,33 @@
 
 #include <openssl/evp.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace tvy::sip {
 
-std::string md5Hex(std::string_view data)
-{
-    unsigned char md[EVP_MAX_MD_SIZE];
-    unsigned int len = 0;
-    EVP_Digest(data.data(), data.size(), md, &len, EVP_md5(), nullptr);
-    static const char* hex = "0123456789abcdef";
-    std::string out;
-    out.reserve(len * 2);
-    for (unsigned i = 0; i < len; ++i) {
-        out.push_back(hex[md[i] >> 4]);
-        out.push_back(hex[md[i] & 15]);
-    }
-    return out;
-}
-
-std::string digestResponse(std::string_view username, std::string_view realm, std::string_view password,
-                           std::string_view method, std::string_view uri, std::string_view nonce,
-                           std::string_view qop, std::string_view nc, std::string_view cnonce)
-{
-    std::string ha1 = md5Hex(std::string(username) + ":" + std::string(realm) + ":" + std::string(password));
-    std::string ha2 = md5Hex(std::string(method) + ":" + std::string(uri));
-    if (qop.empty())
-        return md5Hex(ha1 + ":" + std::string(nonce) + ":" + ha2);
-    return md5Hex(ha1 + ":" + std::string(nonce) + ":" + std::string(nc) + ":" + std::string(cnonce) + ":" +
-                  std::string(qop) + ":" + ha2);
-}
-
 namespace {
+
+std::string hexDigest(std::string_view data, const EVP_MD* md)
+{
+    unsigned char out[EVP_MAX_MD_SIZE];
+    unsigned int len = 0;
+    EVP_Digest(data.data(), data.size(), out, &len, md, nullptr);
+    static const char* hex = "0123456789abcdef";
+    std::string s;
+    s.reserve(len * 2);
+    for (unsigned i = 0; i < len; ++i) {
+        s.push_back(hex[out[i] >> 4]);
+        s.push_back(hex[out[i] & 15]);
+    }
+    return s;
+}
+
+std::string hashHex(DigestAlgorithm a, std::string_view data)
+{
+    return a == DigestAlgorithm::Sha256 ? sha256Hex(data) : md5Hex(data);
+}
+
 std::string quote(std::string_view s)
 {
     std::string out = "\"";
@@ -45,52 +40,83 @@ std::string quote(std::string_view s)
     out += '"';
     return out;
 }
+
 } // namespace
 
-std::optional<DigestAnswer> answerChallenge(const Message& resp, const DigestCredentials& cred,
-                                            std::string_view method, std::string_view uri, unsigned nc,
-                                            std::string_view cnonce)
+std::string md5Hex(std::string_view data) { return hexDigest(data, EVP_md5()); }
+std::string sha256Hex(std::string_view data) { return hexDigest(data, EVP_sha256()); }
+
+std::string digestResponse(DigestAlgorithm a, std::string_view username, std::string_view realm,
+                           std::string_view password, std::string_view method, std::string_view uri,
+                           std::string_view nonce, std::string_view qop, std::string_view nc, std::string_view cnonce)
 {
-    bool proxy = resp.status == 407;
-    const std::string* h = resp.header(proxy ? "Proxy-Authenticate" : "WWW-Authenticate");
-    if (!h)
-        return std::nullopt;
-    auto ch = parseChallenge(*h);
-    if (!ch || !iequals(ch->scheme, "Digest"))
-        return std::nullopt;
-    std::string realm = ch->param("realm");
-    std::string nonce = ch->param("nonce");
-    std::string algorithm = ch->param("algorithm");
-    std::string opaque = ch->param("opaque");
-    if (nonce.empty())
-        return std::nullopt;
-    if (!algorithm.empty() && !iequals(algorithm, "MD5"))
-        return std::nullopt;
-    std::string qop;
-    std::string qopList = ch->param("qop");
-    if (!qopList.empty()) {
-        // "auth" or "auth,auth-int": we do auth only.
-        for (auto part : splitList(qopList))
-            if (iequals(part, "auth"))
-                qop = "auth";
-        if (qop.empty())
-            return std::nullopt;
+    std::string ha1 = hashHex(a, std::string(username) + ":" + std::string(realm) + ":" + std::string(password));
+    std::string ha2 = hashHex(a, std::string(method) + ":" + std::string(uri));
+    if (qop.empty())
+        return hashHex(a, ha1 + ":" + std::string(nonce) + ":" + ha2);
+    return hashHex(a, ha1 + ":" + std::string(nonce) + ":" + std::string(nc) + ":" + std::string(cnonce) + ":" +
+                          std::string(qop) + ":" + ha2);
+}
+
+std::vector<DigestChallenge> supportedChallenges(const Message& resp)
+{
+    const bool proxy = resp.status == 407;
+    std::vector<DigestChallenge> out;
+    for (const auto& value : resp.headerValues(proxy ? "Proxy-Authenticate" : "WWW-Authenticate")) {
+        auto ch = parseChallenge(value);
+        if (!ch || !iequals(ch->scheme, "Digest"))
+            continue;
+        DigestChallenge c;
+        c.proxy = proxy;
+        c.realm = ch->param("realm");
+        c.nonce = ch->param("nonce");
+        c.opaque = ch->param("opaque");
+        c.stale = iequals(ch->param("stale"), "true");
+        const std::string algorithm = ch->param("algorithm");
+        if (algorithm.empty() || iequals(algorithm, "MD5"))
+            c.algorithm = DigestAlgorithm::Md5;
+        else if (iequals(algorithm, "SHA-256"))
+            c.algorithm = DigestAlgorithm::Sha256;
+        else
+            continue;
+        if (c.nonce.empty())
+            continue;
+        const std::string qop = ch->param("qop");
+        if (!qop.empty()) {
+            // "auth" or "auth,auth-int": we do auth only.
+            for (auto part : splitList(qop))
+                if (iequals(part, "auth"))
+                    c.qopAuth = true;
+            if (!c.qopAuth)
+                continue;
+        }
+        out.push_back(std::move(c));
     }
+    std::stable_sort(out.begin(), out.end(), [](const DigestChallenge& a, const DigestChallenge& b) {
+        return a.algorithm == DigestAlgorithm::Sha256 && b.algorithm != DigestAlgorithm::Sha256;
+    });
+    return out;
+}
+
+DigestAnswer answerChallenge(const DigestChallenge& c, const DigestCredentials& cred, std::string_view method,
+                             std::string_view uri, unsigned nc, std::string_view cnonce)
+{
     char ncText[9];
     std::snprintf(ncText, sizeof ncText, "%08x", nc);
-    std::string response = digestResponse(cred.username, realm, cred.password, method, uri, nonce, qop,
-                                          qop.empty() ? "" : ncText, qop.empty() ? "" : cnonce);
-    std::string v = "Digest username=" + quote(cred.username) + ", realm=" + quote(realm) +
-                    ", nonce=" + quote(nonce) + ", uri=" + quote(uri) + ", response=" + quote(response) +
-                    ", algorithm=MD5";
-    if (!opaque.empty())
-        v += ", opaque=" + quote(opaque);
-    if (!qop.empty()) {
+    const std::string qop = c.qopAuth ? "auth" : "";
+    std::string response = digestResponse(c.algorithm, cred.username, c.realm, cred.password, method, uri, c.nonce,
+                                          qop, c.qopAuth ? ncText : "", c.qopAuth ? cnonce : "");
+    std::string v = "Digest username=" + quote(cred.username) + ", realm=" + quote(c.realm) +
+                    ", nonce=" + quote(c.nonce) + ", uri=" + quote(uri) + ", response=" + quote(response) +
+                    ", algorithm=" + (c.algorithm == DigestAlgorithm::Sha256 ? "SHA-256" : "MD5");
+    if (!c.opaque.empty())
+        v += ", opaque=" + quote(c.opaque);
+    if (c.qopAuth) {
         v += ", qop=auth, nc=";
         v += ncText;
         v += ", cnonce=" + quote(cnonce);
     }
-    return DigestAnswer{proxy ? "Proxy-Authorization" : "Authorization", v};
+    return DigestAnswer{c.proxy ? "Proxy-Authorization" : "Authorization", v};
 }
 
 } // namespace tvy::sip

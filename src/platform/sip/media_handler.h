@@ -21,6 +21,11 @@ class MediaHandler {
 public:
     virtual ~MediaHandler() = default;
     virtual Task<std::string> createOffer() = 0;
+    // Whether an offer can restart ICE now (fresh credentials and candidates),
+    // for the target refresh after the signalling connection came back.
+    virtual bool canRestartIce() const { return false; }
+    // An offer that restarts ICE; asked only when canRestartIce() is true.
+    virtual Task<std::string> createIceRestartOffer() { return createOffer(); }
     virtual Task<std::string> createAnswer() = 0;
     virtual Task<void> setRemoteDescription(SdpType type, std::string sdp) = 0;
     // Local hold: stop sending (true) or send again (false).
@@ -29,6 +34,10 @@ public:
     // RFC 4733 telephone events on the media path; false when not possible.
     virtual bool sendDtmf(const std::string& tones) = 0;
     virtual void close() = 0;
+
+    // Set by the session: called once, when the first remote audio arrives
+    // (before the answer too, for early media).
+    std::function<void()> onRemoteMedia;
 };
 
 // Options of a call or an answer: extra SIP header lines and the media's own

@@ -122,6 +122,21 @@ bool isUriText(std::string_view s)
     return true;
 }
 
+// "SIP/" digits "." digits
+bool isSipVersion(std::string_view v)
+{
+    if (v.size() < 7 || v.substr(0, 4) != "SIP/")
+        return false;
+    v.remove_prefix(4);
+    std::size_t dot = v.find('.');
+    if (dot == 0 || dot == std::string_view::npos || dot + 1 == v.size())
+        return false;
+    for (std::size_t i = 0; i < v.size(); ++i)
+        if (i != dot && !(v[i] >= '0' && v[i] <= '9'))
+            return false;
+    return true;
+}
+
 template <class T>
 bool parseNumber(std::string_view s, T& out)
 {
@@ -228,6 +243,30 @@ std::string_view trim(std::string_view s)
     while (e > b && (s[e - 1] == ' ' || s[e - 1] == '\t'))
         --e;
     return s.substr(b, e - b);
+}
+
+std::string unescape(std::string_view s)
+{
+    auto hex = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        c = lower(c);
+        return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+    };
+    std::string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size(); ++i) {
+        if (s[i] == '%' && i + 2 < s.size()) {
+            const int hi = hex(s[i + 1]), lo = hex(s[i + 2]);
+            if (hi >= 0 && lo >= 0) {
+                out.push_back(char(hi * 16 + lo));
+                i += 2;
+                continue;
+            }
+        }
+        out.push_back(s[i]);
+    }
+    return out;
 }
 
 bool iequals(std::string_view a, std::string_view b)
@@ -411,6 +450,7 @@ ParseResult parse(std::string_view data, const Limits& limits)
     };
 
     std::string_view line;
+    bool otherVersion = false;
     int lr = nextLine(line);
     if (lr == 3)
         return fail(std::move(r), 400, "Line Too Long");
@@ -442,8 +482,13 @@ ParseResult parse(std::string_view data, const Limits& limits)
             return fail(std::move(r), 400, "Bad Method");
         if (!isUriText(uri) || uri.find(':') == std::string_view::npos)
             return fail(std::move(r), 400, "Bad Request-URI");
-        if (version != "SIP/2.0")
-            return fail(std::move(r), 400, "Bad Version");
+        if (version != "SIP/2.0") {
+            // Another SIP version is answered with 505 once the headers that
+            // name the transaction are read; anything else is not SIP at all.
+            if (!isSipVersion(version))
+                return fail(std::move(r), 400, "Bad Version");
+            otherVersion = true;
+        }
         m.isRequest = true;
         m.method = std::string(method);
         m.uri = std::string(uri);
@@ -453,8 +498,24 @@ ParseResult parse(std::string_view data, const Limits& limits)
     while ((lr = nextLine(line)) == 0) {
         if (line.empty())
             return fail(std::move(r), 400, "Empty Header Line");
-        if (line[0] == ' ' || line[0] == '\t')
-            return fail(std::move(r), 400, "Folded Header");
+        if (line[0] == ' ' || line[0] == '\t') {
+            // A folded line continues the header before it (RFC 3261 7.3.1):
+            // the line break and the leading white space become one space.
+            if (m.headers.empty())
+                return fail(std::move(r), 400, "Bad Header");
+            std::string_view more = trim(line);
+            if (!isValueText(more))
+                return fail(std::move(r), 400, "Bad Header Value");
+            Header& h = m.headers.back();
+            if (h.name.size() + h.value.size() + more.size() + 3 > limits.maxLineLength)
+                return fail(std::move(r), 400, "Line Too Long");
+            if (!more.empty()) {
+                if (!h.value.empty())
+                    h.value += ' ';
+                h.value += more;
+            }
+            continue;
+        }
         if (m.headers.size() >= limits.maxHeaders)
             return fail(std::move(r), 400, "Too Many Headers");
         std::size_t colon = line.find(':');
@@ -484,9 +545,14 @@ ParseResult parse(std::string_view data, const Limits& limits)
         std::size_t n = 0;
         if (!parseNumber(std::string_view(*contentLength), n))
             return fail(std::move(r), 400, "Bad Content-Length");
-        if (n != body.size())
+        // One message per frame: bytes past the body are not a next message
+        // and are dropped; a body shorter than announced is refused.
+        if (n > body.size())
             return fail(std::move(r), 400, "Content-Length Mismatch");
+        body = body.substr(0, n);
     }
+    if (otherVersion)
+        return fail(std::move(r), 505, "Version Not Supported");
 
     // Headers every message needs to be matched to a transaction or dialog.
     const std::string* via = m.header("Via");

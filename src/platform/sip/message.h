@@ -152,6 +152,10 @@ struct Challenge {
 };
 std::optional<Challenge> parseChallenge(std::string_view text);
 
+// Percent-decoding of a URI part ("%2B7900" is "+7900"); an escape that is
+// not two hex digits stays as written.
+std::string unescape(std::string_view s);
+
 std::string_view trim(std::string_view s);
 bool iequals(std::string_view a, std::string_view b);
 

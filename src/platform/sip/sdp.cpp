@@ -88,6 +88,14 @@ std::string_view directionFor(bool localHold, bool remoteHold)
     return "sendrecv";
 }
 
+std::string origin(std::string_view sdp)
+{
+    for (auto l : lines(sdp))
+        if (l.substr(0, 2) == "o=")
+            return std::string(l);
+    return {};
+}
+
 bool isRemoteHold(std::string_view offered) { return offered == "sendonly" || offered == "inactive"; }
 
 std::string_view answerDirection(std::string_view offered, bool localHold)

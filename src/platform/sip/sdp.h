@@ -16,6 +16,9 @@ std::string withDirection(std::string_view sdp, std::string_view direction);
 std::string_view directionFor(bool localHold, bool remoteHold);
 // What we answer to an offer with direction `offered`, given our own hold.
 std::string_view answerDirection(std::string_view offered, bool localHold);
+// The origin line ("o=...") without its line end; "" when there is none.
+// Two descriptions with the same origin (and version) are the same.
+std::string origin(std::string_view sdp);
 // True when a direction means the remote side holds us.
 bool isRemoteHold(std::string_view offeredDirection);
 

@@ -3,6 +3,7 @@
 // The reliable, message-oriented transport under the user agent: one SIP
 // message per frame (SIP over WebSocket). The user agent owns one.
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -39,6 +40,14 @@ struct WebSocketSettings {
     // system's. Certificates are always verified.
     std::string caCertificatesFile;
     int connectTimeoutMs = 10000;
+    // Liveness: a WebSocket ping every `pingIntervalMs`; a connection that
+    // answers nothing within `pingTimeoutMs` is dead and is dropped, so a
+    // silently lost flow is noticed within their sum. 0 switches pings off.
+    int pingIntervalMs = 15000;
+    int pingTimeoutMs = 10000;
+    // Frames and messages larger than this are refused before they are
+    // buffered (the parser's limit).
+    std::size_t maxMessageSize = 64 * 1024;
 };
 
 std::unique_ptr<Transport> makeWebSocketTransport(const WebSocketSettings& settings);

@@ -19,6 +19,7 @@ public:
     explicit WebSocketTransport(WebSocketSettings s) : settings_(std::move(s)) {}
     ~WebSocketTransport() override
     {
+        stopLiveness();
         if (socket_) {
             socket_->disconnect();
             socket_->abort();
@@ -29,6 +30,7 @@ public:
 
     void open() override
     {
+        stopLiveness();
         if (socket_) {
             socket_->disconnect();
             socket_->abort();
@@ -36,9 +38,13 @@ public:
         }
         socket_ = std::make_unique<QWebSocket>();
         QWebSocket* ws = socket_.get();
+        // Nothing larger than a SIP message is ever buffered.
+        ws->setMaxAllowedIncomingFrameSize(settings_.maxMessageSize);
+        ws->setMaxAllowedIncomingMessageSize(settings_.maxMessageSize);
         QObject::connect(ws, &QWebSocket::connected, ws, [this] {
             connectTimer_.stop();
             if (ws_subprotocolOk()) {
+                startLiveness();
                 if (cb_.connected)
                     cb_.connected();
             } else {
@@ -48,21 +54,27 @@ public:
         });
         QObject::connect(ws, &QWebSocket::disconnected, ws, [this] {
             connectTimer_.stop();
+            stopLiveness();
             int code = socket_ ? int(socket_->closeCode()) : 0;
             std::string reason = socket_ ? socket_->closeReason().toStdString() : std::string{};
             if (socket_ && reason.empty() && socket_->error() != QAbstractSocket::UnknownSocketError)
                 reason = socket_->errorString().toStdString();
+            if (deadFlow_)
+                reason = "keep-alive timeout";
             if (cb_.disconnected)
                 cb_.disconnected(code, reason);
         });
         QObject::connect(ws, &QWebSocket::textMessageReceived, ws, [this](const QString& text) {
+            heard();
             if (cb_.received)
                 cb_.received(text.toStdString());
         });
         QObject::connect(ws, &QWebSocket::binaryMessageReceived, ws, [this](const QByteArray& data) {
+            heard();
             if (cb_.received)
                 cb_.received(data.toStdString());
         });
+        QObject::connect(ws, &QWebSocket::pong, ws, [this](quint64, const QByteArray&) { heard(); });
         QObject::connect(ws, &QWebSocket::sslErrors, ws, [](const QList<QSslError>&) {
             // Never ignored: the handshake fails and "disconnected" follows.
         });
@@ -95,6 +107,7 @@ public:
     void close() override
     {
         connectTimer_.stop();
+        stopLiveness();
         if (socket_)
             socket_->close(QWebSocketProtocol::CloseCodeNormal, "close by user");
     }
@@ -120,10 +133,38 @@ public:
 private:
     bool ws_subprotocolOk() const { return socket_->subprotocol() == QLatin1String("sip"); }
 
+    // A flow can die without a word (a NAT forgets it, the server hangs, a
+    // cable is pulled): only an answer to a ping tells that it still works.
+    void startLiveness()
+    {
+        deadFlow_ = false;
+        if (settings_.pingIntervalMs <= 0)
+            return;
+        pingTimer_.startPeriodic(Millis{settings_.pingIntervalMs}, [this] {
+            if (!socket_ || socket_->state() != QAbstractSocket::ConnectedState)
+                return;
+            socket_->ping();
+            if (!pongTimer_.isActive())
+                pongTimer_.startSingleShot(Millis{settings_.pingTimeoutMs}, [this] {
+                    if (!socket_)
+                        return;
+                    deadFlow_ = true;
+                    socket_->abort(); // "disconnected" follows
+                });
+        });
+    }
+    void stopLiveness()
+    {
+        pingTimer_.stop();
+        pongTimer_.stop();
+    }
+    void heard() { pongTimer_.stop(); }
+
     WebSocketSettings settings_;
     Callbacks cb_;
     std::unique_ptr<QWebSocket> socket_;
-    Timer connectTimer_;
+    Timer connectTimer_, pingTimer_, pongTimer_;
+    bool deadFlow_ = false;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #define GLIB_DISABLE_DEPRECATION_WARNINGS
 #include "platform/webrtc/audio_player.h"
 
+#include "platform/async/completer.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/main_thread.h"
 
@@ -57,7 +58,7 @@ struct AudioPlayer::Impl {
     bool playing = false;
     double volume = 1.0;
     int followerId = 0;
-    std::vector<Pending<bool>> waiters;
+    std::vector<Completer<bool>> waiters;
 
     std::string outputDevice() const { return device.empty() ? Engine::instance().outputDevice() : device; }
 
@@ -111,7 +112,7 @@ struct AudioPlayer::Impl {
         playing = false;
         auto w = std::move(waiters);
         for (auto& p : w)
-            p.resolve(true);
+            p.complete(true);
     }
 
     void release()
@@ -200,7 +201,7 @@ Task<void> AudioPlayer::finished()
 {
     if (!d->playing)
         co_return;
-    Pending<bool> p;
+    Completer<bool> p;
     d->waiters.push_back(p);
     co_await p;
 }

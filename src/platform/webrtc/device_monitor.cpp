@@ -1,6 +1,7 @@
 #include "platform/webrtc/device_monitor.h"
 
 #include "platform/async/awaitables.h"
+#include "platform/async/completer.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/main_thread.h"
 
@@ -160,7 +161,7 @@ Task<bool> DeviceMonitor::canOpenInput(std::string id)
 {
     Engine::instance().start();
     // Opening a capture stream blocks on the sound server: off the main thread.
-    Pending<bool> result;
+    Completer<bool> result;
     auto poster = std::make_shared<MainThreadPoster>();
     auto* deviceId = new std::string(std::move(id));
     detail::startOnPool([result, poster, deviceId]() mutable {
@@ -197,7 +198,7 @@ Task<bool> DeviceMonitor::canOpenInput(std::string id)
         }
         delete deviceId;
         poster->post([result, poster, ok]() mutable {
-            result.resolve(ok);
+            result.complete(ok);
             poster->invalidate();
         });
     });

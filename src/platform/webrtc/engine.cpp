@@ -1,6 +1,7 @@
 #include "platform/webrtc/engine.h"
 
 #include "platform/async/awaitables.h"
+#include "platform/async/completer.h"
 #include "platform/webrtc/gst_media_session.h"
 #include "platform/webrtc/main_thread.h"
 
@@ -68,8 +69,8 @@ Task<void> Engine::ready()
     start();
     if (certReady_)
         co_return;
-    Pending<bool> p;
-    certWaiters_.push_back([p]() mutable { p.resolve(true); });
+    Completer<bool> p;
+    certWaiters_.push_back([p]() mutable { p.complete(true); });
     co_await p;
 }
 

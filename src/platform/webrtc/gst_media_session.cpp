@@ -4,12 +4,15 @@
 #include "platform/webrtc/gst_media_session.h"
 
 #include "platform/async/clock.h"
+#include "platform/async/completer.h"
+#include "platform/async/lifetime.h"
 #include "platform/webrtc/dtmf.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/gst_stats.h"
 #include "platform/webrtc/jitter_start.h"
 #include "platform/webrtc/main_thread.h"
 #include "platform/webrtc/sdp_text.h"
+#include "platform/webrtc/turn_tls_bridge.h"
 
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
@@ -21,6 +24,7 @@
 #include <net/if.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <cstring>
@@ -46,7 +50,45 @@ const char* toString(IceConnectionState s)
 namespace {
 
 constexpr int kOpusPt = 111;
-constexpr int kTelephoneEventPt = 101;
+constexpr int kTelephoneEventPt = 101;   // at 48000 Hz, beside Opus
+constexpr int kTelephoneEvent8kPt = 126; // at 8000 Hz, beside PCMU and PCMA
+// In relay-only mode an offer or answer without a relayed candidate is of no
+// use: it waits past the gathering time-out for the first one (a relay over
+// TLS takes a TCP and a TLS handshake more), up to this long.
+constexpr std::chrono::milliseconds kRelayWaitLimit{10000};
+
+// What we offer, in order of preference.
+const std::vector<sdp::AudioFormat>& offeredFormats()
+{
+    static const std::vector<sdp::AudioFormat> list{
+        {sdp::Codec::Opus, kOpusPt}, {sdp::Codec::Pcmu, 0}, {sdp::Codec::Pcma, 8}};
+    return list;
+}
+
+// The codec preferences of the transceiver: the formats, each with the
+// payload type the description gives it.
+GstCaps* codecCaps(const std::vector<sdp::AudioFormat>& formats)
+{
+    GstCaps* caps = gst_caps_new_empty();
+    for (const auto& f : formats) {
+        GstStructure* st = gst_structure_new("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
+                                             G_TYPE_STRING, f.codec == sdp::Codec::Opus ? "OPUS" : sdp::toString(f.codec),
+                                             "payload", G_TYPE_INT, f.payloadType, "clock-rate", G_TYPE_INT,
+                                             sdp::clockRateOf(f.codec), nullptr);
+        if (f.codec == sdp::Codec::Opus)
+            gst_structure_set(st, "encoding-params", G_TYPE_STRING, "2", "minptime", G_TYPE_STRING, "10",
+                              "useinbandfec", G_TYPE_STRING, "1", nullptr);
+        gst_caps_append_structure(caps, st);
+    }
+    return caps;
+}
+
+// Echo probes are found by name, process-wide: each session has its own.
+std::string nextEchoProbeName()
+{
+    static std::atomic<unsigned> n{0};
+    return "tvy-echo-probe-" + std::to_string(++n);
+}
 
 using StructurePtr = std::shared_ptr<GstStructure>;
 
@@ -164,20 +206,40 @@ struct GstMediaSession::Impl {
     MainThreadPoster poster;
 
     GstElement* pipeline = nullptr;
+    // The transport: webrtcbin, made anew by an ICE restart.
     GstElement* webrtc = nullptr;
+    GstPad* webrtcSink = nullptr; // its request pad for our audio
+    std::string stunServer;       // "stun://host:port" or ""
+    // One loopback bridge per TURN server over TLS (see TurnTlsBridge).
+    std::map<std::string, std::unique_ptr<TurnTlsBridge>> tlsBridges;
+    bool restartPending = false;
+    std::string remoteUfrag;
     // Send path.
     GstElement* source = nullptr;
     GstElement* sourceConvert = nullptr;
+    GstElement* dsp = nullptr;
     GstElement* trackVolume = nullptr;
     GstElement* muteVolume = nullptr;
     GstElement* txLevel = nullptr;
     GstElement* valve = nullptr;
-    GstElement* payloader = nullptr;
-    // Receive path (made when the remote stream shows up).
+    // Encoder and payloader of the negotiated codec (a bin); it reaches
+    // webrtcbin only once a negotiation settled the codec, so that webrtcbin
+    // offers and answers from the codec preferences, not from what flows.
+    GstElement* encoder = nullptr;
+    sdp::AudioFormat sendFormat{sdp::Codec::Opus, kOpusPt};
+    bool encoderLinked = false;
+    guint ssrc = 0;
+    std::string echoProbeName;
+    // Receive path: a head (depayloader, decoder) for the expected codec and
+    // the tail behind it (conversion, level, echo probe, volume, sink).
+    GstElement* rxHeadBin = nullptr;
+    sdp::Codec rxHeadCodec = sdp::Codec::Opus;
+    GstElement* rxTail = nullptr;
     GstElement* rxVolume = nullptr;
     GstElement* sink = nullptr;
-    // The made-ready receive chain's first element, until a pad takes it.
+    // The made-ready receive head, until a pad takes it.
     std::atomic<GstElement*> rxHead{nullptr};
+    std::atomic<int> rxHeadCodecId{int(sdp::Codec::Opus)};
 
     DtmfSender dtmfTx;
     DtmfReceiver dtmfRx;             // media thread only
@@ -203,14 +265,58 @@ struct GstMediaSession::Impl {
     IceConnectionState ice = IceConnectionState::New;
     bool gatheringComplete = false;
     std::vector<std::pair<unsigned, std::string>> candidates;
-    std::vector<Pending<bool>> gatherWaiters;
+    std::vector<Completer<bool>> gatherWaiters;
+    // Bytes handed to the ICE transport while it is connected: what the
+    // selected pair carries. Counted on the transport's streaming thread.
+    std::atomic<std::uint64_t> transportBytesSent{0};
+    std::atomic<bool> transportUp{false};
+    GstPad* countedPad = nullptr;
+    std::string pairId;             // the selected pair seen last
+    std::uint64_t pairBaseline = 0; // the count when it was selected
     std::map<int, std::function<void(std::exception_ptr)>> openOps;
     int nextOp = 1;
     int followerId = 0;
     std::string inputDevice, outputDevice;
+    // Waits for GStreamer resume from the event loop, possibly after the
+    // session is gone: its coroutines are bound to this, and the clean-up of
+    // the waits (which still runs as they unwind) looks here first.
+    Lifetime lifetime;
+
+    // A wait that close() fails with its error: registered until the waiting
+    // coroutine ends (the session may have gone first).
+    struct OpenOp {
+        Impl* d;
+        LifetimeRef life;
+        int op;
+        ~OpenOp()
+        {
+            if (!life.ended())
+                d->openOps.erase(op);
+        }
+    };
+    template <class T>
+    OpenOp openOp(Completer<T> waiter)
+    {
+        const int op = nextOp++;
+        openOps[op] = [waiter](std::exception_ptr e) mutable { waiter.fail(e); };
+        return OpenOp{this, lifetime.ref(), op};
+    }
 
     explicit Impl(GstMediaSession* owner, MediaSessionConfig c) : q(owner), config(std::move(c)) {}
-    ~Impl() { dropJitterBuffers(); }
+    ~Impl()
+    {
+        dropJitterBuffers();
+        if (countedPad)
+            gst_object_unref(countedPad);
+        if (webrtcSink)
+            gst_object_unref(webrtcSink);
+    }
+
+    bool processing() const
+    {
+        const auto& p = config.audioProcessing;
+        return p.echoCancellation || p.noiseSuppression || p.autoGainControl;
+    }
 
     // ---- construction -------------------------------------------------------
 
@@ -219,28 +325,94 @@ struct GstMediaSession::Impl {
         Engine& engine = Engine::instance();
         inputDevice = config.inputDeviceId.empty() ? engine.inputDevice() : config.inputDeviceId;
         outputDevice = config.outputDeviceId.empty() ? engine.outputDevice() : config.outputDeviceId;
+        for (const auto& s : config.iceServers)
+            if (s.url.rfind("stun:", 0) == 0) {
+                stunServer = stunUri(s.url);
+                break;
+            }
 
         pipeline = gst_pipeline_new(nullptr);
         GstClock* systemClock = gst_system_clock_obtain();
         gst_pipeline_use_clock(GST_PIPELINE(pipeline), systemClock);
         gst_object_unref(systemClock);
-        webrtc = make("webrtcbin", "webrtc");
+        GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
+        gst_bus_set_sync_handler(bus, &Impl::onBusMessage, this, nullptr);
+        gst_object_unref(bus);
+
+        // The echo probe (in the receive path) must exist before the
+        // canceller that reads it starts.
+        if (!config.receiveOnly && config.audioProcessing.echoCancellation && Engine::hasElement("webrtcechoprobe"))
+            echoProbeName = nextEchoProbeName();
+        buildReceivePath();
+        if (!config.receiveOnly)
+            buildSendPath();
+        buildTransport();
+
+        followerId = engine.addFollower({
+            [this](bool) { applyMute(); },
+            [this](const std::string& id) {
+                if (config.inputDeviceId.empty()) {
+                    inputDevice = id;
+                    restartCapture();
+                }
+            },
+            [this](const std::string& id) {
+                if (config.outputDeviceId.empty())
+                    switchOutput(id);
+            },
+        });
+
+        if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
+            throw MediaError("The media pipeline could not start");
+    }
+
+    static std::string stunUri(const std::string& url)
+    {
+        std::string rest = url.substr(url.find(':') + 1);
+        while (!rest.empty() && rest.front() == '/')
+            rest.erase(0, 1);
+        return "stun://" + rest;
+    }
+
+    bool hasTurnServers() const
+    {
+        return std::any_of(config.iceServers.begin(), config.iceServers.end(), [](const IceServer& s) {
+            return s.url.rfind("turn:", 0) == 0 || s.url.rfind("turns:", 0) == 0;
+        });
+    }
+
+    // webrtcbin with its ICE servers, its audio transceiver and our hooks;
+    // made at construction and again by an ICE restart.
+    void buildTransport()
+    {
+        webrtc = make("webrtcbin");
         g_object_set(webrtc, "bundle-policy", GST_WEBRTC_BUNDLE_POLICY_MAX_BUNDLE, "latency", 60u, nullptr);
         g_object_set(webrtc, "ice-transport-policy",
                      config.iceTransportPolicy == IceTransportPolicy::Relay ? GST_WEBRTC_ICE_TRANSPORT_POLICY_RELAY
                                                                             : GST_WEBRTC_ICE_TRANSPORT_POLICY_ALL,
                      nullptr);
-        bool stunSet = false;
+        if (!stunServer.empty())
+            g_object_set(webrtc, "stun-server", stunServer.c_str(), nullptr);
         for (const auto& s : config.iceServers) {
-            if (s.url.rfind("stun:", 0) == 0 && !stunSet) {
-                std::string rest = s.url.substr(5);
-                while (!rest.empty() && rest.front() == '/')
-                    rest.erase(0, 1);
-                g_object_set(webrtc, "stun-server", ("stun://" + rest).c_str(), nullptr);
-                stunSet = true;
-            } else if (s.url.rfind("turn:", 0) == 0 || s.url.rfind("turns:", 0) == 0) {
+            std::string uri;
+            if (s.url.rfind("turn:", 0) == 0) {
+                uri = turnUri(s);
+            } else if (s.url.rfind("turns:", 0) == 0) {
+                std::string host;
+                int port = 0;
+                if (!parseTurnsUrl(s.url, host, port))
+                    continue;
+                auto& bridge = tlsBridges[s.url];
+                if (!bridge)
+                    bridge = std::make_unique<TurnTlsBridge>(host, port, config.tlsCaFile);
+                if (!bridge->port())
+                    continue;
+                uri = turnUri({"turn:127.0.0.1:" + std::to_string(bridge->port()) + "?transport=tcp", s.username,
+                               s.credential});
+            }
+            if (!uri.empty()) {
                 gboolean ok = FALSE;
-                g_signal_emit_by_name(webrtc, "add-turn-server", turnUri(s).c_str(), &ok);
+                g_signal_emit_by_name(webrtc, "add-turn-server", uri.c_str(), &ok);
             }
         }
         gst_bin_add(GST_BIN(pipeline), webrtc);
@@ -262,14 +434,7 @@ struct GstMediaSession::Impl {
         g_signal_connect(webrtc, "notify::ice-gathering-state", G_CALLBACK(&Impl::onGatheringState), this);
         g_signal_connect(webrtc, "pad-added", G_CALLBACK(&Impl::onPadAdded), this);
 
-        GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
-        gst_bus_set_sync_handler(bus, &Impl::onBusMessage, this, nullptr);
-        gst_object_unref(bus);
-
-        GstCaps* prefs = gst_caps_from_string(
-            "application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000,"
-            "encoding-params=(string)2,minptime=(string)10,useinbandfec=(string)1;"
-            "application/x-rtp,media=audio,encoding-name=TELEPHONE-EVENT,payload=101,clock-rate=48000");
+        GstCaps* prefs = codecCaps(offeredFormats());
         if (config.receiveOnly) {
             GstWebRTCRTPTransceiver* trans = nullptr;
             g_signal_emit_by_name(webrtc, "add-transceiver", GST_WEBRTC_RTP_TRANSCEIVER_DIRECTION_RECVONLY, prefs,
@@ -277,27 +442,101 @@ struct GstMediaSession::Impl {
             if (trans)
                 gst_object_unref(trans);
         } else {
-            buildSendPath(prefs);
+            webrtcSink = gst_element_request_pad_simple(webrtc, "sink_%u");
+            setCodecPreferences(prefs);
         }
         gst_caps_unref(prefs);
-        buildReceivePath();
+        encoderLinked = false;
+        applyValve();
+    }
 
-        followerId = engine.addFollower({
-            [this](bool) { applyMute(); },
-            [this](const std::string& id) {
-                if (config.inputDeviceId.empty()) {
-                    inputDevice = id;
-                    restartCapture();
-                }
-            },
-            [this](const std::string& id) {
-                if (config.outputDeviceId.empty())
-                    switchOutput(id);
-            },
+    GstWebRTCRTPTransceiver* transceiver() const
+    {
+        GstWebRTCRTPTransceiver* trans = nullptr;
+        if (webrtcSink)
+            g_object_get(webrtcSink, "transceiver", &trans, nullptr);
+        else
+            g_signal_emit_by_name(webrtc, "get-transceiver", 0, &trans);
+        return trans;
+    }
+
+    void setCodecPreferences(GstCaps* prefs)
+    {
+        if (GstWebRTCRTPTransceiver* trans = transceiver()) {
+            g_object_set(trans, "codec-preferences", prefs, nullptr);
+            gst_object_unref(trans);
+        }
+    }
+
+    // Takes the transport down (an ICE restart) and makes a new one. The
+    // encoder leaves the old webrtcbin first, while nothing flows into it.
+    Task<void> replaceTransport()
+    {
+        closeValve(true);
+        if (encoder && encoderLinked) {
+            co_await valveIdle();
+            GstPad* encSrc = gst_element_get_static_pad(encoder, "src");
+            gst_pad_unlink(encSrc, webrtcSink);
+            gst_object_unref(encSrc);
+        }
+        if (countedPad) {
+            gst_object_unref(countedPad);
+            countedPad = nullptr;
+        }
+        transportUp = false;
+        g_signal_handlers_disconnect_by_data(webrtc, this);
+        if (webrtcSink) {
+            gst_element_release_request_pad(webrtc, webrtcSink);
+            gst_object_unref(webrtcSink);
+            webrtcSink = nullptr;
+        }
+        gst_element_set_state(webrtc, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(pipeline), webrtc);
+        dropJitterBuffers();
+        candidates.clear();
+        gatheringComplete = false;
+        pairId.clear();
+        pairBaseline = 0;
+        transportBytesSent = 0;
+        remoteUfrag.clear();
+        // The receive head waits for the new transport's stream.
+        if (rxHeadBin)
+            rxHead = rxHeadBin;
+        buildTransport();
+        gst_element_sync_state_with_parent(webrtc);
+        if (ice != IceConnectionState::New) {
+            ice = IceConnectionState::New;
+            if (q->onIceConnectionState)
+                q->onIceConnectionState(ice);
+        }
+        closeValve(false);
+    }
+
+    struct IdleCtx {
+        std::shared_ptr<MainThreadPoster> poster;
+        Completer<bool> pending;
+    };
+    // Resumes once no buffer is on its way through the valve (with the valve
+    // closed, nothing flows into what follows it any more).
+    Task<void> valveIdle()
+    {
+        Completer<bool> idle;
+        auto done = openOp(idle);
+        GstPad* src = gst_element_get_static_pad(valve, "src");
+        auto* ctx = new IdleCtx{poster.share(), idle};
+        gst_pad_add_probe(src, GST_PAD_PROBE_TYPE_IDLE, &Impl::onIdle, ctx,
+                          [](gpointer p) { delete static_cast<IdleCtx*>(p); });
+        gst_object_unref(src);
+        co_await idle;
+    }
+    static GstPadProbeReturn onIdle(GstPad*, GstPadProbeInfo*, gpointer ud)
+    {
+        auto* ctx = static_cast<IdleCtx*>(ud);
+        ctx->poster->post([p = ctx->pending]() mutable {
+            if (!p.isCompleted())
+                p.complete(true);
         });
-
-        if (gst_element_set_state(pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE)
-            throw MediaError("The media pipeline could not start");
+        return GST_PAD_PROBE_REMOVE;
     }
 
     // Call set-up speed: ICE checks paced at 5 ms, the lowest pace allowed,
@@ -428,58 +667,134 @@ struct GstMediaSession::Impl {
         return src;
     }
 
-    void buildSendPath(GstCaps* prefs)
+    void buildSendPath()
     {
         source = makeSource();
         sourceConvert = make("audioconvert");
         GstElement* resample = make("audioresample");
         GstElement* rawCaps = make("capsfilter");
-        GstCaps* c = gst_caps_from_string("audio/x-raw,rate=48000,channels=1");
+        GstCaps* c = gst_caps_from_string("audio/x-raw,format=S16LE,layout=interleaved,rate=48000,channels=1");
         g_object_set(rawCaps, "caps", c, nullptr);
         gst_caps_unref(c);
+        if (processing() && Engine::hasElement("webrtcdsp")) {
+            const auto& p = config.audioProcessing;
+            dsp = make("webrtcdsp");
+            g_object_set(dsp, "echo-cancel", gboolean(p.echoCancellation && !echoProbeName.empty()), "noise-suppression",
+                         gboolean(p.noiseSuppression), "gain-control", gboolean(p.autoGainControl), nullptr);
+            if (p.echoCancellation && !echoProbeName.empty())
+                // The sound server's delay between playout and capture is not
+                // known in advance: let the canceller find it.
+                g_object_set(dsp, "probe", echoProbeName.c_str(), "delay-agnostic", TRUE, "extended-filter", TRUE,
+                             nullptr);
+            if (p.echoCancellation && !echoProbeName.empty())
+                gst_util_set_object_arg(G_OBJECT(dsp), "echo-suppression-level", "high");
+        }
         trackVolume = make("volume");
         muteVolume = make("volume");
         txLevel = make("level", "txlevel");
         g_object_set(txLevel, "interval", guint64(50 * GST_MSECOND), "post-messages", TRUE, nullptr);
         valve = make("valve");
-        GstElement* enc = make("opusenc");
-        g_object_set(enc, "bitrate", 32000, "frame-size", 20, "inband-fec", TRUE, nullptr);
-        gst_util_set_object_arg(G_OBJECT(enc), "audio-type", "voice");
-        payloader = make("rtpopuspay");
-        g_object_set(payloader, "pt", kOpusPt, nullptr);
-        GstElement* rtpCaps = make("capsfilter");
         // The sender's SSRC is chosen here, not by the payloader on its first
-        // packet: webrtcbin writes a=ssrc into an offer or answer only when
-        // the caps it sees carry one, and a far side (another session of
-        // ours too) that gets no a=ssrc never ties its jitter buffer to our
-        // stream, so its inbound statistics lack packetsLost. With set-up
-        // this fast the description is often made before the first packet.
-        GstCaps* rc = gst_caps_from_string("application/x-rtp,media=audio,encoding-name=OPUS,payload=111,clock-rate=48000");
-        gst_caps_set_simple(rc, "ssrc", G_TYPE_UINT, newSsrc(), nullptr);
-        g_object_set(rtpCaps, "caps", rc, nullptr);
-        gst_caps_unref(rc);
+        // packet: the descriptions name it (a=ssrc) before any packet went
+        // out, and a far side that gets no a=ssrc never ties its jitter
+        // buffer to our stream, so its inbound statistics lack packetsLost.
+        ssrc = newSsrc();
+        encoder = makeEncoder(sendFormat);
 
         gst_bin_add_many(GST_BIN(pipeline), source, sourceConvert, resample, rawCaps, trackVolume, muteVolume, txLevel,
-                         valve, enc, payloader, rtpCaps, nullptr);
-        if (!gst_element_link_many(source, sourceConvert, resample, rawCaps, trackVolume, muteVolume, txLevel, valve,
-                                   enc, payloader, rtpCaps, nullptr))
+                         valve, encoder, nullptr);
+        if (dsp)
+            gst_bin_add(GST_BIN(pipeline), dsp);
+        bool linked = gst_element_link_many(source, sourceConvert, resample, rawCaps, nullptr) &&
+                      (dsp ? gst_element_link_many(rawCaps, dsp, trackVolume, nullptr)
+                           : gst_element_link(rawCaps, trackVolume)) &&
+                      gst_element_link_many(trackVolume, muteVolume, txLevel, valve, encoder, nullptr);
+        if (!linked)
             throw MediaError("The send path could not be linked");
-
-        GstPad* sinkPad = gst_element_request_pad_simple(webrtc, "sink_%u");
-        GstPad* srcPad = gst_element_get_static_pad(rtpCaps, "src");
-        if (gst_pad_link(srcPad, sinkPad) != GST_PAD_LINK_OK)
-            throw MediaError("The send path could not reach webrtcbin");
-        // RFC 4733 events replace audio packets right before webrtcbin.
-        gst_pad_add_probe(srcPad, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onOutgoingRtp, this, nullptr);
-        GstWebRTCRTPTransceiver* trans = nullptr;
-        g_object_get(sinkPad, "transceiver", &trans, nullptr);
-        if (trans) {
-            g_object_set(trans, "codec-preferences", prefs, nullptr);
-            gst_object_unref(trans);
-        }
-        gst_object_unref(srcPad);
-        gst_object_unref(sinkPad);
         applyMute();
+        applyValve();
+    }
+
+    // Encoder, payloader and the RTP caps with our SSRC, as one bin.
+    GstElement* makeEncoder(sdp::AudioFormat f)
+    {
+        GstElement* bin = gst_bin_new(nullptr);
+        std::vector<GstElement*> chain;
+        const char* encodingName = "OPUS";
+        if (f.codec == sdp::Codec::Opus) {
+            GstElement* enc = make("opusenc");
+            g_object_set(enc, "bitrate", 32000, "frame-size", 20, "inband-fec", TRUE, nullptr);
+            gst_util_set_object_arg(G_OBJECT(enc), "audio-type", "voice");
+            chain = {enc, make("rtpopuspay")};
+        } else {
+            bool ulaw = f.codec == sdp::Codec::Pcmu;
+            encodingName = ulaw ? "PCMU" : "PCMA";
+            GstElement* res = make("audioresample");
+            GstElement* narrow = make("capsfilter");
+            GstCaps* c = gst_caps_from_string("audio/x-raw,rate=8000,channels=1");
+            g_object_set(narrow, "caps", c, nullptr);
+            gst_caps_unref(c);
+            GstElement* pay = make(ulaw ? "rtppcmupay" : "rtppcmapay");
+            // 20 ms packets, as telephone networks expect.
+            g_object_set(pay, "min-ptime", gint64(20 * GST_MSECOND), "max-ptime", gint64(20 * GST_MSECOND), nullptr);
+            chain = {res, narrow, make(ulaw ? "mulawenc" : "alawenc"), pay};
+        }
+        g_object_set(chain.back(), "pt", guint(f.payloadType), nullptr);
+        GstElement* rtpCaps = make("capsfilter");
+        GstCaps* rc = gst_caps_new_simple("application/x-rtp", "media", G_TYPE_STRING, "audio", "encoding-name",
+                                          G_TYPE_STRING, encodingName, "payload", G_TYPE_INT, f.payloadType, "clock-rate",
+                                          G_TYPE_INT, sdp::clockRateOf(f.codec), "ssrc", G_TYPE_UINT, ssrc, nullptr);
+        g_object_set(rtpCaps, "caps", rc, nullptr);
+        gst_caps_unref(rc);
+        chain.push_back(rtpCaps);
+        for (GstElement* e : chain)
+            gst_bin_add(GST_BIN(bin), e);
+        for (std::size_t i = 1; i < chain.size(); ++i)
+            if (!gst_element_link(chain[i - 1], chain[i]))
+                throw MediaError("The encoder could not be linked");
+        GstPad* in = gst_element_get_static_pad(chain.front(), "sink");
+        GstPad* out = gst_element_get_static_pad(rtpCaps, "src");
+        gst_element_add_pad(bin, gst_ghost_pad_new("sink", in));
+        GstPad* ghostOut = gst_ghost_pad_new("src", out);
+        gst_element_add_pad(bin, ghostOut);
+        // RFC 4733 events replace audio packets right before webrtcbin.
+        gst_pad_add_probe(ghostOut, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onOutgoingRtp, this, nullptr);
+        gst_object_unref(in);
+        gst_object_unref(out);
+        return bin;
+    }
+
+    // The negotiation settled the format we send: the matching encoder goes
+    // in (the old one out, while nothing flows through it) and reaches
+    // webrtcbin.
+    Task<void> useSendFormat(sdp::AudioFormat f)
+    {
+        if (!encoder || closed)
+            co_return;
+        if (!(f == sendFormat)) {
+            closeValve(true);
+            co_await valveIdle();
+            if (closed)
+                co_return;
+            GstElement* fresh = makeEncoder(f);
+            GstElement* old = encoder;
+            gst_element_set_state(old, GST_STATE_NULL);
+            gst_bin_remove(GST_BIN(pipeline), old); // unlinks it
+            encoder = fresh;
+            sendFormat = f;
+            encoderLinked = false;
+            gst_bin_add(GST_BIN(pipeline), encoder);
+            gst_element_link(valve, encoder);
+            gst_element_sync_state_with_parent(encoder);
+            closeValve(false);
+        }
+        if (!encoderLinked && webrtcSink) {
+            GstPad* src = gst_element_get_static_pad(encoder, "src");
+            encoderLinked = gst_pad_link(src, webrtcSink) == GST_PAD_LINK_OK;
+            gst_object_unref(src);
+            if (!encoderLinked)
+                throw MediaError("The send path could not reach webrtcbin");
+        }
         applyValve();
     }
 
@@ -490,10 +805,17 @@ struct GstMediaSession::Impl {
         if (muteVolume)
             g_object_set(muteVolume, "mute", gboolean(muted || Engine::instance().isMicrophoneMuted()), nullptr);
     }
+    bool valveClosed = false; // while the encoder or the transport is replaced
     void applyValve()
     {
         if (valve)
-            g_object_set(valve, "drop", gboolean(closed || held || remoteHeld), nullptr);
+            g_object_set(valve, "drop", gboolean(closed || held || remoteHeld || valveClosed || !encoderLinked),
+                         nullptr);
+    }
+    void closeValve(bool c)
+    {
+        valveClosed = c;
+        applyValve();
     }
     void applyTrack()
     {
@@ -564,11 +886,17 @@ struct GstMediaSession::Impl {
 
     // ---- GStreamer callbacks (media threads) --------------------------------
 
-    static void onIceCandidate(GstElement*, guint mline, gchar* candidate, gpointer ud)
+    static void onIceCandidate(GstElement* from, guint mline, gchar* candidate, gpointer ud)
     {
         auto* d = static_cast<Impl*>(ud);
         std::string c = candidate ? candidate : "";
-        d->poster.post([d, mline, c] { d->candidates.emplace_back(mline, c); });
+        d->poster.post([d, from, mline, c] {
+            if (from != d->webrtc || c.empty())
+                return;
+            d->candidates.emplace_back(mline, c);
+            if (d->enoughCandidates())
+                d->releaseGatherWaiters();
+        });
     }
 
     static void onIceState(GstElement* webrtc, GParamSpec*, gpointer ud)
@@ -577,10 +905,13 @@ struct GstMediaSession::Impl {
         GstWebRTCICEConnectionState s{};
         g_object_get(webrtc, "ice-connection-state", &s, nullptr);
         IceConnectionState mapped = mapIce(s);
-        d->poster.post([d, mapped] {
-            if (d->ice == mapped)
+        d->transportUp = mapped == IceConnectionState::Connected || mapped == IceConnectionState::Completed;
+        d->poster.post([d, webrtc, mapped] {
+            if (webrtc != d->webrtc || d->ice == mapped)
                 return;
             d->ice = mapped;
+            if (d->transportUp)
+                d->countTransportBytes();
             if (d->q->onIceConnectionState)
                 d->q->onIceConnectionState(mapped);
         });
@@ -592,18 +923,87 @@ struct GstMediaSession::Impl {
         GstWebRTCICEGatheringState s{};
         g_object_get(webrtc, "ice-gathering-state", &s, nullptr);
         bool complete = s == GST_WEBRTC_ICE_GATHERING_STATE_COMPLETE;
-        d->poster.post([d, complete] {
+        d->poster.post([d, webrtc, complete] {
+            if (webrtc != d->webrtc)
+                return;
             d->gatheringComplete = complete;
             if (complete)
                 d->releaseGatherWaiters();
         });
     }
 
+    // An offer or answer needs a host candidate (unless relay-only) and, with
+    // TURN servers, a relayed one; a server that does not answer is not
+    // waited for once those are in.
+    bool enoughCandidates() const
+    {
+        bool host = false, relay = false;
+        for (const auto& [mline, c] : candidates) {
+            host |= c.find(" typ host") != std::string::npos;
+            relay |= c.find(" typ relay") != std::string::npos;
+        }
+        if (config.iceTransportPolicy == IceTransportPolicy::Relay)
+            return relay;
+        return host && (relay || !hasTurnServers());
+    }
+
+    bool hasRelayCandidate() const
+    {
+        return std::any_of(candidates.begin(), candidates.end(),
+                           [](const auto& c) { return c.second.find(" typ relay") != std::string::npos; });
+    }
+
     void releaseGatherWaiters()
     {
         auto waiters = std::move(gatherWaiters);
         for (auto& w : waiters)
-            w.resolve(true);
+            w.complete(true);
+    }
+
+    // Counts what goes into the ICE transport's sink: the bytes the
+    // selected candidate pair carries, taken while the transport is up.
+    void countTransportBytes()
+    {
+        if (countedPad || !webrtc)
+            return;
+        GstWebRTCRTPTransceiver* trans = transceiver();
+        if (!trans)
+            return;
+        GstWebRTCRTPSender* sender = nullptr;
+        g_object_get(trans, "sender", &sender, nullptr);
+        gst_object_unref(trans);
+        if (!sender)
+            return;
+        GstWebRTCDTLSTransport* dtls = nullptr;
+        g_object_get(sender, "transport", &dtls, nullptr);
+        gst_object_unref(sender);
+        if (!dtls)
+            return;
+        GstWebRTCICETransport* iceTransport = nullptr;
+        g_object_get(dtls, "transport", &iceTransport, nullptr);
+        gst_object_unref(dtls);
+        if (!iceTransport)
+            return;
+        if (iceTransport->sink)
+            countedPad = gst_element_get_static_pad(iceTransport->sink, "sink");
+        gst_object_unref(iceTransport);
+        if (countedPad)
+            gst_pad_add_probe(countedPad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                              &Impl::onTransportBytes, this, nullptr);
+    }
+
+    static GstPadProbeReturn onTransportBytes(GstPad*, GstPadProbeInfo* info, gpointer ud)
+    {
+        auto* d = static_cast<Impl*>(ud);
+        if (!d->transportUp)
+            return GST_PAD_PROBE_OK;
+        std::uint64_t n = 0;
+        if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER_LIST)
+            n = gst_buffer_list_calculate_size(GST_PAD_PROBE_INFO_BUFFER_LIST(info));
+        else if (GstBuffer* b = GST_PAD_PROBE_INFO_BUFFER(info))
+            n = gst_buffer_get_size(b);
+        d->transportBytesSent += n;
+        return GST_PAD_PROBE_OK;
     }
 
     // Runs on the thread that exposes the pad: linking must happen right here
@@ -630,7 +1030,7 @@ struct GstMediaSession::Impl {
         if (g_ascii_strcasecmp(encoding.c_str(), "TELEPHONE-EVENT") == 0)
             d->linkTelephoneEvents(pad, clockRate);
         else
-            d->linkAudio(pad);
+            d->linkAudio(pad, encoding);
     }
 
     void linkTelephoneEvents(GstPad* pad, int clockRate)
@@ -647,28 +1047,71 @@ struct GstMediaSession::Impl {
         gst_element_sync_state_with_parent(sinkEl);
     }
 
-    // The receive path: depayloader, decoder, level, volume and the sink.
-    // Made before the call starts, so the first packet out of the jitter
-    // buffer only needs a pad link, not the creation of eight elements on
-    // the streaming thread.
-    struct RxChain {
+    // A receive head: the depayloader and decoder of one codec, as a bin.
+    GstElement* makeReceiveHead(sdp::Codec codec)
+    {
+        GstElement* bin = gst_bin_new(nullptr);
         GstElement* depay = nullptr;
+        GstElement* dec = nullptr;
+        switch (codec) {
+        case sdp::Codec::Opus:
+            depay = make("rtpopusdepay");
+            dec = make("opusdec");
+            // In-band FEC decoding holds every frame back until the next one
+            // arrives (20 ms on each frame, and on the first one); lost
+            // packets are concealed instead.
+            g_object_set(dec, "plc", TRUE, "use-inband-fec", FALSE, nullptr);
+            break;
+        case sdp::Codec::Pcmu:
+            depay = make("rtppcmudepay");
+            dec = make("mulawdec");
+            break;
+        case sdp::Codec::Pcma:
+            depay = make("rtppcmadepay");
+            dec = make("alawdec");
+            break;
+        }
+        gst_bin_add_many(GST_BIN(bin), depay, dec, nullptr);
+        gst_element_link(depay, dec);
+        GstPad* in = gst_element_get_static_pad(depay, "sink");
+        GstPad* out = gst_element_get_static_pad(dec, "src");
+        gst_element_add_pad(bin, gst_ghost_pad_new("sink", in));
+        GstPad* ghostOut = gst_ghost_pad_new("src", out);
+        gst_element_add_pad(bin, ghostOut);
+        gst_pad_add_probe(ghostOut, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onFirstSound, this, nullptr);
+        gst_object_unref(in);
+        gst_object_unref(out);
+        return bin;
+    }
+
+    static std::optional<sdp::Codec> codecOfEncoding(const std::string& encoding)
+    {
+        if (g_ascii_strcasecmp(encoding.c_str(), "OPUS") == 0)
+            return sdp::Codec::Opus;
+        if (g_ascii_strcasecmp(encoding.c_str(), "PCMU") == 0)
+            return sdp::Codec::Pcmu;
+        if (g_ascii_strcasecmp(encoding.c_str(), "PCMA") == 0)
+            return sdp::Codec::Pcma;
+        return std::nullopt;
+    }
+
+    // The receive path: head, conversion, level, echo probe, volume and the
+    // sink. Made before the call starts, so the first packet out of the
+    // jitter buffer only needs a pad link, not the creation of a dozen
+    // elements on the streaming thread.
+    struct RxChain {
+        GstElement* head = nullptr;
         GstElement* volume = nullptr;
         GstElement* sink = nullptr;
         std::vector<GstElement*> elements; // in stream order
     };
-    RxChain makeReceiveChain()
+    RxChain makeReceiveChain(sdp::Codec codec, bool withEchoProbe)
     {
-        GstElement* depay = make("rtpopusdepay");
-        GstElement* dec = make("opusdec");
-        // In-band FEC decoding holds every frame back until the next one
-        // arrives (20 ms on each frame, and on the first one); lost packets
-        // are concealed instead.
-        g_object_set(dec, "plc", TRUE, "use-inband-fec", FALSE, nullptr);
+        GstElement* head = makeReceiveHead(codec);
         GstElement* conv = make("audioconvert");
         GstElement* res = make("audioresample");
         GstElement* capsf = make("capsfilter");
-        GstCaps* c = gst_caps_from_string("audio/x-raw,format=S16LE,rate=48000,channels=1");
+        GstCaps* c = gst_caps_from_string("audio/x-raw,format=S16LE,layout=interleaved,rate=48000,channels=1");
         g_object_set(capsf, "caps", c, nullptr);
         gst_caps_unref(c);
         GstElement* level = make("level");
@@ -679,46 +1122,79 @@ struct GstMediaSession::Impl {
         // The sink waits for no first buffer: the pipeline (and its live
         // capture) must reach PLAYING before any audio comes in.
         g_object_set(out, "async", FALSE, nullptr);
-        gst_bin_add_many(GST_BIN(pipeline), depay, dec, conv, res, capsf, level, vol, out, nullptr);
-        if (!gst_element_link_many(depay, dec, conv, res, capsf, level, vol, out, nullptr))
-            throw MediaError("The receive path could not be linked");
+        std::vector<GstElement*> all{head, conv, res, capsf, level, vol};
+        if (withEchoProbe)
+            all.push_back(make("webrtcechoprobe", echoProbeName.c_str()));
+        all.push_back(out);
+        for (GstElement* e : all)
+            gst_bin_add(GST_BIN(pipeline), e);
+        for (std::size_t i = 1; i < all.size(); ++i)
+            if (!gst_element_link(all[i - 1], all[i]))
+                throw MediaError("The receive path could not be linked");
         GstPad* levelSrc = gst_element_get_static_pad(level, "src");
         gst_pad_add_probe(levelSrc, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onFirstAudio, this, nullptr);
         gst_object_unref(levelSrc);
-        GstPad* decSrc = gst_element_get_static_pad(dec, "src");
-        gst_pad_add_probe(decSrc, GST_PAD_PROBE_TYPE_BUFFER, &Impl::onFirstSound, this, nullptr);
-        gst_object_unref(decSrc);
-        return {depay, vol, out, {depay, dec, conv, res, capsf, level, vol, out}};
+        return {head, vol, out, all};
     }
 
     void buildReceivePath()
     {
-        RxChain chain = makeReceiveChain();
-        rxHead = chain.depay;
+        RxChain chain = makeReceiveChain(sdp::Codec::Opus, !echoProbeName.empty());
+        rxHeadBin = chain.head;
+        rxTail = chain.elements[1];
+        rxHead = chain.head;
         rxVolume = chain.volume;
         sink = chain.sink;
     }
 
-    void linkAudio(GstPad* pad)
+    // The negotiation settled the codec we receive: the waiting head is
+    // replaced by that codec's when it differs (before any packet came).
+    void useReceiveCodec(sdp::Codec codec)
     {
-        if (GstElement* head = rxHead.exchange(nullptr)) {
-            GstPad* sp = gst_element_get_static_pad(head, "sink");
-            gst_pad_link(pad, sp);
-            gst_object_unref(sp);
+        if (codec == rxHeadCodec || !rxHeadBin)
+            return;
+        GstElement* old = rxHead.exchange(nullptr);
+        if (old != rxHeadBin) {
+            rxHead = old; // already carries a stream (or never waited)
             return;
         }
-        // A further audio stream (the far side renegotiated with a new one):
-        // a chain of its own, made here on the streaming thread.
+        gst_element_set_state(old, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(pipeline), old);
+        GstElement* head = makeReceiveHead(codec);
+        gst_bin_add(GST_BIN(pipeline), head);
+        gst_element_link(head, rxTail);
+        gst_element_sync_state_with_parent(head);
+        rxHeadBin = head;
+        rxHeadCodec = codec;
+        rxHeadCodecId = int(codec);
+        rxHead = head;
+    }
+
+    void linkAudio(GstPad* pad, const std::string& encoding)
+    {
+        sdp::Codec codec = codecOfEncoding(encoding).value_or(sdp::Codec::Opus);
+        if (GstElement* head = rxHead.exchange(nullptr)) {
+            if (rxHeadCodecId.load() == int(codec)) {
+                GstPad* sp = gst_element_get_static_pad(head, "sink");
+                gst_pad_link(pad, sp);
+                gst_object_unref(sp);
+                return;
+            }
+            rxHead = head;
+        }
+        // A further audio stream (the far side renegotiated with a new one),
+        // or one of another codec: a chain of its own, made here on the
+        // streaming thread.
         RxChain chain;
         try {
-            chain = makeReceiveChain();
+            chain = makeReceiveChain(codec, false);
         } catch (const std::exception&) {
             return;
         }
         // Downstream first, so nothing pushes into an element not yet started.
         for (auto it = chain.elements.rbegin(); it != chain.elements.rend(); ++it)
             gst_element_sync_state_with_parent(*it);
-        GstPad* sp = gst_element_get_static_pad(chain.depay, "sink");
+        GstPad* sp = gst_element_get_static_pad(chain.head, "sink");
         gst_pad_link(pad, sp);
         gst_object_unref(sp);
         // Written here, read on the main thread only after this post.
@@ -895,7 +1371,7 @@ struct GstMediaSession::Impl {
 
     struct PromiseCtx {
         std::shared_ptr<MainThreadPoster> poster;
-        Pending<StructurePtr> pending;
+        Completer<StructurePtr> pending;
     };
 
     static void onPromise(GstPromise* promise, gpointer ud)
@@ -903,30 +1379,25 @@ struct GstMediaSession::Impl {
         auto* ctx = static_cast<PromiseCtx*>(ud);
         const GstStructure* reply = gst_promise_get_reply(promise);
         StructurePtr copy = adopt(reply ? gst_structure_copy(reply) : nullptr);
-        ctx->poster->post([p = ctx->pending, copy]() mutable { p.resolve(copy); });
+        ctx->poster->post([p = ctx->pending, copy]() mutable { p.complete(copy); });
     }
 
     // Emits `emit` with a fresh promise and resumes with its reply on the main thread.
     Task<StructurePtr> promiseCall(std::function<void(GstPromise*)> emit)
     {
         auto* ctx = new PromiseCtx{poster.share(), {}};
-        Pending<StructurePtr> pending = ctx->pending;
-        int op = nextOp++;
-        openOps[op] = [pending](std::exception_ptr e) mutable { pending.fail(e); };
+        Completer<StructurePtr> pending = ctx->pending;
+        auto done = openOp(pending);
         GstPromise* promise = gst_promise_new_with_change_func(&Impl::onPromise, ctx,
                                                                [](gpointer p) { delete static_cast<PromiseCtx*>(p); });
         emit(promise);
         gst_promise_unref(promise);
-        struct Done {
-            Impl* d;
-            int op;
-            ~Done() { d->openOps.erase(op); }
-        } done{this, op};
         co_return co_await pending;
     }
 
     Task<void> setDescription(bool local, GstWebRTCSDPType type, const std::string& text)
     {
+        co_await bindTo(lifetime);
         GstSDPMessage* msg = nullptr;
         std::string given = text;
         if (!local && sdp::looksValid(text)) {
@@ -940,53 +1411,116 @@ struct GstMediaSession::Impl {
                 gst_sdp_message_free(msg);
             throw MediaError("The session description is not valid SDP");
         }
-        GstWebRTCSessionDescription* desc = gst_webrtc_session_description_new(type, msg);
+        // Freed also when the wait ends with a failure or a cancellation.
+        std::unique_ptr<GstWebRTCSessionDescription, void (*)(GstWebRTCSessionDescription*)> desc(
+            gst_webrtc_session_description_new(type, msg), gst_webrtc_session_description_free);
         const char* signal = local ? "set-local-description" : "set-remote-description";
-        auto call = promiseCall([&](GstPromise* p) { g_signal_emit_by_name(webrtc, signal, desc, p); });
+        auto call = promiseCall([&](GstPromise* p) { g_signal_emit_by_name(webrtc, signal, desc.get(), p); });
         StructurePtr reply = co_await call;
-        gst_webrtc_session_description_free(desc);
+        desc.reset();
         if (reply && gst_structure_has_field(reply.get(), "error"))
             throw MediaError(errorText(reply.get(), "The session description was refused"));
         acceptSendersAtOnce();
     }
 
-    // Applies webrtcbin's own description with telephone-event added: it is
-    // what lets the far side send us RFC 4733 events and tells it we send them.
+    // The telephone-event payload type at exactly `rate` in `text`.
+    static std::optional<int> telephoneEvent(const std::string& text, int rate)
+    {
+        auto pt = sdp::payloadType(text, "telephone-event", rate);
+        if (pt && sdp::clockRateOf(text, *pt) == rate)
+            return pt;
+        return std::nullopt;
+    }
+
+    std::string cname() const
+    {
+        std::string out = "telvoy";
+        if (GstElement* rtpbin = gst_bin_get_by_name(GST_BIN(webrtc), "rtpbin")) {
+            GstStructure* sdes = nullptr;
+            g_object_get(rtpbin, "sdes", &sdes, nullptr);
+            if (sdes) {
+                if (const gchar* c = gst_structure_get_string(sdes, "cname"))
+                    out = c;
+                gst_structure_free(sdes);
+            }
+            gst_object_unref(rtpbin);
+        }
+        return out;
+    }
+
+    // Applies webrtcbin's own description with telephone-event added (what
+    // lets the far side send us RFC 4733 events and tells it we send them)
+    // and our sender's SSRC named.
     Task<void> setLocal(GstWebRTCSessionDescription* desc)
     {
         std::string text = sdpText(desc);
-        int tePt = kTelephoneEventPt;
+        auto formats = sdp::spokenFormats(text);
+        auto has = [&](auto pred) { return std::any_of(formats.begin(), formats.end(), pred); };
+        bool wide = has([](const sdp::AudioFormat& f) { return f.codec == sdp::Codec::Opus; });
+        bool narrow = has([](const sdp::AudioFormat& f) { return f.codec != sdp::Codec::Opus; });
         if (desc->type == GST_WEBRTC_SDP_TYPE_ANSWER) {
             GstWebRTCSessionDescription* remote = nullptr;
             g_object_get(webrtc, "remote-description", &remote, nullptr);
-            std::optional<int> offered;
-            if (remote) {
-                offered = sdp::payloadType(sdpText(remote), "telephone-event", 48000);
-                gst_webrtc_session_description_free(remote);
+            if (remote && !formats.empty()) {
+                std::string offer = sdpText(remote);
+                int rate = sdp::clockRateOf(formats.front().codec);
+                if (auto te = telephoneEvent(offer, rate))
+                    text = sdp::withTelephoneEvent(text, *te, rate);
             }
-            tePt = offered.value_or(-1);
+            if (remote)
+                gst_webrtc_session_description_free(remote);
+        } else {
+            if (wide)
+                text = sdp::withTelephoneEvent(text, kTelephoneEventPt, 48000);
+            if (narrow)
+                text = sdp::withTelephoneEvent(text, kTelephoneEvent8kPt, 8000);
         }
-        if (tePt >= 0)
-            text = sdp::withTelephoneEvent(text, tePt, 48000);
+        if (encoder)
+            text = sdp::withSsrc(text, ssrc, cname());
         co_await setDescription(true, desc->type, text);
+    }
+
+    // A negotiation ended with `text` (the answer, ours or theirs): audio goes
+    // out and comes in with its first format, DTMF with the telephone-event
+    // at that format's rate.
+    Task<void> settle(const std::string& answer, const std::string& remote)
+    {
+        auto formats = sdp::spokenFormats(answer);
+        if (formats.empty())
+            throw MediaError("No audio codec in common");
+        sdp::AudioFormat f = formats.front();
+        useReceiveCodec(f.codec);
+        co_await useSendFormat(f);
+        int rate = sdp::clockRateOf(f.codec);
+        auto te = telephoneEvent(remote, rate);
+        remoteTelephoneEvent = te.has_value();
+        if (te)
+            dtmfTx.configure(*te, rate, rate);
+    }
+
+    // Resumes when the candidates are enough or gathering ended (true), or
+    // after `limit` (false).
+    Task<bool> gatherNews(std::chrono::milliseconds limit)
+    {
+        Completer<bool> p;
+        gatherWaiters.push_back(p);
+        Timer timer;
+        timer.startSingleShot(limit, [p]() mutable { p.complete(false); });
+        auto done = openOp(p);
+        co_return co_await p;
     }
 
     Task<void> waitForCandidates()
     {
-        if (gatheringComplete)
+        using namespace std::chrono;
+        auto ready = [this] { return gatheringComplete || enoughCandidates(); };
+        if (ready() || co_await gatherNews(config.iceGatheringTimeout))
             co_return;
-        Pending<bool> p;
-        gatherWaiters.push_back(p);
-        Timer timer;
-        timer.startSingleShot(config.iceGatheringTimeout, [p]() mutable { p.resolve(false); });
-        int op = nextOp++;
-        openOps[op] = [p](std::exception_ptr e) mutable { p.fail(e); };
-        struct Done {
-            Impl* d;
-            int op;
-            ~Done() { d->openOps.erase(op); }
-        } done{this, op};
-        co_await p;
+        // Relay-only and the time-out passed without a relayed candidate:
+        // the description would be useless; wait on (bounded) for a late
+        // one, such as a relay over TLS.
+        if (config.iceTransportPolicy == IceTransportPolicy::Relay && !ready())
+            co_await gatherNews(kRelayWaitLimit);
     }
 
     std::string localSdp()
@@ -1015,12 +1549,7 @@ struct GstMediaSession::Impl {
         remoteDirection = dir;
         // The far side does not want our audio: it holds us.
         remoteHeld = !(dir == sdp::Direction::SendRecv || dir == sdp::Direction::RecvOnly);
-        if (auto opus = sdp::payloadType(text, "opus", 48000); opus && payloader && *opus != kOpusPt)
-            g_object_set(payloader, "pt", guint(*opus), nullptr);
-        auto te = sdp::payloadType(text, "telephone-event", 48000);
-        remoteTelephoneEvent = te.has_value();
-        if (te)
-            dtmfTx.configure(*te, sdp::clockRateOf(text, *te));
+        remoteUfrag = sdp::iceUfrag(text);
         applyValve();
     }
 
@@ -1076,7 +1605,13 @@ GstMediaSession::~GstMediaSession()
 
 Task<std::string> GstMediaSession::createOffer()
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
+    if (d->restartPending) {
+        d->restartPending = false;
+        co_await d->replaceTransport();
+        d->ensureOpen();
+    }
     auto call = d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "create-offer", nullptr, p); });
     StructurePtr reply = co_await call;
     GstWebRTCSessionDescription* offer = nullptr;
@@ -1094,7 +1629,19 @@ Task<std::string> GstMediaSession::createOffer()
 
 Task<std::string> GstMediaSession::createAnswer(std::string remoteOfferSdp)
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
+    if (auto why = sdp::whyUnanswerable(remoteOfferSdp))
+        throw MediaError("The offer cannot be answered: " + *why);
+    // New ICE credentials from the far side: it restarts ICE, and so do we.
+    if (!d->remoteUfrag.empty() && sdp::iceUfrag(remoteOfferSdp) != d->remoteUfrag) {
+        co_await d->replaceTransport();
+        d->ensureOpen();
+    }
+    // The answer keeps the offer's order and payload types of our codecs.
+    GstCaps* prefs = codecCaps(sdp::spokenFormats(remoteOfferSdp));
+    d->setCodecPreferences(prefs);
+    gst_caps_unref(prefs);
     co_await d->setDescription(false, GST_WEBRTC_SDP_TYPE_OFFER, remoteOfferSdp);
     d->learnRemote(remoteOfferSdp);
     auto call = d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "create-answer", nullptr, p); });
@@ -1107,6 +1654,7 @@ Task<std::string> GstMediaSession::createAnswer(std::string remoteOfferSdp)
     std::unique_ptr<GstWebRTCSessionDescription, void (*)(GstWebRTCSessionDescription*)> guard(
         answer, gst_webrtc_session_description_free);
     co_await d->setLocal(answer);
+    co_await d->settle(d->localSdp(), remoteOfferSdp);
     co_await d->waitForCandidates();
     d->ensureOpen();
     co_return d->localSdp();
@@ -1114,10 +1662,23 @@ Task<std::string> GstMediaSession::createAnswer(std::string remoteOfferSdp)
 
 Task<void> GstMediaSession::setRemoteAnswer(std::string remoteAnswerSdp)
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     co_await d->setDescription(false, GST_WEBRTC_SDP_TYPE_ANSWER, remoteAnswerSdp);
     d->learnRemote(remoteAnswerSdp);
+    co_await d->settle(remoteAnswerSdp, remoteAnswerSdp);
 }
+
+void GstMediaSession::setStunServer(const std::string& url)
+{
+    d->stunServer = url.empty() ? std::string() : Impl::stunUri(url);
+    if (d->webrtc)
+        g_object_set(d->webrtc, "stun-server", d->stunServer.empty() ? nullptr : d->stunServer.c_str(), nullptr);
+}
+
+void GstMediaSession::restartIce() { d->restartPending = true; }
+
+std::string GstMediaSession::sendCodec() const { return sdp::toString(d->sendFormat.codec); }
 
 void GstMediaSession::setHold(bool held)
 {
@@ -1170,27 +1731,41 @@ void GstMediaSession::setOutputDevice(const std::string& deviceId)
 bool GstMediaSession::insertDtmf(const std::string& tones, std::chrono::milliseconds duration,
                                  std::chrono::milliseconds gap)
 {
-    if (d->closed || !d->payloader || !d->remoteTelephoneEvent)
+    if (d->closed || !d->encoder || !d->remoteTelephoneEvent)
         return false;
     return d->dtmfTx.enqueue(tones, static_cast<int>(duration.count()), static_cast<int>(gap.count()));
 }
 
-bool GstMediaSession::canInsertDtmf() const { return !d->closed && d->payloader && d->remoteTelephoneEvent; }
+bool GstMediaSession::canInsertDtmf() const { return !d->closed && d->encoder && d->remoteTelephoneEvent; }
 
 Task<std::vector<StatsReport>> GstMediaSession::getStats()
 {
+    co_await bindTo(d->lifetime);
     d->ensureOpen();
     auto call = d->promiseCall([this](GstPromise* p) { g_signal_emit_by_name(d->webrtc, "get-stats", nullptr, p); });
     StructurePtr reply = co_await call;
     if (!reply)
         throw MediaError("No statistics");
     StatsExtras extras;
-    extras.sending = d->payloader != nullptr;
+    extras.sending = d->encoder != nullptr;
     extras.localAudioLevel = d->txLevelValue;
     extras.iceConnected = d->ice == IceConnectionState::Connected || d->ice == IceConnectionState::Completed;
     extras.remoteAudioLevel = d->rxLevelSeen ? std::optional<double>(d->rxLevelValue) : std::nullopt;
     extras.jitterBufferLost = d->jitterBufferLosses();
-    co_return statsFromStructure(reply.get(), extras);
+    // The selected pair's bytes: what the transport carried since it was
+    // selected (a new pair starts from zero).
+    auto reports = statsFromStructure(reply.get(), extras);
+    std::string selected;
+    for (const auto& r : reports)
+        if (r.type == "transport" && r.values.contains("selectedCandidatePairId"))
+            selected = r.values["selectedCandidatePairId"].get<std::string>();
+    std::uint64_t total = d->transportBytesSent.load();
+    if (selected != d->pairId) {
+        if (!d->pairId.empty() && !selected.empty())
+            d->pairBaseline = total; // a switch: the new pair starts from zero
+        d->pairId = selected;
+    }
+    co_return withPairBytesSent(std::move(reports), total - d->pairBaseline);
 }
 
 IceConnectionState GstMediaSession::iceConnectionState() const { return d->ice; }

@@ -134,16 +134,13 @@ std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const Sta
         out.push_back(std::move(r));
     }
     // webrtcbin's pairs carry no state or counters: the selected pair is the
-    // one the transport names, and it carries all of the call's RTP.
+    // one the transport names. Its bytes sent are counted at the transport
+    // (withPairBytesSent), never taken from the RTP streams: a pair that
+    // carries nothing while packets are made is what shows a dead socket.
     const StatsReport* in = nullptr;
-    const StatsReport* outRtp = nullptr;
-    for (const auto& r : out) {
+    for (const auto& r : out)
         if (r.type == "inbound-rtp")
             in = &r;
-        if (r.type == "outbound-rtp")
-            outRtp = &r;
-    }
-    nlohmann::json bytesSent = outRtp ? outRtp->values.value("bytesSent", nlohmann::json(0)) : nlohmann::json(0);
     nlohmann::json bytesReceived = in ? in->values.value("bytesReceived", nlohmann::json(0)) : nlohmann::json(0);
     for (auto& r : out) {
         if (r.type != "candidate-pair")
@@ -153,12 +150,8 @@ std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const Sta
             r.values["state"] = selected && extras.iceConnected ? "succeeded" : "in-progress";
         if (!r.values.contains("nominated"))
             r.values["nominated"] = selected && extras.iceConnected;
-        if (selected) {
-            if (!r.values.contains("bytesSent"))
-                r.values["bytesSent"] = bytesSent;
-            if (!r.values.contains("bytesReceived"))
-                r.values["bytesReceived"] = bytesReceived;
-        }
+        if (selected && !r.values.contains("bytesReceived"))
+            r.values["bytesReceived"] = bytesReceived;
     }
     if (extras.sending) {
         StatsReport src;
@@ -168,6 +161,19 @@ std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const Sta
         out.push_back(std::move(src));
     }
     return out;
+}
+
+std::vector<StatsReport> withPairBytesSent(std::vector<StatsReport> reports, std::uint64_t bytesSent)
+{
+    std::string selected;
+    for (const auto& r : reports)
+        if (r.type == "transport" && r.values.contains("selectedCandidatePairId") &&
+            r.values["selectedCandidatePairId"].is_string())
+            selected = r.values["selectedCandidatePairId"].get<std::string>();
+    for (auto& r : reports)
+        if (r.type == "candidate-pair" && r.id == selected)
+            r.values["bytesSent"] = bytesSent;
+    return reports;
 }
 
 } // namespace tvy::webrtc

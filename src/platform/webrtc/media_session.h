@@ -2,10 +2,15 @@
 
 // The media of one call, as the SIP user agent drives it.
 //
-// A session owns one audio stream in both directions: captured audio encoded
-// with Opus and sent over DTLS-SRTP, received audio decoded and played. The
-// SIP side exchanges complete SDP texts (no trickled candidates): an offer or
-// answer is handed back once candidate gathering finished or timed out.
+// A session owns one audio stream in both directions: captured audio, cleaned
+// by echo cancellation, noise suppression and gain control as the
+// configuration asks, encoded with Opus, PCMU or PCMA (whichever the
+// negotiation settles on; telephone-event at 48000 or 8000 Hz beside it) and
+// sent over DTLS-SRTP; received audio decoded and played. The SIP side
+// exchanges complete SDP texts (no trickled candidates): an offer or answer
+// is handed back once the candidates it needs are in (a host candidate and,
+// with TURN servers, a relayed one), gathering finished, or the gathering
+// time-out passed; in relay-only mode never without a relayed candidate.
 //
 // Every method is called on the main thread, and every callback below runs on
 // it too, never on a media thread.
@@ -39,10 +44,21 @@ struct IceServer {
 
 enum class IceTransportPolicy { All, Relay };
 
+// The processing of captured audio; echo cancellation works on what the
+// session plays out.
+struct AudioProcessing {
+    bool echoCancellation = true;
+    bool noiseSuppression = true;
+    bool autoGainControl = true;
+    bool operator==(const AudioProcessing&) const = default;
+};
+
 enum class IceConnectionState { New, Checking, Connected, Completed, Failed, Disconnected, Closed };
 const char* toString(IceConnectionState s);
 
 struct MediaSessionConfig {
+    // Every TURN server is used; of the STUN servers only the first (the
+    // ICE agent takes one), unless setStunServer picks another.
     std::vector<IceServer> iceServers;
     IceTransportPolicy iceTransportPolicy = IceTransportPolicy::All;
     // How long an offer or answer waits for candidates before it is handed out.
@@ -57,6 +73,10 @@ struct MediaSessionConfig {
     bool playoutToApp = false;
     // Receive only: no capture at all (a listening leg, the microphone test).
     bool receiveOnly = false;
+    AudioProcessing audioProcessing;
+    // Extra certificate authorities for TURN over TLS ("turns:"), beside the
+    // system's (tests); "" for none.
+    std::string tlsCaFile;
 };
 
 // One statistics report with the names of the W3C statistics
@@ -86,6 +106,20 @@ public:
     virtual Task<std::string> createAnswer(std::string remoteOfferSdp) = 0;
     // Applies the remote answer to the offer made last.
     virtual Task<void> setRemoteAnswer(std::string remoteAnswerSdp) = 0;
+
+    // The STUN server of the candidates still to be gathered ("stun:host:port",
+    // "" for none), in place of the configuration's first.
+    virtual void setStunServer(const std::string& url) { (void)url; }
+
+    // ICE restart: the next createOffer() brings up a new transport (new ICE
+    // credentials and candidates, a new DTLS association) and offers it; the
+    // call's audio, devices, mute and hold carry over. A remote offer with new
+    // ICE credentials gets the same in the answer. (webrtcbin 1.22 has no
+    // restart of its own ICE agent, so the transport is made anew.)
+    virtual void restartIce() {}
+    // The codec audio is sent with ("opus", "PCMU", "PCMA"; Opus until a
+    // negotiation settled one).
+    virtual std::string sendCodec() const { return "opus"; }
 
     // Hold: nothing is sent while held, and the next offer or answer (the
     // re-INVITE's) states "sendonly" ("inactive" when we only received).

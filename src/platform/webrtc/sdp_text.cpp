@@ -284,6 +284,170 @@ std::string withTelephoneEvent(std::string_view text, int pt, int clockRate)
     return join(out);
 }
 
+namespace {
+
+// The first audio section's lines (from its m-line), and the session lines
+// before the first m-line.
+struct Sections {
+    std::vector<std::string> session;
+    std::vector<std::string> audio;
+};
+
+Sections firstAudio(std::string_view text)
+{
+    Sections out;
+    bool seenMedia = false, inAudio = false, done = false;
+    for (auto& l : lines(text)) {
+        if (startsWith(l, "m=")) {
+            if (inAudio)
+                done = true;
+            seenMedia = true;
+            inAudio = !done && startsWith(l, "m=audio");
+        }
+        if (!seenMedia)
+            out.session.push_back(l);
+        else if (inAudio)
+            out.audio.push_back(l);
+    }
+    return out;
+}
+
+std::optional<std::string> attribute(const std::vector<std::string>& ls, std::string_view name)
+{
+    std::string prefix = "a=" + std::string(name) + ":";
+    for (const auto& l : ls)
+        if (startsWith(l, prefix))
+            return l.substr(prefix.size());
+    return std::nullopt;
+}
+
+std::vector<std::string> words(std::string_view s)
+{
+    std::vector<std::string> out;
+    std::size_t pos = 0;
+    while (pos < s.size()) {
+        std::size_t sp = s.find(' ', pos);
+        if (sp != pos)
+            out.emplace_back(s.substr(pos, sp == std::string_view::npos ? std::string_view::npos : sp - pos));
+        if (sp == std::string_view::npos)
+            break;
+        pos = sp + 1;
+    }
+    return out;
+}
+
+} // namespace
+
+const char* toString(Codec c)
+{
+    switch (c) {
+    case Codec::Opus: return "opus";
+    case Codec::Pcmu: return "PCMU";
+    case Codec::Pcma: return "PCMA";
+    }
+    return "opus";
+}
+
+int clockRateOf(Codec c) { return c == Codec::Opus ? 48000 : 8000; }
+
+std::vector<AudioFormat> spokenFormats(std::string_view text)
+{
+    Sections s = firstAudio(text);
+    std::vector<AudioFormat> out;
+    if (s.audio.empty())
+        return out;
+    auto m = words(s.audio.front());
+    for (std::size_t i = 3; i < m.size(); ++i) {
+        int pt = toInt(m[i]);
+        if (pt < 0)
+            continue;
+        std::optional<std::string> map;
+        std::string prefix = "a=rtpmap:" + m[i] + " ";
+        for (const auto& l : s.audio)
+            if (startsWith(l, prefix))
+                map = l.substr(prefix.size());
+        std::optional<Codec> codec;
+        if (map) {
+            auto slash = map->find('/');
+            std::string_view name = std::string_view(*map).substr(0, slash);
+            std::string_view rest = slash == std::string::npos ? std::string_view() : std::string_view(*map).substr(slash + 1);
+            int rate = toInt(rest.substr(0, rest.find('/')), 0);
+            if (iequals(name, "opus") && rate == 48000)
+                codec = Codec::Opus;
+            else if (iequals(name, "PCMU") && rate == 8000)
+                codec = Codec::Pcmu;
+            else if (iequals(name, "PCMA") && rate == 8000)
+                codec = Codec::Pcma;
+        } else if (pt == 0) {
+            codec = Codec::Pcmu;
+        } else if (pt == 8) {
+            codec = Codec::Pcma;
+        }
+        if (codec)
+            out.push_back({*codec, pt});
+    }
+    return out;
+}
+
+std::string withSsrc(std::string_view text, unsigned ssrc, std::string_view cname)
+{
+    const std::string prefix = "a=ssrc:" + std::to_string(ssrc) + " ";
+    auto ls = lines(text);
+    std::vector<std::string> out;
+    bool inAudio = false, done = false, named = false;
+    std::size_t end = 0;
+    for (auto& l : ls) {
+        if (startsWith(l, "m=")) {
+            if (inAudio)
+                done = true;
+            inAudio = !done && startsWith(l, "m=audio");
+        }
+        out.push_back(l);
+        if (inAudio) {
+            named |= startsWith(l, prefix);
+            end = out.size();
+        }
+    }
+    if (end == 0 || named)
+        return std::string(text);
+    out.insert(out.begin() + static_cast<std::ptrdiff_t>(end), prefix + "cname:" + std::string(cname));
+    return join(out);
+}
+
+std::string iceUfrag(std::string_view text)
+{
+    Sections s = firstAudio(text);
+    if (auto u = attribute(s.audio, "ice-ufrag"))
+        return *u;
+    return attribute(s.session, "ice-ufrag").value_or("");
+}
+
+std::optional<std::string> whyUnanswerable(std::string_view text)
+{
+    if (!looksValid(text))
+        return "not a session description";
+    Sections s = firstAudio(text);
+    if (s.audio.empty())
+        return "no audio section";
+    auto m = words(s.audio.front());
+    if (m.size() < 4 || m[1] == "0")
+        return "the audio section is refused";
+    auto either = [&](std::string_view name) {
+        auto inMedia = attribute(s.audio, name);
+        return inMedia ? inMedia : attribute(s.session, name);
+    };
+    auto fingerprint = either("fingerprint");
+    if (!fingerprint || fingerprint->find(' ') == std::string::npos)
+        return "no DTLS fingerprint";
+    auto ufrag = either("ice-ufrag");
+    auto pwd = either("ice-pwd");
+    if (!ufrag || ufrag->empty() || !pwd || pwd->empty())
+        return "no ICE credentials";
+    if (spokenFormats(text).empty())
+        return "no common codec";
+    return std::nullopt;
+}
+
 bool looksValid(std::string_view text)
 {
     bool v = false, m = false;

@@ -42,9 +42,38 @@ std::string withTelephoneEvent(std::string_view sdp, int pt, int clockRate);
 std::string withCandidates(std::string_view sdp, const std::vector<std::pair<unsigned, std::string>>& candidates,
                            bool complete);
 
-// Whether the text holds at least one m-line and a fingerprint (sanity check
-// before it reaches GStreamer's parser).
+// Whether the text holds a version line and at least one m-line (sanity
+// check before it reaches GStreamer's parser).
 bool looksValid(std::string_view sdp);
+
+// ---- audio codecs ----------------------------------------------------------
+
+enum class Codec { Opus, Pcmu, Pcma };
+const char* toString(Codec c);
+int clockRateOf(Codec c);
+
+// One audio format of a description: the codec and its payload type.
+struct AudioFormat {
+    Codec codec = Codec::Opus;
+    int payloadType = 111;
+    bool operator==(const AudioFormat&) const = default;
+};
+
+// The formats of the first audio section that we speak, in the order the
+// section lists them (static payload types 0 and 8 count without an rtpmap).
+std::vector<AudioFormat> spokenFormats(std::string_view sdp);
+
+// Adds "a=ssrc:<ssrc> cname:<cname>" to the first audio section unless the
+// section names that SSRC already.
+std::string withSsrc(std::string_view sdp, unsigned ssrc, std::string_view cname);
+
+// The ICE user fragment of the first audio section (or of the session).
+std::string iceUfrag(std::string_view sdp);
+
+// Why a remote offer cannot be answered, or nothing when it can: it must be
+// SDP with an audio section that is not refused (port 0), a DTLS
+// fingerprint, ICE credentials and at least one codec we speak.
+std::optional<std::string> whyUnanswerable(std::string_view offer);
 
 // Splits on "\n", dropping "\r".
 std::vector<std::string> lines(std::string_view sdp);

@@ -1,8 +1,7 @@
 #include "repositories/auth/authentication_repository.h"
 
-#include "api/api_client.h"
-#include "app/app_debug.h"
-#include "app/app_logs.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
 #include "models/settings/settings.h"
 #include "repositories/auth/authentication_hooks.h"
 
@@ -208,7 +207,9 @@ Task<bool> AuthenticationRepository::doRefresh()
         bool voipChanged = localStun != std::optional<std::string>(remote.voIPSettings.userSTUNServer);
         if (!voipChanged)
             voipChanged = localRegion != remote.voIPSettings.turnRegionId;
-        co_await settings_.setSettings(remote);
+        // The agent's local choices (auto answer, registration server, media
+        // and sound settings) stay; the fields the cloud carries come from it.
+        co_await settings_.setSettings(stored ? stored->withCloudFieldsOf(remote) : remote);
         if (signedOutMeanwhile())
             co_return false;
         co_await replaceAccounts(accounts);
@@ -297,7 +298,7 @@ Task<void> AuthenticationRepository::logout(LogoutInitiator initiator)
     if (superseded())
         co_return;
     appDebug().setDebugMode(DebugLevel::none);
-    ApiClient::clearUserHeadersOfAllClients();
+    AuthenticationAPIDataProvider::clearUserHeadersOfAllClients();
     publish(statusAfterLogout(initiator));
     if (auto& hook = authenticationHooks().setPreventClose)
         hook(false);

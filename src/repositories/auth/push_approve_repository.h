@@ -3,14 +3,12 @@
 // Holds what the push-approval flow of the mobile build is made from; the
 // desktop has no operations on it.
 
-#include "api/api_data_provider.h"
+#include "data_providers/backend/push_approve_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
 
 #include <memory>
 
 namespace tvy {
-
-class PushApproveDataProvider : public APIDataProvider {};
 
 class PushApproveRepository {
 public:

@@ -2,14 +2,12 @@
 
 // Holds what remote call control is made from; it has no operations yet.
 
-#include "api/api_data_provider.h"
+#include "data_providers/backend/call_control_api_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
 
 #include <memory>
 
 namespace tvy {
-
-class CallControlAPIDataProvider : public APIDataProvider {};
 
 class CallControlRepository {
 public:

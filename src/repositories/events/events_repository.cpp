@@ -1,6 +1,6 @@
 #include "repositories/events/events_repository.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "data_providers/store/user_data_provider.h"
 
 #include <stdexcept>

@@ -1,6 +1,6 @@
 #include "repositories/power_dialer/power_dialer_repository.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "data_providers/power_dialer/power_dialer_api_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
 

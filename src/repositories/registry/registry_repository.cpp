@@ -1,6 +1,6 @@
 #include "repositories/registry/registry_repository.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 namespace tvy {
 

@@ -1,6 +1,6 @@
 #include "repositories/settings/settings_repository.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 namespace tvy {
 

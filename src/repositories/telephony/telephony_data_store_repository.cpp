@@ -1,9 +1,9 @@
 #include "repositories/telephony/telephony_data_store_repository.h"
 
-#include "app/app_logs.h"
-#include "services/helpers/check_helper.h"
-#include "services/helpers/str_helper.h"
-#include "services/helpers/transformer_helper.h"
+#include "base/app_logs.h"
+#include "base/helpers/check_helper.h"
+#include "base/helpers/str_helper.h"
+#include "base/helpers/transformer_helper.h"
 
 
 namespace tvy {

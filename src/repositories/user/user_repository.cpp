@@ -1,6 +1,6 @@
 #include "repositories/user/user_repository.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "models/auth/authentication_status.h"
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "repositories/version/version_repository.h"
 
-#include "api/api_exception.h"
-#include "app/app_logs.h"
+#include "base/api_exception.h"
+#include "base/app_logs.h"
 #include "data_providers/backend/version_data_providers.h"
 #include "data_providers/store/app_info_data_provider.h"
 

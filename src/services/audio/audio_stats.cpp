@@ -1,5 +1,7 @@
 #include "services/audio/audio_stats.h"
 
+#include <nlohmann/json.hpp>
+
 namespace tvy {
 
 const char* name(CallSoundQuality q)

@@ -4,7 +4,7 @@
 // (`AudioStats`), the candidate pair that carries it (`IcePairStats`), and the
 // dialog identity handed over for an attended transfer (`CallTagReplaces`).
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
 #include <optional>

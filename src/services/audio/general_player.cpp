@@ -1,6 +1,6 @@
 #include "services/audio/general_player.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/webrtc/audio_player.h"
 #include "platform/webrtc/media_session.h"
 

@@ -1,6 +1,6 @@
 #include "services/audio/mic_level_test_service.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/webrtc/device_monitor.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/media_session.h"

@@ -3,8 +3,8 @@
 // One value of type T with a time-to-live; callers that ask while no fresh
 // value is held share one fetch.
 
-#include "api/api_exception.h"
-#include "app/app_logs.h"
+#include "base/api_exception.h"
+#include "base/app_logs.h"
 #include "platform/async/cancelable_operation.h"
 #include "platform/async/clock.h"
 

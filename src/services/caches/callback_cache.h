@@ -5,7 +5,7 @@
 // through a callback. When the value is old or absent the caller waits for
 // the one shared fetch.
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/async/cancelable_operation.h"
 #include "platform/async/clock.h"
 
@@ -138,7 +138,9 @@ private:
         try {
             result = co_await operation.valueOrCancellation();
         } catch (...) {
-            log.e(c->tag(), "_refreshInBackground", std::current_exception());
+            // A fetch whose owner went ended as cancelled: no failure to tell.
+            if (!isCancellation(std::current_exception()))
+                log.e(c->tag(), "_refreshInBackground", std::current_exception());
             if (c->operation && *c->operation == operation) {
                 c->operation.reset();
                 markCacheExpired(*c);

@@ -1,9 +1,9 @@
 #include "services/call_quality/webrtc_audio_monitor.h"
 
-#include "app/app_logs.h"
-#include "app/error_reporter.h"
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/network_quality/app_network_quality_monitor.h"
+#include "base/app_logs.h"
+#include "base/error_reporter.h"
 #include "services/call_quality/call_quality_faults.h"
 #include "services/turn/turn_types.h"
 
@@ -138,7 +138,7 @@ WebRTCAudioMonitor::WebRTCAudioMonitor(WebRTCAudioMonitorSettings settings, WebR
 
 WebRTCAudioMonitor::~WebRTCAudioMonitor()
 {
-    *alive_ = false;
+    lifetime_.end();
     for (auto& [id, s] : calls_)
         s->timer.stop();
 }
@@ -242,19 +242,18 @@ void WebRTCAudioMonitor::undoTurnSwitch(const std::string& callId)
 
 Task<std::optional<std::int64_t>> WebRTCAudioMonitor::outboundPacketsSent(std::string callId)
 {
+    co_await bindTo(lifetime_);
     auto it = calls_.find(callId);
     if (it == calls_.end())
         co_return std::nullopt;
     auto state = it->second;
-    auto alive = alive_;
     try {
         auto reports = co_await state->source->getStats();
         co_return extractLocalOutboundStats(reports).outboundPacketsSent;
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
-        if (*alive)
-            log.e(this, "outboundPacketsSent: call " + callId, std::current_exception());
+        log.e(this, "outboundPacketsSent: call " + callId, std::current_exception());
         co_return std::nullopt;
     }
 }
@@ -376,6 +375,7 @@ void WebRTCAudioMonitor::checkOutboundAudioQuality(CallMonitorState& s, const Lo
 
 Task<void> WebRTCAudioMonitor::checkAudioStats(std::string callId)
 {
+    co_await bindTo(lifetime_);
     auto found = calls_.find(callId);
     if (found == calls_.end() || found->second->isChecking)
         co_return;
@@ -383,11 +383,11 @@ Task<void> WebRTCAudioMonitor::checkAudioStats(std::string callId)
     std::shared_ptr<CallMonitorState> state = found->second;
     CallMonitorState& s = *state;
     s.isChecking = true;
-    auto alive = alive_;
+    // Listeners of the results may drop the monitor while they run: looked
+    // at after each of them (a resume is checked by the binding).
+    const LifetimeRef life = lifetime_.ref();
     try {
         auto reports = co_await s.source->getStats();
-        if (!*alive)
-            co_return;
         logIceStateChange(s);
 
         const LocalOutbound out = extractLocalOutboundStats(reports);
@@ -434,7 +434,7 @@ Task<void> WebRTCAudioMonitor::checkAudioStats(std::string callId)
         changes.nackCount = out.nackCount;
         changes.soundQuality = grade;
         stats_.add(inbound->copyWith(changes));
-        if (!*alive)
+        if (life.ended())
             co_return;
 
         const std::string threshold = std::to_string(settings_.noAudioThreshold);
@@ -500,14 +500,14 @@ Task<void> WebRTCAudioMonitor::checkAudioStats(std::string callId)
         s.lastBytesReceived = bytes;
         s.hasInboundBaseline = true;
         checkCandidatePairStats(s, reports);
-        if (!*alive)
+        if (life.ended())
             co_return;
         requestTurnSwitchIfNeeded(s, bad);
     } catch (const Cancelled&) {
         s.isChecking = false;
         throw;
     } catch (...) {
-        if (*alive)
+        if (!life.ended())
             log.e(this, "_checkAudioStats: Error checking stats for call " + callId, std::current_exception());
     }
     s.isChecking = false;

@@ -13,6 +13,7 @@
 // Everything runs on the main thread.
 
 #include "platform/async/clock.h"
+#include "platform/async/lifetime.h"
 #include "platform/async/task.h"
 #include "services/audio/audio_stats.h"
 #include "services/call_quality/broadcast.h"
@@ -131,9 +132,9 @@ private:
     Broadcast<AudioStats> stats_;
     Broadcast<IcePairStats> icePairs_;
     Broadcast<RelaySwitchRequest> turnSwitchRequests_;
-    // Polls still running hold this to learn that the monitor is gone.
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
     bool disposed_ = false;
+    // Polls still running end with the monitor.
+    Lifetime lifetime_; // the last member
 };
 
 // The process-wide monitor, made on first use.

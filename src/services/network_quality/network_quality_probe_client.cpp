@@ -1,8 +1,8 @@
 #include "services/network_quality/network_quality_probe_client.h"
 
-#include "api/api_exception.h"
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/network_quality/network_quality_interceptor.h"
+#include "base/api_exception.h"
 #include "platform/async/awaitables.h"
 
 #include <QNetworkAccessManager>

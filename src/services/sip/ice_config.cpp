@@ -1,21 +1,39 @@
 #include "services/sip/ice_config.h"
 
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
+
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <regex>
 
 namespace tvy::sipconfig {
 
-const std::vector<std::string>& defaultStunServers()
+std::vector<std::string> parseStunList(const std::string& text)
 {
-    // The operator's own STUN server first, then a public provider's. The
-    // operator address is a documentation-range placeholder to be set by the
-    // deployment.
-    static const std::vector<std::string> list{
-        "198.51.100.20:3478",         "stun.l.google.com:19302",  "stun1.l.google.com:19302",
-        "stun2.l.google.com:19302",   "stun3.l.google.com:19302", "stun4.l.google.com:19302",
+    std::vector<std::string> out;
+    std::string item;
+    auto flush = [&] {
+        if (!item.empty())
+            out.push_back(item);
+        item.clear();
     };
-    return list;
+    for (char c : text) {
+        if (c == ',')
+            flush();
+        else if (!std::isspace(static_cast<unsigned char>(c)))
+            item += c;
+    }
+    flush();
+    return out;
+}
+
+std::vector<std::string> defaultStunServers()
+{
+    if (appConfig().hasStage())
+        return parseStunList(appConfig().stage().stunServers());
+    return parseStunList(ProdStage::defaults().stunServers());
 }
 
 std::string normalizeStunServer(const std::string& server)

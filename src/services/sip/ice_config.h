@@ -14,8 +14,11 @@
 
 namespace tvy::sipconfig {
 
-// host:port texts, in order: the operator's own server, then five public ones.
-const std::vector<std::string>& defaultStunServers();
+// host:port texts of the configuration's "stunServers" role, in order (the
+// operator's own server first); empty when the role is empty.
+std::vector<std::string> defaultStunServers();
+// The host:port entries of a comma-separated list.
+std::vector<std::string> parseStunList(const std::string& text);
 
 // Unchanged when it starts with "stun:", else "stun:" in front.
 std::string normalizeStunServer(const std::string& server);

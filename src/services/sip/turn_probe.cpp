@@ -1,6 +1,7 @@
 #include "services/sip/turn_probe.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+#include "platform/async/completer.h"
 #include "services/sip/ice_config.h"
 
 #include <QHostAddress>
@@ -8,7 +9,6 @@
 #include <QTcpSocket>
 #include <QUdpSocket>
 
-#include <coroutine>
 #include <memory>
 #include <optional>
 #include <random>
@@ -17,44 +17,12 @@ namespace tvy::sipconfig {
 
 namespace {
 
-// Resumes a coroutine once with the first value given, or with `fallback`
-// after the time-out.
+// Settles `done` with `fallback` when no answer came within a probe step.
 template <class T>
-struct FirstOf {
-    struct State {
-        std::optional<T> value;
-        std::coroutine_handle<> handle;
-        Timer timer;
-        bool done = false;
-        void complete(T v)
-        {
-            if (done)
-                return;
-            done = true;
-            timer.stop();
-            value = std::move(v);
-            if (handle)
-                handle.resume();
-        }
-    };
-    FirstOf(T fb, Millis t) : fallback(std::move(fb)), timeout(t) {}
-    std::shared_ptr<State> st = std::make_shared<State>();
-    T fallback;
-    Millis timeout;
-
-    bool await_ready() const noexcept { return st->done; }
-    void await_suspend(std::coroutine_handle<> h)
-    {
-        st->handle = h;
-        std::weak_ptr<State> w = st;
-        T fb = fallback;
-        st->timer.startSingleShot(timeout, [w, fb] {
-            if (auto s = w.lock())
-                s->complete(fb);
-        });
-    }
-    T await_resume() { return *st->value; }
-};
+void fallBackAfterStep(Timer& timer, const Completer<T>& done, T fallback)
+{
+    timer.startSingleShot(kProbeStepTimeout, [done, fallback] { done.complete(fallback); });
+}
 
 Task<std::optional<QHostAddress>> resolve(std::string host)
 {
@@ -63,10 +31,11 @@ Task<std::optional<QHostAddress>> resolve(std::string host)
     QHostAddress literal;
     if (literal.setAddress(QString::fromStdString(host)))
         co_return literal;
-    FirstOf<std::optional<QHostAddress>> wait(std::nullopt, kProbeStepTimeout);
-    auto st = wait.st;
+    Completer<std::optional<QHostAddress>> found;
+    Timer step;
+    fallBackAfterStep(step, found, std::optional<QHostAddress>());
     auto* ctx = new QObject;
-    QHostInfo::lookupHost(QString::fromStdString(host), ctx, [st](const QHostInfo& info) {
+    QHostInfo::lookupHost(QString::fromStdString(host), ctx, [found](const QHostInfo& info) {
         std::optional<QHostAddress> pick;
         for (const auto& a : info.addresses())
             if (a.protocol() == QAbstractSocket::IPv4Protocol) {
@@ -75,15 +44,15 @@ Task<std::optional<QHostAddress>> resolve(std::string host)
             }
         if (!pick && !info.addresses().isEmpty())
             pick = info.addresses().first();
-        st->complete(pick);
+        found.complete(pick);
     });
-    auto result = co_await wait;
+    auto result = co_await found;
     ctx->deleteLater();
     co_return result;
 }
 
-// The probe resumes inside the socket's own signal and ends there: the socket
-// must outlive that emission, so the event loop deletes it.
+// A probe may end while one of its socket's signals is still queued or being
+// emitted: the event loop deletes the socket.
 template <class S>
 std::shared_ptr<S> laterDeleted(S* socket)
 {
@@ -93,12 +62,14 @@ std::shared_ptr<S> laterDeleted(S* socket)
 Task<bool> tcpProbe(QHostAddress address, int port)
 {
     auto socket = laterDeleted(new QTcpSocket);
-    FirstOf<bool> wait(false, kProbeStepTimeout);
-    auto st = wait.st;
-    QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(), [st] { st->complete(true); });
-    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, socket.get(), [st](auto) { st->complete(false); });
+    Completer<bool> reached;
+    Timer step;
+    fallBackAfterStep(step, reached, false);
+    QObject::connect(socket.get(), &QTcpSocket::connected, socket.get(), [reached] { reached.complete(true); });
+    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, socket.get(),
+                     [reached](auto) { reached.complete(false); });
     socket->connectToHost(address, quint16(port));
-    bool ok = co_await wait;
+    bool ok = co_await reached;
     socket->disconnect();
     socket->abort();
     co_return ok;
@@ -109,17 +80,19 @@ Task<bool> udpStunProbe(QHostAddress address, int port)
     auto socket = laterDeleted(new QUdpSocket);
     if (!socket->bind(QHostAddress::AnyIPv4, 0))
         co_return false;
-    FirstOf<bool> wait(false, kProbeStepTimeout);
-    auto st = wait.st;
-    QObject::connect(socket.get(), &QUdpSocket::readyRead, socket.get(), [st] { st->complete(true); });
-    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, socket.get(), [st](auto) { st->complete(false); });
+    Completer<bool> answered;
+    Timer step;
+    fallBackAfterStep(step, answered, false);
+    QObject::connect(socket.get(), &QUdpSocket::readyRead, socket.get(), [answered] { answered.complete(true); });
+    QObject::connect(socket.get(), &QAbstractSocket::errorOccurred, socket.get(),
+                     [answered](auto) { answered.complete(false); });
     auto request = stunBindingRequest();
     if (socket->writeDatagram(reinterpret_cast<const char*>(request.data()), qint64(request.size()), address,
                               quint16(port)) != qint64(request.size())) {
         socket->close();
         co_return false;
     }
-    bool ok = co_await wait;
+    bool ok = co_await answered;
     socket->disconnect();
     socket->close();
     co_return ok;

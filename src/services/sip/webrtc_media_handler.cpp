@@ -1,8 +1,10 @@
 #include "services/sip/webrtc_media_handler.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 #include "platform/webrtc/engine.h"
+#include "platform/webrtc/sdp_text.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace tvy {
@@ -52,6 +54,14 @@ webrtc::MediaSessionConfig mediaSessionConfig(const nlohmann::ordered_json& opti
     if (auto mc = options.find("mediaConstraints"); mc != options.end() && mc->is_object()) {
         auto audio = mc->find("audio");
         if (audio != mc->end() && audio->is_object()) {
+            // Each flag on unless the constraints turn it off, as a browser's.
+            auto flag = [&](const char* name) {
+                auto f = audio->find(name);
+                return f == audio->end() || !f->is_boolean() || f->get<bool>();
+            };
+            base.audioProcessing.echoCancellation = flag("echoCancellation");
+            base.audioProcessing.noiseSuppression = flag("noiseSuppression");
+            base.audioProcessing.autoGainControl = flag("autoGainControl");
             if (auto opt = audio->find("optional"); opt != audio->end() && opt->is_array())
                 for (const auto& o : *opt)
                     if (o.is_object() && o.contains("sourceId") && o["sourceId"].is_string())
@@ -63,7 +73,55 @@ webrtc::MediaSessionConfig mediaSessionConfig(const nlohmann::ordered_json& opti
     return base;
 }
 
-WebRtcMediaHandler::WebRtcMediaHandler(std::unique_ptr<webrtc::MediaSession> session) : session_(std::move(session)) {}
+std::optional<std::string> whyOfferIsUnanswerable(const std::string& offerSdp)
+{
+    return webrtc::sdp::whyUnanswerable(offerSdp);
+}
+
+namespace {
+std::vector<std::string> stunUrlsOf(const webrtc::MediaSessionConfig& c)
+{
+    std::vector<std::string> out;
+    for (const auto& s : c.iceServers)
+        if (s.url.rfind("stun:", 0) == 0 && std::find(out.begin(), out.end(), s.url) == out.end())
+            out.push_back(s.url);
+    return out;
+}
+} // namespace
+
+WebRtcMediaHandler::WebRtcMediaHandler(std::unique_ptr<webrtc::MediaSession> session, std::vector<std::string> stunUrls,
+                                       sipconfig::StunChoice* stunChoice)
+    : session_(std::move(session)), stunUrls_(std::move(stunUrls)), stunChoice_(stunChoice)
+{
+    // The first decoded audio of the far side: before the answer, early media.
+    session_->onRemoteAudio = [this] {
+        if (onRemoteMedia)
+            onRemoteMedia();
+    };
+}
+
+Task<void> WebRtcMediaHandler::chooseStunServer()
+{
+    if (stunChosen_ || !stunChoice_ || stunUrls_.empty())
+        co_return;
+    stunChosen_ = true;
+    auto chosen = co_await stunChoice_->choose(stunUrls_);
+    if (!session_->isClosed())
+        session_->setStunServer(chosen.value_or(""));
+}
+
+bool WebRtcMediaHandler::canRestartIce() const
+{
+    return session_ && !session_->isClosed();
+}
+
+Task<std::string> WebRtcMediaHandler::createIceRestartOffer()
+{
+    // A new transport with fresh credentials and candidates; the offer made
+    // next carries them.
+    session_->restartIce();
+    co_return co_await createOffer();
+}
 
 WebRtcMediaHandler::~WebRtcMediaHandler()
 {
@@ -73,6 +131,7 @@ WebRtcMediaHandler::~WebRtcMediaHandler()
 
 Task<std::string> WebRtcMediaHandler::createOffer()
 {
+    co_await chooseStunServer();
     co_return co_await session_->createOffer();
 }
 
@@ -82,6 +141,7 @@ Task<std::string> WebRtcMediaHandler::createAnswer()
         throw webrtc::MediaError("createAnswer: no remote offer");
     std::string offer = std::move(pendingOffer_);
     pendingOffer_.clear();
+    co_await chooseStunServer();
     co_return co_await session_->createAnswer(std::move(offer));
 }
 
@@ -117,18 +177,26 @@ void WebRtcMediaHandler::close()
         session_->close();
 }
 
-sip::MediaHandlerFactory webRtcMediaFactory(MediaSessionMaker maker, webrtc::MediaSessionConfig base)
+sip::MediaHandlerFactory webRtcMediaFactory(MediaSessionMaker maker, webrtc::MediaSessionConfig base,
+                                            sipconfig::StunChoice* stunChoice)
 {
     if (!maker)
         maker = [](webrtc::MediaSessionConfig c) { return webrtc::Engine::instance().createSession(std::move(c)); };
-    return [maker = std::move(maker), base = std::move(base)](const sip::CallOptions& options)
+    if (!stunChoice)
+        stunChoice = &sipconfig::stunChoice();
+    return [maker = std::move(maker), base = std::move(base), stunChoice](const sip::CallOptions& options)
                -> std::unique_ptr<sip::MediaHandler> {
-        auto session = maker(mediaSessionConfig(options.mediaOptions, base));
+        auto config = mediaSessionConfig(options.mediaOptions, base);
+        // The session starts without STUN; the handler gives it the one
+        // that answers before gathering starts.
+        auto stun = stunUrlsOf(config);
+        std::erase_if(config.iceServers, [](const webrtc::IceServer& s) { return s.url.rfind("stun:", 0) == 0; });
+        auto session = maker(std::move(config));
         if (!session) {
             log.w(kTag, "media session could not be created");
             return nullptr;
         }
-        return std::make_unique<WebRtcMediaHandler>(std::move(session));
+        return std::make_unique<WebRtcMediaHandler>(std::move(session), std::move(stun), stunChoice);
     };
 }
 

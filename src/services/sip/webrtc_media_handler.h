@@ -2,11 +2,14 @@
 
 // Gives the SIP user agent real media: one WebRTC media session per call,
 // configured from the call's media options ("pcConfig" with its ICE servers
-// and transport policy, "mediaConstraints" with the chosen microphone,
-// "iceGatheringTimeout" in milliseconds).
+// and transport policy, "mediaConstraints" with the chosen microphone and the
+// flags "echoCancellation", "noiseSuppression" and "autoGainControl",
+// "iceGatheringTimeout" in milliseconds). Every TURN server reaches the
+// session; of the STUN servers, one that answers.
 
 #include "platform/sip/media_handler.h"
 #include "platform/webrtc/media_session.h"
+#include "services/sip/stun_choice.h"
 
 #include <functional>
 #include <memory>
@@ -18,9 +21,17 @@ namespace tvy {
 webrtc::MediaSessionConfig mediaSessionConfig(const nlohmann::ordered_json& mediaOptions,
                                               webrtc::MediaSessionConfig base = {});
 
+// Why the media side cannot answer an offer (488 at once, before any ringing):
+// not SDP, no audio, no DTLS fingerprint, no ICE credentials, or no codec we
+// speak. Nothing when it can.
+std::optional<std::string> whyOfferIsUnanswerable(const std::string& offerSdp);
+
 class WebRtcMediaHandler final : public sip::MediaHandler {
 public:
-    explicit WebRtcMediaHandler(std::unique_ptr<webrtc::MediaSession> session);
+    // `stunUrls`: the call's STUN servers, of which `stunChoice` gives the
+    // session one that answers before its first offer or answer.
+    explicit WebRtcMediaHandler(std::unique_ptr<webrtc::MediaSession> session, std::vector<std::string> stunUrls = {},
+                                sipconfig::StunChoice* stunChoice = nullptr);
     ~WebRtcMediaHandler() override;
 
     Task<std::string> createOffer() override;
@@ -30,11 +41,19 @@ public:
     void setMuted(bool muted) override;
     bool sendDtmf(const std::string& tones) override;
     void close() override;
+    // ICE restart over a new transport (see MediaSession::restartIce).
+    bool canRestartIce() const override;
+    Task<std::string> createIceRestartOffer() override;
 
     webrtc::MediaSession* session() const { return session_.get(); }
 
 private:
+    Task<void> chooseStunServer();
+
     std::unique_ptr<webrtc::MediaSession> session_;
+    std::vector<std::string> stunUrls_;
+    sipconfig::StunChoice* stunChoice_;
+    bool stunChosen_ = false;
     // The remote offer waits here until the agent asks for our answer.
     std::string pendingOffer_;
 };
@@ -42,7 +61,8 @@ private:
 using MediaSessionMaker = std::function<std::unique_ptr<webrtc::MediaSession>(webrtc::MediaSessionConfig)>;
 
 // The agent's media factory. `maker` defaults to the process's media engine;
-// `base` as for mediaSessionConfig.
-sip::MediaHandlerFactory webRtcMediaFactory(MediaSessionMaker maker = {}, webrtc::MediaSessionConfig base = {});
+// `base` as for mediaSessionConfig; `stunChoice` defaults to the process's.
+sip::MediaHandlerFactory webRtcMediaFactory(MediaSessionMaker maker = {}, webrtc::MediaSessionConfig base = {},
+                                            sipconfig::StunChoice* stunChoice = nullptr);
 
 } // namespace tvy

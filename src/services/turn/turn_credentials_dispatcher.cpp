@@ -1,6 +1,8 @@
 #include "services/turn/turn_credentials_dispatcher.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
+
+#include <nlohmann/json.hpp>
 
 #include <charconv>
 #include <memory>

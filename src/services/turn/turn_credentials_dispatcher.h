@@ -7,7 +7,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/task.h"
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 
 #include <optional>
 #include <string>

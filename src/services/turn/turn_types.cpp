@@ -1,6 +1,6 @@
 #include "services/turn/turn_types.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <regex>
 

@@ -1,6 +1,6 @@
 #include "ui/helpers/link_opener.h"
 
-#include "app/app_logs.h"
+#include "base/app_logs.h"
 
 #include <QDesktopServices>
 

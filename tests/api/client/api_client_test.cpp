@@ -1,9 +1,10 @@
 #include "api/api_client.h"
 #include "api/api_client_hooks.h"
 #include "api/api_data_provider.h"
-#include "app/app_logs.h"
-#include "app/log_options.h"
+#include "base/app_logs.h"
+#include "base/log_options.h"
 
+#include "support/captured_log.h"
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
 
@@ -377,6 +378,8 @@ TEST_F(ApiClientTest, ACancelledCallerDoesNotStopTheRequest)
     EXPECT_EQ(client.errorCount(), 1); // the request ended with its answer and counted
 }
 
+// A request ends with its client: as cancelled (no failure to log or count,
+// and no answer its caller could carry on with), without touching the client.
 TEST_F(ApiClientTest, AClientDestroyedMidRequestEndsItsRequestQuietly)
 {
     fake.scriptNext(FakePlatform::Reply::never());
@@ -385,7 +388,7 @@ TEST_F(ApiClientTest, AClientDestroyedMidRequestEndsItsRequestQuietly)
     ASSERT_TRUE(arrived(1));
     client.reset();
     ASSERT_TRUE(test::spinUntil([&] { return task.isDone(); }));
-    EXPECT_EQ(task.result().status, ApiResponseStatus::error);
+    EXPECT_THROW(task.result(), Cancelled);
 }
 
 TEST(ApiClientTextTest, RequestTimeAndDateFrom)
@@ -411,13 +414,7 @@ namespace {
 
 TEST_F(ApiClientTest, LoggedRequestsNeverShowSecrets)
 {
-    QTemporaryDir folder;
-    std::vector<std::string> lines;
-    LogOptions options;
-    options.folderRoot = folder.path();
-    options.console = [&](std::string_view line) { lines.emplace_back(line); };
-    AppLogs::instance().setOptions(options);
-    AppLogs::instance().enableDebugLogging();
+    test::CapturedLog log;
 
     fake.rpcError("login", 1, "denied");
     ApiClient client;
@@ -427,18 +424,30 @@ TEST_F(ApiClientTest, LoggedRequestsNeverShowSecrets)
                  ErrorResponse);
     fake.scriptNext(FakePlatform::Reply::withStatus(500));
     test::await(client.post(fake.restUrl("/x?api_key=QUERY2"), {{"secret", "BODY2"}, {"settings", "BASE64"}}));
-    AppLogs::instance().dispose();
-    AppLogs::instance().setOptions(LogOptions{});
+    // A sign-in code sent under an ordinary name is hidden by its path; codes
+    // and credentials by their names, except numbers (error codes).
+    fake.rpcError("signIn", -32000, "ignored here");
+    ApiClient fresh; // no back-off after the failure above
+    EXPECT_THROW(test::await(fresh.rpc("signIn", fake.rpcUrl("apiV3") + "?code=QUERY-CODE",
+                                        {{"data", {{"login", "SIGN-IN-CODE"}, {"loginType", "googleOauth"}}},
+                                         {"oauth", {{"code", "OAUTH-CODE"}, {"userCredentials", "CREDENTIAL"}}}},
+                                        {}, {"/data/login", "/not/there"})),
+                 ErrorResponse);
+    log.stop();
 
-    ASSERT_GE(lines.size(), 5u);
-    bool sawMask = false;
-    for (const std::string& line : lines) {
-        for (const char* secret :
-             {"HEADER-SECRET", "QUERY-SECRET", "BODY-SECRET", "LIST-SECRET", "QUERY2", "BODY2", "BASE64"})
+    ASSERT_GE(log.lines.size(), 5u);
+    bool sawMask = false, sawHidden = false, sawErrorCode = false;
+    for (const std::string& line : log.lines) {
+        for (const char* secret : {"HEADER-SECRET", "QUERY-SECRET", "BODY-SECRET", "LIST-SECRET", "QUERY2", "BODY2",
+                                   "BASE64", "QUERY-CODE", "SIGN-IN-CODE", "OAUTH-CODE", "CREDENTIAL"})
             EXPECT_EQ(line.find(secret), std::string::npos) << line;
         sawMask |= line.find(R"("Password":"***")") != std::string::npos;
+        sawHidden |= line.find(R"("login":"***","loginType":"googleOauth")") != std::string::npos;
+        sawErrorCode |= line.find(R"("code":-32000)") != std::string::npos;
     }
     EXPECT_TRUE(sawMask);
+    EXPECT_TRUE(sawHidden);
+    EXPECT_TRUE(sawErrorCode) << "an error code is no secret";
 }
 
 } // namespace

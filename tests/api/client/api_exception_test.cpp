@@ -1,4 +1,4 @@
-#include "api/api_exception.h"
+#include "base/api_exception.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

@@ -217,12 +217,14 @@ TEST_F(Checker, ARefreshWithoutAnswerGivesTheLastKnownVerdict)
     init();
     auto first = checker->refreshReachability();
     clock.advance(14s);
+    test::processEvents(); // the waiter resumes from the event loop
     ASSERT_TRUE(first.isDone());
     EXPECT_EQ(first.result(), false); // none yet
 
     round(true);
     auto second = checker->refreshReachability();
     clock.advance(14s);
+    test::processEvents();
     ASSERT_TRUE(second.isDone());
     EXPECT_EQ(second.result(), true);
 }

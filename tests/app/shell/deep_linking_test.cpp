@@ -1,9 +1,8 @@
 #include "app/shell/app_deep_linking.h"
-#include "app/shell/single_instance.h"
+#include "support/captured_log.h"
 #include "support/event_loop.h"
 
 #include <QSignalSpy>
-#include <QUuid>
 
 #include <gtest/gtest.h>
 
@@ -110,32 +109,25 @@ TEST_F(DeepLinks, ListenInStartsOnlyAfterTheAgentAgrees)
 TEST_F(DeepLinks, OauthCodeReachesEveryHandler)
 {
     std::vector<std::string> codes;
-    auto a = links.addOauthHandler([&](const std::string& c) { codes.push_back("a" + c); });
-    links.addOauthHandler([&](const std::string& c) { codes.push_back("b" + c); });
-    links.onLink("kelvora-oauth://cb?code=xyz");
+    auto a = links.addOauthHandler([&](const std::string& c, const std::string& s) { codes.push_back("a" + c + "/" + s); });
+    links.addOauthHandler([&](const std::string& c, const std::string& s) { codes.push_back("b" + c + "/" + s); });
+    links.onLink("kelvora-oauth://cb?code=xyz&state=s%201");
     links.removeOauthHandler(a);
     links.onLink("kelvora-oauth://cb?code=2");
     links.onLink("kelvora-oauth://cb");
-    EXPECT_EQ(codes, (std::vector<std::string>{"axyz", "bxyz", "b2"}));
+    EXPECT_EQ(codes, (std::vector<std::string>{"axyz/s 1", "bxyz/s 1", "b2/"}));
 }
 
-TEST(SingleInstanceTest, SecondStartForwardsToTheFirst)
+TEST_F(DeepLinks, LogsShowTheSchemeOnly)
 {
-    const QString name = QStringLiteral("telvoy-test-") + QUuid::createUuid().toString(QUuid::Id128).left(12);
-    SingleInstance first(name);
-    ASSERT_TRUE(first.claim("unused"));
-    QSignalSpy got(&first, &SingleInstance::messageReceived);
+    test::CapturedLog log;
+    links.setInitialLink(QStringLiteral("kelvora-oauth://auth?code=CODE-1&state=STATE-1"));
+    test::await(links.ensureInitialized());
+    links.onLink("tel:+380501234567");
+    log.stop();
 
-    // The second start runs in a thread of its own, as another process would
-    // block on its own connect.
-    bool secondIsPrimary = true, delivered = false;
-    std::thread second([&] {
-        SingleInstance other(name);
-        secondIsPrimary = other.claim(R"({"link":"tel:123"})", &delivered);
-    });
-    ASSERT_TRUE(test::spinUntil([&] { return got.count() == 1; }));
-    second.join();
-    EXPECT_FALSE(secondIsPrimary);
-    EXPECT_TRUE(delivered);
-    EXPECT_EQ(got.at(0).at(0).toByteArray(), QByteArray(R"({"link":"tel:123"})"));
+    for (const std::string& line : log.lines)
+        for (const char* secret : {"CODE-1", "STATE-1", "380501234567"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_TRUE(log.contains("getInitialLink: uri:kelvora-oauth:***"));
 }

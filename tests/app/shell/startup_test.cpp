@@ -1,5 +1,10 @@
-#include "app/app_debug.h"
+#include "api/api_client.h"
+#include "api/api_client_hooks.h"
+#include "app/internet/app_internet_connection_checker.h"
+#include "app/shell/app_deep_linking.h"
+#include "data_providers/auth/google_sign_in.h"
 #include "app/shell/app_version.h"
+#include "base/app_debug.h"
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/local_storage_factory.h"
 #include "main/accessibility.h"
@@ -19,6 +24,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 using namespace tvy;
 
@@ -116,6 +123,34 @@ TEST_F(Startup, PreferencesFileThatIsNotJsonIsDeleted)
     QFile again(prefsPath());
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_NE(again.readAll(), QByteArray("{not json"));
+}
+
+TEST_F(Startup, WiresTheBackendClientsAndTheSignInReturn)
+{
+    start();
+    // Every backend client made from now on: timed, backing off on the
+    // checker's verdict, named after the running build.
+    const ApiClientEnvironment& env = apiClientEnvironment();
+    EXPECT_NE(env.timing, nullptr);
+    EXPECT_NE(env.reachability, nullptr);
+    ApiClient client;
+    QByteArray agent;
+    for (const auto& [name, value] : client.headersFor("https://tvyBackendApi.example/"))
+        if (name == "user-agent")
+            agent = value;
+    EXPECT_EQ(agent, "JsSIP windows Telvoy 1.0.0 main aaaa");
+    EXPECT_TRUE(appInternetChecker->hasClientIpFetcher());
+
+    // A sign-in return, as a second start hands it over, reaches the
+    // registry the sign-in controller waits on; a second start-up does not
+    // route it twice.
+    start();
+    std::vector<std::string> returns;
+    const auto id = oauthRedirectHandlers().addOauthHandler(
+        [&](const std::string& code, const std::string& state) { returns.push_back(code + "/" + state); });
+    appDeepLinking().onLink("kelvora-oauth://auth?code=4%2F0Ab&state=s1");
+    oauthRedirectHandlers().removeOauthHandler(id);
+    EXPECT_EQ(returns, std::vector<std::string>{"4/0Ab/s1"});
 }
 
 TEST_F(Startup, StorageCheckLeavesOtherFailuresToTheCaller)

@@ -1,5 +1,5 @@
 #include "app/app_lifecycle_listeners.h"
-#include "app/listener_registry.h"
+#include "base/listener_registry.h"
 
 #include <gtest/gtest.h>
 

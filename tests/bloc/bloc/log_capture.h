@@ -3,9 +3,9 @@
 // Turns the log on for one test, with its lines captured and its file in a
 // temporary folder; off again afterwards.
 
-#include "app/app_debug.h"
-#include "app/app_logs.h"
-#include "app/log_options.h"
+#include "base/app_debug.h"
+#include "base/app_logs.h"
+#include "base/log_options.h"
 
 #include <QTemporaryDir>
 

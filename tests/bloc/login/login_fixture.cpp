@@ -2,9 +2,9 @@
 
 #include "../../repositories/auth/sign_in_fixture.h"
 
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "bloc/login/login_bloc.h"
-#include "env/prod_stage.h"
 
 #include <QQmlEngine>
 

@@ -130,4 +130,35 @@ TestCase {
         compare(findChild(stack.currentItem, "passwordField").text, "");
         compare(prompts.signalArguments[prompts.count - 1][0], LoginBloc.FormCleared);
     }
+
+    function test_fieldsTakeAtMost120Characters() {
+        const text = "a".repeat(125);
+        for (const name of ["usernameField", "passwordField"]) {
+            type(name, text);
+            compare(findChild(stack.currentItem, name).text.length, 120, name);
+        }
+    }
+
+    function test_accountStepChoosesByKeyboard() {
+        signIn(fx.password);
+        tryCompare(stack, "depth", 2);
+        const accounts = stack.currentItem;
+        tryVerify(() => findChild(accounts, "sip_ada_202") !== null);
+
+        // The first SIP name has the keyboard: Enter chooses it, Tab moves on.
+        fx.refuseSipNames();
+        const refused = "Please provide correct account";
+        tryVerify(() => accounts.firstCard && accounts.firstCard.activeFocus, 5000, "first SIP name focused");
+        // The first in reading order (accounts sorted by host, Z to A),
+        // whichever card was made first.
+        compare(accounts.firstCard.objectName, "sip_ada_202");
+        keyClick(Qt.Key_Return);
+        tryVerify(() => tc.shown.filter(m => m === refused).length === 1, 5000, "chosen by Enter");
+        tryCompare(fx.bloc, "choosingAccount", false);
+        const first = accounts.firstCard;
+        keyClick(Qt.Key_Tab);
+        verify(!first.activeFocus, "Tab moved on");
+        keyClick(Qt.Key_Space);
+        tryVerify(() => tc.shown.filter(m => m === refused).length === 2, 5000, "chosen by Space");
+    }
 }

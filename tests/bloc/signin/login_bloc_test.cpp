@@ -1,8 +1,8 @@
 #include "../../repositories/auth/sign_in_fixture.h"
 
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "bloc/login/login_bloc.h"
-#include "env/prod_stage.h"
 #include "platform/async/clock.h"
 
 #include <QUrlQuery>
@@ -229,17 +229,16 @@ TEST_F(LoginBlocTest, GoogleSignIn)
     EXPECT_EQ(oauthRedirectHandlers().size(), 1u);
 
     auto redirect = [](const std::string& code, const std::string& state) {
-        return handleOauthRedirect(QUrl(QString::fromStdString("kelvora-oauth://auth?code=" + code + "&state=" + state)));
+        oauthRedirectHandlers().dispatch(code, state);
     };
-    // No code, the state of the replaced attempt, or none at all: refused.
-    EXPECT_FALSE(handleOauthRedirect(QUrl("kelvora-oauth://auth?state=" + QString::fromStdString(args.state))));
-    EXPECT_TRUE(redirect(FakeSignIn::kGoogleCode, f.google.requests.front().state));
-    EXPECT_TRUE(redirect(FakeSignIn::kGoogleCode, ""));
+    // The state of the replaced attempt, or none at all: refused.
+    redirect(FakeSignIn::kGoogleCode, f.google.requests.front().state);
+    redirect(FakeSignIn::kGoogleCode, "");
     settle();
     EXPECT_TRUE(f.fake.rpcCalls("tvyApplicationGetSips").empty());
 
     // The matching state: the code and the nonce sign in.
-    EXPECT_TRUE(redirect(FakeSignIn::kGoogleCode, args.state));
+    redirect(FakeSignIn::kGoogleCode, args.state);
     ASSERT_TRUE(waitFor([&] { return bloc->status() == LoginBloc::Status::Accounts; }));
     EXPECT_EQ(bloc->state().loginType, LoginType::googleOauth);
     const json p = lastParams("tvyApplicationGetSips");
@@ -274,7 +273,7 @@ TEST_F(LoginBlocTest, GoogleAttemptExpiresAndAccountNeedsSocialId)
     settle();
     const std::string state = f.google.requests.back().state;
     clock.advance(LoginBloc::kOauthAttemptLifetime + std::chrono::seconds(1));
-    handleOauthRedirect(QUrl(QString::fromStdString("kelvora-oauth://auth?code=c&state=" + state)));
+    oauthRedirectHandlers().dispatch("c", state);
     settle();
     EXPECT_TRUE(f.fake.rpcCalls("tvyApplicationGetSips").empty());
 
@@ -282,8 +281,7 @@ TEST_F(LoginBlocTest, GoogleAttemptExpiresAndAccountNeedsSocialId)
     f.fake.rpcResult("tvyApplicationGetSips", FakeSignIn::accounts(false));
     bloc->requestGoogleSignIn();
     settle();
-    handleOauthRedirect(
-        QUrl(QString::fromStdString("kelvora-oauth://auth?code=c2&state=" + f.google.requests.back().state)));
+    oauthRedirectHandlers().dispatch("c2", f.google.requests.back().state);
     ASSERT_TRUE(waitFor([&] { return bloc->status() == LoginBloc::Status::Accounts; }));
     bloc->selectSip(101, "ada_101");
     ASSERT_TRUE(waitFor([&] { return bloc->formStatus() == LoginBloc::FormStatus::Failure; }));

@@ -3,9 +3,9 @@
 // The call engine over the real SIP user agent with a scripted transport: the
 // test plays the far side and reads what the engine does as SIP on the wire.
 
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "bloc/voip/voip_bloc.h"
-#include "env/prod_stage.h"
 #include "platform/sip/fake_sip.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"

@@ -5,9 +5,11 @@
 
 #include "bloc/voip/voip_sip_gateway.h"
 #include "platform/sip/user_agent.h"
+#include "repositories/sip/sip_ua_repository.h"
 
 #include <nlohmann/json.hpp>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -16,8 +18,16 @@ namespace tvy::test {
 class AgentGateway final : public VoIPSipGateway {
 public:
     explicit AgentGateway(sip::UserAgent& ua) : ua_(ua) {}
-    void connect(sip::Listener* l) override { ua_.addListener(l); }
-    void dispose(sip::Listener* l) override { ua_.removeListener(l); }
+    void connect(calls::CallListener* l) override
+    {
+        events_ = std::make_unique<SipCallEvents>(*l);
+        ua_.addListener(events_.get());
+    }
+    void dispose(calls::CallListener*) override
+    {
+        if (events_)
+            ua_.removeListener(events_.get());
+    }
     bool isConnected() const override { return ua_.isConnected(); }
     bool isRegistered() const override { return ua_.isRegistered(); }
     void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turn, bool, bool, bool) override
@@ -34,13 +44,14 @@ public:
     Task<std::optional<nlohmann::ordered_json>> getTurnConfig() override { co_return turn; }
     void prefetchTurnConfig() override {}
     Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override { co_return turn; }
-    void reconnect(sip::Listener*) override {}
+    void reconnect(calls::CallListener*) override {}
 
     std::optional<nlohmann::ordered_json> turn = nlohmann::ordered_json{
         {"pcConfig", {{"iceServers", {{{"urls", "turn:relay.test:3478"}}}}, {"iceTransportPolicy", "relay"}}}};
 
 private:
     sip::UserAgent& ua_;
+    std::unique_ptr<SipCallEvents> events_;
 };
 
 } // namespace tvy::test

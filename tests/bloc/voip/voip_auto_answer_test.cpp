@@ -1,4 +1,4 @@
-#include "bloc/voip/voip_audio_monitor.h"
+#include "main/voip/voip_audio_monitor.h"
 #include "bloc/voip/voip_bloc.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
@@ -17,7 +17,7 @@ namespace tvy::test {
 namespace {
 
 using namespace std::chrono_literals;
-using sip::CallState;
+using calls::CallState;
 
 class AutoAnswerTest : public FakeEngineTest {
 protected:
@@ -44,7 +44,7 @@ protected:
     }
     std::shared_ptr<FakeSession> ring(const std::string& callId, const char* xCallback = nullptr)
     {
-        auto s = std::make_shared<FakeSession>(sip::Direction::Incoming, callId, "79001112233");
+        auto s = std::make_shared<FakeSession>(calls::Direction::Incoming, callId, "79001112233");
         s->listener = bloc.get();
         if (xCallback)
             s->header("X-Callback", xCallback);
@@ -215,18 +215,18 @@ TEST_F(AutoAnswerTest, OnlyTheFirstQueuedCallAndNeverTheNextOneAfterIt)
     calls.put(x);
     calls.put(y);
     calls.put(out);
-    EXPECT_EQ(VoIPBloc::firstQueuedIncomingCallId(calls), "y");
-    EXPECT_FALSE(VoIPBloc::firstQueuedIncomingCallId(CallMap{}));
-    EXPECT_TRUE(VoIPBloc::shouldStartAutoAnswerForCall(std::nullopt, calls, "y"));
-    EXPECT_FALSE(VoIPBloc::shouldStartAutoAnswerForCall(std::nullopt, calls, "x"));
-    EXPECT_TRUE(VoIPBloc::shouldStartAutoAnswerForCall(std::string("x"), calls, "x"));
-    EXPECT_FALSE(VoIPBloc::shouldStartAutoAnswerForCall(std::string("x"), calls, "y"));
+    EXPECT_EQ(AutoAnswer::firstQueuedIncomingCallId(calls), "y");
+    EXPECT_FALSE(AutoAnswer::firstQueuedIncomingCallId(CallMap{}));
+    EXPECT_TRUE(AutoAnswer::shouldStartForCall(std::nullopt, calls, "y"));
+    EXPECT_FALSE(AutoAnswer::shouldStartForCall(std::nullopt, calls, "x"));
+    EXPECT_TRUE(AutoAnswer::shouldStartForCall(std::string("x"), calls, "x"));
+    EXPECT_FALSE(AutoAnswer::shouldStartForCall(std::string("x"), calls, "y"));
     EffectiveAutoAnswerSettings on{true, 3, 180, false};
     const SteadyTime now{std::chrono::hours(1)};
-    EXPECT_TRUE(VoIPBloc::canStartAutoAnswer(AppStatus::online(), calls, "y", std::nullopt, now, on));
-    EXPECT_FALSE(VoIPBloc::canStartAutoAnswer(AppStatus::online(), calls, "y", now - 179s, now, on));
-    EXPECT_TRUE(VoIPBloc::canStartAutoAnswer(AppStatus::online(), calls, "y", now - 180s, now, on));
-    EXPECT_FALSE(VoIPBloc::canStartAutoAnswer(AppStatus::dnd(), calls, "y", std::nullopt, now, on));
+    EXPECT_TRUE(AutoAnswer::canStart(AppStatus::online(), calls, "y", std::nullopt, now, on));
+    EXPECT_FALSE(AutoAnswer::canStart(AppStatus::online(), calls, "y", now - 179s, now, on));
+    EXPECT_TRUE(AutoAnswer::canStart(AppStatus::online(), calls, "y", now - 180s, now, on));
+    EXPECT_FALSE(AutoAnswer::canStart(AppStatus::dnd(), calls, "y", std::nullopt, now, on));
 }
 
 TEST_F(AutoAnswerTest, DeclineEndOrManualAcceptCancelsAndAcceptingAnotherCallDoesNot)
@@ -352,7 +352,7 @@ TEST_F(AutoAnswerTest, RequestsOfAPlatformCallScreen)
     bloc->add(_AutoCallVoIPEvent{{}, "101"});
     settle();
     EXPECT_EQ(bloc->state().awaitedIOSDirection, "101");
-    gateway.listener->transportStateChanged(sip::TransportState::Connected, {});
+    gateway.listener->transportStateChanged(calls::TransportState::Connected, {});
     settle();
     EXPECT_EQ(gateway.dialled, std::vector<std::string>{"101"});
     EXPECT_FALSE(bloc->state().awaitedIOSDirection);
@@ -377,7 +377,7 @@ TEST_F(AutoAnswerTest, TheQualityMonitorWatchesEstablishedCalls)
     gateway.connected = true;
     bloc->add(CallTheNumberVoipEvent{{}, "200", "", ExtendedCallTypes::outgoing});
     settle();
-    auto o = std::make_shared<FakeSession>(sip::Direction::Outgoing, "o", "200");
+    auto o = std::make_shared<FakeSession>(calls::Direction::Outgoing, "o", "200");
     o->listener = bloc.get();
     o->report(CallState::Initiation);
     settle();
@@ -400,7 +400,7 @@ TEST(VoIPAudioMonitorPort, PassesRequestsBothWays)
     auto monitor = std::make_shared<WebRTCAudioMonitor>(WebRTCAudioMonitorSettings{}, hooks);
     WebRTCVoIPAudioMonitor port(monitor);
     // A session without WebRTC media is not watched.
-    auto s = std::make_shared<FakeSession>(sip::Direction::Incoming, "a", "1");
+    auto s = std::make_shared<FakeSession>(calls::Direction::Incoming, "a", "1");
     port.startMonitoring("a", s);
     EXPECT_FALSE(monitor->isMonitoring("a"));
     EXPECT_EQ(await(port.outboundPacketsSent("a")), std::nullopt);

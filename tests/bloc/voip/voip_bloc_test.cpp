@@ -1,6 +1,7 @@
 #include "bloc/voip/voip_bloc.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
+#include "support/scoped_translator.h"
 #include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 
@@ -12,7 +13,7 @@ namespace tvy::test {
 namespace {
 
 using namespace std::chrono_literals;
-using sip::CallState;
+using calls::CallState;
 
 class VoIPBlocTest : public FakeEngineTest {
 protected:
@@ -26,7 +27,7 @@ protected:
 
     std::shared_ptr<FakeSession> incoming(const std::string& callId, const std::string& from = "79001112233")
     {
-        auto s = std::make_shared<FakeSession>(sip::Direction::Incoming, callId, from);
+        auto s = std::make_shared<FakeSession>(calls::Direction::Incoming, callId, from);
         s->listener = bloc.get();
         return s;
     }
@@ -86,6 +87,15 @@ TEST_F(VoIPBlocTest, IncomingCallRingsWithNotificationAndTicker)
     clock.advance(3s);
     processEvents();
     EXPECT_TRUE(bloc->state().isCloseCallView);
+}
+
+TEST_F(VoIPBlocTest, IncomingCallTitleSpeaksTheProgramsLanguage)
+{
+    make();
+    test::ScopedTranslator uk({{"VoIPBloc", "Incoming call from", "Вхідний дзвінок від"}});
+    ring("call-1", "79001112234");
+    ASSERT_EQ(notifier.shown.size(), 1u);
+    EXPECT_EQ(notifier.shown[0].title, "Вхідний дзвінок від 79001112234");
 }
 
 TEST_F(VoIPBlocTest, DeclineTable)
@@ -248,7 +258,7 @@ TEST_F(VoIPBlocTest, RegistrationRules)
 {
     make();
     // 409: signed out, no retry.
-    bloc->registrationStateChanged(sip::RegistrationState::Failed, {409, "Conflict"});
+    bloc->registrationStateChanged(calls::RegistrationState::Failed, {409, "Conflict"});
     settle();
     EXPECT_EQ(account.conflictLogouts, 1);
     EXPECT_EQ(bloc->state().kamailioRegistrationStatus, KamailioRegistrationStatus::failed);
@@ -257,7 +267,7 @@ TEST_F(VoIPBlocTest, RegistrationRules)
     EXPECT_EQ(gateway.reconnects, 0);
 
     // Another failure retries after 60 s while still unregistered.
-    bloc->registrationStateChanged(sip::RegistrationState::Failed, {503, "Service Unavailable"});
+    bloc->registrationStateChanged(calls::RegistrationState::Failed, {503, "Service Unavailable"});
     clock.advance(59s);
     settle();
     EXPECT_EQ(gateway.reconnects, 0);
@@ -266,15 +276,15 @@ TEST_F(VoIPBlocTest, RegistrationRules)
     EXPECT_EQ(gateway.reconnects, 1);
 
     // Registered in between: the timer is cancelled.
-    bloc->registrationStateChanged(sip::RegistrationState::Failed, {});
-    bloc->registrationStateChanged(sip::RegistrationState::Registered, {200, "OK"});
+    bloc->registrationStateChanged(calls::RegistrationState::Failed, {});
+    bloc->registrationStateChanged(calls::RegistrationState::Registered, {200, "OK"});
     settle();
     EXPECT_EQ(bloc->state().kamailioRegistrationStatus, KamailioRegistrationStatus::registered);
     clock.advance(60s);
     settle();
     EXPECT_EQ(gateway.reconnects, 1);
     // Registered again before the timer fired: skipped.
-    bloc->registrationStateChanged(sip::RegistrationState::Failed, {});
+    bloc->registrationStateChanged(calls::RegistrationState::Failed, {});
     gateway.registered = true;
     clock.advance(60s);
     settle();
@@ -285,27 +295,27 @@ TEST_F(VoIPBlocTest, RegistrationRules)
 TEST_F(VoIPBlocTest, TransportLossEndsCallsAfterTenSeconds)
 {
     make();
-    bloc->transportStateChanged(sip::TransportState::Connected, {});
+    bloc->transportStateChanged(calls::TransportState::Connected, {});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::connected);
     auto a = talk("a");
     // A close the engine caused itself changes nothing.
-    bloc->transportStateChanged(sip::TransportState::Disconnected, {0, "close by local"});
+    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "close by local"});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::connected);
 
     // A short loss is survived.
-    bloc->transportStateChanged(sip::TransportState::Disconnected, {0, "network"});
+    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::disconnected);
     clock.advance(9s);
-    bloc->transportStateChanged(sip::TransportState::Connected, {});
+    bloc->transportStateChanged(calls::TransportState::Connected, {});
     settle();
     clock.advance(5s);
     settle();
     EXPECT_EQ(a->hangups, 0);
 
-    bloc->transportStateChanged(sip::TransportState::Disconnected, {0, "network"});
+    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
     settle();
     clock.advance(9999ms);
     settle();
@@ -328,9 +338,9 @@ TEST_F(VoIPBlocTest, NumberDialledWhileTransportIsDownWaitsAndKeepsItsKind)
               (AwaitedDial{"79005556677", "client-7", ExtendedCallTypes::powerDialer, 31}));
 
     gateway.connected = true;
-    bloc->transportStateChanged(sip::TransportState::Connected, {});
+    bloc->transportStateChanged(calls::TransportState::Connected, {});
     settle();
-    bloc->transportStateChanged(sip::TransportState::Connected, {});
+    bloc->transportStateChanged(calls::TransportState::Connected, {});
     settle();
     EXPECT_EQ(gateway.dialled, std::vector<std::string>{"79005556677"});
     EXPECT_FALSE(bloc->state().awaitedNumber);
@@ -344,7 +354,7 @@ TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)
     bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::outgoing});
     settle();
     ASSERT_EQ(gateway.dialled.size(), 1u);
-    auto s = std::make_shared<FakeSession>(sip::Direction::Outgoing, "out", "79005556677");
+    auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "out", "79005556677");
     s->listener = bloc.get();
     s->report(CallState::Initiation);
     settle();
@@ -355,9 +365,18 @@ TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)
     s->report(CallState::Progress, 180);
     settle();
     EXPECT_EQ(sounds.back(), "play:ringing.mp3:loop");
+    // The ringback goes on through a 183 until the far side's early media
+    // is heard; a later 180 does not start it over that media.
     s->report(CallState::Progress, 183);
     settle();
+    EXPECT_EQ(sounds.back(), "play:ringing.mp3:loop");
+    s->report(CallState::Stream);
+    settle();
     EXPECT_EQ(sounds.back(), "stop");
+    const auto played = sounds.size();
+    s->report(CallState::Progress, 180);
+    settle();
+    EXPECT_EQ(sounds.size(), played);
     // A remote 486 is busy, not an end.
     s->report(CallState::Failed, 486);
     settle();
@@ -372,7 +391,7 @@ TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
     make();
     bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::powerDialer});
     settle();
-    auto s = std::make_shared<FakeSession>(sip::Direction::Outgoing, "pd", "79005556677");
+    auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "pd", "79005556677");
     s->listener = bloc.get();
     s->report(CallState::Initiation);
     settle();
@@ -390,7 +409,7 @@ TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
     // A call the agent dialled by hand never reaches the limit.
     bloc->add(CallTheNumberVoipEvent{{}, "79005556678", "", ExtendedCallTypes::outgoing});
     settle();
-    auto manual = std::make_shared<FakeSession>(sip::Direction::Outgoing, "manual", "79005556678");
+    auto manual = std::make_shared<FakeSession>(calls::Direction::Outgoing, "manual", "79005556678");
     manual->listener = bloc.get();
     manual->report(CallState::Initiation);
     settle();

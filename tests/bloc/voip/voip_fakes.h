@@ -1,10 +1,11 @@
 #pragma once
 
-// Fakes of what the call engine drives: SIP sessions, the SIP gateway, the
+// Fakes of what the call engine drives: calls, the SIP gateway, the
 // account, settings, notifications, the power dialer and the sound output.
 
 #include "bloc/voip/voip_bloc.h"
 #include "platform/async/awaitables.h"
+#include "repositories/sip/sip_ua_repository.h"
 #include "services/audio/general_player.h"
 
 #include <map>
@@ -15,9 +16,9 @@
 
 namespace tvy::test {
 
-class FakeSession final : public sip::Session {
+class FakeSession final : public calls::CallSession, public std::enable_shared_from_this<FakeSession> {
 public:
-    FakeSession(sip::Direction dir, std::string callId, std::string remoteUser) : dir_(dir), callId_(std::move(callId))
+    FakeSession(calls::Direction dir, std::string callId, std::string remoteUser) : dir_(dir), callId_(std::move(callId))
     {
         remote_.uri.user = std::move(remoteUser);
         request_.isRequest = true;
@@ -25,49 +26,51 @@ public:
     }
 
     // Reports state changes to this listener, as the agent would.
-    sip::Listener* listener = nullptr;
-    sip::CallState current = sip::CallState::Initiation;
+    calls::CallListener* listener = nullptr;
+    calls::CallState current = calls::CallState::Initiation;
     bool established = false;
     bool ended = false;
     std::vector<int> terminated;
-    std::vector<sip::CallOptions> answers;
+    std::vector<calls::AnswerOptions> answers;
     int holds = 0, unholds = 0, hangups = 0;
     bool muted = false;
 
     void header(const std::string& name, const std::string& value) { request_.addHeader(name, value); }
-    void report(sip::CallState s, int status = 0, sip::Originator who = sip::Originator::Remote)
+    void report(calls::CallState s, int status = 0, calls::Originator who = calls::Originator::Remote)
     {
         current = s;
-        if (s == sip::CallState::Confirmed)
+        if (s == calls::CallState::Confirmed)
             established = true;
-        if (s == sip::CallState::Ended || s == sip::CallState::Failed)
+        if (s == calls::CallState::Ended || s == calls::CallState::Failed)
             ended = true;
         if (listener)
-            listener->callStateChanged(shared_from_this(), sip::CallStateEvent{s, who, {status, ""}, true});
+            listener->callStateChanged(shared_from_this(), calls::CallStateEvent{s, who, {status, ""}, true});
     }
 
     std::string id() const override { return callId_ + "-tag"; }
-    sip::Direction direction() const override { return dir_; }
-    sip::CallState state() const override { return current; }
+    calls::Direction direction() const override { return dir_; }
+    calls::CallState state() const override { return current; }
     bool isEstablished() const override { return established && !ended; }
     bool isEnded() const override { return ended; }
-    const sip::Message& initialRequest() const override { return request_; }
+    std::vector<std::string> requestHeaderValues(std::string_view name) const override
+    {
+        return request_.headerValues(name);
+    }
     std::string callId() const override { return callId_; }
     std::string localTag() const override { return "tag"; }
     std::string remoteTag() const override { return "rtag"; }
-    sip::NameAddr localIdentity() const override { return {}; }
-    sip::NameAddr remoteIdentity() const override { return remote_; }
-    void answer(const sip::CallOptions& options) override { answers.push_back(options); }
+    calls::CallParty remoteIdentity() const override { return {remote_.uri.user, remote_.displayName}; }
+    void answer(const calls::AnswerOptions& options) override { answers.push_back(options); }
     void terminate(int status, const std::string&) override
     {
         if (ended)
             return;
         if (established) {
             ++hangups;
-            report(sip::CallState::Ended, 0, sip::Originator::Local);
+            report(calls::CallState::Ended, 0, calls::Originator::Local);
         } else {
             terminated.push_back(status);
-            report(sip::CallState::Failed, status, sip::Originator::Local);
+            report(calls::CallState::Failed, status, calls::Originator::Local);
         }
     }
     bool hold(std::function<void()>) override
@@ -80,19 +83,19 @@ public:
         ++unholds;
         return true;
     }
-    sip::HoldState isOnHold() const override { return {}; }
+    calls::HoldState isOnHold() const override { return {}; }
     void mute(bool) override { muted = true; }
     void unmute(bool) override { muted = false; }
     bool isMuted() const override { return muted; }
-    std::shared_ptr<sip::ReferSubscriber> refer(const std::string&, const sip::ReferOptions&) override { return {}; }
-    bool sendInfo(const std::string&, const std::string&, const std::vector<std::string>&) override { return false; }
-    bool sendDtmf(const std::string&, sip::DtmfMode) override { return false; }
-    bool sendUpdate() override { return false; }
-    sip::MediaHandler* media() const override { return nullptr; }
-    std::shared_ptr<sip::Session> replacedSession() const override { return {}; }
+    std::shared_ptr<calls::ReferSubscriber> refer(const std::string&, const calls::ReferOptions&) override { return {}; }
+    bool sendDtmf(const std::string&, calls::DtmfMode) override { return false; }
+    // No media, and an INVITE without an offer.
+    bool setInboundAudioEnabled(bool) override { return false; }
+    bool restartOutboundAudio() override { return false; }
+    std::optional<std::string> whyOfferIsUnanswerable() const override { return std::nullopt; }
 
 private:
-    sip::Direction dir_;
+    calls::Direction dir_;
     std::string callId_;
     sip::NameAddr remote_;
     sip::Message request_;
@@ -100,7 +103,7 @@ private:
 
 class FakeGateway final : public VoIPSipGateway {
 public:
-    sip::Listener* listener = nullptr;
+    calls::CallListener* listener = nullptr;
     bool connected = true;
     bool registered = false;
     int reconnects = 0, prefetches = 0;
@@ -108,8 +111,8 @@ public:
     std::optional<nlohmann::ordered_json> turn = nlohmann::ordered_json{
         {"pcConfig", {{"iceServers", {{{"urls", "turn:relay.example:3478"}}}}, {"iceTransportPolicy", "relay"}}}};
 
-    void connect(sip::Listener* l) override { listener = l; }
-    void dispose(sip::Listener*) override { listener = nullptr; }
+    void connect(calls::CallListener* l) override { listener = l; }
+    void dispose(calls::CallListener*) override { listener = nullptr; }
     bool isConnected() const override { return connected; }
     bool isRegistered() const override { return registered; }
     void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>&, bool, bool, bool) override
@@ -123,7 +126,7 @@ public:
     Task<std::optional<nlohmann::ordered_json>> getTurnConfig() override { co_return turn; }
     void prefetchTurnConfig() override { ++prefetches; }
     Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override { co_return turn; }
-    void reconnect(sip::Listener*) override { ++reconnects; }
+    void reconnect(calls::CallListener*) override { ++reconnects; }
 };
 
 class FakeAccount final : public VoIPAccount {
@@ -170,7 +173,7 @@ public:
     std::vector<std::string> removed;
     bool isRunning() const override { return running; }
     void pause(bool p) override { pauses.push_back(p); }
-    void onCallRemoved(const ExtendedCall& call, sip::CallState) override { removed.push_back(call.id); }
+    void onCallRemoved(const ExtendedCall& call, calls::CallState) override { removed.push_back(call.id); }
 };
 
 // What the player asked of the output, as "play:<file>[:loop]" and "stop".
@@ -276,7 +279,7 @@ public:
     bool switchResult = false;
     bool isInitialized() const override { return true; }
     void callToSpy(const std::string& spyId) override { spies.push_back(spyId); }
-    Task<bool> switchTurnServer(std::shared_ptr<sip::Session>, nlohmann::ordered_json,
+    Task<bool> switchTurnServer(std::shared_ptr<calls::CallSession>, nlohmann::ordered_json,
                                 std::vector<std::string> avoid) override
     {
         switches.push_back(std::move(avoid));
@@ -307,7 +310,7 @@ public:
     std::vector<std::string> undone;
     std::vector<std::pair<std::string, bool>> micMuted;
     int disposals = 0;
-    void startMonitoring(const std::string&, const std::shared_ptr<sip::Session>&) override {}
+    void startMonitoring(const std::string&, const std::shared_ptr<calls::CallSession>&) override {}
     void stopMonitoring(const std::string&) override {}
     void setLocalMicMuted(const std::string& callId, bool muted) override { micMuted.emplace_back(callId, muted); }
     Task<std::optional<std::int64_t>> outboundPacketsSent(std::string) override { co_return std::nullopt; }
@@ -379,9 +382,9 @@ private:
 // A session whose re-INVITEs are answered when the test says so, with real
 // WebRTC-side media, REFER and DTMF recorded. Every hold, unhold and REFER
 // also goes into `wire` as "hold:<Call-ID>", "unhold:<Call-ID>", "refer:<Call-ID>".
-class InCallSession final : public sip::Session {
+class InCallSession final : public calls::CallSession, public std::enable_shared_from_this<InCallSession> {
 public:
-    InCallSession(sip::Direction dir, std::string callId, std::string remoteUser,
+    InCallSession(calls::Direction dir, std::string callId, std::string remoteUser,
                   std::shared_ptr<std::vector<std::string>> wire)
         : dir_(dir), callId_(std::move(callId)), wire_(std::move(wire)),
           media_(std::make_unique<InCallMedia>(mediaLog))
@@ -391,15 +394,15 @@ public:
         request_.method = "INVITE";
     }
 
-    sip::Listener* listener = nullptr;
-    sip::CallState current = sip::CallState::Initiation;
+    calls::CallListener* listener = nullptr;
+    calls::CallState current = calls::CallState::Initiation;
     bool established = false;
     bool ended = false;
     int hangups = 0;
     std::shared_ptr<InCallMedia::Log> mediaLog = std::make_shared<InCallMedia::Log>();
     // Hold as the agent keeps it: the local flag changes when a re-INVITE
     // goes out; another one cannot go out before it is answered.
-    sip::HoldState hold_;
+    calls::HoldState hold_;
     std::function<void()> inFlight;
     // The far side's re-INVITE is unanswered: no re-INVITE of ours can go out.
     bool farReinvite = false;
@@ -410,54 +413,59 @@ public:
     // REFER
     struct Refer {
         std::string target;
-        sip::ReferOptions options;
-        std::shared_ptr<sip::ReferSubscriber> subscriber;
+        calls::ReferOptions options;
+        std::shared_ptr<calls::ReferSubscriber> subscriber;
     };
     std::vector<Refer> refers;
     bool transferable = true;
     // DTMF
     bool telephoneEvent = true;
-    std::vector<std::pair<std::string, sip::DtmfMode>> dtmf;
+    std::vector<std::pair<std::string, calls::DtmfMode>> dtmf;
 
-    void report(sip::CallState s, int status = 0, sip::Originator who = sip::Originator::Remote)
+    void report(calls::CallState s, int status = 0, calls::Originator who = calls::Originator::Remote)
     {
         current = s;
-        if (s == sip::CallState::Confirmed)
+        if (s == calls::CallState::Confirmed)
             established = true;
-        if (s == sip::CallState::Ended || s == sip::CallState::Failed)
+        if (s == calls::CallState::Ended || s == calls::CallState::Failed)
             ended = true;
         if (listener)
-            listener->callStateChanged(shared_from_this(), sip::CallStateEvent{s, who, {status, ""}, true});
+            listener->callStateChanged(shared_from_this(), calls::CallStateEvent{s, who, {status, ""}, true});
     }
+    // A refused re-INVITE takes the local hold flag back (a session that
+    // does), instead of keeping what was asked (the SIP agent's).
+    bool refusalRollsBack = false;
     // The far side answers the re-INVITE in flight (2xx unless `refuse`).
     void answerReinvite(bool refuse = false)
     {
         ASSERT_TRUE(bool(inFlight)) << "no re-INVITE in flight";
-        if (refuse)
+        if (refuse && refusalRollsBack)
             hold_.local = !hold_.local;
         auto cb = std::exchange(inFlight, {});
         cb();
     }
 
     std::string id() const override { return callId_ + "-tag"; }
-    sip::Direction direction() const override { return dir_; }
-    sip::CallState state() const override { return current; }
+    calls::Direction direction() const override { return dir_; }
+    calls::CallState state() const override { return current; }
     bool isEstablished() const override { return established && !ended; }
     bool isEnded() const override { return ended; }
-    const sip::Message& initialRequest() const override { return request_; }
+    std::vector<std::string> requestHeaderValues(std::string_view name) const override
+    {
+        return request_.headerValues(name);
+    }
     std::string callId() const override { return callId_; }
     std::string localTag() const override { return callId_ + "-ours"; }
     std::string remoteTag() const override { return callId_ + "-theirs"; }
-    sip::NameAddr localIdentity() const override { return {}; }
-    sip::NameAddr remoteIdentity() const override { return remote_; }
-    void answer(const sip::CallOptions&) override {}
+    calls::CallParty remoteIdentity() const override { return {remote_.uri.user, remote_.displayName}; }
+    void answer(const calls::AnswerOptions&) override {}
     void terminate(int status, const std::string&) override
     {
         if (ended)
             return;
         ++hangups;
-        report(established ? sip::CallState::Ended : sip::CallState::Failed, established ? 0 : status,
-               sip::Originator::Local);
+        report(established ? calls::CallState::Ended : calls::CallState::Failed, established ? 0 : status,
+               calls::Originator::Local);
     }
     bool hold(std::function<void()> answered) override
     {
@@ -477,7 +485,7 @@ public:
         wire_->push_back("unhold:" + callId_);
         return true;
     }
-    sip::HoldState isOnHold() const override { return hold_; }
+    calls::HoldState isOnHold() const override { return hold_; }
     void mute(bool audio) override
     {
         ++mutes;
@@ -485,33 +493,33 @@ public:
         muted = true;
         if ((!was || reportEveryMute) && listener)
             listener->callStateChanged(shared_from_this(),
-                                       sip::CallStateEvent{sip::CallState::Muted, sip::Originator::Local, {}, audio});
+                                       calls::CallStateEvent{calls::CallState::Muted, calls::Originator::Local, {}, audio});
     }
     void unmute(bool) override { muted = false; }
     bool isMuted() const override { return muted; }
-    std::shared_ptr<sip::ReferSubscriber> refer(const std::string& target, const sip::ReferOptions& options) override
+    std::shared_ptr<calls::ReferSubscriber> refer(const std::string& target, const calls::ReferOptions& options) override
     {
         if (!transferable || !isEstablished())
             return {};
-        auto sub = std::make_shared<sip::ReferSubscriber>();
+        auto sub = std::make_shared<calls::ReferSubscriber>();
         refers.push_back({target, options, sub});
         wire_->push_back("refer:" + callId_);
         return sub;
     }
-    bool sendInfo(const std::string&, const std::string&, const std::vector<std::string>&) override { return false; }
-    bool sendDtmf(const std::string& tones, sip::DtmfMode mode) override
+    bool sendDtmf(const std::string& tones, calls::DtmfMode mode) override
     {
-        if (!isEstablished() || (mode == sip::DtmfMode::Rfc4733 && !telephoneEvent))
+        if (!isEstablished() || (mode == calls::DtmfMode::Rfc4733 && !telephoneEvent))
             return false;
         dtmf.push_back({tones, mode});
         return true;
     }
-    bool sendUpdate() override { return false; }
-    sip::MediaHandler* media() const override { return &media_; }
-    std::shared_ptr<sip::Session> replacedSession() const override { return {}; }
+    // The media as the SIP user agent's calls drive it.
+    bool setInboundAudioEnabled(bool enabled) override { return SipCallSession::setInboundAudioEnabled(&media_, enabled); }
+    bool restartOutboundAudio() override { return SipCallSession::restartOutboundAudio(&media_); }
+    std::optional<std::string> whyOfferIsUnanswerable() const override { return std::nullopt; }
 
 private:
-    sip::Direction dir_;
+    calls::Direction dir_;
     std::string callId_;
     std::shared_ptr<std::vector<std::string>> wire_;
     sip::NameAddr remote_;
@@ -538,7 +546,7 @@ public:
     std::deque<std::optional<std::int64_t>> packets;
     int reads = 0;
     std::vector<std::pair<std::string, bool>> micMuted;
-    void startMonitoring(const std::string&, const std::shared_ptr<sip::Session>&) override {}
+    void startMonitoring(const std::string&, const std::shared_ptr<calls::CallSession>&) override {}
     void stopMonitoring(const std::string&) override {}
     void setLocalMicMuted(const std::string& callId, bool muted) override { micMuted.push_back({callId, muted}); }
     Task<std::optional<std::int64_t>> outboundPacketsSent(std::string) override
@@ -571,7 +579,7 @@ public:
     int disposes = 0;
     std::vector<std::function<void(const TurnSwitchRequest&)>> receivers;
 
-    void startMonitoring(const std::string& callId, const std::shared_ptr<sip::Session>&) override
+    void startMonitoring(const std::string& callId, const std::shared_ptr<calls::CallSession>&) override
     {
         started.push_back(callId);
     }

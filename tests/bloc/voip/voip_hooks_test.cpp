@@ -3,16 +3,16 @@
 // the engine driven by fakes on a fake clock, and the listen-in call through
 // the real SIP user agent over a scripted transport.
 
-#include "../bloc/log_capture.h"
 #include "app/shell/app_deep_linking.h"
 #include "bloc/voip/mobile_call_screen.h"
-#include "bloc/voip/sip_ua_gateway.h"
+#include "main/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
-#include "bloc/voip/voip_hook_adapters.h"
+#include "main/voip/voip_hook_adapters.h"
 #include "platform/sip/fake_sip.h"
+#include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
-#include "services/sip/sip_ua_repository.h"
 #include "support/event_loop.h"
+#include "../bloc/log_capture.h"
 #include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 
@@ -26,7 +26,7 @@ namespace tvy::test {
 namespace {
 
 using namespace std::chrono_literals;
-using sip::CallState;
+using calls::CallState;
 
 class FakeDirectory final : public EmployeeDirectory {
 public:
@@ -70,7 +70,7 @@ protected:
     }
     std::shared_ptr<FakeSession> incoming(const std::string& callId, const std::string& from)
     {
-        auto s = std::make_shared<FakeSession>(sip::Direction::Incoming, callId, from);
+        auto s = std::make_shared<FakeSession>(calls::Direction::Incoming, callId, from);
         s->listener = bloc.get();
         return s;
     }
@@ -89,7 +89,7 @@ protected:
             row = 41;
         bloc->add(CallTheNumberVoipEvent{{}, number, "", type, row});
         settle();
-        auto s = std::make_shared<FakeSession>(sip::Direction::Outgoing, callId, number);
+        auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, callId, number);
         s->listener = bloc.get();
         s->report(CallState::Initiation);
         settle();
@@ -356,7 +356,7 @@ TEST_F(VoIPHooksTest, MessageBodiesSetReportsIdAndForwardingSchemeOnlyOnTheirCal
         ASSERT_TRUE(call("out-tag") && call("other-tag"));
         ASSERT_FALSE(call("out-tag")->reportsUniqueId);
         const auto otherBefore = call("other-tag")->reportsUniqueId;
-        bloc->newMessage(c.msg);
+        bloc->newMessage(SipCallEvents::messageOf(c.msg));
         settle();
         EXPECT_EQ(call("out-tag")->reportsUniqueId, c.outUniqueId);
         EXPECT_EQ(call("out-tag")->forwardingScheme, c.outScheme);
@@ -381,7 +381,7 @@ TEST_F(VoIPHooksTest, ListenInLinkPlacesOneListenInCall)
     EXPECT_TRUE(bloc->state().isAutoRouteToCallView);
     EXPECT_FALSE(bloc->state().isCloseCallView);
 
-    auto s = std::make_shared<FakeSession>(sip::Direction::Outgoing, "spy", "spychannel");
+    auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "spy", "spychannel");
     s->listener = bloc.get();
     s->report(CallState::Initiation);
     settle();
@@ -740,14 +740,14 @@ TEST_F(VoIPHooksTest, SipCallbackEdgeCases)
     EXPECT_TRUE(logs.containing("ICE_TIMER[other-tag]: ENDED (never confirmed)").empty());
     EXPECT_EQ(logs.containing("ICE_TIMER[other-tag]: CONFIRMED (established) after").size(), 1u);
 
-    bloc->newReinvite(other, sip::Message{});
+    bloc->newReinvite(other);
     EXPECT_EQ(logs.containing("onNewReinvite").size(), 1u);
 
     // Reports of the agent after close are ignored with a warning.
     auto done = bloc->close();
     processEvents();
-    bloc->transportStateChanged(sip::TransportState::Disconnected, {0, "network"});
-    bloc->registrationStateChanged(sip::RegistrationState::Failed, {409, "Conflict"});
+    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
+    bloc->registrationStateChanged(calls::RegistrationState::Failed, {409, "Conflict"});
     settle();
     EXPECT_EQ(logs.containing("transportStateChanged: ignore sipua event due to bloc is closed").size(), 1u);
     EXPECT_EQ(logs.containing("registrationStateChanged: ignore sipua event due to bloc is closed").size(), 1u);

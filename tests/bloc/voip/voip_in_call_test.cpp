@@ -2,9 +2,9 @@
 // the capture check after an unhold, mute with its fallbacks, transfers, DTMF
 // and switching the active call, on a fake clock with scripted sessions.
 
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "bloc/voip/voip_bloc.h"
-#include "env/prod_stage.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
 #include "fake_engine_fixture.h"
@@ -19,8 +19,8 @@ namespace tvy::test {
 namespace {
 
 using namespace std::chrono_literals;
-using sip::CallState;
-using sip::Direction;
+using calls::CallState;
+using calls::Direction;
 
 class InCallTest : public FakeEngineTest {
 protected:
@@ -141,7 +141,7 @@ TEST_F(InCallTest, HoldAndUnholdQueue)
     }
 }
 
-TEST_F(InCallTest, RefusedHoldCanBeAskedAgainAndCallsOutOfConversationAreLeftAlone)
+TEST_F(InCallTest, RefusedHoldLeavesAudioAndSendPathAgreeingAndCallsOutOfConversationAreLeftAlone)
 {
     make();
     auto r = ring("r");
@@ -149,16 +149,34 @@ TEST_F(InCallTest, RefusedHoldCanBeAskedAgainAndCallsOutOfConversationAreLeftAlo
     EXPECT_EQ(reinvites("r"), "");
     EXPECT_EQ(r->mediaLog->receiveTrace, "");
     add(HoldCallControlVoipEvent{{{}, "nobody"}});
+    destroy();
 
-    auto a = talk("a");
-    add(HoldCallControlVoipEvent{{{}, "a-tag"}});
-    a->answerReinvite(/*refuse=*/true);
-    settle();
-    EXPECT_FALSE(a->isOnHold().local);
-    // Answering another call holds it again, since it is not on hold.
-    auto b = ring("b");
-    add(AcceptCallControlVoIPEvent{{{}, "b-tag"}, true});
-    EXPECT_EQ(reinvites("a"), "HH");
+    // The far side refuses the hold. Whatever the session then does with
+    // its send path, the received audio follows it: a call held on our side
+    // stays silent both ways and is not held again; a session that sends
+    // again is heard again and is held again by the next answer.
+    struct Case {
+        bool rollsBack;
+        const char* audio;
+        const char* reinvites;
+    } cases[] = {{false, "--", "H"}, {true, "-+-", "HH"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rollsBack ? "rolls back" : "keeps the hold");
+        make();
+        wire->clear();
+        auto a = talk("a");
+        a->refusalRollsBack = c.rollsBack;
+        a->mediaLog->receiveTrace.clear();
+        add(HoldCallControlVoipEvent{{{}, "a-tag"}});
+        a->answerReinvite(/*refuse=*/true);
+        settle();
+        EXPECT_EQ(a->isOnHold().local, !c.rollsBack);
+        auto b = ring("b");
+        add(AcceptCallControlVoIPEvent{{{}, "b-tag"}, true});
+        EXPECT_EQ(reinvites("a"), c.reinvites);
+        EXPECT_EQ(a->mediaLog->receiveTrace, c.audio);
+        destroy();
+    }
 }
 
 TEST_F(InCallTest, RequestQueuedBehindTheFarSidesReinviteIsAskedAgain)
@@ -312,10 +330,10 @@ TEST_F(InCallTest, MicrophoneThatCannotBeMutedOrUnmutedFallsBack)
     // A "muted" report of a session that is not muted mutes it once.
     a->muted = false;
     a->mutes = 0;
-    a->report(CallState::Muted, 0, sip::Originator::Remote);
+    a->report(CallState::Muted, 0, calls::Originator::Remote);
     settle();
     EXPECT_EQ(a->mutes, 1);
-    a->report(CallState::Unmuted, 0, sip::Originator::Remote);
+    a->report(CallState::Unmuted, 0, calls::Originator::Remote);
     settle();
     EXPECT_EQ(a->mutes, 1);
 
@@ -337,7 +355,7 @@ TEST_F(InCallTest, MicrophoneThatCannotBeMutedOrUnmutedFallsBack)
 
 TEST_F(InCallTest, BlindTransferEndsTheCallOnlyOnceTheFarSideTookIt)
 {
-    using Far = std::function<void(sip::ReferSubscriber&)>;
+    using Far = std::function<void(calls::ReferSubscriber&)>;
     struct Case {
         const char* name;
         bool transferable;
@@ -347,22 +365,22 @@ TEST_F(InCallTest, BlindTransferEndsTheCallOnlyOnceTheFarSideTookIt)
         bool told;
     } cases[] = {
         {"accepted", true,
-         [](sip::ReferSubscriber& s) {
+         [](calls::ReferSubscriber& s) {
              s.requestSucceeded(202);
              s.trying(100, "Trying");
              s.progress(180, "Ringing");
              s.accepted(200, "OK");
          },
          {}, true, false},
-        {"REFER refused", true, [](sip::ReferSubscriber& s) { s.requestFailed({603, "Decline"}); }, {}, false, true},
+        {"REFER refused", true, [](calls::ReferSubscriber& s) { s.requestFailed({603, "Decline"}); }, {}, false, true},
         {"target busy", true,
-         [](sip::ReferSubscriber& s) {
+         [](calls::ReferSubscriber& s) {
              s.requestSucceeded(202);
              s.failed({486, "Busy Here"});
          },
          {}, false, true},
-        {"no verdict", true, [](sip::ReferSubscriber& s) { s.requestSucceeded(202); }, {}, false, true},
-        {"accepted late", true, {}, [](sip::ReferSubscriber& s) { s.accepted(200, "OK"); }, true, true},
+        {"no verdict", true, [](calls::ReferSubscriber& s) { s.requestSucceeded(202); }, {}, false, true},
+        {"accepted late", true, {}, [](calls::ReferSubscriber& s) { s.accepted(200, "OK"); }, true, true},
         {"not transferable", false, {}, {}, false, true},
     };
     for (const auto& c : cases) {
@@ -447,13 +465,13 @@ TEST_F(InCallTest, AttendedTransferRefersOneCallWithTheOtherDialogReplaced)
         ASSERT_EQ(referring->refers.size(), 1u);
         EXPECT_TRUE(replaced->refers.empty());
         const auto& refer = referring->refers[0];
-        EXPECT_EQ(refer.target, replaced->remoteIdentity().uri.user);
+        EXPECT_EQ(refer.target, replaced->remoteIdentity().user);
         ASSERT_TRUE(refer.options.replaces);
         EXPECT_EQ(refer.options.replaces->callId, replaced->callId());
         EXPECT_EQ(refer.options.replaces->toTag, replaced->remoteTag());
         EXPECT_EQ(refer.options.replaces->fromTag, replaced->localTag());
         EXPECT_EQ(refer.options.extraHeaders,
-                  std::vector<std::string>{"Referred-By:<sip:" + referring->remoteIdentity().uri.user +
+                  std::vector<std::string>{"Referred-By:<sip:" + referring->remoteIdentity().user +
                                            "@sipRealm.kelvora.example>"});
         EXPECT_EQ(one->hangups + two->hangups, 0);
         refer.subscriber->requestSucceeded(202);
@@ -519,17 +537,17 @@ TEST_F(InCallTest, TonesGoToTheActiveCallInConversationOnly)
     a->report(CallState::Confirmed);
     settle();
     add(SendDTMFVoipEvent{{}, "12#"});
-    using D = std::pair<std::string, sip::DtmfMode>;
-    EXPECT_EQ(a->dtmf, (std::vector<D>{{"12#", sip::DtmfMode::Rfc4733}}));
+    using D = std::pair<std::string, calls::DtmfMode>;
+    EXPECT_EQ(a->dtmf, (std::vector<D>{{"12#", calls::DtmfMode::Rfc4733}}));
     // A far side without telephone-event gets the tones as INFO.
     a->telephoneEvent = false;
     add(SendDTMFVoipEvent{{}, "5"});
-    EXPECT_EQ(a->dtmf.back(), (D{"5", sip::DtmfMode::Info}));
+    EXPECT_EQ(a->dtmf.back(), (D{"5", calls::DtmfMode::Info}));
     // Only the active call hears them.
     auto b = talk("b");
     add(SendDTMFVoipEvent{{}, "9"});
     EXPECT_EQ(a->dtmf.size(), 2u);
-    EXPECT_EQ(b->dtmf, (std::vector<D>{{"9", sip::DtmfMode::Rfc4733}}));
+    EXPECT_EQ(b->dtmf, (std::vector<D>{{"9", calls::DtmfMode::Rfc4733}}));
 }
 
 // ---- Busy ----------------------------------------------------------------------

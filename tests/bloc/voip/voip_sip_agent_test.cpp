@@ -84,5 +84,37 @@ TEST_F(VoIPSipAgentTest, DeclinesGoOutAs486And603)
     EXPECT_TRUE(bloc->state().calls.empty());
 }
 
+// Offers the media cannot answer are refused with 488 at once: no ringing,
+// no call in the table, no ringtone, no notification.
+TEST_F(VoIPSipAgentTest, OffersTheMediaCannotAnswerGet488BeforeRinging)
+{
+    const std::string good = FakeMedia::sdp("caller");
+    auto changed = [&](const std::string& from, const std::string& to) {
+        std::string s = good;
+        s.replace(s.find(from), from.size(), to);
+        return s;
+    };
+    const std::pair<const char*, std::string> offers[] = {
+        {"unknown codec", changed("SAVPF 111\r\n", "SAVPF 98\r\n") + "a=rtpmap:98 AMR-WB/16000\r\n"},
+        {"no fingerprint", changed("a=fingerprint:sha-256 AB:CD\r\n", "")},
+        {"no ICE credentials", changed("a=ice-ufrag:fake\r\n", "")},
+        {"garbage", "hello"},
+    };
+    int n = 0;
+    for (const auto& [what, body] : offers) {
+        SCOPED_TRACE(what);
+        server.s->sent.clear();
+        Message inv = invite("bad-" + std::to_string(++n));
+        inv.body = body;
+        server.deliver(inv);
+        settle();
+        EXPECT_TRUE(sentStatus(488));
+        EXPECT_FALSE(sentStatus(180));
+        EXPECT_TRUE(bloc->state().calls.empty());
+    }
+    EXPECT_TRUE(notifier.shown.empty());
+    EXPECT_TRUE(std::find(sounds.begin(), sounds.end(), "play:ringtone.mp3:loop") == sounds.end());
+}
+
 } // namespace
 } // namespace tvy::test

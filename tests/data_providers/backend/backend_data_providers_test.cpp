@@ -1,3 +1,5 @@
+#include "data_providers/auth/zqw_api_data_provider.h"
+#include "data_providers/backend/call_statistic_data_provider.h"
 #include "data_providers/backend/custom_status_data_provider.h"
 #include "data_providers/backend/version_data_providers.h"
 
@@ -147,3 +149,45 @@ TEST_F(BackendProvidersTest, CustomStatuses)
 }
 
 } // namespace
+
+TEST_F(BackendProvidersTest, CallStatisticsMarkAndSipStatus)
+{
+    CallStatisticDataProvider statistics(role("tvyBackendApi"));
+    struct Mark {
+        const char* result;
+        bool expected;
+    };
+    for (const Mark& m : {Mark{R"("OK")", true}, Mark{"true", false}, Mark{"false", false}, Mark{R"("ok")", false}}) {
+        fake.rpcResult("setTelvoyCallStatisticsRedis", json::parse(m.result));
+        EXPECT_EQ(test::await(statistics.setTVYCallStatisticRedis("7001", "42")), m.expected) << m.result;
+    }
+    EXPECT_EQ(fake.rpcCalls("setTelvoyCallStatisticsRedis").at(0).data["params"].dump(),
+              R"({"sip":"7001","projectId":"42","isTVYApp":true})");
+    EXPECT_EQ(fake.rpcCalls("setTelvoyCallStatisticsRedis").at(0).role, "tvyBackendApi");
+    fake.rpcError("setTelvoyCallStatisticsRedis", -32000, "Nope");
+    EXPECT_EQ(failureOf(statistics.setTVYCallStatisticRedis("7001", "42")), std::type_index(typeid(ErrorResponse)));
+
+    ZQWAPIDataProvider zqw(role("tvyBackendApi"));
+    fake.rpcResult("catchZqwSipStatus", true);
+    EXPECT_TRUE(test::await(zqw.setZqwSipStatus("42", "7001", true, std::nullopt)));
+    EXPECT_EQ(fake.rpcCalls("catchZqwSipStatus").back().data["params"].dump(),
+              R"({"projectId":"42","sip":"7001","zqwOffline":false,"customStatusId":null,"isOffline":null,)"
+              R"("changeStatusInitiator":"app"})");
+    fake.rpcResult("catchZqwSipStatus", "true");
+    EXPECT_FALSE(test::await(zqw.setZqwSipStatus("42", "7001", false, 5, true)));
+    EXPECT_EQ(fake.rpcCalls("catchZqwSipStatus").back().data["params"].dump(),
+              R"({"projectId":"42","sip":"7001","zqwOffline":true,"customStatusId":5,"isOffline":true,)"
+              R"("changeStatusInitiator":"app"})");
+
+    fake.rpcResult("getActualSipStatus", {{"statusType", "online"}, {"customStatusId", nullptr}});
+    const auto status = test::await(zqw.getActualSipStatus(42, "7001"));
+    ASSERT_TRUE(status);
+    EXPECT_EQ((*status)["statusType"], "online");
+    EXPECT_EQ(fake.rpcCalls("getActualSipStatus").back().data["params"].dump(), R"({"projectId":42,"sip":"7001"})");
+    for (const char* other : {"[1]", R"("online")", "null"}) {
+        fake.rpcResult("getActualSipStatus", json::parse(other));
+        EXPECT_EQ(test::await(zqw.getActualSipStatus(42, "7001")), std::nullopt) << other;
+    }
+    fake.rpcError("getActualSipStatus", -32000, "Nope");
+    EXPECT_EQ(failureOf(zqw.getActualSipStatus(42, "7001")), std::type_index(typeid(ErrorResponse)));
+}

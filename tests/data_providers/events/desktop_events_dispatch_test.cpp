@@ -3,7 +3,7 @@
 
 #include "data_providers/events/desktop_events_data_provider.h"
 
-#include "app/logs/log_fixture.h"
+#include "base/logs/log_fixture.h"
 #include "models/account/app_status.h"
 
 #include <QHostAddress>
@@ -42,7 +42,11 @@ std::shared_ptr<EventsListener> recorder(std::vector<std::string>& calls)
         add("status(" + s + "," + st + "," + std::to_string(int(i)) + "," + opt(id) + ")");
     };
     l->onChatMessage = [add](const MessengerWSSDialogChat& c) {
-        add("chat(" + c.dialogId + "," + c.client + "," + std::to_string(c.unreadCount) + ")");
+        std::string last;
+        for (const auto& m : c.lastMessages)
+            last += (last.empty() ? ",[" : " ") + m.id + ":" + m.text;
+        add("chat(" + c.dialogId + "," + c.client + "," + std::to_string(c.unreadCount) + (last.empty() ? "" : last + "]") +
+            ")");
     };
     l->onChatMediaMessageError = [add](const MessengerWSSMediaError& e) {
         add("mediaError(" + e.id + "," + e.dialogId + "," + e.eventid + "," + e.type + "," + e.fileName + ")");
@@ -127,6 +131,12 @@ INSTANTIATE_TEST_SUITE_P(
         Row{R"({"event":"statusChanged","status":"dnd","changeStatusInitiator":"app"})", ""},
         Row{R"({"event":"message_from_ketu","text":{"dialog_id":"d2","client":"Ann","unread_count":3}})", "chat(d2,Ann,3)"},
         Row{R"({"event":"message_from_ketu","text":{"dialog_id":"d2"}})", "chat(d2,,0)"},
+        Row{R"({"event":"message_from_ketu","text":{"dialog_id":"d2","lastMessage":[)"
+            R"({"message_id":14,"text":"x","system":true,"timestamp":{"date":"d","timezone_type":3,"timezone":"UTC"}},)"
+            R"({"message_id":15,"text":"Hi","system":false,"timestamp":{"date":"d","timezone_type":3,"timezone":"UTC"}}]}})",
+            "chat(d2,,0,[15:Hi])"},
+        Row{R"({"event":"message_from_ketu","text":{"dialog_id":"d2","lastMessage":[{"message_id":16,"text":"no flags"}]}})",
+            ""},
         Row{R"({"eventid":"message_media_download_fail","id":"m","dialog_id":"d","type":"image","file_name":"a.png"})", "mediaError(m,d,message_media_download_fail,image,a.png)"},
         Row{R"({"eventid":"message_media_download_fail","id":"m","dialog_id":"d","type":"image"})", ""},
         Row{R"({"event":"message_delivery_error","dialog_id":"d3","error_code":470})", "deliveryError(d3,470)"},

@@ -2,13 +2,15 @@
 #include "data_providers/store/encrypted_local_storage.h"
 #include "data_providers/store/preferences_local_storage.h"
 #include "data_providers/store/store_cipher.h"
-#include "store_test_support.h"
 #include "support/event_loop.h"
+#include "store_test_support.h"
 
 #include <QDir>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <atomic>
 #include <cstring>
@@ -84,6 +86,9 @@ TYPED_TEST(LocalStorageTest, UnawaitedWritesAreReadAtOnceAndReachTheFile)
     } else {
         EXPECT_EQ(names, (json{{"themeMode", R"({"value":"light"})"}}));
     }
+    struct stat st {};
+    ASSERT_EQ(::stat(this->prefsPath().c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << "the preferences hold the signed-in agent";
     store.reset();
     auto again = this->open(); // a second start keeps everything
     EXPECT_EQ(again->get("themeMode"), (ordered_json{{"value", "light"}}));
@@ -284,10 +289,11 @@ TYPED_TEST(LocalStorageTest, FlushNowWritesWithoutAnEventLoop)
     EXPECT_EQ(other->get("a"), (ordered_json{{"n", 1}}));
 }
 
-// Closing writes what is pending but resumes nobody: the work that waited for
-// the write belongs to objects that went before the store (a resumed sign-out
-// would carry on into its freed repositories).
-TYPED_TEST(LocalStorageTest, ClosingWritesButWakesNoWaiter)
+// Closing writes what is pending and ends every wait for a write as
+// cancelled: the waiters belong to objects that went before the store (a
+// sign-out at exit), so they must neither carry on with the store gone nor
+// hang. The cancellation passes the store's own failure handlers.
+TYPED_TEST(LocalStorageTest, ClosingWritesAndEndsItsWaitersAsCancelled)
 {
     auto store = this->open();
     bool resumed = false;
@@ -297,9 +303,11 @@ TYPED_TEST(LocalStorageTest, ClosingWritesButWakesNoWaiter)
     };
     auto task = waiting(*store, resumed);
     store.reset();
+    EXPECT_FALSE(task.isDone()) << "not resumed inside the store's destructor";
     test::processEvents();
+    ASSERT_TRUE(task.isDone());
+    EXPECT_THROW(task.result(), Cancelled);
     EXPECT_FALSE(resumed);
-    EXPECT_FALSE(task.isDone());
     EXPECT_EQ(this->open()->get("a"), (ordered_json{{"n", 1}}));
 }
 

@@ -5,12 +5,14 @@
 #include "data_providers/store/registry_data_provider.h"
 #include "data_providers/store/settings_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
-#include "store_test_support.h"
 #include "support/event_loop.h"
+#include "store_test_support.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 namespace {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/error_reporter.h"
+#include "base/error_reporter.h"
 
 #include <string>
 #include <vector>

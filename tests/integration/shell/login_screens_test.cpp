@@ -2,11 +2,12 @@
 // fake platform, in both themes; the pictures go to the build folder.
 #include "../../repositories/auth/sign_in_fixture.h"
 
-#include "app/app_config.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "bloc/login/login_bloc.h"
-#include "env/prod_stage.h"
 #include "main/shell_app.h"
 #include "support/event_loop.h"
+#include "support/quick_tree.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QDir>
@@ -23,41 +24,9 @@
 
 namespace {
 
-// Items pushed on a stack or made by a loader are found through the visual
-// tree, not always through their QObject parents.
-QObject* findIn(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QObject* found = findIn(child, name))
-            return found;
-    return nullptr;
-}
-
-// The message bar showing `text`, if one is.
-bool barShows(QQuickItem* item, const QString& text)
-{
-    if (item->property("message").toString() == text && item->isVisible())
-        return true;
-    for (QQuickItem* child : item->childItems())
-        if (barShows(child, text))
-            return true;
-    return false;
-}
-
-void hideBars(QQuickItem* item)
-{
-    if (item->property("isMessageBarHost").toBool())
-        QMetaObject::invokeMethod(item, "hide");
-    for (QQuickItem* child : item->childItems())
-        hideBars(child);
-}
-
-QObject* findByName(QQuickWindow* window, const char* name)
-{
-    return findIn(window->contentItem(), QString::fromLatin1(name));
-}
+using tvy::test::barShows;
+using tvy::test::findNamed;
+using tvy::test::hideBars;
 
 // The directory the screens show: one agent in two projects, the second
 // without SIP names.
@@ -129,7 +98,7 @@ protected:
     }
     void type(const char* fieldName, const std::string& text)
     {
-        auto* field = findByName(window, fieldName);
+        auto* field = findNamed(window, fieldName);
         ASSERT_TRUE(field);
         auto* input = QQmlProperty::read(field, "input").value<QQuickItem*>();
         ASSERT_TRUE(input);
@@ -140,7 +109,7 @@ protected:
     }
     void click(const char* name)
     {
-        auto* item = qobject_cast<QQuickItem*>(findByName(window, name));
+        auto* item = qobject_cast<QQuickItem*>(findNamed(window, name));
         ASSERT_TRUE(item);
         const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
         QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
@@ -164,13 +133,13 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
 
         // The untouched form: no error anywhere, Login disabled, the consent
         // line with the address for data deletion.
-        auto* field = qobject_cast<QQuickItem*>(findByName(window, "usernameField"));
+        auto* field = qobject_cast<QQuickItem*>(findNamed(window, "usernameField"));
         ASSERT_TRUE(field);
         EXPECT_EQ(QQmlProperty::read(field, "shownError").toString(), "");
-        auto* button = findByName(window, "loginButton");
+        auto* button = findNamed(window, "loginButton");
         ASSERT_TRUE(button);
         EXPECT_FALSE(button->property("enabled").toBool());
-        auto* consent = findByName(window, "consentLine");
+        auto* consent = findNamed(window, "consentLine");
         ASSERT_TRUE(consent);
         const QString email = tvy::ShellApp::configValues().value("email").toString();
         ASSERT_TRUE(email.contains('@')) << email.toStdString();
@@ -196,13 +165,13 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         hideBars(window->contentItem());
         type("passwordField", "-2024");
         click("loginButton");
-        ASSERT_TRUE(tvy::test::spinUntil([&] { return findByName(window, "accountSelectView") != nullptr; }));
-        auto* accountsPage = qobject_cast<QQuickItem*>(findByName(window, "accountSelectView"));
-        auto* accountsConsent = findIn(accountsPage, "consentLine");
+        ASSERT_TRUE(tvy::test::spinUntil([&] { return findNamed(window, "accountSelectView") != nullptr; }));
+        auto* accountsPage = qobject_cast<QQuickItem*>(findNamed(window, "accountSelectView"));
+        auto* accountsConsent = findNamed(accountsPage, "consentLine");
         ASSERT_TRUE(accountsConsent);
         EXPECT_TRUE(accountsConsent->property("text").toString().contains(">" + email + "</a>"));
-        ASSERT_TRUE(tvy::test::spinUntil([&] { return findByName(window, "sip_demo102") != nullptr; }));
-        auto* card = qobject_cast<QQuickItem*>(findByName(window, "sip_demo102"));
+        ASSERT_TRUE(tvy::test::spinUntil([&] { return findNamed(window, "sip_demo102") != nullptr; }));
+        auto* card = qobject_cast<QQuickItem*>(findNamed(window, "sip_demo102"));
         shoot("accounts_" + theme);
 
         // The platform refuses the SIP name.
@@ -215,14 +184,14 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         EXPECT_EQ(f.fake.rpcCalls("tvyApplicationAuthSips").size(), 1u);
 
         // Back: the screen pops and the form is reset.
-        auto* back = findByName(window, "backButton");
+        auto* back = findNamed(window, "backButton");
         ASSERT_TRUE(back);
         QMetaObject::invokeMethod(back, "clicked");
         settle();
         EXPECT_EQ(bloc->state(), tvy::LoginState{});
         auto* stack = QQmlProperty::read(window, "stack").value<QObject*>();
         EXPECT_EQ(QQmlProperty::read(stack, "depth").toInt(), 1);
-        auto* emptied = findByName(window, "usernameField");
+        auto* emptied = findNamed(window, "usernameField");
         ASSERT_TRUE(emptied);
         EXPECT_EQ(QQmlProperty::read(emptied, "text").toString(), ""); // the form comes back empty
         chosen.clear();

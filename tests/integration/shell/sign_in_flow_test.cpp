@@ -1,20 +1,23 @@
 // The whole program offscreen against the fake platform: splash, login, sign
 // in as the demo agent, choose a SIP name, the main route, logout.
-#include "app/app_config.h"
-#include "app/app_debug.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_version.h"
-#include "env/prod_stage.h"
+#include "base/app_config.h"
+#include "base/app_debug.h"
+#include "base/env/prod_stage.h"
 #include "bloc/login/login_bloc.h"
 #include "bloc/voip/voip_bloc.h"
+#include "bloc/voip/voip_ports.h"
 #include "main/bootstrap.h"
 #include "main/core_scope.h"
 #include "main/root_listener.h"
 #include "main/shell_app.h"
-#include "ui/navigation/route_history.h"
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
+#include "support/fake_platform/fake_mini_crm.h"
 #include "support/fake_platform/fake_sign_in.h"
+#include "support/quick_tree.h"
+#include "ui/navigation/route_history.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -38,49 +41,11 @@ using namespace tvy;
 
 namespace {
 
-QQuickItem* findIn(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name && item->isVisible())
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findIn(child, name))
-            return found;
-    return nullptr;
-}
-
-QQuickItem* findWithPrefix(QQuickItem* item, const QString& prefix)
-{
-    if (item->objectName().startsWith(prefix) && item->isVisible())
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findWithPrefix(child, prefix))
-            return found;
-    return nullptr;
-}
-
-bool barShows(QQuickItem* item, const QString& text)
-{
-    if (item->property("message").toString() == text && item->isVisible())
-        return true;
-    for (QQuickItem* child : item->childItems())
-        if (barShows(child, text))
-            return true;
-    return false;
-}
-
-int countAll(QQuickItem* item, const QString& name)
-{
-    int n = item->objectName() == name ? 1 : 0;
-    for (QQuickItem* child : item->childItems())
-        n += countAll(child, name);
-    return n;
-}
-
-void click(QQuickWindow* window, QQuickItem* item)
-{
-    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
-    QTest::mouseClick(window, Qt::LeftButton, {}, centre.toPoint());
-}
+using test::barShows;
+using test::click;
+using test::countNamed;
+using test::findVisibleNamed;
+using test::findVisibleWithPrefix;
 
 // The program started against a fake platform, in a data folder of its own.
 struct RunningShell {
@@ -97,7 +62,7 @@ struct RunningShell {
                const std::function<void(RootListener&)>& beforeWindow = {})
     {
         nlohmann::json overrides = nlohmann::json::object();
-#define TVY_OVERRIDE(role) overrides[#role] = fake.rpcUrl(#role).toStdString();
+#define TVY_OVERRIDE(role) overrides[#role] = fake.serviceUrl(#role).toStdString();
         TVY_CONFIG_ROLES(TVY_OVERRIDE)
 #undef TVY_OVERRIDE
         overrides["sipRealm"] = realm;
@@ -166,11 +131,12 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_TRUE(test::spinUntil([&] { return mascot->property("status").toInt() == 1; })); // Image.Ready
 
     // Splash first, then the login screen (nobody is stored).
-    EXPECT_TRUE(findIn(window->contentItem(), "splashPage") || root->route() != RootListener::Route::Splash);
-    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
-    QQuickItem* loginView = findIn(window->contentItem(), "loginView");
+    EXPECT_TRUE(findVisibleNamed(window->contentItem(), "splashPage") || root->route() != RootListener::Route::Splash);
+    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; }));
+    QQuickItem* loginView = findVisibleNamed(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
     ASSERT_TRUE(login);
+    QPointer<QObject> firstLogin(login);
     auto& history = ui::routeHistory();
     EXPECT_EQ(history.routes(), QStringList{"/login"});
     QSignalSpy pushes(&history, &ui::RouteHistory::pushed);
@@ -190,14 +156,14 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, test::FakeSignIn::kPassword));
     ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
     QMetaObject::invokeMethod(loginView, "submit");
-    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "accountSelectView") != nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "accountSelectView") != nullptr; }));
     // The account selection is pushed over the login route, without a name.
     EXPECT_EQ(history.routes(), (QStringList{"/login", ""}));
     EXPECT_EQ(pushes.count(), 1);
     QQuickItem* card = nullptr;
-    ASSERT_TRUE(test::spinUntil([&] { return (card = findWithPrefix(window->contentItem(), "sip_")) != nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return (card = findVisibleWithPrefix(window->contentItem(), "sip_")) != nullptr; }));
     click(window, card);
-    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "corePage") != nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "corePage") != nullptr; }));
     EXPECT_EQ(root->route(), RootListener::Route::Core);
     EXPECT_EQ(history.routes(), QStringList{"/core"});
     EXPECT_EQ(history.current(), "/core");
@@ -214,21 +180,23 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QQuickItem* firstView = loginView;
     QElapsedTimer elapsed;
     elapsed.start();
-    QQuickItem* logout = findIn(window->contentItem(), "logoutButton");
+    QQuickItem* logout = findVisibleNamed(window->contentItem(), "logoutButton");
     ASSERT_TRUE(logout);
     click(window, logout);
     ASSERT_TRUE(test::spinUntil([&] { return root->route() == RootListener::Route::Login; }));
     EXPECT_GE(elapsed.elapsed(), 900);
-    EXPECT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
-    EXPECT_EQ(findIn(window->contentItem(), "corePage"), nullptr);
-    QQuickItem* secondView = findIn(window->contentItem(), "loginView");
+    EXPECT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; }));
+    EXPECT_EQ(findVisibleNamed(window->contentItem(), "corePage"), nullptr);
+    QQuickItem* secondView = findVisibleNamed(window->contentItem(), "loginView");
     EXPECT_NE(secondView, firstView);
     auto* secondLogin = QQmlProperty::read(secondView, "bloc").value<QObject*>();
     ASSERT_TRUE(secondLogin);
     EXPECT_EQ(secondLogin->property("status").value<LoginBloc::Status>(), LoginBloc::Status::Form);
-    EXPECT_NE(secondLogin, login);
+    // Its own: the first one is gone (its memory may hold the new one) or
+    // another object.
+    EXPECT_TRUE(firstLogin.isNull() || firstLogin.data() != secondLogin);
     EXPECT_FALSE(secondLogin->property("canSubmit").toBool());
-    EXPECT_EQ(countAll(window->contentItem(), "loginView"), 1);
+    EXPECT_EQ(countNamed(window->contentItem(), "loginView"), 1);
     EXPECT_EQ(history.routes(), QStringList{"/login"});
     EXPECT_EQ(pops.count(), 0); // replacements are not pops
     // Leaving it closed the engine and dropped it.
@@ -248,13 +216,13 @@ TEST_F(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
     ASSERT_EQ(root->route(), RootListener::Route::Splash);
 
     // The switch to the login screen is pending; its page is being made.
-    ASSERT_TRUE(test::spinUntil([&] { return countAll(window->contentItem(), "loginView") == 1; }));
-    EXPECT_EQ(findIn(window->contentItem(), "loginView"), nullptr); // not shown yet
+    ASSERT_TRUE(test::spinUntil([&] { return countNamed(window->contentItem(), "loginView") == 1; }));
+    EXPECT_EQ(findVisibleNamed(window->contentItem(), "loginView"), nullptr); // not shown yet
     root->onStatus(AuthenticationStatus::authenticated);
     EXPECT_EQ(root->route(), RootListener::Route::Core);
     // (A page still being made goes as soon as it is complete.)
-    EXPECT_TRUE(test::spinUntil([&] { return countAll(window->contentItem(), "loginView") == 0; }));
-    EXPECT_TRUE(findIn(window->contentItem(), "corePage") != nullptr);
+    EXPECT_TRUE(test::spinUntil([&] { return countNamed(window->contentItem(), "loginView") == 0; }));
+    EXPECT_TRUE(findVisibleNamed(window->contentItem(), "corePage") != nullptr);
     // The second passes without a switch to the login screen.
     QTest::qWait(1200);
     EXPECT_EQ(root->route(), RootListener::Route::Core);
@@ -268,11 +236,11 @@ TEST_F(SignInFlow, ARouteBeforeTheNavigatorIsReadyShowsAtOnce)
     RunningShell app;
     app.start(fake, test::FakeSignIn::kRealm);
     ASSERT_TRUE(app.window);
-    EXPECT_TRUE(findIn(app.window->contentItem(), "splashPage"));
+    EXPECT_TRUE(findVisibleNamed(app.window->contentItem(), "splashPage"));
     app.root->onStatus(AuthenticationStatus::authenticated);
-    EXPECT_TRUE(findIn(app.window->contentItem(), "corePage"));
-    EXPECT_TRUE(findIn(app.window->contentItem(), "navigator"));
-    EXPECT_EQ(findIn(app.window->contentItem(), "splashPage"), nullptr);
+    EXPECT_TRUE(findVisibleNamed(app.window->contentItem(), "corePage"));
+    EXPECT_TRUE(findVisibleNamed(app.window->contentItem(), "navigator"));
+    EXPECT_EQ(findVisibleNamed(app.window->contentItem(), "splashPage"), nullptr);
     EXPECT_EQ(ui::routeHistory().routes(), QStringList{"/core"});
 
     // So does a listen-in link's question (here, with the navigator there).
@@ -291,18 +259,18 @@ TEST_F(SignInFlow, AStatusBeforeTheRootPageIsFollowed)
         RunningShell app;
         app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(AuthenticationStatus::authenticated); });
         ASSERT_TRUE(app.window);
-        EXPECT_TRUE(findIn(app.window->contentItem(), "corePage"));
-        EXPECT_EQ(findIn(app.window->contentItem(), "splashPage"), nullptr);
+        EXPECT_TRUE(findVisibleNamed(app.window->contentItem(), "corePage"));
+        EXPECT_EQ(findVisibleNamed(app.window->contentItem(), "splashPage"), nullptr);
     }
     // Signed out before the page: the login page is made during the wait
     // and shown after it.
     RunningShell app;
     app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(AuthenticationStatus::unauthenticated); });
     ASSERT_TRUE(app.window);
-    EXPECT_TRUE(test::spinUntil([&] { return countAll(app.window->contentItem(), "loginView") == 1; }));
+    EXPECT_TRUE(test::spinUntil([&] { return countNamed(app.window->contentItem(), "loginView") == 1; }));
     EXPECT_EQ(app.root->route(), RootListener::Route::Splash);
-    EXPECT_TRUE(test::spinUntil([&] { return findIn(app.window->contentItem(), "loginView") != nullptr; }));
-    EXPECT_EQ(countAll(app.window->contentItem(), "loginView"), 1);
+    EXPECT_TRUE(test::spinUntil([&] { return findVisibleNamed(app.window->contentItem(), "loginView") != nullptr; }));
+    EXPECT_EQ(countNamed(app.window->contentItem(), "loginView"), 1);
 }
 
 // The local stack's demo agent (the README's sign-in) against the platform the
@@ -323,8 +291,8 @@ TEST_F(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
     ASSERT_EQ(appConfig().stage().sipRealm(), scenario["signIn"]["realm"].get<std::string>());
     QQuickWindow* window = app.window;
     ASSERT_TRUE(window);
-    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "loginView") != nullptr; }));
-    QQuickItem* loginView = findIn(window->contentItem(), "loginView");
+    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; }));
+    QQuickItem* loginView = findVisibleNamed(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
     ASSERT_TRUE(login);
 
@@ -335,11 +303,68 @@ TEST_F(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
     ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
     QMetaObject::invokeMethod(loginView, "submit");
     ASSERT_TRUE(test::spinUntil([&] { return login->property("formStatus").value<LoginBloc::FormStatus>() == LoginBloc::FormStatus::Failure; }));
-    EXPECT_EQ(findIn(window->contentItem(), "accountSelectView"), nullptr);
+    EXPECT_EQ(findVisibleNamed(window->contentItem(), "accountSelectView"), nullptr);
 
     QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, password));
     ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
     QMetaObject::invokeMethod(loginView, "submit");
-    ASSERT_TRUE(test::spinUntil([&] { return findIn(window->contentItem(), "accountSelectView") != nullptr; }));
-    EXPECT_TRUE(test::spinUntil([&] { return findWithPrefix(window->contentItem(), "sip_1001") != nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "accountSelectView") != nullptr; }));
+    EXPECT_TRUE(test::spinUntil([&] { return findVisibleWithPrefix(window->contentItem(), "sip_1001") != nullptr; }));
+}
+
+// The local stack's demo project names its callers in the running program:
+// the caller lookup the call engine was given finds a demo client of the
+// mini-CRM (account 1001) and a caller of the CRM integration (account 1002).
+TEST_F(SignInFlow, LocalStackDemoProjectsNameTheirCallers)
+{
+    QFile file(qEnvironmentVariable("TELVOY_SOURCE_DIR") + "/scripts/local-stack/demo_scenario.json");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const auto scenario = nlohmann::ordered_json::parse(file.readAll().toStdString());
+    test::FakePlatform stack;
+    stack.loadScenario(scenario);
+    test::FakeSignIn::installAgents(stack, scenario.at("signIn"));
+    test::FakeMiniCrm miniCrm;
+    miniCrm.load(scenario.at("miniCrm"));
+    miniCrm.install(stack);
+    ASSERT_TRUE(stack.listen());
+    const auto& agent = scenario["signIn"]["agents"][0];
+
+    RunningShell app;
+    app.start(stack, scenario["signIn"]["realm"].get<std::string>());
+    QQuickWindow* window = app.window;
+    ASSERT_TRUE(window);
+    auto signInWith = [&](const QString& sip) {
+        QQuickItem* loginView = nullptr;
+        ASSERT_TRUE(test::spinUntil([&] { return (loginView = findVisibleNamed(window->contentItem(), "loginView")) != nullptr; }));
+        auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
+        ASSERT_TRUE(login);
+        QMetaObject::invokeMethod(login, "changeUsername", Q_ARG(QString, QString::fromStdString(agent["login"].get<std::string>())));
+        QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, QString::fromStdString(agent["password"].get<std::string>())));
+        ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
+        QMetaObject::invokeMethod(loginView, "submit");
+        QQuickItem* card = nullptr;
+        ASSERT_TRUE(test::spinUntil([&] { return (card = findVisibleWithPrefix(window->contentItem(), "sip_" + sip)) != nullptr; }));
+        click(window, card);
+        ASSERT_TRUE(test::spinUntil([&] { return app.shell.core() != nullptr; }));
+    };
+    auto nameOf = [&](const std::string& number) {
+        return test::await(app.shell.core()->callerLookup().getCallerDataFromCRM(number)).getClientName();
+    };
+
+    signInWith("1001");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(nameOf("+380445551234"), "Marta Levchenko");
+    EXPECT_EQ(nameOf("+380671234567"), "Pavlo Demchenko");
+    EXPECT_EQ(miniCrm.logins(), 1);
+
+    QQuickItem* logout = nullptr;
+    ASSERT_TRUE(test::spinUntil([&] { return (logout = findVisibleNamed(window->contentItem(), "logoutButton")) != nullptr; }));
+    click(window, logout);
+    ASSERT_TRUE(test::spinUntil([&] { return app.shell.core() == nullptr; }));
+
+    signInWith("1003");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_EQ(nameOf("+380931112233"), "Ihor Sydorenko");
+    EXPECT_EQ(stack.rpcCalls("getCallerDataFromCRM").back().data["params"]["projectId"], "1002");
+    EXPECT_EQ(miniCrm.logins(), 1); // the integration needs no mini-CRM token
 }

@@ -169,6 +169,7 @@ TEST_F(Host, ARefreshGivesNoneOnTimeOutAndWhenTheWorkerDies)
     clock.advance(13999ms);
     EXPECT_FALSE(timedOut.isDone());
     clock.advance(1ms);
+    test::processEvents(); // the waiter resumes from the event loop
     ASSERT_TRUE(timedOut.isDone());
     EXPECT_EQ(timedOut.result(), std::nullopt);
 
@@ -238,6 +239,7 @@ TEST_F(Host, AWorkerWithoutHandshakeIsReplaced)
     ASSERT_TRUE(spinUntil([&] { return silent.spawns == 1; }));
     EXPECT_FALSE(started.isDone());
     clock.advance(3s);
+    test::processEvents(); // the waiter resumes from the event loop
     EXPECT_TRUE(started.isDone());
     EXPECT_TRUE(logged("worker lost: handshake timed out"));
     EXPECT_TRUE(host->isRespawnScheduled());

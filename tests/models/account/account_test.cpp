@@ -1,9 +1,11 @@
-#include "app/app_debug.h"
+#include "base/app_debug.h"
 #include "models/account/user.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "models/settings/settings.h"
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 namespace tvy {
 namespace {

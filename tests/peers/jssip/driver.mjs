@@ -5,10 +5,15 @@
 // "unhold", "message NUMBER TEXT", "info TEXT", "progress CODE" (a
 // provisional answer without SDP), "reject CODE", "dtmf DIGITS", "heard"
 // (reports the strongest frequency of the far side's audio), "refer NUMBER",
-// "rejectRefers on|off", "quit".
+// "rejectRefers on|off", "codecs NAME|all" (offers carry only that audio
+// codec, with telephone-event at its rate), "dtmf2833 DIGITS" (RFC 4733
+// events on the media), "stopSending" (the call's audio sender goes on
+// without a track: no more RTP from this side), "quit".
 // JSSIP_TONE=HZ sends a sine of that frequency instead of the fake
 // microphone; JSSIP_PC_CONFIG (JSON) is the peer-connection configuration of
-// calls and answers.
+// calls and answers; JSSIP_FIRST_SOUND=1 reports {"ev": "firstSound", t} at the
+// first decoded far-side audio that is not silence, as the browser hands it
+// to the track's sinks (benches), and {"ev": "dialing", t} as a call starts.
 import { chromium } from 'playwright-core';
 import path from 'node:path';
 import readline from 'node:readline';
@@ -80,7 +85,8 @@ if (process.env.SIP_TRACE) await page.evaluate(() => JsSIP.debug.enable('JsSIP:*
 
 const tone = Number(process.env.JSSIP_TONE || 0);
 const pcConfig = process.env.JSSIP_PC_CONFIG ? JSON.parse(process.env.JSSIP_PC_CONFIG) : null;
-await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
+const timeSound = process.env.JSSIP_FIRST_SOUND === '1';
+await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig, timeSound }) => {
   const socket = new JsSIP.WebSocketInterface(wsUrl);
   const ua = new JsSIP.UA({
     sockets: [socket],
@@ -125,7 +131,28 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
       analyser.fftSize = 8192;
       analyser.smoothingTimeConstant = 0; // each reading is about now
       src.connect(analyser);
+      if (timeSound) watchFirstSound(e.track);
     });
+  };
+  // The decoded audio chunk by chunk as the track's sinks get it; the time is
+  // taken as the first chunk that is not silence arrives.
+  const watchFirstSound = (track) => {
+    const reader = new MediaStreamTrackProcessor({ track }).readable.getReader();
+    (async () => {
+      for (;;) {
+        const { value, done } = await reader.read();
+        if (done) return;
+        const t = now();
+        const buf = new Float32Array(value.numberOfFrames);
+        value.copyTo(buf, { planeIndex: 0, format: 'f32-planar' });
+        value.close();
+        if (buf.some((x) => Math.abs(x) > 1e-3)) {
+          window.report({ ev: 'firstSound', t });
+          reader.cancel();
+          return;
+        }
+      }
+    })();
   };
   const heard = () => {
     if (!analyser) return { hz: 0, db: -200 };
@@ -138,6 +165,30 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
   };
   let session = null;
   const live = [];
+  // The audio formats of local offers cut down to one codec.
+  let onlyCodec = null;
+  const keepCodec = (sdp, name) => {
+    const lines = sdp.split('\r\n');
+    const rate = {};
+    const names = {};
+    for (const l of lines) {
+      const m = /^a=rtpmap:(\d+) ([^/]+)\/(\d+)/.exec(l);
+      if (m) { names[m[1]] = m[2].toLowerCase(); rate[m[1]] = m[3]; }
+    }
+    const codecPt = Object.keys(names).find((pt) => names[pt] === name.toLowerCase());
+    if (!codecPt) return sdp;
+    const keep = new Set([codecPt, ...Object.keys(names).filter(
+      (pt) => names[pt] === 'telephone-event' && rate[pt] === rate[codecPt])]);
+    const kept = (l) => {
+      const m = /^a=(rtpmap|fmtp|rtcp-fb):(\d+)/.exec(l);
+      return !m || keep.has(m[2]);
+    };
+    return lines.map((l) => {
+      if (!l.startsWith('m=audio ')) return l;
+      const parts = l.split(' ');
+      return [...parts.slice(0, 3), ...parts.slice(3).filter((pt) => keep.has(pt))].join(' ');
+    }).filter(kept).join('\r\n');
+  };
   let rejectRefers = false;
   const cause = (e) => ({ originator: e && e.originator, cause: e && e.cause,
     code: e && e.message && e.message.status_code });
@@ -154,6 +205,9 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
       from: remote ? request.from.uri.user : null,
       replaces: remote ? request.getHeader('Replaces') || null : null });
     if (s.connection) listen(s.connection);
+    s.on('sdp', (e) => {
+      if (onlyCodec && e.originator === 'local' && e.type === 'offer') e.sdp = keepCodec(e.sdp, onlyCodec);
+    });
     // The call taking over a dialog (INVITE with Replaces) is answered at
     // once, as a phone does.
     if (remote && request.getHeader('Replaces')) setTimeout(() => s.answer(media()), 0);
@@ -194,7 +248,10 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
     const [cmd, ...rest] = line.trim().split(' ');
     const target = (n) => `sip:${n}@127.0.0.1:5071`;
     switch (cmd) {
-      case 'call': ua.call(target(rest[0]), media()); break;
+      case 'call':
+        if (timeSound) window.report({ ev: 'dialing', t: now() });
+        ua.call(target(rest[0]), media());
+        break;
       case 'answer':
         if (session) {
           window.report({ ev: 'answering', t: now(), callId: session._request && session._request.call_id });
@@ -212,6 +269,11 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
       case 'message': ua.sendMessage(target(rest[0]), rest.slice(1).join(' ')); break;
       case 'info': session && session.sendInfo('text/plain', rest.join(' ')); break;
       case 'dtmf': session && session.sendDTMF(rest[0], { transportType: 'INFO' }); break;
+      case 'dtmf2833': session && session.sendDTMF(rest[0], { transportType: 'RFC2833' }); break;
+      case 'stopSending':
+        if (session && session.connection) session.connection.getSenders().forEach((s) => s.replaceTrack(null));
+        break;
+      case 'codecs': onlyCodec = rest[0] === 'all' ? null : rest[0]; break;
       case 'refer': session && session.refer(target(rest[0])); break;
       case 'rejectRefers': rejectRefers = rest[0] === 'on'; break;
       case 'heard': window.report({ ev: 'heard', ...heard() }); break;
@@ -220,7 +282,7 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig }) => {
     }
   };
   ua.start();
-}, { wsUrl, user, password, tone, pcConfig });
+}, { wsUrl, user, password, tone, pcConfig, timeSound });
 
 const rl = readline.createInterface({ input: process.stdin });
 for await (const line of rl) {

@@ -4,9 +4,12 @@
 # tests/peers/sip/run_peer_tests.sh).
 #   kamailio.sh start DIR | stop DIR | restart DIR
 # DIR receives the configuration, the db_text tables, a test CA
-# (DIR/ca.pem, which the tests trust through their CA setting) and the logs.
+# (DIR/ca.pem, which the tests trust through their CA setting), the control
+# socket (DIR/run/kamailio_ctl, for kamcmd) and the logs.
 # KAMAILIO_DEFINES="WITH_BENCH ..." switches on optional parts of the
-# configuration (WITH_BENCH: a time-stamped line per INVITE and answer).
+# configuration (WITH_BENCH: a time-stamped line per INVITE and answer;
+# WITH_APP_TLS: TLS on 5071, where the program dials, and plain WebSocket on
+# 5072, as the local stack runs it).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=${1:?start|stop|restart}
@@ -37,7 +40,8 @@ id(int,auto) username(string) domain(string) password(string) ha1(string,null) h
 4:1004:127.0.0.1:secret1004:::
 5:spychannel:127.0.0.1:secretspychannel:::
 T
-  if [ ! -f "$dir/ca.pem" ]; then
+  # A CA made for an earlier run is used again until it is about to expire.
+  if [ ! -f "$dir/ca.pem" ] || ! openssl x509 -checkend 3600 -noout -in "$dir/server.pem" >/dev/null 2>&1; then
     openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Telvoy Test CA" \
       -keyout "$dir/ca.key" -out "$dir/ca.pem" -addext "basicConstraints=critical,CA:TRUE" \
       -addext "keyUsage=critical,keyCertSign" 2>/dev/null

@@ -4,13 +4,10 @@
 
 #include "platform/sip/fake_sip.h"
 #include "support/event_loop.h"
+#include "support/jssip_peer.h"
 
 #include "platform/sip/sdp.h"
 #include "platform/sip/user_agent.h"
-
-#include <QProcess>
-
-#include <nlohmann/json.hpp>
 
 #include <gtest/gtest.h>
 
@@ -106,72 +103,16 @@ struct Ours {
     void reset() { listener.calls.clear(); listener.sessions.clear(); }
 };
 
-class JsSipPeer {
-public:
-    JsSipPeer(const std::string& user)
-    {
-        QObject::connect(&proc_, &QProcess::readyReadStandardOutput, [this] {
-            while (proc_.canReadLine()) {
-                auto line = proc_.readLine().trimmed().toStdString();
-                auto j = nlohmann::json::parse(line, nullptr, false);
-                if (j.is_object())
-                    events_.push_back(j);
-                if (!env("SIP_TRACE").empty())
-                    fprintf(stderr, "[js] %s\n", line.c_str());
-            }
-        });
-        proc_.setProcessChannelMode(QProcess::SeparateChannels);
-        if (env("SIP_TRACE").empty())
-            proc_.setStandardErrorFile(QProcess::nullDevice());
-        else
-            proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc_.start("node", {QString::fromStdString(env("JSSIP_DRIVER")), "ws://127.0.0.1:5071",
-                             QString::fromStdString(user), QString::fromStdString("secret" + user)});
-    }
-    ~JsSipPeer()
-    {
-        send("quit");
-        if (!proc_.waitForFinished(3000))
-            proc_.kill();
-        proc_.waitForFinished(1000);
-    }
-    void send(const std::string& cmd) { proc_.write((cmd + "\n").c_str()); }
-    // Waits for an event named `ev` (and matching `pred`) after position `from`.
-    std::optional<nlohmann::json> waitFor(const std::string& ev, std::function<bool(const nlohmann::json&)> pred = {},
-                                          std::chrono::milliseconds t = 10s)
-    {
-        std::optional<nlohmann::json> hit;
-        std::size_t at = 0;
-        // The condition may be asked more than once: it must not consume.
-        bool found = tvy::test::spinUntil([&] {
-            for (std::size_t i = seen_; i < events_.size(); ++i)
-                if (events_[i].value("ev", "") == ev && (!pred || pred(events_[i]))) {
-                    at = i;
-                    return true;
-                }
-            return false;
-        }, t);
-        if (found) {
-            hit = events_[at];
-            seen_ = at + 1;
-        }
-        return hit;
-    }
-
-private:
-    QProcess proc_;
-    std::vector<nlohmann::json> events_;
-    std::size_t seen_ = 0;
-};
-
 } // namespace
 
 TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
 {
-    if (env("JSSIP_DRIVER").empty() || !std::filesystem::exists(env("JSSIP_DRIVER")) ||
-        !std::filesystem::exists("/usr/bin/chromium"))
-        GTEST_SKIP() << "JsSIP peer not installed (scripts/setup.d/sip.sh, Debian chromium)";
-    JsSipPeer js("1002");
+    if (auto missing = tvy::test::JsSipPeer::missing(); !missing.empty()) {
+        if (!env("CI").empty())
+            FAIL() << missing;
+        GTEST_SKIP() << missing;
+    }
+    tvy::test::JsSipPeer js("1002");
     ASSERT_TRUE(js.waitFor("registered", {}, 20s)) << "JsSIP did not register";
     Ours ours("1001");
     ASSERT_TRUE(tvy::test::spinUntil([&] { return ours.ua->isRegistered(); }, 5s));

@@ -74,31 +74,14 @@ struct Peer {
     }
     bool hasState(CallState s, std::chrono::milliseconds t = 5s)
     {
-        return tvy::test::spinUntil([&] { for (auto& e : listener.calls) if (e.state == s) return true; return false; }, t);
+        return tvy::test::spinUntil([&] { return listener.count(s) > 0; }, t);
     }
-    int count(CallState s) const
-    {
-        int n = 0;
-        for (auto& e : listener.calls)
-            n += e.state == s;
-        return n;
-    }
-    const CallStateEvent* last(CallState s) const
-    {
-        for (auto it = listener.calls.rbegin(); it != listener.calls.rend(); ++it)
-            if (it->state == s)
-                return &*it;
-        return nullptr;
-    }
+    int count(CallState s) const { return listener.count(s); }
+    const CallStateEvent* last(CallState s) const { return listener.last(s); }
     std::shared_ptr<Session> incoming(std::chrono::milliseconds t = 5s)
     {
         std::shared_ptr<Session> s;
-        tvy::test::spinUntil([&] {
-            for (auto& x : listener.sessions)
-                if (x->direction() == Direction::Incoming && !x->isEnded() && x->state() != CallState::Confirmed)
-                    s = x;
-            return s != nullptr;
-        }, t);
+        tvy::test::spinUntil([&] { return (s = listener.ringing()) != nullptr; }, t);
         return s;
     }
     void reset() { listener.calls.clear(); listener.sessions.clear(); }

@@ -10,16 +10,7 @@ set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../../.." && pwd)
 bin=${1:?binary}; shift
-if [ -z "${TELVOY_IN_NETNS:-}" ]; then
-  if unshare -n true 2>/dev/null; then
-    exec unshare -n env TELVOY_IN_NETNS=1 "$0" "$bin" "$@"
-  elif unshare -rn true 2>/dev/null; then
-    exec unshare -rn env TELVOY_IN_NETNS=1 "$0" "$bin" "$@"
-  fi
-  echo "no network namespaces here: skipped"
-  exit 77
-fi
-ip link set lo up
+source "$root/tests/support/loopback_netns.sh" "$0" "$bin" "$@"
 for tool in kamailio turnserver pulseaudio node /usr/bin/chromium; do
   command -v "$tool" >/dev/null || { echo "missing $tool (scripts/install-deps.sh)"; exit 1; }
 done

@@ -5,8 +5,8 @@
 
 #include "voip_peers.h"
 
-#include "app/app_config.h"
-#include "env/prod_stage.h"
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 
 #include <gtest/gtest.h>
 

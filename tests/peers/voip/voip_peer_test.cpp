@@ -1,6 +1,6 @@
 // The call engine with real peers and no views: an incoming call from a
 // JsSIP page rings, is answered over TURN and talks; two engines call each
-// other; an outgoing call hears ringback, early media and busy; a number
+// other; an outgoing call hears ringback through a 183 and busy; a number
 // dialled while the transport is down goes out once when it is back.
 
 #include "voip_peers.h"
@@ -108,7 +108,7 @@ TEST_F(VoIPPeersTest, TwoEnginesTalkAndTheAnsweringOneEndsTheCall)
     EXPECT_TRUE(sink.quiet());
 }
 
-TEST_F(VoIPPeersTest, OutgoingCallRingsBackOn180StopsOn183AndReportsBusyOn486)
+TEST_F(VoIPPeersTest, OutgoingCallRingsBackThroughA183WithoutMediaAndReportsBusyOn486)
 {
     JsSipPeer& js = page("1002", 880);
     EnginePeer a("1001", 440);
@@ -118,8 +118,10 @@ TEST_F(VoIPPeersTest, OutgoingCallRingsBackOn180StopsOn183AndReportsBusyOn486)
     ASSERT_TRUE(js.waitFor("newSession")); // JsSIP answers 180 by itself
     ASSERT_TRUE(a.onlyCall());
     EXPECT_TRUE(sink.playing()) << "no ringback on 180";
+    // A 183 without SDP brings no early media: the caller keeps hearing ringback.
     js.send("progress 183");
-    EXPECT_TRUE(sink.quiet(3s)) << "the ringback goes on after 183";
+    spinUntil([] { return false; }, 500ms);
+    EXPECT_TRUE(sink.playing()) << "the ringback stopped on a 183 without early media";
 
     js.send("reject 486");
     // The busy call leaves the table at once; the call screen keeps it.

@@ -7,15 +7,16 @@
 // the ringtone and call sounds play on the private PulseAudio's default null
 // sink, whose monitor tells whether anything plays.
 
-#include "bloc/voip/sip_ua_gateway.h"
+#include "main/voip/sip_ua_gateway.h"
 #include "bloc/voip/voip_bloc.h"
-#include "bloc/voip/voip_hook_adapters.h"
+#include "main/voip/voip_hook_adapters.h"
 #include "platform/sip/transport.h"
 #include "platform/webrtc/engine.h"
+#include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
-#include "services/sip/sip_ua_repository.h"
 #include "services/sip/webrtc_media_handler.h"
 #include "support/event_loop.h"
+#include "support/jssip_peer.h"
 
 #include "../../bloc/voip/voip_fakes.h"
 #include "../../platform/webrtc/goertzel.h"
@@ -23,7 +24,6 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
-#include <QProcess>
 #include <QTcpServer>
 #include <QTcpSocket>
 
@@ -89,8 +89,8 @@ public:
     std::optional<SipSettingsInfo> settings() override
     {
         SipSettingsInfo s;
-        s.userStunServer = "stun:127.0.0.1:3478";
-        s.useTurn = true;
+        s.userStunServer = stunServer;
+        s.useTurn = useTurn;
         s.turnMode = turnMode;
         return s;
     }
@@ -98,6 +98,9 @@ public:
     bool sipLogs() override { return !env("SIP_TRACE").empty(); }
     std::string userAgentText() override { return "Telvoy peers"; }
 
+    // Read when the agent starts (the STUN server) and at each call (TURN).
+    std::string stunServer = "stun:127.0.0.1:3478";
+    bool useTurn = true;
     TurnMode turnMode = TurnMode::relay;
 
 private:
@@ -172,9 +175,15 @@ public:
 class EnginePeer {
 public:
     // `sip`: the agent's number (1001-1004); `toneHz`: its microphone;
-    // `relay`: its WebSocket goes through a cuttable relay.
-    EnginePeer(const std::string& sip, int toneHz, bool relay = false) : sip_(sip), data(sip), tone_(toneHz)
+    // `relay`: its WebSocket goes through a cuttable relay; `monitor`: the
+    // call-quality monitor the engine hands its established calls to;
+    // `setUp`: changes the stored settings before the agent starts.
+    EnginePeer(const std::string& sip, int toneHz, bool relay = false, VoIPAudioMonitor* monitor = nullptr,
+               const std::function<void(PeerSipData&)>& setUp = {})
+        : sip_(sip), data(sip), tone_(toneHz)
     {
+        if (setUp)
+            setUp(data);
         if (relay)
             relay_ = std::make_unique<CuttableRelay>(5071);
         webrtc::MediaSessionConfig base;
@@ -185,7 +194,11 @@ public:
                 configs.push_back(config);
                 auto session = webrtc::Engine::instance().createSession(std::move(config));
                 if (session) {
-                    session->onPlayout = [this](const std::vector<std::int16_t>& pcm) { heard.add(pcm); };
+                    session->onPlayout = [this](const std::vector<std::int16_t>& pcm) {
+                        heard.add(pcm);
+                        if (onHeard)
+                            onHeard(pcm);
+                    };
                     session->onDtmf = [this](const webrtc::ReceivedDtmf& d) { dtmf += d.tone; };
                 }
                 return session;
@@ -209,6 +222,7 @@ public:
                                                .settings = settings,
                                                .telephony = telephony,
                                                .notifier = notifier,
+                                               .audioMonitor = monitor,
                                                .sipCalls = sipCalls.get()});
     }
     ~EnginePeer()
@@ -268,107 +282,11 @@ public:
     ToneProbe heard;
     // Key tones received as RFC 4733 events, in order.
     std::string dtmf;
+    // Also given each block of received audio as it reaches the output.
+    std::function<void(const std::vector<std::int16_t>&)> onHeard;
 
 private:
     int tone_;
-};
-
-// A JsSIP page in Chromium (tests/peers/jssip/driver.mjs).
-class JsSipPeer {
-public:
-    explicit JsSipPeer(const std::string& user, int toneHz = 0, const std::string& pcConfig = {})
-    {
-        QObject::connect(&proc_, &QProcess::readyReadStandardOutput, [this] {
-            while (proc_.canReadLine()) {
-                auto line = proc_.readLine().trimmed().toStdString();
-                auto j = nlohmann::json::parse(line, nullptr, false);
-                if (j.is_object())
-                    events_.push_back(j);
-                if (!env("SIP_TRACE").empty())
-                    fprintf(stderr, "[js %s] %s\n", user_.c_str(), line.c_str());
-            }
-        });
-        user_ = user;
-        auto e = QProcessEnvironment::systemEnvironment();
-        if (toneHz)
-            e.insert("JSSIP_TONE", QString::number(toneHz));
-        if (!pcConfig.empty())
-            e.insert("JSSIP_PC_CONFIG", QString::fromStdString(pcConfig));
-        proc_.setProcessEnvironment(e);
-        if (env("SIP_TRACE").empty())
-            proc_.setStandardErrorFile(QProcess::nullDevice());
-        else
-            proc_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        proc_.start("node", {QString::fromStdString(env("JSSIP_DRIVER")), "ws://127.0.0.1:5071",
-                             QString::fromStdString(user), QString::fromStdString("secret" + user)});
-    }
-    ~JsSipPeer()
-    {
-        send("quit");
-        if (!proc_.waitForFinished(3000))
-            proc_.kill();
-        proc_.waitForFinished(1000);
-    }
-    void send(const std::string& cmd) { proc_.write((cmd + "\n").c_str()); }
-    // The next event named `ev` (and matching `pred`) after the last one taken.
-    std::optional<nlohmann::json> waitFor(const std::string& ev, std::function<bool(const nlohmann::json&)> pred = {},
-                                          std::chrono::milliseconds t = 10s)
-    {
-        std::size_t at = 0;
-        bool found = spinUntil([&] {
-            for (std::size_t i = seen_; i < events_.size(); ++i)
-                if (events_[i].value("ev", "") == ev && (!pred || pred(events_[i]))) {
-                    at = i;
-                    return true;
-                }
-            return false;
-        }, t);
-        if (!found)
-            return std::nullopt;
-        seen_ = at + 1;
-        return events_[at];
-    }
-    // Later waits look only at events still to come.
-    void skipPast() { seen_ = events_.size(); }
-    // Whether an event named `ev` came at all, taken or not.
-    int count(const std::string& ev) const
-    {
-        int n = 0;
-        for (const auto& e : events_)
-            n += e.value("ev", "") == ev;
-        return n;
-    }
-    // The far side's audio has its strongest component near `hz`.
-    bool hears(double hz, std::chrono::milliseconds t = 10s)
-    {
-        const auto until = std::chrono::steady_clock::now() + t;
-        while (std::chrono::steady_clock::now() < until) {
-            send("heard");
-            auto h = waitFor("heard", {}, 2s);
-            if (h && std::abs((*h)["hz"].get<double>() - hz) < 15 && (*h)["db"].get<double>() > -70)
-                return true;
-            spinUntil([] { return false; }, 200ms);
-        }
-        return false;
-    }
-    bool silent(std::chrono::milliseconds t = 5s)
-    {
-        const auto until = std::chrono::steady_clock::now() + t;
-        while (std::chrono::steady_clock::now() < until) {
-            send("heard");
-            auto h = waitFor("heard", {}, 2s);
-            if (h && (*h)["db"].get<double>() < -90)
-                return true;
-            spinUntil([] { return false; }, 200ms);
-        }
-        return false;
-    }
-
-private:
-    QProcess proc_;
-    std::string user_;
-    std::vector<nlohmann::json> events_;
-    std::size_t seen_ = 0;
 };
 
 // The JsSIP pages of a test suite, each started once (a browser takes seconds
@@ -388,7 +306,11 @@ inline JsSipPeer& suitePage(const std::string& user, int toneHz, const std::stri
         EXPECT_TRUE(p->waitFor("registered", {}, 30s)) << "JsSIP " << user << " did not register";
     }
     p->send(reset);
+    // The page takes commands in order: once it answered this one, the reset
+    // is done and cannot hang up the next call of the test.
     p->skipPast();
+    p->send("sessions");
+    EXPECT_TRUE(p->waitFor("sessions", {}, 10s)) << "JsSIP " << user << " did not take its reset";
     return *p;
 }
 

@@ -1,3 +1,4 @@
+#include "platform/async/awaitables.h"
 #include "platform/async/cancelable_operation.h"
 #include "support/event_loop.h"
 

@@ -54,4 +54,18 @@ TEST(RealClockTest, SingleShotAndCancel)
     EXPECT_EQ(fired, 1);
 }
 
+TEST(RealClockTest, IntervalsBeyondWhatAQtTimerCountsDoNotWrap)
+{
+    // 25 days and 2**32 - 1 seconds: as int milliseconds both would wrap to
+    // a negative interval, that is, fire at once.
+    tvy::RealClock c;
+    int fired = 0;
+    auto days = c.startTimer(std::chrono::hours(24 * 25), false, [&] { ++fired; });
+    auto huge = c.startTimer(std::chrono::seconds(4294967295LL), true, [&] { ++fired; });
+    tvy::test::spinUntil([] { return false; }, 20ms);
+    EXPECT_EQ(fired, 0);
+    c.cancelTimer(days);
+    c.cancelTimer(huge);
+}
+
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using namespace std::chrono_literals;
@@ -126,6 +127,50 @@ TEST_F(TaskTest, StopTokenCancelsAfterTheNextAwaitAndReachesChildren)
     EXPECT_EQ(trace, std::vector<std::string>{"before"});
     EXPECT_EQ(clock.pendingTimers(), 0u);
     EXPECT_FALSE(tvy::currentStopToken().stop_possible()); // nothing stale is left behind
+}
+
+// A handler's `catch (const std::exception&)` is for failures: a cancellation
+// passes it and ends the handler, it is not taken for an error and carried on.
+TEST_F(TaskTest, CancelledPassesThroughACatchOfStandardExceptions)
+{
+    std::stop_source stop;
+    std::vector<std::string> trace;
+    auto t = tvy::withStopToken(stop.get_token(), [&] {
+        return [](std::vector<std::string>& tr) -> Task<void> {
+            try {
+                co_await tvy::delay(1000ms);
+                tr.push_back("resumed");
+            } catch (const std::exception& e) {
+                tr.push_back(std::string("caught as a failure: ") + e.what());
+            }
+            tr.push_back("carried on");
+        }(trace);
+    });
+    stop.request_stop();
+    clock.runDue();
+    ASSERT_TRUE(t.isDone());
+    EXPECT_THROW(t.result(), tvy::Cancelled);
+    EXPECT_TRUE(trace.empty());
+    static_assert(!std::is_base_of_v<std::exception, tvy::Cancelled>);
+}
+
+// Awaiting a Task that holds no coroutine fails with a clear error instead of
+// reading a null frame.
+TEST_F(TaskTest, AwaitingAnEmptyTaskFailsLoudly)
+{
+    auto awaitIt = [](Task<int>& inner) -> Task<int> { co_return co_await inner; };
+    Task<int> empty;
+    auto viaDefault = awaitIt(empty);
+    ASSERT_TRUE(viaDefault.isDone());
+    EXPECT_THROW(viaDefault.result(), tvy::EmptyTaskError);
+
+    Task<int> source = valueAfter(1, 1ms);
+    Task<int> taken = std::move(source);
+    auto viaMovedFrom = awaitIt(source);
+    EXPECT_THROW(viaMovedFrom.result(), tvy::EmptyTaskError);
+    EXPECT_THROW(empty.result(), tvy::EmptyTaskError);
+    clock.advance(1ms);
+    EXPECT_EQ(taken.result(), 1);
 }
 
 TEST_F(TaskTest, EverySiblingInheritsTheTokenAcrossSuspensions)

@@ -3,6 +3,7 @@
 // Fakes under the SIP user agent: a transport that records what was sent and
 // lets the test play the server, and media that answers at once.
 
+#include "platform/async/clock.h"
 #include "platform/sip/media_handler.h"
 #include "platform/sip/message.h"
 #include "platform/sip/transport.h"
@@ -10,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <stdexcept>
 
@@ -22,16 +24,24 @@ public:
         bool connected = false;
         int opens = 0;
         std::deque<Message> sent;
+        // Closes as a real WebSocket does: the close is told on a later turn.
+        bool asyncClose = false;
     };
     explicit FakeTransport(std::shared_ptr<Shared> s) : s_(std::move(s)) {}
     void setCallbacks(Callbacks cb) override { s_->cb = std::move(cb); }
     void open() override { ++s_->opens; if (s_->cb.connecting) s_->cb.connecting(); }
     void close() override
     {
-        if (s_->connected) {
-            s_->connected = false;
-            if (s_->cb.disconnected)
-                s_->cb.disconnected(1000, "close by user");
+        if (!s_->connected)
+            return;
+        s_->connected = false;
+        if (s_->asyncClose) {
+            clock().startTimer(Millis{0}, false, [s = s_] {
+                if (s->cb.disconnected)
+                    s->cb.disconnected(1000, "close by user");
+            });
+        } else if (s_->cb.disconnected) {
+            s_->cb.disconnected(1000, "close by user");
         }
     }
     bool isConnected() const override { return s_->connected; }
@@ -122,17 +132,29 @@ class FakeMedia final : public MediaHandler {
 public:
     struct Log {
         std::vector<std::string> remote;
-        int offers = 0, answers = 0;
+        int offers = 0, answers = 0, restarts = 0;
         bool held = false, muted = false, closed = false;
         std::string dtmf;
+        // The media can restart ICE.
+        bool canRestart = false;
+        // The handler made last, while it lives.
+        FakeMedia* last = nullptr;
     };
-    explicit FakeMedia(std::shared_ptr<Log> log) : log_(std::move(log)) {}
+    explicit FakeMedia(std::shared_ptr<Log> log) : log_(std::move(log)) { log_->last = this; }
+    ~FakeMedia() override
+    {
+        if (log_->last == this)
+            log_->last = nullptr;
+    }
     static std::string sdp(const char* who)
     {
         return std::string("v=0\r\no=- 1 1 IN IP4 127.0.0.1\r\ns=") + who +
-               "\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=rtpmap:111 opus/48000/2\r\na=sendrecv\r\n";
+               "\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\na=fingerprint:sha-256 AB:CD\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\n"
+               "a=ice-ufrag:fake\r\na=ice-pwd:fakefakefakefakefakefake\r\na=rtpmap:111 opus/48000/2\r\na=sendrecv\r\n";
     }
     Task<std::string> createOffer() override { ++log_->offers; co_return sdp("offer"); }
+    bool canRestartIce() const override { return log_->canRestart; }
+    Task<std::string> createIceRestartOffer() override { ++log_->restarts; co_return sdp("restart"); }
     Task<std::string> createAnswer() override { ++log_->answers; co_return sdp("answer"); }
     Task<void> setRemoteDescription(SdpType, std::string s) override
     {
@@ -174,6 +196,26 @@ struct RecordingListener : Listener {
     {
         refers.push_back(r);
         return acceptRefer;
+    }
+    int count(CallState s) const
+    {
+        return int(std::count_if(calls.begin(), calls.end(), [s](const CallStateEvent& e) { return e.state == s; }));
+    }
+    // The latest report of a state, or null.
+    const CallStateEvent* last(CallState s) const
+    {
+        for (auto it = calls.rbegin(); it != calls.rend(); ++it)
+            if (it->state == s)
+                return &*it;
+        return nullptr;
+    }
+    // The latest incoming session that still rings, or null.
+    std::shared_ptr<Session> ringing() const
+    {
+        for (auto it = sessions.rbegin(); it != sessions.rend(); ++it)
+            if ((*it)->direction() == Direction::Incoming && !(*it)->isEnded() && !(*it)->isEstablished())
+                return *it;
+        return nullptr;
     }
     std::vector<CallState> states() const
     {

@@ -148,9 +148,9 @@ std::vector<Malformed> malformedCases()
     return {
         {"empty", "", 400},
         {"oversize", invite("", big), 413},
-        {"folded header", invite("Subject: first\n second line\n"), 400},
+        {"folded first line", crlf("OPTIONS sip:b@x SIP/2.0\n continued\nVia: SIP/2.0/WS h;branch=z9hG4bK1\n\n"), 400},
+        {"folded line too long", invite("Subject: " + std::string(5000, 'a') + "\n " + std::string(5000, 'b') + "\n"), 400},
         {"content-length larger than body", invite("", kSdp, "999"), 400},
-        {"content-length smaller than body", invite("", kSdp, "3"), 400},
         {"content-length not a number", invite("", kSdp, "12abc"), 400},
         {"content-length negative", invite("", kSdp, "-1"), 400},
         {"duplicate Call-ID", invite("Call-ID: other\n"), 400},
@@ -162,7 +162,8 @@ std::vector<Malformed> malformedCases()
         {"control char in value", invite("Subject: a\x01" "b\n"), 400},
         {"bare LF line endings", "INVITE sip:b@x SIP/2.0\nVia: SIP/2.0/WS h;branch=z9hG4bK1\n\n", 400},
         {"no end of headers", crlf("OPTIONS sip:b@x SIP/2.0\nVia: SIP/2.0/WS h;branch=z9hG4bK1\n"), 400},
-        {"bad version", crlf("OPTIONS sip:b@x SIP/3.0\n\n"), 400},
+        {"not SIP", crlf("OPTIONS sip:b@x HTTP/1.1\n\n"), 400},
+        {"other SIP version", crlf("OPTIONS sip:b@x SIP/3.0\n\n"), 505},
         {"bad status code", crlf("SIP/2.0 99 Low\n\n"), 400},
         {"status code too large", crlf("SIP/2.0 700 Weird\n\n"), 400},
         {"method with space", crlf("INV ITE sip:b@x SIP/2.0\n\n"), 400},
@@ -188,51 +189,99 @@ INSTANTIATE_TEST_SUITE_P(Table, SipMalformed, ::testing::ValuesIn(malformedCases
 
 TEST(SipMessage, MalformedRequestKeepsWhatIdentifiesItsTransaction)
 {
-    auto r = parse(invite("Call-ID: dup\n"));
-    ASSERT_FALSE(r.ok());
-    EXPECT_TRUE(r.partial.isRequest);
-    EXPECT_EQ(r.partial.method, "INVITE");
-    EXPECT_TRUE(r.partial.header("Via"));
-    EXPECT_TRUE(r.partial.header("CSeq"));
+    for (const std::string& text : {invite("Call-ID: dup\n"), [] {
+             std::string v = invite();
+             v.replace(v.find("SIP/2.0\r\n"), 7, "SIP/2.1");
+             return v;
+         }()}) {
+        auto r = parse(text);
+        ASSERT_FALSE(r.ok());
+        EXPECT_TRUE(r.partial.isRequest);
+        EXPECT_EQ(r.partial.method, "INVITE");
+        EXPECT_TRUE(r.partial.header("Via"));
+        EXPECT_TRUE(r.partial.header("CSeq"));
+    }
 }
 
-TEST(SipDigest, MatchesTheRfc2617Vector)
+TEST(SipMessage, FoldedHeadersAreOneLineAndBytesPastTheBodyAreCut)
 {
-    // RFC 2617 section 3.5 (qop=auth), which uses the same MD5 construction.
-    EXPECT_EQ(digestResponse("Mufasa", "testrealm@host.com", "Circle Of Life", "GET", "/dir/index.html",
-                             "dcd98b7102dd2f0e8b11d0f600bfb0c093", "auth", "00000001", "0a4f113b"),
+    // RFC 3261 7.3.1: a line starting with white space continues the header.
+    auto r = parse(invite("Subject: first\n \t second\n\tthird\nX-Empty:\n  tail\n"));
+    ASSERT_TRUE(r.ok()) << r.error;
+    EXPECT_EQ(r.message->headerOr("Subject"), "first second third");
+    EXPECT_EQ(r.message->headerOr("X-Empty"), "tail");
+    EXPECT_EQ(r.message->headerOr("Call-ID"), "a84b4c76e66710");
+    auto again = parse(r.message->serialize());
+    ASSERT_TRUE(again.ok()) << again.error;
+    EXPECT_EQ(again.message->headerOr("Subject"), "first second third");
+
+    // One message per frame: what follows the announced body is not another
+    // message and goes; a body shorter than announced is refused (table above).
+    auto cut = parse(invite("", kSdp + "trailing junk", std::to_string(kSdp.size())));
+    ASSERT_TRUE(cut.ok()) << cut.error;
+    EXPECT_EQ(cut.message->body, kSdp);
+    EXPECT_EQ(parse(cut.message->serialize()).message->body, kSdp);
+}
+
+TEST(SipMessage, UnescapesUriParts)
+{
+    EXPECT_EQ(unescape("%2B7900%20x"), "+7900 x");
+    EXPECT_EQ(unescape("%2b%4A"), "+J");
+    EXPECT_EQ(unescape("100%"), "100%");
+    EXPECT_EQ(unescape("%zz%4"), "%zz%4");
+}
+
+TEST(SipDigest, MatchesKnownVectors)
+{
+    // RFC 2617 section 3.5 (MD5, qop=auth).
+    EXPECT_EQ(digestResponse(DigestAlgorithm::Md5, "Mufasa", "testrealm@host.com", "Circle Of Life", "GET",
+                             "/dir/index.html", "dcd98b7102dd2f0e8b11d0f600bfb0c093", "auth", "00000001", "0a4f113b"),
               "6629fae49393a05397450978507c4ef1");
+    // SHA-256 without qop (as RFC 7616 builds it).
+    EXPECT_EQ(digestResponse(DigestAlgorithm::Sha256, "testuser", "testrealm", "testpass", "GET", "/2061",
+                             "1053604145", "", "", ""),
+              "9dc55255f1a2537b838311674b621d45346b862a81631bb20e4ce356ef25062d");
 }
 
-TEST(SipDigest, AnswersChallengesAndRefusesUnsupportedOnes)
+TEST(SipDigest, ChoosesTheStrongestSupportedChallengeAndAnswersIt)
 {
-    auto make = [](int status, const std::string& challenge) {
+    auto make = [](int status, std::vector<std::string> challenges) {
         Message m;
         m.isRequest = false;
         m.status = status;
-        m.addHeader(status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate", challenge);
+        for (auto& c : challenges)
+            m.addHeader(status == 407 ? "Proxy-Authenticate" : "WWW-Authenticate", c);
         return m;
     };
     DigestCredentials cred{"alice", "secret"};
-    auto a = answerChallenge(make(401, "Digest realm=\"r\", nonce=\"n1\", qop=\"auth\", opaque=\"o\""), cred,
-                             "REGISTER", "sip:r", 1, "cn");
-    ASSERT_TRUE(a);
-    EXPECT_EQ(a->headerName, "Authorization");
-    EXPECT_NE(a->headerValue.find("qop=auth, nc=00000001, cnonce=\"cn\""), std::string::npos);
-    EXPECT_NE(a->headerValue.find("opaque=\"o\""), std::string::npos);
-    EXPECT_NE(a->headerValue.find(digestResponse("alice", "r", "secret", "REGISTER", "sip:r", "n1", "auth",
-                                                 "00000001", "cn")),
+    // RFC 8760: MD5 and SHA-256 offered; SHA-256 is taken.
+    auto both = supportedChallenges(make(401, {"Digest realm=\"r\", nonce=\"n1\", qop=\"auth\", algorithm=MD5",
+                                               "Digest realm=\"r\", nonce=\"n2\", qop=\"auth\", algorithm=SHA-256",
+                                               "Digest realm=\"r\", nonce=\"n3\", algorithm=SHA-512-256"}));
+    ASSERT_EQ(both.size(), 2u);
+    EXPECT_EQ(both[0].algorithm, DigestAlgorithm::Sha256);
+    EXPECT_EQ(both[0].nonce, "n2");
+    auto a = answerChallenge(both[0], cred, "REGISTER", "sip:r", 1, "cn");
+    EXPECT_EQ(a.headerName, "Authorization");
+    EXPECT_NE(a.headerValue.find("algorithm=SHA-256"), std::string::npos);
+    EXPECT_NE(a.headerValue.find("qop=auth, nc=00000001, cnonce=\"cn\""), std::string::npos);
+    EXPECT_NE(a.headerValue.find(digestResponse(DigestAlgorithm::Sha256, "alice", "r", "secret", "REGISTER", "sip:r",
+                                                "n2", "auth", "00000001", "cn")),
               std::string::npos);
 
-    auto p = answerChallenge(make(407, "Digest realm=\"r\", nonce=\"n2\""), cred, "INVITE", "sip:b@r", 1, "cn");
-    ASSERT_TRUE(p);
-    EXPECT_EQ(p->headerName, "Proxy-Authorization");
-    EXPECT_EQ(p->headerValue.find("qop"), std::string::npos);
+    auto p = supportedChallenges(make(407, {"Digest realm=\"r\", nonce=\"n2\", opaque=\"o\", stale=TRUE"}));
+    ASSERT_EQ(p.size(), 1u);
+    EXPECT_TRUE(p[0].proxy && p[0].stale && !p[0].qopAuth);
+    auto pa = answerChallenge(p[0], cred, "INVITE", "sip:b@r", 1, "cn");
+    EXPECT_EQ(pa.headerName, "Proxy-Authorization");
+    EXPECT_EQ(pa.headerValue.find("qop"), std::string::npos);
+    EXPECT_NE(pa.headerValue.find("opaque=\"o\""), std::string::npos);
 
-    EXPECT_FALSE(answerChallenge(make(401, "Digest realm=\"r\", nonce=\"n\", algorithm=SHA-256"), cred, "R", "u", 1, "c"));
-    EXPECT_FALSE(answerChallenge(make(401, "Digest realm=\"r\", nonce=\"n\", qop=\"auth-int\""), cred, "R", "u", 1, "c"));
-    EXPECT_FALSE(answerChallenge(make(401, "Basic realm=\"r\""), cred, "R", "u", 1, "c"));
-    EXPECT_FALSE(answerChallenge(make(401, "Digest realm=\"r\""), cred, "R", "u", 1, "c"));
+    // Nothing we can answer.
+    EXPECT_TRUE(supportedChallenges(make(401, {"Digest realm=\"r\", nonce=\"n\", qop=\"auth-int\"",
+                                               "Digest realm=\"r\", nonce=\"n\", algorithm=MD5-sess",
+                                               "Basic realm=\"r\"", "Digest realm=\"r\""}))
+                    .empty());
 }
 
 TEST(SipSdp, HoldDirections)

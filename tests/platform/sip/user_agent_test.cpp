@@ -1,7 +1,4 @@
-#include "fake_sip.h"
-
-#include "platform/async/clock.h"
-#include "platform/sip/sdp.h"
+#include "user_agent_fixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,130 +6,6 @@ using namespace tvy;
 using namespace tvy::sip;
 using namespace tvy::sip::test;
 using namespace std::chrono_literals;
-
-namespace {
-
-class UserAgentTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        setClock(&clock_);
-        ua_ = std::make_unique<UserAgent>(std::make_unique<FakeTransport>(server_.s),
-                                          [log = media_](const CallOptions& o) {
-                                              lastOptions() = o;
-                                              return std::make_unique<FakeMedia>(log);
-                                          });
-        ua_->addListener(&listener_);
-    }
-    void TearDown() override
-    {
-        ua_.reset();
-        setClock(nullptr);
-    }
-    static CallOptions& lastOptions()
-    {
-        static CallOptions o;
-        return o;
-    }
-
-    UaSettings settings(bool reg = false)
-    {
-        UaSettings s;
-        s.uri = "sip:1001@pbx.test:5071";
-        s.password = "secret";
-        s.displayName = "1001";
-        s.authorizationUser = "1001";
-        s.userAgent = "Telvoy test";
-        s.registerOnStart = reg;
-        s.registerContactParams = {{"transport", "ws"}, {"port", "5071"}};
-        if (getenv("SIP_TRACE"))
-            s.traffic = [](const char* d, const std::string& t) { fprintf(stderr, "%s: %s\n", d, t.c_str()); };
-        return s;
-    }
-
-    void startConnected(bool reg = false)
-    {
-        ua_->start(settings(reg));
-        server_.connect();
-    }
-
-    // Registers with one digest challenge; leaves the server idle.
-    void registerWithChallenge()
-    {
-        Message r1 = server_.nextRequest("REGISTER");
-        server_.deliver(Server::reply(r1, 401, "Unauthorized", "srv",
-                                      {{"WWW-Authenticate", "Digest realm=\"pbx.test\", nonce=\"n1\", qop=\"auth\""}}));
-        Message r2 = server_.nextRequest("REGISTER");
-        EXPECT_NE(r2.headerOr("Authorization").find("username=\"1001\""), std::string::npos);
-        EXPECT_EQ(parseCSeq(r2.headerOr("CSeq"))->number, parseCSeq(r1.headerOr("CSeq"))->number + 1);
-        EXPECT_EQ(r2.headerOr("Call-ID"), r1.headerOr("Call-ID"));
-        server_.deliver(Server::reply(r2, 200, "OK", "srv",
-                                      {{"Contact", "<sip:1001@pbx.test:5071;transport=ws;port=5071>;expires=600"}}));
-    }
-
-    // An established outgoing call; returns the INVITE.
-    Message establishOutgoing(std::shared_ptr<Session>& s, std::vector<std::pair<std::string, std::string>> extra = {})
-    {
-        s = ua_->call("2002");
-        EXPECT_TRUE(s);
-        Message inv = server_.nextRequest("INVITE");
-        server_.deliver(Server::reply(inv, 180, "Ringing", "b1"));
-        extra.push_back({"Contact", "<sip:2002@10.0.0.2;transport=ws>"});
-        extra.push_back({"Record-Route", "<sip:pbx.test;transport=ws;lr>"});
-        server_.deliver(Server::reply(inv, 200, "OK", "b1", extra, FakeMedia::sdp("bob")));
-        Message ack = server_.nextRequest("ACK");
-        EXPECT_EQ(ack.uri, "sip:2002@10.0.0.2;transport=ws");
-        EXPECT_EQ(ack.headerOr("Route"), "<sip:pbx.test;transport=ws;lr>");
-        EXPECT_EQ(parseCSeq(ack.headerOr("CSeq"))->number, parseCSeq(inv.headerOr("CSeq"))->number);
-        return inv;
-    }
-
-    Message incomingInvite(const std::string& callId, std::vector<std::pair<std::string, std::string>> extra = {})
-    {
-        Message m;
-        m.method = "INVITE";
-        m.uri = "sip:1001@10.0.0.1;transport=ws";
-        m.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bK" + callId);
-        m.addHeader("From", "\"Caller\" <sip:3003@pbx.test>;tag=c1");
-        m.addHeader("To", "<sip:1001@pbx.test>");
-        m.addHeader("Call-ID", callId);
-        m.addHeader("CSeq", "10 INVITE");
-        m.addHeader("Contact", "<sip:3003@10.0.0.3;transport=ws>");
-        m.addHeader("Record-Route", "<sip:pbx.test;lr>");
-        for (auto& [k, v] : extra)
-            m.addHeader(k, v);
-        m.addHeader("Content-Type", "application/sdp");
-        m.body = FakeMedia::sdp("caller");
-        return m;
-    }
-
-    Message inDialog(const std::string& method, const Message& invite, const std::string& ourTag, int cseq,
-                     const std::string& body = "")
-    {
-        Message m;
-        m.method = method;
-        m.uri = "sip:1001@10.0.0.1;transport=ws";
-        m.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKin" + std::to_string(cseq));
-        m.addHeader("From", invite.headerOr("From"));
-        m.addHeader("To", invite.headerOr("To") + ";tag=" + ourTag);
-        m.addHeader("Call-ID", invite.headerOr("Call-ID"));
-        m.addHeader("CSeq", std::to_string(cseq) + " " + method);
-        m.addHeader("Contact", "<sip:3003@10.0.0.3;transport=ws>");
-        if (!body.empty()) {
-            m.addHeader("Content-Type", method == "INFO" ? "application/dtmf-relay" : "application/sdp");
-            m.body = body;
-        }
-        return m;
-    }
-
-    FakeClock clock_;
-    Server server_;
-    std::shared_ptr<FakeMedia::Log> media_ = std::make_shared<FakeMedia::Log>();
-    RecordingListener listener_;
-    std::unique_ptr<UserAgent> ua_;
-};
-
-} // namespace
 
 TEST_F(UserAgentTest, RegistersWithDigestRefreshesAndRecoversAfterTransportLoss)
 {
@@ -296,15 +169,7 @@ TEST_F(UserAgentTest, OutgoingCallHoldUnholdAndRemoteBye)
     EXPECT_EQ(listener_.calls.back().state, CallState::Muted);
 
     // The remote side hangs up.
-    Message bye;
-    bye.method = "BYE";
-    bye.uri = "sip:1001@pbx.test;transport=ws";
-    bye.addHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKbye");
-    bye.addHeader("From", "<sip:2002@pbx.test>;tag=b1");
-    bye.addHeader("To", "<sip:1001@pbx.test>;tag=" + s->localTag());
-    bye.addHeader("Call-ID", s->callId());
-    bye.addHeader("CSeq", "5 BYE");
-    server_.deliver(bye);
+    server_.deliver(farRequest("BYE", *s, 5));
     server_.nextResponse(200);
     EXPECT_EQ(listener_.calls.back().state, CallState::Ended);
     EXPECT_EQ(listener_.calls.back().originator, Originator::Remote);
@@ -474,11 +339,24 @@ TEST_F(UserAgentTest, OutOfDialogRequestsAndMalformedInput)
     server_.deliver(Server::reply(out, 202, "Accepted", "m"));
     EXPECT_EQ(listener_.messages.back().reason, "202");
 
-    // A malformed request that still names its transaction gets a 400.
+    // A malformed request that still names its transaction gets a 400; one
+    // of another SIP version a 505.
     std::string dup = opt.serialize();
     dup.insert(dup.find("Content-Length"), "Call-ID: second\r\n");
     server_.deliverRaw(dup);
     EXPECT_EQ(server_.nextResponse(400).reason, "Duplicate Call-ID");
+    std::string v3 = opt.serialize();
+    v3.replace(v3.find("SIP/2.0\r\n"), 7, "SIP/3.0");
+    server_.deliverRaw(v3);
+    server_.nextResponse(505);
+    // Calls for another user are not ours; the user part is compared unescaped.
+    for (const char* uri : {"sip:2002@10.0.0.1;transport=ws", "sip:%31001@10.0.0.1;transport=ws"}) {
+        Message inv = incomingInvite(uri[4] == '2' ? "not-ours" : "escaped");
+        inv.uri = uri;
+        server_.deliver(inv);
+        EXPECT_EQ(server_.next().status, uri[4] == '2' ? 404 : 100) << uri;
+        server_.s->sent.clear();
+    }
     // Junk and stray responses are dropped.
     server_.deliverRaw(std::string("\x16\x03\x01\x00\xff garbage", 14));
     server_.deliverRaw("SIP/2.0 200 OK\r\nVia: SIP/2.0/WS other.invalid;branch=z9hG4bKx\r\nFrom: <sip:a@b>;tag=1\r\n"
@@ -505,21 +383,16 @@ TEST_F(UserAgentTest, ReferWithReplacesReportsProgressAndIncomingReferIsNotified
     sub->trying = [&](int st, const std::string&) { events.push_back("trying"); };
     sub->progress = [&](int st, const std::string&) { events.push_back("progress " + std::to_string(st)); };
     sub->accepted = [&](int st, const std::string&) { events.push_back("accepted"); };
+    sub->failed = [&](const Cause& c) { events.push_back("failed " + std::to_string(c.statusCode)); };
     Message refer = server_.nextRequest("REFER");
     EXPECT_EQ(refer.headerOr("Refer-To"), "<sip:3003@pbx.test:5071?Replaces=call-b%3Bto-tag%3Dtheir%3Bfrom-tag%3Dours>");
     EXPECT_EQ(refer.headerOr("Referred-By"), "<sip:2002@pbx.test>");
     server_.deliver(Server::reply(refer, 202, "Accepted"));
     std::string seq = std::to_string(parseCSeq(refer.headerOr("CSeq"))->number);
     int notifySeq = 20;
-    for (const char* frag : {"SIP/2.0 100 Trying", "SIP/2.0 180 Ringing", "SIP/2.0 200 OK"}) {
-        Message n;
-        n.method = "NOTIFY";
-        n.uri = "sip:1001@pbx.test";
-        n.addHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKn" + std::to_string(notifySeq));
-        n.addHeader("From", "<sip:2002@pbx.test>;tag=b1");
-        n.addHeader("To", "<sip:1001@pbx.test>;tag=" + s->localTag());
-        n.addHeader("Call-ID", s->callId());
-        n.addHeader("CSeq", std::to_string(++notifySeq) + " NOTIFY");
+    // The final NOTIFY ends the subscription: a later one reports nothing.
+    for (const char* frag : {"SIP/2.0 100 Trying", "SIP/2.0 180 Ringing", "SIP/2.0 200 OK", "SIP/2.0 503 Gone"}) {
+        Message n = farRequest("NOTIFY", *s, ++notifySeq);
         n.addHeader("Event", "refer;id=" + seq);
         n.addHeader("Content-Type", "message/sipfrag;version=2.0");
         n.body = std::string(frag) + "\r\n";
@@ -529,14 +402,7 @@ TEST_F(UserAgentTest, ReferWithReplacesReportsProgressAndIncomingReferIsNotified
     EXPECT_EQ(events, (std::vector<std::string>{"ok 202", "trying", "progress 180", "accepted"}));
 
     // The other way: the far end refers us; we accept and report progress.
-    Message in;
-    in.method = "REFER";
-    in.uri = "sip:1001@pbx.test";
-    in.addHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKr");
-    in.addHeader("From", "<sip:2002@pbx.test>;tag=b1");
-    in.addHeader("To", "<sip:1001@pbx.test>;tag=" + s->localTag());
-    in.addHeader("Call-ID", s->callId());
-    in.addHeader("CSeq", "40 REFER");
+    Message in = farRequest("REFER", *s, 40);
     in.addHeader("Refer-To", "<sip:4004@pbx.test?Replaces=x%3Bto-tag%3Da%3Bfrom-tag%3Db>");
     server_.deliver(in);
     server_.nextResponse(202);
@@ -575,36 +441,73 @@ TEST_F(UserAgentTest, ReofferGlareAndOfferlessReinvite)
     startConnected();
     std::shared_ptr<Session> s;
     Message inv = establishOutgoing(s);
+    auto theirReinvite = [&](int cseq, const std::string& direction) {
+        Message m = farRequest("INVITE", *s, cseq);
+        m.addHeader("Content-Type", "application/sdp");
+        m.body = sdp::withDirection(FakeMedia::sdp("bob"), direction);
+        return m;
+    };
+    auto ackFor = [&](const Message& req) {
+        Message a = req;
+        a.method = "ACK";
+        a.setHeader("CSeq", std::to_string(parseCSeq(req.headerOr("CSeq"))->number) + " ACK");
+        a.removeHeader("Content-Type");
+        a.body.clear();
+        return a;
+    };
+    auto holds = [&] { return listener_.count(CallState::Hold); };
 
-    // Our hold crosses the far end's re-INVITE: theirs gets 491, ours is
-    // refused with 491 and the hold is taken back.
+    // Our hold crosses the far end's re-INVITE: each side gets a 491.
     int answered = 0;
     ASSERT_TRUE(s->hold([&] { ++answered; }));
     Message ours = server_.nextRequest("INVITE");
-    Message theirs;
-    theirs.method = "INVITE";
-    theirs.uri = "sip:1001@pbx.test;transport=ws";
-    theirs.addHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKglare");
-    theirs.addHeader("From", "<sip:2002@pbx.test>;tag=b1");
-    theirs.addHeader("To", "<sip:1001@pbx.test>;tag=" + s->localTag());
-    theirs.addHeader("Call-ID", s->callId());
-    theirs.addHeader("CSeq", "7 INVITE");
-    theirs.addHeader("Contact", "<sip:2002@10.0.0.2;transport=ws>");
-    theirs.addHeader("Content-Type", "application/sdp");
-    theirs.body = FakeMedia::sdp("bob");
-    server_.deliver(theirs);
+    EXPECT_EQ(sdp::direction(ours.body), "sendonly");
+    server_.deliver(theirReinvite(7, "sendrecv"));
     server_.nextResponse(491);
     server_.deliver(Server::reply(ours, 491, "Request Pending"));
     server_.nextRequest("ACK");
+    // Not held until the far side takes it: nothing reported, but nothing is
+    // sent either, and no other change starts meanwhile.
+    EXPECT_EQ(answered, 0);
+    EXPECT_EQ(holds(), 0);
+    EXPECT_TRUE(media_->held);
+    EXPECT_EQ(s->isOnHold(), (HoldState{true, false}));
+    EXPECT_FALSE(s->unhold());
+    // We made the Call-ID: our retry waits 2.1 to 4 s, and the far side's
+    // own retry is taken before it (answered in our hold's direction).
+    clock_.advance(2000ms);
+    EXPECT_TRUE(server_.idle());
+    Message theirs = theirReinvite(8, "sendrecv");
+    server_.deliver(theirs);
+    EXPECT_EQ(sdp::direction(server_.nextResponse(200).body), "sendonly");
+    server_.deliver(ackFor(theirs));
+    clock_.advance(2000ms);
+    Message retry = server_.nextRequest("INVITE");
+    EXPECT_EQ(sdp::direction(retry.body), "sendonly");
+    EXPECT_GT(parseCSeq(retry.headerOr("CSeq"))->number, parseCSeq(ours.headerOr("CSeq"))->number);
+    server_.deliver(Server::reply(retry, 200, "OK", "", {}, sdp::withDirection(FakeMedia::sdp("bob"), "recvonly")));
+    server_.nextRequest("ACK");
     EXPECT_EQ(answered, 1);
-    EXPECT_EQ(s->isOnHold(), (HoldState{false, false}));
+    EXPECT_EQ(holds(), 1);
+    EXPECT_EQ(listener_.calls.back().originator, Originator::Local);
+
+    // A refused unhold: the far side keeps its view, ours follows the agent
+    // (we send again) and nothing is reported.
+    ASSERT_TRUE(s->unhold([&] { ++answered; }));
+    Message unhold = server_.nextRequest("INVITE");
+    EXPECT_TRUE(media_->held) << "the send path opens with the answer";
+    server_.deliver(Server::reply(unhold, 500, "Server Internal Error"));
+    server_.nextRequest("ACK");
+    EXPECT_EQ(answered, 2);
     EXPECT_FALSE(media_->held);
+    EXPECT_EQ(s->isOnHold(), (HoldState{false, false}));
+    EXPECT_NE(listener_.calls.back().state, CallState::Unhold);
     EXPECT_TRUE(s->isEstablished());
 
     // An offerless re-INVITE: we offer in the 200, the answer comes in the ACK.
     Message bare = theirs;
     bare.setHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKbare");
-    bare.setHeader("CSeq", "8 INVITE");
+    bare.setHeader("CSeq", "9 INVITE");
     bare.removeHeader("Content-Type");
     bare.body.clear();
     server_.deliver(bare);
@@ -612,7 +515,7 @@ TEST_F(UserAgentTest, ReofferGlareAndOfferlessReinvite)
     EXPECT_EQ(sdp::direction(ok.body), "sendrecv");
     Message ack = theirs;
     ack.method = "ACK";
-    ack.setHeader("CSeq", "8 ACK");
+    ack.setHeader("CSeq", "9 ACK");
     ack.body = FakeMedia::sdp("bob-ack");
     server_.deliver(ack);
     EXPECT_EQ(media_->remote.back(), FakeMedia::sdp("bob-ack"));
@@ -621,11 +524,11 @@ TEST_F(UserAgentTest, ReofferGlareAndOfferlessReinvite)
     Message upd = bare;
     upd.method = "UPDATE";
     upd.setHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKupd");
-    upd.setHeader("CSeq", "9 UPDATE");
+    upd.setHeader("CSeq", "10 UPDATE");
     server_.deliver(upd);
     server_.nextResponse(200);
     upd.setHeader("Via", "SIP/2.0/WS 10.0.0.2;branch=z9hG4bKupd2");
-    upd.setHeader("CSeq", "10 UPDATE");
+    upd.setHeader("CSeq", "11 UPDATE");
     upd.addHeader("Content-Type", "application/sdp");
     upd.body = sdp::withDirection(FakeMedia::sdp("bob"), "inactive");
     server_.deliver(upd);

@@ -62,3 +62,41 @@ TEST(GstStats, InboundPacketsLostComesFromWebrtcbinOrElseFromTheJitterBuffer)
             EXPECT_FALSE(in.values.contains("packetsLost")) << c.name << ": " << in.values.dump();
     }
 }
+
+// The selected pair's bytes sent are what the transport counted, never the
+// RTP stream's: a pair that carried nothing reads 0 while packets go out.
+TEST(GstStats, SelectedPairBytesSentComeFromTheTransportCount)
+{
+    if (!gst_is_initialized())
+        gst_init(nullptr, nullptr);
+    auto add = [](GstStructure* all, const char* id, GstWebRTCStatsType type, GstStructure* s) {
+        gst_structure_set(s, "type", GST_TYPE_WEBRTC_STATS_TYPE, type, "id", G_TYPE_STRING, id, nullptr);
+        gst_structure_set(all, id, GST_TYPE_STRUCTURE, s, nullptr);
+        gst_structure_free(s);
+    };
+    GstStructure* all = gst_structure_new_empty("application/x-webrtc-stats");
+    add(all, "out", GST_WEBRTC_STATS_OUTBOUND_RTP,
+        gst_structure_new("out", "bytes-sent", G_TYPE_UINT64, guint64(5000), "packets-sent", G_TYPE_UINT64, guint64(50),
+                          nullptr));
+    add(all, "t", GST_WEBRTC_STATS_TRANSPORT,
+        gst_structure_new("t", "selected-candidate-pair-id", G_TYPE_STRING, "pair-a", nullptr));
+    add(all, "pair-a", GST_WEBRTC_STATS_CANDIDATE_PAIR, gst_structure_new_empty("pair-a"));
+    add(all, "pair-b", GST_WEBRTC_STATS_CANDIDATE_PAIR, gst_structure_new_empty("pair-b"));
+    wr::StatsExtras extras;
+    extras.iceConnected = true;
+    auto reports = wr::statsFromStructure(all, extras);
+    gst_structure_free(all);
+    auto pair = [&](const std::vector<wr::StatsReport>& rs, const std::string& id) {
+        for (const auto& r : rs)
+            if (r.id == id)
+                return r.values;
+        return nlohmann::json();
+    };
+    EXPECT_FALSE(pair(reports, "pair-a").contains("bytesSent")) << "copied from the RTP stream";
+    for (std::uint64_t counted : {std::uint64_t(0), std::uint64_t(7321)}) {
+        auto withBytes = wr::withPairBytesSent(reports, counted);
+        EXPECT_EQ(pair(withBytes, "pair-a").value("bytesSent", std::uint64_t(99)), counted);
+        EXPECT_EQ(pair(withBytes, "pair-a").value("state", std::string()), "succeeded");
+        EXPECT_FALSE(pair(withBytes, "pair-b").contains("bytesSent"));
+    }
+}

@@ -1,5 +1,6 @@
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/media_session.h"
+#include "platform/webrtc/sdp_text.h"
 #include "support/event_loop.h"
 
 #include "goertzel.h"
@@ -14,7 +15,9 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstring>
 #include <memory>
+#include <sstream>
 
 using namespace std::chrono_literals;
 using tvy::test::await;
@@ -260,6 +263,132 @@ TEST_F(MediaSessionTest, CaptureRestartKeepsAudioFlowing)
     EXPECT_TRUE(b.hearsSoon(440));
 }
 
+namespace {
+
+// The offer with its audio formats cut down to `keep` (payload types), as a
+// telephone gateway that speaks only those would send it.
+std::string onlyFormats(const std::string& sdpText, const std::vector<int>& keep)
+{
+    auto kept = [&](const std::string& line, const char* prefix) {
+        if (line.rfind(prefix, 0) != 0)
+            return true;
+        int pt = std::atoi(line.c_str() + std::strlen(prefix));
+        return std::find(keep.begin(), keep.end(), pt) != keep.end();
+    };
+    std::string out;
+    for (auto& l : wr::sdp::lines(sdpText)) {
+        if (l.rfind("m=audio ", 0) == 0) {
+            std::istringstream in(l);
+            std::string m, port, proto;
+            in >> m >> port >> proto;
+            l = m + " " + port + " " + proto;
+            for (int pt : keep)
+                l += " " + std::to_string(pt);
+        } else if (!kept(l, "a=rtpmap:") || !kept(l, "a=fmtp:") || !kept(l, "a=rtcp-fb:")) {
+            continue;
+        }
+        out += l + "\r\n";
+    }
+    return out;
+}
+
+const wr::StatsReport* findReport(const std::vector<wr::StatsReport>& rs, const std::string& type)
+{
+    const wr::StatsReport* found = nullptr;
+    for (const auto& r : rs)
+        if (r.type == type)
+            found = &r;
+    return found;
+}
+
+} // namespace
+
+// A telephone network offers G.711 only: the answer takes it, audio and
+// DTMF (telephone-event at 8000 Hz) flow both ways. An offer of everything
+// is answered with Opus.
+TEST_F(MediaSessionTest, G711OnlyOffersAreAnsweredAndCarryAudioAndDtmf)
+{
+    struct Case {
+        const char* name;
+        int pt;             // the only codec offered; -1: the whole offer
+        const char* codec;  // what both sides then send
+    };
+    for (Case c : {Case{"PCMU", 0, "PCMU"}, Case{"PCMA", 8, "PCMA"}, Case{"all", -1, "opus"}}) {
+        SCOPED_TRACE(c.name);
+        Peer x{440}, y{1000};
+        std::string offer = await(x.session->createOffer());
+        for (const char* f : {"OPUS/48000/2", "PCMU/8000", "PCMA/8000", "telephone-event/48000", "telephone-event/8000"})
+            EXPECT_NE(offer.find(f), std::string::npos) << f << "\n" << offer;
+        auto te8k = wr::sdp::payloadType(offer, "telephone-event", 8000);
+        ASSERT_TRUE(te8k);
+        if (c.pt >= 0)
+            offer = onlyFormats(offer, {c.pt, *te8k});
+        std::string answer = await(y.session->createAnswer(offer));
+        auto answered = wr::sdp::spokenFormats(answer);
+        ASSERT_FALSE(answered.empty()) << answer;
+        EXPECT_EQ(std::string(wr::sdp::toString(answered.front().codec)), c.codec) << answer;
+        await(x.session->setRemoteAnswer(answer));
+        EXPECT_EQ(x.session->sendCodec(), c.codec);
+        EXPECT_EQ(y.session->sendCodec(), c.codec);
+        EXPECT_TRUE(x.hearsSoon(1000)) << "the offerer does not hear";
+        EXPECT_TRUE(y.hearsSoon(440)) << "the answerer does not hear";
+        ASSERT_TRUE(x.session->insertDtmf("1#"));
+        ASSERT_TRUE(y.session->insertDtmf("7"));
+        EXPECT_TRUE(spinUntil([&] { return y.digits == "1#" && x.digits == "7"; }, 5s)) << y.digits << " " << x.digits;
+    }
+}
+
+// An ICE restart brings up a new transport on both sides (new ICE
+// credentials in the offer and in the answer) and the call's audio comes
+// back over it; the selected pair then counts only what the new transport
+// carried.
+TEST_F(MediaSessionTest, IceRestartRenewsTheTransportAndAudioComesBack)
+{
+    std::string firstOffer = await(a.session->createOffer());
+    std::string firstAnswer = await(b.session->createAnswer(firstOffer));
+    await(a.session->setRemoteAnswer(firstAnswer));
+    ASSERT_TRUE(a.hearsSoon(1000));
+    ASSERT_TRUE(b.hearsSoon(440));
+
+    a.session->restartIce();
+    std::string offer = await(a.session->createOffer());
+    EXPECT_NE(wr::sdp::iceUfrag(offer), wr::sdp::iceUfrag(firstOffer));
+    std::string answer = await(b.session->createAnswer(offer));
+    EXPECT_NE(wr::sdp::iceUfrag(answer), wr::sdp::iceUfrag(firstAnswer));
+    await(a.session->setRemoteAnswer(answer));
+    EXPECT_TRUE(a.hearsSoon(1000)) << "A does not hear B after the restart";
+    EXPECT_TRUE(b.hearsSoon(440)) << "B does not hear A after the restart";
+    EXPECT_TRUE(a.session->insertDtmf("5"));
+    EXPECT_TRUE(spinUntil([&] { return b.digits == "5"; }, 5s)) << b.digits;
+    // A plain re-offer (hold, session refresh) keeps the transport.
+    renegotiateFromA();
+    EXPECT_TRUE(b.hearsSoon(440));
+}
+
+// The selected pair's bytes are what the transport sent (SRTP and RTCP
+// included), not a copy of the RTP stream's payload bytes.
+TEST_F(MediaSessionTest, SelectedPairCountsTheBytesTheTransportSent)
+{
+    connect();
+    std::vector<wr::StatsReport> reports;
+    std::int64_t pairBytes = 0, rtpBytes = 0;
+    ASSERT_TRUE(spinUntil(
+        [&] {
+            reports = await(a.session->getStats());
+            std::string selected;
+            if (auto* t = findReport(reports, "transport"))
+                selected = t->values.value("selectedCandidatePairId", std::string());
+            for (const auto& r : reports)
+                if (r.type == "candidate-pair" && r.id == selected)
+                    pairBytes = r.values.value("bytesSent", std::int64_t(-1));
+            if (auto* out = findReport(reports, "outbound-rtp"))
+                rtpBytes = out->values.value("bytesSent", std::int64_t(0));
+            return rtpBytes > 1000 && pairBytes > 0;
+        },
+        10s));
+    EXPECT_GT(pairBytes, rtpBytes) << "the pair carries the packets with their headers";
+}
+
 TEST_F(MediaSessionTest, DISABLED_DumpStats)
 {
     connect();
@@ -302,15 +431,29 @@ public:
             proc_.waitForFinished(2000);
         }
     }
-    bool start()
+    // `tls`: a TLS listener as well, with a certificate for 127.0.0.1 made
+    // here (caFile() is its authority).
+    bool start(bool tls = false)
     {
         port_ = bindUdp(0);
+        QStringList args{"-n", "--listening-ip=127.0.0.1", "--relay-ip=127.0.0.1", "--listening-port=" + QString::number(port_),
+                         "--min-port=49152", "--max-port=65535", "--no-dtls", "--no-cli", "--lt-cred-mech",
+                         "--user=relay:secret", "--realm=telvoy.test", "--allow-loopback-peers", "--log-file=stdout",
+                         "--pidfile=" + dir_.filePath("turnserver.pid")};
+        if (tls) {
+            tlsPort_ = bindUdp(0);
+            int made = QProcess::execute("openssl", {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "1",
+                                                     "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1",
+                                                     "-keyout", dir_.filePath("key.pem"), "-out", caFile(), "-batch"});
+            if (made != 0)
+                return false;
+            args << "--tls-listening-port=" + QString::number(tlsPort_) << "--cert=" + caFile()
+                 << "--pkey=" + dir_.filePath("key.pem");
+        } else {
+            args << "--no-tls";
+        }
         proc_.setProcessChannelMode(QProcess::MergedChannels);
-        proc_.start("turnserver",
-                    {"-n", "--listening-ip=127.0.0.1", "--relay-ip=127.0.0.1", "--listening-port=" + QString::number(port_),
-                     "--min-port=49152", "--max-port=65535", "--no-tls", "--no-dtls", "--no-cli", "--lt-cred-mech",
-                     "--user=relay:secret", "--realm=telvoy.test", "--allow-loopback-peers", "--log-file=stdout",
-                     "--pidfile=" + dir_.filePath("turnserver.pid")});
+        proc_.start("turnserver", args);
         if (!proc_.waitForStarted(3000))
             return false;
         // Listening once its port is taken.
@@ -326,12 +469,15 @@ public:
     {
         return {"turn:127.0.0.1:" + std::to_string(port_) + "?transport=udp", "relay", "secret"};
     }
+    wr::IceServer tlsServer() const { return {"turns:127.0.0.1:" + std::to_string(tlsPort_), "relay", "secret"}; }
+    QString caFile() const { return dir_.filePath("cert.pem"); }
     std::string output() { return proc_.readAll().toStdString(); }
 
 private:
     QTemporaryDir dir_;
     QProcess proc_;
     int port_ = 0;
+    int tlsPort_ = 0;
 };
 
 wr::MediaSessionConfig relayOnly(const wr::IceServer& turn, int toneHz)
@@ -374,6 +520,25 @@ std::pair<std::string, std::string> selectedPairTypes(const std::vector<wr::Stat
 
 } // namespace
 
+// Relay-only: a description is never handed out without a relayed
+// candidate, even when the gathering time-out passes before the relay
+// answered.
+TEST(RelayOnlyIce, DescriptionsWaitPastTheTimeOutForTheRelay)
+{
+    if (!wr::Engine::instance().isAvailable())
+        GTEST_SKIP() << "GStreamer WebRTC elements missing";
+    if (QStandardPaths::findExecutable("turnserver").isEmpty())
+        GTEST_SKIP() << "coturn not installed";
+    await(wr::Engine::instance().ready(), 10s);
+    Coturn coturn;
+    ASSERT_TRUE(coturn.start()) << coturn.output();
+    auto c = relayOnly(coturn.server(), 440);
+    c.iceGatheringTimeout = 1ms;
+    Peer x(440, c);
+    std::string offer = await(x.session->createOffer(), 15s);
+    EXPECT_NE(offer.find("typ relay"), std::string::npos) << offer;
+}
+
 // Relay-only ICE through coturn: only relayed candidates are offered and
 // answered, the pair in use is relay/relay and audio flows both ways.
 TEST(RelayOnlyIce, TwoSessionsTalkThroughTheTurnServer)
@@ -403,4 +568,49 @@ TEST(RelayOnlyIce, TwoSessionsTalkThroughTheTurnServer)
         EXPECT_EQ(types.first, "relay");
         EXPECT_EQ(types.second, "relay");
     }
+}
+
+// A STUN server that never answers holds up neither the offer nor the
+// answer: host candidates are enough without TURN servers, even with a
+// gathering time-out far beyond the test's patience.
+TEST_F(MediaSessionTest, DescriptionsDoNotWaitForAStunServerThatNeverAnswers)
+{
+    const int deadPort = bindUdp(0); // nothing listens there
+    wr::MediaSessionConfig c;
+    c.iceServers = {{"stun:127.0.0.1:" + std::to_string(deadPort), "", ""}};
+    c.iceGatheringTimeout = 120s;
+    Peer x{440, c}, y{1000, c};
+    std::string offer = await(x.session->createOffer(), 10s);
+    EXPECT_NE(offer.find("typ host"), std::string::npos) << offer;
+    std::string answer = await(y.session->createAnswer(offer), 10s);
+    await(x.session->setRemoteAnswer(answer));
+    EXPECT_TRUE(x.hearsSoon(1000));
+}
+
+// TURN over TLS, relay-only: the ICE agent's TCP relay connection is carried
+// over a verified TLS connection to coturn, and the call connects through it.
+TEST(RelayOnlyIce, TwoSessionsTalkThroughATurnServerOverTls)
+{
+    if (!wr::Engine::instance().isAvailable())
+        GTEST_SKIP() << "GStreamer WebRTC elements missing";
+    if (QStandardPaths::findExecutable("turnserver").isEmpty() || QStandardPaths::findExecutable("openssl").isEmpty())
+        GTEST_SKIP() << "coturn or openssl not installed";
+    await(wr::Engine::instance().ready(), 10s);
+    Coturn coturn;
+    ASSERT_TRUE(coturn.start(true)) << coturn.output();
+    auto config = [&](int hz) {
+        auto c = relayOnly(coturn.tlsServer(), hz);
+        c.tlsCaFile = coturn.caFile().toStdString();
+        return c;
+    };
+    Peer a(440, config(440));
+    Peer b(1000, config(1000));
+    std::string offer = await(a.session->createOffer(), 15s);
+    EXPECT_NE(offer.find("typ relay"), std::string::npos) << offer << coturn.output();
+    std::string answer = await(b.session->createAnswer(offer), 15s);
+    await(a.session->setRemoteAnswer(answer));
+    EXPECT_TRUE(a.hearsSoon(1000, 10s)) << "A does not hear B\n" << coturn.output();
+    EXPECT_TRUE(b.hearsSoon(440, 10s)) << "B does not hear A";
+    auto types = selectedPairTypes(await(a.session->getStats()));
+    EXPECT_EQ(types.first, "relay");
 }

@@ -90,3 +90,62 @@ TEST(SdpText, FoldsCandidatesIntoTheirSectionsWithoutDuplicates)
     EXPECT_FALSE(sdp::looksValid("hello"));
     EXPECT_TRUE(sdp::looksValid(kOffer));
 }
+
+namespace {
+// A WebRTC offer of G.711 only, static payload types without rtpmap lines.
+const char* kG711 = "v=0\r\n"
+                    "o=- 1 0 IN IP4 0.0.0.0\r\n"
+                    "s=-\r\n"
+                    "t=0 0\r\n"
+                    "a=fingerprint:sha-256 AA:BB:CC\r\n"
+                    "m=audio 9 UDP/TLS/RTP/SAVPF 8 0 101\r\n"
+                    "a=ice-ufrag:abcd\r\n"
+                    "a=ice-pwd:secretsecretsecretsecret\r\n"
+                    "a=rtpmap:101 telephone-event/8000\r\n";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    text.replace(text.find(from), from.size(), to);
+    return text;
+}
+} // namespace
+
+TEST(SdpText, SpokenFormatsKeepTheOfferOrderAndKnowStaticTypes)
+{
+    using sdp::Codec;
+    EXPECT_EQ(sdp::spokenFormats(kG711), (std::vector<sdp::AudioFormat>{{Codec::Pcma, 8}, {Codec::Pcmu, 0}}));
+    EXPECT_EQ(sdp::spokenFormats(kOffer), (std::vector<sdp::AudioFormat>{{Codec::Opus, 111}}));
+    // A dynamic type for G.711 counts by its rtpmap; a wrong rate does not.
+    std::string dynamic = "v=0\r\nm=audio 9 RTP/SAVPF 96 97\r\na=rtpmap:96 pcmu/8000\r\na=rtpmap:97 opus/16000/2\r\n";
+    EXPECT_EQ(sdp::spokenFormats(dynamic), (std::vector<sdp::AudioFormat>{{Codec::Pcmu, 96}}));
+    EXPECT_EQ(sdp::iceUfrag(kG711), "abcd");
+}
+
+TEST(SdpText, OffersTheMediaCannotAnswerSayWhy)
+{
+    struct Case {
+        std::string offer;
+        std::optional<std::string> why;
+    };
+    const std::string g711 = kG711;
+    const Case cases[] = {
+        {g711, std::nullopt},
+        {"garbage", "not a session description"},
+        {"v=0\r\nm=video 9 UDP/TLS/RTP/SAVPF 96\r\n", "no audio section"},
+        {replaced(g711, "m=audio 9", "m=audio 0"), "the audio section is refused"},
+        {replaced(g711, "a=fingerprint:sha-256 AA:BB:CC\r\n", ""), "no DTLS fingerprint"},
+        {replaced(g711, "a=ice-pwd:secretsecretsecretsecret\r\n", ""), "no ICE credentials"},
+        {replaced(g711, "SAVPF 8 0 101", "SAVPF 98 101") + "a=rtpmap:98 AMR/8000\r\n", "no common codec"},
+        // Only telephone-event is no codec either.
+        {replaced(g711, "SAVPF 8 0 101", "SAVPF 101"), "no common codec"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sdp::whyUnanswerable(c.offer), c.why) << c.offer;
+}
+
+TEST(SdpText, NamesTheSenderSsrcOnceInTheAudioSection)
+{
+    std::string named = sdp::withSsrc(kOffer, 4242, "me");
+    EXPECT_NE(named.find("a=mid:0\r\na=ssrc:4242 cname:me\r\nm=video"), std::string::npos) << named;
+    EXPECT_EQ(sdp::withSsrc(named, 4242, "other"), named);
+}

@@ -1,6 +1,7 @@
 #include "sign_in_fixture.h"
 
 #include "api/api_client.h"
+#include "api/api_client_hooks.h"
 #include "models/settings/settings.h"
 #include "platform/async/awaitables.h"
 #include "platform/async/clock.h"
@@ -232,6 +233,37 @@ TEST_F(AuthenticationRepositoryTest, ConcurrentRefreshesShareOneCall)
     EXPECT_TRUE(f.fake.rpcCalls("tvyApplicationLogout").empty());
 }
 
+TEST_F(AuthenticationRepositoryTest, RefreshKeepsTheAgentsLocalChoices)
+{
+    f.signInAs(101, "ada_101");
+    Settings local = *f.settings->getSettings();
+    local.autoAnswerSettings.isEnabled = true;
+    local.autoAnswerSettings.delayInSeconds = "5";
+    local.debugSettings.registrationServer = "debug.example.net";
+    local.mediaSettings.allowCellular = false;
+    local.notificationsAndSoundsSettings.isMessengerSoundNotificationOnMessageEnabled = false;
+    local.applicationSettings.lang = "uk";
+    test::await(f.settings->setSettings(local));
+
+    // The account's cloud document: another language, every local part at
+    // its default.
+    Settings cloud = Settings::defaultState();
+    cloud.applicationSettings.lang = "pl";
+    json accounts = FakeSignIn::accounts();
+    for (auto& a : accounts)
+        a["settings"] = cloud.toBase64();
+    f.fake.rpcResult("tvyApplicationGetSips", accounts);
+    ASSERT_TRUE(test::await(f.repo->refreshUser()));
+
+    const Settings after = *f.settings->getSettings();
+    EXPECT_EQ(after.applicationSettings.lang, "pl") << "the cloud's fields come from the cloud";
+    EXPECT_EQ(after.autoAnswerSettings, local.autoAnswerSettings);
+    EXPECT_EQ(after.debugSettings, local.debugSettings);
+    EXPECT_EQ(after.mediaSettings, local.mediaSettings);
+    EXPECT_EQ(after.notificationsAndSoundsSettings.isMessengerSoundNotificationOnMessageEnabled, false);
+    EXPECT_EQ(after.accountsSettings.accounts.size(), 2u);
+}
+
 TEST(AuthenticationRefresh, FailuresByClass)
 {
     struct Row {
@@ -351,6 +383,44 @@ TEST_F(AuthenticationRepositoryTest, LogoutPaths)
     EXPECT_FALSE(test::await(f.repo->refreshUser()));
     test::spinUntil([&] { return !statuses.empty(); });
     EXPECT_EQ(statuses, std::vector<AuthenticationStatus>{AuthenticationStatus::unauthenticated});
+}
+
+// The scope that owns the providers goes (the agent quits) while a sign-out's
+// backend call waits out the client's back-off: the call and the sign-out end
+// as cancelled at once, nothing more is sent, and nothing touches the freed
+// provider, client or repository (the address sanitizer would tell).
+TEST_F(AuthenticationRepositoryTest, ASignOutDuringTheBackOffEndsWithItsProvider)
+{
+    f.signInAs(101, "ada_101");
+    test::ClockGuard time;
+    struct Offline : ReachabilityVerdictSource {
+        std::optional<bool> lastVerdict() const override { return false; }
+    } offline;
+    apiClientEnvironment().reachability = &offline;
+    struct Restore {
+        ~Restore() { apiClientEnvironment().reachability = nullptr; }
+    } restore;
+
+    // One failed call: the next one first waits at least 5 s (offline).
+    f.fake.scriptNext(FakePlatform::Reply::withStatus(500));
+    EXPECT_EQ(test::await(f.provider->apiClient().get(f.fake.restUrl("/x"))).status, ApiResponseStatus::error);
+    ASSERT_EQ(f.provider->apiClient().errorCount(), 1);
+
+    auto signOut = f.repo->logout(LogoutInitiator::user);
+    test::processEvents();
+    time.clock.advance(std::chrono::seconds(1));
+    ASSERT_FALSE(signOut.isDone()) << "the call waits out its back-off";
+    const auto sent = f.fake.requests().size();
+
+    f.repo.reset();
+    f.provider.reset();
+    time.clock.runDue();
+    test::processEvents();
+    ASSERT_TRUE(signOut.isDone()) << "woken at once, not after the back-off";
+    EXPECT_THROW(signOut.result(), Cancelled);
+    time.clock.advance(std::chrono::seconds(10));
+    test::processEvents();
+    EXPECT_EQ(f.fake.requests().size(), sent);
 }
 
 } // namespace

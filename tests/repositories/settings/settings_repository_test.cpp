@@ -2,12 +2,14 @@
 #include "repositories/registry/registry_repository.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
-#include "../../data_providers/store/store_test_support.h"
 #include "support/event_loop.h"
+#include "../../data_providers/store/store_test_support.h"
 
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 

@@ -1,6 +1,6 @@
 #include "repositories/version/version_repository.h"
 
-#include "api/api_exception.h"
+#include "base/api_exception.h"
 #include "data_providers/backend/version_data_providers.h"
 #include "data_providers/store/app_info_data_provider.h"
 #include "data_providers/store/local_storage_factory.h"

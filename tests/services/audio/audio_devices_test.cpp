@@ -1,5 +1,5 @@
 #include "platform/webrtc/device_monitor.h"
-#include "services/audio/audio_device_repository.h"
+#include "repositories/audio/audio_device_repository.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>

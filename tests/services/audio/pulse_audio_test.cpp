@@ -5,7 +5,7 @@
 #include "platform/webrtc/audio_player.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/media_session.h"
-#include "services/audio/audio_device_repository.h"
+#include "repositories/audio/audio_device_repository.h"
 #include "services/audio/call_stats_reader.h"
 #include "services/audio/general_player.h"
 #include "services/audio/mic_level_test_service.h"
@@ -249,6 +249,8 @@ TEST(CallStats, ARealCallReadsIntoTheRecords)
     webrtc::MediaSessionConfig c;
     c.captureLaunch = "audiotestsrc is-live=true volume=0.3 freq=440";
     c.playoutToApp = true;
+    // Levels of the tones as sent: no voice processing on a test tone.
+    c.audioProcessing = {false, false, false};
     auto a = engine.createSession(c);
     auto b = engine.createSession(c);
     std::string offer = await(a->createOffer());
@@ -259,7 +261,7 @@ TEST(CallStats, ARealCallReadsIntoTheRecords)
             auto reports = await(a->getStats());
             snap = readCallStats(reports);
             return snap.audio && snap.audio->packetsReceived > 20 && snap.audio->roundTripTime &&
-                   snap.audio->audioLevel;
+                   snap.audio->audioLevel && snap.audio->outboundPacketsSent.value_or(0) > 20;
         },
         10s));
     EXPECT_GT(snap.audio->bytesReceived, 0);

@@ -1,4 +1,5 @@
-#include "api/api_exception.h"
+#include "base/api_exception.h"
+#include "platform/async/awaitables.h"
 #include "services/caches/async_ttl_cache.h"
 #include "services/caches/callback_cache.h"
 #include "support/event_loop.h"

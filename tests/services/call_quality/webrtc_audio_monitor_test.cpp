@@ -1,6 +1,6 @@
 #include "services/call_quality/webrtc_audio_monitor.h"
 
-#include "app/error_reporter.h"
+#include "base/error_reporter.h"
 #include "platform/async/awaitables.h"
 #include "services/call_quality/call_quality_faults.h"
 #include "support/event_loop.h"

@@ -2,9 +2,9 @@
 
 #include "services/network_quality/network_quality_probe_client.h"
 
-#include "api/api_exception.h"
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/network_quality/app_network_quality_monitor.h"
+#include "base/api_exception.h"
 #include "support/event_loop.h"
 
 #include <QHostAddress>

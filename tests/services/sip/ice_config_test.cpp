@@ -1,3 +1,5 @@
+#include "base/app_config.h"
+#include "base/env/prod_stage.h"
 #include "services/sip/ice_config.h"
 #include "services/sip/turn_probe.h"
 
@@ -24,6 +26,31 @@ TEST(StunList, UserServerFirstNormalisedAndWithoutRepeats)
     EXPECT_EQ(stunUrls("stun:my.example:3478")[0], "stun:my.example:3478");
     EXPECT_EQ(stunUrls("my.example:3478").size(), 7u);
     EXPECT_EQ(agentIceServers("")[0].dump(), R"({"url":"stun:)" + defaultStunServers()[0] + R"("})");
+}
+
+// The defaults come from the configuration's "stunServers" role; an empty
+// role is an empty list, and a call then carries TURN servers only.
+TEST(StunList, DefaultsComeFromTheConfigurationAndMayBeEmpty)
+{
+    EXPECT_EQ(parseStunList(" a.example:3478, ,b.example:19302 ,"),
+              (std::vector<std::string>{"a.example:3478", "b.example:19302"}));
+    struct Restore {
+        ~Restore() { appConfig().ensureInitialized(std::make_shared<ProdStage>(ProdStage::defaults())); }
+    } restore;
+    auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
+    stage->applyOverrides({{"stunServers", "own.example:3478,pub.example:19302"}});
+    appConfig().ensureInitialized(stage);
+    EXPECT_EQ(stunUrls(""), (std::vector<std::string>{"stun:own.example:3478", "stun:pub.example:19302"}));
+
+    stage = std::make_shared<ProdStage>(ProdStage::defaults());
+    stage->applyOverrides({{"stunServers", ""}});
+    appConfig().ensureInitialized(stage);
+    EXPECT_TRUE(stunUrls("").empty());
+    EXPECT_EQ(stunUrls("mine.example:3478"), (std::vector<std::string>{"stun:mine.example:3478"}));
+    TurnCredentialsView cred{1700000000, "agent@x", "pw"};
+    auto cfg = turnConfig({"turn:r.example:3478?transport=udp"}, cred, "", TurnMode::all);
+    ASSERT_EQ(cfg["pcConfig"]["iceServers"].size(), 1u);
+    EXPECT_EQ(cfg["pcConfig"]["iceServers"][0]["urls"], "turn:r.example:3478?transport=udp");
 }
 
 TEST(TurnUrls, HostAndProbeTarget)

@@ -1,4 +1,4 @@
-#include "services/sip/sip_ua_repository.h"
+#include "repositories/sip/sip_ua_repository.h"
 
 #include "platform/sip/fake_sip.h"
 #include "services/sip/ice_config.h"
@@ -174,6 +174,85 @@ TEST_F(SipUaRepositoryTest, TurnConfigurationExitsAndPrefetch)
 
     EXPECT_FALSE(tvy::test::await(repo_.switchTurnServer(nullptr, {}, {})));
     EXPECT_EQ(SIPUARepository::hostOf("turns:[::1]:5349"), "[::1]");
+}
+
+// The agent's reports reach a call listener with the call as one object from
+// its first report to its end, and a MESSAGE with its Call-ID and tags.
+TEST_F(SipUaRepositoryTest, SessionsReachTheCallListenerAsOneCallEach)
+{
+    struct Calls : calls::CallListener {
+        std::vector<std::string> seen;
+        std::vector<std::shared_ptr<calls::CallSession>> sessions;
+        std::vector<calls::CallMessage> messages;
+        void transportStateChanged(calls::TransportState s, const calls::Cause&) override
+        {
+            seen.push_back(std::string("transport ") + calls::toString(s));
+        }
+        void registrationStateChanged(calls::RegistrationState s, const calls::Cause& c) override
+        {
+            seen.push_back(std::string("registration ") + calls::toString(s) + " " + std::to_string(c.statusCode));
+        }
+        void callStateChanged(const std::shared_ptr<calls::CallSession>& call, const calls::CallStateEvent& e) override
+        {
+            seen.push_back(std::string("call ") + calls::toString(e.state));
+            sessions.push_back(call);
+        }
+        void newMessage(const calls::CallMessage& m) override { messages.push_back(m); }
+        void newReinvite(const std::shared_ptr<calls::CallSession>&) override {}
+    } heard;
+    SipCallEvents events(heard);
+    repo_.connect(&events);
+    server_.connect();
+    server_.deliver(Server::reply(server_.nextRequest("REGISTER"), 200, "OK", "r"));
+
+    Message inv;
+    inv.method = "INVITE";
+    inv.uri = "sip:7001@10.0.0.1;transport=ws";
+    inv.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKin1");
+    inv.addHeader("From", "\"Caller\" <sip:3003@pbx.example.net>;tag=c1");
+    inv.addHeader("To", "<sip:7001@pbx.example.net>");
+    inv.addHeader("Call-ID", "in-1");
+    inv.addHeader("CSeq", "10 INVITE");
+    inv.addHeader("Contact", "<sip:3003@10.0.0.3;transport=ws>");
+    inv.addHeader("X-Uniqueid", "U-1");
+    inv.addHeader("Content-Type", "application/sdp");
+    inv.body = FakeMedia::sdp("caller");
+    server_.deliver(inv);
+    ASSERT_FALSE(heard.sessions.empty());
+    const auto call = heard.sessions.front();
+    EXPECT_EQ(call->direction(), calls::Direction::Incoming);
+    EXPECT_EQ(call->callId(), "in-1");
+    EXPECT_EQ(call->remoteIdentity().user, "3003");
+    EXPECT_EQ(call->remoteIdentity().displayName, "Caller");
+    EXPECT_EQ(call->requestHeaderValues("X-Uniqueid"), std::vector<std::string>{"U-1"});
+    EXPECT_EQ(call->whyOfferIsUnanswerable(), std::nullopt);
+    EXPECT_FALSE(call->setInboundAudioEnabled(false)) << "no WebRTC media here";
+    EXPECT_EQ(events.callOf(SipCallSession::sessionOf(call.get())), call);
+
+    Message msg;
+    msg.method = "MESSAGE";
+    msg.uri = "sip:7001@pbx.example.net";
+    msg.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKmsg1");
+    msg.addHeader("From", "<sip:pbx@pbx.example.net>;tag=p1");
+    msg.addHeader("To", "<sip:7001@pbx.example.net>");
+    msg.addHeader("Call-ID", "msg-1");
+    msg.addHeader("CSeq", "1 MESSAGE");
+    msg.addHeader("Content-Type", "text/plain");
+    msg.body = "\"uniqueid\": \"1\"";
+    server_.deliver(msg);
+    ASSERT_EQ(heard.messages.size(), 1u);
+    EXPECT_EQ(heard.messages[0].callId, "msg-1");
+    EXPECT_EQ(heard.messages[0].fromTag, "p1");
+    EXPECT_EQ(heard.messages[0].toTag, "");
+    EXPECT_EQ(heard.messages[0].body, "\"uniqueid\": \"1\"");
+
+    call->terminate(486, "Busy Here");
+    for (const auto& s : heard.sessions)
+        EXPECT_EQ(s, call) << "one object for the session";
+    EXPECT_EQ(heard.seen.back(), "call FAILED");
+    EXPECT_EQ(heard.seen.front(), "transport CONNECTED");
+    EXPECT_EQ(heard.seen[1], "registration REGISTERED 200");
+    repo_.dispose(&events);
 }
 
 TEST(SipUaLog, CredentialsAreMasked)

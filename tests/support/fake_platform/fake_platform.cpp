@@ -113,6 +113,23 @@ QString FakePlatform::wsUrl(const QString& channel) const
     return QStringLiteral("ws://%1:%2/ws/%3/").arg(server_->serverAddress().toString()).arg(port()).arg(channel);
 }
 
+bool FakePlatform::isRestRole(const QString& role)
+{
+    return role == QLatin1String("miniCRM") || role == QLatin1String("api") ||
+           role == QLatin1String("aiVoiceAgentBridgeApi");
+}
+
+QString FakePlatform::servicePath(const QString& role)
+{
+    if (isRestRole(role))
+        return "/rest/" + role;
+    if (role == QLatin1String("reports"))
+        return QStringLiteral("/reports/");
+    return "/rpc/" + role;
+}
+
+QString FakePlatform::serviceUrl(const QString& role) const { return restUrl(servicePath(role)); }
+
 void FakePlatform::rpc(const QString& method, RpcHandler handler) { rpcAny_[method] = std::move(handler); }
 void FakePlatform::rpc(const QString& role, const QString& method, RpcHandler handler)
 {
@@ -188,6 +205,7 @@ void FakePlatform::onReadyRead(Connection* c)
         }
         const QList<QByteArray> lines = c->buffer.left(end).split('\n');
         Request req;
+        req.peer = c->socket->peerAddress();
         const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
         if (first.size() < 2) {
             c->socket->abort();
@@ -276,6 +294,8 @@ void FakePlatform::handle(Connection* c, Request req)
         reply = answerRpc(req);
     } else if (auto it = routes_.find({req.verb, req.path}); it != routes_.end()) {
         reply = it->second(req);
+    } else if (RestHandler* pattern = matchPattern(req)) {
+        reply = (*pattern)(req);
     } else {
         reply = Reply::ofJson({{"error", "not found"}}, 404);
     }
@@ -299,6 +319,32 @@ void FakePlatform::handle(Connection* c, Request req)
         return;
     }
     send(c, reply);
+}
+
+FakePlatform::RestHandler* FakePlatform::matchPattern(Request& req)
+{
+    const QStringList segments = req.path.split(u'/');
+    for (auto& [key, handler] : routes_) {
+        if (key.first != req.verb || !key.second.contains(u'{'))
+            continue;
+        const QStringList pattern = key.second.split(u'/');
+        if (pattern.size() != segments.size())
+            continue;
+        std::map<QString, QString> params;
+        bool matches = true;
+        for (qsizetype i = 0; i < pattern.size() && matches; ++i) {
+            const QString& p = pattern[i];
+            if (p.startsWith(u'{') && p.endsWith(u'}'))
+                matches = !segments[i].isEmpty() && (params[p.mid(1, p.size() - 2)] = segments[i], true);
+            else
+                matches = p == segments[i];
+        }
+        if (matches) {
+            req.pathParams = std::move(params);
+            return &handler;
+        }
+    }
+    return nullptr;
 }
 
 void FakePlatform::send(Connection* c, const Reply& reply)
@@ -341,7 +387,7 @@ void FakePlatform::onWebSocket()
         for (const QByteArray& name : request.rawHeaderList())
             peer.headers.emplace_back(name, request.rawHeader(name));
         wsPeers_.push_back(peer);
-        openWs_.push_back({peer.channel, ws});
+        openWs_.push_back({peer.channel, ws, peer.id});
         connect(ws, &QWebSocket::textMessageReceived, this, [this](const QString& m) { wsReceived_.push_back(m); });
         connect(ws, &QWebSocket::disconnected, this, [this, ws] {
             openWs_.erase(std::remove_if(openWs_.begin(), openWs_.end(), [ws](const OpenWs& o) { return o.socket == ws; }),
@@ -364,6 +410,15 @@ int FakePlatform::wsConnectionCount(const QString& channel) const
 void FakePlatform::sendEvent(const QString& channel, const json& frame)
 {
     sendText(channel, QString::fromStdString(frame.dump()));
+}
+
+void FakePlatform::sendEvent(const QString& channel, const QString& id, const json& frame)
+{
+    const QString text = QString::fromStdString(frame.dump());
+    for (const auto& o : openWs_) {
+        if (o.channel == channel && o.id == id)
+            o.socket->sendTextMessage(text);
+    }
 }
 
 void FakePlatform::sendText(const QString& channel, const QString& text)

@@ -51,6 +51,9 @@ public:
         nlohmann::ordered_json data; // the decoded body (null when none or not JSON)
         QString role;      // for /rpc/<role>
         QString rpcMethod; // for JSON-RPC calls
+        QHostAddress peer; // the client's address
+        // The segments a route's "{name}" placeholders matched.
+        std::map<QString, QString> pathParams;
 
         // The first header of that name (any letter case), or none.
         std::optional<QByteArray> header(const QByteArray& name) const;
@@ -96,6 +99,12 @@ public:
     QString rpcUrl(const QString& role) const;    // .../rpc/<role>
     QString restUrl(const QString& path) const;   // base + path
     QString wsUrl(const QString& channel) const;  // ws://.../ws/<channel>/ (the id follows)
+    // Where a configuration role is served: the REST roles under
+    // /rest/<role> and the reports web application under /reports/ (every
+    // POST to /rpc/ counts as JSON-RPC), JSON-RPC roles at rpcUrl.
+    QString serviceUrl(const QString& role) const;
+    static QString servicePath(const QString& role);
+    static bool isRestRole(const QString& role);
 
     // JSON-RPC methods, for every role or for one. The handler's value is the
     // "result"; throwing RpcError answers with an "error" member.
@@ -106,7 +115,9 @@ public:
     // Any answer (status, raw body, delay, drop) for a method.
     void rpcReply(const QString& method, Reply reply);
 
-    // REST routes by verb and exact path (the query is not part of it).
+    // REST routes by verb and path (the query is not part of it). A segment
+    // "{name}" matches any one non-empty segment, found again in
+    // Request::pathParams; an exact path wins over a pattern.
     void route(const QByteArray& verb, const QString& path, RestHandler handler);
 
     // Answers the next request, whatever it is, with `reply` (a queue).
@@ -132,6 +143,8 @@ public:
     const std::vector<WsPeer>& wsPeers() const { return wsPeers_; }
     // Sends a text frame to every open socket of the channel.
     void sendEvent(const QString& channel, const json& frame);
+    // Only to the sockets that connected with that id (/ws/<channel>/<id>).
+    void sendEvent(const QString& channel, const QString& id, const json& frame);
     void sendText(const QString& channel, const QString& text);
     // Drops every open socket of the channel without a close handshake.
     void dropWebSockets(const QString& channel);
@@ -152,6 +165,9 @@ private:
     void handle(Connection* c, Request request);
     void send(Connection* c, const Reply& reply);
     Reply answerRpc(Request& request);
+    // The handler of the first pattern route that matches, filling the
+    // request's path parameters; null when none does.
+    RestHandler* matchPattern(Request& request);
     void onWebSocket();
 
     QTcpServer* server_ = nullptr;
@@ -166,6 +182,7 @@ private:
     struct OpenWs {
         QString channel;
         QWebSocket* socket;
+        QString id;
     };
     std::vector<OpenWs> openWs_;
     std::vector<WsPeer> wsPeers_;

@@ -89,6 +89,23 @@ TEST_F(FakePlatformTest, RestRoutesScriptedAnswersDelaysAndDrops)
     EXPECT_EQ(get(fake.restUrl("/v1/items?page=2")).body, json::parse(R"({"query":"page=2"})"));
     EXPECT_EQ(get(fake.restUrl("/v1/other")).status, 404);
 
+    // A "{name}" segment takes any one non-empty segment; an exact path wins.
+    fake.route("GET", "/v1/items/{id}/notes/{note}", [](const FakePlatform::Request& r) {
+        return FakePlatform::Reply::ofJson({{"id", r.pathParams.at("id").toStdString()},
+                                            {"note", r.pathParams.at("note").toStdString()}});
+    });
+    fake.route("GET", "/v1/items/7/notes/first", [](const FakePlatform::Request&) {
+        return FakePlatform::Reply::ofJson({{"exact", true}});
+    });
+    EXPECT_EQ(get(fake.restUrl("/v1/items/17/notes/a?x=1")).body, json::parse(R"({"id":"17","note":"a"})"));
+    EXPECT_EQ(get(fake.restUrl("/v1/items/7/notes/first")).body, json::parse(R"({"exact":true})"));
+    for (const char* unmatched : {"/v1/items//notes/a", "/v1/items/17/notes", "/v1/items/17/notes/a/b"})
+        EXPECT_EQ(get(fake.restUrl(unmatched)).status, 404) << unmatched;
+    // REST roles and the reports application have bases of their own.
+    EXPECT_EQ(fake.serviceUrl("miniCRM"), fake.restUrl("/rest/miniCRM"));
+    EXPECT_EQ(fake.serviceUrl("reports"), fake.restUrl("/reports/"));
+    EXPECT_EQ(fake.serviceUrl("apiV3"), fake.rpcUrl("apiV3"));
+
     fake.scriptNext(FakePlatform::Reply::withStatus(503));
     // A GET whose connection is dropped is sent again once by the client.
     fake.scriptNext(FakePlatform::Reply::drop());
@@ -149,6 +166,32 @@ TEST_F(FakePlatformTest, EventChannelsConnectCarryFramesAndDrop)
     refused.open(QUrl(fake.wsUrl("notify") + "42"));
     EXPECT_TRUE(spinUntil([&] { return refusedClosed; }));
     EXPECT_EQ(fake.wsPeers().size(), 1u);
+}
+
+TEST_F(FakePlatformTest, AgentsSignInWithGoogleByACodeOnceThenByTheirSocialId)
+{
+    using tvy::test::FakeSignIn;
+    FakeSignIn::installAgents(fake, json::parse(R"({"realm": "127.0.0.1", "agents": [
+        {"login": "demo.agent", "password": "Demo-agent-2024", "google": {"codes": ["code-1"], "userSocialNetworkId": "g-7"},
+         "accounts": [{"id": 1001, "userId": 7001, "sipForTvy": ["1001"]}], "sipPasswords": {"1001": "secret1001"}}]})"));
+    const QString url = fake.rpcUrl("tvyBackendApi");
+    auto google = [](const std::string& login, const std::string& password) {
+        const std::string ts = "1700000000123";
+        return json{{"loginType", "googleOauth"}, {"timestamp", ts}, {"sips", json::array({"1001"})},
+                    {"data", {{"login", login},
+                              {"password", FakeSignIn::expectedDigest(login, password, "googleOauth", ts, "127.0.0.1")}}}};
+    };
+    EXPECT_EQ(post(url, call("tvyApplicationAuthSips", google("code-1", "nonce"))).body["error"]["code"], -32001)
+        << "a code authorises nothing";
+    const Answer first = post(url, call("tvyApplicationGetSips", google("code-1", "nonce")));
+    EXPECT_EQ(first.body["result"][0]["userSocialNetworkId"], "g-7");
+    EXPECT_EQ(post(url, call("tvyApplicationGetSips", google("code-1", "nonce"))).body["error"]["code"], -32001)
+        << "a code signs in once";
+    // The account choice and later refreshes: the user id and the social id.
+    EXPECT_EQ(post(url, call("tvyApplicationAuthSips", google("7001", "g-7"))).body["result"][0]["tvyPassword"],
+              "secret1001");
+    EXPECT_EQ(post(url, call("tvyApplicationGetSips", google("7001", "g-7"))).body["result"][0]["id"], 1001);
+    EXPECT_EQ(post(url, call("tvyApplicationGetSips", google("7001", "g-8"))).body["error"]["code"], -32001);
 }
 
 } // namespace

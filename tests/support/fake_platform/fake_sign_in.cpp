@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 
+#include <algorithm>
+#include <memory>
 #include <stdexcept>
 
 namespace tvy::test {
@@ -139,17 +141,47 @@ void FakeSignIn::installAgents(FakePlatform& fake, const json& signIn)
     for (const auto& a : agents)
         if (!a.contains("login") || !a.contains("password"))
             throw std::invalid_argument("every sign-in agent needs a login and a password");
-    // The agent whose password the request's digest proves, if any.
-    auto find = [realm, agents](const json& params) -> const json* {
+    // Google codes not used yet, shared by the handlers below.
+    auto unusedCodes = std::make_shared<std::set<std::string>>();
+    for (const auto& a : agents)
+        for (const auto& code : a.value("google", json::object()).value("codes", json::array()))
+            unusedCodes->insert(code.get<std::string>());
+    auto userIdOf = [](const json& agent) -> std::string {
+        for (const auto& account : agent.value("accounts", json::array()))
+            if (account.contains("userId"))
+                return account.at("userId").dump();
+        return {};
+    };
+    // The agent whose password (or Google identity) the request proves, if
+    // any; `fresh` tells a first Google sign-in by code.
+    auto find = [realm, agents, unusedCodes, userIdOf](const json& params, bool consumeCode, bool* fresh) -> const json* {
         const std::string loginType = params.value("loginType", "");
         const std::string timestamp = params.value("timestamp", "");
         const json data = params.value("data", json::object());
         const std::string login = data.value("login", "");
         const std::string digest = data.value("password", "");
-        if (loginType != "credentials" || login.empty() || timestamp.empty())
+        if (login.empty() || timestamp.empty())
             return nullptr;
         for (const auto& a : agents) {
-            if (login != a.value("login", "") && login != a.value("email", ""))
+            if (loginType == "googleOauth") {
+                const json google = a.value("google", json::object());
+                const json codes = google.value("codes", json::array());
+                const bool isCode = std::find(codes.begin(), codes.end(), json(login)) != codes.end();
+                if (isCode && unusedCodes->count(login)) {
+                    // The backend checks the code and its nonce with Google.
+                    if (consumeCode)
+                        unusedCodes->erase(login);
+                    if (fresh)
+                        *fresh = true;
+                    return &a;
+                }
+                const std::string social = google.value("userSocialNetworkId", "");
+                if (!social.empty() && login == userIdOf(a) &&
+                    digest == expectedDigest(login, social, loginType, timestamp, realm))
+                    return &a;
+                continue;
+            }
+            if (loginType != "credentials" || (login != a.value("login", "") && login != a.value("email", "")))
                 continue;
             if (digest == expectedDigest(login, a.at("password").get<std::string>(), loginType, timestamp, realm))
                 return &a;
@@ -157,14 +189,21 @@ void FakeSignIn::installAgents(FakePlatform& fake, const json& signIn)
         return nullptr;
     };
     fake.rpc("tvyApplicationGetSips", [find](const json& params) -> json {
-        const json* agent = find(params);
+        const json* agent = find(params, true, nullptr);
         if (!agent)
             throw FakePlatform::RpcError{-32001, std::string("Invalid login or password")};
-        return agent->value("accounts", json::array());
+        json accounts = agent->value("accounts", json::array());
+        if (params.value("loginType", "") == "googleOauth") {
+            const std::string social = agent->value("google", json::object()).value("userSocialNetworkId", "");
+            for (auto& account : accounts)
+                account["userSocialNetworkId"] = social;
+        }
+        return accounts;
     });
     fake.rpc("tvyApplicationAuthSips", [find](const json& params) -> json {
-        const json* agent = find(params);
-        if (!agent)
+        bool fresh = false;
+        const json* agent = find(params, false, &fresh);
+        if (!agent || fresh) // a code signs in once, it authorises nothing
             throw FakePlatform::RpcError{-32001, std::string("Invalid login or password")};
         const json passwords = agent->value("sipPasswords", json::object());
         json result = json::array();

@@ -51,6 +51,11 @@ public:
     // "tvyApplicationAuthSips" its SIP passwords only for the digest of the
     // agent's password; anything else gets the backend's "Invalid login or
     // password". Also installs "tvyApplicationLogout".
+    // An agent with "google": {"codes": ["..."], "userSocialNetworkId": "..."}
+    // also signs in with Google: each code once, as the login of a
+    // "googleOauth" sign-in (its accounts then carry the social id); after
+    // that with the accounts' "userId" and the digest of the social id, as
+    // the account choice and later refreshes send them.
     static void installAgents(FakePlatform& fake, const json& signIn);
 
     // Codes the Google flow accepts; a code works once.

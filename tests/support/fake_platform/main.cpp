@@ -9,11 +9,19 @@
 //             {"method": "m", "status": 503, "body": {...}, "delayMs": 100, "drop": false, "hang": false}],
 //    "rest": [{"verb": "GET", "path": "/v1/ping", "status": 200, "body": {...}, "delayMs": 0}],
 //    "ws":   [{"channel": "notify", "onConnect": [{"event": "..."}]}],
-//    "signIn": {"realm": "...", "agents": [...]},  (see FakeSignIn::installAgents:
+//    "signIn": {"realm": "...", "agents": [...]},   (see FakeSignIn::installAgents:
 //              sign-in that checks the agents' passwords as the platform does)
+//    "messenger": {...},                           (see FakeMessenger: a stateful messenger
+//              service with control routes under /control/messenger/)
+//    "miniCrm": {"projects": [...], "crmCallers": [...]},   (see FakeMiniCrm::load:
+//              the mini-CRM at <base-url>/rest/miniCRM and the CRM callers)
 //    "powerDialer": {"base": "/rpc/powerDialer", "staffId": 5001, "rows": [...]}}
 //              (campaign rows handed out in order, see FakePowerDialer)
+// REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
+// <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
 #include "fake_platform.h"
+#include "fake_messenger.h"
+#include "fake_mini_crm.h"
 #include "fake_power_dialer.h"
 #include "fake_sign_in.h"
 
@@ -36,6 +44,8 @@ int main(int argc, char** argv)
     parser.process(app);
 
     tvy::test::FakePlatform fake;
+    std::unique_ptr<tvy::test::FakeMessenger> messenger;
+    tvy::test::FakeMiniCrm miniCrm;
     std::unique_ptr<tvy::test::FakePowerDialer> powerDialer;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
@@ -53,6 +63,14 @@ int main(int argc, char** argv)
             fake.loadScenario(scenario);
             if (scenario.contains("signIn"))
                 tvy::test::FakeSignIn::installAgents(fake, scenario["signIn"]);
+            if (scenario.contains("messenger")) {
+                messenger = std::make_unique<tvy::test::FakeMessenger>(scenario["messenger"]);
+                messenger->install(fake);
+            }
+            if (scenario.contains("miniCrm")) {
+                miniCrm.load(scenario["miniCrm"]);
+                miniCrm.install(fake);
+            }
             if (scenario.contains("powerDialer"))
                 powerDialer = tvy::test::FakePowerDialer::fromScenario(fake, scenario["powerDialer"]);
         } catch (const std::exception& e) {

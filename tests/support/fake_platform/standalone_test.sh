@@ -41,4 +41,16 @@ pong=$(curl -sS --max-time 5 "$base/v1/ping")
 [ "$pong" = '{"pong":true}' ] || { echo "rest answer: $pong"; exit 1; }
 code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$base/nowhere")
 [ "$code" = 404 ] || { echo "unknown route gave $code"; exit 1; }
+# The mini-CRM: a token from the login, contacts only with it.
+token=$(curl -sS --max-time 5 -H 'Content-Type: application/json' -d '{"id":"7001","apitoken":"example-api-token"}' \
+  "$base/rest/miniCRM/login" | sed -n 's/.*"token":"\([^"]*\)".*/\1/p')
+[ -n "$token" ] || { echo "no mini-CRM token"; exit 1; }
+contacts=$(curl -sS --max-time 5 -H "Authorization: Bearer $token" -H 'x-project-id: 1001' \
+  "$base/rest/miniCRM/contacts?itemsPerPage=50&page=1")
+case "$contacts" in *'"hydra:totalItems":3'*) ;; *) echo "contacts answer: $contacts"; exit 1;; esac
+code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$base/rest/miniCRM/contacts/100")
+[ "$code" = 401 ] || { echo "a contact without a token gave $code"; exit 1; }
+caller=$(curl -sS --max-time 5 -d '{"id":"1","jsonrpc":"2.0","method":"getCallerDataFromCRM",
+  "params":{"projectId":"1002","callerId":"+380931112233","leadId":"","contactId":""}}' "$base/rpc/platformIntegration")
+case "$caller" in *'"firstName":"Ihor"'*) ;; *) echo "CRM caller answer: $caller"; exit 1;; esac
 echo "standalone fake platform answered"

@@ -12,6 +12,24 @@ Item {
     required property LoginBloc bloc
     readonly property var accounts: bloc.accounts
     readonly property var links: typeof config !== "undefined" ? config : ({})
+    // The keyboard starts on the first SIP name (Tab moves on, Enter chooses).
+    property Item firstCard: null
+    // The first SIP name in reading order (cards are completed in no set order).
+    function isFirstSip(accountId, sip) {
+        for (var i = 0; i < accounts.length; ++i) {
+            var sips = accounts[i].sips || [];
+            if (sips.length > 0)
+                return accounts[i].id === accountId && sips[0] === sip;
+        }
+        return false;
+    }
+    function focusFirstCard() {
+        if (firstCard && StackView.status === StackView.Active)
+            firstCard.forceActiveFocus(Qt.OtherFocusReason);
+    }
+    onFirstCardChanged: focusFirstCard()
+    // After the navigator has handed its focus to the page.
+    StackView.onActivated: Qt.callLater(focusFirstCard)
 
     function leave() {
         var stack = page.StackView.view;
@@ -112,7 +130,20 @@ Item {
                             height: 52
                             radius: 10
                             color: hover.hovered ? Qt.darker(Theme.fieldBackground, 1.05) : Theme.fieldBackground
+                            border.width: activeFocus ? 2 : 0
+                            border.color: Theme.primary
                             objectName: "sip_" + modelData
+                            activeFocusOnTab: true
+                            // One choice at a time: a choice while one is
+                            // being authorised does nothing.
+                            function choose() {
+                                if (!page.bloc.choosingAccount)
+                                    page.bloc.selectSip(group.modelData.id, card.modelData)
+                            }
+                            Keys.onReturnPressed: choose()
+                            Keys.onEnterPressed: choose()
+                            Keys.onSpacePressed: choose()
+                            Component.onCompleted: if (page.isFirstSip(group.modelData.id, card.modelData)) page.firstCard = card
                             AppText {
                                 anchors.left: parent.left
                                 anchors.leftMargin: 16
@@ -130,14 +161,7 @@ Item {
                                 color: "#FF59B75C"
                             }
                             HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
-                            TapHandler {
-                                onTapped: {
-                                    // One choice at a time: clicks while one is
-                                    // being authorised do nothing.
-                                    if (!page.bloc.choosingAccount)
-                                        page.bloc.selectSip(group.modelData.id, card.modelData)
-                                }
-                            }
+                            TapHandler { onTapped: card.choose() }
                         }
                     }
                 }

@@ -85,6 +85,7 @@ Item {
                 width: parent.width
                 label: qsTr("Username")
                 hint: qsTr("SIP account name / Email")
+                maxLength: 120
                 errorText: page.bloc.usernameError.length ? page.bloc.usernameError : null
                 onChanged: function(t) { page.bloc.changeUsername(t.trim()) }
             }
@@ -93,6 +94,7 @@ Item {
                 width: parent.width
                 label: qsTr("Password")
                 hint: qsTr("Password")
+                maxLength: 120
                 errorText: page.bloc.passwordError.length ? page.bloc.passwordError : null
                 onChanged: function(t) { page.bloc.changePassword(t) }
                 fieldSubmitted: function() { page.submit() }

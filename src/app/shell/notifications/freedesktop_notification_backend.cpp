@@ -1,0 +1,98 @@
+#include "app/shell/notifications/dbus_notification_receiver.h"
+#include "app/shell/notifications/notification_backend.h"
+#include "base/app_logs.h"
+#include "platform/async/awaitables.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDBusPendingCall>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
+#include <QStringList>
+#include <QVariantMap>
+
+#include <stdexcept>
+
+namespace tvy {
+
+namespace {
+
+constexpr const char* kTag = "FreedesktopNotifications";
+const QString kService = QStringLiteral("org.freedesktop.Notifications");
+const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
+const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
+
+class FreedesktopBackend final : public NotificationBackend {
+public:
+    FreedesktopBackend() : bus_(QDBusConnection::sessionBus())
+    {
+        if (!bus_.isConnected()) {
+            log.w(kTag, "no session bus: notifications are not shown");
+            return;
+        }
+        receiver_.onAction = [this](std::uint32_t id, const QString& key) {
+            if (actionInvoked)
+                actionInvoked(id, key.toStdString());
+        };
+        receiver_.onClosed = [this](std::uint32_t id) {
+            if (closed)
+                closed(id);
+        };
+        bus_.connect(kService, kPath, kInterface, QStringLiteral("ActionInvoked"), &receiver_,
+                     SLOT(actionInvoked(uint, QString)));
+        bus_.connect(kService, kPath, kInterface, QStringLiteral("NotificationClosed"), &receiver_,
+                     SLOT(notificationClosed(uint, uint)));
+    }
+
+    bool isAvailable() const override { return bus_.isConnected(); }
+
+    Task<std::uint32_t> notify(DesktopNotification n) override
+    {
+        if (!isAvailable())
+            throw std::runtime_error("no session bus");
+        QStringList actions;
+        for (const auto& [key, label] : n.actions)
+            actions << QString::fromStdString(key) << QString::fromStdString(label);
+        QVariantMap hints;
+        hints.insert(QStringLiteral("urgency"), QVariant::fromValue<uchar>(n.urgent ? 2 : 1));
+        if (n.silent)
+            hints.insert(QStringLiteral("suppress-sound"), true);
+        else
+            hints.insert(QStringLiteral("sound-name"), QStringLiteral("phone-incoming-call"));
+        hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("telvoy"));
+        auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
+        message << QStringLiteral("Telvoy") << uint(n.replacesId) << QString() << QString::fromStdString(n.title)
+                << QString::fromStdString(n.body) << actions << hints << int(n.urgent ? 0 : -1);
+        QDBusPendingCallWatcher watcher(bus_.asyncCall(message));
+        if (!watcher.isFinished())
+            co_await signal(&watcher, &QDBusPendingCallWatcher::finished);
+        QDBusPendingReply<uint> reply = watcher;
+        if (reply.isError())
+            throw std::runtime_error("Notify: " + reply.error().message().toStdString());
+        co_return reply.value();
+    }
+
+    void close(std::uint32_t serviceId) override
+    {
+        if (!isAvailable())
+            return;
+        auto message =
+            QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("CloseNotification"));
+        message << uint(serviceId);
+        bus_.asyncCall(message);
+    }
+
+private:
+    QDBusConnection bus_;
+    DBusNotificationReceiver receiver_;
+};
+
+} // namespace
+
+std::unique_ptr<NotificationBackend> makeFreedesktopNotificationBackend()
+{
+    return std::make_unique<FreedesktopBackend>();
+}
+
+} // namespace tvy

@@ -1,0 +1,84 @@
+#include "bloc/voip/auto_answer.h"
+
+#include "models/settings/effective_auto_answer_settings.h"
+
+#include <algorithm>
+
+namespace tvy {
+
+AutoAnswer::AutoAnswer(Hooks hooks) : hooks_(std::move(hooks)) {}
+
+bool AutoAnswer::isQueued(const ExtendedCall& c)
+{
+    return c.extendedStatus == ExtendedCallStatuses::connecting || c.extendedStatus == ExtendedCallStatuses::init;
+}
+
+std::optional<std::string> AutoAnswer::firstQueuedIncomingCallId(const CallMap& calls)
+{
+    const ExtendedCall* first = nullptr;
+    for (const auto& [id, c] : calls)
+        if (c.extendedType == ExtendedCallTypes::incoming && isQueued(c) && (!first || c.callStart < first->callStart))
+            first = &c;
+    if (!first)
+        return std::nullopt;
+    return first->id;
+}
+
+bool AutoAnswer::shouldStartForCall(const std::optional<std::string>& autoAnswerCallId, const CallMap& calls,
+                                    const std::string& id)
+{
+    if (autoAnswerCallId)
+        return *autoAnswerCallId == id;
+    return firstQueuedIncomingCallId(calls) == id;
+}
+
+bool AutoAnswer::canStart(const AppStatus& status, const CallMap& calls, const std::string& id,
+                          std::optional<SteadyTime> lastConversationEnd, SteadyTime now,
+                          const EffectiveAutoAnswerSettings& settings)
+{
+    if (!settings.isEnabled || status.id != AppStatus::online().id)
+        return false;
+    for (const auto& [cid, c] : calls)
+        if (cid != id && c.extendedStatus == ExtendedCallStatuses::progress)
+            return false;
+    if (lastConversationEnd &&
+        now - *lastConversationEnd < std::chrono::seconds(std::max<std::int64_t>(0, settings.timeoutBetweenCallsInSeconds)))
+        return false;
+    return true;
+}
+
+bool AutoAnswer::mayStart(const AppStatus& status, const CallMap& calls, const std::string& id,
+                          const EffectiveAutoAnswerSettings& settings) const
+{
+    return canStart(status, calls, id, lastConversationEnd_, clock().steadyNow(), settings);
+}
+
+void AutoAnswer::cancel()
+{
+    progressTimer_.stop();
+    beepTimer_.stop();
+}
+
+void AutoAnswer::start(const std::string& id, std::int64_t delaySeconds)
+{
+    cancel();
+    delaySeconds_ = std::max<std::int64_t>(0, delaySeconds);
+    start_ = clock().steadyNow();
+    const auto wait = delaySeconds_ > 1 ? std::chrono::seconds(delaySeconds_ - 1) : std::chrono::seconds(0);
+    beepTimer_.startSingleShot(wait, [this] { hooks_.beep(); });
+    progressTimer_.startPeriodic(kTick, [this, id] {
+        const auto elapsedMs =
+            std::chrono::duration_cast<std::chrono::milliseconds>(clock().steadyNow() - start_).count();
+        double progress = 1.0;
+        if (delaySeconds_ > 0)
+            progress = std::clamp(double(elapsedMs) / 1000.0 / double(delaySeconds_), 0.0, 1.0);
+        if (progress >= 1.0) {
+            progressTimer_.stop();
+            hooks_.complete(id);
+        } else {
+            hooks_.progress(progress);
+        }
+    });
+}
+
+} // namespace tvy

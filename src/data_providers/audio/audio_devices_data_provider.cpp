@@ -1,0 +1,227 @@
+#include "data_providers/audio/audio_devices_data_provider.h"
+
+#include "base/app_logs.h"
+#include "platform/webrtc/device_monitor.h"
+#include "platform/webrtc/engine.h"
+
+#include <algorithm>
+#include <set>
+
+namespace tvy {
+
+namespace {
+
+class GstBackend final : public AudioDevicesBackend {
+public:
+    ~GstBackend() override
+    {
+        if (listenerId_)
+            webrtc::DeviceMonitor::instance().removeChangeListener(listenerId_);
+    }
+    std::vector<webrtc::AudioEndpoint> endpoints(bool inputs) override
+    {
+        return webrtc::DeviceMonitor::instance().endpoints(inputs);
+    }
+    std::optional<webrtc::AudioEndpoint> defaultEndpoint(bool inputs) override
+    {
+        return webrtc::DeviceMonitor::instance().defaultEndpoint(inputs);
+    }
+    Task<bool> canOpenInput() override
+    {
+        auto task = webrtc::DeviceMonitor::instance().canOpenInput(webrtc::Engine::instance().inputDevice());
+        co_return co_await task;
+    }
+    void selectInput(const std::string& id) override { webrtc::Engine::instance().setInputDevice(id); }
+    void selectOutput(const std::string& id) override { webrtc::Engine::instance().setOutputDevice(id); }
+    void setMicrophoneMuted(bool muted) override { webrtc::Engine::instance().setMicrophoneMuted(muted); }
+    bool isMicrophoneMuted() override { return webrtc::Engine::instance().isMicrophoneMuted(); }
+    void setChangeHandler(std::function<void()> handler) override
+    {
+        if (listenerId_)
+            webrtc::DeviceMonitor::instance().removeChangeListener(listenerId_);
+        listenerId_ = webrtc::DeviceMonitor::instance().addChangeListener(std::move(handler));
+    }
+
+private:
+    int listenerId_ = 0;
+};
+
+std::string labels(const std::vector<AudioDevice>& ds)
+{
+    std::string out = "[";
+    for (std::size_t i = 0; i < ds.size(); ++i)
+        out += (i ? ", " : "") + ds[i].label;
+    return out + "]";
+}
+
+} // namespace
+
+AudioDevice audioDeviceFromEndpoint(const webrtc::AudioEndpoint& e)
+{
+    return {e.id, e.label, e.isInput ? AudioDeviceType::input : AudioDeviceType::output};
+}
+
+AudioDevice audioDeviceFromMediaDeviceInfo(const std::string& id, const std::string& label, const std::string& kind)
+{
+    AudioDeviceType t = kind == "audioinput"    ? AudioDeviceType::input
+                        : kind == "audiooutput" ? AudioDeviceType::output
+                                                : AudioDeviceType::unknown;
+    return {id, label, t};
+}
+
+std::unique_ptr<AudioDevicesBackend> makeGstAudioDevicesBackend() { return std::make_unique<GstBackend>(); }
+
+std::unique_ptr<BaseAudioDevicesDataProvider> AudioDevicesDataProvider()
+{
+    return std::make_unique<LinuxAudioDevicesDataProvider>();
+}
+
+BaseAudioDevicesDataProvider::BaseAudioDevicesDataProvider(std::unique_ptr<AudioDevicesBackend> backend)
+    : backend_(std::move(backend))
+{
+    log.d(this, "constructor");
+    setListenerOnWebRTC();
+}
+
+BaseAudioDevicesDataProvider::~BaseAudioDevicesDataProvider() = default;
+
+void BaseAudioDevicesDataProvider::setListenerOnWebRTC()
+{
+    log.d(this, "setListenerOnWebRTC");
+    backend_->setChangeHandler([this] { onDevicesChanged(); });
+}
+
+void BaseAudioDevicesDataProvider::onDevicesChanged()
+{
+    // A snapshot: listeners added or removed by a callback take effect next time.
+    auto snapshot = listeners_;
+    for (const auto& l : snapshot) {
+        try {
+            if (l && l->onChange)
+                l->onChange();
+        } catch (const std::exception& e) {
+            log.e(this, "onDevicesChanged", e);
+        }
+    }
+}
+
+void BaseAudioDevicesDataProvider::addListener(std::shared_ptr<AudioDevicesChangeListener> listener)
+{
+    listeners_.push_back(std::move(listener));
+}
+
+void BaseAudioDevicesDataProvider::removeListener(const std::shared_ptr<AudioDevicesChangeListener>& listener)
+{
+    std::erase(listeners_, listener);
+}
+
+std::optional<std::vector<AudioDevice>> BaseAudioDevicesDataProvider::list(bool inputs)
+{
+    const char* op = inputs ? "getInputDevices" : "getOutputDevices";
+    log.d(this, op);
+    try {
+        std::vector<AudioDevice> all;
+        for (const auto& e : backend_->endpoints(inputs))
+            all.push_back(audioDeviceFromEndpoint(e));
+        log.d(this, std::string(op) + ": count:" + std::to_string(all.size()) + " labels:" + labels(all));
+        std::vector<AudioDevice> unique;
+        std::set<std::string> seen;
+        for (auto& d : all)
+            if (seen.insert(d.id).second)
+                unique.push_back(std::move(d));
+        return unique;
+    } catch (const std::exception& e) {
+        log.e(this, op, e);
+        return std::nullopt;
+    }
+}
+
+std::optional<AudioDevice> BaseAudioDevicesDataProvider::defaultDevice(bool inputs)
+{
+    const char* op = inputs ? "getDefaultInputDevice" : "getDefaultOutputDevice";
+    auto devices = list(inputs);
+    if (!devices || devices->empty()) {
+        log.w(this, std::string(op) + ": devices list is empty");
+        return std::nullopt;
+    }
+    try {
+        auto e = backend_->defaultEndpoint(inputs);
+        if (!e) {
+            log.e(this, op, "the sound server names no default device");
+            return std::nullopt;
+        }
+        return audioDeviceFromEndpoint(*e);
+    } catch (const std::exception& ex) {
+        log.e(this, op, ex);
+        return std::nullopt;
+    }
+}
+
+Task<std::optional<std::vector<AudioDevice>>> BaseAudioDevicesDataProvider::getOutputDevices() { co_return list(false); }
+Task<std::optional<std::vector<AudioDevice>>> BaseAudioDevicesDataProvider::getInputDevices() { co_return list(true); }
+Task<std::optional<AudioDevice>> BaseAudioDevicesDataProvider::getDefaultOutputDevice() { co_return defaultDevice(false); }
+Task<std::optional<AudioDevice>> BaseAudioDevicesDataProvider::getDefaultInputDevice() { co_return defaultDevice(true); }
+
+Task<bool> BaseAudioDevicesDataProvider::checkAudioDevicesAreAvailable()
+{
+    log.d(this, "checkAudioDevicesAreAvailable");
+    try {
+        bool ok = co_await backend_->canOpenInput();
+        if (!ok)
+            log.e(this, "checkAudioDevicesAreAvailable", "the microphone could not be opened");
+        co_return ok;
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        log.e(this, "checkAudioDevicesAreAvailable", e);
+        co_return false;
+    }
+}
+
+Task<void> BaseAudioDevicesDataProvider::setOutputDevice(AudioDevice device)
+{
+    // Only this application's output changes; the system default stays as the
+    // user set it.
+    try {
+        backend_->selectOutput(device.id);
+    } catch (const std::exception& e) {
+        log.e(this, "setOutputDevice: device:" + device.toString(), e);
+    }
+    co_return;
+}
+
+Task<void> BaseAudioDevicesDataProvider::setInputDevice(AudioDevice device)
+{
+    try {
+        backend_->selectInput(device.id);
+    } catch (const std::exception& e) {
+        log.e(this, "setInputDevice: device:" + device.toString(), e);
+    }
+    co_return;
+}
+
+Task<bool> BaseAudioDevicesDataProvider::hasSystemAudioDevices()
+{
+    try {
+        auto inputs = backend_->endpoints(true).size();
+        auto outputs = backend_->endpoints(false).size();
+        log.w(this, "hasSystemAudioDevices: capture:" + std::to_string(inputs) + " render:" + std::to_string(outputs));
+        co_return inputs > 0 && outputs > 0;
+    } catch (const std::exception& e) {
+        log.e(this, "hasSystemAudioDevices", e);
+        co_return false;
+    }
+}
+
+Task<bool> BaseAudioDevicesDataProvider::setMicrophoneMuted(bool muted)
+{
+    try {
+        backend_->setMicrophoneMuted(muted);
+        co_return backend_->isMicrophoneMuted() == muted;
+    } catch (const std::exception& e) {
+        log.e(this, std::string("setMicrophoneMuted: isMuted:") + (muted ? "true" : "false"), e);
+        co_return false;
+    }
+}
+
+} // namespace tvy

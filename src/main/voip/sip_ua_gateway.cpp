@@ -1,0 +1,67 @@
+#include "main/voip/sip_ua_gateway.h"
+
+#include "repositories/sip/sip_ua_repository.h"
+
+namespace tvy {
+
+SipUaGateway::SipUaGateway(SIPUARepository& repository) : repository_(repository) {}
+
+SipUaGateway::~SipUaGateway() = default;
+
+void SipUaGateway::connect(calls::CallListener* listener)
+{
+    if (!events_)
+        events_ = std::make_unique<SipCallEvents>(*listener);
+    repository_.connect(events_.get());
+}
+
+void SipUaGateway::dispose(calls::CallListener*)
+{
+    if (events_)
+        repository_.dispose(events_.get());
+    events_.reset();
+}
+
+bool SipUaGateway::isConnected() const
+{
+    return repository_.isConnected();
+}
+
+bool SipUaGateway::isRegistered() const
+{
+    return repository_.isRegistered();
+}
+
+void SipUaGateway::callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turnConfig, bool agc,
+                          bool ec, bool ns)
+{
+    repository_.callTo(number, turnConfig, agc, ec, ns);
+}
+
+nlohmann::ordered_json SipUaGateway::getCallOptions(bool agc, bool ec, bool ns)
+{
+    return repository_.getCallOptions(agc, ec, ns);
+}
+
+Task<std::optional<nlohmann::ordered_json>> SipUaGateway::getTurnConfig()
+{
+    return repository_.getTurnConfig();
+}
+
+void SipUaGateway::prefetchTurnConfig()
+{
+    repository_.prefetchTurnConfig();
+}
+
+Task<std::optional<nlohmann::ordered_json>> SipUaGateway::consumePrefetchedOrFetchTurnConfig()
+{
+    return repository_.consumePrefetchedOrFetchTurnConfig();
+}
+
+void SipUaGateway::reconnect(calls::CallListener* listener)
+{
+    dispose(listener);
+    connect(listener);
+}
+
+} // namespace tvy

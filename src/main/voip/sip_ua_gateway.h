@@ -1,0 +1,38 @@
+#pragma once
+
+// The call engine's view of the SIP user-agent repository.
+
+#include "bloc/voip/voip_sip_gateway.h"
+
+#include <memory>
+
+namespace tvy {
+
+class SIPUARepository;
+class SipCallEvents;
+
+class SipUaGateway final : public VoIPSipGateway {
+public:
+    explicit SipUaGateway(SIPUARepository& repository);
+    ~SipUaGateway() override;
+
+    void connect(calls::CallListener* listener) override;
+    void dispose(calls::CallListener* listener) override;
+    bool isConnected() const override;
+    bool isRegistered() const override;
+    void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turnConfig,
+                bool autoGainControl, bool echoCancellation, bool noiseSuppression) override;
+    nlohmann::ordered_json getCallOptions(bool autoGainControl, bool echoCancellation, bool noiseSuppression) override;
+    Task<std::optional<nlohmann::ordered_json>> getTurnConfig() override;
+    void prefetchTurnConfig() override;
+    Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override;
+    // A fresh agent over a fresh transport, with the same listener.
+    void reconnect(calls::CallListener* listener) override;
+
+private:
+    SIPUARepository& repository_;
+    // The agent's reports for the listener of the last connect.
+    std::unique_ptr<SipCallEvents> events_;
+};
+
+} // namespace tvy

@@ -1,0 +1,704 @@
+// A session's INVITE, ACK, CANCEL and BYE: the outgoing call with its early
+// media and forked answers, the incoming call with its late offer and the
+// reliability of our 2xx, and the in-dialog requests that reach it.
+
+#include "platform/sip/user_agent_impl.h"
+
+#include <cstring>
+
+namespace tvy::sip {
+
+namespace {
+
+bool hasSdp(const Message& m)
+{
+    return !m.body.empty() && m.headerOr("Content-Type").find("application/sdp") != std::string::npos;
+}
+
+} // namespace
+
+SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir) : ua_(ua), uaAlive_(ua->alive), dir_(dir) {}
+
+SessionImpl::~SessionImpl() = default;
+
+std::function<std::uint32_t()> SessionImpl::nextSeq()
+{
+    return [w = weak()]() -> std::uint32_t {
+        auto s = w.lock();
+        return s ? ++s->localSeq_ : 1;
+    };
+}
+
+void SessionImpl::attachMedia()
+{
+    if (!media_)
+        return;
+    media_->onRemoteMedia = [w = weak()] {
+        auto s = w.lock();
+        if (!s || s->gone() || s->earlyMediaReported_)
+            return;
+        // The far side's audio plays before the answer: the network's
+        // ringback or announcement (early media).
+        if (s->phase_ == Phase::Calling || s->phase_ == Phase::Early) {
+            s->earlyMediaReported_ = true;
+            s->emit(CallState::Stream, Originator::Remote, {});
+        }
+    };
+}
+
+// ---- Outgoing ------------------------------------------------------------------
+
+void SessionImpl::startOutgoing(const std::string& target, const CallOptions& options)
+{
+    callId_ = randomToken(22);
+    localTag_ = randomToken(10);
+    localUri_ = parseNameAddr(ua_->fromHeader(localTag_)).value_or(NameAddr{});
+    localUri_.params.clear();
+    localUri_.displayName = ua_->settings.displayName;
+    remoteUri_ = parseNameAddr("<" + target + ">").value_or(NameAddr{});
+    route_.remoteTarget = target;
+    options_ = options;
+    localSeq_ = 1;
+    initial_.method = "INVITE";
+    initial_.uri = target;
+    phase_ = Phase::Calling;
+    media_ = ua_->mediaFactory ? ua_->mediaFactory(options) : nullptr;
+    attachMedia();
+    emit(CallState::Initiation, Originator::Local, {});
+    if (!gone()) {
+        auto t = sendInitialInvite();
+    }
+}
+
+Task<void> SessionImpl::sendInitialInvite()
+{
+    auto self = shared();
+    std::string offer;
+    try {
+        if (media_)
+            offer = co_await media_->createOffer();
+    } catch (...) {
+        if (!gone())
+            finish(CallState::Failed, Originator::Local, {0, "WebRTC Error"});
+        co_return;
+    }
+    if (gone() || phase_ == Phase::Terminated)
+        co_return;
+    Message req;
+    req.method = "INVITE";
+    req.uri = route_.remoteTarget;
+    req.addHeader("From", ua_->fromHeader(localTag_));
+    req.addHeader("To", remoteUri_.toString());
+    req.addHeader("Call-ID", callId_);
+    req.addHeader("CSeq", std::to_string(localSeq_) + " INVITE");
+    req.addHeader("Contact", ua_->contactHeader());
+    req.addHeader("Allow", kAllow);
+    req.addHeader("Supported", kSupported);
+    if (ua_->settings.sessionExpires > 0 && options_.sessionTimers)
+        req.addHeader("Session-Expires", std::to_string(ua_->settings.sessionExpires) + ";refresher=uac");
+    for (const auto& line : options_.extraHeaders)
+        addHeaderLine(req, line);
+    if (!offer.empty()) {
+        req.addHeader("Content-Type", "application/sdp");
+        req.body = offer;
+    }
+    inviteSeq_ = localSeq_;
+    ua_->sessions[key()] = self;
+    auto w = weak();
+    inviteTx_ = ua_->sendRequest(
+        req,
+        [w](const Message& r) {
+            if (auto s = w.lock(); s && !s->gone())
+                s->onInviteResponse(r);
+        },
+        nextSeq());
+    inviteTx_->survivesReconnect = true;
+    inviteTx_->onRetry = [w](const std::shared_ptr<ClientTx>& tx) {
+        auto s = w.lock();
+        if (!s || s->gone())
+            return;
+        s->inviteTx_ = tx;
+        s->initial_ = tx->request;
+        s->inviteSeq_ = parseCSeq(tx->request.headerOr("CSeq"))->number;
+    };
+    // An ended session stays reachable while its INVITE is open, so that a
+    // late 2xx still gets its ACK and BYE.
+    inviteTx_->onDone = [w] {
+        auto s = w.lock();
+        if (!s || s->gone() || s->phase_ != Phase::Terminated)
+            return;
+        auto it = s->ua_->sessions.find(s->key());
+        if (it != s->ua_->sessions.end() && it->second == s)
+            s->ua_->sessions.erase(it);
+    };
+    initial_ = inviteTx_->request;
+    emit(CallState::Connecting, Originator::Local, {});
+}
+
+void SessionImpl::onInviteResponse(const Message& r)
+{
+    if (r.status < 200) {
+        if (r.status > 100) {
+            auto to = parseNameAddr(r.headerOr("To"));
+            if (to && !to->tag().empty() && phase_ == Phase::Calling) {
+                route_.remoteTag = to->tag();
+                phase_ = Phase::Early;
+            }
+        }
+        if (cancelPending_) {
+            cancelPending_ = false;
+            ua_->sendCancel(inviteTx_);
+            return;
+        }
+        if (phase_ == Phase::Terminated || r.status == 100)
+            return;
+        // Early media: the first provisional answer with SDP is applied, so
+        // that the network's tones and announcements are heard.
+        if (earlyAnswer_.empty() && hasSdp(r)) {
+            earlyAnswer_ = r.body;
+            auto t = applyEarlyAnswer(r.body);
+            if (gone() || phase_ == Phase::Terminated)
+                return;
+        }
+        emit(CallState::Progress, Originator::Remote, {r.status, r.reason});
+        return;
+    }
+    if (r.status < 300) {
+        onInvite2xx(r);
+        return;
+    }
+    if (phase_ == Phase::Terminated)
+        return; // cancelled: the 487 ends the INVITE
+    finish(CallState::Failed, r.headerOr("Via").empty() ? Originator::System : Originator::Remote,
+           {r.status, r.reason});
+}
+
+DialogRoute SessionImpl::routeFrom(const Message& r, bool reverse)
+{
+    DialogRoute d;
+    if (auto c = firstContactUri(r))
+        d.remoteTarget = *c;
+    for (const auto& v : r.headerValues("Record-Route"))
+        for (auto part : splitList(v))
+            d.routeSet.push_back(std::string(part));
+    if (reverse)
+        std::reverse(d.routeSet.begin(), d.routeSet.end());
+    return d;
+}
+
+void SessionImpl::onInvite2xx(const Message& r)
+{
+    auto to = parseNameAddr(r.headerOr("To"));
+    const std::string tag = to ? to->tag() : std::string{};
+    if (!ack_.method.empty()) {
+        // RFC 3261 13.2.2.4: every 2xx gets an ACK; the far side sends its
+        // 2xx again until one reaches it.
+        if (tag == route_.remoteTag)
+            ua_->sendRaw(ack_);
+        else
+            ackAndEndFork(r, tag); // another fork answered too: that call is not wanted
+        return;
+    }
+    if (phase_ == Phase::Terminated) {
+        ackAndEndFork(r, tag); // answered after we gave up (CANCEL crossed the 2xx)
+        return;
+    }
+    DialogRoute route = routeFrom(r, /*reverse=*/true);
+    if (route.remoteTarget.empty())
+        route.remoteTarget = route_.remoteTarget;
+    route.remoteTag = tag;
+    route_ = std::move(route);
+    ack_ = ua_->sendAck(inDialogRequest("ACK", nullptr, inviteSeq_));
+    phase_ = Phase::Confirmed;
+    setupSessionTimer(r, /*weAreUac=*/true, /*initial=*/true);
+    emit(CallState::Confirmed, Originator::Local, {r.status, r.reason});
+    if (gone() || phase_ != Phase::Confirmed)
+        return;
+    if (earlyAnswer_.empty()) {
+        auto t = applyAnswer(r.body);
+        return;
+    }
+    // The early answer is in place. A final answer that differs from it
+    // (another fork answered, or the far side changed its mind) is taken up
+    // by a new offer, since the media keeps its first answer.
+    if (hasSdp(r) && sdp::origin(r.body) != sdp::origin(earlyAnswer_))
+        startModification({Change::Refresh, {}, 0, false});
+    if (!gone() && phase_ == Phase::Confirmed)
+        emit(CallState::Stream, Originator::Remote, {});
+}
+
+void SessionImpl::ackAndEndFork(const Message& r, const std::string& tag)
+{
+    if (auto it = forkAcks_.find(tag); it != forkAcks_.end()) {
+        ua_->sendRaw(it->second);
+        return;
+    }
+    DialogRoute fork = routeFrom(r, /*reverse=*/true);
+    if (fork.remoteTarget.empty())
+        fork.remoteTarget = route_.remoteTarget;
+    fork.remoteTag = tag;
+    forkAcks_[tag] = ua_->sendAck(inDialogRequest("ACK", &fork, inviteSeq_));
+    sendBye(&fork, inviteSeq_ + 1);
+}
+
+Task<void> SessionImpl::applyEarlyAnswer(std::string sdp)
+{
+    auto self = shared();
+    if (!media_)
+        co_return;
+    try {
+        co_await media_->setRemoteDescription(SdpType::Answer, sdp);
+    } catch (...) {
+        // Not usable: the final answer is applied instead.
+        if (!gone() && earlyAnswer_ == sdp && phase_ != Phase::Confirmed)
+            earlyAnswer_.clear();
+    }
+}
+
+Task<void> SessionImpl::applyAnswer(std::string sdp, bool reportStream)
+{
+    auto self = shared();
+    if (!media_ || sdp.empty())
+        co_return;
+    try {
+        co_await media_->setRemoteDescription(SdpType::Answer, sdp);
+    } catch (...) {
+        if (!gone())
+            terminate(488, "Not Acceptable Here");
+        co_return;
+    }
+    if (!gone() && phase_ != Phase::Terminated && reportStream)
+        emit(CallState::Stream, Originator::Remote, {});
+}
+
+// ---- Incoming ------------------------------------------------------------------
+
+void SessionImpl::startIncoming(const Message& invite, std::weak_ptr<SessionImpl> replaced)
+{
+    initial_ = invite;
+    callId_ = invite.headerOr("Call-ID");
+    localTag_ = randomToken(10);
+    auto from = parseNameAddr(invite.headerOr("From"));
+    auto to = parseNameAddr(invite.headerOr("To"));
+    remoteUri_ = from.value_or(NameAddr{});
+    const std::string remoteTag = remoteUri_.tag();
+    remoteUri_.params.clear();
+    localUri_ = to.value_or(NameAddr{});
+    localUri_.params.clear();
+    route_ = routeFrom(invite, /*reverse=*/false);
+    route_.remoteTag = remoteTag;
+    remoteSeq_ = inviteSeq_ = parseCSeq(invite.headerOr("CSeq"))->number;
+    if (auto via = parseVia(splitList(invite.headerOr("Via")).front()))
+        inviteBranch_ = via->branch();
+    lateOffer_ = invite.body.empty();
+    replaced_ = std::move(replaced);
+    phase_ = Phase::Ringing;
+    ua_->sessions[key()] = shared();
+    ua_->respond(invite, 100, "Trying");
+    emit(CallState::Initiation, Originator::Remote, {});
+    if (gone() || phase_ != Phase::Ringing)
+        return; // declined inside the callback
+    ua_->respond(invite, 180, "Ringing", localTag_, [this](Message& m) { m.addHeader("Contact", ua_->contactHeader()); });
+    emit(CallState::Progress, Originator::Local, {180, "Ringing"});
+}
+
+void SessionImpl::answer(const CallOptions& options)
+{
+    if (gone() || dir_ != Direction::Incoming || phase_ != Phase::Ringing || answering_)
+        return;
+    answering_ = true;
+    options_ = options;
+    auto t = doAnswer();
+}
+
+Task<void> SessionImpl::doAnswer()
+{
+    auto self = shared();
+    media_ = ua_->mediaFactory ? ua_->mediaFactory(options_) : nullptr;
+    attachMedia();
+    std::string local;
+    try {
+        if (media_) {
+            if (lateOffer_) {
+                local = co_await media_->createOffer();
+            } else {
+                co_await media_->setRemoteDescription(SdpType::Offer, initial_.body);
+                if (!gone())
+                    remoteHold_ = sdp::isRemoteHold(sdp::direction(initial_.body));
+                local = co_await media_->createAnswer();
+            }
+        }
+    } catch (...) {
+        if (!gone() && phase_ == Phase::Ringing)
+            terminate(488, "Not Acceptable Here");
+        co_return;
+    }
+    if (gone() || phase_ != Phase::Ringing)
+        co_return;
+    phase_ = Phase::WaitingAck;
+    Message ok = ua_->makeResponse(initial_, 200, "OK", localTag_);
+    ok.addHeader("Contact", ua_->contactHeader());
+    ok.addHeader("Allow", kAllow);
+    ok.addHeader("Supported", kSupported);
+    if (uasSessionExpires_ > 0) {
+        ok.addHeader("Session-Expires", std::to_string(uasSessionExpires_) + ";refresher=" + uasRefresher_);
+        if (peerSupportsTimer_)
+            ok.addHeader("Require", "timer");
+    }
+    for (const auto& line : options_.extraHeaders)
+        addHeaderLine(ok, line);
+    if (!local.empty()) {
+        ok.addHeader("Content-Type", "application/sdp");
+        ok.body = local;
+    }
+    awaitingAckAnswer_ = lateOffer_;
+    sendFinal2xx(std::move(ok), inviteSeq_);
+    emit(CallState::Connecting, Originator::Local, {});
+    if (!gone() && media_ && !lateOffer_ && phase_ != Phase::Terminated)
+        emit(CallState::Stream, Originator::Remote, {});
+}
+
+void SessionImpl::sendFinal2xx(Message ok, std::uint32_t cseq)
+{
+    uas2xx_ = std::move(ok);
+    uas2xxSeq_ = cseq;
+    uas2xxInterval_ = kT1;
+    ua_->sendRaw(uas2xx_);
+    // Whatever our own transport, a proxy may carry the 2xx on over UDP
+    // (RFC 3261 13.3.1.4): it goes again until the ACK comes.
+    uas2xxTimer_.startSingleShot(uas2xxInterval_, [w = weak()] {
+        if (auto s = w.lock(); s && !s->gone())
+            s->retransmit2xx();
+    });
+    ackTimer_.startSingleShot(Millis{ua_->settings.transactionTimeoutMs}, [w = weak()] {
+        if (auto s = w.lock(); s && !s->gone())
+            s->onAckTimeout();
+    });
+}
+
+void SessionImpl::retransmit2xx()
+{
+    if (uas2xx_.status == 0)
+        return;
+    ua_->sendRaw(uas2xx_);
+    uas2xxInterval_ = std::min<Millis>(uas2xxInterval_ * 2, kT2);
+    uas2xxTimer_.startSingleShot(uas2xxInterval_, [w = weak()] {
+        if (auto s = w.lock(); s && !s->gone())
+            s->retransmit2xx();
+    });
+}
+
+void SessionImpl::onAckTimeout()
+{
+    stop2xxRetransmission();
+    if (phase_ != Phase::WaitingAck && phase_ != Phase::Confirmed)
+        return;
+    // No ACK for 64*T1: the dialog is confirmed, but the session ends with
+    // a BYE (RFC 3261 13.3.1.4, 14.2).
+    sendBye();
+    finish(CallState::Ended, Originator::System, {408, "No ACK"});
+}
+
+void SessionImpl::stop2xxRetransmission()
+{
+    uas2xxTimer_.stop();
+    ackTimer_.stop();
+    uas2xx_ = Message{};
+    uas2xx_.status = 0;
+}
+
+void SessionImpl::onAck(const Message& ack)
+{
+    if (gone())
+        return;
+    auto cs = parseCSeq(ack.headerOr("CSeq"));
+    if (!cs || uas2xx_.status == 0 || cs->number != uas2xxSeq_)
+        return; // no 2xx of ours waits for it (or an ACK sent again)
+    stop2xxRetransmission();
+    const bool answerInAck = awaitingAckAnswer_;
+    awaitingAckAnswer_ = false;
+    if (phase_ == Phase::WaitingAck) {
+        if (answerInAck && (ack.body.empty() || !media_)) {
+            // Our offer got no answer: there is no media to speak over.
+            sendBye();
+            finish(CallState::Ended, Originator::System, {488, "Not Acceptable Here"});
+            return;
+        }
+        phase_ = Phase::Confirmed;
+        if (uasSessionExpires_ > 0)
+            startSessionTimer(uasSessionExpires_, uasRefresher_ == "uas");
+        emit(CallState::Confirmed, Originator::Remote, {});
+        if (gone() || phase_ != Phase::Confirmed)
+            return;
+        if (answerInAck) {
+            auto t = applyAnswer(ack.body);
+        }
+        if (!gone() && byeAfterAck_ && phase_ == Phase::Confirmed)
+            terminate(0, {});
+        return;
+    }
+    if (answerInAck && media_ && !ack.body.empty()) {
+        auto t = applyAnswer(ack.body, /*reportStream=*/false);
+    }
+}
+
+void SessionImpl::onCancel(const Message&)
+{
+    if (gone() || phase_ != Phase::Ringing)
+        return;
+    ua_->respond(initial_, 487, "Request Terminated", localTag_);
+    finish(CallState::Failed, Originator::Remote, {487, "Canceled"});
+}
+
+// ---- In-dialog requests ----------------------------------------------------------
+
+void SessionImpl::onRequest(const Message& req)
+{
+    if (gone())
+        return;
+    auto cs = parseCSeq(req.headerOr("CSeq"));
+    if (cs->number <= remoteSeq_ && req.method != "ACK" && req.method != "CANCEL" && remoteSeq_ != 0 &&
+        phase_ != Phase::Ringing) {
+        ua_->respond(req, 500, "Server Internal Error");
+        return;
+    }
+    remoteSeq_ = std::max(remoteSeq_, cs->number);
+    const std::string& m = req.method;
+    if (m == "BYE") {
+        ua_->respond(req, 200, "OK");
+        if (phase_ != Phase::Terminated)
+            finish(CallState::Ended, Originator::Remote, {0, "BYE"});
+    } else if (m == "INVITE" || m == "UPDATE") {
+        auto t = onReoffer(req);
+    } else if (m == "INFO") {
+        ua_->respond(req, 200, "OK");
+        ua_->forListeners([&](Listener* l) { l->newInfo(shared(), req); });
+    } else if (m == "NOTIFY") {
+        onNotify(req);
+    } else if (m == "REFER") {
+        onRefer(req);
+    } else if (m == "MESSAGE") {
+        ua_->respond(req, 200, "OK");
+        ua_->forListeners([&](Listener* l) { l->newMessage(req); });
+    } else if (m == "OPTIONS") {
+        ua_->respond(req, 200, "OK", {}, [](Message& r) { r.addHeader("Allow", kAllow); });
+    } else {
+        ua_->respond(req, 405, "Method Not Allowed", {}, [](Message& r) { r.addHeader("Allow", kAllow); });
+    }
+}
+
+// ---- Controls -------------------------------------------------------------------
+
+void SessionImpl::terminate(int status, const std::string& reason)
+{
+    if (gone())
+        return;
+    switch (phase_) {
+    case Phase::New:
+    case Phase::Terminated:
+        return;
+    case Phase::Calling:
+    case Phase::Early:
+        if (!ua_->transport->isConnected()) {
+            // The INVITE stays open: it is cancelled once the transport is back.
+        } else if (inviteTx_ && inviteTx_->state == ClientTx::State::Proceeding) {
+            ua_->sendCancel(inviteTx_);
+        } else if (inviteTx_ && inviteTx_->state == ClientTx::State::Calling) {
+            cancelPending_ = true; // CANCEL only after a provisional answer
+        }
+        finish(CallState::Failed, Originator::Local, {487, "Canceled"});
+        return;
+    case Phase::Ringing: {
+        int code = status >= 300 && status < 700 ? status : 480;
+        std::string text = !reason.empty() ? reason
+                           : code == 486 ? "Busy Here"
+                           : code == 603 ? "Decline"
+                           : code == 480 ? "Temporarily Unavailable"
+                           : code == 488 ? "Not Acceptable Here"
+                                         : "Rejected";
+        ua_->respond(initial_, code, text, localTag_);
+        finish(CallState::Failed, Originator::Local, {code, text});
+        return;
+    }
+    case Phase::WaitingAck:
+        // A UAS may not send BYE before the ACK: end once it arrives (or
+        // when it never does).
+        byeAfterAck_ = true;
+        return;
+    case Phase::Confirmed:
+        sendBye();
+        finish(CallState::Ended, Originator::Local, {0, "BYE"});
+        return;
+    }
+}
+
+void SessionImpl::onReconnected()
+{
+    if (gone())
+        return;
+    if (dir_ == Direction::Outgoing && inviteTx_ && inviteTx_->sent &&
+        (inviteTx_->state == ClientTx::State::Calling || inviteTx_->state == ClientTx::State::Proceeding)) {
+        // The answers to this INVITE went to the connection that is gone: it
+        // can never be answered here, so no phone may go on ringing for it.
+        ua_->sendCancel(inviteTx_);
+        if (phase_ != Phase::Terminated)
+            finish(CallState::Failed, Originator::System, {503, "Service Unavailable"});
+        return;
+    }
+    if (phase_ == Phase::Confirmed)
+        refreshTarget(media_ && media_->canRestartIce());
+}
+
+void SessionImpl::mute(bool audio)
+{
+    if (gone() || muted_)
+        return;
+    muted_ = true;
+    if (media_)
+        media_->setMuted(true);
+    emitEvent(CallStateEvent{CallState::Muted, Originator::Local, {}, audio});
+}
+
+void SessionImpl::unmute(bool audio)
+{
+    if (gone() || !muted_)
+        return;
+    muted_ = false;
+    if (media_)
+        media_->setMuted(false);
+    emitEvent(CallStateEvent{CallState::Unmuted, Originator::Local, {}, audio});
+}
+
+bool SessionImpl::sendInfo(const std::string& contentType, const std::string& body,
+                           const std::vector<std::string>& extraHeaders)
+{
+    if (gone() || phase_ != Phase::Confirmed)
+        return false;
+    infoQueue_.push_back({contentType, body, extraHeaders});
+    if (!infoInFlight_)
+        sendNextInfo();
+    return true;
+}
+
+void SessionImpl::sendNextInfo()
+{
+    if (gone() || infoQueue_.empty() || phase_ != Phase::Confirmed) {
+        infoInFlight_ = false;
+        return;
+    }
+    infoInFlight_ = true;
+    Info info = std::move(infoQueue_.front());
+    infoQueue_.pop_front();
+    Message req = inDialogRequest("INFO");
+    for (const auto& l : info.extra)
+        addHeaderLine(req, l);
+    req.addHeader("Content-Type", info.type);
+    req.body = info.body;
+    ua_->sendRequest(
+        req,
+        [w = weak()](const Message& r) {
+            if (r.status < 200)
+                return;
+            if (auto s = w.lock(); s && !s->gone())
+                s->sendNextInfo();
+        },
+        nextSeq());
+}
+
+bool SessionImpl::sendDtmf(const std::string& tones, DtmfMode mode)
+{
+    if (gone() || phase_ != Phase::Confirmed || tones.empty())
+        return false;
+    for (char c : tones)
+        if (!std::isdigit((unsigned char)c) && !std::strchr("*#ABCDabcd", c))
+            return false;
+    if (mode == DtmfMode::Rfc4733)
+        return media_ && media_->sendDtmf(tones);
+    for (char c : tones)
+        sendInfo("application/dtmf-relay", std::string("Signal=") + c + "\r\nDuration=100\r\n", {});
+    return true;
+}
+
+// ---- Internals -------------------------------------------------------------------
+
+Message SessionImpl::inDialogRequest(const std::string& method, const DialogRoute* route,
+                                     std::optional<std::uint32_t> cseq)
+{
+    const DialogRoute& d = route ? *route : route_;
+    Message req;
+    req.method = method;
+    req.uri = d.remoteTarget;
+    for (const auto& r : d.routeSet)
+        req.addHeader("Route", r);
+    NameAddr from = localUri_;
+    from.setParam("tag", localTag_);
+    NameAddr to = remoteUri_;
+    if (!d.remoteTag.empty())
+        to.setParam("tag", d.remoteTag);
+    req.addHeader("From", from.toString());
+    req.addHeader("To", to.toString());
+    req.addHeader("Call-ID", callId_);
+    req.addHeader("CSeq", std::to_string(cseq ? *cseq : ++localSeq_) + " " + method);
+    return req;
+}
+
+void SessionImpl::sendBye(const DialogRoute* route, std::optional<std::uint32_t> cseq)
+{
+    Message bye = inDialogRequest("BYE", route, cseq);
+    ua_->sendRequest(bye, [](const Message&) {}, cseq ? std::function<std::uint32_t()>{} : nextSeq());
+}
+
+void SessionImpl::emit(CallState s, Originator o, Cause c) { emitEvent(CallStateEvent{s, o, std::move(c), true}); }
+
+void SessionImpl::emitEvent(const CallStateEvent& e)
+{
+    if (gone())
+        return;
+    if (e.state != CallState::Muted && e.state != CallState::Unmuted && e.state != CallState::Stream)
+        state_ = e.state;
+    ua_->emitCallState(shared(), e);
+}
+
+void SessionImpl::finish(CallState s, Originator o, Cause c)
+{
+    if (phase_ == Phase::Terminated || gone())
+        return;
+    const bool inviteOpen = inviteTx_ && inviteTx_->state != ClientTx::State::Done;
+    phase_ = Phase::Terminated;
+    stop2xxRetransmission();
+    sessionTimer_.stop();
+    glareTimer_.stop();
+    if (media_)
+        media_->close();
+    auto self = shared();
+    if (!inviteOpen) {
+        auto it = ua_->sessions.find(key());
+        if (it != ua_->sessions.end() && it->second == self)
+            ua_->sessions.erase(it);
+    }
+    if (!inviteBranch_.empty())
+        ua_->serverInvites.erase(inviteBranch_);
+    auto pending = std::exchange(mod_, std::nullopt);
+    emit(s, o, std::move(c));
+    // A hold or unhold that was waiting is over too.
+    if (pending && pending->answered && !gone())
+        pending->answered();
+}
+
+void SessionImpl::detach()
+{
+    uas2xxTimer_.stop();
+    ackTimer_.stop();
+    sessionTimer_.stop();
+    glareTimer_.stop();
+    if (media_)
+        media_->close();
+    mod_.reset();
+    inviteTx_.reset();
+    referSubs_.clear();
+    infoQueue_.clear();
+    phase_ = Phase::Terminated;
+    ua_ = nullptr;
+}
+
+} // namespace tvy::sip

@@ -1,0 +1,307 @@
+// Client transactions over a reliable transport (RFC 3261 section 17.1 with
+// RFC 6026): timers B and F, the "accepted" state of an INVITE answered with
+// 2xx, CANCEL (section 9.1), the ACK of a failure, and requests sent again
+// with credentials (section 22) or a larger session interval (RFC 4028).
+
+#include "platform/sip/user_agent_impl.h"
+
+#include <algorithm>
+
+namespace tvy::sip {
+
+std::shared_ptr<ClientTx> UserAgent::Impl::sendRequest(Message req, std::function<void(const Message&)> onResponse,
+                                                       std::function<std::uint32_t()> nextCSeq)
+{
+    auto tx = std::make_shared<ClientTx>();
+    const std::string branch = "z9hG4bK" + randomToken(16);
+    req.prependHeader("Via", "SIP/2.0/" + transport->viaTransport() + " " + viaHost + ";branch=" + branch);
+    if (!req.hasHeader("Max-Forwards"))
+        req.addHeader("Max-Forwards", "70");
+    if (!settings.userAgent.empty() && !req.hasHeader("User-Agent"))
+        req.addHeader("User-Agent", settings.userAgent);
+    tx->request = std::move(req);
+    tx->onResponse = std::move(onResponse);
+    tx->nextCSeq = std::move(nextCSeq);
+    tx->key = branch + tx->request.method;
+    clientTxs[tx->key] = tx;
+    std::weak_ptr<ClientTx> weak = tx;
+    std::weak_ptr<int> guard = alive;
+    // Timer B (INVITE) or F: no final answer within 64*T1. An INVITE stops
+    // waiting for it at its first provisional answer.
+    tx->timer.startSingleShot(Millis{settings.transactionTimeoutMs}, [this, weak, guard] {
+        if (auto t = weak.lock(); t && !guard.expired())
+            finishWithLocalResponse(t, 408, "Request Timeout");
+    });
+    if (!transport->isConnected()) {
+        // A transport error is a 503 (RFC 3261 8.1.3.1), told on the next turn.
+        tx->timer.startSingleShot(Millis{0}, [this, weak, guard] {
+            if (auto t = weak.lock(); t && !guard.expired())
+                finishWithLocalResponse(t, 503, "Service Unavailable");
+        });
+        return tx;
+    }
+    tx->sent = true;
+    sendRaw(tx->request);
+    return tx;
+}
+
+Message UserAgent::Impl::sendAck(Message ack)
+{
+    ack.prependHeader("Via", "SIP/2.0/" + transport->viaTransport() + " " + viaHost + ";branch=z9hG4bK" + randomToken(16));
+    if (!ack.hasHeader("Max-Forwards"))
+        ack.addHeader("Max-Forwards", "70");
+    sendRaw(ack);
+    return ack;
+}
+
+namespace {
+// Takes a transaction out of the agent; its onDone is left to the caller.
+void removeTx(std::map<std::string, std::shared_ptr<ClientTx>>& txs, const std::shared_ptr<ClientTx>& tx)
+{
+    tx->state = ClientTx::State::Done;
+    tx->timer.stop();
+    auto it = txs.find(tx->key);
+    if (it != txs.end() && it->second == tx)
+        txs.erase(it);
+}
+void runDone(const std::shared_ptr<ClientTx>& tx)
+{
+    if (auto done = std::exchange(tx->onDone, nullptr))
+        done();
+}
+// CANCEL, and the ACK of a failure: requests of the INVITE's own
+// transaction, with its Via (branch), route, From, Call-ID and CSeq number.
+Message inviteTransactionRequest(const Message& inv, const char* method, const std::string& to)
+{
+    Message m;
+    m.method = method;
+    m.uri = inv.uri;
+    m.addHeader("Via", *inv.header("Via"));
+    for (const auto& h : inv.headers)
+        if (h.name == "Route")
+            m.headers.push_back(h);
+    m.addHeader("Max-Forwards", "70");
+    m.addHeader("From", *inv.header("From"));
+    m.addHeader("To", to);
+    m.addHeader("Call-ID", *inv.header("Call-ID"));
+    m.addHeader("CSeq", std::to_string(parseCSeq(*inv.header("CSeq"))->number) + " " + method);
+    return m;
+}
+} // namespace
+
+void UserAgent::Impl::endTransaction(const std::shared_ptr<ClientTx>& tx)
+{
+    removeTx(clientTxs, tx);
+    runDone(tx);
+}
+
+void UserAgent::Impl::finishWithLocalResponse(const std::shared_ptr<ClientTx>& tx, int status, const char* reason)
+{
+    if (tx->state == ClientTx::State::Done)
+        return;
+    const bool accepted = tx->state == ClientTx::State::Accepted;
+    removeTx(clientTxs, tx);
+    if (!accepted) { // an accepted INVITE had its answer
+        Message r = responseTo(tx->request, status, reason);
+        r.removeHeader("Via"); // marks an answer made here, not by a peer
+        if (auto onResponse = tx->onResponse)
+            onResponse(r);
+    }
+    runDone(tx);
+}
+
+void UserAgent::Impl::onResponse(const Message& resp)
+{
+    const std::string topVia = resp.headerOr("Via");
+    auto vias = splitList(topVia);
+    auto via = vias.empty() ? std::nullopt : parseVia(vias.front());
+    auto cs = parseCSeq(resp.headerOr("CSeq"));
+    if (!via || !cs || via->host != viaHost)
+        return;
+    auto it = clientTxs.find(via->branch() + cs->method);
+    if (it == clientTxs.end())
+        return;
+    auto tx = it->second;
+    using State = ClientTx::State;
+    const bool invite = tx->request.method == "INVITE";
+    if (tx->state == State::Accepted) {
+        // Retransmissions of the 2xx and 2xx of other forks: each gets its ACK.
+        if (resp.status >= 200 && resp.status < 300 && tx->onResponse)
+            tx->onResponse(resp);
+        return;
+    }
+    if (resp.status < 200) {
+        if (invite && tx->state == State::Calling) {
+            // Proceeding: an INVITE now waits for its answer as long as the
+            // far side rings (or until it is cancelled).
+            tx->state = State::Proceeding;
+            if (!tx->cancelled)
+                tx->timer.stop();
+        } else if (tx->state == State::Calling) {
+            tx->state = State::Proceeding; // timer F keeps running
+        }
+        if (tx->onResponse)
+            tx->onResponse(resp);
+        return;
+    }
+    if (invite && resp.status < 300) {
+        tx->state = State::Accepted;
+        std::weak_ptr<ClientTx> weak = tx;
+        std::weak_ptr<int> guard = alive;
+        // Timer M: 2xx may still come for 64*T1.
+        tx->timer.startSingleShot(Millis{settings.transactionTimeoutMs}, [this, weak, guard] {
+            if (auto t = weak.lock(); t && !guard.expired())
+                endTransaction(t);
+        });
+        if (tx->onResponse)
+            tx->onResponse(resp);
+        return;
+    }
+    removeTx(clientTxs, tx);
+    if (invite)
+        sendAckForFailure(*tx, resp);
+    if ((resp.status == 401 || resp.status == 407) && retryWithCredentials(tx, resp))
+        return;
+    if (resp.status == 422 && retryWithMinSe(tx, resp))
+        return;
+    if (auto onResponse = tx->onResponse)
+        onResponse(resp);
+    runDone(tx);
+}
+
+void UserAgent::Impl::sendCancel(const std::shared_ptr<ClientTx>& inviteTx)
+{
+    if (!inviteTx || inviteTx->state == ClientTx::State::Done || inviteTx->state == ClientTx::State::Accepted ||
+        inviteTx->cancelled)
+        return;
+    inviteTx->cancelled = true;
+    const Message& inv = inviteTx->request;
+    Message c = inviteTransactionRequest(inv, "CANCEL", *inv.header("To"));
+    if (!settings.userAgent.empty())
+        c.addHeader("User-Agent", settings.userAgent);
+    // CANCEL is a transaction of its own with the INVITE's branch.
+    auto tx = std::make_shared<ClientTx>();
+    tx->request = c;
+    auto via = parseVia(*inv.header("Via"));
+    tx->key = (via ? via->branch() : std::string{}) + "CANCEL";
+    clientTxs[tx->key] = tx;
+    std::weak_ptr<ClientTx> weak = tx;
+    std::weak_ptr<ClientTx> weakInvite = inviteTx;
+    std::weak_ptr<int> guard = alive;
+    tx->timer.startSingleShot(Millis{settings.transactionTimeoutMs}, [this, weak, guard] {
+        if (auto t = weak.lock(); t && !guard.expired())
+            endTransaction(t);
+    });
+    // The INVITE gives up 64*T1 after the CANCEL when no final answer came
+    // (RFC 3261 9.1).
+    inviteTx->timer.startSingleShot(Millis{settings.transactionTimeoutMs}, [this, weakInvite, guard] {
+        if (auto t = weakInvite.lock(); t && !guard.expired())
+            finishWithLocalResponse(t, 408, "Request Timeout");
+    });
+    tx->sent = transport->isConnected();
+    sendRaw(c);
+}
+
+void UserAgent::Impl::sendAckForFailure(const ClientTx& tx, const Message& resp)
+{
+    sendRaw(inviteTransactionRequest(tx.request, "ACK", resp.headerOr("To")));
+}
+
+std::string UserAgent::Impl::accountRealm() const
+{
+    if (!settings.realm.empty())
+        return settings.realm;
+    if (!learnedRealm.empty())
+        return learnedRealm;
+    return aor().host;
+}
+
+void UserAgent::Impl::resendWith(const std::shared_ptr<ClientTx>& tx, Message req, int authTries)
+{
+    req.headers.erase(req.headers.begin()); // our Via: a new transaction gets a new branch
+    auto cs = parseCSeq(*req.header("CSeq"));
+    std::uint32_t n = tx->nextCSeq ? tx->nextCSeq() : cs->number + 1;
+    req.setHeader("CSeq", std::to_string(n) + " " + cs->method);
+    auto next = sendRequest(std::move(req), tx->onResponse, tx->nextCSeq);
+    next->authTries = authTries;
+    next->minSeTries = tx->minSeTries;
+    next->onRetry = tx->onRetry;
+    next->onDone = std::exchange(tx->onDone, nullptr);
+    next->survivesReconnect = tx->survivesReconnect;
+    if (next->onRetry)
+        next->onRetry(next);
+}
+
+bool UserAgent::Impl::retryWithCredentials(const std::shared_ptr<ClientTx>& tx, const Message& resp)
+{
+    // The account's digest answers its own realm only: a far party (or a
+    // proxy of another realm) that challenges gets nothing it could replay
+    // elsewhere. A REGISTER is challenged by our registrar, whose realm is
+    // the account's unless the settings name one.
+    const bool isRegister = tx->request.method == "REGISTER";
+    const std::string realm = accountRealm();
+    std::optional<DigestChallenge> chosen;
+    for (auto& c : supportedChallenges(resp)) {
+        const bool ours = c.realm == realm || (isRegister && settings.realm.empty());
+        if (ours) {
+            chosen = std::move(c);
+            break;
+        }
+    }
+    if (!chosen)
+        return false;
+    if (tx->authTries >= 1 && !(chosen->stale && tx->authTries < 3))
+        return false;
+    if (isRegister && settings.realm.empty())
+        learnedRealm = chosen->realm;
+    Message req = tx->request;
+    DigestCredentials cred{settings.authorizationUser.empty() ? aor().user : settings.authorizationUser,
+                           settings.password};
+    DigestAnswer answer = answerChallenge(*chosen, cred, req.method, req.uri, 1, randomToken(16));
+    req.removeHeader("Authorization");
+    req.removeHeader("Proxy-Authorization");
+    req.addHeader(answer.headerName, answer.headerValue);
+    resendWith(tx, std::move(req), tx->authTries + 1);
+    return true;
+}
+
+bool UserAgent::Impl::retryWithMinSe(const std::shared_ptr<ClientTx>& tx, const Message& resp)
+{
+    const std::string* se = tx->request.header("Session-Expires");
+    const std::string* minSeText = resp.header("Min-SE");
+    if (!se || !minSeText || tx->minSeTries >= 2)
+        return false;
+    auto minSe = deltaSeconds(*minSeText);
+    auto current = deltaSeconds(*se);
+    if (!minSe || !current || *minSe <= *current)
+        return false;
+    // The same request with the interval the far side can take (RFC 4028 7.4).
+    std::string refresher;
+    if (std::size_t semi = se->find(';'); semi != std::string::npos)
+        refresher = se->substr(semi);
+    Message req = tx->request;
+    req.setHeader("Session-Expires", std::to_string(*minSe) + refresher);
+    req.setHeader("Min-SE", std::to_string(*minSe));
+    ++tx->minSeTries;
+    // A new request: a proxy may challenge it again.
+    resendWith(tx, std::move(req), 0);
+    return true;
+}
+
+void UserAgent::Impl::onTransportLost()
+{
+    auto txs = clientTxs;
+    std::weak_ptr<int> guard = alive;
+    for (auto& [k, tx] : txs) {
+        if (guard.expired())
+            return;
+        using State = ClientTx::State;
+        if (tx->state == State::Accepted || tx->request.method == "CANCEL")
+            continue;
+        if (tx->survivesReconnect && (tx->state == State::Calling || tx->state == State::Proceeding))
+            continue; // its session cancels it once the transport is back
+        finishWithLocalResponse(tx, 503, "Service Unavailable");
+    }
+}
+
+} // namespace tvy::sip

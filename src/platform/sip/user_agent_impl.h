@@ -1,0 +1,375 @@
+#pragma once
+
+// The inside of the user agent, shared by the files that implement it:
+// transactions (transactions.cpp), registration (registration.cpp), the
+// session's INVITE, ACK, CANCEL and BYE (session.cpp), its modification by
+// re-INVITE and UPDATE with hold, glare and session timers
+// (session_modify.cpp), REFER and NOTIFY (session_refer.cpp); the public API
+// and the dispatch of received messages are in user_agent.cpp.
+//
+// Lifetime: the application may keep a Session after the user agent is gone.
+// Every timer and callback that reaches the agent goes through `alive` (the
+// agent) or a weak session, and the agent's destructor detaches every
+// session, so nothing runs into freed memory.
+
+#include "platform/async/clock.h"
+#include "platform/sip/digest.h"
+#include "platform/sip/random.h"
+#include "platform/sip/sdp.h"
+#include "platform/sip/user_agent.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tvy::sip {
+
+inline constexpr const char* kAllow = "INVITE, ACK, CANCEL, BYE, UPDATE, INFO, MESSAGE, OPTIONS, REFER, NOTIFY";
+inline constexpr const char* kSupported = "timer, replaces";
+// RFC 3261 timer values: T1 (round-trip estimate) and T2 (the cap of the
+// retransmission interval of a 2xx).
+inline constexpr Millis kT1{500};
+inline constexpr Millis kT2{4000};
+// RFC 4028: the smallest session interval, and the largest a delta-seconds
+// value can carry (RFC 3261 section 25.1: 2**32 - 1).
+inline constexpr std::int64_t kMinSessionExpires = 90;
+inline constexpr std::int64_t kMaxDeltaSeconds = 4294967295LL;
+// A 491 is retried at most this many times before the change counts as refused.
+inline constexpr int kMaxGlareRetries = 4;
+
+// ---- Message helpers (user_agent.cpp) ------------------------------------
+
+std::string percentEncode(std::string_view s);
+// "callid;to-tag=a;from-tag=b"
+std::optional<ReplacesTarget> parseReplaces(std::string_view text);
+Message responseTo(const Message& req, int status, std::string_view reason, std::string_view toTag = {});
+// "SIP/2.0 200 OK" of a message/sipfrag body; {0, ""} when it is not one.
+std::pair<int, std::string> parseSipfrag(std::string_view body);
+// Adds "Name: value" unless it is not one well-formed header line.
+void addHeaderLine(Message& m, const std::string& line);
+// The URI of the first Contact, when there is one.
+std::optional<std::string> firstContactUri(const Message& m);
+// The leading delta-seconds of a Session-Expires or Min-SE value, saturated
+// at 2**32 - 1; none when it does not start with a digit.
+std::optional<std::int64_t> deltaSeconds(std::string_view value);
+
+// ---- Transactions ----------------------------------------------------------
+
+// One client transaction. A response is passed to `onResponse` (provisional
+// ones too); an INVITE answered with 2xx stays open for 64*T1 in the
+// "accepted" state, passing on every further 2xx (retransmissions, forks) so
+// that each gets its ACK (RFC 3261 13.2.2.4, RFC 6026).
+struct ClientTx {
+    enum class State { Calling, Proceeding, Accepted, Done };
+
+    Message request; // as sent, with our Via
+    std::function<void(const Message&)> onResponse;
+    // The next CSeq, for the same request sent again with credentials or a
+    // larger Session-Expires.
+    std::function<std::uint32_t()> nextCSeq;
+    // Called with the transaction that took over after such a retry.
+    std::function<void(const std::shared_ptr<ClientTx>&)> onRetry;
+    // Called once the transaction has left the agent.
+    std::function<void()> onDone;
+    State state = State::Calling;
+    // The request went out on a connection (a CANCEL may follow it).
+    bool sent = false;
+    // An initial INVITE: it stays open over a transport loss, so that the
+    // session can cancel it once the transport is back.
+    bool survivesReconnect = false;
+    bool cancelled = false;
+    int authTries = 0;
+    int minSeTries = 0;
+    std::string key; // branch + method
+    Timer timer;
+};
+
+class SessionImpl;
+
+struct UserAgent::Impl {
+    UserAgent* self = nullptr;
+    std::unique_ptr<Transport> transport;
+    MediaHandlerFactory mediaFactory;
+    UaSettings settings;
+    bool started = false;
+    bool stopping = false;
+    // The transport of this start was up before: the next connection is a
+    // reconnection, after which dialogs refresh their target.
+    bool everConnected = false;
+    std::vector<Listener*> listeners;
+    // Dies with the agent; timers and callbacks check it before using `this`.
+    std::shared_ptr<int> alive = std::make_shared<int>(0);
+    std::string viaHost = randomToken(12) + ".invalid";
+    Timer reconnectTimer;
+    int reconnectAttempts = 0;
+    // The realm of the account's digest: the settings' or the registrar's.
+    std::string learnedRealm;
+
+    std::map<std::string, std::shared_ptr<ClientTx>> clientTxs;
+    // dialog key (Call-ID + local tag) -> session; also early incoming
+    // sessions and ended ones whose INVITE is still open
+    std::map<std::string, std::shared_ptr<SessionImpl>> sessions;
+    // every session made, for the teardown
+    std::vector<std::weak_ptr<SessionImpl>> madeSessions;
+    std::size_t madeSessionsKept = 0;
+    // branch of a received INVITE -> session (for CANCEL)
+    std::map<std::string, std::weak_ptr<SessionImpl>> serverInvites;
+
+    struct Reg {
+        std::string callId = randomToken(20);
+        std::string fromTag = randomToken(10);
+        std::uint32_t cseq = 0;
+        bool registered = false;
+        bool wanted = false;
+        bool unregistering = false;
+        int expires = 600;
+        Timer refresh;
+        std::shared_ptr<ClientTx> tx;
+    } reg;
+
+    ~Impl();
+
+    // ---- helpers (user_agent.cpp)
+    template <class F>
+    void forListeners(F f)
+    {
+        auto copy = listeners;
+        for (Listener* l : copy)
+            if (std::find(listeners.begin(), listeners.end(), l) != listeners.end())
+                f(l);
+    }
+    Uri aor() const;
+    std::string contactHeader(bool forRegister = false) const;
+    std::string fromHeader(const std::string& tag) const;
+    std::string normalizeTarget(const std::string& target) const;
+    // Whether a Request-URI names this account (its user part, unescaped).
+    bool addressedToUs(const Message& req) const;
+    void sendRaw(const Message& m);
+    // A response to `req` with our User-Agent, not yet sent.
+    Message makeResponse(const Message& req, int status, std::string_view reason, std::string_view toTag = {}) const;
+    void respond(const Message& req, int status, std::string_view reason, std::string_view toTag = {},
+                 std::function<void(Message&)> extra = {});
+    void emitCallState(const std::shared_ptr<Session>& s, const CallStateEvent& e);
+    std::shared_ptr<SessionImpl> findDialog(const std::string& callId, const std::string& localTag);
+    void track(const std::shared_ptr<SessionImpl>& s);
+
+    // ---- transport events and dispatch (user_agent.cpp)
+    void onConnecting();
+    void onConnected();
+    void onDisconnected(int code, const std::string& reason);
+    void onData(const std::string& data);
+    void onRequest(const Message& req);
+    void onOutOfDialogRequest(const Message& req);
+
+    // ---- transactions (transactions.cpp)
+    std::shared_ptr<ClientTx> sendRequest(Message req, std::function<void(const Message&)> onResponse,
+                                          std::function<std::uint32_t()> nextCSeq = {});
+    // An ACK (not a transaction): stamps our Via and sends it; returns it as sent.
+    Message sendAck(Message ack);
+    void onResponse(const Message& resp);
+    void finishWithLocalResponse(const std::shared_ptr<ClientTx>& tx, int status, const char* reason);
+    void endTransaction(const std::shared_ptr<ClientTx>& tx);
+    void sendCancel(const std::shared_ptr<ClientTx>& inviteTx);
+    void sendAckForFailure(const ClientTx& tx, const Message& resp);
+    bool retryWithCredentials(const std::shared_ptr<ClientTx>& tx, const Message& resp);
+    bool retryWithMinSe(const std::shared_ptr<ClientTx>& tx, const Message& resp);
+    void resendWith(const std::shared_ptr<ClientTx>& tx, Message req, int authTries);
+    // The realm whose challenges get the account's digest.
+    std::string accountRealm() const;
+    // The transport is gone: requests in flight get a local 503, except the
+    // initial INVITEs that their sessions cancel after the reconnection.
+    void onTransportLost();
+
+    // ---- registration (registration.cpp)
+    void sendRegister(int expires);
+    void onRegisterResponse(const Message& resp, int expires);
+};
+
+// ---- Session ---------------------------------------------------------------
+
+// Where requests of one dialog go: the far side's target and route set.
+struct DialogRoute {
+    std::string remoteTarget;
+    std::vector<std::string> routeSet;
+    std::string remoteTag;
+};
+
+class SessionImpl final : public Session {
+public:
+    enum class Phase { New, Calling, Early, Ringing, WaitingAck, Confirmed, Terminated };
+
+    SessionImpl(UserAgent::Impl* ua, Direction dir);
+    ~SessionImpl() override;
+
+    // ---- Session
+    std::string id() const override { return callId_ + localTag_; }
+    Direction direction() const override { return dir_; }
+    CallState state() const override { return state_; }
+    bool isEstablished() const override { return phase_ == Phase::Confirmed; }
+    bool isEnded() const override { return phase_ == Phase::Terminated; }
+    const Message& initialRequest() const override { return initial_; }
+    std::string callId() const override { return callId_; }
+    std::string localTag() const override { return localTag_; }
+    std::string remoteTag() const override { return route_.remoteTag; }
+    NameAddr localIdentity() const override { return localUri_; }
+    NameAddr remoteIdentity() const override { return remoteUri_; }
+    HoldState isOnHold() const override { return {localHold_, remoteHold_}; }
+    bool isMuted() const override { return muted_; }
+    MediaHandler* media() const override { return media_.get(); }
+    std::shared_ptr<Session> replacedSession() const override { return replaced_.lock(); }
+
+    void answer(const CallOptions& options) override;
+    void terminate(int status, const std::string& reason) override;
+    bool hold(std::function<void()> answered) override;
+    bool unhold(std::function<void()> answered) override;
+    void mute(bool audio) override;
+    void unmute(bool audio) override;
+    std::shared_ptr<ReferSubscriber> refer(const std::string& target, const ReferOptions& options) override;
+    bool sendInfo(const std::string& contentType, const std::string& body,
+                  const std::vector<std::string>& extraHeaders) override;
+    bool sendDtmf(const std::string& tones, DtmfMode mode) override;
+    bool sendUpdate() override;
+
+    // ---- from the agent (session.cpp)
+    std::string key() const { return callId_ + "/" + localTag_; }
+    void startOutgoing(const std::string& target, const CallOptions& options);
+    void startIncoming(const Message& invite, std::weak_ptr<SessionImpl> replaced);
+    void prepareIncomingSessionTimer(const Message& invite);
+    void onAck(const Message& ack);
+    void onCancel(const Message& cancel);
+    void onRequest(const Message& req);
+    // The transport is back after a loss.
+    void onReconnected();
+    // The agent is going away: stop everything, forget it.
+    void detach();
+
+private:
+    friend struct UserAgent::Impl;
+
+    bool gone() const { return ua_ == nullptr || uaAlive_.expired(); }
+    std::shared_ptr<SessionImpl> shared() { return std::static_pointer_cast<SessionImpl>(shared_from_this()); }
+    std::weak_ptr<SessionImpl> weak() { return shared(); }
+    std::function<std::uint32_t()> nextSeq();
+
+    // session.cpp
+    Task<void> sendInitialInvite();
+    void onInviteResponse(const Message& r);
+    void onInvite2xx(const Message& r);
+    void ackAndEndFork(const Message& r, const std::string& tag);
+    Task<void> applyEarlyAnswer(std::string sdp);
+    Task<void> applyAnswer(std::string sdp, bool reportStream = true);
+    Task<void> doAnswer();
+    void attachMedia();
+    // Our 2xx to an INVITE: sent again at T1, 2*T1, ... up to T2 until its
+    // ACK comes; without an ACK after 64*T1 the call ends with BYE.
+    void sendFinal2xx(Message ok, std::uint32_t cseq);
+    void retransmit2xx();
+    void onAckTimeout();
+    void stop2xxRetransmission();
+    Message inDialogRequest(const std::string& method, const DialogRoute* route = nullptr,
+                            std::optional<std::uint32_t> cseq = std::nullopt);
+    static DialogRoute routeFrom(const Message& r, bool reverse);
+    void sendBye(const DialogRoute* route = nullptr, std::optional<std::uint32_t> cseq = std::nullopt);
+    void emit(CallState s, Originator o, Cause c);
+    void emitEvent(const CallStateEvent& e);
+    void finish(CallState s, Originator o, Cause c);
+
+    // session_modify.cpp
+    enum class Change { Hold, Unhold, Refresh };
+    struct Modification {
+        Change kind = Change::Refresh;
+        std::function<void()> answered;
+        int glareRetries = 0;
+        bool iceRestart = false;
+    };
+    void startModification(Modification m);
+    Task<void> sendModification();
+    void onModificationResponse(const Message& r, const std::shared_ptr<bool>& firstFinal);
+    Task<void> afterModification(Message r);
+    void retryModification();
+    void endModification();
+    void refreshTarget(bool iceRestart);
+    void runWantedRefresh();
+    Task<void> onReoffer(Message req);
+    void setupSessionTimer(const Message& r, bool weAreUac, bool initial = false);
+    void startSessionTimer(std::int64_t interval, bool weRefresh);
+    void restartSessionTimerFromRequest(const Message& req);
+    void addSessionExpires(Message& m, const char* refresher) const;
+    // In a response: the refresher as decided.
+    void addSessionExpiresAnswer(Message& m) const;
+    void sendNextInfo();
+
+    // session_refer.cpp
+    void onNotify(const Message& req);
+    void onRefer(const Message& req);
+    class IncomingReferImpl;
+
+    UserAgent::Impl* ua_;
+    std::weak_ptr<int> uaAlive_;
+    Direction dir_;
+    Phase phase_ = Phase::New;
+    CallState state_ = CallState::Initiation;
+    Message initial_;
+    std::string callId_, localTag_, inviteBranch_;
+    DialogRoute route_;
+    NameAddr localUri_, remoteUri_;
+    std::uint32_t localSeq_ = 0, remoteSeq_ = 0, inviteSeq_ = 0;
+    std::unique_ptr<MediaHandler> media_;
+    CallOptions options_;
+    std::shared_ptr<ClientTx> inviteTx_;
+    std::weak_ptr<SessionImpl> replaced_;
+    bool cancelPending_ = false, answering_ = false, byeAfterAck_ = false;
+    bool localHold_ = false, remoteHold_ = false, muted_ = false;
+
+    // Outgoing: the ACK of the 2xx that made the dialog (sent again for each
+    // retransmitted 2xx) and of the 2xx of other forks, by To tag.
+    Message ack_;
+    std::map<std::string, Message> forkAcks_;
+    // Early media: the SDP of a provisional answer that was applied.
+    std::string earlyAnswer_;
+    bool earlyMediaReported_ = false;
+
+    // Incoming: an INVITE without SDP is answered with our offer, and the
+    // answer comes in the ACK.
+    bool lateOffer_ = false;
+    bool awaitingAckAnswer_ = false;
+    // Our 2xx to an INVITE (initial or re-INVITE), sent again until its ACK.
+    Message uas2xx_;
+    std::uint32_t uas2xxSeq_ = 0;
+    Millis uas2xxInterval_{0};
+    Timer uas2xxTimer_, ackTimer_;
+
+    // Modification by re-INVITE: the one in hand (sent, or waiting to be
+    // sent again after a 491), and whether our re-INVITE or the far side's
+    // is open.
+    std::optional<Modification> mod_;
+    bool reofferInFlight_ = false, remoteReofferInFlight_ = false;
+    // A target refresh waits for the modification in hand.
+    bool refreshWanted_ = false, refreshIceRestart_ = false;
+    Timer glareTimer_;
+
+    // Session timers (RFC 4028), in seconds.
+    Timer sessionTimer_;
+    std::int64_t sessionInterval_ = 0;
+    bool weRefresh_ = true;
+    std::int64_t uasSessionExpires_ = 0;
+    std::string uasRefresher_ = "uac";
+    bool peerSupportsTimer_ = false;
+
+    std::map<std::uint32_t, std::shared_ptr<ReferSubscriber>> referSubs_;
+    struct Info {
+        std::string type, body;
+        std::vector<std::string> extra;
+    };
+    std::deque<Info> infoQueue_;
+    bool infoInFlight_ = false;
+};
+
+} // namespace tvy::sip

@@ -1,0 +1,68 @@
+#include "repositories/crm/vistrel_info_repository.h"
+
+#include "base/app_logs.h"
+
+namespace tvy {
+
+namespace {
+std::string orNull(const std::optional<std::string>& v) { return v ? *v : std::string("null"); }
+bool isEmpty(const std::optional<std::string>& v) { return !v || v->empty(); }
+} // namespace
+
+VistrelInfoRepository::VistrelInfoRepository(UserDataProvider& users, VistrelInfoAPIDataProvider& vistrelInfo,
+                                             MiniCrmAPIDataProvider& miniCrm)
+    : MiniCrmRepository(users, miniCrm), vistrelInfo_(vistrelInfo)
+{
+}
+
+Task<CRMCallData> VistrelInfoRepository::getCallerDataFromCRM(std::string number, CallerIds ids)
+{
+    log.d(this, "getCallerDataFromCRM: number:" + number + " id:" + orNull(ids.id) + " leadId:" + orNull(ids.leadId) +
+                    " externalId:" + orNull(ids.externalId));
+    const std::uint64_t generation = generation_;
+    if (ids.id && !MiniCrmAPIDataProvider::contactIdOf(*ids.id)) {
+        log.d(this, "getCallerDataFromCRM: the contact id is no whole number; the number is looked up");
+        ids.id.reset();
+    }
+    const User stored = storedUser();
+    CRMCallData answer;
+    if (stored.crmIntegrationExists) {
+        // The integration needs no mini-CRM token: a failing mini-CRM login
+        // must not keep the integration's project from naming its callers.
+        answer = co_await vistrelInfo_.getCallerDataFromCRM(std::to_string(stored.id), number,
+                                                            ids.leadId.value_or(""), ids.externalId.value_or(""));
+    } else {
+        User user = co_await refreshUser();
+        answer = co_await miniCrmDataProvider().getCallerDataFromMiniCRM(std::move(user), number, ids.id);
+    }
+    if (isEmpty(ids.id) && isEmpty(ids.leadId) && isEmpty(ids.externalId) && generation == generation_)
+        cache_[number] = answer;
+    co_return answer;
+}
+
+std::optional<CRMCallData> VistrelInfoRepository::cachedCallerData(const std::string& number) const
+{
+    const auto it = cache_.find(number);
+    if (it == cache_.end())
+        return std::nullopt;
+    return it->second;
+}
+
+void VistrelInfoRepository::clearCallerDataCache()
+{
+    log.d(this, "clearCallerDataCache");
+    ++generation_;
+    cache_.clear();
+}
+
+Task<std::optional<VistrelInfoRepository::CRMEntities>> VistrelInfoRepository::getCRMEntity(std::string number)
+{
+    log.d(this, "getCRMEntity: number:" + number);
+    const User user = storedUser();
+    if (!user.crmIntegrationExists)
+        co_return std::nullopt;
+    const CRMCallData answer = co_await vistrelInfo_.getCallerDataFromCRM(std::to_string(user.id), number, "", "");
+    co_return CRMEntities{CRMEntity::listFromCRMCallData(answer), answer.getClientName()};
+}
+
+} // namespace tvy

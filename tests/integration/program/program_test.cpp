@@ -1,0 +1,303 @@
+// The program as a user runs it: the real telvoy binary in a window on a
+// private X server against the local stack, driven by keyboard, answering a
+// JsSIP page from its desktop notification, signing in with Google through a
+// link handed over by a second start, keeping the agent's own settings over a
+// lost internet, and registering again after the computer slept.
+#include "support/program/program_harness.h"
+
+#include "data_providers/store/local_storage_factory.h"
+#include "data_providers/store/settings_data_provider.h"
+#include "support/event_loop.h"
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace tvy::test::program {
+namespace {
+
+constexpr int kProgramTone = 440; // the program's microphone
+constexpr int kPageTone = 660;    // the JsSIP page's
+const char* kGoogleCode = "4/0Ab-local-google-code";
+
+// What every test of the suite shares: the program keeps running from one
+// test to the next, as a user's session goes on.
+struct Session {
+    std::string failure;
+    QTemporaryDir dir;
+    std::unique_ptr<LocalStack> stack;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<Program> telvoy;
+    std::unique_ptr<ToneSource> microphone;
+};
+Session* session = nullptr;
+
+// The demo scenario of the local stack, with a Google identity for the demo
+// agent.
+QString writeScenario(const QString& folder)
+{
+    QFile demo(QStringLiteral(TELVOY_SOURCE_DIR "/scripts/local-stack/demo_scenario.json"));
+    if (!demo.open(QIODevice::ReadOnly))
+        return {};
+    auto scenario = nlohmann::ordered_json::parse(demo.readAll().toStdString());
+    auto& agent = scenario["signIn"]["agents"][0];
+    agent["google"] = {{"codes", nlohmann::ordered_json::array({kGoogleCode})},
+                       {"userSocialNetworkId", "google-uid-7001"}};
+    const QString path = folder + "/scenario.json";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(QByteArray::fromStdString(scenario.dump(2)));
+    return path;
+}
+
+class WholeProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        session = new Session;
+        Session& s = *session;
+        s.failure = missingTools();
+        if (!s.failure.empty())
+            return;
+        if (qEnvironmentVariable("TELVOY_TEST_PULSE") != "1") {
+            s.failure = "no private PulseAudio (run through run_program_tests.sh)";
+            return;
+        }
+        // The program hears sink b (where the test plays its microphone) and
+        // plays on sink a (which the test listens to).
+        QProcess::execute("pactl", {"set-default-source", "telvoy_sink_b.monitor"});
+        QProcess::execute("pactl", {"set-default-sink", "telvoy_sink_a"});
+        s.stack = std::make_unique<LocalStack>(writeScenario(s.dir.path()));
+        if (!(s.failure = s.stack->failure()).empty())
+            return;
+        s.desktop = std::make_unique<Desktop>();
+        if (!(s.failure = s.desktop->failure()).empty())
+            return;
+        s.microphone = std::make_unique<ToneSource>("telvoy_sink_b", kProgramTone);
+        s.telvoy = std::make_unique<Program>(*s.desktop, *s.stack);
+        if (!s.telvoy->start())
+            s.failure = "telvoy did not start";
+    }
+    static void TearDownTestSuite()
+    {
+        if (session && session->telvoy)
+            session->telvoy->stop();
+        delete session;
+        session = nullptr;
+    }
+    void SetUp() override
+    {
+        if (session->failure.empty())
+            return;
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << session->failure;
+        GTEST_SKIP() << session->failure;
+    }
+    void TearDown() override
+    {
+        if (!HasFailure() || !session->telvoy)
+            return;
+        const QString shot = QString(TELVOY_BINARY_DIR "/program-%1.png")
+                                 .arg(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (desktop().screenshot(shot))
+            std::fprintf(stderr, "--- screen: %s\n", qPrintable(shot));
+        if (telvoy().log().size()) {
+            std::fprintf(stderr, "--- telvoy log (tail)\n");
+            const auto& log = telvoy().log();
+            for (std::size_t i = log.size() > 60 ? log.size() - 60 : 0; i < log.size(); ++i)
+                std::fprintf(stderr, "%s\n", log[i].c_str());
+        }
+    }
+
+    Program& telvoy() { return *session->telvoy; }
+    Desktop& desktop() { return *session->desktop; }
+    LocalStack& stack() { return *session->stack; }
+
+    // The keyboard goes to the program's window.
+    void focusWindow()
+    {
+        const auto window = desktop().windowNamed("Telvoy");
+        ASSERT_TRUE(window) << "no window titled Telvoy";
+        ASSERT_TRUE(desktop().focus(*window));
+    }
+    // Types `text` into the focused field, one key at a time as a person
+    // does: each reaches the form before the next.
+    void typeInto(const QString& text, const std::string& perKey)
+    {
+        for (const QChar c : text) {
+            const int before = telvoy().countLog(perKey);
+            ASSERT_TRUE(desktop().type(QString(c)));
+            ASSERT_TRUE(spinUntil([&] { return telvoy().countLog(perKey) > before; }, 5s)) << "a key was lost";
+        }
+    }
+    // The accounts came back: the account page opens with the first SIP
+    // name (1001) under the keyboard; Enter chooses it and the program
+    // registers it.
+    void chooseFirstSipName()
+    {
+        ASSERT_TRUE(telvoy().waitForLog({"SettingsDataProvider:setDefaultSettings"})) << "no accounts";
+        // The page opens after its frame: Enter again until it has it.
+        bool chosen = false;
+        for (int i = 0; i < 10 && !chosen; ++i) {
+            ASSERT_TRUE(desktop().keys({"Return"}));
+            chosen = telvoy().waitForLog({"_onLoginSipSelectionConfirmed"}, 1s).has_value();
+        }
+        ASSERT_TRUE(chosen) << "the SIP name was not chosen";
+        ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("1001"); }, 30s))
+            << "Kamailio shows no registration of 1001";
+    }
+};
+
+TEST_F(WholeProgram, SignsInByKeyboardAndRegisters)
+{
+    ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}, 30s)) << "no login screen";
+    focusWindow();
+    // The page shows with its next frame: Tab into the first field until
+    // the first letter arrives there.
+    bool inField = false;
+    for (int i = 0; i < 10 && !inField; ++i) {
+        ASSERT_TRUE(desktop().keys({"Tab"}));
+        ASSERT_TRUE(desktop().type("d"));
+        inField = telvoy().waitForLog({"_onUsernameChanged"}, 1s).has_value();
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not reach the login form";
+    typeInto("emo.agent", "_onUsernameChanged");
+    ASSERT_TRUE(desktop().keys({"Return"})); // on to the password
+    typeInto("Demo-agent-2024", "_onPasswordChanged");
+    ASSERT_TRUE(desktop().keys({"Return"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_onSubmitted"}));
+    chooseFirstSipName();
+}
+
+
+TEST_F(WholeProgram, AnswersACallFromItsNotification)
+{
+    JsSipPage page("1002", kPageTone);
+    ASSERT_TRUE(page.waitFor("registered", 30s)) << "the JsSIP page did not register";
+    SinkListener speaker("telvoy_sink_a");
+    ASSERT_TRUE(speaker.isListening());
+    telvoy().skipLog();
+    page.send("call 1001");
+
+    const NotificationServer::Shown* shown = nullptr;
+    ASSERT_TRUE(spinUntil([&] { return (shown = desktop().notifications().find("Incoming call from")) != nullptr; }))
+        << "no notification";
+    EXPECT_TRUE(shown->summary.contains("1002")) << shown->summary.toStdString();
+    EXPECT_EQ(shown->label("accept"), "Accept");
+    EXPECT_EQ(shown->label("decline"), "Decline");
+    desktop().notifications().invokeAction(shown->id, "accept");
+    ASSERT_TRUE(page.waitFor("confirmed")) << "the notification's Accept did not answer";
+
+    EXPECT_TRUE(page.hears(kProgramTone)) << "the page does not hear the program";
+    EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
+
+    page.send("hangup");
+    EXPECT_TRUE(page.waitFor("ended"));
+    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"})) << "the call table did not empty";
+}
+
+TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
+{
+    // Out again, from the main page's only button.
+    focusWindow();
+    ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+    ASSERT_TRUE(telvoy().waitForLog({"logout: initiator:user"}));
+    ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
+
+    // Along the form to the Google button, which opens "the browser".
+    bool requested = false;
+    for (int i = 0; i < 12 && !requested; ++i) {
+        ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+        requested = telvoy().waitForLog({"_requestToGoogleSignIn"}, 1s).has_value();
+    }
+    ASSERT_TRUE(requested) << "the Google button was not reached";
+    QUrl google;
+    ASSERT_TRUE(spinUntil([&] {
+        for (const QString& url : telvoy().openedUrls())
+            if (url.startsWith("https://accounts.google.com/"))
+                google = QUrl(url);
+        return google.isValid();
+    })) << "the browser was not opened";
+    const QString state = QUrlQuery(google).queryItemValue("state");
+    ASSERT_FALSE(state.isEmpty());
+
+    // The browser hands the return to a second start, which passes it on to
+    // the running program and ends. A foreign state is refused.
+    EXPECT_EQ(telvoy().secondStart({QString("kelvora-oauth://auth?code=%1&state=%2x").arg(kGoogleCode, state)}), 0);
+    EXPECT_TRUE(telvoy().waitForLog({"state does not match"}));
+    EXPECT_EQ(telvoy().secondStart({QString("kelvora-oauth://auth?code=%1&state=%2").arg(kGoogleCode, state)}), 0);
+    ASSERT_TRUE(telvoy().waitForLog({"_onGoogleSignInLogin"}));
+    for (const std::string& line : telvoy().log())
+        EXPECT_EQ(line.find(kGoogleCode), std::string::npos) << "the code reached the log: " << line;
+    chooseFirstSipName();
+}
+
+TEST_F(WholeProgram, KeepsTheAgentsOwnSettingsOverALostInternet)
+{
+    // The agent turns auto answer on (no settings screen yet: written into
+    // the program's store while it is closed, as that screen would).
+    ASSERT_TRUE(telvoy().stop());
+    {
+        LocalStorageOptions where;
+        where.folder = telvoy().dataFolder().toStdString();
+        auto store = createLocalStorage(true, where);
+        test::await(store->init());
+        SettingsDataProvider settings(*store);
+        auto s = settings.getSettings();
+        ASSERT_TRUE(s) << "no settings stored";
+        s->autoAnswerSettings.isEnabled = true;
+        s->autoAnswerSettings.delayInSeconds = "1";
+        s->autoAnswerSettings.timeoutBetweenCallsInSeconds = "0";
+        test::await(settings.setSettings(*s));
+    }
+    // Started again: the stored sign-in is refreshed at once; then the
+    // internet goes away and comes back, which refreshes it again.
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"refreshUser: set user"}, 30s));
+    ASSERT_TRUE(stack().stopPlatform());
+    ASSERT_TRUE(telvoy().waitForLog({"verdict:false"}, 30s)) << "the program did not notice the lost internet";
+    ASSERT_TRUE(stack().startPlatform());
+    ASSERT_TRUE(telvoy().waitForLog({"verdict:true"}, 30s));
+    ASSERT_TRUE(telvoy().waitForLog({"refreshUser: set user"}, 30s));
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+
+    // Auto answer still on: a call is answered without any click.
+    JsSipPage page("1002", kPageTone);
+    ASSERT_TRUE(page.waitFor("registered", 30s));
+    page.send("call 1001");
+    ASSERT_TRUE(page.waitFor("confirmed", 20s)) << "the call was not answered by itself";
+    page.send("hangup");
+    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+}
+
+TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
+{
+    const auto callIdOf = [&] {
+        const QRegularExpression id(QStringLiteral("Call-ID: *([^\\s]+)"));
+        return id.match(stack().registration("1001")).captured(1);
+    };
+    const QString before = callIdOf();
+    ASSERT_FALSE(before.isEmpty()) << "1001 is not registered";
+    telvoy().skipLog();
+    desktop().system().prepareForSleep(true);
+    desktop().system().prepareForSleep(false);
+    EXPECT_TRUE(telvoy().waitForLog({"wokeUp"}));
+    EXPECT_TRUE(spinUntil([&] {
+        const QString now = callIdOf();
+        return !now.isEmpty() && now != before;
+    }, 30s)) << "no new registration after the wake-up";
+
+    // Low memory: the program reports what it uses.
+    desktop().system().lowMemoryWarning(100);
+    EXPECT_TRUE(telvoy().waitForLog({"didHaveMemoryPressure: currentRSS="}));
+}
+
+} // namespace
+} // namespace tvy::test::program

@@ -1,0 +1,112 @@
+#pragma once
+
+// The messenger service of the fake platform: a project's dialogs with their
+// histories, drafts and templates, answering the messenger methods (role
+// "ketu") and the two messenger methods of the back end (role
+// "tvyBackendApi") from that state. Every change is pushed to the agents on
+// the messenger event channel (/ws/wssMessageChat/<ketu id>), as the real
+// service does.
+//
+//   FakePlatform fake; FakeMessenger messenger(scenario["messenger"]); messenger.install(fake);
+//   messenger.clientWrites("d-1", "Hello");   // "message_from_ketu" to the dialog's agent
+//   messenger.failWith("closeDialog", -1013);  // until clearFailures()
+//
+// Scenario part:
+//   {"projectId": 1001,
+//    "managers": [{"ketuId": "k-1001", "name": "Demo Agent"}, ...],
+//    "dialogs": [{"id": "d-1", "channel": "telegram", "state": "open" | "queued" | "closed",
+//                 "manager": "k-1001", "userName": "...", "fio": "...", "phone": "...", "crmName": "...",
+//                 "externalChatId": "...", "googleClientId": "...", "unreadCount": 2, "draft": "...",
+//                 "smsNumber": "...", "minutesAgo": 5, "generatedMessages": 120,
+//                 "messages": [{"from": "client" | "manager", "text": "...", "media": [...]},
+//                              {"event": "take_from_queue", "manager": "k-1001", "target": "k-2001"}]}],
+//    "templates": {"templates": [...], "languagesList": {...}},   (the service's answer)
+//    "integrations": [...], "smsNumbers": [...]}                   (the service's answers)
+// The items of a dialog are one minute apart, the last one "minutesAgo" before
+// loading; "generatedMessages" puts that many alternating messages first.
+//
+// Control routes for the local stack (POST, JSON body, loopback clients only):
+//   /control/messenger/client-says {"dialogId", "text"}
+//   /control/messenger/new-dialog {"channel"}            (answers {"dialogId"})
+//   /control/messenger/close-by-timeout {"dialogId"}
+
+#include "support/fake_platform/fake_platform.h"
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvy::test {
+
+class FakeMessenger {
+public:
+    using json = nlohmann::ordered_json;
+    static constexpr const char* kChannel = "wssMessageChat";
+
+    enum class State { open, queued, closed };
+    struct Dialog {
+        std::string id;
+        std::string channel; // the service's integration name
+        State state = State::open;
+        std::optional<std::string> manager; // ketu id
+        std::string userName, fio, phone, crmName, externalChatId, googleClientId;
+        std::int64_t unreadCount = 0;
+        std::optional<std::string> draft;
+        std::optional<std::string> smsNumber;
+        std::optional<std::string> transferredBy; // the name of who transferred it
+        bool needIntroduce = false;
+        std::string sessionId;
+        std::int64_t closedAt = 0; // seconds since 1970
+        std::vector<json> items;   // the history in the service's form, oldest first
+    };
+
+    explicit FakeMessenger(const json& scenario = json::object());
+
+    // Adds the 23 methods and the control routes.
+    void install(FakePlatform& fake);
+
+    // Changes from outside the agent's program; each pushes its event.
+    // False (or "") when there is no such open dialog.
+    bool clientWrites(const std::string& dialogId, const std::string& text);
+    std::string queueDialog(const std::string& channel = "chat");
+    bool closeByTimeout(const std::string& dialogId);
+
+    // Every later call of `method` fails with the service's error.
+    void failWith(const std::string& method, int code, std::string message = "Scripted failure");
+    void clearFailures() { failures_.clear(); }
+
+    const Dialog* dialog(const std::string& id) const;
+    // What "fillUpMessengerData" received, in order.
+    const std::vector<json>& filledUp() const { return filledUp_; }
+    std::int64_t projectId() const { return projectId_; }
+
+private:
+    Dialog* find(const std::string& id);
+    Dialog& openDialog(const json& params);
+    std::string managerName(const std::optional<std::string>& ketuId) const;
+    json message(bool fromManager, const std::string& text, const std::string& session);
+    json event(const std::string& type, const std::optional<std::string>& manager,
+               const std::optional<std::string>& target = std::nullopt);
+    void push(const std::optional<std::string>& ketuId, const std::string& name, json text);
+    json strictForm(const Dialog& d) const;
+    json projectForm(const Dialog& d) const;
+    json page(std::vector<const Dialog*> dialogs, const json& params, bool strict, bool closed) const;
+    void check(const std::string& method) const;
+
+    FakePlatform* fake_ = nullptr;
+    std::int64_t projectId_ = 0;
+    std::vector<std::pair<std::string, std::string>> managers_; // ketu id, name
+    std::vector<Dialog> dialogs_;
+    json templates_ = json::object();
+    json integrations_ = json::array();
+    json smsNumbers_ = json::array();
+    std::vector<json> filledUp_;
+    std::map<std::string, std::pair<int, std::string>> failures_;
+    std::int64_t nextMessageId_ = 1;
+    int nextDialog_ = 1;
+    int nextUpload_ = 1;
+};
+
+} // namespace tvy::test

@@ -1,0 +1,635 @@
+#include "support/program/program_harness.h"
+
+#include "support/event_loop.h"
+
+#include <QDBusConnectionInterface>
+#include <QDBusMessage>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStandardPaths>
+
+#include <gst/gst.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace tvy::test::program {
+
+namespace {
+
+// Reads the first line a child prints (an address, a display number).
+QString firstLine(QProcess& p, std::chrono::milliseconds timeout)
+{
+    QByteArray out;
+    spinUntil([&] {
+        out += p.readAllStandardOutput();
+        return out.contains('\n') || p.state() == QProcess::NotRunning;
+    }, timeout);
+    const int nl = out.indexOf('\n');
+    return nl < 0 ? QString() : QString::fromUtf8(out.left(nl)).trimmed();
+}
+
+void stopProcess(QProcess& p)
+{
+    if (p.state() == QProcess::NotRunning)
+        return;
+    p.terminate();
+    if (!p.waitForFinished(3000)) {
+        p.kill();
+        p.waitForFinished(2000);
+    }
+}
+
+double toneShare(const std::vector<std::int16_t>& s, double freq, double rate = 48000.0)
+{
+    const double n = double(s.size());
+    const double k = std::round(n * freq / rate);
+    const double w = 2.0 * M_PI * k / n;
+    const double coeff = 2.0 * std::cos(w);
+    double q1 = 0, q2 = 0, energy = 0;
+    for (std::int16_t v : s) {
+        const double x = v / 32768.0;
+        energy += x * x;
+        const double q0 = coeff * q1 - q2 + x;
+        q2 = q1;
+        q1 = q0;
+    }
+    if (energy / n < 1e-7) // silence
+        return 0.0;
+    return (q1 * q1 + q2 * q2 - coeff * q1 * q2) / (n * energy / 2.0);
+}
+
+// The index of the first of `items`, from `from` on, that `matches`; waits up
+// to `timeout` for one to arrive.
+template <class T, class Match>
+std::optional<std::size_t> nextMatch(const std::vector<T>& items, std::size_t from, Match matches,
+                                     std::chrono::milliseconds timeout)
+{
+    std::size_t at = 0;
+    const bool found = spinUntil([&] {
+        for (std::size_t i = from; i < items.size(); ++i)
+            if (matches(items[i])) {
+                at = i;
+                return true;
+            }
+        return false;
+    }, timeout);
+    return found ? std::optional<std::size_t>(at) : std::nullopt;
+}
+
+constexpr const char* kSource = TELVOY_SOURCE_DIR;
+constexpr const char* kBuild = TELVOY_BUILD_DIR;
+constexpr const char* kBinary = TELVOY_PROGRAM_BINARY;
+
+} // namespace
+
+std::string missingTools()
+{
+    for (const char* tool : {"Xvfb", "xdotool", "dbus-daemon", "kamailio", "kamcmd", "turnserver", "stdbuf", "node"})
+        if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
+            return std::string("missing ") + tool + " (scripts/install-deps.sh)";
+    if (!QFile::exists(QString::fromLatin1(kBinary)))
+        return "telvoy is not built";
+    return {};
+}
+
+// ---- PrivateBus ------------------------------------------------------------------
+
+PrivateBus::PrivateBus(const QString& name) : name_(name)
+{
+    daemon_.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1",
+                                                  "--address=unix:tmpdir=" + QDir::tempPath()});
+    if (!daemon_.waitForStarted(5000))
+        return;
+    address_ = firstLine(daemon_, 5s);
+}
+
+PrivateBus::~PrivateBus()
+{
+    QDBusConnection::disconnectFromBus(name_);
+    stopProcess(daemon_);
+}
+
+QDBusConnection PrivateBus::connection() const { return QDBusConnection::connectToBus(address_, name_); }
+
+// ---- NotificationServer ----------------------------------------------------------
+
+QString NotificationServer::Shown::label(const QString& key) const
+{
+    for (int i = 0; i + 1 < actions.size(); i += 2)
+        if (actions[i] == key)
+            return actions[i + 1];
+    return {};
+}
+
+NotificationServer::NotificationServer(QDBusConnection bus) : bus_(std::move(bus))
+{
+    registered_ = bus_.registerObject(QStringLiteral("/org/freedesktop/Notifications"), this,
+                                      QDBusConnection::ExportAllSlots | QDBusConnection::ExportAllSignals) &&
+                  bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
+}
+
+NotificationServer::~NotificationServer()
+{
+    bus_.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
+    bus_.unregisterObject(QStringLiteral("/org/freedesktop/Notifications"));
+}
+
+const NotificationServer::Shown* NotificationServer::find(const QString& text) const
+{
+    for (auto it = shown_.rbegin(); it != shown_.rend(); ++it)
+        if (!it->closed && it->summary.contains(text))
+            return &*it;
+    return nullptr;
+}
+
+void NotificationServer::invokeAction(uint id, const QString& key)
+{
+    emit ActionInvoked(id, key);
+    for (auto& n : shown_)
+        if (n.id == id && !n.closed) {
+            n.closed = true;
+            emit NotificationClosed(id, 2); // dismissed by the user
+        }
+}
+
+uint NotificationServer::Notify(const QString& appName, uint replacesId, const QString&, const QString& summary,
+                                const QString& body, const QStringList& actions, const QVariantMap& hints, int)
+{
+    Shown n{replacesId ? replacesId : next_++, appName, summary, body, actions, hints, false};
+    for (auto& old : shown_)
+        if (old.id == n.id)
+            old.closed = true; // replaced in place
+    shown_.push_back(n);
+    return n.id;
+}
+
+void NotificationServer::CloseNotification(uint id)
+{
+    for (auto& n : shown_)
+        if (n.id == id && !n.closed) {
+            n.closed = true;
+            emit NotificationClosed(id, 3); // closed by the program
+        }
+}
+
+QStringList NotificationServer::GetCapabilities() { return {"actions", "body", "sound"}; }
+
+QString NotificationServer::GetServerInformation(QString& vendor, QString& version, QString& specVersion)
+{
+    vendor = QStringLiteral("telvoy-tests");
+    version = QStringLiteral("1");
+    specVersion = QStringLiteral("1.2");
+    return QStringLiteral("recording notification server");
+}
+
+// ---- SystemServices --------------------------------------------------------------
+
+SystemServices::SystemServices(QDBusConnection bus) : bus_(std::move(bus))
+{
+    registered_ = bus_.registerService(QStringLiteral("org.freedesktop.login1")) &&
+                  bus_.registerService(QStringLiteral("org.freedesktop.LowMemoryMonitor"));
+}
+
+void SystemServices::prepareForSleep(bool start) { managerSignal(QStringLiteral("PrepareForSleep"), start); }
+
+void SystemServices::prepareForShutdown(bool start) { managerSignal(QStringLiteral("PrepareForShutdown"), start); }
+
+void SystemServices::managerSignal(const QString& name, bool start)
+{
+    auto m = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/login1"),
+                                        QStringLiteral("org.freedesktop.login1.Manager"), name);
+    m << start;
+    bus_.send(m);
+}
+
+void SystemServices::lowMemoryWarning(std::uint8_t level)
+{
+    auto m = QDBusMessage::createSignal(QStringLiteral("/org/freedesktop/LowMemoryMonitor"),
+                                        QStringLiteral("org.freedesktop.LowMemoryMonitor"),
+                                        QStringLiteral("LowMemoryWarning"));
+    m << QVariant::fromValue<uchar>(level);
+    bus_.send(m);
+}
+
+// ---- Desktop ---------------------------------------------------------------------
+
+Desktop::Desktop()
+{
+    // A free display of its own: the server prints the number it took.
+    xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1024x800x24", "-nolisten", "tcp"});
+    if (!xvfb_.waitForStarted(5000)) {
+        failure_ = "Xvfb did not start";
+        return;
+    }
+    const QString number = firstLine(xvfb_, 10s);
+    if (number.isEmpty()) {
+        failure_ = "Xvfb gave no display";
+        return;
+    }
+    display_ = QLatin1Char(':') + number;
+    session_ = std::make_unique<PrivateBus>(QStringLiteral("telvoy-test-session"));
+    system_ = std::make_unique<PrivateBus>(QStringLiteral("telvoy-test-system"));
+    if (!session_->isRunning() || !system_->isRunning()) {
+        failure_ = "dbus-daemon did not start";
+        return;
+    }
+    notifications_ = std::make_unique<NotificationServer>(session_->connection());
+    services_ = std::make_unique<SystemServices>(system_->connection());
+    if (!notifications_->isRegistered() || !services_->isRegistered())
+        failure_ = "the stand-ins could not take their bus names";
+}
+
+Desktop::~Desktop()
+{
+    notifications_.reset();
+    services_.reset();
+    session_.reset();
+    system_.reset();
+    stopProcess(xvfb_);
+}
+
+bool Desktop::xdotool(const QStringList& args, QString* output, std::chrono::milliseconds timeout)
+{
+    QProcess p;
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", display_);
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral("xdotool"), args);
+    if (!p.waitForStarted(3000))
+        return false;
+    if (!spinUntil([&] { return p.state() == QProcess::NotRunning; }, timeout)) {
+        stopProcess(p);
+        return false;
+    }
+    if (output)
+        *output = QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    return p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
+
+std::optional<QString> Desktop::windowNamed(const QString& title, std::chrono::milliseconds timeout)
+{
+    QString id;
+    const bool found = spinUntil([&] {
+        QString out;
+        if (xdotool({"search", "--onlyvisible", "--name", "^" + title + "$"}, &out, 3s) && !out.isEmpty()) {
+            id = out.split('\n').first();
+            return true;
+        }
+        spinUntil([] { return false; }, 200ms);
+        return false;
+    }, timeout);
+    return found ? std::optional<QString>(id) : std::nullopt;
+}
+
+bool Desktop::focus(const QString& window) { return xdotool({"windowfocus", "--sync", window}); }
+
+bool Desktop::type(const QString& text) { return xdotool({"type", "--delay", "30", "--", text}); }
+
+bool Desktop::keys(const QStringList& keys)
+{
+    return xdotool(QStringList{"key", "--delay", "80", "--"} + keys);
+}
+
+bool Desktop::screenshot(const QString& path)
+{
+    gst_init(nullptr, nullptr);
+    const std::string launch = "ximagesrc display-name=" + display_.toStdString() +
+                               " num-buffers=1 use-damage=false ! videoconvert ! pngenc ! filesink location=" +
+                               path.toStdString();
+    GstElement* pipeline = gst_parse_launch(launch.c_str(), nullptr);
+    if (!pipeline)
+        return false;
+    gst_element_set_state(pipeline, GST_STATE_PLAYING);
+    GstBus* bus = gst_element_get_bus(pipeline);
+    GstMessage* msg = gst_bus_timed_pop_filtered(bus, 5 * GST_SECOND, GstMessageType(GST_MESSAGE_EOS | GST_MESSAGE_ERROR));
+    const bool ok = msg && GST_MESSAGE_TYPE(msg) == GST_MESSAGE_EOS;
+    if (msg)
+        gst_message_unref(msg);
+    gst_object_unref(bus);
+    gst_element_set_state(pipeline, GST_STATE_NULL);
+    gst_object_unref(pipeline);
+    return ok;
+}
+
+// ---- LocalStack ------------------------------------------------------------------
+
+LocalStack::LocalStack(const QString& scenario)
+{
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("TELVOY_STACK_DIR", dir_.filePath("stack"));
+    env_.insert("TELVOY_SCENARIO", scenario);
+    env_.insert("TELVOY_BUILD_DIR", QString::fromLatin1(kBuild));
+    QString out;
+    if (!run({"start"}, &out)) {
+        failure_ = "the local stack did not start: " + out.toStdString();
+        return;
+    }
+    config_ = out.split('\n').last().trimmed();
+    QFile config(config_);
+    if (!config.open(QIODevice::ReadOnly) || !config.readAll().contains("sipCaCertificates"))
+        failure_ = "the local stack has no Kamailio (see " + dir_.filePath("stack").toStdString() + ")";
+}
+
+LocalStack::~LocalStack() { run({"stop"}); }
+
+bool LocalStack::run(const QStringList& args, QString* out)
+{
+    QProcess p;
+    p.setProcessEnvironment(env_);
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("bash"), QStringList{QString::fromLatin1(kSource) + "/scripts/local-stack.sh"} + args);
+    if (!p.waitForStarted(3000))
+        return false;
+    const bool done = spinUntil([&] { return p.state() == QProcess::NotRunning; }, 60s);
+    if (out)
+        *out = QString::fromUtf8(p.readAll()).trimmed();
+    if (!done)
+        stopProcess(p);
+    return done && p.exitCode() == 0;
+}
+
+bool LocalStack::stopPlatform() { return run({"platform", "stop"}); }
+bool LocalStack::startPlatform() { return run({"platform", "start"}); }
+
+QString LocalStack::registration(const QString& user)
+{
+    QProcess p;
+    p.start(QStringLiteral("kamcmd"), {"-s", "unix:" + dir_.filePath("stack/kamailio/run/kamailio_ctl"), "ul.lookup",
+                                      "location", "s:" + user}); // s: a text, not a number
+    if (!p.waitForFinished(5000) || p.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// ---- Program ---------------------------------------------------------------------
+
+Program::Program(Desktop& desktop, LocalStack& stack)
+    : desktop_(desktop), stack_(stack), dir_(QString::fromLatin1(kBuild) + "/program-run-XXXXXX")
+{
+    // The built binary itself (a second name of the same file), beside a
+    // "debug.env" that switches its log on from the first line.
+    const QString app = dir_.filePath("app");
+    QDir().mkpath(app);
+    binary_ = app + "/telvoy";
+    if (::link(kBinary, QFile::encodeName(binary_).constData()) != 0)
+        QFile::copy(QString::fromLatin1(kBinary), binary_);
+    QFile debug(app + "/debug.env");
+    debug.open(QIODevice::WriteOnly);
+    debug.write("TVY_DEBUG=true\n");
+    debug.close();
+
+    home_ = dir_.filePath("home");
+    const QString runtime = dir_.filePath("run");
+    const QString bin = dir_.filePath("bin");
+    for (const QString& d : {home_, runtime, bin})
+        QDir().mkpath(d);
+    QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    // "The browser": records the address instead of opening it.
+    QFile opener(bin + "/xdg-open");
+    opener.open(QIODevice::WriteOnly);
+    opener.write("#!/bin/sh\nprintf '%s\\n' \"$1\" >> \"" + QFile::encodeName(dir_.filePath("opened-urls")) + "\"\n");
+    opener.close();
+    opener.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    env_ = QProcessEnvironment::systemEnvironment();
+    env_.insert("HOME", home_);
+    env_.insert("XDG_CONFIG_HOME", home_ + "/.config");
+    env_.insert("XDG_DATA_HOME", home_ + "/.local/share");
+    env_.insert("XDG_CACHE_HOME", home_ + "/.cache");
+    env_.insert("XDG_RUNTIME_DIR", runtime);
+    env_.insert("PATH", bin + ":" + env_.value("PATH"));
+    env_.insert("DISPLAY", desktop.display());
+    env_.insert("QT_QPA_PLATFORM", "xcb");
+    env_.insert("DBUS_SESSION_BUS_ADDRESS", desktop.sessionBus().address());
+    env_.insert("DBUS_SYSTEM_BUS_ADDRESS", desktop.systemBus().address());
+    env_.insert("TELVOY_CONFIG", stack.configFile());
+    env_.remove("TELVOY_INSTANCE");
+    process_.setProcessEnvironment(env_);
+    process_.setProcessChannelMode(QProcess::MergedChannels);
+    QObject::connect(&process_, &QProcess::readyRead, [this] { readOutput(); });
+}
+
+Program::~Program() { stop(); }
+
+bool Program::start(const QStringList& args)
+{
+    lines_.clear();
+    seen_ = 0;
+    // Line-buffered, so that each log line arrives as it is written.
+    process_.start(QStringLiteral("stdbuf"), QStringList{"-oL", "-eL", binary_} + args);
+    return process_.waitForStarted(5000);
+}
+
+bool Program::stop()
+{
+    if (process_.state() == QProcess::NotRunning)
+        return true;
+    // As at the end of a session: logind announces the shutdown.
+    desktop_.system().prepareForShutdown(true);
+    const bool ended = spinUntil([&] { return process_.state() == QProcess::NotRunning; }, 10s);
+    if (!ended)
+        stopProcess(process_);
+    readOutput();
+    return ended;
+}
+
+bool Program::isRunning() const { return process_.state() != QProcess::NotRunning; }
+
+QString Program::dataFolder() const { return home_ + "/.local/share/Telvoy/Telvoy"; }
+
+int Program::secondStart(const QStringList& args)
+{
+    QProcess second;
+    second.setProcessEnvironment(env_);
+    second.setProcessChannelMode(QProcess::MergedChannels);
+    second.start(binary_, args);
+    if (!second.waitForStarted(5000))
+        return -1;
+    if (!spinUntil([&] { return second.state() == QProcess::NotRunning; }, 15s)) {
+        stopProcess(second);
+        return -1;
+    }
+    return second.exitCode();
+}
+
+void Program::readOutput()
+{
+    partial_ += process_.readAll();
+    int nl;
+    while ((nl = partial_.indexOf('\n')) >= 0) {
+        lines_.push_back(partial_.left(nl).toStdString());
+        partial_.remove(0, nl + 1);
+        if (std::getenv("PROGRAM_TRACE"))
+            std::fprintf(stderr, "[telvoy] %s\n", lines_.back().c_str());
+    }
+}
+
+std::optional<std::string> Program::waitForLog(const std::vector<std::string>& parts,
+                                               std::chrono::milliseconds timeout)
+{
+    const auto at = nextMatch(lines_, seen_, [&](const std::string& line) {
+        return std::all_of(parts.begin(), parts.end(), [&](const std::string& p) { return line.find(p) != std::string::npos; });
+    }, timeout);
+    if (!at)
+        return std::nullopt;
+    seen_ = *at + 1;
+    return lines_[*at];
+}
+
+void Program::skipLog() { seen_ = lines_.size(); }
+
+int Program::countLog(const std::string& text) const
+{
+    return int(std::count_if(lines_.begin(), lines_.end(),
+                             [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+QStringList Program::openedUrls() const
+{
+    QFile f(dir_.filePath("opened-urls"));
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(f.readAll()).split('\n', Qt::SkipEmptyParts);
+}
+
+// ---- JsSipPage -------------------------------------------------------------------
+
+JsSipPage::JsSipPage(const QString& user, int toneHz)
+{
+    auto env = QProcessEnvironment::systemEnvironment();
+    env.insert("JSSIP_TONE", QString::number(toneHz));
+    process_.setProcessEnvironment(env);
+    if (!std::getenv("PROGRAM_TRACE"))
+        process_.setStandardErrorFile(QProcess::nullDevice());
+    else
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] {
+        while (process_.canReadLine()) {
+            const QByteArray line = process_.readLine().trimmed();
+            const auto doc = QJsonDocument::fromJson(line);
+            if (doc.isObject())
+                events_.push_back(doc.object().toVariantMap());
+            if (std::getenv("PROGRAM_TRACE"))
+                std::fprintf(stderr, "[jssip] %s\n", line.constData());
+        }
+    });
+    process_.start(QStringLiteral("node"), {QString::fromLocal8Bit(qgetenv("JSSIP_DRIVER")), "ws://127.0.0.1:5072",
+                                           user, "secret" + user});
+}
+
+JsSipPage::~JsSipPage()
+{
+    send(QStringLiteral("quit"));
+    if (!process_.waitForFinished(3000))
+        stopProcess(process_);
+}
+
+void JsSipPage::send(const QString& command) { process_.write((command + '\n').toUtf8()); }
+
+std::optional<QVariantMap> JsSipPage::waitFor(const QString& ev, std::chrono::milliseconds timeout)
+{
+    const auto at = nextMatch(events_, seen_, [&](const QVariantMap& e) { return e.value("ev").toString() == ev; },
+                              timeout);
+    if (!at)
+        return std::nullopt;
+    seen_ = *at + 1;
+    return events_[*at];
+}
+
+bool JsSipPage::hears(double hz, std::chrono::milliseconds timeout)
+{
+    return spinUntil([&] {
+        send(QStringLiteral("heard"));
+        const auto h = waitFor(QStringLiteral("heard"), 2s);
+        if (h && std::abs(h->value("hz").toDouble() - hz) < 15 && h->value("db").toDouble() > -70)
+            return true;
+        spinUntil([] { return false; }, 200ms);
+        return false;
+    }, timeout);
+}
+
+// ---- Tones -----------------------------------------------------------------------
+
+ToneSource::ToneSource(const QString& sink, int hz)
+{
+    gst_init(nullptr, nullptr);
+    const std::string launch = "audiotestsrc is-live=true wave=sine volume=0.3 freq=" + std::to_string(hz) +
+                               " ! audioconvert ! audioresample ! pulsesink device=" + sink.toStdString();
+    pipeline_ = gst_parse_launch(launch.c_str(), nullptr);
+    if (pipeline_)
+        gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+}
+
+ToneSource::~ToneSource()
+{
+    if (!pipeline_)
+        return;
+    gst_element_set_state(pipeline_, GST_STATE_NULL);
+    gst_object_unref(pipeline_);
+}
+
+SinkListener::SinkListener(const QString& sink)
+{
+    gst_init(nullptr, nullptr);
+    const std::string launch = "pulsesrc device=" + sink.toStdString() +
+                               ".monitor ! audioconvert ! audioresample ! audio/x-raw,format=S16LE,channels=1,"
+                               "rate=48000 ! appsink name=out sync=false max-buffers=100 drop=true";
+    pipeline_ = gst_parse_launch(launch.c_str(), nullptr);
+    if (!pipeline_)
+        return;
+    sink_ = gst_bin_get_by_name(GST_BIN(pipeline_), "out");
+    gst_element_set_state(pipeline_, GST_STATE_PLAYING);
+}
+
+SinkListener::~SinkListener()
+{
+    if (sink_)
+        gst_object_unref(sink_);
+    if (pipeline_) {
+        gst_element_set_state(pipeline_, GST_STATE_NULL);
+        gst_object_unref(pipeline_);
+    }
+}
+
+std::vector<std::int16_t> SinkListener::latestBlock()
+{
+    for (;;) {
+        GstSample* sample = nullptr;
+        g_signal_emit_by_name(sink_, "try-pull-sample", GstClockTime(0), &sample);
+        if (!sample)
+            break;
+        GstBuffer* buf = gst_sample_get_buffer(sample);
+        GstMapInfo map;
+        if (buf && gst_buffer_map(buf, &map, GST_MAP_READ)) {
+            const auto* p = reinterpret_cast<const std::int16_t*>(map.data);
+            pending_.insert(pending_.end(), p, p + map.size / 2);
+            gst_buffer_unmap(buf, &map);
+        }
+        gst_sample_unref(sample);
+    }
+    constexpr std::size_t kBlock = 4800; // 100 ms
+    if (pending_.size() < kBlock)
+        return {};
+    std::vector<std::int16_t> block(pending_.end() - kBlock, pending_.end());
+    pending_.clear();
+    return block;
+}
+
+bool SinkListener::hears(double hz, std::chrono::milliseconds timeout)
+{
+    if (!sink_)
+        return false;
+    latestBlock(); // what played before now does not count
+    return spinUntil([&] {
+        const auto block = latestBlock();
+        return !block.empty() && toneShare(block, hz) > 0.5;
+    }, timeout);
+}
+
+} // namespace tvy::test::program

@@ -1,0 +1,274 @@
+#pragma once
+
+// The whole program under test, as a user's desktop runs it: the real
+// `telvoy` binary in a window on a private X server, a private session bus
+// with a notification server that records what it is asked to show and can
+// click its buttons, a private system bus with a stand-in for logind, the
+// local stack of scripts/local-stack.sh, keyboard and mouse through xdotool,
+// and tones on the private PulseAudio of with_pulseaudio.sh. Meant to run in
+// a loopback-only network namespace (see run_program_tests.sh).
+//
+//   Desktop desktop;                        // X server, both buses, fakes
+//   LocalStack stack(scenarioFile);         // fake platform, Kamailio, coturn
+//   Program telvoy(desktop, stack);         // its own HOME and XDG folders
+//   telvoy.start();
+//   telvoy.waitForLog("registrationStateChanged");
+//   desktop.keys({"Tab"}); desktop.type("demo.agent");
+
+#include <QByteArray>
+#include <QDBusConnection>
+#include <QObject>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVariantMap>
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+typedef struct _GstElement GstElement;
+
+namespace tvy::test::program {
+
+using namespace std::chrono_literals;
+
+// What is missing for a whole-program run ("" when nothing is).
+std::string missingTools();
+
+// A private D-Bus bus (dbus-daemon with the session policy: any name may be
+// owned, which the stand-ins need).
+class PrivateBus {
+public:
+    explicit PrivateBus(const QString& name);
+    ~PrivateBus();
+    bool isRunning() const { return !address_.isEmpty(); }
+    const QString& address() const { return address_; }
+    // The test's own connection to it.
+    QDBusConnection connection() const;
+
+private:
+    QString name_;
+    QString address_;
+    QProcess daemon_;
+};
+
+// The freedesktop notification service: records each notification and can
+// invoke its actions as a click on a button would.
+class NotificationServer : public QObject {
+    Q_OBJECT
+    Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+public:
+    struct Shown {
+        uint id = 0;
+        QString appName, summary, body;
+        QStringList actions; // key, label, key, label, ...
+        QVariantMap hints;
+        bool closed = false;
+        // The label of an action key, "" when it has none.
+        QString label(const QString& key) const;
+    };
+    explicit NotificationServer(QDBusConnection bus);
+    ~NotificationServer() override;
+    bool isRegistered() const { return registered_; }
+
+    const std::vector<Shown>& shown() const { return shown_; }
+    // The latest notification still open whose summary contains `text`.
+    const Shown* find(const QString& text) const;
+    // A click on a button (or on the body, key "default"): the service tells
+    // the program and closes the notification.
+    void invokeAction(uint id, const QString& key);
+
+public Q_SLOTS:
+    uint Notify(const QString& appName, uint replacesId, const QString& appIcon, const QString& summary,
+                const QString& body, const QStringList& actions, const QVariantMap& hints, int expireTimeout);
+    void CloseNotification(uint id);
+    QStringList GetCapabilities();
+    QString GetServerInformation(QString& vendor, QString& version, QString& specVersion);
+
+Q_SIGNALS:
+    void NotificationClosed(uint id, uint reason);
+    void ActionInvoked(uint id, const QString& actionKey);
+
+private:
+    QDBusConnection bus_;
+    bool registered_ = false;
+    std::vector<Shown> shown_;
+    uint next_ = 1;
+};
+
+// logind's manager and the low-memory monitor on the system bus: notices the
+// program follows.
+class SystemServices {
+public:
+    explicit SystemServices(QDBusConnection bus);
+    bool isRegistered() const { return registered_; }
+    void prepareForSleep(bool start);
+    void prepareForShutdown(bool start);
+    void lowMemoryWarning(std::uint8_t level);
+
+private:
+    void managerSignal(const QString& name, bool start);
+    QDBusConnection bus_;
+    bool registered_ = false;
+};
+
+// The X server, both buses and the stand-ins on them.
+class Desktop {
+public:
+    Desktop();
+    ~Desktop();
+    // Empty when everything runs; else what did not start.
+    const std::string& failure() const { return failure_; }
+    const QString& display() const { return display_; }
+    PrivateBus& sessionBus() { return *session_; }
+    PrivateBus& systemBus() { return *system_; }
+    NotificationServer& notifications() { return *notifications_; }
+    SystemServices& system() { return *services_; }
+
+    // xdotool against the focused window of this display; false when it
+    // failed or took longer than `timeout`.
+    bool xdotool(const QStringList& args, QString* output = nullptr, std::chrono::milliseconds timeout = 10s);
+    // The id of the first window whose title is exactly `title`.
+    std::optional<QString> windowNamed(const QString& title, std::chrono::milliseconds timeout = 20s);
+    // Gives the window the keyboard focus (there is no window manager).
+    bool focus(const QString& window);
+    bool type(const QString& text);
+    bool keys(const QStringList& keys);
+    // A picture of the whole screen (PNG), to see what a failed test saw.
+    bool screenshot(const QString& path);
+
+private:
+    std::string failure_;
+    QProcess xvfb_;
+    QString display_;
+    std::unique_ptr<PrivateBus> session_;
+    std::unique_ptr<PrivateBus> system_;
+    std::unique_ptr<NotificationServer> notifications_;
+    std::unique_ptr<SystemServices> services_;
+};
+
+// scripts/local-stack.sh in a state folder of its own.
+class LocalStack {
+public:
+    // `scenario`: the fake platform's scenario file.
+    explicit LocalStack(const QString& scenario);
+    ~LocalStack();
+    const std::string& failure() const { return failure_; }
+    // The TELVOY_CONFIG file the stack wrote.
+    const QString& configFile() const { return config_; }
+    QString stateDir() const { return dir_.path(); }
+    // The fake platform alone: the internet taken away and given back.
+    bool stopPlatform();
+    bool startPlatform();
+    // What Kamailio's location table holds for `user` ("" when nothing).
+    QString registration(const QString& user);
+
+private:
+    bool run(const QStringList& args, QString* out = nullptr);
+    QTemporaryDir dir_;
+    QProcessEnvironment env_;
+    QString config_;
+    std::string failure_;
+};
+
+// The real telvoy binary with a HOME, XDG folders and runtime folder of its
+// own, the desktop's display and buses, and the stack's configuration. It
+// runs with its debug log on (a "debug.env" beside it), whose console lines
+// are kept; links the program opens in "the browser" are recorded instead.
+class Program {
+public:
+    Program(Desktop& desktop, LocalStack& stack);
+    ~Program();
+    bool start(const QStringList& args = {});
+    // Ends the program as the end of a session does (logind announces the
+    // shutdown), waiting for it.
+    bool stop();
+    bool isRunning() const;
+    const QString& home() const { return home_; }
+    // The folder of the program's preferences and key file.
+    QString dataFolder() const;
+
+    // A second start with `args` (a link): it hands them over and ends.
+    // Its exit code, or -1 when it did not end in time.
+    int secondStart(const QStringList& args);
+
+    // Waits for a log line that contains every one of `parts`, after the
+    // last line a wait took; gives the line.
+    std::optional<std::string> waitForLog(const std::vector<std::string>& parts,
+                                          std::chrono::milliseconds timeout = 20s);
+    // Later waits look only at lines still to come.
+    void skipLog();
+    // How many lines so far contain `text`.
+    int countLog(const std::string& text) const;
+    const std::vector<std::string>& log() const { return lines_; }
+    // The addresses the program asked the desktop to open, in order.
+    QStringList openedUrls() const;
+
+private:
+    void readOutput();
+    Desktop& desktop_;
+    LocalStack& stack_;
+    QTemporaryDir dir_;
+    QString binary_;
+    QString home_;
+    QProcessEnvironment env_;
+    QProcess process_;
+    QByteArray partial_;
+    std::vector<std::string> lines_;
+    std::size_t seen_ = 0;
+};
+
+// A JsSIP page in Chromium (tests/peers/jssip/driver.mjs) registered as a
+// second SIP account through Kamailio's plain WebSocket.
+class JsSipPage {
+public:
+    // `toneHz`: the page's microphone plays that sine.
+    JsSipPage(const QString& user, int toneHz);
+    ~JsSipPage();
+    void send(const QString& command);
+    // The next event named `ev` after the last one a wait took.
+    std::optional<QVariantMap> waitFor(const QString& ev, std::chrono::milliseconds timeout = 20s);
+    // Whether the far side's audio has its strongest component near `hz`.
+    bool hears(double hz, std::chrono::milliseconds timeout = 10s);
+
+private:
+    QProcess process_;
+    std::vector<QVariantMap> events_;
+    std::size_t seen_ = 0;
+};
+
+// A sine played into a PulseAudio sink (whose monitor is a microphone).
+class ToneSource {
+public:
+    ToneSource(const QString& sink, int hz);
+    ~ToneSource();
+    bool isPlaying() const { return pipeline_ != nullptr; }
+
+private:
+    GstElement* pipeline_ = nullptr;
+};
+
+// What plays on a PulseAudio sink, heard through its monitor.
+class SinkListener {
+public:
+    explicit SinkListener(const QString& sink);
+    ~SinkListener();
+    bool isListening() const { return sink_ != nullptr; }
+    // Whether a tone near `hz` dominates a block of what played within `timeout`.
+    bool hears(double hz, std::chrono::milliseconds timeout = 10s);
+
+private:
+    std::vector<std::int16_t> latestBlock();
+    GstElement* pipeline_ = nullptr;
+    GstElement* sink_ = nullptr;
+    std::vector<std::int16_t> pending_;
+};
+
+} // namespace tvy::test::program
