@@ -14,6 +14,8 @@
 
 namespace tvy {
 
+class DialerBloc;
+class PowerDialerBloc;
 class RepositoryScope;
 class VoIPBloc;
 class VoIPCallerLookup;
@@ -21,12 +23,21 @@ class VoIPCallerLookup;
 class CoreScope : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* voip READ voipObject CONSTANT)
+    // The number of every dial pad (a DialerBloc) and the power dialer (a
+    // PowerDialerBloc) of the main window.
+    Q_PROPERTY(QObject* dialer READ dialerObject CONSTANT)
+    Q_PROPERTY(QObject* powerDialer READ powerDialerObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
 
     VoIPBloc& voip();
     QObject* voipObject();
+    DialerBloc& dialer();
+    QObject* dialerObject();
+    // Reloaded by the main window once the event channel has reconnected.
+    PowerDialerBloc& powerDialer();
+    QObject* powerDialerObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
 

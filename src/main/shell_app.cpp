@@ -98,6 +98,8 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
     engine_->rootContext()->setContextProperty(QStringLiteral("routeHistory"), &ui::routeHistory());
     engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
+    // The controllers of the main window while it is the route (null else).
+    engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), nullptr);
     probeMark("loadRootPage");
     rootComponent_ = new QQmlComponent(engine_.get(), kRootPage, QQmlComponent::Asynchronous, this);
     if (rootComponent_->isError()) {
@@ -155,6 +157,7 @@ void ShellApp::followCoreRoute()
         if (onCore && !core_) {
             try {
                 core_ = new CoreScope(*signIn_->repositories(), this);
+                engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), core_);
             } catch (const std::exception& e) {
                 // Without a signed-in agent there is no call engine to make;
                 // the main route stays without one instead of ending the app.
@@ -163,6 +166,7 @@ void ShellApp::followCoreRoute()
         } else if (!onCore && core_) {
             QPointer<CoreScope> leaving(core_);
             core_ = nullptr;
+            engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), nullptr);
             detach(leaving->close(), [leaving](std::exception_ptr) {
                 if (leaving)
                     leaving->deleteLater();

@@ -7,6 +7,8 @@
 #include "base/env/app_stage.h"
 #include "data_providers/api_data_providers/messenger_api_data_provider.h"
 #include "repositories/messenger/messenger_api_repository.h"
+#include "data_providers/power_dialer/power_dialer_api_data_provider.h"
+#include "repositories/power_dialer/power_dialer_repository.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/auth/zqw_api_data_provider.h"
@@ -162,6 +164,11 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     add<MessengerAPIRepository>("MessengerAPIRepository", [role](RepositoryScope& s) {
         auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
         return own(std::make_unique<MessengerAPIRepository>(*s.user_, s.newMessengerDataProvider(), *miniCrm), miniCrm);
+    });
+    // The power dialer's provider keeps the agent's headers on a client of its own.
+    add<PowerDialerRepository>("PowerDialerRepository", [role](RepositoryScope& s) {
+        auto provider = std::make_shared<PowerDialerAPIDataProvider>(role(ConfigRole::powerDialer));
+        return own(std::make_unique<PowerDialerRepository>(*s.user_, *provider), provider);
     });
 }
 

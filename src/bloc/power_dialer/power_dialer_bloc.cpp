@@ -53,7 +53,6 @@ PowerDialerBloc::PowerDialerBloc(PowerDialerRepository& repository, UserReposito
       })),
       countdownTimer_(addTimer())
 {
-    log.d(this, "constructor");
     on<PowerDialerLoadEvent>(&PowerDialerBloc::onLoad);
     on<PowerDialerStartEvent>(&PowerDialerBloc::onStart);
     on<PowerDialerHasNewNumbersEvent>(&PowerDialerBloc::onHasNewNumbers);
@@ -69,7 +68,6 @@ PowerDialerBloc::~PowerDialerBloc() = default;
 
 Task<void> PowerDialerBloc::close()
 {
-    log.d(this, "close");
     stopCountdown();
     acks_->close();
     co_await AbstractEventsBloc::close();

@@ -7,8 +7,8 @@
 // the agent pauses it or the service reports the last number.
 //
 // The engine reads `isPowerDialerStarted()` and `loadedState()` and calls
-// `pause`, `startNext`, `callEnded` and `sendCallStatus`; the panel binds to
-// the properties and calls `start()` and `pause()`; the main window calls
+// `setPause`, `dialNext`, `callEnded` and `sendCallStatus`; the panel binds
+// to the properties and calls `dialNext()` and `pause()`; the main window calls
 // `reload()` once the event channel has reconnected.
 
 #include <QObject>
@@ -78,7 +78,7 @@ public:
     std::optional<PowerDialerLoadedState> loadedState() const;
 
     // Play and next: the next row is fetched and dialled.
-    Q_INVOKABLE void start() { add(PowerDialerStartEvent{}); }
+    Q_INVOKABLE void dialNext() { add(PowerDialerStartEvent{}); }
     // Pause: the countdown stops; only a new start resumes.
     Q_INVOKABLE void pause() { add(PowerDialerSetPauseEvent{true}); }
     void setPause(bool paused) { add(PowerDialerSetPauseEvent{paused}); }

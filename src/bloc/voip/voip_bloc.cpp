@@ -1146,7 +1146,7 @@ Task<void> VoIPBloc::_transportConnectedEvent(const _TransportConnectedEvent&, E
     emitter(next);
     activeCallReconnectionTimer_.stop();
     if (auto direction = state().awaitedIOSDirection) {
-        add(CallTheNumberVoipEvent{{}, *direction, "", ExtendedCallTypes::outgoing});
+        add(CallTheNumberVoipEvent{{}, *direction, "", ExtendedCallTypes::outgoing, std::nullopt});
         VoIPState cleared = state();
         cleared.awaitedIOSDirection.reset();
         emitter(cleared);

@@ -7,6 +7,7 @@
 
 #include "../../repositories/auth/sign_in_fixture.h"
 
+#include "api/api_client.h"
 #include "bloc/power_dialer/power_dialer_bloc.h"
 #include "data_providers/power_dialer/power_dialer_api_data_provider.h"
 #include "repositories/power_dialer/power_dialer_repository.h"
@@ -78,9 +79,17 @@ struct PowerDialerWorld {
     // Waits (in real time, for the loopback service) until `done` holds.
     bool until(const std::function<bool()>& done) { return test::spinUntil(done); }
 
+    // The back-off after a failed request waits one second of the clock.
+    static std::unique_ptr<ApiClient> steadyClient()
+    {
+        auto client = std::make_unique<ApiClient>();
+        client->setRandomSource([](int) { return 0; });
+        return client;
+    }
+
     SignInFixture f;
     FakePowerDialer service{f.fake, "/powerDialer", kStaff};
-    PowerDialerAPIDataProvider provider{[this] { return f.fake.restUrl("/powerDialer"); }};
+    PowerDialerAPIDataProvider provider{[this] { return f.fake.restUrl("/powerDialer"); }, steadyClient()};
     PowerDialerRepository repository{*f.user, provider};
     UserRepository users{*f.user, nullptr, nullptr, nullptr};
     SettingsRepository settings{*f.settings};

@@ -698,7 +698,7 @@ TEST_F(VoIPHooksTest, SmallHooks)
     EXPECT_TRUE(bloc->state().isAutoRouteToCallView);
 
     gateway.connected = false;
-    bloc->add(CallTheNumberVoipEvent{{}, "79001112233", "", ExtendedCallTypes::outgoing});
+    bloc->add(CallTheNumberVoipEvent{{}, "79001112233", "", ExtendedCallTypes::outgoing, std::nullopt});
     settle();
     ASSERT_TRUE(bloc->state().awaitedNumber);
     bloc->add(_ClearPendingDeepLinkDialVoIPEvent{});

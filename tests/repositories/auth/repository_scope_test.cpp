@@ -46,7 +46,8 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
                                         "VersionRepository", "CallStatisticRepository", "NotificationTaskbarRepository",
                                         "AudioDeviceRepository", "TelephonyDataStoreRepository",
                                         "CallControlRepository", "RegistryRepository", "PushApproveRepository",
-                                        "MiniCrmRepository", "VistrelInfoRepository", "MessengerAPIRepository"}));
+                                        "MiniCrmRepository", "VistrelInfoRepository", "MessengerAPIRepository",
+                                        "PowerDialerRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 
     auto& auth = scope->get<AuthenticationRepository>();

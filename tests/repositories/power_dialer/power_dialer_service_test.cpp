@@ -108,7 +108,7 @@ TEST_F(PowerDialerServiceTest, RowsAndAcknowledgementsAsTheUserOfTheMoment)
         if (requests[i].verb == "POST")
             EXPECT_EQ(requests[i].data, json::object());
     }
-    EXPECT_EQ(service.acks(), (std::vector<FakePowerDialer::Ack>{{41, "ok"}, {42, "fail"}}));
+    EXPECT_EQ(service.acks(), (std::vector<FakePowerDialer::Ack>{{41, "ok", {}, {}}, {42, "fail", {}, {}}}));
     // The service's headers stay on its own base address.
     EXPECT_TRUE(c.provider.apiClient().headersFor(f.fake.rpcUrl("tvyBackendApi")).size() <
                 c.provider.apiClient().headersFor(f.fake.restUrl("/powerDialer/x")).size());

@@ -13,6 +13,7 @@ FakePowerDialer::FakePowerDialer(FakePlatform& fake, QString base, std::int64_t 
             return FakePlatform::Reply::ofJson({{"message", "no campaign rows"}}, 404);
         const Row& row = rows_[next_++];
         served_.push_back(row.id);
+        journal_.push_back("row " + std::to_string(row.id));
         const bool last = row.isLastNumber.value_or(next_ == rows_.size());
         return FakePlatform::Reply::ofJson(
             {{"campaignRow", {{"id", row.id}, {"phone_number", row.phoneNumber}, {"fio", row.fio}}},
@@ -46,9 +47,11 @@ void FakePowerDialer::routeAcks(std::int64_t id)
             ++requests_;
             if (failingAcks_ > 0) {
                 --failingAcks_;
+                journal_.push_back("refused " + std::to_string(id));
                 return FakePlatform::Reply::withStatus(failStatus_);
             }
             acks_.push_back(Ack{id, status, request.header("x-project-id"), request.header("auth-key")});
+            journal_.push_back("ack " + std::to_string(id) + " " + status);
             return FakePlatform::Reply::ofJson({{"success", true}});
         });
     }

@@ -50,6 +50,10 @@ public:
     const std::vector<Ack>& acks() const { return acks_; }
     // Every request that reached the service (rows and acknowledgements).
     int requests() const { return requests_; }
+    // What the service did, in order: "row 41" for a row handed out, "ack 41
+    // ok" for an acknowledgement taken, "refused 41" for one answered with an
+    // error.
+    const std::vector<std::string>& journal() const { return journal_; }
     QString base() const { return base_; }
 
     // The "powerDialer" part of a scenario file:
@@ -73,6 +77,7 @@ private:
     std::vector<Ack> acks_;
     int failingAcks_ = 0, failStatus_ = 503;
     int requests_ = 0;
+    std::vector<std::string> journal_;
 };
 
 } // namespace tvy::test

@@ -1,20 +1,40 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy.Authentication
+import Telvoy.Dialer
+import Telvoy.PowerDialer
 import Telvoy.Ui
 
-// The page of "/core" until the main window is built.
+// The page of "/core" until the main window is built: the power-dialer panel
+// over the dial pad (the main page's Dialer tab).
 Item {
     id: page
     objectName: "corePage"
     required property AuthenticationBloc authentication
+    // The main window's controllers (null until the scope is made).
+    readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
+
+    // The call screen is not built yet: the panel's request to open it is
+    // where it will push "CallView".
+    function openCallView(number) { console.info("CallView requested for", number); }
+    readonly property int depth: StackView.view ? StackView.view.depth : 1
+
     Column {
-        anchors.centerIn: parent
-        spacing: 16
-        Label {
+        anchors.fill: parent
+        anchors.topMargin: 8
+        spacing: 8
+        Loader {
+            width: parent.width
+            active: page.scope !== null
+            sourceComponent: PowerDialerView {
+                bloc: page.scope.powerDialer
+                navigator: page
+            }
+        }
+        Loader {
             anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Signed in")
-            font.pixelSize: 20
+            active: page.scope !== null
+            sourceComponent: DialerView { bloc: page.scope.dialer }
         }
         Button {
             objectName: "logoutButton"

@@ -96,7 +96,7 @@ Item {
             hoverEnabled: true
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Start power dialer")
-            onClicked: panel.bloc.start()
+            onClicked: panel.bloc.dialNext()
         }
         PowerDialerNext {
             objectName: "powerDialerNext"
@@ -104,7 +104,7 @@ Item {
             hoverEnabled: true
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Next call")
-            onClicked: panel.bloc.start()
+            onClicked: panel.bloc.dialNext()
         }
         PowerDialerPause {
             objectName: "powerDialerPause"
