@@ -61,11 +61,12 @@ struct PowerDialerWorld {
             test::await(bloc->close());
     }
 
-    // A controller, loaded with the stored agent's flags.
-    PowerDialerBloc& make()
+    // A controller, loaded with the stored agent's flags unless `load` is false.
+    PowerDialerBloc& make(bool load = true)
     {
         bloc = makeBloc<PowerDialerBloc>(repository, users, telephony, settings, events, calls);
-        bloc->reload();
+        if (load)
+            bloc->reload();
         test::processEvents();
         return *bloc;
     }

@@ -6,7 +6,8 @@ import Telvoy.PowerDialer
 import Telvoy.Ui
 
 // The page of "/core" until the main window is built: the power-dialer panel
-// over the dial pad (the main page's Dialer tab).
+// over the dial pad (the main page's Dialer tab). The log-out button comes
+// first in the keyboard's tab chain, as the page's first control.
 Item {
     id: page
     objectName: "corePage"
@@ -23,6 +24,12 @@ Item {
         anchors.fill: parent
         anchors.topMargin: 8
         spacing: 8
+        Button {
+            objectName: "logoutButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: qsTr("Log out")
+            onClicked: page.authentication.requestLogout()
+        }
         Loader {
             width: parent.width
             active: page.scope !== null
@@ -35,12 +42,6 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             active: page.scope !== null
             sourceComponent: DialerView { bloc: page.scope.dialer }
-        }
-        Button {
-            objectName: "logoutButton"
-            anchors.horizontalCenter: parent.horizontalCenter
-            text: qsTr("Log out")
-            onClicked: page.authentication.requestLogout()
         }
     }
 }

@@ -60,8 +60,9 @@ T.AbstractButton {
             anchors.centerIn: parent
             AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
-                // The asterisk key shows the full-width asterisk.
-                text: key.character === "*" ? "\uFF0A" : key.character
+                // The app's font has no full-width asterisk: the plain one
+                // is drawn.
+                text: key.character
                 size: 32
             }
             AppText {

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Telvoy.Dialer
 import Telvoy.Ui
 
 // The dial pad: the number field over a grid of keys. Every pad shows the one

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.PowerDialer
 import Telvoy.Ui
 
 // The power-dialer panel: the dialer's state (waiting, paused, the countdown
