@@ -70,6 +70,9 @@ struct CoreScope::Parts {
                                                        .powerDialerControl = powerDialerPorts.get()});
         engineCalls.attach(voip.get());
         voip->start();
+        // The dialer's first load: the main window's controller reloads it
+        // again each time the event channel has connected.
+        powerDialer->reload();
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again.
         sleep = std::make_unique<DesktopSleepHelper>([this] { onWokeUp(); });

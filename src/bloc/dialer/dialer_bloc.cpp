@@ -18,6 +18,8 @@ DialerBloc::DialerBloc(DialerCalls& calls, SmsChats& sms, QObject* parent)
 
 void DialerBloc::onPhoneNumberChanged(const PhoneNumberChangedDialerEvent& event, Emitter<DialerState>& emitter)
 {
+    // The number itself stays out of the log.
+    log.d(this, "_onPhoneNumberChangedDialerEvent");
     if (event.phoneNumber == state().phoneNumber)
         return;
     emitter(DialerState{event.phoneNumber});

@@ -299,5 +299,66 @@ TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
     EXPECT_TRUE(telvoy().waitForLog({"didHaveMemoryPressure: currentRSS="}));
 }
 
+// The dial pad and the power dialer of the main page against the local
+// stack's campaign rows: a number typed on the pad rings the page; the
+// panel's play button dials the first row, whose call, answered and hung up,
+// acknowledges that row "ok" and starts the countdown.
+TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
+{
+    // Auto answer off again (no settings screen yet: written into the
+    // program's store while it is closed).
+    ASSERT_TRUE(telvoy().stop());
+    {
+        LocalStorageOptions where;
+        where.folder = telvoy().dataFolder().toStdString();
+        auto store = createLocalStorage(true, where);
+        test::await(store->init());
+        SettingsDataProvider settings(*store);
+        auto s = settings.getSettings();
+        ASSERT_TRUE(s) << "no settings stored";
+        s->autoAnswerSettings.isEnabled = false;
+        test::await(settings.setSettings(*s));
+    }
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage page("1002", kPageTone);
+    ASSERT_TRUE(page.waitFor("registered", 30s));
+
+    // The pad's field takes the keyboard (Tab on to it until the first
+    // digit arrives there): the number, then Enter.
+    focusWindow();
+    bool inField = false;
+    for (int i = 0; i < 6 && !inField; ++i) {
+        ASSERT_TRUE(desktop().type("1"));
+        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+        if (!inField)
+            ASSERT_TRUE(desktop().keys({"Tab"}));
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    typeInto("002", "_onPhoneNumberChangedDialerEvent");
+    ASSERT_TRUE(desktop().keys({"Return"}));
+    ASSERT_TRUE(page.waitFor("newSession")) << "the number typed on the pad did not ring the page";
+    page.send("hangup");
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+
+    // Back from the field to the panel's play button.
+    telvoy().skipLog();
+    ASSERT_TRUE(desktop().keys({"shift+Tab", "space"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerStartEvent"})) << "the play button was not reached";
+
+    // Row 9001: answered, then hung up.
+    const auto logged = [&](const std::string& text) {
+        return spinUntil([&] { return telvoy().countLog(text) > 0; }, 20s);
+    };
+    ASSERT_TRUE(page.waitFor("newSession"));
+    page.send("answer");
+    ASSERT_TRUE(page.waitFor("confirmed"));
+    page.send("hangup");
+    EXPECT_TRUE(logged("_onPowerDialerSendCallStatusEvent: campaign row 9001, ok"));
+    EXPECT_TRUE(logged("acknowledgement delivered for campaign row 9001"));
+    EXPECT_TRUE(logged("_onPowerDialerSetTimeForTimerEvent")) << "no countdown";
+}
+
 } // namespace
 } // namespace tvy::test::program

@@ -162,7 +162,9 @@ Item {
                 placeholderTextColor: Qt.alpha(Theme.icon, 0.4)
                 inputMethodHints: Qt.ImhNoPredictiveText
                 background: Rectangle { radius: 8; color: Theme.fieldBackground }
-                Component.onCompleted: forceActiveFocus()
+                // Once in the window (a view made by a loader is placed after
+                // its completion).
+                Component.onCompleted: Qt.callLater(function() { field.forceActiveFocus(); })
                 onTextEdited: {
                     const before = view.lastText;
                     const cleaned = view.bloc.format(before, text, cursorPosition);
