@@ -137,6 +137,20 @@ protected:
             ASSERT_TRUE(spinUntil([&] { return telvoy().countLog(perKey) > before; }, 5s)) << "a key was lost";
         }
     }
+    // Changes the settings in the store of the stopped program (no settings
+    // screen yet: written as that screen would).
+    void editStoredSettings(const std::function<void(Settings&)>& change)
+    {
+        LocalStorageOptions where;
+        where.folder = telvoy().dataFolder().toStdString();
+        auto store = createLocalStorage(true, where);
+        test::await(store->init());
+        SettingsDataProvider settings(*store);
+        auto s = settings.getSettings();
+        ASSERT_TRUE(s) << "no settings stored";
+        change(*s);
+        test::await(settings.setSettings(*s));
+    }
     // The accounts came back: the account page opens with the first SIP
     // name (1001) under the keyboard; Enter chooses it and the program
     // registers it.
@@ -241,22 +255,13 @@ TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
 
 TEST_F(WholeProgram, KeepsTheAgentsOwnSettingsOverALostInternet)
 {
-    // The agent turns auto answer on (no settings screen yet: written into
-    // the program's store while it is closed, as that screen would).
+    // The agent turns auto answer on.
     ASSERT_TRUE(telvoy().stop());
-    {
-        LocalStorageOptions where;
-        where.folder = telvoy().dataFolder().toStdString();
-        auto store = createLocalStorage(true, where);
-        test::await(store->init());
-        SettingsDataProvider settings(*store);
-        auto s = settings.getSettings();
-        ASSERT_TRUE(s) << "no settings stored";
-        s->autoAnswerSettings.isEnabled = true;
-        s->autoAnswerSettings.delayInSeconds = "1";
-        s->autoAnswerSettings.timeoutBetweenCallsInSeconds = "0";
-        test::await(settings.setSettings(*s));
-    }
+    editStoredSettings([](Settings& s) {
+        s.autoAnswerSettings.isEnabled = true;
+        s.autoAnswerSettings.delayInSeconds = "1";
+        s.autoAnswerSettings.timeoutBetweenCallsInSeconds = "0";
+    });
     // Started again: the stored sign-in is refreshed at once; then the
     // internet goes away and comes back, which refreshes it again.
     ASSERT_TRUE(telvoy().start());
@@ -305,20 +310,9 @@ TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
 // acknowledges that row "ok" and starts the countdown.
 TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
 {
-    // Auto answer off again (no settings screen yet: written into the
-    // program's store while it is closed).
+    // Auto answer off again.
     ASSERT_TRUE(telvoy().stop());
-    {
-        LocalStorageOptions where;
-        where.folder = telvoy().dataFolder().toStdString();
-        auto store = createLocalStorage(true, where);
-        test::await(store->init());
-        SettingsDataProvider settings(*store);
-        auto s = settings.getSettings();
-        ASSERT_TRUE(s) << "no settings stored";
-        s->autoAnswerSettings.isEnabled = false;
-        test::await(settings.setSettings(*s));
-    }
+    editStoredSettings([](Settings& s) { s.autoAnswerSettings.isEnabled = false; });
     ASSERT_TRUE(telvoy().start());
     ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
