@@ -6,6 +6,7 @@
 #include "base/app_config.h"
 #include "base/env/app_stage.h"
 #include "data_providers/api_data_providers/messenger_api_data_provider.h"
+#include "repositories/media/media_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
 #include "data_providers/power_dialer/power_dialer_api_data_provider.h"
 #include "repositories/power_dialer/power_dialer_repository.h"
@@ -164,6 +165,10 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     add<MessengerAPIRepository>("MessengerAPIRepository", [role](RepositoryScope& s) {
         auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
         return own(std::make_unique<MessengerAPIRepository>(*s.user_, s.newMessengerDataProvider(), *miniCrm), miniCrm);
+    });
+    add<MediaRepository>("MediaRepository", [role](RepositoryScope& s) {
+        return std::make_shared<MediaRepository>(
+            *s.user_, MediaDataProvider(role(ConfigRole::ketuStorage), role(ConfigRole::media)));
     });
     // The power dialer's provider keeps the agent's headers on a client of its own.
     add<PowerDialerRepository>("PowerDialerRepository", [role](RepositoryScope& s) {
