@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Изтриване на символ</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -25,6 +32,37 @@
     <message>
         <source>Decline</source>
         <translation>Откажи</translation>
+    </message>
+</context>
+<context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Моля, въведете телефонен номер</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнат е максималният брой активни разговори</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Въведете номера на получателя</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Въведете пълния номер на получателя</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набиране</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Наберете телефонен номер</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Изпращане на SMS</translation>
     </message>
 </context>
 <context>
@@ -124,6 +162,41 @@
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Изберете до {limit} файла: изображения до {imageSize}, видеа до {videoSize}, други файлове до {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Автоматично набиране — изчакване...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Автоматично набиране — пауза</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Автоматично набиране</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестна грешка</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Следващо обаждане след: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Стартиране на автоматичното набиране</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Следващо обаждане</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Пауза на автоматичното набиране</translation>
     </message>
 </context>
 <context>

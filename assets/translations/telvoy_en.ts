@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Delete symbol</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -25,6 +32,37 @@
     <message>
         <source>Decline</source>
         <translation>Decline</translation>
+    </message>
+</context>
+<context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Please fill phone number</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>You have reached maximum active calls</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Enter recipient&apos;s number</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Enter full recipient&apos;s number</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Dialer</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Type phone number</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Send SMS</translation>
     </message>
 </context>
 <context>
@@ -124,6 +162,41 @@
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Power Dialer - waiting...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Power Dialer - paused</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Power Dialer</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Next call in: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Start power dialer</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Next call</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Pause power dialer</translation>
     </message>
 </context>
 <context>

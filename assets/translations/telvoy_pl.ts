@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Usuń znak</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -25,6 +32,37 @@
     <message>
         <source>Decline</source>
         <translation>Odrzuć</translation>
+    </message>
+</context>
+<context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Uzupełnij numer telefonu</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Osiągnięto maksymalną liczbę aktywnych połączeń</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Wpisz numer odbiorcy</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Wpisz pełny numer odbiorcy</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Wybieranie numeru</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Wpisz numer telefonu</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Wyślij SMS</translation>
     </message>
 </context>
 <context>
@@ -124,6 +162,41 @@
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Wybierz maks. {limit} plików: obrazy do {imageSize}, wideo do {videoSize}, inne pliki do {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Automatyczne wybieranie – oczekiwanie...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Automatyczne wybieranie – wstrzymane</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Automatyczne wybieranie</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Nieznany błąd</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Następne połączenie za: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Uruchom automatyczne wybieranie</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Następne połączenie</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Wstrzymaj automatyczne wybieranie</translation>
     </message>
 </context>
 <context>

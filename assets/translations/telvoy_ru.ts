@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Удалить символ</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -25,6 +32,37 @@
     <message>
         <source>Decline</source>
         <translation>Отклонить</translation>
+    </message>
+</context>
+<context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Пожалуйста, введите номер телефона</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнуто максимальное число активных звонков</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Введите номер получателя</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Введите полный номер получателя</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набор номера</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Наберите номер телефона</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Отправить SMS</translation>
     </message>
 </context>
 <context>
@@ -124,6 +162,41 @@
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Выберите до {limit} файлов: изображения до {imageSize}, видео до {videoSize}, другие файлы до {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Автообзвон — ожидание...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Автообзвон — пауза</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Автообзвон</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Следующий звонок через: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Запустить автообзвон</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Следующий звонок</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Приостановить автообзвон</translation>
     </message>
 </context>
 <context>

@@ -17,6 +17,13 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Видалити символ</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -25,6 +32,37 @@
     <message>
         <source>Decline</source>
         <translation>Відхилити</translation>
+    </message>
+</context>
+<context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Будь ласка, введіть номер телефону</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Досягнуто максимальної кількості активних дзвінків</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Введіть номер одержувача</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Введіть повний номер одержувача</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набір номера</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Наберіть номер телефону</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Надіслати SMS</translation>
     </message>
 </context>
 <context>
@@ -124,6 +162,41 @@
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Виберіть до {limit} файлів: зображення до {imageSize}, відео до {videoSize}, інші файли до {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Автообдзвін — очікування...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Автообдзвін — пауза</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Автообдзвін</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Невідома помилка</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Наступний дзвінок через: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Запустити автообдзвін</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Наступний дзвінок</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Призупинити автообдзвін</translation>
     </message>
 </context>
 <context>

@@ -9,9 +9,12 @@
 #include "base/app_logs.h"
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/voip_state_view.h"
+#include "bloc/dialer/dialer_bloc.h"
+#include "bloc/power_dialer/power_dialer_bloc.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/core/core_ports_adapters.h"
 #include "main/voip/desktop_call_notifier.h"
+#include "main/voip/dialer_adapters.h"
 #include "main/voip/sign_in_voip_account.h"
 #include "main/voip/sip_ua_gateway.h"
 #include "main/voip/voip_app_sources.h"
@@ -23,6 +26,7 @@
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/events/events_repository.h"
 #include "repositories/media/media_repository.h"
+#include "repositories/power_dialer/power_dialer_repository.h"
 #include "repositories/repository_scope.h"
 #include "repositories/settings/settings_repository.h"
 #include "repositories/sip/sip_ua_repository.h"
@@ -48,25 +52,38 @@ struct CoreScope::Parts {
         // Audio devices, sounds and the DTLS certificate are ready before the
         // first call.
         webrtc::Engine::instance().start();
-        // The contact book and the power dialer join as they are built.
+        // The pads' number and the power dialer come before the engine,
+        // which reads the dialer; they reach the engine once it is made.
+        dialer = makeBloc<DialerBloc>(engineCalls, smsChats);
+        powerDialer = makeBloc<PowerDialerBloc>(r.get<PowerDialerRepository>(), r.get<UserRepository>(),
+                                                        telephony, r.get<SettingsRepository>(),
+                                                        r.get<EventsRepository>(), engineCalls);
+        powerDialerPorts = std::make_unique<PowerDialerEnginePorts>(*powerDialer);
+        // The contact book joins as it is built.
         voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
                                                        .account = account,
                                                        .settings = settings,
                                                        .telephony = telephony,
                                                        .notifier = notifier,
+                                                       .powerDialer = powerDialerPorts.get(),
                                                        .host = &host,
                                                        .audioMonitor = &audioMonitor,
                                                        .callerLookup = &callerLookup,
                                                        .notificationUpdater = &notificationUpdater,
                                                        .remoteSettings = &remoteSettings,
                                                        .listenInLinks = &listenInLinks,
-                                                       .sipCalls = &sipCalls});
+                                                       .sipCalls = &sipCalls,
+                                                       .powerDialerControl = powerDialerPorts.get()});
+        engineCalls.attach(voip.get());
         voip->start();
         // The views read the engine's state through its QML view.
         VoIPBloc* engine = voip.get();
         QObject::connect(engine, &BlocBase::stateChanged, &voipView, [this, engine] { voipView.update(engine->state()); });
         voipView.update(engine->state());
         makeCore(r);
+        // The dialer's first load: the main window's controller reloads it
+        // again each time the event channel has connected.
+        powerDialer->reload();
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -183,6 +200,11 @@ struct CoreScope::Parts {
     std::stop_source turnStop;
     Task<void> turnRefresh;
     VoIPStateView voipView;
+    EngineDialerCalls engineCalls;
+    PendingSmsChats smsChats;
+    std::unique_ptr<DialerBloc> dialer;
+    std::unique_ptr<PowerDialerBloc> powerDialer;
+    std::unique_ptr<PowerDialerEnginePorts> powerDialerPorts;
     std::unique_ptr<VoIPBloc> voip;
     std::unique_ptr<RepositoryCoreUsers> coreUsers;
     std::unique_ptr<VoIPBlocCoreEngine> coreEngine;
@@ -206,6 +228,7 @@ CoreScope::~CoreScope()
 {
     // A scope dropped without close(): the engine still lets go of the agent.
     if (parts_ && !parts_->closed) {
+        parts_->engineCalls.attach(nullptr);
         parts_->gateway.dispose(parts_->voip.get());
         parts_->turnStop.request_stop();
         getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
@@ -221,6 +244,13 @@ VoIPStateView* CoreScope::voipState() { return &parts_->voipView; }
 CoreBloc& CoreScope::core() { return *parts_->core; }
 
 QObject* CoreScope::coreObject() { return parts_->core.get(); }
+DialerBloc& CoreScope::dialer() { return *parts_->dialer; }
+
+QObject* CoreScope::dialerObject() { return parts_->dialer.get(); }
+
+PowerDialerBloc& CoreScope::powerDialer() { return *parts_->powerDialer; }
+
+QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
@@ -233,7 +263,11 @@ Task<void> CoreScope::close()
     parts_->sleep.reset();
     // The main window first: it drives the engine.
     co_await parts_->core->close();
+    // The dialer's countdown stops before the engine it would dial through.
+    co_await parts_->powerDialer->close();
     co_await parts_->voip->close();
+    parts_->engineCalls.attach(nullptr);
+    co_await parts_->dialer->close();
     // What the main window learned about callers belongs to this sign-in.
     parts_->vistrelInfo.clearCallerDataCache();
     // The refresher belongs to the signed-in agent: the next one starts anew.

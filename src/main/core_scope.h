@@ -14,6 +14,8 @@
 
 namespace tvy {
 
+class DialerBloc;
+class PowerDialerBloc;
 class RepositoryScope;
 class CoreBloc;
 class VoIPBloc;
@@ -25,6 +27,10 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* voip READ voipObject CONSTANT)
     // The main window's controller (a CoreBloc).
     Q_PROPERTY(QObject* core READ coreObject CONSTANT)
+    // The number of every dial pad (a DialerBloc) and the power dialer (a
+    // PowerDialerBloc) of the main window.
+    Q_PROPERTY(QObject* dialer READ dialerObject CONSTANT)
+    Q_PROPERTY(QObject* powerDialer READ powerDialerObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -35,6 +41,11 @@ public:
     VoIPStateView* voipState();
     CoreBloc& core();
     QObject* coreObject();
+    DialerBloc& dialer();
+    QObject* dialerObject();
+    // Reloaded by the main window once the event channel has reconnected.
+    PowerDialerBloc& powerDialer();
+    QObject* powerDialerObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
 

@@ -104,6 +104,8 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
     engine_->rootContext()->setContextProperty(QStringLiteral("routeHistory"), &ui::routeHistory());
     engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
+    // The controllers of the main window while it is the route (null else).
+    engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), nullptr);
     probeMark("loadRootPage");
     rootComponent_ = new QQmlComponent(engine_.get(), kRootPage, QQmlComponent::Asynchronous, this);
     if (rootComponent_->isError()) {
@@ -165,6 +167,7 @@ void ShellApp::followCoreRoute()
                 CoreBloc* bloc = &core_->core();
                 connect(bloc, &BlocBase::stateChanged, this, [this, bloc] { setLanguage(bloc->lang()); });
                 passCoreToViews();
+                engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), core_);
             } catch (const std::exception& e) {
                 // Without a signed-in agent there is no call engine to make;
                 // the main route stays without one instead of ending the app.
@@ -174,6 +177,7 @@ void ShellApp::followCoreRoute()
             QPointer<CoreScope> leaving(core_);
             core_ = nullptr;
             passCoreToViews();
+            engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), nullptr);
             detach(leaving->close(), [leaving](std::exception_ptr) {
                 if (leaving)
                     leaving->deleteLater();

@@ -8,6 +8,8 @@
 #include "data_providers/api_data_providers/messenger_api_data_provider.h"
 #include "repositories/media/media_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
+#include "data_providers/power_dialer/power_dialer_api_data_provider.h"
+#include "repositories/power_dialer/power_dialer_repository.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/auth/zqw_api_data_provider.h"
@@ -172,6 +174,11 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     add<MediaRepository>("MediaRepository", [role](RepositoryScope& s) {
         return std::make_shared<MediaRepository>(
             *s.user_, MediaDataProvider(role(ConfigRole::ketuStorage), role(ConfigRole::media)));
+    });
+    // The power dialer's provider keeps the agent's headers on a client of its own.
+    add<PowerDialerRepository>("PowerDialerRepository", [role](RepositoryScope& s) {
+        auto provider = std::make_shared<PowerDialerAPIDataProvider>(role(ConfigRole::powerDialer));
+        return own(std::make_unique<PowerDialerRepository>(*s.user_, *provider), provider);
     });
 }
 

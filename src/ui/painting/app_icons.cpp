@@ -197,6 +197,7 @@ const QHash<QString, char16_t>& glyphs()
     static const QHash<QString, char16_t> table = {
         {QStringLiteral("access_time"), 0xe192}, {QStringLiteral("add_call"), 0xe0e8},
         {QStringLiteral("arrow_back"), 0xe5c4}, {QStringLiteral("assignment"), 0xe85d},
+        {QStringLiteral("backspace"), 0xe14a},
         {QStringLiteral("bug_report"), 0xe868}, {QStringLiteral("call"), 0xe0b0},
         {QStringLiteral("call_end"), 0xe0b1}, {QStringLiteral("cancel_presentation"), 0xe0e9},
         {QStringLiteral("check_circle"), 0xe86c}, {QStringLiteral("check_circle_outline"), 0xe92d},

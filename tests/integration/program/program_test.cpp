@@ -141,6 +141,20 @@ protected:
             ASSERT_TRUE(spinUntil([&] { return telvoy().countLog(perKey) > before; }, 5s)) << "a key was lost";
         }
     }
+    // Changes the settings in the store of the stopped program (no settings
+    // screen yet: written as that screen would).
+    void editStoredSettings(const std::function<void(Settings&)>& change)
+    {
+        LocalStorageOptions where;
+        where.folder = telvoy().dataFolder().toStdString();
+        auto store = createLocalStorage(true, where);
+        test::await(store->init());
+        SettingsDataProvider settings(*store);
+        auto s = settings.getSettings();
+        ASSERT_TRUE(s) << "no settings stored";
+        change(*s);
+        test::await(settings.setSettings(*s));
+    }
     // The accounts came back: the account page opens with the first SIP
     // name (1001) under the keyboard; Enter chooses it and the program
     // registers it.
@@ -320,22 +334,13 @@ TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
 
 TEST_F(WholeProgram, KeepsTheAgentsOwnSettingsOverALostInternet)
 {
-    // The agent turns auto answer on (no settings screen yet: written into
-    // the program's store while it is closed, as that screen would).
+    // The agent turns auto answer on.
     ASSERT_TRUE(telvoy().stop());
-    {
-        LocalStorageOptions where;
-        where.folder = telvoy().dataFolder().toStdString();
-        auto store = createLocalStorage(true, where);
-        test::await(store->init());
-        SettingsDataProvider settings(*store);
-        auto s = settings.getSettings();
-        ASSERT_TRUE(s) << "no settings stored";
-        s->autoAnswerSettings.isEnabled = true;
-        s->autoAnswerSettings.delayInSeconds = "1";
-        s->autoAnswerSettings.timeoutBetweenCallsInSeconds = "0";
-        test::await(settings.setSettings(*s));
-    }
+    editStoredSettings([](Settings& s) {
+        s.autoAnswerSettings.isEnabled = true;
+        s.autoAnswerSettings.delayInSeconds = "1";
+        s.autoAnswerSettings.timeoutBetweenCallsInSeconds = "0";
+    });
     // Started again: the stored sign-in is refreshed at once; then the
     // internet goes away and comes back, which refreshes it again.
     ASSERT_TRUE(telvoy().start());
@@ -376,6 +381,56 @@ TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
     // Low memory: the program reports what it uses.
     desktop().system().lowMemoryWarning(100);
     EXPECT_TRUE(telvoy().waitForLog({"didHaveMemoryPressure: currentRSS="}));
+}
+
+// The dial pad and the power dialer of the main page against the local
+// stack's campaign rows: a number typed on the pad rings the page; the
+// panel's play button dials the first row, whose call, answered and hung up,
+// acknowledges that row "ok" and starts the countdown.
+TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
+{
+    // Auto answer off again.
+    ASSERT_TRUE(telvoy().stop());
+    editStoredSettings([](Settings& s) { s.autoAnswerSettings.isEnabled = false; });
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage page("1002", kPageTone);
+    ASSERT_TRUE(page.waitFor("registered", 30s));
+
+    // The pad's field takes the keyboard (Tab on to it until the first
+    // digit arrives there): the number, then Enter.
+    focusWindow();
+    bool inField = false;
+    for (int i = 0; i < 6 && !inField; ++i) {
+        ASSERT_TRUE(desktop().type("1"));
+        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+        if (!inField)
+            ASSERT_TRUE(desktop().keys({"Tab"}));
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    typeInto("002", "_onPhoneNumberChangedDialerEvent");
+    ASSERT_TRUE(desktop().keys({"Return"}));
+    ASSERT_TRUE(page.waitFor("newSession")) << "the number typed on the pad did not ring the page";
+    page.send("hangup");
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+
+    // Back from the field to the panel's play button.
+    telvoy().skipLog();
+    ASSERT_TRUE(desktop().keys({"shift+Tab", "space"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerStartEvent"})) << "the play button was not reached";
+
+    // Row 9001: answered, then hung up.
+    const auto logged = [&](const std::string& text) {
+        return spinUntil([&] { return telvoy().countLog(text) > 0; }, 20s);
+    };
+    ASSERT_TRUE(page.waitFor("newSession"));
+    page.send("answer");
+    ASSERT_TRUE(page.waitFor("confirmed"));
+    page.send("hangup");
+    EXPECT_TRUE(logged("_onPowerDialerSendCallStatusEvent: campaign row 9001, ok"));
+    EXPECT_TRUE(logged("acknowledgement delivered for campaign row 9001"));
+    EXPECT_TRUE(logged("_onPowerDialerSetTimeForTimerEvent")) << "no countdown";
 }
 
 } // namespace

@@ -48,7 +48,7 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
                                         "AudioDeviceRepository", "TelephonyDataStoreRepository",
                                         "CallControlRepository", "RegistryRepository", "PushApproveRepository",
                                         "MiniCrmRepository", "VistrelInfoRepository", "MessengerAPIRepository",
-                                        "MediaRepository"}));
+                                        "MediaRepository", "PowerDialerRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 
     auto& auth = scope->get<AuthenticationRepository>();

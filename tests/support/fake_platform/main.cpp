@@ -13,8 +13,10 @@
 //              sign-in that checks the agents' passwords as the platform does)
 //    "messenger": {...},                           (see FakeMessenger: a stateful messenger
 //              service with control routes under /control/messenger/)
-//    "miniCrm": {"projects": [...], "crmCallers": [...]}}   (see FakeMiniCrm::load:
+//    "miniCrm": {"projects": [...], "crmCallers": [...]},   (see FakeMiniCrm::load:
 //              the mini-CRM at <base-url>/rest/miniCRM and the CRM callers)
+//    "powerDialer": {"base": "/rpc/powerDialer", "staffId": 5001, "rows": [...]}}
+//              (campaign rows handed out in order, see FakePowerDialer)
 // REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
 // <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
 // Control routes for the tests that drive the process (loopback only):
@@ -23,6 +25,7 @@
 #include "fake_platform.h"
 #include "fake_messenger.h"
 #include "fake_mini_crm.h"
+#include "fake_power_dialer.h"
 #include "fake_sign_in.h"
 
 #include <QCommandLineParser>
@@ -48,6 +51,7 @@ int main(int argc, char** argv)
     tvy::test::FakePlatform fake;
     std::unique_ptr<tvy::test::FakeMessenger> messenger;
     tvy::test::FakeMiniCrm miniCrm;
+    std::unique_ptr<tvy::test::FakePowerDialer> powerDialer;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -74,6 +78,8 @@ int main(int argc, char** argv)
                 miniCrm.load(scenario["miniCrm"]);
                 miniCrm.install(fake);
             }
+            if (scenario.contains("powerDialer"))
+                powerDialer = tvy::test::FakePowerDialer::fromScenario(fake, scenario["powerDialer"]);
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());
             return 2;

@@ -2,10 +2,14 @@ import QtQuick
 import QtQuick.Controls
 import Telvoy.Authentication
 import Telvoy.Core
+import Telvoy.Dialer
+import Telvoy.PowerDialer
 import Telvoy.Ui
 
-// The page of "/core" until the main window is built: who is signed in, the
-// status and the line, and the way out.
+// The page of "/core" until the main window is built: the status and the
+// line, the way out, and the power-dialer panel over the dial pad (the main
+// page's Dialer tab). The log-out button comes first in the keyboard's tab
+// chain, as the page's first control.
 Item {
     id: page
     objectName: "corePage"
@@ -14,9 +18,18 @@ Item {
     required property CoreBloc core
     required property VoIPStateView voipState
     CoreCloseAppDialogView { core: page.core }
+    // The main window's controllers (null until the scope is made).
+    readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
+
+    // The call screen is not built yet: the panel's request to open it is
+    // where it will push "CallView".
+    function openCallView(number) { console.info("CallView requested for", number); }
+    readonly property int depth: StackView.view ? StackView.view.depth : 1
+
     Column {
-        anchors.centerIn: parent
-        spacing: 16
+        anchors.fill: parent
+        anchors.topMargin: 8
+        spacing: 8
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Signed in")
@@ -39,6 +52,19 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Log out")
             onClicked: page.authentication.requestLogout()
+        }
+        Loader {
+            width: parent.width
+            active: page.scope !== null
+            sourceComponent: PowerDialerView {
+                bloc: page.scope.powerDialer
+                navigator: page
+            }
+        }
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            active: page.scope !== null
+            sourceComponent: DialerView { bloc: page.scope.dialer }
         }
     }
 }
