@@ -13,12 +13,15 @@
 //              sign-in that checks the agents' passwords as the platform does)
 //    "messenger": {...},                           (see FakeMessenger: a stateful messenger
 //              service with control routes under /control/messenger/)
-//    "miniCrm": {"projects": [...], "crmCallers": [...]}}   (see FakeMiniCrm::load:
+//    "miniCrm": {"projects": [...], "crmCallers": [...]},   (see FakeMiniCrm::load:
 //              the mini-CRM at <base-url>/rest/miniCRM and the CRM callers)
+//    "directory": {"projects": [...]}}   (see FakeDirectory::load: the staff and
+//              departments of "getProjectStaffList" and "getDepartments")
 // REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
 // <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
 #include "fake_platform.h"
 #include "fake_messenger.h"
+#include "fake_directory.h"
 #include "fake_mini_crm.h"
 #include "fake_sign_in.h"
 
@@ -43,6 +46,7 @@ int main(int argc, char** argv)
     tvy::test::FakePlatform fake;
     std::unique_ptr<tvy::test::FakeMessenger> messenger;
     tvy::test::FakeMiniCrm miniCrm;
+    tvy::test::FakeDirectory directory;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -66,6 +70,10 @@ int main(int argc, char** argv)
             if (scenario.contains("miniCrm")) {
                 miniCrm.load(scenario["miniCrm"]);
                 miniCrm.install(fake);
+            }
+            if (scenario.contains("directory")) {
+                directory.load(scenario["directory"]);
+                directory.install(fake);
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());
