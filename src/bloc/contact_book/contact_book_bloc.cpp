@@ -171,7 +171,8 @@ ContactBookLoadedState ContactBookBloc::freshLoaded(const User& user, const Cont
 void ContactBookBloc::failed(std::exception_ptr error, Emitter<State>& emitter)
 {
     log.e(this, "failed", error);
-    emitter(ContactBookErrorState{{}, isContactsAllowed(), ApiException::getUserMessage(error)});
+    const std::string message = ApiException::getUserMessage(error);
+    present(emitter, ContactBookErrorState{{}, isContactsAllowed(), message}, ContactBookAlert{message});
 }
 
 void ContactBookBloc::onInternetOnline()
