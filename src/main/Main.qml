@@ -12,6 +12,9 @@ Window {
     id: window
     required property RootListener rootListener
     required property SignInScope signIn
+    // The contact book's controller and call face while "/core" is shown (set by the shell).
+    property QtObject contactBook: null
+    property QtObject contactBookCalls: null
     visible: false // the window manager shows it once it is sized
     width: 400
     height: 710
@@ -61,6 +64,18 @@ Window {
         }
     }
     onFirstFrameShownChanged: if (firstFrameShown) shellLoader.load(false)
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
+        property: "contactBook"
+        value: window.contactBook
+    }
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
+        property: "contactBookCalls"
+        value: window.contactBookCalls
+    }
     // The route whose page to make before its switch (null: none).
     property var pendingPrebuild: null
 

@@ -12,6 +12,9 @@ AppRoot {
     id: shell
     required property RootListener rootListener
     required property SignInScope signIn
+    // The contact book while "/core" is shown.
+    property QtObject contactBook: null
+    property QtObject contactBookCalls: null
     Accessible.ignored: true
     debugLevel: appDebug ? appDebug.debugLevelCode : DebugLevel.None
 
@@ -28,7 +31,14 @@ AppRoot {
     Component { id: splashRoute; SplashPage {} }
     // The login screen's controller lives as long as its page.
     Component { id: loginRoute; LoginView { id: loginPage; bloc: shell.signIn.createLoginController(loginPage) } }
-    Component { id: coreRoute; CorePlaceholder { authentication: shell.signIn.authentication } }
+    Component {
+        id: coreRoute
+        CorePlaceholder {
+            authentication: shell.signIn.authentication
+            contactBook: shell.contactBook
+            contactBookCalls: shell.contactBookCalls
+        }
+    }
 
     StackView {
         id: navigator

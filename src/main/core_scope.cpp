@@ -8,6 +8,7 @@
 #include "app/shell/notifications/notification_backend.h"
 #include "base/app_logs.h"
 #include "bloc/voip/voip_bloc.h"
+#include "main/contact_book_scope.h"
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/sign_in_voip_account.h"
 #include "main/voip/sip_ua_gateway.h"
@@ -16,6 +17,7 @@
 #include "main/voip/voip_hook_adapters.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/auth/authentication_repository.h"
+#include "repositories/contact_book/contact_book_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/repository_scope.h"
 #include "repositories/settings/settings_repository.h"
@@ -41,7 +43,8 @@ struct CoreScope::Parts {
         // Audio devices, sounds and the DTLS certificate are ready before the
         // first call.
         webrtc::Engine::instance().start();
-        // The contact book and the power dialer join as they are built.
+        contactBook = std::make_unique<ContactBookScope>(r.get<UserRepository>(), r.get<ContactBookRepository>());
+        // The power dialer joins as it is built.
         voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
                                                        .account = account,
                                                        .settings = settings,
@@ -51,10 +54,12 @@ struct CoreScope::Parts {
                                                        .audioMonitor = &audioMonitor,
                                                        .callerLookup = &callerLookup,
                                                        .notificationUpdater = &notificationUpdater,
+                                                       .contactBook = contactBook.get(),
                                                        .remoteSettings = &remoteSettings,
                                                        .listenInLinks = &listenInLinks,
                                                        .sipCalls = &sipCalls});
         voip->start();
+        contactBook->attach(*voip);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again.
         sleep = std::make_unique<DesktopSleepHelper>([this] { onWokeUp(); });
@@ -97,6 +102,7 @@ struct CoreScope::Parts {
     WebRTCVoIPAudioMonitor audioMonitor;
     std::stop_source turnStop;
     Task<void> turnRefresh;
+    std::unique_ptr<ContactBookScope> contactBook;
     std::unique_ptr<VoIPBloc> voip;
     std::unique_ptr<DesktopSleepHelper> sleep;
     bool closed = false;
@@ -124,6 +130,8 @@ QObject* CoreScope::voipObject() { return parts_->voip.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
+ContactBookScope& CoreScope::contactBook() { return *parts_->contactBook; }
+
 Task<void> CoreScope::close()
 {
     if (parts_->closed)
@@ -132,6 +140,7 @@ Task<void> CoreScope::close()
     log.d(this, "core scope closed");
     parts_->sleep.reset();
     co_await parts_->voip->close();
+    co_await parts_->contactBook->close();
     // What the main window learned about callers belongs to this sign-in.
     parts_->vistrelInfo.clearCallerDataCache();
     // The refresher belongs to the signed-in agent: the next one starts anew.

@@ -14,6 +14,7 @@
 
 namespace tvy {
 
+class ContactBookScope;
 class RepositoryScope;
 class VoIPBloc;
 class VoIPCallerLookup;
@@ -29,6 +30,8 @@ public:
     QObject* voipObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
+    // The contact book of the main window and its pickers.
+    ContactBookScope& contactBook();
 
     // Closes the controllers; the scope may be deleted once it completed.
     Task<void> close();

@@ -10,7 +10,10 @@
 #include "bloc/authentication/authentication_bloc.h"
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
+#include "main/contact_book_scope.h"
 #include "main/core_scope.h"
+#include "bloc/contact_book/contact_book_bloc.h"
+#include "bloc/contact_book/contact_book_calls.h"
 #include "main/process_wiring.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
@@ -155,6 +158,7 @@ void ShellApp::followCoreRoute()
         if (onCore && !core_) {
             try {
                 core_ = new CoreScope(*signIn_->repositories(), this);
+                passContactBookToViews();
             } catch (const std::exception& e) {
                 // Without a signed-in agent there is no call engine to make;
                 // the main route stays without one instead of ending the app.
@@ -163,12 +167,23 @@ void ShellApp::followCoreRoute()
         } else if (!onCore && core_) {
             QPointer<CoreScope> leaving(core_);
             core_ = nullptr;
+            passContactBookToViews();
             detach(leaving->close(), [leaving](std::exception_ptr) {
                 if (leaving)
                     leaving->deleteLater();
             });
         }
     });
+}
+
+void ShellApp::passContactBookToViews()
+{
+    QObject* window = engine_ ? engine_->rootObjects().value(0) : nullptr;
+    if (!window)
+        return;
+    window->setProperty("contactBook", QVariant::fromValue<QObject*>(core_ ? &core_->contactBook().bloc() : nullptr));
+    window->setProperty("contactBookCalls",
+                        QVariant::fromValue<QObject*>(core_ ? &core_->contactBook().calls() : nullptr));
 }
 
 void ShellApp::startProbe(QQuickWindow* window)

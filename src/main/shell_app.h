@@ -71,6 +71,8 @@ private:
     SignInScope* signIn_ = nullptr;
     CoreScope* core_ = nullptr;
     void followCoreRoute();
+    // Hands the contact book of "/core" to the views (null when it left).
+    void passContactBookToViews();
 };
 
 } // namespace tvy

@@ -53,7 +53,6 @@ Item {
             book.done();
     }
     function transferCall(n) {
-        SnackBars.info(book, qsTr("Transfer to ") + n);
         book.calls.transfer(n);
         book.done();
     }
