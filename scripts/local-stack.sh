@@ -36,7 +36,12 @@ start_platform() {
   if [ ! -x "$exe" ]; then
     cmake --build "$build" --target telvoy-fake-platform >/dev/null
   fi
-  "$exe" --scenario "$(cat "$state/scenario")" --port "$1" >"$state/fake-platform.log" 2>&1 &
+  # The files of the demo dialogs' media (images, a PDF, an audio note, a video).
+  if [ ! -f "$state/media/.made" ]; then
+    python3 "$root/scripts/local-stack/make_demo_media.py" "$state/media" 2>"$state/media.log" || true
+    touch "$state/media/.made" 2>/dev/null || true
+  fi
+  "$exe" --scenario "$(cat "$state/scenario")" --port "$1" --media-dir "$state/media" >"$state/fake-platform.log" 2>&1 &
   echo $! >"$state/fake-platform.pid"
   local base=""
   for _ in $(seq 100); do
@@ -85,14 +90,16 @@ start() {
   # Every role points at the fake: JSON-RPC roles at /rpc/<role>, the REST
   # services at /rest/<role> (any POST to /rpc/ counts as JSON-RPC), the
   # reports web application at /reports/, the event channels at
-  # /ws/<channel>/, the web pages at plain paths.
+  # /ws/<channel>/, the web pages, the media storage and the media uploads
+  # at plain paths.
   python3 - "$base" "$ws" "$root/src/base/env/config_roles.h" "$ca" >"$config.tmp" <<'PY'
 import json, re, sys
 base, ws, header, ca = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
 roles = re.findall(r"X\((\w+)\)", open(header).read().split("TVY_CONFIG_ROLES(X)", 1)[1].split("enum class", 1)[0])
 web = {"support": "/support", "forgotPassword": "/forgot-password", "privacyPolicy": "/privacy",
        "termsOfUse": "/terms", "downloadNewVersionUrl": "/download", "intercomRobotsUrl": "/robots",
-       "intercomWidgetUrl": "/widget", "intercomApiBase": "/intercom", "appKelvora": "/app"}
+       "intercomWidgetUrl": "/widget", "intercomApiBase": "/intercom", "appKelvora": "/app",
+       "ketuStorage": "/storage", "media": "/media"}
 out = {}
 for r in roles:
     if r in ("wss", "wssMessageChat", "wssMessageNotify"):

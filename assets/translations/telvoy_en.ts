@@ -25,6 +25,21 @@
     </message>
 </context>
 <context>
+    <name>AttachmentsType</name>
+    <message>
+        <source>Gallery</source>
+        <translation>Gallery</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Templates</translation>
+    </message>
+</context>
+<context>
     <name>ClientContactType</name>
     <message>
         <source>Enter phone number</source>

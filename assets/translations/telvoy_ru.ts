@@ -25,6 +25,21 @@
     </message>
 </context>
 <context>
+    <name>AttachmentsType</name>
+    <message>
+        <source>Gallery</source>
+        <translation>Галерея</translation>
+    </message>
+    <message>
+        <source>file</source>
+        <translation>файл</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Шаблоны</translation>
+    </message>
+</context>
+<context>
     <name>ClientContactType</name>
     <message>
         <source>Enter phone number</source>

@@ -6,6 +6,7 @@
 #include "base/app_config.h"
 #include "base/env/app_stage.h"
 #include "data_providers/api_data_providers/messenger_api_data_provider.h"
+#include "repositories/media/media_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
 #include "data_providers/auth/google_sign_in.h"
@@ -169,6 +170,10 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     add<MessengerAPIRepository>("MessengerAPIRepository", [role](RepositoryScope& s) {
         auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
         return own(std::make_unique<MessengerAPIRepository>(*s.user_, s.newMessengerDataProvider(), *miniCrm), miniCrm);
+    });
+    add<MediaRepository>("MediaRepository", [role](RepositoryScope& s) {
+        return std::make_shared<MediaRepository>(
+            *s.user_, MediaDataProvider(role(ConfigRole::ketuStorage), role(ConfigRole::media)));
     });
 }
 

@@ -57,6 +57,19 @@ namespace {
 // A QTimer counts in int milliseconds (about 24.8 days).
 constexpr Millis::rep kLongestQtInterval = std::numeric_limits<int>::max();
 
+// A one-shot timer leaves the table before its callback runs, so the
+// callback may start a new timer or cancel others freely; the QTimer
+// itself is deleted later because it is still inside its own signal.
+void forgetFiredTimer(Clock::TimerId id)
+{
+    auto& map = threadTimers().timers;
+    auto it = map.find(id);
+    if (it != map.end()) {
+        it->second->deleteLater();
+        map.erase(it);
+    }
+}
+
 // A timer longer than a QTimer can count runs in steps until it is due.
 void startLongTimer(Clock::TimerId id, QTimer* timer, Millis interval, bool repeat, std::function<void()> callback)
 {
@@ -75,12 +88,7 @@ void startLongTimer(Clock::TimerId id, QTimer* timer, Millis interval, bool repe
             *due += interval;
             arm();
         } else {
-            auto& map = threadTimers().timers;
-            auto it = map.find(id);
-            if (it != map.end()) {
-                it->second->deleteLater();
-                map.erase(it);
-            }
+            forgetFiredTimer(id);
         }
         cb();
     });
@@ -101,14 +109,8 @@ Clock::TimerId RealClock::startTimer(Millis interval, bool repeat, std::function
     timer->setSingleShot(!repeat);
     timer->setInterval(static_cast<int>(std::max<Millis::rep>(0, interval.count())));
     QObject::connect(timer, &QTimer::timeout, timer, [id, repeat, cb = std::move(callback)]() {
-        if (!repeat) {
-            auto& map = threadTimers().timers;
-            auto it = map.find(id);
-            if (it != map.end()) {
-                it->second->deleteLater();
-                map.erase(it);
-            }
-        }
+        if (!repeat)
+            forgetFiredTimer(id);
         cb();
     });
     threadTimers().timers.emplace(id, timer);

@@ -5,6 +5,7 @@
 #include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
 #include "repositories/events/events_repository.h"
+#include "repositories/media/media_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
 #include "repositories/registry/registry_repository.h"
 #include "repositories/repository_scope.h"
@@ -46,7 +47,8 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
                                         "VersionRepository", "CallStatisticRepository", "NotificationTaskbarRepository",
                                         "AudioDeviceRepository", "TelephonyDataStoreRepository",
                                         "CallControlRepository", "RegistryRepository", "PushApproveRepository",
-                                        "MiniCrmRepository", "VistrelInfoRepository", "MessengerAPIRepository"}));
+                                        "MiniCrmRepository", "VistrelInfoRepository", "MessengerAPIRepository",
+                                        "MediaRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 
     auto& auth = scope->get<AuthenticationRepository>();
@@ -82,6 +84,14 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
     EXPECT_EQ(test::await(messenger.getDialogsWithoutManager()), 4);
     EXPECT_EQ(f.fake.rpcCalls("getDialogsWithOutManager").at(0).role, "ketu");
     EXPECT_THROW(scope->get<int>(), std::out_of_range);
+
+    // The media repository is the scope's too, made once; the main window
+    // disposes of it at close, also when nothing ever ran.
+    EXPECT_FALSE(scope->isCreated<MediaRepository>());
+    auto& media = scope->get<MediaRepository>();
+    EXPECT_EQ(&scope->get<MediaRepository>(), &media);
+    media.dispose();
+    EXPECT_EQ(media.engine().stateCount(), 0u);
 
     // The shared providers: the authentication repository sees the scope's
     // zqw provider and the same stores.

@@ -1,6 +1,10 @@
 #include "support/fake_platform/fake_messenger.h"
 
+#include <QCryptographicHash>
 #include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QUrl>
 
 #include <algorithm>
 #include <stdexcept>
@@ -114,8 +118,10 @@ FakeMessenger::FakeMessenger(const json& scenario)
             } else {
                 item = message(s.value("from", std::string("client")) == "manager", s.value("text", std::string()),
                                dialog.sessionId);
-                if (s.contains("media"))
+                if (s.contains("media")) {
                     item["media"] = s["media"];
+                    registerMedia(dialog, item);
+                }
             }
             item["timestamp"] = timestampOf(at);
             dialog.items.push_back(std::move(item));
@@ -529,12 +535,10 @@ void FakeMessenger::install(FakePlatform& fake)
     });
     ketu("getProjectTemplates", [this](const json&) { return templates_; });
     ketu("getMediaUploadUrl", [this, assignedTo](const json& p) {
-        Dialog& d = assignedTo(p);
-        return json{{"url", fake_->restUrl(QStringLiteral("/media/upload/%1/%2")
-                                               .arg(QString::fromStdString(d.id))
-                                               .arg(nextUpload_++))
-                                .toStdString()}};
+        return json{{"url", newUploadUrl(assignedTo(p).id).toStdString()}};
     });
+    fake.routePrefix("GET", "/storage/file/", [this](const FakePlatform::Request& r) { return serveFile(r); });
+    fake.routePrefix("POST", "/media/upload/", [this](const FakePlatform::Request& r) { return receiveUpload(r); });
     ketu("getActiveIntegrations", [this](const json&) { return integrations_; });
     ketu("findOpenSmsDialogsByPhone", [this](const json& p) {
         const std::string phone = digits(text(p, "phone"));
@@ -589,6 +593,199 @@ void FakeMessenger::install(FakePlatform& fake)
         return ok ? FakePlatform::Reply::ofJson({{"ok", true}})
                   : FakePlatform::Reply::ofJson({{"error", "no such open dialog"}}, 404);
     });
+}
+
+void FakeMessenger::registerMedia(const Dialog& dialog, const json& item)
+{
+    for (const json& m : item["media"]) {
+        MediaFile f;
+        const json& id = m.contains("id") ? m["id"] : json();
+        f.id = id.is_string() ? id.get<std::string>() : id.dump();
+        f.dialogId = dialog.id;
+        f.messageId = idText(item);
+        f.fileName = QUrl::fromPercentEncoding(QByteArray::fromStdString(m.value("file_name", std::string())))
+                         .toStdString();
+        f.mimeType = m.value("mime_type", std::string("application/octet-stream"));
+        if (auto old = media_.find(f.id); old != media_.end())
+            f.bytes = old->second.bytes;
+        media_[f.id] = std::move(f);
+    }
+}
+
+QString FakeMessenger::newUploadUrl(const std::string& dialogId)
+{
+    const std::string id = "u-" + std::to_string(nextUpload_++);
+    uploadDialogs_[id] = dialogId;
+    return fake_->restUrl(
+        QStringLiteral("/media/upload/%1/%2").arg(QString::fromStdString(dialogId), QString::fromStdString(id)));
+}
+
+void FakeMessenger::putMedia(const std::string& mediaId, QByteArray bytes) { media_[mediaId].bytes = std::move(bytes); }
+
+int FakeMessenger::loadMediaFolder(const QString& folder)
+{
+    int found = 0;
+    for (auto& [id, f] : media_) {
+        QFile file(QDir(folder).filePath(QString::fromStdString(f.fileName)));
+        if (!f.fileName.empty() && file.open(QIODevice::ReadOnly)) {
+            f.bytes = file.readAll();
+            ++found;
+        }
+    }
+    return found;
+}
+
+const FakeMessenger::MediaFile* FakeMessenger::media(const std::string& mediaId) const
+{
+    auto it = media_.find(mediaId);
+    return it == media_.end() ? nullptr : &it->second;
+}
+
+std::string FakeMessenger::mediaHash(const std::string& mediaId, const std::string& messageId) const
+{
+    const qint64 now = (now_ ? now_() : QDateTime::currentDateTimeUtc()).toSecsSinceEpoch();
+    const qint64 day = now - (((now % 86400) + 86400) % 86400);
+    const QByteArray inner = QByteArray::fromStdString(mediaId) + ":" + QByteArray::number(day) + ":" +
+                             QByteArray::fromStdString(messageId);
+    const QByteArray md5 = QCryptographicHash::hash(inner, QCryptographicHash::Md5).toHex();
+    return QCryptographicHash::hash(md5, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+FakePlatform::Reply FakeMessenger::serveFile(const FakePlatform::Request& r)
+{
+    const std::string id = QUrl::fromPercentEncoding(r.path.mid(QStringLiteral("/storage/file/").size()).toUtf8())
+                               .toStdString();
+    const MediaFile* f = media(id);
+    if (!f || f->bytes.isEmpty())
+        return FakePlatform::Reply::ofJson({{"error", {{"description", "Media not found"}}}}, 404);
+    const auto hash = r.header("kv-media-hash");
+    if (!hash || !r.header("kv-timestamp") || hash->toStdString() != mediaHash(f->id, f->messageId))
+        return FakePlatform::Reply::ofJson({{"error", {{"description", "Forbidden"}}}}, 403);
+    FakePlatform::Reply reply;
+    reply.body = f->bytes;
+    reply.headers.emplace_back("Content-Type", QByteArray::fromStdString(f->mimeType));
+    return reply;
+}
+
+namespace {
+
+struct FormFile {
+    std::string fileName, contentType;
+    QByteArray bytes;
+};
+
+// The part of a multipart form with the given field name.
+std::optional<FormFile> formField(const FakePlatform::Request& r, const QByteArray& field)
+{
+    const QByteArray type = r.header("content-type").value_or(QByteArray());
+    const qsizetype at = type.indexOf("boundary=");
+    if (!type.startsWith("multipart/form-data") || at < 0)
+        return std::nullopt;
+    QByteArray boundary = type.mid(at + 9).trimmed();
+    if (boundary.startsWith('"'))
+        boundary = boundary.mid(1, boundary.size() - 2);
+    const QByteArray delimiter = "--" + boundary;
+    qsizetype pos = r.body.indexOf(delimiter);
+    while (pos >= 0) {
+        const qsizetype start = pos + delimiter.size();
+        if (r.body.mid(start, 2) == "--")
+            break;
+        const qsizetype next = r.body.indexOf("\r\n" + delimiter, start);
+        if (next < 0)
+            break;
+        const QByteArray part = r.body.mid(start + 2, next - start - 2); // after the line end
+        const qsizetype split = part.indexOf("\r\n\r\n");
+        if (split >= 0) {
+            FormFile f;
+            bool named = false;
+            for (const QByteArray& line : part.left(split).split('\n')) {
+                const QByteArray l = line.trimmed();
+                const QByteArray lower = l.toLower();
+                if (lower.startsWith("content-disposition:")) {
+                    named = l.contains("name=\"" + field + "\"");
+                    const qsizetype fn = l.indexOf("filename=\"");
+                    if (fn >= 0) {
+                        QByteArray name;
+                        for (qsizetype i = fn + 10; i < l.size() && l[i] != '"'; ++i) {
+                            if (l[i] == '\\' && i + 1 < l.size())
+                                ++i;
+                            name += l[i];
+                        }
+                        f.fileName = name.toStdString();
+                    }
+                } else if (lower.startsWith("content-type:")) {
+                    f.contentType = l.mid(13).trimmed().toStdString();
+                }
+            }
+            if (named) {
+                f.bytes = part.mid(split + 4);
+                return f;
+            }
+        }
+        pos = next + 2;
+    }
+    return std::nullopt;
+}
+
+std::string kindOf(const std::string& mime)
+{
+    for (const char* kind : {"image", "video", "audio"})
+        if (mime.rfind(std::string(kind) + "/", 0) == 0)
+            return kind;
+    return "file";
+}
+
+} // namespace
+
+FakePlatform::Reply FakeMessenger::receiveUpload(const FakePlatform::Request& r)
+{
+    const QStringList segments = r.path.mid(QStringLiteral("/media/upload/").size()).split(u'/', Qt::SkipEmptyParts);
+    if (segments.isEmpty() || segments.size() > 2)
+        return FakePlatform::Reply::ofJson({{"error", {{"description", "Not found"}}}}, 404);
+    const std::string id = segments.last().toStdString();
+    std::string dialogId;
+    if (auto it = uploadDialogs_.find(id); it != uploadDialogs_.end())
+        dialogId = it->second;
+    else if (const MediaFile* known = media(id))
+        dialogId = known->dialogId;
+    Dialog* d = find(dialogId);
+    if (!d || (segments.size() == 2 && segments.first().toStdString() != dialogId))
+        return FakePlatform::Reply::ofJson({{"error", {{"description", "Not found"}}}}, 404);
+    if (uploadFailure_)
+        return FakePlatform::Reply::ofJson({{"error", {{"code", -1}, {"description", uploadFailure_->second}}}},
+                                           uploadFailure_->first);
+    const auto form = formField(r, "file");
+    if (!form)
+        return FakePlatform::Reply::ofJson({{"error", {{"description", "No file"}}}}, 400);
+    const std::string mime = form->contentType.empty() ? "application/octet-stream" : form->contentType;
+    json m = message(true, "", d->sessionId);
+    const std::string encoded = QUrl::toPercentEncoding(QString::fromStdString(form->fileName)).toStdString();
+    m["media"] = json::array({json{{"id", id},
+                                   {"file_name", encoded},
+                                   {"file_type", kindOf(mime)},
+                                   {"mime_type", mime},
+                                   {"size", form->bytes.size()},
+                                   {"status", 1},
+                                   {"thumbnail", false}}});
+    d->items.push_back(m);
+    registerMedia(*d, m);
+    media_[id].bytes = form->bytes;
+    if (fake_) {
+        const json uploaded{{"eventid", "message_media_uploaded"},
+                            {"id", id},
+                            {"dialog_id", d->id},
+                            {"type", kindOf(mime)},
+                            {"meta",
+                             {{"file_name", encoded},
+                              {"size", form->bytes.size()},
+                              {"mime_type", mime},
+                              {"thumbnail", false}}}};
+        if (d->manager)
+            fake_->sendEvent(kChannel, QString::fromStdString(*d->manager), uploaded);
+    }
+    push(d->manager, "message_from_ketu",
+         json{{"dialog_id", d->id}, {"lastMessage", json::array({m})}, {"client", d->userName}, {"unread_count", 0}});
+    return FakePlatform::Reply::ofJson({{"id", id}});
 }
 
 } // namespace tvy::test

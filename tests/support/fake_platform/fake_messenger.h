@@ -25,6 +25,17 @@
 // The items of a dialog are one minute apart, the last one "minutesAgo" before
 // loading; "generatedMessages" puts that many alternating messages first.
 //
+// Media: the file storage (role "ketuStorage", at /storage) answers
+// GET /storage/file/<media id> with the file's bytes only when "kv-media-hash"
+// is the hash of the media id, today's date (UTC, by `setNow`) and the id of
+// the message that carries it, and "kv-timestamp" is present; else 403 (404
+// for an unknown id or one without bytes). "getMediaUploadUrl" hands out
+// /media/upload/<dialog id>/<new media id> (role "media", at /media); a
+// multipart POST there, or to /media/upload/<media id> (a retry), with the
+// file in the field "file" stores it, adds a manager message carrying it to
+// the history and pushes "message_media_uploaded" and "message_from_ketu".
+// `failUploads` makes uploads answer with the media service's error.
+//
 // Control routes for the local stack (POST, JSON body, loopback clients only):
 //   /control/messenger/client-says {"dialogId", "text"}
 //   /control/messenger/new-dialog {"channel"}            (answers {"dialogId"})
@@ -32,7 +43,10 @@
 
 #include "support/fake_platform/fake_platform.h"
 
+#include <QDateTime>
+
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -73,6 +87,28 @@ public:
     std::string queueDialog(const std::string& channel = "chat");
     bool closeByTimeout(const std::string& dialogId);
 
+    // An upload address for the dialog, as "getMediaUploadUrl" hands it out
+    // (after install()).
+    QString newUploadUrl(const std::string& dialogId);
+    // The bytes of a media item of the scenario's histories.
+    void putMedia(const std::string& mediaId, QByteArray bytes);
+    // Takes the bytes of every media item of the histories from the file of
+    // its name in `folder` (items without a file answer 404). The number found.
+    int loadMediaFolder(const QString& folder);
+    // "Now" for the day of the media hash (the current time by default).
+    void setNow(std::function<QDateTime()> now) { now_ = std::move(now); }
+    // Every later upload answers `status` with {"error": {"description": text}}.
+    void failUploads(std::string description, int status = 400) { uploadFailure_ = {status, std::move(description)}; }
+    void clearUploadFailure() { uploadFailure_.reset(); }
+    // The media hash the storage wants now.
+    std::string mediaHash(const std::string& mediaId, const std::string& messageId) const;
+
+    struct MediaFile {
+        std::string id, dialogId, messageId, fileName, mimeType;
+        QByteArray bytes;
+    };
+    const MediaFile* media(const std::string& mediaId) const;
+
     // Every later call of `method` fails with the service's error.
     void failWith(const std::string& method, int code, std::string message = "Scripted failure");
     void clearFailures() { failures_.clear(); }
@@ -84,6 +120,9 @@ public:
 
 private:
     Dialog* find(const std::string& id);
+    void registerMedia(const Dialog& dialog, const json& item);
+    FakePlatform::Reply serveFile(const FakePlatform::Request& request);
+    FakePlatform::Reply receiveUpload(const FakePlatform::Request& request);
     Dialog& openDialog(const json& params);
     std::string managerName(const std::optional<std::string>& ketuId) const;
     json message(bool fromManager, const std::string& text, const std::string& session);
@@ -107,6 +146,10 @@ private:
     std::int64_t nextMessageId_ = 1;
     int nextDialog_ = 1;
     int nextUpload_ = 1;
+    std::map<std::string, MediaFile> media_;
+    std::map<std::string, std::string> uploadDialogs_; // handed-out media id to dialog id
+    std::function<QDateTime()> now_;
+    std::optional<std::pair<int, std::string>> uploadFailure_;
 };
 
 } // namespace tvy::test

@@ -148,6 +148,10 @@ void FakePlatform::route(const QByteArray& verb, const QString& path, RestHandle
 {
     routes_[{verb.toUpper(), path}] = std::move(handler);
 }
+void FakePlatform::routePrefix(const QByteArray& verb, const QString& prefix, RestHandler handler)
+{
+    prefixRoutes_[{verb.toUpper(), prefix}] = std::move(handler);
+}
 void FakePlatform::scriptNext(Reply reply) { nextReplies_.push_back(std::move(reply)); }
 
 std::vector<FakePlatform::Request> FakePlatform::rpcCalls(const QString& method) const
@@ -296,6 +300,8 @@ void FakePlatform::handle(Connection* c, Request req)
         reply = it->second(req);
     } else if (RestHandler* pattern = matchPattern(req)) {
         reply = (*pattern)(req);
+    } else if (RestHandler* prefixed = prefixRoute(req.verb, req.path)) {
+        reply = (*prefixed)(req);
     } else {
         reply = Reply::ofJson({{"error", "not found"}}, 404);
     }
@@ -319,6 +325,19 @@ void FakePlatform::handle(Connection* c, Request req)
         return;
     }
     send(c, reply);
+}
+
+FakePlatform::RestHandler* FakePlatform::prefixRoute(const QByteArray& verb, const QString& path)
+{
+    RestHandler* best = nullptr;
+    qsizetype length = -1;
+    for (auto& [key, handler] : prefixRoutes_) {
+        if (key.first == verb && path.startsWith(key.second) && key.second.size() > length) {
+            best = &handler;
+            length = key.second.size();
+        }
+    }
+    return best;
 }
 
 FakePlatform::RestHandler* FakePlatform::matchPattern(Request& req)

@@ -119,6 +119,9 @@ public:
     // "{name}" matches any one non-empty segment, found again in
     // Request::pathParams; an exact path wins over a pattern.
     void route(const QByteArray& verb, const QString& path, RestHandler handler);
+    // Routes for every path that starts with `prefix`, when no exact route
+    // or pattern matches; the longest prefix wins.
+    void routePrefix(const QByteArray& verb, const QString& prefix, RestHandler handler);
 
     // Answers the next request, whatever it is, with `reply` (a queue).
     void scriptNext(Reply reply);
@@ -164,6 +167,7 @@ private:
     void onReadyRead(Connection* c);
     void handle(Connection* c, Request request);
     void send(Connection* c, const Reply& reply);
+    RestHandler* prefixRoute(const QByteArray& verb, const QString& path);
     Reply answerRpc(Request& request);
     // The handler of the first pattern route that matches, filling the
     // request's path parameters; null when none does.
@@ -176,6 +180,7 @@ private:
     std::map<std::pair<QString, QString>, RpcHandler> rpcByRole_;
     std::map<QString, Reply> rpcReplies_;
     std::map<std::pair<QByteArray, QString>, RestHandler> routes_;
+    std::map<std::pair<QByteArray, QString>, RestHandler> prefixRoutes_;
     std::deque<Reply> nextReplies_;
     std::vector<Request> requests_;
     std::vector<std::unique_ptr<Connection>> connections_;

@@ -1,5 +1,5 @@
 // The fake platform as a process, for integration tests and the local stack:
-//   telvoy-fake-platform --scenario scenario.json [--port N]
+//   telvoy-fake-platform --scenario scenario.json [--port N] [--media-dir DIR]
 // It prints "listening <base-url>" on its first line of standard output.
 // JSON-RPC roles answer at <base-url>/rpc/<role>; REST routes at their paths;
 // event channels at ws://<host:port>/ws/<channel>/<id>. Scenario file:
@@ -39,7 +39,9 @@ int main(int argc, char** argv)
     parser.addHelpOption();
     QCommandLineOption scenarioOpt("scenario", "Scenario file (JSON).", "file");
     QCommandLineOption portOpt("port", "Port on 127.0.0.1 (0: any free one).", "port", "0");
+    QCommandLineOption mediaOpt("media-dir", "Folder with the files of the messenger's media, by file name.", "dir");
     parser.addOption(scenarioOpt);
+    parser.addOption(mediaOpt);
     parser.addOption(portOpt);
     parser.process(app);
 
@@ -66,6 +68,8 @@ int main(int argc, char** argv)
             if (scenario.contains("messenger")) {
                 messenger = std::make_unique<tvy::test::FakeMessenger>(scenario["messenger"]);
                 messenger->install(fake);
+                if (parser.isSet(mediaOpt))
+                    messenger->loadMediaFolder(parser.value(mediaOpt));
             }
             if (scenario.contains("miniCrm")) {
                 miniCrm.load(scenario["miniCrm"]);
