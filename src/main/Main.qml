@@ -16,6 +16,9 @@ Window {
     // The main window's controllers while "/core" is shown (set by the shell).
     property CoreBloc coreBloc: null
     property VoIPStateView voipState: null
+    // The contact book's controller and call face while "/core" is shown (set by the shell).
+    property QtObject contactBook: null
+    property QtObject contactBookCalls: null
     visible: false // the window manager shows it once it is sized
     width: 400
     height: 710
@@ -70,12 +73,16 @@ Window {
         target: shellLoader.item
         property: "coreBloc"
         value: window.coreBloc
+        property: "contactBook"
+        value: window.contactBook
     }
     Binding {
         when: shellLoader.status === Loader.Ready
         target: shellLoader.item
         property: "voipState"
         value: window.voipState
+        property: "contactBookCalls"
+        value: window.contactBookCalls
     }
     // The route whose page to make before its switch (null: none).
     property var pendingPrebuild: null

@@ -16,6 +16,9 @@ AppRoot {
     // The main window's controllers while "/core" is shown.
     property CoreBloc coreBloc: null
     property VoIPStateView voipState: null
+    // The contact book while "/core" is shown.
+    property QtObject contactBook: null
+    property QtObject contactBookCalls: null
     Accessible.ignored: true
     debugLevel: appDebug ? appDebug.debugLevelCode : DebugLevel.None
 
@@ -38,6 +41,8 @@ AppRoot {
             authentication: shell.signIn.authentication
             core: shell.coreBloc
             voipState: shell.voipState
+            contactBook: shell.contactBook
+            contactBookCalls: shell.contactBookCalls
         }
     }
 

@@ -13,6 +13,7 @@
 #include "bloc/power_dialer/power_dialer_bloc.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/core/core_ports_adapters.h"
+#include "main/contact_book_scope.h"
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/dialer_adapters.h"
 #include "main/voip/sign_in_voip_account.h"
@@ -23,6 +24,7 @@
 #include "platform/webrtc/engine.h"
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
+#include "repositories/contact_book/contact_book_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/events/events_repository.h"
 #include "repositories/media/media_repository.h"
@@ -59,7 +61,7 @@ struct CoreScope::Parts {
                                                         telephony, r.get<SettingsRepository>(),
                                                         r.get<EventsRepository>(), engineCalls);
         powerDialerPorts = std::make_unique<PowerDialerEnginePorts>(*powerDialer);
-        // The contact book joins as it is built.
+        contactBook = std::make_unique<ContactBookScope>(r.get<UserRepository>(), r.get<ContactBookRepository>());
         voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
                                                        .account = account,
                                                        .settings = settings,
@@ -70,6 +72,7 @@ struct CoreScope::Parts {
                                                        .audioMonitor = &audioMonitor,
                                                        .callerLookup = &callerLookup,
                                                        .notificationUpdater = &notificationUpdater,
+                                                       .contactBook = contactBook.get(),
                                                        .remoteSettings = &remoteSettings,
                                                        .listenInLinks = &listenInLinks,
                                                        .sipCalls = &sipCalls,
@@ -84,6 +87,7 @@ struct CoreScope::Parts {
         // The dialer's first load: the main window's controller reloads it
         // again each time the event channel has connected.
         powerDialer->reload();
+        contactBook->attach(*voip);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -205,6 +209,7 @@ struct CoreScope::Parts {
     std::unique_ptr<DialerBloc> dialer;
     std::unique_ptr<PowerDialerBloc> powerDialer;
     std::unique_ptr<PowerDialerEnginePorts> powerDialerPorts;
+    std::unique_ptr<ContactBookScope> contactBook;
     std::unique_ptr<VoIPBloc> voip;
     std::unique_ptr<RepositoryCoreUsers> coreUsers;
     std::unique_ptr<VoIPBlocCoreEngine> coreEngine;
@@ -254,6 +259,8 @@ QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
+ContactBookScope& CoreScope::contactBook() { return *parts_->contactBook; }
+
 Task<void> CoreScope::close()
 {
     if (parts_->closed)
@@ -268,6 +275,7 @@ Task<void> CoreScope::close()
     co_await parts_->voip->close();
     parts_->engineCalls.attach(nullptr);
     co_await parts_->dialer->close();
+    co_await parts_->contactBook->close();
     // What the main window learned about callers belongs to this sign-in.
     parts_->vistrelInfo.clearCallerDataCache();
     // The refresher belongs to the signed-in agent: the next one starts anew.

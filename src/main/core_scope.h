@@ -16,6 +16,7 @@ namespace tvy {
 
 class DialerBloc;
 class PowerDialerBloc;
+class ContactBookScope;
 class RepositoryScope;
 class CoreBloc;
 class VoIPBloc;
@@ -48,6 +49,8 @@ public:
     QObject* powerDialerObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
+    // The contact book of the main window and its pickers.
+    ContactBookScope& contactBook();
 
     // Closes the controllers; the scope may be deleted once it completed.
     Task<void> close();

@@ -12,7 +12,10 @@
 #include "bloc/core/voip_state_view.h"
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
+#include "main/contact_book_scope.h"
 #include "main/core_scope.h"
+#include "bloc/contact_book/contact_book_bloc.h"
+#include "bloc/contact_book/contact_book_calls.h"
 #include "main/process_wiring.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
@@ -193,6 +196,9 @@ void ShellApp::passCoreToViews()
         return; // the page takes them when it is shown
     window->setProperty("coreBloc", QVariant::fromValue<QObject*>(core_ ? &core_->core() : nullptr));
     window->setProperty("voipState", QVariant::fromValue<QObject*>(core_ ? core_->voipState() : nullptr));
+    window->setProperty("contactBook", QVariant::fromValue<QObject*>(core_ ? &core_->contactBook().bloc() : nullptr));
+    window->setProperty("contactBookCalls",
+                        QVariant::fromValue<QObject*>(core_ ? &core_->contactBook().calls() : nullptr));
 }
 
 void ShellApp::startProbe(QQuickWindow* window)

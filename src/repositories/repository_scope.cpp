@@ -28,6 +28,7 @@
 #include "repositories/call_control/call_control_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/events/events_repository.h"
+#include "repositories/contact_book/contact_book_repository.h"
 #include "repositories/crm/mini_crm_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/registry/registry_repository.h"
@@ -141,10 +142,16 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     });
     add<AudioDeviceRepository>("AudioDeviceRepository",
                                [](RepositoryScope&) { return std::make_shared<AudioDeviceRepository>(); });
-    // The contact book joins the scope with its screens; until then the
-    // store knows no employees.
-    add<TelephonyDataStoreRepository>("TelephonyDataStoreRepository", [](RepositoryScope&) {
-        return std::make_shared<TelephonyDataStoreRepository>(nullptr);
+    // The contact book names numbers after employees for the telephony store.
+    add<ContactBookRepository>("ContactBookRepository", [role](RepositoryScope& s) {
+        auto employees = std::make_shared<EmployeesAPIDataProvider>(role(ConfigRole::apiV3));
+        auto departments = std::make_shared<DepartmentsDataProvider>(role(ConfigRole::apiV3));
+        auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
+        return own(std::make_unique<ContactBookRepository>(*s.user_, *employees, *departments, *miniCrm), employees,
+                   departments, miniCrm);
+    });
+    add<TelephonyDataStoreRepository>("TelephonyDataStoreRepository", [](RepositoryScope& s) {
+        return std::make_shared<TelephonyDataStoreRepository>(&s.get<ContactBookRepository>());
     });
     add<CallControlRepository>("CallControlRepository", [](RepositoryScope& s) {
         return std::make_shared<CallControlRepository>(*s.user_, std::make_unique<CallControlAPIDataProvider>());

@@ -15,8 +15,10 @@
 //              service with control routes under /control/messenger/)
 //    "miniCrm": {"projects": [...], "crmCallers": [...]},   (see FakeMiniCrm::load:
 //              the mini-CRM at <base-url>/rest/miniCRM and the CRM callers)
-//    "powerDialer": {"base": "/rpc/powerDialer", "staffId": 5001, "rows": [...]}}
+//    "powerDialer": {"base": "/rpc/powerDialer", "staffId": 5001, "rows": [...]},
 //              (campaign rows handed out in order, see FakePowerDialer)
+//    "directory": {"projects": [...]}}   (see FakeDirectory::load: the staff and
+//              departments of "getProjectStaffList" and "getDepartments")
 // REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
 // <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
 // Control routes for the tests that drive the process (loopback only):
@@ -24,6 +26,7 @@
 //   POST /control/rpc-methods {}      {"methods": [...]}: the JSON-RPC methods called so far, in order
 #include "fake_platform.h"
 #include "fake_messenger.h"
+#include "fake_directory.h"
 #include "fake_mini_crm.h"
 #include "fake_power_dialer.h"
 #include "fake_sign_in.h"
@@ -52,6 +55,7 @@ int main(int argc, char** argv)
     std::unique_ptr<tvy::test::FakeMessenger> messenger;
     tvy::test::FakeMiniCrm miniCrm;
     std::unique_ptr<tvy::test::FakePowerDialer> powerDialer;
+    tvy::test::FakeDirectory directory;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -80,6 +84,10 @@ int main(int argc, char** argv)
             }
             if (scenario.contains("powerDialer"))
                 powerDialer = tvy::test::FakePowerDialer::fromScenario(fake, scenario["powerDialer"]);
+            if (scenario.contains("directory")) {
+                directory.load(scenario["directory"]);
+                directory.install(fake);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());
             return 2;

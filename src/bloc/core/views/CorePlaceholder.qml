@@ -1,15 +1,16 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy.Authentication
+import Telvoy.ContactBook
 import Telvoy.Core
 import Telvoy.Dialer
 import Telvoy.PowerDialer
 import Telvoy.Ui
 
 // The page of "/core" until the main window is built: the status and the
-// line, the way out, and the power-dialer panel over the dial pad (the main
-// page's Dialer tab). The log-out button comes first in the keyboard's tab
-// chain, as the page's first control.
+// line, the way out, the contact book, and the power-dialer panel over the
+// dial pad (the main page's Dialer tab). The log-out button comes first in
+// the keyboard's tab chain, as the page's first control.
 Item {
     id: page
     objectName: "corePage"
@@ -26,6 +27,9 @@ Item {
     function openCallView(number) { console.info("CallView requested for", number); }
     readonly property int depth: StackView.view ? StackView.view.depth : 1
 
+    // The contact book of the main window (null until the scope is made).
+    property ContactBookBloc contactBook: null
+    property ContactBookCalls contactBookCalls: null
     Column {
         anchors.fill: parent
         anchors.topMargin: 8
@@ -53,6 +57,13 @@ Item {
             text: qsTr("Log out")
             onClicked: page.authentication.requestLogout()
         }
+        Button {
+            objectName: "contactsButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.contactBook !== null && page.contactBookCalls !== null
+            text: qsTr("Contacts")
+            onClicked: page.StackView.view.push(contactsPage)
+        }
         Loader {
             width: parent.width
             active: page.scope !== null
@@ -65,6 +76,19 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             active: page.scope !== null
             sourceComponent: DialerView { bloc: page.scope.dialer }
+        }
+    }
+    Component {
+        id: contactsPage
+        Page {
+            objectName: "contactsPage"
+            background: Rectangle { color: Theme.background }
+            ContactBookView {
+                anchors.fill: parent
+                bloc: page.contactBook
+                calls: page.contactBookCalls
+                isMainPage: true
+            }
         }
     }
 }
