@@ -73,14 +73,22 @@ Window {
         target: shellLoader.item
         property: "coreBloc"
         value: window.coreBloc
-        property: "contactBook"
-        value: window.contactBook
     }
     Binding {
         when: shellLoader.status === Loader.Ready
         target: shellLoader.item
         property: "voipState"
         value: window.voipState
+    }
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
+        property: "contactBook"
+        value: window.contactBook
+    }
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
         property: "contactBookCalls"
         value: window.contactBookCalls
     }
