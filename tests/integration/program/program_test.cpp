@@ -207,7 +207,8 @@ TEST_F(WholeProgram, AnswersACallFromItsNotification)
     const NotificationServer::Shown* shown = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (shown = desktop().notifications().find("Incoming call from")) != nullptr; }))
         << "no notification";
-    EXPECT_TRUE(shown->summary.contains("1002")) << shown->summary.toStdString();
+    // The demo directory names extension 1002, so the notice names its owner.
+    EXPECT_TRUE(shown->summary.contains("Anna Koval")) << shown->summary.toStdString();
     EXPECT_EQ(shown->label("accept"), "Accept");
     EXPECT_EQ(shown->label("decline"), "Decline");
     desktop().notifications().invokeAction(shown->id, "accept");
