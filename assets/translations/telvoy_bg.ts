@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="bg" sourcelanguage="en">
 <context>
+    <name>AccompanyingMessageDialog</name>
+    <message>
+        <source>Accompanying message</source>
+        <translation>Придружаващо съобщение</translation>
+    </message>
+    <message>
+        <source>Accompanying_message_text</source>
+        <translation>Добавете бележка за {toManagerFio}, който поема диалога:</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Въведете текста</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Изпрати</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -145,6 +168,122 @@
     </message>
 </context>
 <context>
+    <name>ClientRow</name>
+    <message>
+        <source>Info</source>
+        <translation>Инфо</translation>
+    </message>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Редакция
+на контакт</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Съобщение</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+инфо</translation>
+    </message>
+    <message>
+        <source>Vistrel is
+empty</source>
+        <translation>Vistrel
+е празен</translation>
+    </message>
+</context>
+<context>
+    <name>ClientsTab</name>
+    <message>
+        <source>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</source>
+        <translation>Списъкът с клиенти е празен. Добавете клиента към своя проект в Kelvora или се свържете с администратора.</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Прехвърляне на обаждане</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>Ново обаждане</translation>
+    </message>
+    <message>
+        <source>Select contact</source>
+        <translation>Изберете контакт</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookView</name>
+    <message>
+        <source>Clients</source>
+        <translation>Клиенти</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>Служители</translation>
+    </message>
+    <message>
+        <source>Departments</source>
+        <translation>Отдели</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автоматичният отговор на обаждания е включен</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Уважаеми мениджър</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Поради продължителна загуба на връзка сте превключени в режим „Не безпокойте“</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статусът е променен</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статусът е синхронизиран с Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Статусът ви не можа да бъде изпратен. Опитваме отново…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Вашият статус е променен автоматично</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Вашият статус е променен от администратор</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Затварянето на приложението ще прекрати всички текущи разговори и няма да получавате нови обаждания. Сигурни ли сте?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Не</translation>
+    </message>
+</context>
+<context>
     <name>CRMEntityType</name>
     <message>
         <source>Lead</source>
@@ -160,6 +299,20 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Изтриване на символ</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsTab</name>
+    <message>
+        <source>This list of departments is empty. Add the department to your Kelvora project or contact the administrator.</source>
+        <translation>Списъкът с отдели е празен. Добавете отдела към своя проект в Kelvora или се свържете с администратора.</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -171,6 +324,37 @@
     </message>
 </context>
 <context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Моля, въведете телефонен номер</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнат е максималният брой активни разговори</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Въведете номера на получателя</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Въведете пълния номер на получателя</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набиране</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Наберете телефонен номер</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Изпращане на SMS</translation>
+    </message>
+</context>
+<context>
     <name>EmojiView</name>
     <message>
         <source>Search</source>
@@ -179,6 +363,51 @@
     <message>
         <source>No Recents</source>
         <translation>Няма скорошни</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeContactType</name>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>EXTERNAL SIP</source>
+        <translation>ВЪНШЕН SIP</translation>
+    </message>
+    <message>
+        <source>PHONE</source>
+        <translation>ТЕЛЕФОН</translation>
+    </message>
+    <message>
+        <source>UNKNOWN</source>
+        <translation>НЕИЗВЕСТНО</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeRow</name>
+    <message>
+        <source>It's you</source>
+        <translation>Това сте вие</translation>
+    </message>
+    <message>
+        <source>Ext. number</source>
+        <translation>Вътр. номер</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeesTab</name>
+    <message>
+        <source>This list of employees is empty. Add the employee to your Kelvora project or contact the administrator.</source>
+        <translation>Списъкът със служители е празен. Добавете служителя към своя проект в Kelvora или се свържете с администратора.</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>На линия</translation>
+    </message>
+    <message>
+        <source>No department</source>
+        <translation>Без отдел</translation>
     </message>
 </context>
 <context>
@@ -288,6 +517,41 @@
     </message>
 </context>
 <context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Автоматично набиране — изчакване...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Автоматично набиране — пауза</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Автоматично набиране</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестна грешка</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Следващо обаждане след: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Стартиране на автоматичното набиране</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Следващо обаждане</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Пауза на автоматичното набиране</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -312,12 +576,43 @@
         <source>Log out</source>
         <translation>Изход</translation>
     </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Линията е регистрирана</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Линията не е регистрирана</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Контакти</translation>
+    </message>
 </context>
 <context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>Най-много 6 SMS.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusData</name>
+    <message>
+        <source>Online</source>
+        <translation>На линия</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Извън линия</translation>
+    </message>
+    <message>
+        <source>Speaking</source>
+        <translation>В разговор</translation>
+    </message>
+    <message>
+        <source>Probably online</source>
+        <translation>Вероятно на линия</translation>
     </message>
 </context>
 <context>

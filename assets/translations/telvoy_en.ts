@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>AccompanyingMessageDialog</name>
+    <message>
+        <source>Accompanying message</source>
+        <translation>Accompanying message</translation>
+    </message>
+    <message>
+        <source>Accompanying_message_text</source>
+        <translation>Add a note for {toManagerFio}, who takes the dialog over:</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Enter the text</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -145,6 +168,122 @@
     </message>
 </context>
 <context>
+    <name>ClientRow</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Edit 
+contact</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+info</translation>
+    </message>
+    <message>
+        <source>Vistrel is
+empty</source>
+        <translation>Vistrel is
+empty</translation>
+    </message>
+</context>
+<context>
+    <name>ClientsTab</name>
+    <message>
+        <source>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</source>
+        <translation>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Transfer call</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>New call</translation>
+    </message>
+    <message>
+        <source>Select contact</source>
+        <translation>Select contact</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookView</name>
+    <message>
+        <source>Clients</source>
+        <translation>Clients</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>Employees</translation>
+    </message>
+    <message>
+        <source>Departments</source>
+        <translation>Departments</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Auto answer for calls enabled</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Dear Manager</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Due to prolonged connection loss, you have been switched to Do Not Disturb</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Status changed</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Status synced with Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Your status could not be sent. Retrying…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Your status was changed automatically</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Your status was changed by administrator</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
     <name>CRMEntityType</name>
     <message>
         <source>Lead</source>
@@ -160,6 +299,20 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Delete symbol</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsTab</name>
+    <message>
+        <source>This list of departments is empty. Add the department to your Kelvora project or contact the administrator.</source>
+        <translation>This list of departments is empty. Add the department to your Kelvora project or contact the administrator.</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -171,6 +324,37 @@
     </message>
 </context>
 <context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Please fill phone number</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>You have reached maximum active calls</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Enter recipient&apos;s number</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Enter full recipient&apos;s number</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Dialer</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Type phone number</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+</context>
+<context>
     <name>EmojiView</name>
     <message>
         <source>Search</source>
@@ -179,6 +363,51 @@
     <message>
         <source>No Recents</source>
         <translation>No Recents</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeContactType</name>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>EXTERNAL SIP</source>
+        <translation>EXTERNAL SIP</translation>
+    </message>
+    <message>
+        <source>PHONE</source>
+        <translation>PHONE</translation>
+    </message>
+    <message>
+        <source>UNKNOWN</source>
+        <translation>UNKNOWN</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeRow</name>
+    <message>
+        <source>It's you</source>
+        <translation>It's you</translation>
+    </message>
+    <message>
+        <source>Ext. number</source>
+        <translation>Ext. number</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeesTab</name>
+    <message>
+        <source>This list of employees is empty. Add the employee to your Kelvora project or contact the administrator.</source>
+        <translation>This list of employees is empty. Add the employee to your Kelvora project or contact the administrator.</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>No department</source>
+        <translation>No department</translation>
     </message>
 </context>
 <context>
@@ -288,6 +517,41 @@
     </message>
 </context>
 <context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Power Dialer - waiting...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Power Dialer - paused</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Power Dialer</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Next call in: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Start power dialer</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Next call</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Pause power dialer</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -312,12 +576,43 @@
         <source>Log out</source>
         <translation>Log out</translation>
     </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Line registered</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Line not registered</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Contacts</translation>
+    </message>
 </context>
 <context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>6 SMS max.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusData</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>Speaking</source>
+        <translation>Speaking</translation>
+    </message>
+    <message>
+        <source>Probably online</source>
+        <translation>Probably online</translation>
     </message>
 </context>
 <context>

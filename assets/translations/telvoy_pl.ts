@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl" sourcelanguage="en">
 <context>
+    <name>AccompanyingMessageDialog</name>
+    <message>
+        <source>Accompanying message</source>
+        <translation>Wiadomość towarzysząca</translation>
+    </message>
+    <message>
+        <source>Accompanying_message_text</source>
+        <translation>Dodaj wiadomość dla {toManagerFio}, który przejmie dialog:</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Wpisz tekst</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Wyślij</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -145,6 +168,122 @@
     </message>
 </context>
 <context>
+    <name>ClientRow</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Edytuj
+kontakt</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Wiadomość</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+info</translation>
+    </message>
+    <message>
+        <source>Vistrel is
+empty</source>
+        <translation>Vistrel
+jest pusty</translation>
+    </message>
+</context>
+<context>
+    <name>ClientsTab</name>
+    <message>
+        <source>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</source>
+        <translation>Lista klientów jest pusta. Dodaj klienta do swojego projektu Kelvora lub skontaktuj się z administratorem.</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Przekaż połączenie</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>Nowe połączenie</translation>
+    </message>
+    <message>
+        <source>Select contact</source>
+        <translation>Wybierz kontakt</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookView</name>
+    <message>
+        <source>Clients</source>
+        <translation>Klienci</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>Pracownicy</translation>
+    </message>
+    <message>
+        <source>Departments</source>
+        <translation>Działy</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Automatyczne odbieranie połączeń włączone</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Szanowny Menedżerze</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Z powodu długotrwałej utraty połączenia przełączono Cię w tryb „Nie przeszkadzać”</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Status zmieniony</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Status zsynchronizowany z Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Nie udało się wysłać Twojego statusu. Ponawiamy…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Twój status został zmieniony automatycznie</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Twój status został zmieniony przez administratora</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Zamknięcie aplikacji zakończy wszystkie trwające połączenia i przestaniesz odbierać nowe. Czy na pewno?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Tak</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nie</translation>
+    </message>
+</context>
+<context>
     <name>CRMEntityType</name>
     <message>
         <source>Lead</source>
@@ -160,6 +299,20 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Usuń znak</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsTab</name>
+    <message>
+        <source>This list of departments is empty. Add the department to your Kelvora project or contact the administrator.</source>
+        <translation>Lista działów jest pusta. Dodaj dział do swojego projektu Kelvora lub skontaktuj się z administratorem.</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -171,6 +324,37 @@
     </message>
 </context>
 <context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Uzupełnij numer telefonu</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Osiągnięto maksymalną liczbę aktywnych połączeń</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Wpisz numer odbiorcy</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Wpisz pełny numer odbiorcy</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Wybieranie numeru</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Wpisz numer telefonu</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Wyślij SMS</translation>
+    </message>
+</context>
+<context>
     <name>EmojiView</name>
     <message>
         <source>Search</source>
@@ -179,6 +363,51 @@
     <message>
         <source>No Recents</source>
         <translation>Brak ostatnich</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeContactType</name>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>EXTERNAL SIP</source>
+        <translation>ZEWNĘTRZNY SIP</translation>
+    </message>
+    <message>
+        <source>PHONE</source>
+        <translation>TELEFON</translation>
+    </message>
+    <message>
+        <source>UNKNOWN</source>
+        <translation>NIEZNANY</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeRow</name>
+    <message>
+        <source>It's you</source>
+        <translation>To ty</translation>
+    </message>
+    <message>
+        <source>Ext. number</source>
+        <translation>Nr wewn.</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeesTab</name>
+    <message>
+        <source>This list of employees is empty. Add the employee to your Kelvora project or contact the administrator.</source>
+        <translation>Lista pracowników jest pusta. Dodaj pracownika do swojego projektu Kelvora lub skontaktuj się z administratorem.</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>Dostępni</translation>
+    </message>
+    <message>
+        <source>No department</source>
+        <translation>Bez działu</translation>
     </message>
 </context>
 <context>
@@ -288,6 +517,41 @@
     </message>
 </context>
 <context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Automatyczne wybieranie – oczekiwanie...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Automatyczne wybieranie – wstrzymane</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Automatyczne wybieranie</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Nieznany błąd</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Następne połączenie za: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Uruchom automatyczne wybieranie</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Następne połączenie</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Wstrzymaj automatyczne wybieranie</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -312,12 +576,43 @@
         <source>Log out</source>
         <translation>Wyloguj się</translation>
     </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Linia zarejestrowana</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Linia niezarejestrowana</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Kontakty</translation>
+    </message>
 </context>
 <context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>Maks. 6 SMS.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusData</name>
+    <message>
+        <source>Online</source>
+        <translation>Dostępny</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Niedostępny</translation>
+    </message>
+    <message>
+        <source>Speaking</source>
+        <translation>Rozmawia</translation>
+    </message>
+    <message>
+        <source>Probably online</source>
+        <translation>Prawdopodobnie dostępny</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>AccompanyingMessageDialog</name>
+    <message>
+        <source>Accompanying message</source>
+        <translation>Сопроводительное сообщение</translation>
+    </message>
+    <message>
+        <source>Accompanying_message_text</source>
+        <translation>Добавьте сообщение для {toManagerFio}, который примет диалог:</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Введите текст</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -145,6 +168,122 @@
     </message>
 </context>
 <context>
+    <name>ClientRow</name>
+    <message>
+        <source>Info</source>
+        <translation>Инфо</translation>
+    </message>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Изменить
+контакт</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+инфо</translation>
+    </message>
+    <message>
+        <source>Vistrel is
+empty</source>
+        <translation>Vistrel
+пуст</translation>
+    </message>
+</context>
+<context>
+    <name>ClientsTab</name>
+    <message>
+        <source>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</source>
+        <translation>Список клиентов пуст. Добавьте клиента в свой проект Kelvora или обратитесь к администратору.</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Перевести звонок</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>Новый звонок</translation>
+    </message>
+    <message>
+        <source>Select contact</source>
+        <translation>Выберите контакт</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookView</name>
+    <message>
+        <source>Clients</source>
+        <translation>Клиенты</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>Сотрудники</translation>
+    </message>
+    <message>
+        <source>Departments</source>
+        <translation>Отделы</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автоответ на звонки включён</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Уважаемый менеджер</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Из-за длительной потери связи вы переведены в режим «Не беспокоить»</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статус изменён</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статус синхронизирован с Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Не удалось отправить ваш статус. Повторяем…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Ваш статус изменён автоматически</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Ваш статус изменил администратор</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Закрытие приложения завершит все текущие звонки, и вы перестанете получать новые. Вы уверены?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+</context>
+<context>
     <name>CRMEntityType</name>
     <message>
         <source>Lead</source>
@@ -160,6 +299,20 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Удалить символ</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsTab</name>
+    <message>
+        <source>This list of departments is empty. Add the department to your Kelvora project or contact the administrator.</source>
+        <translation>Список отделов пуст. Добавьте отдел в свой проект Kelvora или обратитесь к администратору.</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -171,6 +324,37 @@
     </message>
 </context>
 <context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Пожалуйста, введите номер телефона</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнуто максимальное число активных звонков</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Введите номер получателя</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Введите полный номер получателя</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набор номера</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Наберите номер телефона</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Отправить SMS</translation>
+    </message>
+</context>
+<context>
     <name>EmojiView</name>
     <message>
         <source>Search</source>
@@ -179,6 +363,51 @@
     <message>
         <source>No Recents</source>
         <translation>Нет недавних</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeContactType</name>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>EXTERNAL SIP</source>
+        <translation>ВНЕШНИЙ SIP</translation>
+    </message>
+    <message>
+        <source>PHONE</source>
+        <translation>ТЕЛЕФОН</translation>
+    </message>
+    <message>
+        <source>UNKNOWN</source>
+        <translation>НЕИЗВЕСТНО</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeRow</name>
+    <message>
+        <source>It's you</source>
+        <translation>Это вы</translation>
+    </message>
+    <message>
+        <source>Ext. number</source>
+        <translation>Внутр. номер</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeesTab</name>
+    <message>
+        <source>This list of employees is empty. Add the employee to your Kelvora project or contact the administrator.</source>
+        <translation>Список сотрудников пуст. Добавьте сотрудника в свой проект Kelvora или обратитесь к администратору.</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>No department</source>
+        <translation>Без отдела</translation>
     </message>
 </context>
 <context>
@@ -288,6 +517,41 @@
     </message>
 </context>
 <context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Автообзвон — ожидание...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Автообзвон — пауза</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Автообзвон</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Следующий звонок через: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Запустить автообзвон</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Следующий звонок</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Приостановить автообзвон</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -312,12 +576,43 @@
         <source>Log out</source>
         <translation>Выйти</translation>
     </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Линия зарегистрирована</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Линия не зарегистрирована</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Контакты</translation>
+    </message>
 </context>
 <context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>Не более 6 SMS.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusData</name>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Не в сети</translation>
+    </message>
+    <message>
+        <source>Speaking</source>
+        <translation>Разговаривает</translation>
+    </message>
+    <message>
+        <source>Probably online</source>
+        <translation>Вероятно в сети</translation>
     </message>
 </context>
 <context>

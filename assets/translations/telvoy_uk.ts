@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="uk" sourcelanguage="en">
 <context>
+    <name>AccompanyingMessageDialog</name>
+    <message>
+        <source>Accompanying message</source>
+        <translation>Супровідне повідомлення</translation>
+    </message>
+    <message>
+        <source>Accompanying_message_text</source>
+        <translation>Додайте повідомлення для {toManagerFio}, який прийме діалог:</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Введіть текст</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Надіслати</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -145,6 +168,122 @@
     </message>
 </context>
 <context>
+    <name>ClientRow</name>
+    <message>
+        <source>Info</source>
+        <translation>Інфо</translation>
+    </message>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Змінити
+контакт</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Повідомлення</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+інфо</translation>
+    </message>
+    <message>
+        <source>Vistrel is
+empty</source>
+        <translation>Vistrel
+порожній</translation>
+    </message>
+</context>
+<context>
+    <name>ClientsTab</name>
+    <message>
+        <source>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</source>
+        <translation>Список клієнтів порожній. Додайте клієнта до свого проєкту Kelvora або зверніться до адміністратора.</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Переадресувати дзвінок</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>Новий дзвінок</translation>
+    </message>
+    <message>
+        <source>Select contact</source>
+        <translation>Виберіть контакт</translation>
+    </message>
+</context>
+<context>
+    <name>ContactBookView</name>
+    <message>
+        <source>Clients</source>
+        <translation>Клієнти</translation>
+    </message>
+    <message>
+        <source>Employees</source>
+        <translation>Співробітники</translation>
+    </message>
+    <message>
+        <source>Departments</source>
+        <translation>Відділи</translation>
+    </message>
+</context>
+<context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автовідповідь на дзвінки увімкнено</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Шановний менеджере</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Через тривалу втрату зв’язку вас переведено в режим «Не турбувати»</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статус змінено</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статус синхронізовано з Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Не вдалося надіслати ваш статус. Повторюємо…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Ваш статус змінено автоматично</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Ваш статус змінив адміністратор</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Закриття застосунку завершить усі поточні дзвінки, і ви перестанете отримувати нові. Ви впевнені?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Так</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Ні</translation>
+    </message>
+</context>
+<context>
     <name>CRMEntityType</name>
     <message>
         <source>Lead</source>
@@ -160,6 +299,20 @@
     </message>
 </context>
 <context>
+    <name>DeleteKey</name>
+    <message>
+        <source>Delete symbol</source>
+        <translation>Видалити символ</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsTab</name>
+    <message>
+        <source>This list of departments is empty. Add the department to your Kelvora project or contact the administrator.</source>
+        <translation>Список відділів порожній. Додайте відділ до свого проєкту Kelvora або зверніться до адміністратора.</translation>
+    </message>
+</context>
+<context>
     <name>DesktopNotificationsManager</name>
     <message>
         <source>Accept</source>
@@ -171,6 +324,37 @@
     </message>
 </context>
 <context>
+    <name>DialerView</name>
+    <message>
+        <source>Please fill phone number</source>
+        <translation>Будь ласка, введіть номер телефону</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Досягнуто максимальної кількості активних дзвінків</translation>
+    </message>
+    <message>
+        <source>Enter recipient&apos;s number</source>
+        <translation>Введіть номер одержувача</translation>
+    </message>
+    <message>
+        <source>Enter full recipient&apos;s number</source>
+        <translation>Введіть повний номер одержувача</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набір номера</translation>
+    </message>
+    <message>
+        <source>Type phone number</source>
+        <translation>Наберіть номер телефону</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Надіслати SMS</translation>
+    </message>
+</context>
+<context>
     <name>EmojiView</name>
     <message>
         <source>Search</source>
@@ -179,6 +363,51 @@
     <message>
         <source>No Recents</source>
         <translation>Немає недавніх</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeContactType</name>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>EXTERNAL SIP</source>
+        <translation>ЗОВНІШНІЙ SIP</translation>
+    </message>
+    <message>
+        <source>PHONE</source>
+        <translation>ТЕЛЕФОН</translation>
+    </message>
+    <message>
+        <source>UNKNOWN</source>
+        <translation>НЕВІДОМО</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeeRow</name>
+    <message>
+        <source>It's you</source>
+        <translation>Це ви</translation>
+    </message>
+    <message>
+        <source>Ext. number</source>
+        <translation>Внутр. номер</translation>
+    </message>
+</context>
+<context>
+    <name>EmployeesTab</name>
+    <message>
+        <source>This list of employees is empty. Add the employee to your Kelvora project or contact the administrator.</source>
+        <translation>Список співробітників порожній. Додайте співробітника до свого проєкту Kelvora або зверніться до адміністратора.</translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation>У мережі</translation>
+    </message>
+    <message>
+        <source>No department</source>
+        <translation>Без відділу</translation>
     </message>
 </context>
 <context>
@@ -288,6 +517,41 @@
     </message>
 </context>
 <context>
+    <name>PowerDialerView</name>
+    <message>
+        <source>Power Dialer - waiting...</source>
+        <translation>Автообдзвін — очікування...</translation>
+    </message>
+    <message>
+        <source>Power Dialer - paused</source>
+        <translation>Автообдзвін — пауза</translation>
+    </message>
+    <message>
+        <source>Power Dialer</source>
+        <translation>Автообдзвін</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Невідома помилка</translation>
+    </message>
+    <message>
+        <source>Next call in: </source>
+        <translation>Наступний дзвінок через: </translation>
+    </message>
+    <message>
+        <source>Start power dialer</source>
+        <translation>Запустити автообдзвін</translation>
+    </message>
+    <message>
+        <source>Next call</source>
+        <translation>Наступний дзвінок</translation>
+    </message>
+    <message>
+        <source>Pause power dialer</source>
+        <translation>Призупинити автообдзвін</translation>
+    </message>
+</context>
+<context>
     <name>Shell</name>
     <message>
         <source>Your SIP account is logged in from another device. If it wasn’t you, contact </source>
@@ -312,12 +576,43 @@
         <source>Log out</source>
         <translation>Вийти</translation>
     </message>
+    <message>
+        <source>Line registered</source>
+        <translation>Лінію зареєстровано</translation>
+    </message>
+    <message>
+        <source>Line not registered</source>
+        <translation>Лінію не зареєстровано</translation>
+    </message>
+    <message>
+        <source>Contacts</source>
+        <translation>Контакти</translation>
+    </message>
 </context>
 <context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>Не більше 6 SMS.</translation>
+    </message>
+</context>
+<context>
+    <name>StatusData</name>
+    <message>
+        <source>Online</source>
+        <translation>У мережі</translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation>Не в мережі</translation>
+    </message>
+    <message>
+        <source>Speaking</source>
+        <translation>Розмовляє</translation>
+    </message>
+    <message>
+        <source>Probably online</source>
+        <translation>Ймовірно в мережі</translation>
     </message>
 </context>
 <context>

@@ -1,9 +1,19 @@
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace tvy {
+
+// Who is signed in, sent along with every later report.
+struct ErrorReportingUser {
+    std::string id;
+    std::string username;
+    std::map<std::string, std::string> data;
+    bool operator==(const ErrorReportingUser&) const = default;
+};
 
 // Where errors go that must reach the crash-reporting service.
 class ErrorReporter {
@@ -19,6 +29,8 @@ public:
         (void)hintJson;
         captureException(error, stack);
     }
+    // The signed-in user (none: nobody). Reporters without users ignore it.
+    virtual void setUser(std::optional<ErrorReportingUser> user) { (void)user; }
 };
 
 // The reporter in force: a no-op until start-up installs a real one.

@@ -1,5 +1,6 @@
 import QtQuick
 import Telvoy
+import Telvoy.Core
 import Telvoy.Ui
 
 // The root of the view tree: one window with the splash drawn at once and the
@@ -12,6 +13,12 @@ Window {
     id: window
     required property RootListener rootListener
     required property SignInScope signIn
+    // The main window's controllers while "/core" is shown (set by the shell).
+    property CoreBloc coreBloc: null
+    property VoIPStateView voipState: null
+    // The contact book's controller and call face while "/core" is shown (set by the shell).
+    property QtObject contactBook: null
+    property QtObject contactBookCalls: null
     visible: false // the window manager shows it once it is sized
     width: 400
     height: 710
@@ -61,6 +68,30 @@ Window {
         }
     }
     onFirstFrameShownChanged: if (firstFrameShown) shellLoader.load(false)
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
+        property: "coreBloc"
+        value: window.coreBloc
+    }
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
+        property: "voipState"
+        value: window.voipState
+    }
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
+        property: "contactBook"
+        value: window.contactBook
+    }
+    Binding {
+        when: shellLoader.status === Loader.Ready
+        target: shellLoader.item
+        property: "contactBookCalls"
+        value: window.contactBookCalls
+    }
     // The route whose page to make before its switch (null: none).
     property var pendingPrebuild: null
 

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy
+import Telvoy.Core
 import Telvoy.Login
 import Telvoy.Ui
 
@@ -12,6 +13,12 @@ AppRoot {
     id: shell
     required property RootListener rootListener
     required property SignInScope signIn
+    // The main window's controllers while "/core" is shown.
+    property CoreBloc coreBloc: null
+    property VoIPStateView voipState: null
+    // The contact book while "/core" is shown.
+    property QtObject contactBook: null
+    property QtObject contactBookCalls: null
     Accessible.ignored: true
     debugLevel: appDebug ? appDebug.debugLevelCode : DebugLevel.None
 
@@ -28,7 +35,16 @@ AppRoot {
     Component { id: splashRoute; SplashPage {} }
     // The login screen's controller lives as long as its page.
     Component { id: loginRoute; LoginView { id: loginPage; bloc: shell.signIn.createLoginController(loginPage) } }
-    Component { id: coreRoute; CorePlaceholder { authentication: shell.signIn.authentication } }
+    Component {
+        id: coreRoute
+        CorePlaceholder {
+            authentication: shell.signIn.authentication
+            core: shell.coreBloc
+            voipState: shell.voipState
+            contactBook: shell.contactBook
+            contactBookCalls: shell.contactBookCalls
+        }
+    }
 
     StackView {
         id: navigator
@@ -36,7 +52,7 @@ AppRoot {
         anchors.fill: parent
         initialItem: splashRoute
         // The route history follows every push and pop, also of pages
-        // pushed by the pages themselves (they carry no route name).
+        // pushed by the pages themselves (named by their `routeName`).
         onDepthChanged: shell.reportRoutes()
         Component.onCompleted: shell.reportRoutes()
     }
@@ -74,8 +90,13 @@ AppRoot {
         if (replacing || typeof routeHistory === "undefined" || !routeHistory)
             return;
         var names = [];
-        for (var i = 0; i < navigator.depth; ++i)
-            names.push(i === 0 ? shell.rootListener.routeName(shell.currentRoute) : "");
+        // A page pushed over the route reports the `routeName` it carries
+        // (the call screen's "CallView", the settings pages), else "".
+        for (var i = 0; i < navigator.depth; ++i) {
+            var page = i === 0 ? null : navigator.get(i);
+            names.push(i === 0 ? shell.rootListener.routeName(shell.currentRoute)
+                               : (page && page.routeName ? String(page.routeName) : ""));
+        }
         routeHistory.setRoutes(names);
     }
 

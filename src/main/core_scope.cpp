@@ -7,8 +7,15 @@
 #include "app/shell/notifications/desktop_notifications_manager.h"
 #include "app/shell/notifications/notification_backend.h"
 #include "base/app_logs.h"
+#include "bloc/core/core_bloc.h"
+#include "bloc/core/voip_state_view.h"
+#include "bloc/dialer/dialer_bloc.h"
+#include "bloc/power_dialer/power_dialer_bloc.h"
 #include "bloc/voip/voip_bloc.h"
+#include "main/core/core_ports_adapters.h"
+#include "main/contact_book_scope.h"
 #include "main/voip/desktop_call_notifier.h"
+#include "main/voip/dialer_adapters.h"
 #include "main/voip/sign_in_voip_account.h"
 #include "main/voip/sip_ua_gateway.h"
 #include "main/voip/voip_app_sources.h"
@@ -16,13 +23,19 @@
 #include "main/voip/voip_hook_adapters.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/auth/authentication_repository.h"
+#include "repositories/call_statistic/call_statistic_repository.h"
+#include "repositories/contact_book/contact_book_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
+#include "repositories/events/events_repository.h"
+#include "repositories/media/media_repository.h"
+#include "repositories/power_dialer/power_dialer_repository.h"
 #include "repositories/repository_scope.h"
 #include "repositories/settings/settings_repository.h"
 #include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
 #include "services/audio/general_player.h"
+#include "ui/navigation/route_history.h"
 
 namespace tvy {
 
@@ -41,23 +54,47 @@ struct CoreScope::Parts {
         // Audio devices, sounds and the DTLS certificate are ready before the
         // first call.
         webrtc::Engine::instance().start();
-        // The contact book and the power dialer join as they are built.
+        // The pads' number and the power dialer come before the engine,
+        // which reads the dialer; they reach the engine once it is made.
+        dialer = makeBloc<DialerBloc>(engineCalls, smsChats);
+        powerDialer = makeBloc<PowerDialerBloc>(r.get<PowerDialerRepository>(), r.get<UserRepository>(),
+                                                        telephony, r.get<SettingsRepository>(),
+                                                        r.get<EventsRepository>(), engineCalls);
+        powerDialerPorts = std::make_unique<PowerDialerEnginePorts>(*powerDialer);
+        contactBook = std::make_unique<ContactBookScope>(r.get<UserRepository>(), r.get<ContactBookRepository>());
         voip = std::make_unique<VoIPBloc>(VoIPBlocDeps{.sip = gateway,
                                                        .account = account,
                                                        .settings = settings,
                                                        .telephony = telephony,
                                                        .notifier = notifier,
+                                                       .powerDialer = powerDialerPorts.get(),
                                                        .host = &host,
                                                        .audioMonitor = &audioMonitor,
                                                        .callerLookup = &callerLookup,
                                                        .notificationUpdater = &notificationUpdater,
+                                                       .contactBook = contactBook.get(),
                                                        .remoteSettings = &remoteSettings,
                                                        .listenInLinks = &listenInLinks,
-                                                       .sipCalls = &sipCalls});
+                                                       .sipCalls = &sipCalls,
+                                                       .powerDialerControl = powerDialerPorts.get()});
+        engineCalls.attach(voip.get());
         voip->start();
+        // The views read the engine's state through its QML view.
+        VoIPBloc* engine = voip.get();
+        QObject::connect(engine, &BlocBase::stateChanged, &voipView, [this, engine] { voipView.update(engine->state()); });
+        voipView.update(engine->state());
+        makeCore(r);
+        // The dialer's first load: the main window's controller reloads it
+        // again each time the event channel has connected.
+        powerDialer->reload();
+        contactBook->attach(*voip);
         // After a sleep the network and the registrar's view of the agent
-        // are stale: check the connection and register again.
-        sleep = std::make_unique<DesktopSleepHelper>([this] { onWokeUp(); });
+        // are stale: check the connection and register again. The system's
+        // request to end the program goes through the close flow.
+        sleep = std::make_unique<DesktopSleepHelper>([this] { onWokeUp(); }, [this] {
+            if (core)
+                core->onTerminateApp();
+        });
         // The TURN credentials stay fresh while the main window is open.
         const auto s = r.get<SettingsRepository>().getSettings();
         const auto user = r.get<UserRepository>().getUser();
@@ -69,6 +106,75 @@ struct CoreScope::Parts {
             withStopToken(turnStop.get_token(), [&] { turnRefresh = dispatcher.refreshNowIfNeeded(); });
         }
     }
+
+    // The main-window controller, after the engine it drives. The window,
+    // the navigator and the engine's state reach it through connections
+    // that its close() cuts.
+    void makeCore(RepositoryScope& r)
+    {
+        coreUsers = std::make_unique<RepositoryCoreUsers>(r.get<UserRepository>(), r.get<CallStatisticRepository>());
+        coreEngine = std::make_unique<VoIPBlocCoreEngine>(*voip);
+        coreSettings = std::make_unique<RepositoryCoreSettings>(r.get<SettingsRepository>(),
+                                                                r.get<AuthenticationRepository>());
+        coreDesktop = std::make_unique<ShellCoreDesktop>(notifications);
+        auto& events = r.get<EventsRepository>();
+        coreHooks = std::make_unique<Hooks>(r, events);
+        core = makeBloc<CoreBloc>(
+            CoreBlocDeps{*coreUsers, *coreEngine, *coreSettings, *coreDesktop, coreHooks.get()}, events);
+        CoreBloc* c = core.get();
+        VoIPBloc* v = voip.get();
+        c->track(QObject::connect(v, &BlocBase::stateChanged, c, [c, v] { c->onCallEngineState(v->state()); }));
+        c->onCallEngineState(v->state());
+        auto& window = appWindowManager();
+        c->track(QObject::connect(&window, &AppWindowManager::closeRequested, c, [c] { c->onWindowClose(); }));
+        c->track(QObject::connect(&window, &AppWindowManager::windowResized, c, [c] { c->onWindowResized(); }));
+        auto& history = ui::routeHistory();
+        c->track(QObject::connect(&history, &ui::RouteHistory::changed, c,
+                                  [c, &history] { c->onRoutesChanged(history.routes()); }));
+        // The agent confirmed closing: every call ends, and the window
+        // closes once the call table is empty.
+        c->track(QObject::connect(c, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
+        c->track(QObject::connect(v, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
+        c->add(ApplyAppSettingsEvent{});
+    }
+
+    void followCloseConfirmation()
+    {
+        if (!core || core->isClosed() || !core->state().confirmedCloseWindows || windowClosing)
+            return;
+        if (!callsEnding) {
+            callsEnding = true;
+            voip->add(EndAllCallsVoIPEvent{});
+        }
+        if (!voip->state().calls.empty())
+            return;
+        windowClosing = true;
+        log.d("CoreScope", "closing the window: confirmed, no call left");
+        appWindowManager().setPreventClose(false);
+        appWindowManager().close();
+    }
+
+    // The main window's services that come with their own screens hook in
+    // here: the real-time dialog counters and notices, connectivity, audio
+    // devices, hotkeys and version checks.
+    struct Hooks final : CoreServiceHooks {
+        Hooks(RepositoryScope& repositories, EventsRepository& events) : repositories(repositories), events(events) {}
+        void started(CoreBloc&) override
+        {
+            // The event channel: connectivity and its retries take this over.
+            events.connect();
+        }
+        void closing(CoreBloc&) override
+        {
+            events.destroy();
+            // The media states of this sign-in go; running transfers go on.
+            // Not made for a close alone.
+            if (repositories.isCreated<MediaRepository>())
+                repositories.get<MediaRepository>().dispose();
+        }
+        RepositoryScope& repositories;
+        EventsRepository& events;
+    };
 
     void onWokeUp()
     {
@@ -97,8 +203,23 @@ struct CoreScope::Parts {
     WebRTCVoIPAudioMonitor audioMonitor;
     std::stop_source turnStop;
     Task<void> turnRefresh;
+    VoIPStateView voipView;
+    EngineDialerCalls engineCalls;
+    PendingSmsChats smsChats;
+    std::unique_ptr<DialerBloc> dialer;
+    std::unique_ptr<PowerDialerBloc> powerDialer;
+    std::unique_ptr<PowerDialerEnginePorts> powerDialerPorts;
+    std::unique_ptr<ContactBookScope> contactBook;
     std::unique_ptr<VoIPBloc> voip;
+    std::unique_ptr<RepositoryCoreUsers> coreUsers;
+    std::unique_ptr<VoIPBlocCoreEngine> coreEngine;
+    std::unique_ptr<RepositoryCoreSettings> coreSettings;
+    std::unique_ptr<ShellCoreDesktop> coreDesktop;
+    std::unique_ptr<Hooks> coreHooks;
+    std::unique_ptr<CoreBloc> core;
     std::unique_ptr<DesktopSleepHelper> sleep;
+    bool callsEnding = false;
+    bool windowClosing = false;
     bool closed = false;
 };
 
@@ -112,6 +233,7 @@ CoreScope::~CoreScope()
 {
     // A scope dropped without close(): the engine still lets go of the agent.
     if (parts_ && !parts_->closed) {
+        parts_->engineCalls.attach(nullptr);
         parts_->gateway.dispose(parts_->voip.get());
         parts_->turnStop.request_stop();
         getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
@@ -122,7 +244,22 @@ VoIPBloc& CoreScope::voip() { return *parts_->voip; }
 
 QObject* CoreScope::voipObject() { return parts_->voip.get(); }
 
+VoIPStateView* CoreScope::voipState() { return &parts_->voipView; }
+
+CoreBloc& CoreScope::core() { return *parts_->core; }
+
+QObject* CoreScope::coreObject() { return parts_->core.get(); }
+DialerBloc& CoreScope::dialer() { return *parts_->dialer; }
+
+QObject* CoreScope::dialerObject() { return parts_->dialer.get(); }
+
+PowerDialerBloc& CoreScope::powerDialer() { return *parts_->powerDialer; }
+
+QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
+
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
+
+ContactBookScope& CoreScope::contactBook() { return *parts_->contactBook; }
 
 Task<void> CoreScope::close()
 {
@@ -131,7 +268,14 @@ Task<void> CoreScope::close()
     parts_->closed = true;
     log.d(this, "core scope closed");
     parts_->sleep.reset();
+    // The main window first: it drives the engine.
+    co_await parts_->core->close();
+    // The dialer's countdown stops before the engine it would dial through.
+    co_await parts_->powerDialer->close();
     co_await parts_->voip->close();
+    parts_->engineCalls.attach(nullptr);
+    co_await parts_->dialer->close();
+    co_await parts_->contactBook->close();
     // What the main window learned about callers belongs to this sign-in.
     parts_->vistrelInfo.clearCallerDataCache();
     // The refresher belongs to the signed-in agent: the next one starts anew.

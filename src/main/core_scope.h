@@ -14,21 +14,43 @@
 
 namespace tvy {
 
+class DialerBloc;
+class PowerDialerBloc;
+class ContactBookScope;
 class RepositoryScope;
+class CoreBloc;
 class VoIPBloc;
 class VoIPCallerLookup;
+class VoIPStateView;
 
 class CoreScope : public QObject {
     Q_OBJECT
     Q_PROPERTY(QObject* voip READ voipObject CONSTANT)
+    // The main window's controller (a CoreBloc).
+    Q_PROPERTY(QObject* core READ coreObject CONSTANT)
+    // The number of every dial pad (a DialerBloc) and the power dialer (a
+    // PowerDialerBloc) of the main window.
+    Q_PROPERTY(QObject* dialer READ dialerObject CONSTANT)
+    Q_PROPERTY(QObject* powerDialer READ powerDialerObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
 
     VoIPBloc& voip();
     QObject* voipObject();
+    // The engine's state as the views read it.
+    VoIPStateView* voipState();
+    CoreBloc& core();
+    QObject* coreObject();
+    DialerBloc& dialer();
+    QObject* dialerObject();
+    // Reloaded by the main window once the event channel has reconnected.
+    PowerDialerBloc& powerDialer();
+    QObject* powerDialerObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
+    // The contact book of the main window and its pickers.
+    ContactBookScope& contactBook();
 
     // Closes the controllers; the scope may be deleted once it completed.
     Task<void> close();

@@ -109,6 +109,18 @@ void EnvelopeErrorReporter::capture(const std::exception& e, std::string_view st
     send(event);
 }
 
+void EnvelopeErrorReporter::setUser(std::optional<ErrorReportingUser> user)
+{
+    if (!user) {
+        user_.reset();
+        return;
+    }
+    nlohmann::ordered_json data = nlohmann::ordered_json::object();
+    for (const auto& [key, value] : user->data)
+        data[key] = value;
+    user_ = nlohmann::ordered_json{{"id", user->id}, {"username", user->username}, {"data", std::move(data)}};
+}
+
 std::string EnvelopeErrorReporter::envelope(const ReportEvent& event) const
 {
     const std::string id = QUuid::createUuid().toString(QUuid::Id128).toStdString();

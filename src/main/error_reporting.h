@@ -57,7 +57,8 @@ public:
     // The envelope of an event (header, item header, item), newline-separated.
     std::string envelope(const ReportEvent& event) const;
 
-    void setUser(std::optional<nlohmann::ordered_json> user) { user_ = std::move(user); }
+    // Sent as the event's "user": {"id", "username", "data"}.
+    void setUser(std::optional<ErrorReportingUser> user) override;
 
 private:
     void send(const ReportEvent& event);

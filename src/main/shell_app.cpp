@@ -8,9 +8,14 @@
 #include "base/app_logs.h"
 #include "base/env/app_stage.h"
 #include "bloc/authentication/authentication_bloc.h"
+#include "bloc/core/core_bloc.h"
+#include "bloc/core/voip_state_view.h"
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
+#include "main/contact_book_scope.h"
 #include "main/core_scope.h"
+#include "bloc/contact_book/contact_book_bloc.h"
+#include "bloc/contact_book/contact_book_calls.h"
 #include "main/process_wiring.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
@@ -60,6 +65,10 @@ ShellApp::~ShellApp()
 
 bool ShellApp::setLanguage(const QString& lang)
 {
+    if (lang == language_)
+        return true;
+    log.d(this, "setLanguage: " + lang.toStdString());
+    language_ = lang;
     if (translator_) {
         QCoreApplication::removeTranslator(translator_.get());
         translator_.reset();
@@ -98,6 +107,8 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
     engine_->rootContext()->setContextProperty(QStringLiteral("routeHistory"), &ui::routeHistory());
     engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
+    // The controllers of the main window while it is the route (null else).
+    engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), nullptr);
     probeMark("loadRootPage");
     rootComponent_ = new QQmlComponent(engine_.get(), kRootPage, QQmlComponent::Asynchronous, this);
     if (rootComponent_->isError()) {
@@ -133,6 +144,7 @@ void ShellApp::showRoot()
         return;
     }
     appWindowManager().attachWindow(window);
+    passCoreToViews();
     // The deep links start after the first frame, once.
     auto conn = std::make_shared<QMetaObject::Connection>();
     *conn = connect(window, &QQuickWindow::frameSwapped, this, [this, conn] {
@@ -155,6 +167,10 @@ void ShellApp::followCoreRoute()
         if (onCore && !core_) {
             try {
                 core_ = new CoreScope(*signIn_->repositories(), this);
+                CoreBloc* bloc = &core_->core();
+                connect(bloc, &BlocBase::stateChanged, this, [this, bloc] { setLanguage(bloc->lang()); });
+                passCoreToViews();
+                engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), core_);
             } catch (const std::exception& e) {
                 // Without a signed-in agent there is no call engine to make;
                 // the main route stays without one instead of ending the app.
@@ -163,12 +179,26 @@ void ShellApp::followCoreRoute()
         } else if (!onCore && core_) {
             QPointer<CoreScope> leaving(core_);
             core_ = nullptr;
+            passCoreToViews();
+            engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), nullptr);
             detach(leaving->close(), [leaving](std::exception_ptr) {
                 if (leaving)
                     leaving->deleteLater();
             });
         }
     });
+}
+
+void ShellApp::passCoreToViews()
+{
+    QObject* window = engine_ ? engine_->rootObjects().value(0) : nullptr;
+    if (!window)
+        return; // the page takes them when it is shown
+    window->setProperty("coreBloc", QVariant::fromValue<QObject*>(core_ ? &core_->core() : nullptr));
+    window->setProperty("voipState", QVariant::fromValue<QObject*>(core_ ? core_->voipState() : nullptr));
+    window->setProperty("contactBook", QVariant::fromValue<QObject*>(core_ ? &core_->contactBook().bloc() : nullptr));
+    window->setProperty("contactBookCalls",
+                        QVariant::fromValue<QObject*>(core_ ? &core_->contactBook().calls() : nullptr));
 }
 
 void ShellApp::startProbe(QQuickWindow* window)

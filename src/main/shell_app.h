@@ -41,7 +41,7 @@ public:
     CoreScope* core() const { return core_; }
 
     // Loads the translation of `lang` ("en", "ru", "uk", "bg", "pl"); English
-    // needs none.
+    // needs none. The main window's language follows its controller's.
     bool setLanguage(const QString& lang);
 
     // The configuration values the pages use ("support", "forgotPassword",
@@ -70,7 +70,10 @@ private:
     RootListener* root_ = nullptr;
     SignInScope* signIn_ = nullptr;
     CoreScope* core_ = nullptr;
+    QString language_;
     void followCoreRoute();
+    // Hands the main window's controllers (or none) to the root page.
+    void passCoreToViews();
 };
 
 } // namespace tvy

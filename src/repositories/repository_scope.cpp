@@ -8,6 +8,8 @@
 #include "data_providers/api_data_providers/messenger_api_data_provider.h"
 #include "repositories/media/media_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
+#include "data_providers/power_dialer/power_dialer_api_data_provider.h"
+#include "repositories/power_dialer/power_dialer_repository.h"
 #include "data_providers/auth/authentication_api_data_provider.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/auth/zqw_api_data_provider.h"
@@ -20,11 +22,13 @@
 #include "data_providers/store/user_data_provider.h"
 #include "repositories/auth/authentication_repository.h"
 #include "data_providers/events/desktop_events_data_provider.h"
+#include "data_providers/settings/backend_cloud_settings_data_provider.h"
 #include "repositories/audio/audio_device_repository.h"
 #include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/events/events_repository.h"
+#include "repositories/contact_book/contact_book_repository.h"
 #include "repositories/crm/mini_crm_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/registry/registry_repository.h"
@@ -112,9 +116,13 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         auto data = std::make_shared<StoreSipUaDataSource>(*s.user_, *s.settings_, s.options_.sipUserAgent);
         return own(std::make_unique<SIPUARepository>(*data, s.options_.sipAgents), data);
     });
-    add<SettingsRepository>("SettingsRepository", [](RepositoryScope& s) {
-        // The cloud form's backend call lands with the settings screens.
-        return std::make_shared<SettingsRepository>(*s.settings_, s.user_.get(), nullptr);
+    add<SettingsRepository>("SettingsRepository", [role](RepositoryScope& s) {
+        auto appInfo = std::make_shared<AppInfoDataProvider>(s.storage_);
+        auto cloud = std::make_shared<BackendCloudSettingsDataProvider>(role(ConfigRole::tvyBackendApi), [appInfo] {
+            const auto info = appInfo->getAppInfo();
+            return info ? info->version : std::string();
+        });
+        return own(std::make_unique<SettingsRepository>(*s.settings_, s.user_.get(), cloud.get()), appInfo, cloud);
     });
     add<AppInfoRepository>("AppInfoRepository", [](RepositoryScope& s) {
         auto provider = std::make_shared<AppInfoDataProvider>(s.storage_);
@@ -134,10 +142,16 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     });
     add<AudioDeviceRepository>("AudioDeviceRepository",
                                [](RepositoryScope&) { return std::make_shared<AudioDeviceRepository>(); });
-    // The contact book joins the scope with its screens; until then the
-    // store knows no employees.
-    add<TelephonyDataStoreRepository>("TelephonyDataStoreRepository", [](RepositoryScope&) {
-        return std::make_shared<TelephonyDataStoreRepository>(nullptr);
+    // The contact book names numbers after employees for the telephony store.
+    add<ContactBookRepository>("ContactBookRepository", [role](RepositoryScope& s) {
+        auto employees = std::make_shared<EmployeesAPIDataProvider>(role(ConfigRole::apiV3));
+        auto departments = std::make_shared<DepartmentsDataProvider>(role(ConfigRole::apiV3));
+        auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
+        return own(std::make_unique<ContactBookRepository>(*s.user_, *employees, *departments, *miniCrm), employees,
+                   departments, miniCrm);
+    });
+    add<TelephonyDataStoreRepository>("TelephonyDataStoreRepository", [](RepositoryScope& s) {
+        return std::make_shared<TelephonyDataStoreRepository>(&s.get<ContactBookRepository>());
     });
     add<CallControlRepository>("CallControlRepository", [](RepositoryScope& s) {
         return std::make_shared<CallControlRepository>(*s.user_, std::make_unique<CallControlAPIDataProvider>());
@@ -167,6 +181,11 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     add<MediaRepository>("MediaRepository", [role](RepositoryScope& s) {
         return std::make_shared<MediaRepository>(
             *s.user_, MediaDataProvider(role(ConfigRole::ketuStorage), role(ConfigRole::media)));
+    });
+    // The power dialer's provider keeps the agent's headers on a client of its own.
+    add<PowerDialerRepository>("PowerDialerRepository", [role](RepositoryScope& s) {
+        auto provider = std::make_shared<PowerDialerAPIDataProvider>(role(ConfigRole::powerDialer));
+        return own(std::make_unique<PowerDialerRepository>(*s.user_, *provider), provider);
     });
 }
 

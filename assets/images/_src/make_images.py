@@ -230,6 +230,8 @@ for name, body in chat.items():
 
 write("user/user_2.svg", C(12, 8, 4.5) + F("M3 21c0-4.4 4-7.5 9-7.5s9 3.1 9 7.5z"))
 write("smsIcon.svg", S(BUBBLE, 1.6) + T(12, 13.5, 6, "SMS"))
+# A handset with a fast-forward mark: calls that follow one another.
+write("powerDialer.svg", handset(0.78, 0, 4.5) + F("M13 3.5l4.5 4-4.5 4z") + F("M18 3.5l4.5 4-4.5 4z"))
 write("settings/settings_gears.svg",
       '<g fill="none" stroke="#59B75C" stroke-width="5" stroke-linecap="round">'
       + "".join(f'<path d="M{48 + 30 * math.cos(math.radians(a)):.1f} {52 + 30 * math.sin(math.radians(a)):.1f}L{48 + 38 * math.cos(math.radians(a)):.1f} {52 + 38 * math.sin(math.radians(a)):.1f}"/>' for a in range(0, 360, 45))

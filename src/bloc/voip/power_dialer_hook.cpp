@@ -44,7 +44,7 @@ void PowerDialerHook::onCallRemoved(const ExtendedCall& call, calls::CallState f
                 dialer.callEnded();
             }
         }
-        dialer.sendCallStatus(finalState == calls::CallState::Ended);
+        dialer.sendCallStatus(call.campaignRowId, finalState == calls::CallState::Ended);
     } catch (const std::exception& e) {
         log.e(kTag, "_powerDialerCallEndedEvent: id:" + call.id, e);
     }

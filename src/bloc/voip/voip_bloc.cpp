@@ -267,6 +267,8 @@ void VoIPBloc::callStateChanged(const std::shared_ptr<calls::CallSession>& sessi
         ExtendedCall call;
         call.extendedStatus = ExtendedCallStatuses::progress;
         call.extendedType = incoming ? ExtendedCallTypes::incoming : state().extendedType;
+        if (call.extendedType == ExtendedCallTypes::powerDialer)
+            call.campaignRowId = state().campaignRowId;
         call.id = id;
         call.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString();
         call.number = number;
@@ -786,7 +788,7 @@ Task<void> VoIPBloc::_callTheNumberVoipEvent(const CallTheNumberVoipEvent& event
         log.w(this, "_callTheNumberVoipEvent: SIP UA not ready, deferring");
         // The waiting number keeps its client id and kind: a power-dialer call
         // stays one when it is dialled later.
-        add(_SetAwaitedNumberEvent{{}, AwaitedDial{event.number, event.clientId, event.callType}});
+        add(_SetAwaitedNumberEvent{{}, AwaitedDial{event.number, event.clientId, event.callType, event.campaignRowId}});
         co_return;
     }
     if (event.clientId.empty())
@@ -795,6 +797,7 @@ Task<void> VoIPBloc::_callTheNumberVoipEvent(const CallTheNumberVoipEvent& event
     add(EndSpyCallEvent{});
     VoIPState next = state();
     next.extendedType = event.callType;
+    next.campaignRowId = event.callType == ExtendedCallTypes::powerDialer ? event.campaignRowId : std::nullopt;
     emitter(next);
     auto turn = co_await deps_.sip.getTurnConfig();
     const auto v = settings().voIPSettings;
@@ -807,7 +810,8 @@ Task<void> VoIPBloc::_setAwaitedNumberEvent(const _SetAwaitedNumberEvent& event,
 {
     log.d(this, "_setAwaitedNumberEvent");
     if (state().kamailioTransportStatus == KamailioTransportStatus::connected && deps_.sip.isConnected()) {
-        add(CallTheNumberVoipEvent{{}, event.dial.number, event.dial.clientId, event.dial.callType});
+        add(CallTheNumberVoipEvent{{}, event.dial.number, event.dial.clientId, event.dial.callType,
+                                   event.dial.campaignRowId});
         co_return;
     }
     VoIPState next = state();
@@ -1142,7 +1146,7 @@ Task<void> VoIPBloc::_transportConnectedEvent(const _TransportConnectedEvent&, E
     emitter(next);
     activeCallReconnectionTimer_.stop();
     if (auto direction = state().awaitedIOSDirection) {
-        add(CallTheNumberVoipEvent{{}, *direction, "", ExtendedCallTypes::outgoing});
+        add(CallTheNumberVoipEvent{{}, *direction, "", ExtendedCallTypes::outgoing, std::nullopt});
         VoIPState cleared = state();
         cleared.awaitedIOSDirection.reset();
         emitter(cleared);
@@ -1151,7 +1155,7 @@ Task<void> VoIPBloc::_transportConnectedEvent(const _TransportConnectedEvent&, E
         VoIPState cleared = state();
         cleared.awaitedNumber.reset();
         emitter(cleared);
-        add(CallTheNumberVoipEvent{{}, awaited->number, awaited->clientId, awaited->callType});
+        add(CallTheNumberVoipEvent{{}, awaited->number, awaited->clientId, awaited->callType, awaited->campaignRowId});
     }
     co_return;
 }

@@ -172,7 +172,7 @@ Task<void> VoIPBloc::_autoCallVoIPEvent(const _AutoCallVoIPEvent& event, Emitter
 {
     log.d(this, "_autoCallVoIPEvent id: " + event.number);
     if (state().kamailioTransportStatus == KamailioTransportStatus::connected) {
-        add(CallTheNumberVoipEvent{{}, event.number, "", ExtendedCallTypes::outgoing});
+        add(CallTheNumberVoipEvent{{}, event.number, "", ExtendedCallTypes::outgoing, std::nullopt});
         co_return;
     }
     VoIPState next = state();

@@ -46,8 +46,11 @@ TVY_VOIP_EVENT(UnmuteCallControlVoipEvent, ControlVoIPEvent, bool flag = false;)
 TVY_VOIP_EVENT(ChangeActiveControlVoipEvent, ControlVoIPEvent, bool unHoldActiveCall = false;);
 TVY_VOIP_EVENT(_BusyCallControlVoipEvent, ControlVoIPEvent, ExtendedCallTypes callType = ExtendedCallTypes::outgoing;);
 TVY_VOIP_EVENT(_OutgoingCallVoIPEvent, CallVoIPEvent, );
+// A power-dialer call carries the campaign row it dials, so that the end of
+// the call acknowledges that row.
 TVY_VOIP_EVENT(CallTheNumberVoipEvent, VoIPEvent, std::string number; std::string clientId;
-               ExtendedCallTypes callType = ExtendedCallTypes::outgoing;);
+               ExtendedCallTypes callType = ExtendedCallTypes::outgoing;
+               std::optional<std::int64_t> campaignRowId;);
 TVY_VOIP_EVENT(_TransportDisconnectedEvent, VoIPEvent, );
 TVY_VOIP_EVENT(_TransportConnectedEvent, VoIPEvent, );
 TVY_VOIP_EVENT(_TransportConnectingEvent, VoIPEvent, );

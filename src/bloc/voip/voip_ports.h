@@ -199,8 +199,9 @@ public:
     virtual void startNext() = 0;
     // Starts the countdown to the next campaign row.
     virtual void callEnded() = 0;
-    // Acknowledges the current campaign row with "ok" or "fail".
-    virtual void sendCallStatus(bool ok) = 0;
+    // Acknowledges the campaign row of the call that ended (none: the call
+    // carried no row) with "ok" or "fail".
+    virtual void sendCallStatus(std::optional<std::int64_t> campaignRowId, bool ok) = 0;
 };
 
 } // namespace tvy

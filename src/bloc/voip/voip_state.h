@@ -50,6 +50,8 @@ struct ExtendedCall {
     std::optional<std::string> reportsUniqueId;
     bool isNativeMuted = false;
     bool isAutocallback = false;
+    // The campaign row a power-dialer call dials.
+    std::optional<std::int64_t> campaignRowId;
 
     // Rounded to the nearest second; 0 without a start.
     int durationSeconds() const;
@@ -92,6 +94,7 @@ struct AwaitedDial {
     std::string number;
     std::string clientId;
     ExtendedCallTypes callType = ExtendedCallTypes::outgoing;
+    std::optional<std::int64_t> campaignRowId;
     bool operator==(const AwaitedDial&) const = default;
 };
 
@@ -106,6 +109,8 @@ struct VoIPState : AbstractState {
     std::string previousActiveCallId;
     std::int64_t activeCallsSessionTime = 0;
     ExtendedCallTypes extendedType = ExtendedCallTypes::outgoing;
+    // The campaign row of the number being dialled (power-dialer calls only).
+    std::optional<std::int64_t> campaignRowId;
     bool isCloseCallView = false;
     std::optional<std::string> awaitedCallId;
     std::optional<std::string> spyClientId;

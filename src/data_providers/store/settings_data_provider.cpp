@@ -43,6 +43,7 @@ Task<void> SettingsDataProvider::clear()
 {
     log.d(this, "clear");
     (void)storage_.remove("mobileNumber");
+    (void)storage_.remove("settingsUnsent");
     return storage_.remove("settings");
 }
 
@@ -61,6 +62,23 @@ Task<void> SettingsDataProvider::setThemeMode(ThemeMode mode)
 {
     log.d(this, "setThemeMode: " + std::string(themeModeName(mode)));
     return storage_.set("themeMode", Json{{"value", themeModeName(mode)}});
+}
+
+bool SettingsDataProvider::hasUnsentChanges()
+{
+    auto json = storage_.get("settingsUnsent");
+    if (!json)
+        return false;
+    auto it = json->find("value");
+    return it != json->end() && it->is_boolean() && it->get<bool>();
+}
+
+Task<void> SettingsDataProvider::setUnsentChanges(bool unsent)
+{
+    log.d(this, std::string("setUnsentChanges: ") + (unsent ? "true" : "false"));
+    if (!unsent)
+        return storage_.remove("settingsUnsent");
+    return storage_.set("settingsUnsent", Json{{"value", true}});
 }
 
 std::string SettingsDataProvider::getMobileNumber()

@@ -19,8 +19,14 @@ public:
     std::optional<Settings> getSettings();
     Task<void> setSettings(const Settings& settings);
     Task<void> setDefaultSettings();
-    // Removes the document and the mobile number; the theme mode stays.
+    // Removes the document, its unsent mark and the mobile number; the theme
+    // mode stays.
     Task<void> clear();
+
+    // Whether the document holds local changes its cloud copy lacks. Kept in
+    // the store, so a change made offline is still sent after a restart.
+    bool hasUnsentChanges();
+    Task<void> setUnsentChanges(bool unsent);
 
     ThemeMode getThemeMode();
     Task<void> setThemeMode(ThemeMode mode);

@@ -53,7 +53,8 @@ std::optional<T> optRecord(const Json& json, const char* key)
     const Json* v = member(json, key);
     if (!v)
         return std::nullopt;
-    return T::fromJson(requireObject(*v, key));
+    // The managed records are read leniently: a bad one gives defaults.
+    return T::fromJson(*v);
 }
 
 } // namespace
@@ -172,6 +173,26 @@ Json Account::toJson() const
                 {"auto_answer", autoAnswerManagedSettings ? autoAnswerManagedSettings->toJson() : Json(nullptr)},
                 {"intercomUserHash", orNull(intercomUserHash)},
                 {"photoUrl", orNull(photoUrl)}};
+}
+
+Json Account::toCloudJson() const
+{
+    Json json = toJson();
+    json["kongAuthKey"] = "";
+    json["apiToken"] = nullptr;
+    json["pushTokens"] = nullptr;
+    json["turnPassword"] = nullptr;
+    return json;
+}
+
+Account Account::withSecretsOf(const Account& local) const
+{
+    Account merged = *this;
+    merged.kongAuthKey = local.kongAuthKey;
+    merged.apiToken = local.apiToken;
+    merged.pushTokens = local.pushTokens;
+    merged.turnPassword = local.turnPassword;
+    return merged;
 }
 
 DebugLevel Account::debugLevel() const

@@ -73,6 +73,13 @@ struct Account {
     static Account fromJson(const Json& json);
     // Never writes "settings".
     Json toJson() const;
+    // The form that goes to the cloud with the settings document: as toJson,
+    // without the auth key, the API token, the push tokens and the TURN
+    // password, which never leave this computer.
+    Json toCloudJson() const;
+    // This account with the secrets of `local` (the same account as stored
+    // here): a cloud copy carries none.
+    Account withSecretsOf(const Account& local) const;
 
     // The debug level of the stored code (none for no code or an unknown one).
     DebugLevel debugLevel() const;

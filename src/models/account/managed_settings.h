@@ -2,7 +2,8 @@
 
 // Settings that the account's administrator manages on the server and that
 // come with the account record: auto answer ("auto_answer") and wrap-up time
-// ("wrapup_time"). A present member of the wrong type fails the account.
+// ("wrapup_time"). A member of the wrong type (or a record that is no object)
+// takes its default with a warning: it never fails the account or a live update.
 
 #include "models/settings/json_fields.h"
 

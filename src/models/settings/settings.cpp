@@ -52,7 +52,10 @@ Settings Settings::fromJson(const Json& json)
 
 Json Settings::toJson() const
 {
-    return Json{{"accountsSettings", accountsSettings.toJson()},
+    Json accounts = Json::array();
+    for (const Account& a : accountsSettings.accounts)
+        accounts.push_back(a.toCloudJson());
+    return Json{{"accountsSettings", Json{{"accounts", std::move(accounts)}}},
                 {"applicationSettings", applicationSettings.toJson()},
                 {"notificationsAndSoundsSettings", notificationsAndSoundsSettings.toJson()},
                 {"vistrelSettings", vistrelSettings.toJson()},
@@ -67,7 +70,10 @@ Json Settings::toJson() const
 
 Json Settings::toCloudJson() const
 {
-    return Json{{"accountsSettings", accountsSettings.toJson()},
+    Json accounts = Json::array();
+    for (const Account& a : accountsSettings.accounts)
+        accounts.push_back(a.toCloudJson());
+    return Json{{"accountsSettings", Json{{"accounts", std::move(accounts)}}},
                 {"applicationSettings", applicationSettings.toCloudJson()},
                 {"notificationsAndSoundsSettings", notificationsAndSoundsSettings.toCloudJson()},
                 {"vistrelSettings", vistrelSettings.toCloudJson()},
@@ -109,6 +115,15 @@ Settings Settings::fromBase64(const std::optional<std::string>& text)
 Settings Settings::withCloudFieldsOf(const Settings& cloud) const
 {
     Settings merged = cloud;
+    // The cloud copy carries no secrets: each account keeps the local ones.
+    for (Account& a : merged.accountsSettings.accounts) {
+        for (const Account& mine : accountsSettings.accounts) {
+            if (mine.id == a.id) {
+                a = a.withSecretsOf(mine);
+                break;
+            }
+        }
+    }
     merged.autoAnswerSettings = autoAnswerSettings;
     merged.debugSettings = debugSettings;
     merged.mediaSettings = mediaSettings;

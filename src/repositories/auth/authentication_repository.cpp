@@ -255,6 +255,7 @@ void AuthenticationRepository::startLogout(LogoutInitiator initiator)
 
 Task<void> AuthenticationRepository::logout(LogoutInitiator initiator)
 {
+    co_await bindTo(lifetime_);
     log.i(this, "logout: initiator:" + std::string(logoutInitiatorName(initiator)) +
                     " at:" + QDateTime::currentDateTime().toString(Qt::ISODateWithMs).toStdString());
     ++logouts_;

@@ -14,6 +14,7 @@
 #include "data_providers/store/user_data_provider.h"
 #include "models/auth/authentication_status.h"
 #include "platform/async/cancelable_operation.h"
+#include "platform/async/lifetime.h"
 
 #include <deque>
 #include <functional>
@@ -102,6 +103,8 @@ private:
     std::uint64_t signIns_ = 0;
     bool deliveryPosted_ = false;
     std::optional<CancelableOperation<bool>> inFlight_;
+    // A sign-out under way ends with the repository (the last member).
+    Lifetime lifetime_;
 };
 
 } // namespace tvy

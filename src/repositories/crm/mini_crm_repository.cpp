@@ -7,14 +7,28 @@
 
 namespace tvy {
 
+namespace {
+
+// Every mini-CRM repository alive: those over the same user store share one
+// login, since they share the token it stores.
+std::vector<MiniCrmRepository*>& liveRepositories()
+{
+    static std::vector<MiniCrmRepository*> all;
+    return all;
+}
+
+} // namespace
+
 MiniCrmRepository::MiniCrmRepository(UserDataProvider& users, MiniCrmAPIDataProvider& miniCrm)
     : users_(users), miniCrm_(miniCrm)
 {
+    liveRepositories().push_back(this);
 }
 
 MiniCrmRepository::~MiniCrmRepository()
 {
-    if (login_)
+    std::erase(liveRepositories(), this);
+    if (login_ && ownsLogin_)
         login_->cancel();
 }
 
@@ -64,8 +78,20 @@ Task<User> MiniCrmRepository::refreshAccess()
 Task<MiniCrmAccess> MiniCrmRepository::getAccess()
 {
     log.d(this, "getAccess");
-    if (!login_ || !login_->isInFlight())
-        login_ = CancelableOperation<MiniCrmAccess>::start([this] { return login(); });
+    if (!login_ || !login_->isInFlight()) {
+        login_.reset();
+        for (MiniCrmRepository* other : liveRepositories()) {
+            if (other != this && &other->users_ == &users_ && other->login_ && other->login_->isInFlight()) {
+                login_ = *other->login_; // a login under way elsewhere stores the same token
+                ownsLogin_ = false;
+                break;
+            }
+        }
+        if (!login_) {
+            login_ = CancelableOperation<MiniCrmAccess>::start([this] { return login(); });
+            ownsLogin_ = true;
+        }
+    }
     const auto running = *login_;
     auto access = co_await running.valueOrCancellation();
     if (!access)

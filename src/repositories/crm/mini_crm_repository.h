@@ -33,7 +33,8 @@ public:
     // Logs in again and gives the stored user.
     Task<User> refreshAccess();
     // Logs in with the stored user's API token and stores the new access in
-    // the user record. Calls that meet a login under way share it.
+    // the user record. Calls that meet a login under way share it, also one
+    // of another mini-CRM repository over the same user store.
     Task<MiniCrmAccess> getAccess();
 
     Task<Client> getClientById(std::string clientId);
@@ -59,6 +60,7 @@ private:
     UserDataProvider& users_;
     MiniCrmAPIDataProvider& miniCrm_;
     std::optional<CancelableOperation<MiniCrmAccess>> login_;
+    bool ownsLogin_ = false; // login_ was started here (else shared from another repository)
 };
 
 } // namespace tvy

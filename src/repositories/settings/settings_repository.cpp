@@ -19,16 +19,23 @@ Settings SettingsRepository::getSettings()
 Task<void> SettingsRepository::setSettings(const Settings& settings)
 {
     log.d(this, "setSettings");
-    Task<void> write = settings_.setSettings(settings);
-    ++settingsChanges_;
-    emit settingsChangesChanged(settingsChanges_);
-    return write;
+    return write(settings, true);
 }
 
 Task<void> SettingsRepository::applyCloudSettings(const Settings& cloud)
 {
     log.d(this, "applyCloudSettings");
-    return setSettings(getSettings().withCloudFieldsOf(cloud));
+    return write(getSettings().withCloudFieldsOf(cloud), false);
+}
+
+Task<void> SettingsRepository::write(const Settings& settings, bool local)
+{
+    Task<void> stored = settings_.setSettings(settings);
+    if (local && !settings_.hasUnsentChanges())
+        (void)settings_.setUnsentChanges(true);
+    ++settingsChanges_;
+    emit settingsChangesChanged(settingsChanges_);
+    return stored;
 }
 
 ThemeMode SettingsRepository::themeMode()
@@ -63,8 +70,12 @@ Task<std::optional<bool>> SettingsRepository::saveSettingsToCloud(std::optional<
         auto user = user_->getUser();
         if (!user)
             throw std::runtime_error("no stored user");
+        const int changesBefore = settingsChanges_;
         Task<bool> save = cloud_->saveSettingsToCloud(user->username, settings, turnRegionId);
         bool saved = co_await save;
+        // A change made while the save was under way is still unsent.
+        if (saved && changesBefore == settingsChanges_)
+            co_await settings_.setUnsentChanges(false);
         co_return saved;
     } catch (const Cancelled&) {
         throw;

@@ -28,10 +28,13 @@ public:
 
     // The stored document, or the defaults. Never fails.
     Settings getSettings();
+    // A local change: the document is marked unsent until a save to the
+    // cloud that no later change overtook.
     Task<void> setSettings(const Settings& settings);
     // Stores a document that came from the cloud: only the fields the cloud
-    // form carries replace the local ones.
+    // form carries replace the local ones. Leaves the unsent mark as it is.
     Task<void> applyCloudSettings(const Settings& cloud);
+    bool hasUnsentChanges() { return settings_.hasUnsentChanges(); }
 
     ThemeMode themeMode();
     Task<void> setThemeMode(ThemeMode mode);
@@ -55,6 +58,8 @@ private:
     SettingsDataProvider& settings_;
     UserDataProvider* user_;
     CloudSettingsDataProvider* cloud_;
+    Task<void> write(const Settings& settings, bool local);
+
     int settingsChanges_ = 0;
     std::optional<ThemeMode> themeMode_;
 };

@@ -51,6 +51,10 @@ public:
         co_return;
     }
 
+    // The value held, whatever its age; none before the first fetch and
+    // after dispose. Asks nothing.
+    const std::optional<T>& peek() const { return core_->value; }
+
     Task<void> dispose()
     {
         auto c = core_;

@@ -6,8 +6,9 @@
 namespace tvy::ui {
 
 // The routes of the root navigator that are pushed and not yet popped, oldest
-// first, with a notice on every change. Pages pushed without a route name
-// (the account selection over the login screen) count with an empty name.
+// first, with a notice on every change. A page pushed over a route counts
+// with the `routeName` it carries ("CallView"), or an empty name without one
+// (the account selection over the login screen).
 // Whoever needs the page in front (the main window's controller) follows it.
 class RouteHistory : public QObject {
     Q_OBJECT

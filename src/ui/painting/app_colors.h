@@ -73,6 +73,7 @@ inline constexpr QRgb lightGreen = 0xFFC1E4C2;
 inline constexpr QRgb darkText = 0xFF1D221D;
 inline constexpr QRgb hangUpRed = 0xFFB3261E;
 inline constexpr QRgb inkSource = 0xFF323232;
+inline constexpr QRgb dialKeyPress = 0xFFA3BAC7;
 } // namespace fixed
 
 // An immutable set of the 37 theme colours.

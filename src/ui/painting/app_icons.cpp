@@ -199,6 +199,7 @@ const QHash<QString, char16_t>& glyphs()
         {QStringLiteral("apps"), 0xe5c3}, {QStringLiteral("arrow_downward"), 0xe5db},
         {QStringLiteral("insert_emoticon"), 0xe24e},
         {QStringLiteral("arrow_back"), 0xe5c4}, {QStringLiteral("assignment"), 0xe85d},
+        {QStringLiteral("backspace"), 0xe14a},
         {QStringLiteral("bug_report"), 0xe868}, {QStringLiteral("call"), 0xe0b0},
         {QStringLiteral("call_end"), 0xe0b1}, {QStringLiteral("cancel_presentation"), 0xe0e9},
         {QStringLiteral("check_circle"), 0xe86c}, {QStringLiteral("check_circle_outline"), 0xe92d},

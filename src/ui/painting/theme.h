@@ -87,6 +87,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor snackBarBackground READ snackBarBackground CONSTANT)
     Q_PROPERTY(QColor textSelection READ textSelection CONSTANT)
     Q_PROPERTY(QColor inkSource READ inkSource CONSTANT)
+    Q_PROPERTY(QColor dialKeyPress READ dialKeyPress CONSTANT)
 
 public:
     enum Mode { Light, Dark, System };
@@ -171,6 +172,8 @@ public:
     QColor snackBarBackground() const { return QColor::fromRgba(0xFF3B3B3B); }
     QColor textSelection() const { return QColor::fromRgba(0x80276AC4); }
     QColor inkSource() const { return QColor::fromRgba(fixed::inkSource); }
+    // The press colour of the dial-pad keys, in both themes.
+    QColor dialKeyPress() const { return QColor::fromRgba(fixed::dialKeyPress); }
 
     Q_INVOKABLE QColor vistrelSection(const QString& title) const;
     Q_INVOKABLE QVariantList brandGradient() const;

@@ -200,6 +200,12 @@ TEST(BeforeSend, EnvelopeAddressFromTheDsn)
     const std::string env = r.envelope({std::vector<ReportedException>{{"Conflict", "Error due to a conflict"}}, {}});
     EXPECT_NE(env.find(R"("type":"Conflict")"), std::string::npos);
     EXPECT_NE(env.find(R"("contexts":{"version":{"version":"1.0"}})"), std::string::npos);
+    EXPECT_EQ(env.find(R"("user")"), std::string::npos);
+    r.setUser(ErrorReportingUser{"1001", "demo.agent", {{"sip", "1001"}}});
+    const std::string withUser = r.envelope({std::vector<ReportedException>{{"Conflict", "x"}}, {}});
+    EXPECT_NE(withUser.find(R"("user":{"id":"1001","username":"demo.agent","data":{"sip":"1001"}})"), std::string::npos);
+    r.setUser(std::nullopt);
+    EXPECT_EQ(r.envelope({std::vector<ReportedException>{{"Conflict", "x"}}, {}}).find(R"("user")"), std::string::npos);
 }
 
 TEST(RootListenerTest, RoutesFollowTheStatus)

@@ -375,7 +375,7 @@ TEST_F(AutoAnswerTest, TheQualityMonitorWatchesEstablishedCalls)
     auto a = talk("a");
     EXPECT_EQ(monitor.started, std::vector<std::string>{"a-tag"});
     gateway.connected = true;
-    bloc->add(CallTheNumberVoipEvent{{}, "200", "", ExtendedCallTypes::outgoing});
+    bloc->add(CallTheNumberVoipEvent{{}, "200", "", ExtendedCallTypes::outgoing, std::nullopt});
     settle();
     auto o = std::make_shared<FakeSession>(calls::Direction::Outgoing, "o", "200");
     o->listener = bloc.get();

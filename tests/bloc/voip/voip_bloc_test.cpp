@@ -330,11 +330,12 @@ TEST_F(VoIPBlocTest, NumberDialledWhileTransportIsDownWaitsAndKeepsItsKind)
 {
     make();
     gateway.connected = false;
-    bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "client-7", ExtendedCallTypes::powerDialer});
+    bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "client-7", ExtendedCallTypes::powerDialer, 31});
     settle();
     EXPECT_TRUE(gateway.dialled.empty());
     ASSERT_TRUE(bloc->state().awaitedNumber);
-    EXPECT_EQ(*bloc->state().awaitedNumber, (AwaitedDial{"79005556677", "client-7", ExtendedCallTypes::powerDialer}));
+    EXPECT_EQ(*bloc->state().awaitedNumber,
+              (AwaitedDial{"79005556677", "client-7", ExtendedCallTypes::powerDialer, 31}));
 
     gateway.connected = true;
     bloc->transportStateChanged(calls::TransportState::Connected, {});
@@ -344,12 +345,13 @@ TEST_F(VoIPBlocTest, NumberDialledWhileTransportIsDownWaitsAndKeepsItsKind)
     EXPECT_EQ(gateway.dialled, std::vector<std::string>{"79005556677"});
     EXPECT_FALSE(bloc->state().awaitedNumber);
     EXPECT_EQ(bloc->state().extendedType, ExtendedCallTypes::powerDialer);
+    EXPECT_EQ(bloc->state().campaignRowId, 31);
 }
 
 TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)
 {
     make();
-    bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::outgoing});
+    bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::outgoing, std::nullopt});
     settle();
     ASSERT_EQ(gateway.dialled.size(), 1u);
     auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "out", "79005556677");
@@ -387,7 +389,7 @@ TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
     settings.value.powerDialerSettings.dialingDuration = "3";
     dialer.running = true;
     make();
-    bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::powerDialer});
+    bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::powerDialer, std::nullopt});
     settle();
     auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "pd", "79005556677");
     s->listener = bloc.get();
@@ -405,7 +407,7 @@ TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
     EXPECT_TRUE(bloc->state().calls.empty());
 
     // A call the agent dialled by hand never reaches the limit.
-    bloc->add(CallTheNumberVoipEvent{{}, "79005556678", "", ExtendedCallTypes::outgoing});
+    bloc->add(CallTheNumberVoipEvent{{}, "79005556678", "", ExtendedCallTypes::outgoing, std::nullopt});
     settle();
     auto manual = std::make_shared<FakeSession>(calls::Direction::Outgoing, "manual", "79005556678");
     manual->listener = bloc.get();

@@ -292,10 +292,15 @@ public:
     std::optional<PowerDialerRunState> loaded = PowerDialerRunState{true, true, true, false, false};
     int starts = 0, callEnds = 0;
     std::vector<bool> statuses; // true: ok
+    std::vector<std::optional<std::int64_t>> rows; // the row of each status
     std::optional<PowerDialerRunState> loadedState() const override { return loaded; }
     void startNext() override { ++starts; }
     void callEnded() override { ++callEnds; }
-    void sendCallStatus(bool ok) override { statuses.push_back(ok); }
+    void sendCallStatus(std::optional<std::int64_t> row, bool ok) override
+    {
+        rows.push_back(row);
+        statuses.push_back(ok);
+    }
 };
 
 // The call-quality monitor as far as relay switches go.

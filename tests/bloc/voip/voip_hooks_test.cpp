@@ -82,9 +82,12 @@ protected:
         return s;
     }
     std::shared_ptr<FakeSession> dial(const std::string& callId, const std::string& number,
-                                      ExtendedCallTypes type = ExtendedCallTypes::outgoing)
+                                      ExtendedCallTypes type = ExtendedCallTypes::outgoing,
+                                      std::optional<std::int64_t> row = std::nullopt)
     {
-        bloc->add(CallTheNumberVoipEvent{{}, number, "", type});
+        if (type == ExtendedCallTypes::powerDialer && !row)
+            row = 41;
+        bloc->add(CallTheNumberVoipEvent{{}, number, "", type, row});
         settle();
         auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, callId, number);
         s->listener = bloc.get();
@@ -502,6 +505,7 @@ TEST_F(VoIPHooksTest, PowerDialerHookTable)
         settle();
         EXPECT_TRUE(bloc->state().calls.empty());
         EXPECT_EQ(control.statuses, c.statuses);
+        EXPECT_EQ(control.rows, std::vector<std::optional<std::int64_t>>(c.statuses.size(), 41));
         EXPECT_EQ(control.callEnds, c.callEnds);
         EXPECT_EQ(control.starts, 0);
         clock.advance(1499ms);
@@ -568,6 +572,27 @@ TEST_F(VoIPHooksTest, PowerDialerHookRunsOncePerCallWhateverEndsIt)
     EXPECT_EQ(bloc->state().activeCall->id, "in-tag");
     EXPECT_EQ(control.statuses, std::vector<bool>{false});
     EXPECT_EQ(dialer.removed, std::vector<std::string>{"pd-tag"});
+}
+
+// Each acknowledgement names the row of the call that ended, not the row the
+// engine dials at that moment.
+TEST_F(VoIPHooksTest, PowerDialerAcknowledgesTheRowOfTheEndedCall)
+{
+    make();
+    auto first = dial("pd1", "79001112233", ExtendedCallTypes::powerDialer, 7);
+    auto second = dial("pd2", "79004445566", ExtendedCallTypes::powerDialer, 8);
+    auto plain = dial("out", "79007778899");
+    EXPECT_EQ(bloc->state().campaignRowId, std::nullopt);
+    second->report(CallState::Failed, 486);
+    settle();
+    first->report(CallState::Confirmed);
+    settle();
+    first->report(CallState::Ended);
+    settle();
+    plain->report(CallState::Failed, 486);
+    settle();
+    EXPECT_EQ(control.rows, (std::vector<std::optional<std::int64_t>>{8, 7}));
+    EXPECT_EQ(control.statuses, (std::vector<bool>{false, true}));
 }
 
 // ---- Remote settings, reconnect, relay switch ----------------------------------------
@@ -673,7 +698,7 @@ TEST_F(VoIPHooksTest, SmallHooks)
     EXPECT_TRUE(bloc->state().isAutoRouteToCallView);
 
     gateway.connected = false;
-    bloc->add(CallTheNumberVoipEvent{{}, "79001112233", "", ExtendedCallTypes::outgoing});
+    bloc->add(CallTheNumberVoipEvent{{}, "79001112233", "", ExtendedCallTypes::outgoing, std::nullopt});
     settle();
     ASSERT_TRUE(bloc->state().awaitedNumber);
     bloc->add(_ClearPendingDeepLinkDialVoIPEvent{});

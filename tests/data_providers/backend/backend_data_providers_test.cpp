@@ -2,6 +2,7 @@
 #include "data_providers/backend/call_statistic_data_provider.h"
 #include "data_providers/backend/custom_status_data_provider.h"
 #include "data_providers/backend/version_data_providers.h"
+#include "data_providers/settings/backend_cloud_settings_data_provider.h"
 
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
@@ -146,6 +147,36 @@ TEST_F(BackendProvidersTest, CustomStatuses)
         CustomStatusDataProvider fresh(role("apiV3"));
         EXPECT_EQ(failureOf(fresh.getCustomStatusesList(1, "k")), std::type_index(typeid(UnableToProcess))) << body;
     }
+}
+
+TEST_F(BackendProvidersTest, CloudSettingsSave)
+{
+    Settings s = Settings::defaultState();
+    s.applicationSettings.lang = "bg";
+    s.voIPSettings.turnRegionId = 6;
+    fake.rpcResult("saveSettings", true);
+    BackendCloudSettingsDataProvider provider(role("tvyBackendApi"), [] { return std::string("2.3.4"); });
+    EXPECT_TRUE(test::await(provider.saveSettingsToCloud("ada", s, std::nullopt)));
+    const auto call = fake.rpcCalls("saveSettings").at(0);
+    EXPECT_EQ(call.role, "tvyBackendApi");
+    EXPECT_EQ(call.data["params"], CloudSettingsDataProvider::saveSettingsParams("ada", s, std::nullopt, "2.3.4"));
+    EXPECT_EQ(call.data["params"]["regionId"], 6);
+
+    struct Case {
+        json result;
+        std::type_index failure;
+    };
+    const Case cases[] = {
+        {false, typeid(void)},
+        {"true", typeid(UnableToProcess)},
+        {json(nullptr), typeid(UnableToProcess)},
+    };
+    for (const auto& c : cases) {
+        fake.rpcResult("saveSettings", c.result);
+        EXPECT_EQ(failureOf(provider.saveSettingsToCloud("ada", s, 9)), c.failure) << c.result.dump();
+    }
+    fake.rpcError("saveSettings", -32000, "Service unavailable");
+    EXPECT_EQ(failureOf(provider.saveSettingsToCloud("ada", s, 9)), std::type_index(typeid(ErrorResponse)));
 }
 
 } // namespace

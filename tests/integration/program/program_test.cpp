@@ -35,6 +35,10 @@ struct Session {
     std::unique_ptr<Desktop> desktop;
     std::unique_ptr<Program> telvoy;
     std::unique_ptr<ToneSource> microphone;
+    // The log tag of the main window's controller closed at a logout and
+    // the log line after its close.
+    std::string closedCore;
+    std::size_t closedAt = 0;
 };
 Session* session = nullptr;
 
@@ -137,6 +141,20 @@ protected:
             ASSERT_TRUE(spinUntil([&] { return telvoy().countLog(perKey) > before; }, 5s)) << "a key was lost";
         }
     }
+    // Changes the settings in the store of the stopped program (no settings
+    // screen yet: written as that screen would).
+    void editStoredSettings(const std::function<void(Settings&)>& change)
+    {
+        LocalStorageOptions where;
+        where.folder = telvoy().dataFolder().toStdString();
+        auto store = createLocalStorage(true, where);
+        test::await(store->init());
+        SettingsDataProvider settings(*store);
+        auto s = settings.getSettings();
+        ASSERT_TRUE(s) << "no settings stored";
+        change(*s);
+        test::await(settings.setSettings(*s));
+    }
     // The accounts came back: the account page opens with the first SIP
     // name (1001) under the keyboard; Enter chooses it and the program
     // registers it.
@@ -189,7 +207,8 @@ TEST_F(WholeProgram, AnswersACallFromItsNotification)
     const NotificationServer::Shown* shown = nullptr;
     ASSERT_TRUE(spinUntil([&] { return (shown = desktop().notifications().find("Incoming call from")) != nullptr; }))
         << "no notification";
-    EXPECT_TRUE(shown->summary.contains("1002")) << shown->summary.toStdString();
+    // The demo directory names extension 1002, so the notice names its owner.
+    EXPECT_TRUE(shown->summary.contains("Anna Koval")) << shown->summary.toStdString();
     EXPECT_EQ(shown->label("accept"), "Accept");
     EXPECT_EQ(shown->label("decline"), "Decline");
     desktop().notifications().invokeAction(shown->id, "accept");
@@ -203,13 +222,78 @@ TEST_F(WholeProgram, AnswersACallFromItsNotification)
     EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"})) << "the call table did not empty";
 }
 
+TEST_F(WholeProgram, MainWindowSyncsTheSettingsFollowsTheStatusAndAsksBeforeClosing)
+{
+    // Opening the main window took the cloud copy once and sent the result
+    // back once, in that order, after the sign-in.
+    EXPECT_EQ(telvoy().countLog("_syncSettingsWithCloud"), 1);
+    QStringList sync;
+    ASSERT_TRUE(spinUntil([&] {
+        const QStringList methods = stack().rpcMethods();
+        sync.clear();
+        for (qsizetype i = methods.lastIndexOf("tvyApplicationAuthSips") + 1; i < methods.size(); ++i)
+            if (methods[i] == "tvyApplicationGetSips" || methods[i] == "saveSettings")
+                sync << methods[i];
+        return sync.contains("saveSettings");
+    }, 20s)) << "no saveSettings after the sign-in";
+    EXPECT_EQ(sync, (QStringList{"tvyApplicationGetSips", "saveSettings"}));
+
+    // A manager's status change reaches the agent over the event channel.
+    telvoy().skipLog();
+    const QByteArray frame =
+        R"({"eventid":"statusChanged","sipname":"1001","status":"doNotDisturb","changeStatusInitiator":"manager"})";
+    ASSERT_TRUE(spinUntil([&] { return stack().pushEvent("wssMessageNotify", frame) > 0; }, 20s))
+        << "the event channel is not connected";
+    EXPECT_TRUE(telvoy().waitForLog({"_applyStatusFromServer: setting DndStatus"}));
+    const NotificationServer::Shown* shown = nullptr;
+    EXPECT_TRUE(spinUntil([&] { return (shown = desktop().notifications().find("Status changed")) != nullptr; }));
+    if (shown)
+        EXPECT_EQ(shown->body, "Your status was changed by administrator");
+
+    // Closing the window asks first; "No" (Escape) keeps it.
+    // (Asked again while unanswered: a busy machine may see the window
+    // before the program listens for the request.)
+    bool asked = false;
+    for (int i = 0; i < 5 && !asked; ++i) {
+        const auto window = desktop().windowNamed("Telvoy");
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(desktop().requestClose(*window));
+        asked = telvoy().waitForLog({"CoreBloc", "_closeAppHandler"}, 5s).has_value();
+    }
+    EXPECT_TRUE(asked) << "the close request did not reach the main window";
+    focusWindow();
+    bool kept = false;
+    for (int i = 0; i < 10 && !kept; ++i) {
+        ASSERT_TRUE(desktop().keys({"Escape"}));
+        kept = telvoy().waitForLog({"CoreBloc", "_cancelCloseAppHandler"}, 1s).has_value();
+    }
+    EXPECT_TRUE(kept) << "the close question did not take the keyboard";
+    EXPECT_EQ(telvoy().countLog("_confirmCloseWindowAppHandler"), 0);
+    EXPECT_TRUE(telvoy().isRunning());
+    EXPECT_TRUE(desktop().windowNamed("Telvoy", 2s));
+
+    // Logging out closes the main window's controllers and its event channel.
+    bool out = false;
+    for (int i = 0; i < 10 && !out; ++i) {
+        ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+        out = telvoy().waitForLog({"logout: initiator:user"}, 1s).has_value();
+    }
+    ASSERT_TRUE(out) << "the logout button was not reached";
+    ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
+    ASSERT_TRUE(telvoy().waitForLog({"core scope closed"}));
+    ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "close"}));
+    ASSERT_TRUE(telvoy().waitForLog({"VistrelInfoRepository", "clearCallerDataCache"})); // the scope's last step
+    session->closedCore = "CoreBloc";
+    session->closedAt = telvoy().log().size();
+    EXPECT_EQ(stack().pushEvent("wssMessageNotify", frame), 0); // the channel is closed
+    // Whether a timer of the closed controller fired is seen after the next
+    // sign-in, some seconds later.
+}
+
 TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
 {
-    // Out again, from the main page's only button.
+    // On the login page since the previous test logged out.
     focusWindow();
-    ASSERT_TRUE(desktop().keys({"Tab", "space"}));
-    ASSERT_TRUE(telvoy().waitForLog({"logout: initiator:user"}));
-    ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
 
     // Along the form to the Google button, which opens "the browser".
     bool requested = false;
@@ -237,26 +321,27 @@ TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
     for (const std::string& line : telvoy().log())
         EXPECT_EQ(line.find(kGoogleCode), std::string::npos) << "the code reached the log: " << line;
     chooseFirstSipName();
+
+    // Nothing of the main window closed at the logout ran since, up to this
+    // sign-in, which makes a new one.
+    const auto& log = telvoy().log();
+    std::size_t signedIn = log.size();
+    while (signedIn > session->closedAt && log[signedIn - 1].find("_onLoginSipSelectionConfirmed") == std::string::npos)
+        --signedIn;
+    if (!session->closedCore.empty())
+        for (std::size_t i = session->closedAt; i < signedIn; ++i)
+            EXPECT_EQ(log[i].find(session->closedCore), std::string::npos) << log[i];
 }
 
 TEST_F(WholeProgram, KeepsTheAgentsOwnSettingsOverALostInternet)
 {
-    // The agent turns auto answer on (no settings screen yet: written into
-    // the program's store while it is closed, as that screen would).
+    // The agent turns auto answer on.
     ASSERT_TRUE(telvoy().stop());
-    {
-        LocalStorageOptions where;
-        where.folder = telvoy().dataFolder().toStdString();
-        auto store = createLocalStorage(true, where);
-        test::await(store->init());
-        SettingsDataProvider settings(*store);
-        auto s = settings.getSettings();
-        ASSERT_TRUE(s) << "no settings stored";
-        s->autoAnswerSettings.isEnabled = true;
-        s->autoAnswerSettings.delayInSeconds = "1";
-        s->autoAnswerSettings.timeoutBetweenCallsInSeconds = "0";
-        test::await(settings.setSettings(*s));
-    }
+    editStoredSettings([](Settings& s) {
+        s.autoAnswerSettings.isEnabled = true;
+        s.autoAnswerSettings.delayInSeconds = "1";
+        s.autoAnswerSettings.timeoutBetweenCallsInSeconds = "0";
+    });
     // Started again: the stored sign-in is refreshed at once; then the
     // internet goes away and comes back, which refreshes it again.
     ASSERT_TRUE(telvoy().start());
@@ -297,6 +382,56 @@ TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
     // Low memory: the program reports what it uses.
     desktop().system().lowMemoryWarning(100);
     EXPECT_TRUE(telvoy().waitForLog({"didHaveMemoryPressure: currentRSS="}));
+}
+
+// The dial pad and the power dialer of the main page against the local
+// stack's campaign rows: a number typed on the pad rings the page; the
+// panel's play button dials the first row, whose call, answered and hung up,
+// acknowledges that row "ok" and starts the countdown.
+TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
+{
+    // Auto answer off again.
+    ASSERT_TRUE(telvoy().stop());
+    editStoredSettings([](Settings& s) { s.autoAnswerSettings.isEnabled = false; });
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage page("1002", kPageTone);
+    ASSERT_TRUE(page.waitFor("registered", 30s));
+
+    // The pad's field takes the keyboard (Tab on to it until the first
+    // digit arrives there): the number, then Enter.
+    focusWindow();
+    bool inField = false;
+    for (int i = 0; i < 6 && !inField; ++i) {
+        ASSERT_TRUE(desktop().type("1"));
+        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+        if (!inField)
+            ASSERT_TRUE(desktop().keys({"Tab"}));
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    typeInto("002", "_onPhoneNumberChangedDialerEvent");
+    ASSERT_TRUE(desktop().keys({"Return"}));
+    ASSERT_TRUE(page.waitFor("newSession")) << "the number typed on the pad did not ring the page";
+    page.send("hangup");
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+
+    // Back from the field to the panel's play button.
+    telvoy().skipLog();
+    ASSERT_TRUE(desktop().keys({"shift+Tab", "space"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerStartEvent"})) << "the play button was not reached";
+
+    // Row 9001: answered, then hung up.
+    const auto logged = [&](const std::string& text) {
+        return spinUntil([&] { return telvoy().countLog(text) > 0; }, 20s);
+    };
+    ASSERT_TRUE(page.waitFor("newSession"));
+    page.send("answer");
+    ASSERT_TRUE(page.waitFor("confirmed"));
+    page.send("hangup");
+    EXPECT_TRUE(logged("_onPowerDialerSendCallStatusEvent: campaign row 9001, ok"));
+    EXPECT_TRUE(logged("acknowledgement delivered for campaign row 9001"));
+    EXPECT_TRUE(logged("_onPowerDialerSetTimeForTimerEvent")) << "no countdown";
 }
 
 } // namespace

@@ -5,6 +5,8 @@
 #include "base/app_config.h"
 #include "base/app_debug.h"
 #include "base/env/prod_stage.h"
+#include "bloc/core/core_bloc.h"
+#include "bloc/core/voip_state_view.h"
 #include "bloc/login/login_bloc.h"
 #include "bloc/voip/voip_bloc.h"
 #include "bloc/voip/voip_ports.h"
@@ -12,6 +14,7 @@
 #include "main/core_scope.h"
 #include "main/root_listener.h"
 #include "main/shell_app.h"
+#include "models/settings/settings.h"
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
 #include "support/fake_platform/fake_mini_crm.h"
@@ -19,6 +22,7 @@
 #include "support/quick_tree.h"
 #include "ui/navigation/route_history.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
@@ -116,12 +120,17 @@ protected:
 
 TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
 {
+    // The account's settings choose Ukrainian.
+    Settings cloud = Settings::defaultState();
+    cloud.applicationSettings.lang = "uk";
+    signIn.accountSettings = cloud.toBase64();
     RunningShell app;
     app.start(fake, test::FakeSignIn::kRealm);
     QQuickWindow* window = app.window;
     ASSERT_TRUE(window);
     RootListener* root = app.root;
     ShellApp& shell = app.shell;
+    EXPECT_EQ(QCoreApplication::translate("CorePlaceholder", "Signed in"), "Signed in");
 
     // The mascot is loaded into the image cache in the background (after the
     // first frame), under the very address the mascot pages ask for.
@@ -173,6 +182,14 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     ASSERT_TRUE(engine);
     EXPECT_TRUE(shell.core()->voip().isStarted());
     EXPECT_FALSE(shell.core()->voip().state().user.tvySip.empty());
+    // The page reads the main window's controller and the engine's view, and
+    // the interface speaks the account's language.
+    QQuickItem* corePage = findVisibleNamed(window->contentItem(), "corePage");
+    EXPECT_EQ(QQmlProperty::read(corePage, "core").value<QObject*>(), shell.core()->coreObject());
+    EXPECT_EQ(QQmlProperty::read(corePage, "voipState").value<QObject*>(), shell.core()->voipState());
+    EXPECT_EQ(shell.core()->core().lang(), "uk");
+    EXPECT_TRUE(test::spinUntil(
+        [&] { return QCoreApplication::translate("CorePlaceholder", "Signed in") == QString::fromUtf8("Вхід виконано"); }));
 
     // Logout: the login screen again, one second later; a new page (made
     // while the core page waited out that second) with its own controller,
@@ -199,8 +216,10 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_EQ(countNamed(window->contentItem(), "loginView"), 1);
     EXPECT_EQ(history.routes(), QStringList{"/login"});
     EXPECT_EQ(pops.count(), 0); // replacements are not pops
-    // Leaving it closed the engine and dropped it.
+    // Leaving it closed the engine and dropped it; the page has no
+    // controllers any more.
     EXPECT_EQ(shell.core(), nullptr);
+    EXPECT_EQ(window->property("coreBloc").value<QObject*>(), nullptr);
     EXPECT_TRUE(test::spinUntil([&] { return engine.isNull(); }));
 }
 

@@ -104,8 +104,8 @@ TEST(AccountTest, RequiredAndOptionalMembers)
         {"flag as text", [](Json& j) { j["voiceBotEnabled"] = "true"; }, true},
         {"push tokens not a map", [](Json& j) { j["pushTokens"] = Json::array({"a"}); }, false},
         {"push tokens with a number", [](Json& j) { j["pushTokens"] = Json{{"fcm", 1}}; }, false},
-        {"managed delay as text", [](Json& j) { j["auto_answer"] = Json{{"enabled", true}, {"delay", "5"}}; }, true},
-        {"wrap-up not a map", [](Json& j) { j["wrapup_time"] = true; }, true},
+        {"managed delay as text", [](Json& j) { j["auto_answer"] = Json{{"enabled", true}, {"delay", "5"}}; }, false},
+        {"wrap-up not a map", [](Json& j) { j["wrapup_time"] = true; }, false},
         {"managed null", [](Json& j) { j["auto_answer"] = nullptr; j["wrapup_time"] = nullptr; }, false},
     };
     for (const auto& c : cases) {
@@ -150,7 +150,17 @@ TEST(AccountTest, ManagedSettingsJson)
     EXPECT_EQ(AutoAnswerManagedSettings{}.toJson().dump(),
               R"({"enabled":false,"delay":null,"timeout_between_calls":null})");
     EXPECT_EQ(WrapUpTimeSettings{}.toJson().dump(), R"({"enabled":false,"duration":30,"custom_status_id":null})");
-    EXPECT_THROW(WrapUpTimeSettings::fromJson(Json{{"duration", "30"}}), JsonFormatError);
+    // A mistyped member falls back to its own default; the others are kept.
+    EXPECT_EQ(WrapUpTimeSettings::fromJson(Json{{"enabled", true}, {"duration", "45"}, {"custom_status_id", 9}}),
+              (WrapUpTimeSettings{true, 30, 9}));
+    EXPECT_EQ(AutoAnswerManagedSettings::fromJson(Json{{"enabled", "yes"}, {"delay", 4}, {"timeout_between_calls", 1.5}}),
+              (AutoAnswerManagedSettings{false, 4, std::nullopt}));
+    EXPECT_EQ(WrapUpTimeSettings::fromJson(Json::array()), WrapUpTimeSettings{});
+    {
+        Json bad = minimalAccount();
+        bad["auto_answer"] = Json{{"enabled", true}, {"delay", "5"}};
+        EXPECT_EQ(Account::fromJson(bad).autoAnswerManagedSettings, (AutoAnswerManagedSettings{true, std::nullopt, std::nullopt}));
+    }
 
     // Managed auto answer that is only switched on: 1 s delay, 180 s between calls.
     Json j = minimalAccount();

@@ -83,6 +83,40 @@ TEST(CloudFormTest, CloudJsonShape)
     EXPECT_EQ(crypto::fromBase64(customised().toBase64()), cloud.dump());
 }
 
+TEST(CloudFormTest, AccountsTravelWithoutSecretsAndKeepTheLocalOnes)
+{
+    Settings local = customised();
+    Account a;
+    a.id = 1001;
+    a.employeeFio = "Agent";
+    a.kongAuthKey = "auth-key-Zq8x";
+    a.apiToken = "api-token-Pw3r";
+    a.turnPassword = "turn-secret-77";
+    a.pushTokens = std::map<std::string, std::optional<std::string>>{{"fcm", "push-token-9"}};
+    local.accountsSettings.accounts = {a};
+
+    const std::string sent = local.toCloudJson().dump();
+    for (const char* secret : {"auth-key-Zq8x", "api-token-Pw3r", "turn-secret-77", "push-token-9"})
+        EXPECT_EQ(sent.find(secret), std::string::npos) << secret;
+    EXPECT_EQ(local.toCloudJson()["accountsSettings"]["accounts"][0]["employeeFio"], "Agent");
+
+    // A cloud copy (another computer's, renamed there) keeps this computer's secrets.
+    Settings cloud = Settings::fromBase64(local.toBase64());
+    cloud.accountsSettings.accounts[0].employeeFio = "Renamed";
+    Account other;
+    other.id = 2002;
+    cloud.accountsSettings.accounts.push_back(other);
+    Settings merged = local.withCloudFieldsOf(cloud);
+    ASSERT_EQ(merged.accountsSettings.accounts.size(), 2u);
+    const Account& m = merged.accountsSettings.accounts[0];
+    EXPECT_EQ(m.employeeFio, "Renamed");
+    EXPECT_EQ(m.kongAuthKey, a.kongAuthKey);
+    EXPECT_EQ(m.apiToken, a.apiToken);
+    EXPECT_EQ(m.turnPassword, a.turnPassword);
+    EXPECT_EQ(m.pushTokens, a.pushTokens);
+    EXPECT_EQ(merged.accountsSettings.accounts[1].kongAuthKey, "");
+}
+
 TEST(CloudFormTest, MalformedBase64GivesTheDefaultsAndIsLogged)
 {
     const std::string notAnObject = crypto::toBase64("[1]");

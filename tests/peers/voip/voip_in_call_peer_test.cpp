@@ -51,7 +51,7 @@ protected:
     // The engine dials `js`, which answers; both then hear each other.
     static void talkTo(EnginePeer& e, JsSipPeer& js, const std::string& number)
     {
-        e.bloc->add(CallTheNumberVoipEvent{{}, number, "", ExtendedCallTypes::outgoing});
+        e.bloc->add(CallTheNumberVoipEvent{{}, number, "", ExtendedCallTypes::outgoing, std::nullopt});
         ASSERT_TRUE(js.waitFor("newSession"));
         js.send("answer");
         ASSERT_TRUE(js.waitFor("confirmed"));
@@ -156,7 +156,7 @@ TEST_F(VoIPInCallPeersTest, KeyTonesReachTheFarEngine)
     EnginePeer b("1003", 660);
     ASSERT_TRUE(a.registered());
     ASSERT_TRUE(b.registered());
-    a.bloc->add(CallTheNumberVoipEvent{{}, "1003", "", ExtendedCallTypes::outgoing});
+    a.bloc->add(CallTheNumberVoipEvent{{}, "1003", "", ExtendedCallTypes::outgoing, std::nullopt});
     ASSERT_TRUE(spinUntil([&] { return b.onlyCall().has_value(); }));
     b.bloc->add(AcceptCallControlVoIPEvent{{{}, b.onlyCall()->id}, true});
     ASSERT_TRUE(spinUntil([&] { return talkingWith(a, "1003") && b.onlyCall() && b.onlyCall()->call->isEstablished(); }));

@@ -93,7 +93,7 @@ TEST_F(VoIPPeersTest, TwoEnginesTalkAndTheAnsweringOneEndsTheCall)
     ASSERT_TRUE(a.registered());
     ASSERT_TRUE(b.registered());
 
-    b.bloc->add(CallTheNumberVoipEvent{{}, "1001", "", ExtendedCallTypes::outgoing});
+    b.bloc->add(CallTheNumberVoipEvent{{}, "1001", "", ExtendedCallTypes::outgoing, std::nullopt});
     ASSERT_TRUE(spinUntil([&] { return a.onlyCall().has_value() && b.onlyCall().has_value(); }));
     EXPECT_EQ(b.onlyCall()->extendedType, ExtendedCallTypes::outgoing);
     EXPECT_EQ(a.onlyCall()->number, "1003");
@@ -114,7 +114,7 @@ TEST_F(VoIPPeersTest, OutgoingCallRingsBackThroughA183WithoutMediaAndReportsBusy
     EnginePeer a("1001", 440);
     ASSERT_TRUE(a.registered());
 
-    a.bloc->add(CallTheNumberVoipEvent{{}, "1002", "", ExtendedCallTypes::outgoing});
+    a.bloc->add(CallTheNumberVoipEvent{{}, "1002", "", ExtendedCallTypes::outgoing, std::nullopt});
     ASSERT_TRUE(js.waitFor("newSession")); // JsSIP answers 180 by itself
     ASSERT_TRUE(a.onlyCall());
     EXPECT_TRUE(sink.playing()) << "no ringback on 180";
@@ -143,7 +143,7 @@ TEST_F(VoIPPeersTest, NumberDialledWhileTheTransportIsDownGoesOutOnceItConnects)
     a.relay()->cut();
     ASSERT_TRUE(spinUntil(
         [&] { return a.state().kamailioTransportStatus == KamailioTransportStatus::disconnected; }));
-    a.bloc->add(CallTheNumberVoipEvent{{}, "1003", "client-9", ExtendedCallTypes::powerDialer});
+    a.bloc->add(CallTheNumberVoipEvent{{}, "1003", "client-9", ExtendedCallTypes::powerDialer, std::nullopt});
     spinUntil([] { return false; }, 500ms);
     ASSERT_TRUE(a.state().awaitedNumber);
     EXPECT_EQ(a.state().awaitedNumber->number, "1003");

@@ -385,6 +385,22 @@ TEST_F(AuthenticationRepositoryTest, LogoutPaths)
     EXPECT_EQ(statuses, std::vector<AuthenticationStatus>{AuthenticationStatus::unauthenticated});
 }
 
+// The repository goes while its sign-out waits for the backend (a scope
+// dropped right after start-up signed out "nobody stored"): the sign-out ends
+// as cancelled and clears nothing more through the freed repository.
+TEST_F(AuthenticationRepositoryTest, ASignOutEndsWithItsRepository)
+{
+    f.signInAs(101, "ada_101");
+    ASSERT_TRUE(f.settings->getSettings());
+    auto signOut = f.repo->logout(LogoutInitiator::user);
+    ASSERT_FALSE(signOut.isDone());
+    f.repo.reset();
+    ASSERT_TRUE(test::spinUntil([&] { return signOut.isDone(); }));
+    EXPECT_THROW(signOut.result(), Cancelled);
+    EXPECT_TRUE(f.settings->getSettings());
+    EXPECT_TRUE(f.user->getUser());
+}
+
 // The scope that owns the providers goes (the agent quits) while a sign-out's
 // backend call waits out the client's back-off: the call and the sign-out end
 // as cancelled at once, nothing more is sent, and nothing touches the freed

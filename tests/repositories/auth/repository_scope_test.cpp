@@ -45,10 +45,10 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
               (std::vector<std::string>{"UserRepository", "AuthenticationRepository", "EventsRepository",
                                         "SIPUARepository", "SettingsRepository", "AppInfoRepository",
                                         "VersionRepository", "CallStatisticRepository", "NotificationTaskbarRepository",
-                                        "AudioDeviceRepository", "TelephonyDataStoreRepository",
+                                        "AudioDeviceRepository", "ContactBookRepository", "TelephonyDataStoreRepository",
                                         "CallControlRepository", "RegistryRepository", "PushApproveRepository",
                                         "MiniCrmRepository", "VistrelInfoRepository", "MessengerAPIRepository",
-                                        "MediaRepository"}));
+                                        "MediaRepository", "PowerDialerRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 
     auto& auth = scope->get<AuthenticationRepository>();
@@ -73,7 +73,7 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
                                               "SettingsRepository", "AppInfoRepository", "CallControlRepository",
                                               "PushApproveRepository", "NotificationTaskbarRepository",
                                               "VersionRepository", "SIPUARepository",
-                                              "TelephonyDataStoreRepository", "EventsRepository"}));
+                                              "ContactBookRepository", "TelephonyDataStoreRepository", "EventsRepository"}));
     EXPECT_EQ(scope->find<int>(), nullptr);
 
     // The messenger repository calls the messenger service with its own client.

@@ -27,6 +27,8 @@ public:
                                    std::optional<std::int64_t> regionId) override
     {
         calls.push_back({login, settings, regionId});
+        if (during)
+            std::exchange(during, {})();
         if (fail)
             throw std::runtime_error("Service unavailable");
         co_return result;
@@ -34,6 +36,7 @@ public:
     std::vector<Call> calls;
     bool result = true;
     bool fail = false;
+    std::function<void()> during; // runs inside the next save
 };
 
 User sampleUser()
@@ -151,6 +154,42 @@ TEST_F(SettingsRepositoryTest, SaveSettingsToCloud)
     reporter.errors.clear();
     EXPECT_EQ(test::await(repo.saveSettingsToCloud()), std::nullopt);
     EXPECT_EQ(reporter.errors.size(), 1u);
+}
+
+TEST_F(SettingsRepositoryTest, LocalChangesStayMarkedUnsentUntilACloudSaveCoversThem)
+{
+    (void)userProvider->setUser(sampleUser());
+    SettingsRepository repo(*settingsProvider, userProvider.get(), &cloud);
+    EXPECT_FALSE(repo.hasUnsentChanges());
+    (void)repo.applyCloudSettings(Settings::defaultState()); // the cloud's own copy
+    EXPECT_FALSE(repo.hasUnsentChanges());
+
+    Settings s = Settings::defaultState();
+    s.applicationSettings.lang = "pl";
+    (void)repo.setSettings(s);
+    EXPECT_TRUE(repo.hasUnsentChanges());
+    // Kept over a restart (a new repository on the same store).
+    EXPECT_TRUE(SettingsRepository(*settingsProvider).hasUnsentChanges());
+
+    cloud.result = false;
+    (void)test::await(repo.saveSettingsToCloud());
+    EXPECT_TRUE(repo.hasUnsentChanges()); // refused
+    cloud.result = true;
+    cloud.fail = true;
+    (void)test::await(repo.saveSettingsToCloud());
+    EXPECT_TRUE(repo.hasUnsentChanges()); // failed
+    cloud.fail = false;
+    // A change made while the save is under way is not covered by it.
+    cloud.during = [&] { (void)repo.setSettings(s); };
+    EXPECT_EQ(test::await(repo.saveSettingsToCloud()), std::optional<bool>(true));
+    EXPECT_TRUE(repo.hasUnsentChanges());
+    EXPECT_EQ(test::await(repo.saveSettingsToCloud()), std::optional<bool>(true));
+    EXPECT_FALSE(repo.hasUnsentChanges());
+
+    // Signing out clears the mark with the document.
+    (void)repo.setSettings(s);
+    (void)settingsProvider->clear();
+    EXPECT_FALSE(repo.hasUnsentChanges());
 }
 
 TEST_F(SettingsRepositoryTest, RegistryAndAppInfoRepositories)

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <utility>
 
 namespace tvy::test {
 
@@ -197,7 +198,12 @@ void FakeMiniCrm::install(FakePlatform& fake)
             return p ? handler(r, *p) : unauthorised();
         };
     };
-    fake.route("GET", base_ + "/contacts", withProject([this](const auto& r, Project& p) { return list(r, p); }));
+    fake.route("GET", base_ + "/contacts", withProject([this](const auto& r, Project& p) {
+                   Reply reply = list(r, p);
+                   if (nextListDelay_.count() > 0)
+                       reply = reply.after(std::exchange(nextListDelay_, std::chrono::milliseconds(0)));
+                   return reply;
+               }));
     fake.route("POST", base_ + "/contacts",
                withProject([this](const auto& r, Project& p) { return save(r, p, std::nullopt); }));
     fake.route("GET", base_ + "/contacts/{id}", withProject([this](const auto& r, Project& p) { return one(r, p); }));

@@ -17,6 +17,7 @@
 
 #include "support/fake_platform/fake_platform.h"
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <optional>
@@ -76,6 +77,8 @@ public:
     Project* project(std::int64_t projectId);
     // The next mini-CRM answer (login included) is {"message": text}.
     void failNextWith(std::string message) { nextMessage_ = std::move(message); }
+    // The next page of the contact list is answered after `delay` of real time.
+    void delayNextList(std::chrono::milliseconds delay) { nextListDelay_ = delay; }
     // Forgets every token handed out (their requests get 401 from now on).
     void revokeTokens() { tokens_.clear(); }
 
@@ -103,6 +106,7 @@ private:
     std::vector<std::string> calls_;
     std::int64_t nextId_ = 100000; // of new contacts and directions
     int logins_ = 0;
+    std::chrono::milliseconds nextListDelay_{0};
     QString base_;
 };
 

@@ -294,10 +294,12 @@ void FakePlatform::handle(Connection* c, Request req)
     } else if (req.header("upgrade") && refuseWebSockets_) {
         reply = Reply::withStatus(503);
         reply.headers.emplace_back("Connection", "close");
+    } else if (auto it = routes_.find({req.verb, req.path}); it != routes_.end()) {
+        // An exact route wins, also a POST under /rpc/ (a REST service
+        // served beside the JSON-RPC roles, such as the power dialer's).
+        reply = it->second(req);
     } else if (isRpc) {
         reply = answerRpc(req);
-    } else if (auto it = routes_.find({req.verb, req.path}); it != routes_.end()) {
-        reply = it->second(req);
     } else if (RestHandler* pattern = matchPattern(req)) {
         reply = (*pattern)(req);
     } else if (RestHandler* prefixed = prefixRoute(req.verb, req.path)) {

@@ -94,7 +94,10 @@ void FakeSignIn::install(FakePlatform& fake)
         bool google = false;
         if (!checkCredentials(params, google))
             throw FakePlatform::RpcError{-32001, std::string("Invalid login or password")};
-        return accounts(google);
+        json all = accounts(google);
+        for (auto& a : all)
+            a["settings"] = accountSettings;
+        return all;
     });
     fake.rpc("tvyApplicationAuthSips", [](const json& params) -> json {
         const std::string loginType = params.value("loginType", "");

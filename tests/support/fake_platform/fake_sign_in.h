@@ -61,6 +61,8 @@ public:
     // Codes the Google flow accepts; a code works once.
     std::set<std::string> googleCodes{kGoogleCode};
     bool logoutFails = false;
+    // The settings' cloud form every account carries (null: none stored).
+    json accountSettings = nullptr;
 
 private:
     bool checkCredentials(const json& params, bool& google) ;

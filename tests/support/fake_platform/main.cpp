@@ -13,13 +13,22 @@
 //              sign-in that checks the agents' passwords as the platform does)
 //    "messenger": {...},                           (see FakeMessenger: a stateful messenger
 //              service with control routes under /control/messenger/)
-//    "miniCrm": {"projects": [...], "crmCallers": [...]}}   (see FakeMiniCrm::load:
+//    "miniCrm": {"projects": [...], "crmCallers": [...]},   (see FakeMiniCrm::load:
 //              the mini-CRM at <base-url>/rest/miniCRM and the CRM callers)
+//    "powerDialer": {"base": "/rpc/powerDialer", "staffId": 5001, "rows": [...]},
+//              (campaign rows handed out in order, see FakePowerDialer)
+//    "directory": {"projects": [...]}}   (see FakeDirectory::load: the staff and
+//              departments of "getProjectStaffList" and "getDepartments")
 // REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
 // <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
+// Control routes for the tests that drive the process (loopback only):
+//   POST /control/event {"channel": "wssMessageNotify", "frame": {...}}  a frame to the channel's sockets
+//   POST /control/rpc-methods {}      {"methods": [...]}: the JSON-RPC methods called so far, in order
 #include "fake_platform.h"
 #include "fake_messenger.h"
+#include "fake_directory.h"
 #include "fake_mini_crm.h"
+#include "fake_power_dialer.h"
 #include "fake_sign_in.h"
 
 #include <QCommandLineParser>
@@ -45,6 +54,8 @@ int main(int argc, char** argv)
     tvy::test::FakePlatform fake;
     std::unique_ptr<tvy::test::FakeMessenger> messenger;
     tvy::test::FakeMiniCrm miniCrm;
+    std::unique_ptr<tvy::test::FakePowerDialer> powerDialer;
+    tvy::test::FakeDirectory directory;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -71,11 +82,42 @@ int main(int argc, char** argv)
                 miniCrm.load(scenario["miniCrm"]);
                 miniCrm.install(fake);
             }
+            if (scenario.contains("powerDialer"))
+                powerDialer = tvy::test::FakePowerDialer::fromScenario(fake, scenario["powerDialer"]);
+            if (scenario.contains("directory")) {
+                directory.load(scenario["directory"]);
+                directory.install(fake);
+            }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());
             return 2;
         }
     }
+    auto control = [&fake](const char* path, std::function<tvy::test::FakePlatform::Reply(const nlohmann::ordered_json&)> act) {
+        fake.route("POST", path, [act = std::move(act)](const tvy::test::FakePlatform::Request& r) {
+            if (!r.peer.isLoopback())
+                return tvy::test::FakePlatform::Reply::withStatus(403);
+            if (!r.data.is_object())
+                return tvy::test::FakePlatform::Reply::withStatus(400);
+            return act(r.data);
+        });
+    };
+    control("/control/event", [&fake](const nlohmann::ordered_json& body) {
+        const auto channel = body.find("channel");
+        const auto frame = body.find("frame");
+        if (channel == body.end() || !channel->is_string() || frame == body.end() || !frame->is_object())
+            return tvy::test::FakePlatform::Reply::withStatus(400);
+        const QString name = QString::fromStdString(channel->get<std::string>());
+        fake.sendEvent(name, *frame);
+        return tvy::test::FakePlatform::Reply::ofJson({{"sockets", fake.wsConnectionCount(name)}});
+    });
+    control("/control/rpc-methods", [&fake](const nlohmann::ordered_json&) {
+        auto methods = nlohmann::ordered_json::array();
+        for (const auto& r : fake.requests())
+            if (!r.rpcMethod.isEmpty())
+                methods.push_back(r.rpcMethod.toStdString());
+        return tvy::test::FakePlatform::Reply::ofJson({{"methods", methods}});
+    });
     bool ok = false;
     const uint port = parser.value(portOpt).toUInt(&ok);
     if (!ok || port > 65535 || !fake.listen(quint16(port))) {

@@ -6,17 +6,20 @@
 #include <QDBusMessage>
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QStandardPaths>
 
 #include <gst/gst.h>
+#include <xcb/xcb.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 
 namespace tvy::test::program {
 
@@ -317,6 +320,37 @@ bool Desktop::screenshot(const QString& path)
     return ok;
 }
 
+bool Desktop::requestClose(const QString& window)
+{
+    bool ok = false;
+    const xcb_window_t id = window.toUInt(&ok);
+    if (!ok)
+        return false;
+    xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return false;
+    }
+    auto atom = [c](const char* name) {
+        xcb_intern_atom_reply_t* r =
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, std::uint16_t(std::strlen(name)), name), nullptr);
+        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
+        std::free(r);
+        return a;
+    };
+    xcb_client_message_event_t event{};
+    event.response_type = XCB_CLIENT_MESSAGE;
+    event.format = 32;
+    event.window = id;
+    event.type = atom("WM_PROTOCOLS");
+    event.data.data32[0] = atom("WM_DELETE_WINDOW");
+    event.data.data32[1] = XCB_CURRENT_TIME;
+    xcb_send_event(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
+    const bool sent = xcb_flush(c) > 0;
+    xcb_disconnect(c);
+    return sent;
+}
+
 // ---- LocalStack ------------------------------------------------------------------
 
 LocalStack::LocalStack(const QString& scenario)
@@ -365,6 +399,48 @@ QString LocalStack::registration(const QString& user)
     if (!p.waitForFinished(5000) || p.exitCode() != 0)
         return {};
     return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+std::optional<QByteArray> LocalStack::control(const QString& path, const QByteArray& body)
+{
+    QFile log(dir_.filePath("stack/fake-platform.log"));
+    if (!log.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    QString base;
+    for (const QByteArray& line : log.readAll().split('\n'))
+        if (line.startsWith("listening "))
+            base = QString::fromUtf8(line.mid(10)).trimmed();
+    if (base.isEmpty())
+        return std::nullopt;
+    QProcess p;
+    p.start(QStringLiteral("curl"), {"-sS", "--fail", "--max-time", "5", "-H", "Content-Type: application/json",
+                                     "--data-binary", "@-", base + path});
+    if (!p.waitForStarted(3000))
+        return std::nullopt;
+    p.write(body);
+    p.closeWriteChannel();
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return std::nullopt;
+    return p.readAllStandardOutput();
+}
+
+int LocalStack::pushEvent(const QString& channel, const QByteArray& frameJson)
+{
+    QJsonObject body{{"channel", channel}, {"frame", QJsonDocument::fromJson(frameJson).object()}};
+    const auto answer = control("/control/event", QJsonDocument(body).toJson(QJsonDocument::Compact));
+    if (!answer)
+        return -1;
+    return QJsonDocument::fromJson(*answer).object().value("sockets").toInt(-1);
+}
+
+QStringList LocalStack::rpcMethods()
+{
+    const auto answer = control("/control/rpc-methods", "{}");
+    QStringList out;
+    if (answer)
+        for (const auto& m : QJsonDocument::fromJson(*answer).object().value("methods").toArray())
+            out << m.toString();
+    return out;
 }
 
 // ---- Program ---------------------------------------------------------------------
@@ -430,9 +506,21 @@ bool Program::stop()
 {
     if (process_.state() == QProcess::NotRunning)
         return true;
-    // As at the end of a session: logind announces the shutdown.
+    // As at the end of a session: logind announces the shutdown. A signed-in
+    // program asks first; Return answers "Yes", where the keyboard starts.
+    const int asked = countLog("_closeAppHandler");
     desktop_.system().prepareForShutdown(true);
-    const bool ended = spinUntil([&] { return process_.state() == QProcess::NotRunning; }, 10s);
+    bool ended = spinUntil([&] {
+        return process_.state() == QProcess::NotRunning || countLog("_closeAppHandler") > asked;
+    }, 10s) && process_.state() == QProcess::NotRunning;
+    if (!ended && countLog("_closeAppHandler") > asked) {
+        if (const auto window = desktop_.windowNamed(QStringLiteral("Telvoy"), 5s); window && desktop_.focus(*window))
+            for (int i = 0; i < 10 && !ended; ++i) {
+                desktop_.keys({"Return"});
+                ended = spinUntil([&] { return process_.state() == QProcess::NotRunning; }, 1s);
+            }
+    }
+    ended = ended || spinUntil([&] { return process_.state() == QProcess::NotRunning; }, 10s);
     if (!ended)
         stopProcess(process_);
     readOutput();

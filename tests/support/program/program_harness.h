@@ -143,6 +143,8 @@ public:
     bool keys(const QStringList& keys);
     // A picture of the whole screen (PNG), to see what a failed test saw.
     bool screenshot(const QString& path);
+    // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
+    bool requestClose(const QString& window);
 
 private:
     std::string failure_;
@@ -169,9 +171,16 @@ public:
     bool startPlatform();
     // What Kamailio's location table holds for `user` ("" when nothing).
     QString registration(const QString& user);
+    // A frame on an event channel of the fake platform (e.g.
+    // "wssMessageNotify"); the number of sockets it went to, -1 on failure.
+    int pushEvent(const QString& channel, const QByteArray& frameJson);
+    // The JSON-RPC methods the fake platform was called with, in order.
+    QStringList rpcMethods();
 
 private:
     bool run(const QStringList& args, QString* out = nullptr);
+    // Posts `body` to a control route of the fake platform; its answer.
+    std::optional<QByteArray> control(const QString& path, const QByteArray& body);
     QTemporaryDir dir_;
     QProcessEnvironment env_;
     QString config_;

@@ -1,26 +1,94 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy.Authentication
+import Telvoy.ContactBook
+import Telvoy.Core
+import Telvoy.Dialer
+import Telvoy.PowerDialer
 import Telvoy.Ui
 
-// The page of "/core" until the main window is built.
+// The page of "/core" until the main window is built: the status and the
+// line, the way out, the contact book, and the power-dialer panel over the
+// dial pad (the main page's Dialer tab). The log-out button comes first in
+// the keyboard's tab chain, as the page's first control.
 Item {
     id: page
     objectName: "corePage"
     required property AuthenticationBloc authentication
+    // None when the main route could not make its controllers.
+    required property CoreBloc core
+    required property VoIPStateView voipState
+    CoreCloseAppDialogView { core: page.core }
+    // The main window's controllers (null until the scope is made).
+    readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
+
+    // The call screen is not built yet: the panel's request to open it is
+    // where it will push "CallView".
+    function openCallView(number) { console.info("CallView requested for", number); }
+    readonly property int depth: StackView.view ? StackView.view.depth : 1
+
+    // The contact book of the main window (null until the scope is made).
+    property ContactBookBloc contactBook: null
+    property ContactBookCalls contactBookCalls: null
     Column {
-        anchors.centerIn: parent
-        spacing: 16
+        anchors.fill: parent
+        anchors.topMargin: 8
+        spacing: 8
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Signed in")
             font.pixelSize: 20
+        }
+        Label {
+            objectName: "statusLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.core !== null
+            text: page.core ? page.core.statusName : ""
+        }
+        Label {
+            objectName: "lineLabel"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.voipState !== null
+            text: page.voipState && page.voipState.registered ? qsTr("Line registered") : qsTr("Line not registered")
         }
         Button {
             objectName: "logoutButton"
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Log out")
             onClicked: page.authentication.requestLogout()
+        }
+        Button {
+            objectName: "contactsButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.contactBook !== null && page.contactBookCalls !== null
+            text: qsTr("Contacts")
+            onClicked: page.StackView.view.push(contactsPage)
+        }
+        Loader {
+            width: parent.width
+            active: page.scope !== null
+            sourceComponent: PowerDialerView {
+                bloc: page.scope.powerDialer
+                navigator: page
+            }
+        }
+        Loader {
+            anchors.horizontalCenter: parent.horizontalCenter
+            active: page.scope !== null
+            sourceComponent: DialerView { bloc: page.scope.dialer }
+        }
+    }
+    Component {
+        id: contactsPage
+        Page {
+            objectName: "contactsPage"
+            background: Rectangle { color: Theme.background }
+            ContactBookView {
+                anchors.fill: parent
+                bloc: page.contactBook
+                calls: page.contactBookCalls
+                isMainPage: true
+            }
         }
     }
 }

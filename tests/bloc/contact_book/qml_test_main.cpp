@@ -1,6 +1,6 @@
-// Runs the Qt Quick tests of the CRM panel with the design system and the
-// panel's module installed; CrmPanel (Telvoy.VistrelInfoCrm.Testing) gives the
-// panels real controllers over the fake platform.
+// Runs the Qt Quick tests of the contact book with the design system and the
+// feature's module installed; ContactBookDesk (Telvoy.ContactBook.Testing)
+// gives the views a real controller over the fake platform and the fake clock.
 #include "ui/setup/ui_setup.h"
 
 #include <QQmlEngine>
@@ -18,6 +18,6 @@ public slots:
 
 } // namespace
 
-QUICK_TEST_MAIN_WITH_SETUP(vistrel_info_crm_view_tests, Setup)
+QUICK_TEST_MAIN_WITH_SETUP(contact_book_view_tests, Setup)
 
 #include "qml_test_main.moc"

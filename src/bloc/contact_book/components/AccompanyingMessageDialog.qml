@@ -1,0 +1,75 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// "Accompanying message": the note that goes with a dialog handed to a
+// colleague. "Send" is enabled once the field holds any text (blanks count)
+// and gives the text as typed; "Cancel" or a tap outside gives nothing.
+Dialog {
+    id: dialog
+    property string managerName
+    property string targetKetuId
+    signal send(string targetKetuId, string message)
+
+    objectName: "accompanyingMessageDialog"
+    modal: true
+    closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(parent ? parent.width - 32 : 400, 420)
+    padding: 20
+    onOpened: { field.clear(); field.forceActiveFocus() }
+    background: Rectangle { color: Theme.dialogBackground; radius: 8 }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+        AppText { text: qsTr("Accompanying message"); size: 18 }
+        AppText {
+            Layout.fillWidth: true
+            wrapMode: Text.Wrap
+            text: qsTr("Accompanying_message_text").replace("{toManagerFio}", dialog.managerName)
+            size: 14
+        }
+        ScrollView {
+            Layout.fillWidth: true
+            Layout.preferredHeight: Math.min(field.implicitHeight, 3 * 20 + 16)
+            TextArea {
+                id: field
+                objectName: "accompanyingMessageField"
+                placeholderText: qsTr("Enter the text")
+                wrapMode: TextArea.Wrap
+                font.pixelSize: Sizes.font(14)
+                background: Rectangle { radius: 4; border.width: 1; border.color: Theme.grey; color: "transparent" }
+            }
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignRight
+            spacing: 8
+            Button {
+                objectName: "accompanyingMessageSend"
+                flat: true
+                enabled: field.text.length > 0
+                implicitWidth: 160
+                implicitHeight: 48
+                text: qsTr("Send")
+                font.pixelSize: Sizes.font(14)
+                palette.buttonText: enabled ? Theme.primary : Theme.grey
+                onClicked: {
+                    const message = field.text;
+                    dialog.close();
+                    dialog.send(dialog.targetKetuId, message);
+                }
+            }
+            Button {
+                objectName: "accompanyingMessageCancel"
+                flat: true
+                implicitWidth: 160
+                implicitHeight: 48
+                text: qsTr("Cancel")
+                font.pixelSize: Sizes.font(14)
+                palette.buttonText: Theme.themeError
+                onClicked: dialog.close()
+            }
+        }
+    }
+}

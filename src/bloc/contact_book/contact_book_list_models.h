@@ -1,0 +1,90 @@
+#pragma once
+
+// The contact book's three lists as QML sees them. A new list is applied as
+// row edits against the rows shown: a page appends rows, a filter removes
+// and inserts rows, a changed row is a data change; the list is never reset
+// as a whole, so the view keeps its position and delegates.
+
+#include <QAbstractListModel>
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QVariant>
+#include <QtQml/qqmlregistration.h>
+
+#include <vector>
+
+namespace tvy {
+
+struct Client;
+struct Department;
+struct Employee;
+
+class SyncedListModel : public QAbstractListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by its controller")
+    Q_PROPERTY(int count READ rowCount NOTIFY countChanged)
+public:
+    struct Row {
+        QString key; // unique within the list
+        std::vector<QVariant> values; // by role, from Qt::UserRole + 1
+        bool operator==(const Row&) const = default;
+    };
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QHash<int, QByteArray> roleNames() const override;
+
+    // Turns the rows shown into `rows` by row edits.
+    void sync(std::vector<Row> rows);
+    const std::vector<Row>& rows() const { return rows_; }
+    // The value of a role of a row (for tests and picker logic).
+    Q_INVOKABLE QVariant valueAt(int row, const QString& role) const;
+
+Q_SIGNALS:
+    void countChanged();
+
+protected:
+    explicit SyncedListModel(QList<QByteArray> roles, QObject* parent = nullptr);
+
+private:
+    QList<QByteArray> roles_;
+    std::vector<Row> rows_;
+};
+
+// Roles: staffId, name, initials, extension, email, presence (a
+// ContactBookBloc::Presence), presenceTitle, hasPresence, photoUrl,
+// isCurrentUser, ketuId.
+class EmployeeListModel : public SyncedListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by its controller")
+public:
+    explicit EmployeeListModel(QObject* parent = nullptr);
+    static Row rowOf(const Employee& employee);
+};
+
+// Roles: departmentId, name, initials, extension.
+class DepartmentListModel : public SyncedListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by its controller")
+public:
+    explicit DepartmentListModel(QObject* parent = nullptr);
+    static Row rowOf(const Department& department);
+};
+
+// Roles: clientId, name (display form), initials, mainContact (display form,
+// "" without one), hasPhone, hasAnyContact, firstPhone, googleClientId,
+// isImportedFromPhone.
+class ClientListModel : public SyncedListModel {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("owned by its controller")
+public:
+    explicit ClientListModel(QObject* parent = nullptr);
+    static Row rowOf(const Client& client);
+};
+
+} // namespace tvy

@@ -1,0 +1,221 @@
+#pragma once
+
+// The controller of the main window ("/core"): the agent's presence and
+// do-not-disturb, the tabs, the window's size and close flow, the settings'
+// cloud copy, the wrap-up time after a conversation and the centrally managed
+// auto answer. Made after the call engine, closed before it.
+
+#include <QObject>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#ifndef Q_MOC_RUN
+#include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/core/core_ports.h"
+#include "bloc/core/core_state.h"
+#endif
+
+namespace tvy {
+
+struct VoIPState;
+
+class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by CoreScope")
+    Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY stateChanged)
+    Q_PROPERTY(int navigationIndex READ navigationIndex NOTIFY stateChanged)
+    // The count on the messengers tab (0: none).
+    Q_PROPERTY(int messengersBadge READ messengersBadge NOTIFY stateChanged)
+    Q_PROPERTY(bool internetAvailable READ internetAvailable NOTIFY stateChanged)
+    Q_PROPERTY(StatusKind statusKind READ statusKind NOTIFY stateChanged)
+    Q_PROPERTY(int statusId READ statusId NOTIFY stateChanged)
+    Q_PROPERTY(QString statusName READ statusName NOTIFY stateChanged)
+    // 0xRRGGBB.
+    Q_PROPERTY(int statusColor READ statusColor NOTIFY stateChanged)
+    Q_PROPERTY(QString employeeName READ employeeName NOTIFY stateChanged)
+    Q_PROPERTY(QString extensionNumber READ extensionNumber NOTIFY stateChanged)
+    Q_PROPERTY(QString sipName READ sipName NOTIFY stateChanged)
+    Q_PROPERTY(QString host READ host NOTIFY stateChanged)
+    Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY stateChanged)
+    Q_PROPERTY(bool closeWindows READ closeWindows NOTIFY stateChanged)
+    Q_PROPERTY(bool confirmedCloseWindows READ confirmedCloseWindows NOTIFY stateChanged)
+    Q_PROPERTY(QString lang READ lang NOTIFY stateChanged)
+    Q_PROPERTY(QString currentPageName READ currentPageName NOTIFY stateChanged)
+    Q_PROPERTY(QString callViewRoute READ callViewRoute NOTIFY stateChanged)
+    Q_PROPERTY(QSize screenSize READ screenSize NOTIFY stateChanged)
+    Q_PROPERTY(bool mediaDeviceAccessError READ mediaDeviceAccessError NOTIFY stateChanged)
+    // Whether the custom statuses were loaded; each entry of the two lists is
+    // {"id", "name", "color"}.
+    Q_PROPERTY(bool customStatusesLoaded READ customStatusesLoaded NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList customStatuses READ customStatusesModel NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList filteredCustomStatuses READ filteredCustomStatusesModel NOTIFY stateChanged)
+    Q_PROPERTY(NewVersion newVersion READ newVersion NOTIFY stateChanged)
+    Q_PROPERTY(bool updateDownloading READ updateDownloading NOTIFY stateChanged)
+    Q_PROPERTY(double updateDownloadProgress READ updateDownloadProgress NOTIFY stateChanged)
+    Q_PROPERTY(QString updateDownloadedFilePath READ updateDownloadedFilePath NOTIFY stateChanged)
+    Q_PROPERTY(bool updateDownloadError READ updateDownloadError NOTIFY stateChanged)
+
+public:
+    enum class StatusKind { Online, Dnd1h, Dnd1d, Dnd, Custom };
+    Q_ENUM(StatusKind)
+    enum class NewVersion { None, Minor, Major, Critical };
+    Q_ENUM(NewVersion)
+    // The one-shot events of `presented`, each after the state it goes with:
+    //   StatusChanged          a new status: the DND bar for Dnd and Custom;
+    //   CustomStatusError      the custom status is gone: switched to DND;
+    //   StatusReportFailed     the status could not be reported; it is tried
+    //                          again until it goes through or is replaced;
+    //   HotkeyAction           an information bar with `text`;
+    //   SelectAudioDeviceError an audio device could not be used;
+    //   SettingsSaved          the settings went to the cloud;
+    //   SettingsSaveFailed     they did not.
+    enum class Prompt {
+        StatusChanged,
+        CustomStatusError,
+        StatusReportFailed,
+        HotkeyAction,
+        SelectAudioDeviceError,
+        SettingsSaved,
+        SettingsSaveFailed
+    };
+    Q_ENUM(Prompt)
+
+    // The first wait before a failed status report is tried again; it doubles
+    // up to kStatusRetryMax.
+    static constexpr std::chrono::seconds kStatusRetryFirst{5};
+    static constexpr std::chrono::seconds kStatusRetryMax{300};
+    static constexpr std::chrono::seconds kResizeSaveDelay{300};
+
+    // Needs a signed-in user.
+    explicit CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* parent = nullptr);
+    ~CoreBloc() override;
+
+    void start() override;
+    Task<void> close() override;
+
+    QString pageTitle() const { return QString::fromStdString(state().pageTitle); }
+    int navigationIndex() const { return state().navigationIndex; }
+    int messengersBadge() const;
+    bool internetAvailable() const { return state().isInternetAvailable; }
+    StatusKind statusKind() const;
+    int statusId() const { return int(state().appStatus.id); }
+    QString statusName() const { return QString::fromStdString(state().appStatus.name); }
+    int statusColor() const { return int(state().appStatus.color); }
+    QString employeeName() const { return QString::fromStdString(state().user.employeeFio); }
+    QString extensionNumber() const { return QString::fromStdString(state().user.extensionNumber); }
+    QString sipName() const { return QString::fromStdString(state().user.tvySip); }
+    QString host() const { return QString::fromStdString(state().user.host); }
+    QString photoUrl() const { return QString::fromStdString(state().user.photoUrl.value_or("")); }
+    bool closeWindows() const { return state().closeWindows; }
+    bool confirmedCloseWindows() const { return state().confirmedCloseWindows; }
+    QString lang() const { return QString::fromStdString(state().lang); }
+    QString currentPageName() const { return QString::fromStdString(state().currentPageName.value_or("")); }
+    QString callViewRoute() const { return QString::fromStdString(state().callViewRoute.value_or("")); }
+    QSize screenSize() const { return state().screenSize; }
+    bool mediaDeviceAccessError() const { return state().mediaDeviceAccessError; }
+    bool customStatusesLoaded() const { return state().customStatuses.has_value(); }
+    QVariantList customStatusesModel() const;
+    QVariantList filteredCustomStatusesModel() const;
+    NewVersion newVersion() const { return NewVersion(int(state().newVersionSeverity)); }
+    bool updateDownloading() const { return state().isUpdateDownloading; }
+    double updateDownloadProgress() const { return state().updateDownloadProgress; }
+    QString updateDownloadedFilePath() const
+    {
+        return QString::fromStdString(state().updateDownloadedFilePath.value_or(""));
+    }
+    bool updateDownloadError() const { return state().hasUpdateDownloadError; }
+
+    // Views' verbs.
+    Q_INVOKABLE void navigate(int index) { add(NavigatePageCoreEvent{index}); }
+    // The status menu and the custom-status sheet: kinds 0-3 by id, a custom
+    // status by its id among the loaded ones.
+    Q_INVOKABLE void setStatus(int statusId);
+    // The "Disable" action of the do-not-disturb bars.
+    Q_INVOKABLE void disableDnd();
+    Q_INVOKABLE void loadCustomStatuses() { add(CoreGetStatusesEvent{}); }
+    Q_INVOKABLE void filterCustomStatuses(const QString& query) { add(CoreFilterCustomStatusesEvent{query.toStdString()}); }
+    Q_INVOKABLE void cancelClose() { add(CancelCloseAppEvent{}); }
+    Q_INVOKABLE void confirmClose() { add(ConfirmCloseAppEvent{}); }
+    Q_INVOKABLE void saveSettingsToCloud(bool showResult) { add(CoreSaveSettingsToCloudEvent{showResult}); }
+
+    // The shell's callbacks: the window, the system's terminate request and
+    // the navigator's history (the route names, root first).
+    void onWindowResized();
+    void onWindowClose();
+    void onTerminateApp();
+    void onRoutesChanged(const QStringList& routes);
+    // Every new state of the call engine.
+    void onCallEngineState(const VoIPState& voip);
+
+    // EventsHandlers
+    void onAutoDndNotification() override;
+    void onStatusChanged(const Text& sipName, const Text& status, ChangeStatusInitiator initiator,
+                         std::optional<std::int64_t> customStatusId) override;
+    void onWrapUpTimeSettingsUpdated(const Json& message) override;
+    void onAutoAnswerSettingsUpdated(const Json& message) override;
+    void onAppSettingsUpdated() override;
+
+    // Inspection (tests).
+    bool dndTimerActive() const { return dndTimer_ && dndTimer_->isActive(); }
+    bool statusRetryPending() const { return statusRetry_ && statusRetry_->isActive(); }
+
+Q_SIGNALS:
+    void presented(tvy::CoreBloc::Prompt prompt, const QString& text);
+
+protected:
+    void presentToViews(const CorePresentationEvent& event) override;
+
+private:
+    Task<void> _userSetAppStatus(const UserSetAppStatusCoreEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _retryStatusReport(const CoreRetryStatusReportEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _getStatuses(const CoreGetStatusesEvent& event, Emitter<CoreState>& emitter);
+    void _filterCustomStatuses(const CoreFilterCustomStatusesEvent& event, Emitter<CoreState>& emitter);
+    void _customStatusError(const CoreCustomStatusErrorEvent& event, Emitter<CoreState>& emitter);
+    void _navigatePage(const NavigatePageCoreEvent& event, Emitter<CoreState>& emitter);
+    void _screenSizeChanged(const CoreScreenSizeChangedEvent& event, Emitter<CoreState>& emitter);
+    void _changeCurrentPage(const CoreChangeCurrentPageEvent& event, Emitter<CoreState>& emitter);
+    void _setCallViewRoute(const CoreSetCurrentCallViewRouteEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _syncSettingsWithCloud(const CoreSyncSettingsWithCloudEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _refreshSettingsFromCloud(const CoreRefreshSettingsFromCloudEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _saveSettingsToCloud(const CoreSaveSettingsToCloudEvent& event, Emitter<CoreState>& emitter);
+    void _applyAppSettings(const ApplyAppSettingsEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _wrapUpTimeSettingsUpdated(const CoreWrapUpTimeSettingsUpdatedEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _autoAnswerSettingsUpdated(const CoreAutoAnswerSettingsUpdatedEvent& event,
+                                          Emitter<CoreState>& emitter);
+    Task<void> _managedAutoAnswerNotification(const CoreManagedAutoAnswerEnabledNotificationEvent& event,
+                                              Emitter<CoreState>& emitter);
+    Task<void> _applyWrapUpTime(const CoreApplyWrapUpTimeSettingsEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _onKamailioRegistered(const KamailioRegisteredCoreEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _getActualSipStatus(const GetActualSipStatusEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _setCallStatistic(const SetTVYCallStatisticRedisEvent& event, Emitter<CoreState>& emitter);
+
+    void setDndTimer(std::optional<SystemTime> end);
+    void applyStatusFromServer(const std::string& statusType, std::optional<std::int64_t> customStatusId,
+                               const std::optional<std::vector<AppStatus>>& list, bool sendToBackend);
+    void onDeferredCustomStatuses(const std::vector<AppStatus>& statuses);
+    // Stores the user and hands it to the call engine.
+    Task<void> storeUser(const User& user);
+    // Reports the status; on a refusal of a non-custom status the agent is
+    // told and the report is tried again.
+    Task<bool> reportStatus(const AppStatus& status, std::uint64_t generation);
+    void scheduleStatusRetry(std::uint64_t generation);
+    bool playMessageSound();
+    void syncManagedAutoAnswerNotification(const User& user);
+    static QVariantList statusesModel(const std::optional<std::vector<AppStatus>>& list);
+
+    CoreBlocDeps deps_;
+    Timer* dndTimer_ = nullptr;
+    Timer* resizeSaveTimer_ = nullptr;
+    Timer* statusRetry_ = nullptr;
+    std::uint64_t statusGeneration_ = 0;
+    std::chrono::seconds statusRetryDelay_{kStatusRetryFirst};
+    int settingsUpdateCounter_ = 0;
+    std::optional<std::string> lastEndedConversationCallId_;
+    std::optional<bool> lastRegistered_;
+};
+
+} // namespace tvy

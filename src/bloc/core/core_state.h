@@ -1,0 +1,128 @@
+#pragma once
+
+// The main window's state, its events and its one-shot presentation events.
+
+#include "models/account/user.h"
+#include "models/settings/audio_device.h"
+#include "models/settings/json_fields.h"
+
+#include <QSize>
+#include <QString>
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvy {
+
+enum class NewVersionSeverity { none, minor, major, critical };
+
+struct CoreState {
+    std::string pageTitle;
+    int navigationIndex = 2;
+    std::map<int, int> navigationMenuNotifyValues;
+    bool isInternetAvailable = true;
+    AppStatus appStatus;
+    User user;
+    NewVersionSeverity newVersionSeverity = NewVersionSeverity::none;
+    bool closeWindows = false;
+    bool confirmedCloseWindows = false;
+    SystemTime lastCheckVersionTime{};
+    std::string lang = "en";
+    std::optional<std::string> currentPageName;
+    bool mediaDeviceAccessError = false;
+    std::optional<std::vector<AudioDevice>> listAudioOutputDevices;
+    std::optional<std::vector<AudioDevice>> listAudioInputDevices;
+    std::optional<AudioDevice> selectedAudioInput;
+    std::optional<AudioDevice> selectedAudioOutput;
+    bool isAudioDevicesListChanged = false;
+    QSize screenSize{0, 0};
+    std::optional<std::string> callViewRoute;
+    std::optional<std::vector<AppStatus>> customStatuses;
+    std::optional<std::vector<AppStatus>> filteredCustomStatuses;
+    bool isUpdateDownloading = false;
+    double updateDownloadProgress = 0;
+    std::optional<std::string> updateDownloadedFilePath;
+    bool hasUpdateDownloadError = false;
+
+    bool operator==(const CoreState&) const = default;
+};
+
+// The five tabs of the main page, by navigation index.
+std::string coreNavigationTitle(int navigationIndex);
+
+// --- events
+
+struct NavigatePageCoreEvent {
+    int navigationIndex = 2;
+};
+struct UserSetAppStatusCoreEvent {
+    AppStatus appStatus;
+    ChangeStatusInitiator changeStatusInitiator = ChangeStatusInitiator::app;
+    bool sendToBackend = true;
+};
+struct CloseAppEvent {};
+struct CancelCloseAppEvent {};
+struct ConfirmCloseAppEvent {};
+struct SetTVYCallStatisticRedisEvent {};
+struct ApplyAppSettingsEvent {};
+struct CoreSaveSettingsToCloudEvent {
+    bool showResult = false;
+};
+struct CoreChangeCurrentPageEvent {
+    std::string pageName;
+};
+struct CoreSetCurrentCallViewRouteEvent {
+    std::string route;
+};
+struct CoreScreenSizeChangedEvent {
+    QSize size;
+};
+struct CoreGetStatusesEvent {
+    std::optional<std::vector<AppStatus>> customStatuses;
+};
+struct CoreFilterCustomStatusesEvent {
+    std::string query;
+};
+struct CoreCustomStatusErrorEvent {};
+struct CoreApplyWrapUpTimeSettingsEvent {};
+struct CoreWrapUpTimeSettingsUpdatedEvent {
+    Json message;
+};
+struct CoreAutoAnswerSettingsUpdatedEvent {
+    Json message;
+};
+struct CoreSyncSettingsWithCloudEvent {};
+struct CoreRefreshSettingsFromCloudEvent {};
+struct CoreManagedAutoAnswerEnabledNotificationEvent {};
+struct KamailioRegisteredCoreEvent {};
+struct GetActualSipStatusEvent {};
+// A status report that failed is tried again while its status stands.
+struct CoreRetryStatusReportEvent {
+    std::uint64_t generation = 0;
+};
+
+// --- presentation
+
+enum class CorePrompt {
+    statusChanged,         // appStatus: the do-not-disturb bar for DND kinds
+    customStatusError,     // the custom status is gone: switched to DND
+    statusReportFailed,    // the status could not be reported; retried
+    hotkeyAction,          // text: an information bar
+    selectAudioDeviceError,
+    saveSettingsToCloud,   // success
+};
+
+struct CorePresentationEvent {
+    CorePrompt prompt = CorePrompt::statusChanged;
+    AppStatus appStatus;
+    bool success = false;
+    QString text;
+    bool operator==(const CorePresentationEvent&) const = default;
+};
+
+} // namespace tvy
+
+#include <QMetaType>
+Q_DECLARE_METATYPE(tvy::CorePresentationEvent)
