@@ -79,11 +79,20 @@ protected:
     void TearDown() override
     {
         window.reset();
+        root.reset();
         if (bloc)
             await(bloc->close());
         bloc.reset();
         engine.reset();
         events.reset();
+        sender.reset();
+        users.reset();
+        repo.reset();
+        miniCrm.reset();
+        // What ended with its owners (the handlers close() stopped, the
+        // draft saved at close while the client went) unwinds from the event
+        // loop.
+        processEvents();
         setClock(nullptr);
         fake.kill();
         fake.waitForFinished();
