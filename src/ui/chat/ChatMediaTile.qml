@@ -1,10 +1,12 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Qt.labs.lottieqt
 import Telvoy.Ui
 
-// One media tile of a message: a picture, or the file row with its state
-// (failed, processing, running with its progress, downloadable, or its type).
+// One media tile of a message: a picture, an animated sticker playing, or the
+// file row with its state (failed, processing, running with its progress,
+// downloadable, or its type).
 Item {
     id: tile
 
@@ -17,8 +19,14 @@ Item {
 
     signal tapped()
 
+    // A sticker whose file did not unpack to an animation shows as a file.
+    readonly property bool asSticker: media.isAnimatedSticker && media.source !== ""
+                                      && stickerSource.status !== StickerSource.Error
     readonly property bool asPicture: media.type === ChatItemsModel.Image && !media.isError && !media.isProcessing
-                                      && !media.isWebm && (media.source === "" || media.canDraw)
+                                      && !media.isWebm && (media.source === "" || media.canDraw || asSticker)
+    readonly property size natural: asSticker ? stickerSource.size : Qt.size(image.implicitWidth, image.implicitHeight)
+    readonly property real fit: natural.width > 0 && natural.height > 0
+                                ? Math.min(1, maxW / natural.width, maxH / natural.height) : 1
     readonly property real square: tile.displayWidth * 0.7 / 2 - 5
     readonly property real maxW: tile.displayWidth * 0.7
     readonly property real maxH: tile.displayHeight * 0.5
@@ -43,21 +51,20 @@ Item {
         id: picture
         objectName: "picture"
         visible: tile.asPicture
-        width: tile.media.source === "" ? 100 : (tile.several ? tile.square : Math.min(tile.maxW, Math.max(1, image.implicitWidth * image.fit)))
-        height: tile.media.source === "" ? 200 : (tile.several ? tile.square : Math.min(tile.maxH, Math.max(1, image.implicitHeight * image.fit)))
+        width: tile.media.source === "" ? 100 : (tile.several ? tile.square : Math.min(tile.maxW, Math.max(1, tile.natural.width * tile.fit)))
+        height: tile.media.source === "" ? 200 : (tile.several ? tile.square : Math.min(tile.maxH, Math.max(1, tile.natural.height * tile.fit)))
 
         Rectangle {
             anchors.fill: parent
             radius: 8
             color: Theme.grey
-            visible: tile.media.source === "" || image.status !== Image.Ready
+            visible: tile.media.source === "" || (tile.asSticker ? !sticker.item || sticker.item.status !== LottieAnimation.Ready
+                                                                 : image.status !== Image.Ready)
         }
         Image {
             id: image
-            readonly property real fit: implicitWidth > 0 && implicitHeight > 0
-                                        ? Math.min(1, tile.maxW / implicitWidth, tile.maxH / implicitHeight) : 1
             anchors.fill: parent
-            visible: tile.asPicture && tile.media.source !== ""
+            visible: tile.asPicture && !tile.asSticker && tile.media.source !== ""
             source: visible ? tile.media.source : ""
             asynchronous: true
             cache: false
@@ -65,6 +72,24 @@ Item {
             sourceSize.width: Math.ceil(tile.maxW)
             sourceSize.height: Math.ceil(tile.maxH)
             fillMode: tile.several ? Image.PreserveAspectCrop : Image.PreserveAspectFit
+        }
+        StickerSource {
+            id: stickerSource
+            file: tile.media.isAnimatedSticker && !tile.media.isError ? tile.media.source : ""
+        }
+        Loader {
+            id: sticker
+            objectName: "sticker"
+            anchors.fill: parent
+            active: tile.asSticker && stickerSource.status === StickerSource.Ready
+            sourceComponent: LottieAnimation {
+                source: stickerSource.animation
+                loops: LottieAnimation.Infinite
+                autoPlay: true
+                // The animation is drawn at the tile's size, not its own.
+                width: sticker.width
+                height: sticker.height
+            }
         }
         Item {
             anchors.centerIn: parent

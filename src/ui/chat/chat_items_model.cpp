@@ -131,7 +131,7 @@ QVariantList ChatItemsModel::mediasOf(const ChatMessage& item) const
             {QStringLiteral("isError"), m.errorMarker.has_value()},
             {QStringLiteral("isProcessing"), m.isProcessing},
             {QStringLiteral("isAnimatedSticker"), m.isAnimatedSticker},
-            {QStringLiteral("canDraw"), m.type == ChatMediaType::image && canDraw(m)},
+            {QStringLiteral("canDraw"), m.type == ChatMediaType::image && !m.isAnimatedSticker && canDraw(m)},
             {QStringLiteral("isWebm"), m.mimeSubtype.compare(QLatin1String("webm"), Qt::CaseInsensitive) == 0},
         });
     }

@@ -80,6 +80,7 @@ void ChatViewFixture::setItems(const QVariantList& items)
                 media.isRunning = mm.value(QStringLiteral("running")).toBool();
                 media.isDownloadable = mm.value(QStringLiteral("downloadable")).toBool();
                 media.isProcessing = mm.value(QStringLiteral("processing")).toBool();
+                media.isAnimatedSticker = mm.value(QStringLiteral("sticker")).toBool();
                 if (mm.value(QStringLiteral("error")).toBool())
                     media.errorMarker = QStringLiteral("error");
                 if (mm.contains(QStringLiteral("progress")))

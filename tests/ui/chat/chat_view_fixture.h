@@ -34,8 +34,9 @@ public:
     // "yyyy-MM-dd HH:mm" in local time.
     Q_INVOKABLE void setNow(const QString& local);
     // Each map: key, own, text, time ("yyyy-MM-dd HH:mm" local), kind
-    // ("event", "autoclosed" or nothing), medias [{type: "image" | "file",
-    // source, fileName, mime}]. Newest first.
+    // ("event", "autoclosed" or nothing), medias [{type: "image" | "file" |
+    // "video" | "audio", source, fileName, mime, status, size, running,
+    // downloadable, processing, sticker, error, progress}]. Newest first.
     Q_INVOKABLE void setItems(const QVariantList& items);
     // `n` alternating text messages a minute apart, newest first.
     Q_INVOKABLE void fill(int n);

@@ -209,6 +209,46 @@ TestCase {
         verify(Math.abs(p0.x - p1.x) >= side)
     }
 
+    function test_animatedStickers_data() {
+        return [
+            { tag: "animation", file: "fixtures/moving-box.tgs", plays: true },
+            { tag: "not gzip", file: "", plays: false },
+        ]
+    }
+
+    // An animated sticker plays in its tile; one that does not unpack to an
+    // animation shows as its file.
+    function test_animatedStickers(row) {
+        const file = row.file ? decodeURIComponent(Qt.resolvedUrl(row.file).toString().replace("file://", ""))
+                              : fx.picture(20, 20)
+        fx.setItems([{ key: "1", text: "", medias: [
+            { type: "image", source: file, fileName: "sticker.tgs", mime: "gzip", sticker: true }] }])
+        const view = make()
+        tryVerify(() => rowsWith(view, "tiles").length === 1)
+        const tiles = rowsWith(view, "tiles")[0]
+        if (!row.plays) {
+            tryVerify(() => findChild(tiles, "fileRow").visible)
+            compare(findChild(tiles, "fileName").text, "sticker.tgs")
+            compare(findChild(tiles, "sticker").item, null)
+            return
+        }
+        const sticker = findChild(tiles, "sticker")
+        tryVerify(() => sticker.item && sticker.item.status === 2 /* Ready */)
+        verify(!findChild(tiles, "fileRow").visible)
+        fuzzyCompare(sticker.width, 160, 0.5, "its own size within the row")
+        // The middle line of the sticker, read from the window.
+        const at = sticker.mapToItem(view, 0, sticker.height / 2)
+        const line = () => {
+            const shot = grabImage(view)
+            let pixels = ""
+            for (let x = 0; x < sticker.width; x += 4)
+                pixels += shot.pixel(at.x + x, at.y)
+            return pixels
+        }
+        const first = line()
+        tryVerify(() => line() !== first, 5000, "the picture moves")
+    }
+
     function test_links_data() {
         return [
             { tag: "mail", text: "mail ann@example.com please", opened: "mailto:ann@example.com" },
