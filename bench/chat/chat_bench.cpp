@@ -89,6 +89,7 @@ void spinFor(QQuickWindow& w, const std::function<bool()>& done, int limitMs = 3
 
 // Shows `qml` (a ListView named "list" inside), measures, and calls `live`
 // to add one message; `shown` tells when the new row's text is on screen.
+// Without `live`, only the first frame is measured.
 Figures measure(QQmlEngine& engine, const QByteArray& qml, QObject* model, const std::function<void()>& live,
                 const std::function<bool(QQuickItem*)>& shown)
 {
@@ -118,6 +119,8 @@ Figures measure(QQmlEngine& engine, const QByteArray& qml, QObject* model, const
     window.show();
     spinFor(window, [&] { return frames > 0; });
     f.firstFrameMs = stamps.empty() ? 0 : stamps.front() / 1e6;
+    if (!live)
+        return f;
 
     // Drive the list to its oldest message, one screen and a half per frame.
     auto* list = root->findChild<QQuickItem*>("list");
@@ -209,12 +212,14 @@ int run(int count)
             service.onRecieveNewMessage(chat.lastMessages.back());
     };
     events.addListener(record);
+    const QByteArray chatQml = "import QtQuick\nimport Telvoy.Ui\nItem { required property var rows\n"
+                               "ChatView { anchors.fill: parent; model: rows; Component.onCompleted: list.objectName = 'list' } }";
     const Figures chat = measure(
-        engine,
-        "import QtQuick\nimport Telvoy.Ui\nItem { required property var rows\n"
-        "ChatView { anchors.fill: parent; model: rows; Component.onCompleted: list.objectName = 'list' } }",
-        &model, [&] { events.onData(frameText, true); },
+        engine, chatQml, &model, [&] { events.onData(frameText, true); },
         [&](QQuickItem* list) { return hasRowText(list, liveText, "text"); });
+    // The chat opened again: its types, the controls' style and the fonts are
+    // loaded by now, as they are in the program once any screen has shown.
+    const Figures again = measure(engine, chatQml, &model, {}, {});
 
     // The bare list: the same texts as plain Text rows.
     QStringList texts;
@@ -239,6 +244,7 @@ int run(int count)
 
     std::printf("%d messages\n", count);
     report("ChatView", chat);
+    std::printf("%-10s first frame %8.1f ms (opened again)\n", "ChatView", again.firstFrameMs);
     report("bare", bare);
     stop();
     return 0;

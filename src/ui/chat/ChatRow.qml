@@ -28,46 +28,39 @@ Item {
         anchors { left: parent.left; right: parent.right; top: parent.top; topMargin: row.gap }
         spacing: 0
 
-        AppText {
-            objectName: "separator"
-            visible: row.separator.length > 0
+        // Rows make only the parts they show: most rows are bubbles without
+        // a separator or media.
+        Loader {
+            active: row.separator.length > 0
+            visible: active
             Layout.alignment: Qt.AlignHCenter
             Layout.topMargin: 8
             Layout.bottomMargin: 8
-            text: row.separator
-            size: 12
-            color: Theme.grey
-        }
-
-        // Dialog event.
-        RowLayout {
-            visible: row.kind === ChatItemsModel.DialogEvent
-            Layout.alignment: Qt.AlignHCenter
-            Layout.maximumWidth: row.maxBubble
-            spacing: 5
-            MaterialIcon { name: "info_outline"; size: 18; color: Theme.grey }
-            AppText {
-                objectName: "eventText"
-                Layout.maximumWidth: row.maxBubble - 23
-                text: row.kind === ChatItemsModel.DialogEvent ? row.text : ""
+            sourceComponent: AppText {
+                objectName: "separator"
+                text: row.separator
+                size: 12
                 color: Theme.grey
-                wrapMode: Text.Wrap
             }
         }
 
-        // Automatic closing.
-        RowLayout {
-            visible: row.kind === ChatItemsModel.Autoclosed
+        // A dialog event or the automatic-closing notice.
+        Loader {
+            active: row.kind !== ChatItemsModel.Message
+            visible: active
             Layout.alignment: Qt.AlignHCenter
             Layout.maximumWidth: row.maxBubble
-            spacing: 5
-            MaterialIcon { name: "check_circle_outline"; size: 18; color: Theme.grey }
-            AppText {
-                objectName: "autoclosedText"
-                Layout.maximumWidth: row.maxBubble - 23
-                text: row.kind === ChatItemsModel.Autoclosed ? row.text : ""
-                color: Theme.icon
-                wrapMode: Text.Wrap
+            sourceComponent: RowLayout {
+                readonly property bool event: row.kind === ChatItemsModel.DialogEvent
+                spacing: 5
+                MaterialIcon { name: parent.event ? "info_outline" : "check_circle_outline"; size: 18; color: Theme.grey }
+                AppText {
+                    objectName: parent.event ? "eventText" : "autoclosedText"
+                    Layout.maximumWidth: row.maxBubble - 23
+                    text: row.text
+                    color: parent.event ? Theme.grey : Theme.icon
+                    wrapMode: Text.Wrap
+                }
             }
         }
 
@@ -89,32 +82,37 @@ Item {
                 anchors { fill: parent; leftMargin: 16; rightMargin: 16; topMargin: 8; bottomMargin: 8 }
                 spacing: 2
 
-                Flow {
-                    objectName: "tiles"
-                    // The tiles' widths side by side, wrapped at 70 % of the display.
-                    readonly property real tilesWidth: {
-                        let w = 0
-                        for (let i = 0; i < tiles.count; ++i) {
-                            const t = tiles.itemAt(i)
-                            if (t)
-                                w += t.implicitWidth + (i > 0 ? spacing : 0)
+                Loader {
+                    active: row.medias.length > 0
+                    visible: active
+                    Layout.preferredWidth: item ? item.preferredWidth : 0
+                    Layout.preferredHeight: item ? item.implicitHeight : 0
+                    sourceComponent: Flow {
+                        objectName: "tiles"
+                        // The tiles' widths side by side, wrapped at 70 % of the display.
+                        readonly property real tilesWidth: {
+                            let w = 0
+                            for (let i = 0; i < tiles.count; ++i) {
+                                const t = tiles.itemAt(i)
+                                if (t)
+                                    w += t.implicitWidth + (i > 0 ? spacing : 0)
+                            }
+                            return w
                         }
-                        return w
-                    }
-                    visible: row.medias.length > 0
-                    Layout.preferredWidth: Math.min(row.width * 0.7, tilesWidth)
-                    spacing: 5
-                    layoutDirection: row.isOwn ? Qt.RightToLeft : Qt.LeftToRight
-                    Repeater {
-                        id: tiles
-                        model: row.medias
-                        delegate: ChatMediaTile {
-                            required property var modelData
-                            required property int index
-                            media: modelData
-                            several: row.medias.length > 1
-                            displayWidth: row.width
-                            onTapped: row.mediaTapped(row.index, index)
+                        readonly property real preferredWidth: Math.min(row.width * 0.7, tilesWidth)
+                        spacing: 5
+                        layoutDirection: row.isOwn ? Qt.RightToLeft : Qt.LeftToRight
+                        Repeater {
+                            id: tiles
+                            model: row.medias
+                            delegate: ChatMediaTile {
+                                required property var modelData
+                                required property int index
+                                media: modelData
+                                several: row.medias.length > 1
+                                displayWidth: row.width
+                                onTapped: row.mediaTapped(row.index, index)
+                            }
                         }
                     }
                 }
@@ -127,8 +125,10 @@ Item {
                     readOnly: true
                     selectByMouse: true
                     wrapMode: TextEdit.Wrap
-                    textFormat: TextEdit.RichText
-                    text: row.richText
+                    // Rich text (a document to lay out) only where there are links.
+                    readonly property bool hasLinks: row.richText.indexOf("<a href=") >= 0
+                    textFormat: hasLinks ? TextEdit.RichText : TextEdit.PlainText
+                    text: hasLinks ? row.richText : row.text
                     color: row.isOwn ? Theme.onPrimary : Theme.textPrimary
                     font.family: Theme.fontFamily
                     font.pixelSize: Sizes.font(14)
