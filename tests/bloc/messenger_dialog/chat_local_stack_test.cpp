@@ -36,6 +36,9 @@ class ChatLocalStackTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // First: a timer stops on the clock it started on (the channel's
+        // pings start with its handshake).
+        setClock(&clock);
         const QString source = qEnvironmentVariable("TELVOY_SOURCE_DIR");
         fake.start(TELVOY_FAKE_PLATFORM_EXE, {"--scenario", source + "/scripts/local-stack/demo_scenario.json"});
         ASSERT_TRUE(fake.waitForStarted());
@@ -73,7 +76,6 @@ protected:
         events->setup(1001, std::string("k-1001"));
         events->connect();
         ASSERT_TRUE(spinUntil([&] { return events->messengerChannel() && events->messengerChannel()->isOpen(); }));
-        setClock(&clock);
     }
 
     void TearDown() override
