@@ -131,6 +131,12 @@ void ContactBookBloc::syncModels()
         for (const Client& c : l->contactBook.clientsData().clients)
             clients.push_back(ClientListModel::rowOf(c));
     }
+    // What the tabs show, told when it changes.
+    const bool changed = int(clients.size()) != clients_.rowCount() || int(staff.size()) != employees_.rowCount() ||
+                         int(departments.size()) != departments_.rowCount();
+    if (changed)
+        log.d(this, "rows shown: clients " + std::to_string(clients.size()) + ", employees " +
+                        std::to_string(staff.size()) + ", departments " + std::to_string(departments.size()));
     employees_.sync(std::move(staff));
     departments_.sync(std::move(departments));
     clients_.sync(std::move(clients));
