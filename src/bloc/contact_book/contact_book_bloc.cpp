@@ -274,24 +274,26 @@ void ContactBookBloc::_onContactBookAddDepartmentFilterEvent(const ContactBookAd
                                                              Emitter<State>& emitter)
 {
     log.d(this, "_onContactBookAddDepartmentFilterEvent");
-    const auto* l = loaded();
-    if (!l)
-        return;
-    ContactBookLoadedState next = *l;
-    next.onlyDepartments.insert(event.departmentId);
-    emitter(std::move(next));
-    load();
+    _setDepartmentFilter(event.departmentId, true, emitter);
 }
 
 void ContactBookBloc::_onContactBookRemoveDepartmentFilterEvent(const ContactBookRemoveDepartmentFilterEvent& event,
                                                                 Emitter<State>& emitter)
 {
     log.d(this, "_onContactBookRemoveDepartmentFilterEvent");
+    _setDepartmentFilter(event.departmentId, false, emitter);
+}
+
+void ContactBookBloc::_setDepartmentFilter(const std::string& departmentId, bool shown, Emitter<State>& emitter)
+{
     const auto* l = loaded();
     if (!l)
         return;
     ContactBookLoadedState next = *l;
-    next.onlyDepartments.erase(event.departmentId);
+    if (shown)
+        next.onlyDepartments.insert(departmentId);
+    else
+        next.onlyDepartments.erase(departmentId);
     emitter(std::move(next));
     load();
 }

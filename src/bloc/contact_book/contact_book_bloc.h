@@ -137,6 +137,8 @@ private:
                                                 Emitter<ContactBookState>& emitter);
     void _onContactBookRemoveDepartmentFilterEvent(const ContactBookRemoveDepartmentFilterEvent& event,
                                                    Emitter<ContactBookState>& emitter);
+    // Adds the department to the filter or takes it out, then reloads.
+    void _setDepartmentFilter(const std::string& departmentId, bool shown, Emitter<ContactBookState>& emitter);
     Task<void> _onContactBookClientsSearchEvent(const ContactBookClientsSearchEvent& event,
                                                 Emitter<ContactBookState>& emitter);
     Task<void> _onContactBookMiniCrmRemoveContactEvent(const ContactBookMiniCrmRemoveContactEvent& event,
