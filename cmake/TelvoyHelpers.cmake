@@ -48,11 +48,12 @@ function(telvoy_sanitized test)
   set_property(GLOBAL APPEND PROPERTY TELVOY_SANITIZE_TARGETS ${ARG_TARGETS})
 endfunction()
 
-# telvoy_test(name SOURCES ... DEPS ... [LABELS ...] [FULL_STACKS]): one
-# GoogleTest executable, registered with CTest, run offscreen; a unit test, so
-# also under the sanitizer preset (FULL_STACKS: see telvoy_sanitized).
+# telvoy_test(name SOURCES ... DEPS ... [LABELS ...] [FULL_STACKS]
+#             [NOT_SANITIZED reason]): one GoogleTest executable, registered
+# with CTest, run offscreen; a unit test, so also under the sanitizer preset
+# (FULL_STACKS: see telvoy_sanitized) unless NOT_SANITIZED says why not yet.
 function(telvoy_test name)
-  cmake_parse_arguments(ARG "FULL_STACKS" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "FULL_STACKS" "TIMEOUT;NOT_SANITIZED" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} telvoy_test_support GTest::gtest GTest::gmock)
   telvoy_warnings(${name})
@@ -68,7 +69,9 @@ function(telvoy_test name)
   if(ARG_FULL_STACKS)
     set(full_stacks FULL_STACKS)
   endif()
-  telvoy_sanitized(${name} TARGETS ${name} ${full_stacks})
+  if(NOT ARG_NOT_SANITIZED)
+    telvoy_sanitized(${name} TARGETS ${name} ${full_stacks})
+  endif()
 endfunction()
 
 # telvoy_bench(name SOURCES ... DEPS ...): one Google Benchmark executable.
