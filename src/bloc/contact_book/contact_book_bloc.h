@@ -170,6 +170,15 @@ private:
     EmployeeListModel employees_;
     DepartmentListModel departments_;
     ClientListModel clients_;
+    // What the lists were last made from, and their rows by record.
+    struct Synced {
+        ContactBook book;
+        EmployeeFilter filter;
+    };
+    std::optional<Synced> synced_;
+    RowMemo<Employee> employeeRows_;
+    RowMemo<Department> departmentRows_;
+    RowMemo<Client> clientRows_;
 };
 
 } // namespace tvy
