@@ -79,7 +79,12 @@ QString TransformerHelper::prettyDirectionTransformer(const QString& text)
     // A known country code at the front selects that country's format.
     i18n::phonenumbers::PhoneNumber parsed;
     if (util->Parse("+" + digits.toStdString(), "ZZ", &parsed) == PhoneNumberUtil::NO_PARSING_ERROR) {
-        std::unique_ptr<i18n::phonenumbers::AsYouTypeFormatter> formatter(util->GetAsYouTypeFormatter("ZZ"));
+        // One formatter per thread, cleared for each number: a new one
+        // compiles its patterns again, which made a list of thousands of
+        // numbers slow to show.
+        static thread_local std::unique_ptr<i18n::phonenumbers::AsYouTypeFormatter> formatter(
+            util->GetAsYouTypeFormatter("ZZ"));
+        formatter->Clear();
         std::string formatted;
         formatter->InputDigit('+', &formatted);
         for (QChar c : digits)

@@ -28,7 +28,8 @@ User requireUser(UserRepository& users)
 
 ContactBookBloc::ContactBookBloc(UserRepository& users, ContactBookRepository& contactBook, QObject* parent)
     : AbstractInternetBloc(ContactBookLoadingState{}, parent), users_(users), contactBook_(contactBook),
-      employees_(this), departments_(this), clients_(this)
+      employees_(this), departments_(this), clients_(this), employeeRows_(&EmployeeListModel::rowOf),
+      departmentRows_(&DepartmentListModel::rowOf), clientRows_(&ClientListModel::rowOf)
 {
     on<ContactBookLoadEvent>(&ContactBookBloc::_onContactBookLoadEvent, restartable());
     on<ContactBookLoadPhonebookClientsEvent>(&ContactBookBloc::_onContactBookLoadPhonebookClientsEvent, restartable());
@@ -108,8 +109,9 @@ void ContactBookBloc::loadNextPage()
     if (!l || !hasNextPage())
         return;
     const ContactBook& book = l->contactBook;
-    add(ContactBookLoadEvent{false, book.clientsData().nextPage, book.clientsData(), book.getDepartment(),
-                             book.getEmployees()});
+    // The book's own lists, unfiltered: the staff and departments at hand.
+    add(ContactBookLoadEvent{false, book.clientsData().nextPage, book.sharedClientsData(), book.sharedDepartments(),
+                             book.sharedEmployees()});
 }
 
 void ContactBookBloc::presentToViews(const ContactBookAlert& alert) { Q_EMIT presented(Prompt::Alert, q(alert.message)); }
@@ -119,21 +121,41 @@ void ContactBookBloc::syncModels()
     // Outside the loaded state the lists show nothing (the screen shows its
     // loading or error page); a load that comes back edits rows again.
     const auto* l = loaded();
-    std::vector<SyncedListModel::Row> staff, departments, clients;
-    if (l) {
-        const EmployeeFilter filter = l->employeeFilter();
-        for (const Employee& e : l->contactBook.employees())
+    const ContactBook book = l ? l->contactBook : ContactBook();
+    const EmployeeFilter filter = l ? l->employeeFilter() : EmployeeFilter{};
+    const int before[] = {clients_.rowCount(), employees_.rowCount(), departments_.rowCount()};
+    // A list is gone through only when its records or its filter changed:
+    // a page of clients leaves 10,000 employees alone.
+    if (!synced_ || !book.sharedEmployees().isSameAs(synced_->book.sharedEmployees()) || !(filter == synced_->filter)) {
+        std::vector<SyncedListModel::Row> rows;
+        for (const Employee& e : book.employees())
             if (ContactBook::matches(e, filter))
-                staff.push_back(EmployeeListModel::rowOf(e));
-        for (const Department& d : l->contactBook.departments())
-            if (ContactBook::matches(d, l->search))
-                departments.push_back(DepartmentListModel::rowOf(d));
-        for (const Client& c : l->contactBook.clientsData().clients)
-            clients.push_back(ClientListModel::rowOf(c));
+                rows.push_back(employeeRows_.rowOf(EmployeeListModel::keyOf(e), e));
+        employeeRows_.endPass();
+        employees_.sync(std::move(rows));
     }
-    employees_.sync(std::move(staff));
-    departments_.sync(std::move(departments));
-    clients_.sync(std::move(clients));
+    if (!synced_ || !book.sharedDepartments().isSameAs(synced_->book.sharedDepartments()) || filter.search != synced_->filter.search) {
+        std::vector<SyncedListModel::Row> rows;
+        for (const Department& d : book.departments())
+            if (ContactBook::matches(d, filter.search))
+                rows.push_back(departmentRows_.rowOf(DepartmentListModel::keyOf(d), d));
+        departmentRows_.endPass();
+        departments_.sync(std::move(rows));
+    }
+    if (!synced_ || !book.sharedClientsData().isSameAs(synced_->book.sharedClientsData())) {
+        std::vector<SyncedListModel::Row> rows;
+        for (const Client& c : book.clientsData().clients)
+            rows.push_back(clientRows_.rowOf(ClientListModel::keyOf(c), c));
+        clientRows_.endPass();
+        clients_.sync(std::move(rows));
+    }
+    synced_ = Synced{book, filter};
+    // What the tabs show, told when it changes (a debug line).
+    if (before[0] != clients_.rowCount() || before[1] != employees_.rowCount() ||
+        before[2] != departments_.rowCount())
+        log.d(this, "rows shown: clients " + std::to_string(clients_.rowCount()) + ", employees " +
+                        std::to_string(employees_.rowCount()) + ", departments " +
+                        std::to_string(departments_.rowCount()));
 }
 
 // ---- Helpers -----------------------------------------------------------------
@@ -268,24 +290,26 @@ void ContactBookBloc::_onContactBookAddDepartmentFilterEvent(const ContactBookAd
                                                              Emitter<State>& emitter)
 {
     log.d(this, "_onContactBookAddDepartmentFilterEvent");
-    const auto* l = loaded();
-    if (!l)
-        return;
-    ContactBookLoadedState next = *l;
-    next.onlyDepartments.insert(event.departmentId);
-    emitter(std::move(next));
-    load();
+    _setDepartmentFilter(event.departmentId, true, emitter);
 }
 
 void ContactBookBloc::_onContactBookRemoveDepartmentFilterEvent(const ContactBookRemoveDepartmentFilterEvent& event,
                                                                 Emitter<State>& emitter)
 {
     log.d(this, "_onContactBookRemoveDepartmentFilterEvent");
+    _setDepartmentFilter(event.departmentId, false, emitter);
+}
+
+void ContactBookBloc::_setDepartmentFilter(const std::string& departmentId, bool shown, Emitter<State>& emitter)
+{
     const auto* l = loaded();
     if (!l)
         return;
     ContactBookLoadedState next = *l;
-    next.onlyDepartments.erase(event.departmentId);
+    if (shown)
+        next.onlyDepartments.insert(departmentId);
+    else
+        next.onlyDepartments.erase(departmentId);
     emitter(std::move(next));
     load();
 }

@@ -137,6 +137,8 @@ private:
                                                 Emitter<ContactBookState>& emitter);
     void _onContactBookRemoveDepartmentFilterEvent(const ContactBookRemoveDepartmentFilterEvent& event,
                                                    Emitter<ContactBookState>& emitter);
+    // Adds the department to the filter or takes it out, then reloads.
+    void _setDepartmentFilter(const std::string& departmentId, bool shown, Emitter<ContactBookState>& emitter);
     Task<void> _onContactBookClientsSearchEvent(const ContactBookClientsSearchEvent& event,
                                                 Emitter<ContactBookState>& emitter);
     Task<void> _onContactBookMiniCrmRemoveContactEvent(const ContactBookMiniCrmRemoveContactEvent& event,
@@ -168,6 +170,15 @@ private:
     EmployeeListModel employees_;
     DepartmentListModel departments_;
     ClientListModel clients_;
+    // What the lists were last made from, and their rows by record.
+    struct Synced {
+        ContactBook book;
+        EmployeeFilter filter;
+    };
+    std::optional<Synced> synced_;
+    RowMemo<Employee> employeeRows_;
+    RowMemo<Department> departmentRows_;
+    RowMemo<Client> clientRows_;
 };
 
 } // namespace tvy

@@ -16,9 +16,9 @@ namespace tvy {
 struct ContactBookLoadEvent {
     bool showLoading = false;
     std::int64_t page = 1;
-    std::optional<ClientsData> currentClientsData;
-    std::optional<std::vector<Department>> departmentsFromStore;
-    std::optional<std::vector<Employee>> employeesFromStore;
+    std::optional<SharedList<ClientsData>> currentClientsData;
+    std::optional<SharedList<std::vector<Department>>> departmentsFromStore;
+    std::optional<SharedList<std::vector<Employee>>> employeesFromStore;
 };
 struct ContactBookLoadPhonebookClientsEvent {
     std::int64_t page = 0;

@@ -108,11 +108,13 @@ EmployeeListModel::EmployeeListModel(QObject* parent)
 {
 }
 
+QString EmployeeListModel::keyOf(const Employee& e) { return q(e.staffId); }
+
 SyncedListModel::Row EmployeeListModel::rowOf(const Employee& e)
 {
     const int presence = int(e.statusData ? e.statusData->type : StatusDataType::offline);
     const QString title = e.statusData ? q(e.statusData->title()) : QString();
-    return {q(e.staffId),
+    return {keyOf(e),
             {q(e.staffId), q(e.fio), StrHelper::getInitials(q(e.fio)), q(e.extensionNumber), q(e.email), presence, title,
              e.statusData.has_value(), q(e.photoUrl), e.isCurrentUser, q(e.ketuId)}};
 }
@@ -122,9 +124,11 @@ DepartmentListModel::DepartmentListModel(QObject* parent)
 {
 }
 
+QString DepartmentListModel::keyOf(const Department& d) { return q(d.id); }
+
 SyncedListModel::Row DepartmentListModel::rowOf(const Department& d)
 {
-    return {q(d.id), {q(d.id), q(d.name), StrHelper::getInitials(q(d.name)), q(d.extensionNumber)}};
+    return {keyOf(d), {q(d.id), q(d.name), StrHelper::getInitials(q(d.name)), q(d.extensionNumber)}};
 }
 
 ClientListModel::ClientListModel(QObject* parent)
@@ -134,13 +138,14 @@ ClientListModel::ClientListModel(QObject* parent)
 {
 }
 
+QString ClientListModel::keyOf(const Client& c) { return c.id ? QString::number(*c.id) : q(c.iri); }
+
 SyncedListModel::Row ClientListModel::rowOf(const Client& c)
 {
     const auto main = c.mainContact();
     const QString mainText = main ? TransformerHelper::prettyDirectionTransformer(q(main->value)) : QString();
     const QString firstPhone = c.hasPhone() ? q(c.contactDirections.phones.front().value) : QString();
-    const QString key = c.id ? QString::number(*c.id) : q(c.iri);
-    return {key,
+    return {keyOf(c),
             {c.id ? QVariant(qint64(*c.id)) : QVariant(), TransformerHelper::prettyDirectionTransformer(q(c.fullName)),
              StrHelper::getInitials(q(c.fullName)), mainText, c.hasPhone(), c.hasAnyContact(), firstPhone,
              q(c.googleClientId), c.isImportedFromPhone}};

@@ -12,6 +12,8 @@
 #include <QVariant>
 #include <QtQml/qqmlregistration.h>
 
+#include <cstdint>
+#include <unordered_map>
 #include <vector>
 
 namespace tvy {
@@ -53,6 +55,47 @@ private:
     std::vector<Row> rows_;
 };
 
+// The rows of records of one kind, each made again only when its record
+// changed since the pass before: a page appended to 10,000 clients formats
+// the numbers of its 50 new rows, not of all 10,050.
+template <class Record>
+class RowMemo {
+public:
+    using Row = SyncedListModel::Row;
+    using MakeRow = Row (*)(const Record&);
+
+    explicit RowMemo(MakeRow make) : make_(make) {}
+
+    // The row of the record under `key` (the row's key).
+    Row rowOf(const QString& key, const Record& record)
+    {
+        auto [at, fresh] = entries_.try_emplace(key);
+        Entry& entry = at->second;
+        if (fresh || !(entry.record == record)) {
+            entry.record = record;
+            entry.row = make_(record);
+        }
+        entry.pass = pass_;
+        return entry.row;
+    }
+    // Ends a pass: the records it did not ask for are forgotten.
+    void endPass()
+    {
+        std::erase_if(entries_, [this](const auto& kv) { return kv.second.pass != pass_; });
+        ++pass_;
+    }
+
+private:
+    struct Entry {
+        Record record;
+        Row row;
+        std::uint64_t pass = 0;
+    };
+    MakeRow make_;
+    std::unordered_map<QString, Entry> entries_;
+    std::uint64_t pass_ = 0;
+};
+
 // Roles: staffId, name, initials, extension, email, presence (a
 // ContactBookBloc::Presence), presenceTitle, hasPresence, photoUrl,
 // isCurrentUser, ketuId.
@@ -62,6 +105,7 @@ class EmployeeListModel : public SyncedListModel {
     QML_UNCREATABLE("owned by its controller")
 public:
     explicit EmployeeListModel(QObject* parent = nullptr);
+    static QString keyOf(const Employee& employee);
     static Row rowOf(const Employee& employee);
 };
 
@@ -72,6 +116,7 @@ class DepartmentListModel : public SyncedListModel {
     QML_UNCREATABLE("owned by its controller")
 public:
     explicit DepartmentListModel(QObject* parent = nullptr);
+    static QString keyOf(const Department& department);
     static Row rowOf(const Department& department);
 };
 
@@ -84,6 +129,7 @@ class ClientListModel : public SyncedListModel {
     QML_UNCREATABLE("owned by its controller")
 public:
     explicit ClientListModel(QObject* parent = nullptr);
+    static QString keyOf(const Client& client);
     static Row rowOf(const Client& client);
 };
 

@@ -194,12 +194,41 @@ bool ContactBook::matches(const Department& d, const std::string& search)
     return contains(lower(d.name), s) || contains(d.extensionNumber, s);
 }
 
+namespace {
+
+// The lists of an empty book, shared by every one.
+template <class T>
+SharedList<T> emptyOf()
+{
+    static const auto empty = std::make_shared<const T>();
+    return SharedList<T>(empty);
+}
+
+} // namespace
+
+ContactBook::ContactBook()
+    : employees_(emptyOf<std::vector<Employee>>()), departments_(emptyOf<std::vector<Department>>()),
+      clientsData_(emptyOf<ClientsData>())
+{
+}
+
+ContactBook::ContactBook(std::vector<Employee> employees, std::vector<Department> departments, ClientsData clientsData)
+    : employees_(std::move(employees)), departments_(std::move(departments)), clientsData_(std::move(clientsData))
+{
+}
+
+ContactBook::ContactBook(SharedList<std::vector<Employee>> employees, SharedList<std::vector<Department>> departments,
+                         SharedList<ClientsData> clientsData)
+    : employees_(std::move(employees)), departments_(std::move(departments)), clientsData_(std::move(clientsData))
+{
+}
+
 std::vector<Employee> ContactBook::getEmployees(const EmployeeFilter& filter) const
 {
     if (!filter.isActive())
-        return employees_;
+        return *employees_;
     std::vector<Employee> out;
-    std::copy_if(employees_.begin(), employees_.end(), std::back_inserter(out),
+    std::copy_if(employees_->begin(), employees_->end(), std::back_inserter(out),
                  [&](const Employee& e) { return matches(e, filter); });
     return out;
 }
@@ -207,9 +236,9 @@ std::vector<Employee> ContactBook::getEmployees(const EmployeeFilter& filter) co
 std::vector<Department> ContactBook::getDepartment(const std::string& search) const
 {
     if (search.empty())
-        return departments_;
+        return *departments_;
     std::vector<Department> out;
-    std::copy_if(departments_.begin(), departments_.end(), std::back_inserter(out),
+    std::copy_if(departments_->begin(), departments_->end(), std::back_inserter(out),
                  [&](const Department& d) { return matches(d, search); });
     return out;
 }
@@ -219,7 +248,7 @@ const Employee* ContactBook::getEmployeeBySipName(const std::string& sipName) co
     auto isSip = [&](const EmployeeContact& c) {
         return (c.type == EmployeeContactType::sip || c.type == EmployeeContactType::outerSip) && c.direction == sipName;
     };
-    for (const Employee& e : employees_) {
+    for (const Employee& e : *employees_) {
         if (std::any_of(e.directions.main.begin(), e.directions.main.end(), isSip) ||
             std::any_of(e.directions.additional.begin(), e.directions.additional.end(), isSip))
             return &e;
@@ -229,21 +258,25 @@ const Employee* ContactBook::getEmployeeBySipName(const std::string& sipName) co
 
 const Employee* ContactBook::getEmployeeByExtensionNumber(const std::string& extension) const
 {
-    const auto it = std::find_if(employees_.begin(), employees_.end(),
+    const auto it = std::find_if(employees_->begin(), employees_->end(),
                                  [&](const Employee& e) { return e.extensionNumber == extension; });
-    return it == employees_.end() ? nullptr : &*it;
+    return it == employees_->end() ? nullptr : &*it;
 }
 
 ContactBook ContactBook::copyWith(std::vector<Employee> employees) const
 {
-    return ContactBook(std::move(employees), departments_, clientsData_);
+    ContactBook book = *this;
+    book.employees_ = std::move(employees);
+    return book;
 }
 
 ContactBook ContactBook::removeClientContact(std::int64_t clientId) const
 {
-    ClientsData clients = clientsData_;
+    ClientsData clients = *clientsData_;
     std::erase_if(clients.clients, [&](const Client& c) { return c.id == clientId; });
-    return ContactBook(employees_, departments_, std::move(clients));
+    ContactBook book = *this;
+    book.clientsData_ = std::move(clients);
+    return book;
 }
 
 } // namespace tvy

@@ -11,6 +11,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
@@ -104,19 +105,43 @@ struct EmployeeFilter {
     bool onlyOnline = false;
     std::string search;
     bool isActive() const { return !onlyDepartments.empty() || onlyOnline || !search.empty(); }
+    bool operator==(const EmployeeFilter&) const = default;
 };
 
+// A list that is never changed once made, handed on without copying it: a
+// value moved in, or a book's own list. Compared by its rows.
+template <class T>
+class SharedList {
+public:
+    SharedList(T value) : list_(std::make_shared<const T>(std::move(value))) {} // NOLINT: a value converts
+    explicit SharedList(std::shared_ptr<const T> list) : list_(std::move(list)) {}
+
+    const T& operator*() const { return *list_; }
+    const T* operator->() const { return list_.get(); }
+    // The very same list (no rows compared).
+    bool isSameAs(const SharedList& other) const { return list_ == other.list_; }
+    bool operator==(const SharedList& other) const { return isSameAs(other) || *list_ == *other.list_; }
+
+private:
+    std::shared_ptr<const T> list_;
+};
+
+// A value: copies share the lists, so the controller's states, copied at
+// every event, and a page load handed the staff at hand copy no rows.
 class ContactBook {
 public:
-    ContactBook() = default;
-    ContactBook(std::vector<Employee> employees, std::vector<Department> departments, ClientsData clientsData)
-        : employees_(std::move(employees)), departments_(std::move(departments)), clientsData_(std::move(clientsData))
-    {
-    }
+    ContactBook();
+    ContactBook(std::vector<Employee> employees, std::vector<Department> departments, ClientsData clientsData);
+    ContactBook(SharedList<std::vector<Employee>> employees, SharedList<std::vector<Department>> departments,
+                SharedList<ClientsData> clientsData);
 
-    const std::vector<Employee>& employees() const { return employees_; }
-    const std::vector<Department>& departments() const { return departments_; }
-    const ClientsData& clientsData() const { return clientsData_; }
+    const std::vector<Employee>& employees() const { return *employees_; }
+    const std::vector<Department>& departments() const { return *departments_; }
+    const ClientsData& clientsData() const { return *clientsData_; }
+    // The lists themselves, to hand on.
+    const SharedList<std::vector<Employee>>& sharedEmployees() const { return employees_; }
+    const SharedList<std::vector<Department>>& sharedDepartments() const { return departments_; }
+    const SharedList<ClientsData>& sharedClientsData() const { return clientsData_; }
 
     // In staff order: the search (name, extension, e-mail, any letter case),
     // then online only (offline dropped, no presence kept), then departments
@@ -140,9 +165,9 @@ public:
     static bool matches(const Department& department, const std::string& search);
 
 private:
-    std::vector<Employee> employees_;
-    std::vector<Department> departments_;
-    ClientsData clientsData_;
+    SharedList<std::vector<Employee>> employees_;
+    SharedList<std::vector<Department>> departments_;
+    SharedList<ClientsData> clientsData_;
 };
 
 // What a load of the contact book gives: the book, and the user message of

@@ -36,6 +36,12 @@ Task<T> ready(T value)
     co_return value;
 }
 
+template <class T>
+Task<SharedList<T>> shared(Task<T> task)
+{
+    co_return SharedList<T>(co_await std::move(task));
+}
+
 } // namespace
 
 ContactBookRepository::ContactBookRepository(UserDataProvider& users, EmployeesAPIDataProvider& employees,
@@ -75,23 +81,30 @@ Task<ContactBookLoadResult> ContactBookRepository::getContactBookData(LoadArgs a
     // a whole fails, not its parts.
     if (!args.departmentsFromStore || !args.employeesFromStore)
         (void)storedUser();
-    Task<std::vector<Department>> departmentsTask =
-        args.departmentsFromStore ? ready(std::move(*args.departmentsFromStore)) : _getDepartmentsList();
-    Task<std::vector<Employee>> employeesTask =
-        args.employeesFromStore ? ready(std::move(*args.employeesFromStore)) : getEmployeesList();
+    using Departments = SharedList<std::vector<Department>>;
+    using Employees = SharedList<std::vector<Employee>>;
+    Task<Departments> departmentsTask =
+        args.departmentsFromStore ? ready(std::move(*args.departmentsFromStore)) : shared(_getDepartmentsList());
+    Task<Employees> employeesTask =
+        args.employeesFromStore ? ready(std::move(*args.employeesFromStore)) : shared(getEmployeesList());
     Task<ClientsData> clientsTask = _getClientsList(args.page, args.search);
     auto departments = partOf("_getDepartmentsList", std::move(departmentsTask));
     auto employees = partOf("_getEmployeesList", std::move(employeesTask));
     auto clients = partOf("_getClientsList", std::move(clientsTask));
-    Part<std::vector<Department>> d = co_await std::move(departments);
-    Part<std::vector<Employee>> e = co_await std::move(employees);
+    Part<Departments> d = co_await std::move(departments);
+    Part<Employees> e = co_await std::move(employees);
     Part<ClientsData> c = co_await std::move(clients);
 
     ClientsData clientsData = ClientsData::empty();
     if (c.value) {
         clientsData = std::move(*c.value);
         if (args.currentClientsData) {
-            std::vector<Client> all = std::move(args.currentClientsData->clients);
+            // The shown clients (a list others hold too: copied), then the
+            // page's, in room made once.
+            const std::vector<Client>& shown = (*args.currentClientsData)->clients;
+            std::vector<Client> all;
+            all.reserve(shown.size() + clientsData.clients.size());
+            all.insert(all.end(), shown.begin(), shown.end());
             all.insert(all.end(), std::make_move_iterator(clientsData.clients.begin()),
                        std::make_move_iterator(clientsData.clients.end()));
             clientsData = clientsData.copyWith(std::move(all));
@@ -101,8 +114,9 @@ Task<ContactBookLoadResult> ContactBookRepository::getContactBookData(LoadArgs a
     result.clientsError = std::move(c.error);
     result.departmentsError = std::move(d.error);
     result.employeesError = std::move(e.error);
-    result.contactBook = ContactBook(e.value ? std::move(*e.value) : std::vector<Employee>{},
-                                     d.value ? std::move(*d.value) : std::vector<Department>{}, std::move(clientsData));
+    result.contactBook = ContactBook(e.value ? std::move(*e.value) : Employees(std::vector<Employee>{}),
+                                     d.value ? std::move(*d.value) : Departments(std::vector<Department>{}),
+                                     std::move(clientsData));
     co_return result;
 }
 

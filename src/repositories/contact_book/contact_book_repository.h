@@ -38,10 +38,11 @@ public:
         std::string search;
         std::int64_t page = 1;
         // The clients shown so far: the page is appended to them.
-        std::optional<ClientsData> currentClientsData;
-        // What the caller already has: not asked for again.
-        std::optional<std::vector<Department>> departmentsFromStore;
-        std::optional<std::vector<Employee>> employeesFromStore;
+        std::optional<SharedList<ClientsData>> currentClientsData;
+        // What the caller already has: not asked for again (the book holds
+        // these very lists).
+        std::optional<SharedList<std::vector<Department>>> departmentsFromStore;
+        std::optional<SharedList<std::vector<Employee>>> employeesFromStore;
     };
     // The three parts at once; a failed part gives its error text and an
     // empty list. Fails as a whole only when staff or departments must be

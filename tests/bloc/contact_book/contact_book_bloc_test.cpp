@@ -179,6 +179,51 @@ TEST_F(ContactBookBlocTest, ASlowPageAnswerAfterASearchDoesNotOverwriteIt)
         EXPECT_TRUE(bloc().clients()->valueAt(i, "name").toString().startsWith("Client 7"));
 }
 
+// What each list model told its views, as "+first-last", "-first-last",
+// "~first-last" (data) and "reset".
+struct ModelEdits {
+    explicit ModelEdits(QAbstractItemModel& model)
+    {
+        auto range = [this](char kind) {
+            return [this, kind](const QModelIndex&, int first, int last) {
+                edits.push_back(kind + std::to_string(first) + "-" + std::to_string(last));
+            };
+        };
+        QObject::connect(&model, &QAbstractItemModel::rowsInserted, range('+'));
+        QObject::connect(&model, &QAbstractItemModel::rowsRemoved, range('-'));
+        QObject::connect(&model, &QAbstractItemModel::dataChanged,
+                         [this](const QModelIndex& a, const QModelIndex& b) {
+                             edits.push_back("~" + std::to_string(a.row()) + "-" + std::to_string(b.row()));
+                         });
+        QObject::connect(&model, &QAbstractItemModel::modelReset, [this] { edits.push_back("reset"); });
+    }
+    std::vector<std::string> edits;
+};
+
+TEST_F(ContactBookBlocTest, APageEditsOnlyTheClientsAndAFilterOnlyTheStaff)
+{
+    loadAndWait();
+    const int online = bloc().employees()->rowCount();
+    ModelEdits staff(*bloc().employees()), departments(*bloc().departments()), clients(*bloc().clients());
+
+    // The next page: its rows appended; the rows shown and the other lists untouched.
+    bloc().loadNextPage();
+    waitFor([&] { return bloc().clients()->rowCount() == 100; });
+    EXPECT_EQ(clients.edits, (std::vector<std::string>{"+50-99"}));
+    EXPECT_TRUE(staff.edits.empty());
+    EXPECT_TRUE(departments.edits.empty());
+    EXPECT_EQ(bloc().clients()->valueAt(99, "name").toString(), "Client 100");
+
+    // The online filter off: the offline colleague comes back in his place;
+    // the reload that follows a filter shows the first page again.
+    clients.edits.clear();
+    bloc().setOnlyOnline(false);
+    waitFor([&] { return bloc().employees()->rowCount() == online + 1 && bloc().clients()->rowCount() == 50; });
+    EXPECT_EQ(staff.edits, (std::vector<std::string>{"+2-2"})) << "Bob Stone, third in the staff";
+    EXPECT_EQ(clients.edits, (std::vector<std::string>{"-50-99"}));
+    EXPECT_TRUE(departments.edits.empty());
+}
+
 TEST_F(ContactBookBlocTest, FilterEventsOutsideTheLoadedStateDoNothing)
 {
     bloc().setOnlyOnline(false);

@@ -384,6 +384,86 @@ TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
     EXPECT_TRUE(telvoy().waitForLog({"didHaveMemoryPressure: currentRSS="}));
 }
 
+// The contact book from the main page: the demo clients come a page at a
+// time as the list scrolls, and one search narrows clients, staff and
+// departments alike.
+TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
+{
+    // A fresh start: the pad's field has the keyboard, the power dialer's
+    // play button and the Contacts button lie behind it.
+    ASSERT_TRUE(telvoy().stop());
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    focusWindow();
+    bool inField = false;
+    for (int i = 0; i < 6 && !inField; ++i) {
+        ASSERT_TRUE(desktop().type("1"));
+        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+        if (!inField)
+            ASSERT_TRUE(desktop().keys({"Tab"}));
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "space"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactBookMainTabChangedEvent tabIndex=0"}))
+        << "the Contacts button was not reached";
+
+    // The rows the tabs show, from the controller's last word on them.
+    struct Shown {
+        int clients = -1, employees = -1, departments = -1;
+    };
+    const auto shown = [&] {
+        Shown s;
+        const auto& log = telvoy().log();
+        for (auto line = log.rbegin(); line != log.rend(); ++line)
+            if (const auto at = line->find("rows shown: "); at != std::string::npos) {
+                std::sscanf(line->c_str() + at, "rows shown: clients %d, employees %d, departments %d", &s.clients,
+                            &s.employees, &s.departments);
+                break;
+            }
+        return s;
+    };
+    // The first page of the demo clients (50 of 60), staff and the three
+    // departments.
+    ASSERT_TRUE(spinUntil([&] { return shown().clients == 50; }, 20s)) << "no first page of clients";
+    const Shown first = shown();
+    EXPECT_GT(first.employees, 0);
+    EXPECT_EQ(first.departments, 3);
+    EXPECT_EQ(telvoy().countLog("_onContactBookLoadEvent page:2"), 0);
+
+    // The wheel over the list down to its end brings the second page.
+    const auto window = desktop().windowNamed("Telvoy");
+    ASSERT_TRUE(window);
+    QString geometry;
+    ASSERT_TRUE(desktop().xdotool({"getwindowgeometry", *window}, &geometry));
+    const QRegularExpressionMatch size = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(geometry);
+    ASSERT_TRUE(size.hasMatch()) << geometry.toStdString();
+    ASSERT_TRUE(desktop().xdotool({"mousemove", "--window", *window, QString::number(size.captured(1).toInt() / 2),
+                                   QString::number(size.captured(2).toInt() * 2 / 3)}));
+    bool paged = false;
+    for (int i = 0; i < 10 && !paged; ++i) {
+        ASSERT_TRUE(desktop().xdotool({"click", "--repeat", "20", "--delay", "20", "5"}));
+        paged = telvoy().waitForLog({"_onContactBookLoadEvent page:2"}, 1s).has_value();
+    }
+    ASSERT_TRUE(paged) << "scrolling to the end asked for no next page";
+    EXPECT_TRUE(spinUntil([&] { return shown().clients == 60; }, 20s)) << "the second page was not appended";
+
+    // "ann" in the search field (Tab on to it until the text lands there).
+    bool searched = false;
+    for (int i = 0; i < 8 && !searched; ++i) {
+        ASSERT_TRUE(desktop().type("ann"));
+        searched = telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: ann"}, 2s).has_value();
+        if (!searched)
+            ASSERT_TRUE(desktop().keys({"Tab"}));
+    }
+    ASSERT_TRUE(searched) << "the keyboard does not reach the search field";
+    ASSERT_TRUE(spinUntil([&] { return shown().clients > 0 && shown().clients < 60; }, 20s))
+        << "the search did not narrow the clients";
+    const Shown narrowed = shown();
+    EXPECT_GT(narrowed.employees, 0);
+    EXPECT_LT(narrowed.employees, first.employees);
+    EXPECT_LT(narrowed.departments, first.departments);
+}
+
 // The dial pad and the power dialer of the main page against the local
 // stack's campaign rows: a number typed on the pad rings the page; the
 // panel's play button dials the first row, whose call, answered and hung up,

@@ -1,6 +1,7 @@
 #include "fake_directory.h"
 
 #include <array>
+#include <unordered_map>
 
 namespace tvy::test {
 
@@ -26,10 +27,23 @@ json FakeDirectory::answer(const std::string& method, const json& params)
         throw FakePlatform::RpcError{-32602, "Project not found"};
     if (method == "getDepartments")
         return p->departments;
-    // The staff come as an object keyed by staff id, in the project's order.
+    // The staff come as an object keyed by staff id, in the project's order
+    // (a repeated id keeps its first place and its last record). Built by
+    // appending: keyed inserts into an ordered object search it, which a
+    // generated staff of thousands makes quadratic.
     json staff = json::object();
-    for (const json& e : p->employees)
-        staff[e.value("staffId", std::string("?"))] = e;
+    auto& members = static_cast<json::object_t::Container&>(staff.get_ref<json::object_t&>());
+    members.reserve(p->employees.size());
+    std::unordered_map<std::string, std::size_t> at;
+    for (const json& e : p->employees) {
+        std::string id = e.value("staffId", std::string("?"));
+        if (const auto seen = at.find(id); seen != at.end()) {
+            members[seen->second].second = e;
+            continue;
+        }
+        at.emplace(id, members.size());
+        members.emplace_back(std::move(id), e);
+    }
     return staff;
 }
 

@@ -69,6 +69,9 @@ Item {
             ListView {
                 id: list
                 objectName: "clientsList"
+                // Rows scrolled out are used again for the rows scrolled in (their
+                // state is all bindings): a long list makes no delegates while it scrolls.
+                reuseItems: true
                 anchors.fill: parent
                 visible: !tab.bloc.clientsError && tab.bloc.clients.count > 0
                 clip: true

@@ -36,6 +36,9 @@ Item {
         }
         ListView {
             objectName: "departmentsList"
+            // Rows scrolled out are used again for the rows scrolled in (their
+            // state is all bindings): a long list makes no delegates while it scrolls.
+            reuseItems: true
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true

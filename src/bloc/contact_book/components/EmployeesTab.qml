@@ -84,6 +84,9 @@ Item {
         ListView {
             id: list
             objectName: "employeesList"
+            // Rows scrolled out are used again for the rows scrolled in (their
+            // state is all bindings): a long list makes no delegates while it scrolls.
+            reuseItems: true
             Layout.fillWidth: true
             Layout.fillHeight: true
             clip: true
