@@ -13,7 +13,8 @@ namespace tvy::ui {
 namespace {
 
 // Answers every request with `body` of `length` bytes (announced or not) and
-// a cookie; keeps each request's head.
+// a cookie; keeps each request's head. The client may send a request again
+// on a fresh connection after it aborted one, so a test counts at least.
 struct Server {
     explicit Server(qint64 length, bool announce) : length(length), announce(announce)
     {
@@ -68,8 +69,9 @@ TEST(BoundedNetworkAccessTest, RepliesOverTheCapEndAndNoCookieTravels)
             EXPECT_EQ(body.size(), row.length) << row.name;
         // The cookie set by the first answer is not sent with the second request.
         fetch(nam, server.url());
-        ASSERT_EQ(server.heads.size(), 2) << row.name;
-        EXPECT_FALSE(server.heads[1].contains("Cookie", Qt::CaseInsensitive)) << row.name;
+        ASSERT_GE(server.heads.size(), 2) << row.name;
+        for (qsizetype i = 1; i < server.heads.size(); ++i)
+            EXPECT_FALSE(server.heads[i].contains("Cookie", Qt::CaseInsensitive)) << row.name;
     }
 }
 
