@@ -12,6 +12,7 @@
 #include "bloc/dialer/dialer_bloc.h"
 #include "bloc/power_dialer/power_dialer_bloc.h"
 #include "bloc/settings/settings_screens.h"
+#include "bloc/voip/mobile_call_screen.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/core/core_ports_adapters.h"
 #include "main/contact_book_scope.h"

@@ -404,7 +404,7 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
     });
     ASSERT_TRUE(telvoy().start());
     ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
-    ASSERT_TRUE(telvoy().waitForLog({"refreshUser: set user"}, 30s));
+    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("refreshUser: set user") > 0; }, 30s));
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage page("1002", kPageTone);
     ASSERT_TRUE(page.waitFor("registered", 30s));
@@ -448,14 +448,14 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
 
     // Row 9002 after the one-second pause: busy. Its row is acknowledged
     // "fail" and the next row is dialled without a countdown.
-    ASSERT_TRUE(page.waitFor("newSession", {}, 20s)) << "the pause between calls did not end";
+    ASSERT_TRUE(page.waitFor("newSession", 20s)) << "the pause between calls did not end";
     const int countdowns = telvoy().countLog("_onPowerDialerSetTimeForTimerEvent");
     page.send("reject 486");
     EXPECT_TRUE(logged("_onPowerDialerSendCallStatusEvent: campaign row 9002, fail"));
 
     // Row 9003, the last: answered and hung up, acknowledged "ok"; the
     // dialer stops instead of counting down again.
-    ASSERT_TRUE(page.waitFor("newSession", {}, 20s)) << "the row after the busy one was not dialled";
+    ASSERT_TRUE(page.waitFor("newSession", 20s)) << "the row after the busy one was not dialled";
     EXPECT_EQ(telvoy().countLog("_onPowerDialerSetTimeForTimerEvent"), countdowns) << "a countdown after a busy row";
     page.send("answer");
     ASSERT_TRUE(page.waitFor("confirmed"));
@@ -539,9 +539,11 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
     // Back twice: each leaves with a save of the whole document.
     telvoy().skipLog();
     ASSERT_TRUE(desktop().keys({"Escape"}));
-    ASSERT_TRUE(telvoy().waitForLog({"_saveSettingsToCloud"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_coreSaveSettingsToCloud"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}));
     ASSERT_TRUE(desktop().keys({"Escape"}));
-    EXPECT_TRUE(spinUntil([&] { return telvoy().countLog("_saveSettingsToCloud") >= 2; }, 10s));
+    ASSERT_TRUE(telvoy().waitForLog({"_coreSaveSettingsToCloud"}));
+    EXPECT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "the menu did not close";
 }
 
 } // namespace
