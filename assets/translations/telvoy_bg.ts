@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerSettingsView</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Автоматичен отговор</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включване</translation>
+    </message>
+    <message>
+        <source>Auto answer delay in seconds</source>
+        <translation>Забавяне на автоматичния отговор в секунди</translation>
+    </message>
+    <message>
+        <source>timeout_between_calls_in_seconds</source>
+        <translation>Пауза между обажданията в секунди</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -517,6 +536,25 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PowerDialerSettingsView</name>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Настройки на автоматичното набиране</translation>
+    </message>
+    <message>
+        <source>Timeout between calls in seconds</source>
+        <translation>Пауза между обажданията в секунди</translation>
+    </message>
+    <message>
+        <source>Dialing duration in seconds</source>
+        <translation>Продължителност на набирането в секунди</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active Power Dialer</source>
+        <translation>Отхвърляне на входящите обаждания, докато автоматичното набиране работи</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerView</name>
     <message>
         <source>Power Dialer - waiting...</source>
@@ -549,6 +587,36 @@ empty</source>
     <message>
         <source>Pause power dialer</source>
         <translation>Пауза на автоматичното набиране</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>VoIP settings</source>
+        <translation>Настройки на VoIP</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Автоматичен отговор</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Управлява се от администратора</translation>
+    </message>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Настройки на автоматичното набиране</translation>
     </message>
 </context>
 <context>
@@ -587,6 +655,10 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакти</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
     </message>
 </context>
 <context>
@@ -643,6 +715,121 @@ empty</source>
     <message>
         <source>Incoming call from</source>
         <translation>Входящо обаждане от</translation>
+    </message>
+</context>
+<context>
+    <name>VoIPSettingsView</name>
+    <message>
+        <source>VoIP settings</source>
+        <translation>Настройки на VoIP</translation>
+    </message>
+    <message>
+        <source>STUN server is too short</source>
+        <translation>Адресът на STUN сървъра е твърде кратък</translation>
+    </message>
+    <message>
+        <source>STUN server is too long</source>
+        <translation>Адресът на STUN сървъра е твърде дълъг</translation>
+    </message>
+    <message>
+        <source>STUN server is wrong format</source>
+        <translation>Адресът на STUN сървъра е в грешен формат</translation>
+    </message>
+    <message>
+        <source>Call control</source>
+        <translation>Управление на обажданията</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active conversation</source>
+        <translation>Отхвърляне на входящите обаждания по време на разговор</translation>
+    </message>
+    <message>
+        <source>Accept callbacks in DND status</source>
+        <translation>Приемане на обратни обаждания в статус „Не безпокойте“</translation>
+    </message>
+    <message>
+        <source>Allows receiving calls via API Callback in &quot;Do Not Disturb&quot; status. Regular incoming calls will be rejected.</source>
+        <translation>Позволява приемане на обаждания чрез API Callback в статус „Не безпокойте“. Обикновените входящи обаждания ще бъдат отхвърляни.</translation>
+    </message>
+    <message>
+        <source>Connection settings</source>
+        <translation>Настройки на връзката</translation>
+    </message>
+    <message>
+        <source>STUN server</source>
+        <translation>STUN сървър</translation>
+    </message>
+    <message>
+        <source>Provide custom STUN server like %1</source>
+        <translation>Въведете собствен STUN сървър, например %1</translation>
+    </message>
+    <message>
+        <source>The default STUN-server addresses are %1 and %2. To use your custom STUN-server with max priority, enter its address in the field.</source>
+        <translation>Адресите на STUN сървърите по подразбиране са %1 и %2. За да използвате собствен STUN сървър с най-висок приоритет, въведете адреса му в полето.</translation>
+    </message>
+    <message>
+        <source>Apply changes now</source>
+        <translation>Приложи сега</translation>
+    </message>
+    <message>
+        <source>TURN settings</source>
+        <translation>Настройки на TURN</translation>
+    </message>
+    <message>
+        <source>Use TURN</source>
+        <translation>Използване на TURN</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Автоматично откриване</translation>
+    </message>
+    <message>
+        <source>The app tests available servers and picks the best connection for you. Works well for most users</source>
+        <translation>Приложението проверява наличните сървъри и избира най-добрата връзка за вас. Подходящо за повечето потребители</translation>
+    </message>
+    <message>
+        <source>Select country manually</source>
+        <translation>Ръчен избор на държава</translation>
+    </message>
+    <message>
+        <source>Server selection</source>
+        <translation>Избор на сървър</translation>
+    </message>
+    <message>
+        <source>TURN mode</source>
+        <translation>Режим на TURN</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Всички</translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation>Препредаване</translation>
+    </message>
+    <message>
+        <source>TURN server helps establish connections when direct peer-to-peer connection is not possible. &quot;All&quot; mode uses TURN as fallback, &quot;Relay&quot; mode forces all traffic through TURN server.</source>
+        <translation>TURN сървърът помага да се установи връзка, когато пряка връзка между участниците не е възможна. Режимът „Всички“ използва TURN като резервен вариант, а режимът „Препредаване“ пренасочва целия трафик през TURN сървъра.</translation>
+    </message>
+    <message>
+        <source>Audio processing</source>
+        <translation>Обработка на звука</translation>
+    </message>
+    <message>
+        <source>Auto Gain Control</source>
+        <translation>Автоматично регулиране на усилването</translation>
+    </message>
+    <message>
+        <source>Noise suppression</source>
+        <translation>Потискане на шума</translation>
+    </message>
+    <message>
+        <source>Echo cancellation</source>
+        <translation>Потискане на ехото</translation>
+    </message>
+    <message>
+        <source>Changes apply to the next call. Disable Auto Gain Control if microphone volume is too loud or clipping.</source>
+        <translation>Промените се прилагат от следващото обаждане. Изключете автоматичното регулиране на усилването, ако микрофонът звучи твърде силно или с изкривявания.</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerSettingsView</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Auto answer</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Enable</translation>
+    </message>
+    <message>
+        <source>Auto answer delay in seconds</source>
+        <translation>Auto answer delay in seconds</translation>
+    </message>
+    <message>
+        <source>timeout_between_calls_in_seconds</source>
+        <translation>Timeout between calls in seconds</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -517,6 +536,25 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>PowerDialerSettingsView</name>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Power Dialer settings</translation>
+    </message>
+    <message>
+        <source>Timeout between calls in seconds</source>
+        <translation>Timeout between calls in seconds</translation>
+    </message>
+    <message>
+        <source>Dialing duration in seconds</source>
+        <translation>Dialing duration in seconds</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active Power Dialer</source>
+        <translation>Reject incoming calls while active Power Dialer</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerView</name>
     <message>
         <source>Power Dialer - waiting...</source>
@@ -549,6 +587,36 @@ empty</translation>
     <message>
         <source>Pause power dialer</source>
         <translation>Pause power dialer</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>VoIP settings</source>
+        <translation>VoIP settings</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Auto answer</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Managed by administrator</translation>
+    </message>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Power Dialer settings</translation>
     </message>
 </context>
 <context>
@@ -587,6 +655,10 @@ empty</translation>
     <message>
         <source>Contacts</source>
         <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
     </message>
 </context>
 <context>
@@ -643,6 +715,121 @@ empty</translation>
     <message>
         <source>Incoming call from</source>
         <translation>Incoming call from</translation>
+    </message>
+</context>
+<context>
+    <name>VoIPSettingsView</name>
+    <message>
+        <source>VoIP settings</source>
+        <translation>VoIP settings</translation>
+    </message>
+    <message>
+        <source>STUN server is too short</source>
+        <translation>STUN server is too short</translation>
+    </message>
+    <message>
+        <source>STUN server is too long</source>
+        <translation>STUN server is too long</translation>
+    </message>
+    <message>
+        <source>STUN server is wrong format</source>
+        <translation>STUN server is wrong format</translation>
+    </message>
+    <message>
+        <source>Call control</source>
+        <translation>Call control</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active conversation</source>
+        <translation>Reject incoming calls while active conversation</translation>
+    </message>
+    <message>
+        <source>Accept callbacks in DND status</source>
+        <translation>Accept callbacks in DND status</translation>
+    </message>
+    <message>
+        <source>Allows receiving calls via API Callback in &quot;Do Not Disturb&quot; status. Regular incoming calls will be rejected.</source>
+        <translation>Allows receiving calls via API Callback in &quot;Do Not Disturb&quot; status. Regular incoming calls will be rejected.</translation>
+    </message>
+    <message>
+        <source>Connection settings</source>
+        <translation>Connection settings</translation>
+    </message>
+    <message>
+        <source>STUN server</source>
+        <translation>STUN server</translation>
+    </message>
+    <message>
+        <source>Provide custom STUN server like %1</source>
+        <translation>Provide custom STUN server like %1</translation>
+    </message>
+    <message>
+        <source>The default STUN-server addresses are %1 and %2. To use your custom STUN-server with max priority, enter its address in the field.</source>
+        <translation>The default STUN-server addresses are %1 and %2. To use your custom STUN-server with max priority, enter its address in the field.</translation>
+    </message>
+    <message>
+        <source>Apply changes now</source>
+        <translation>Apply changes now</translation>
+    </message>
+    <message>
+        <source>TURN settings</source>
+        <translation>TURN settings</translation>
+    </message>
+    <message>
+        <source>Use TURN</source>
+        <translation>Use TURN</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Detect automatically</translation>
+    </message>
+    <message>
+        <source>The app tests available servers and picks the best connection for you. Works well for most users</source>
+        <translation>The app tests available servers and picks the best connection for you. Works well for most users</translation>
+    </message>
+    <message>
+        <source>Select country manually</source>
+        <translation>Select country manually</translation>
+    </message>
+    <message>
+        <source>Server selection</source>
+        <translation>Server selection</translation>
+    </message>
+    <message>
+        <source>TURN mode</source>
+        <translation>TURN mode</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation>Relay</translation>
+    </message>
+    <message>
+        <source>TURN server helps establish connections when direct peer-to-peer connection is not possible. &quot;All&quot; mode uses TURN as fallback, &quot;Relay&quot; mode forces all traffic through TURN server.</source>
+        <translation>TURN server helps establish connections when direct peer-to-peer connection is not possible. &quot;All&quot; mode uses TURN as fallback, &quot;Relay&quot; mode forces all traffic through TURN server.</translation>
+    </message>
+    <message>
+        <source>Audio processing</source>
+        <translation>Audio processing</translation>
+    </message>
+    <message>
+        <source>Auto Gain Control</source>
+        <translation>Auto Gain Control</translation>
+    </message>
+    <message>
+        <source>Noise suppression</source>
+        <translation>Noise suppression</translation>
+    </message>
+    <message>
+        <source>Echo cancellation</source>
+        <translation>Echo cancellation</translation>
+    </message>
+    <message>
+        <source>Changes apply to the next call. Disable Auto Gain Control if microphone volume is too loud or clipping.</source>
+        <translation>Changes apply to the next call. Disable Auto Gain Control if microphone volume is too loud or clipping.</translation>
     </message>
 </context>
 <context>

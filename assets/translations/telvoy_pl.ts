@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerSettingsView</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Autoodbieranie</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Włącz</translation>
+    </message>
+    <message>
+        <source>Auto answer delay in seconds</source>
+        <translation>Opóźnienie autoodbierania w sekundach</translation>
+    </message>
+    <message>
+        <source>timeout_between_calls_in_seconds</source>
+        <translation>Przerwa między połączeniami w sekundach</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -517,6 +536,25 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>PowerDialerSettingsView</name>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Ustawienia automatycznego wybierania</translation>
+    </message>
+    <message>
+        <source>Timeout between calls in seconds</source>
+        <translation>Przerwa między połączeniami w sekundach</translation>
+    </message>
+    <message>
+        <source>Dialing duration in seconds</source>
+        <translation>Czas wybierania w sekundach</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active Power Dialer</source>
+        <translation>Odrzucaj połączenia przychodzące podczas automatycznego wybierania</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerView</name>
     <message>
         <source>Power Dialer - waiting...</source>
@@ -549,6 +587,36 @@ jest pusty</translation>
     <message>
         <source>Pause power dialer</source>
         <translation>Wstrzymaj automatyczne wybieranie</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>VoIP settings</source>
+        <translation>Ustawienia VoIP</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Autoodbieranie</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Zarządzane przez administratora</translation>
+    </message>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Ustawienia automatycznego wybierania</translation>
     </message>
 </context>
 <context>
@@ -587,6 +655,10 @@ jest pusty</translation>
     <message>
         <source>Contacts</source>
         <translation>Kontakty</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
     </message>
 </context>
 <context>
@@ -643,6 +715,121 @@ jest pusty</translation>
     <message>
         <source>Incoming call from</source>
         <translation>Połączenie przychodzące od</translation>
+    </message>
+</context>
+<context>
+    <name>VoIPSettingsView</name>
+    <message>
+        <source>VoIP settings</source>
+        <translation>Ustawienia VoIP</translation>
+    </message>
+    <message>
+        <source>STUN server is too short</source>
+        <translation>Adres serwera STUN jest za krótki</translation>
+    </message>
+    <message>
+        <source>STUN server is too long</source>
+        <translation>Adres serwera STUN jest za długi</translation>
+    </message>
+    <message>
+        <source>STUN server is wrong format</source>
+        <translation>Nieprawidłowy format adresu serwera STUN</translation>
+    </message>
+    <message>
+        <source>Call control</source>
+        <translation>Obsługa połączeń</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active conversation</source>
+        <translation>Odrzucaj połączenia przychodzące podczas rozmowy</translation>
+    </message>
+    <message>
+        <source>Accept callbacks in DND status</source>
+        <translation>Odbieraj oddzwonienia w statusie „Nie przeszkadzać”</translation>
+    </message>
+    <message>
+        <source>Allows receiving calls via API Callback in &quot;Do Not Disturb&quot; status. Regular incoming calls will be rejected.</source>
+        <translation>Pozwala odbierać połączenia przez API Callback w statusie „Nie przeszkadzać”. Zwykłe połączenia przychodzące będą odrzucane.</translation>
+    </message>
+    <message>
+        <source>Connection settings</source>
+        <translation>Ustawienia połączenia</translation>
+    </message>
+    <message>
+        <source>STUN server</source>
+        <translation>Serwer STUN</translation>
+    </message>
+    <message>
+        <source>Provide custom STUN server like %1</source>
+        <translation>Podaj własny serwer STUN, np. %1</translation>
+    </message>
+    <message>
+        <source>The default STUN-server addresses are %1 and %2. To use your custom STUN-server with max priority, enter its address in the field.</source>
+        <translation>Domyślne adresy serwerów STUN to %1 i %2. Aby używać własnego serwera STUN z najwyższym priorytetem, wpisz jego adres w polu.</translation>
+    </message>
+    <message>
+        <source>Apply changes now</source>
+        <translation>Zastosuj teraz</translation>
+    </message>
+    <message>
+        <source>TURN settings</source>
+        <translation>Ustawienia TURN</translation>
+    </message>
+    <message>
+        <source>Use TURN</source>
+        <translation>Używaj TURN</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Wykrywaj automatycznie</translation>
+    </message>
+    <message>
+        <source>The app tests available servers and picks the best connection for you. Works well for most users</source>
+        <translation>Aplikacja sprawdza dostępne serwery i wybiera dla Ciebie najlepsze połączenie. Sprawdza się u większości użytkowników</translation>
+    </message>
+    <message>
+        <source>Select country manually</source>
+        <translation>Wybierz kraj ręcznie</translation>
+    </message>
+    <message>
+        <source>Server selection</source>
+        <translation>Wybór serwera</translation>
+    </message>
+    <message>
+        <source>TURN mode</source>
+        <translation>Tryb TURN</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation>Przekaźnik</translation>
+    </message>
+    <message>
+        <source>TURN server helps establish connections when direct peer-to-peer connection is not possible. &quot;All&quot; mode uses TURN as fallback, &quot;Relay&quot; mode forces all traffic through TURN server.</source>
+        <translation>Serwer TURN pomaga nawiązać połączenie, gdy bezpośrednie połączenie między uczestnikami nie jest możliwe. Tryb „Wszystkie” używa TURN jako rezerwy, tryb „Przekaźnik” kieruje cały ruch przez serwer TURN.</translation>
+    </message>
+    <message>
+        <source>Audio processing</source>
+        <translation>Przetwarzanie dźwięku</translation>
+    </message>
+    <message>
+        <source>Auto Gain Control</source>
+        <translation>Automatyczna regulacja wzmocnienia</translation>
+    </message>
+    <message>
+        <source>Noise suppression</source>
+        <translation>Redukcja szumów</translation>
+    </message>
+    <message>
+        <source>Echo cancellation</source>
+        <translation>Usuwanie echa</translation>
+    </message>
+    <message>
+        <source>Changes apply to the next call. Disable Auto Gain Control if microphone volume is too loud or clipping.</source>
+        <translation>Zmiany obowiązują od następnego połączenia. Wyłącz automatyczną regulację wzmocnienia, jeśli mikrofon jest zbyt głośny lub przesterowany.</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerSettingsView</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Автоответ</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Включить</translation>
+    </message>
+    <message>
+        <source>Auto answer delay in seconds</source>
+        <translation>Задержка автоответа в секундах</translation>
+    </message>
+    <message>
+        <source>timeout_between_calls_in_seconds</source>
+        <translation>Пауза между звонками в секундах</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -517,6 +536,25 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PowerDialerSettingsView</name>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Настройки автообзвона</translation>
+    </message>
+    <message>
+        <source>Timeout between calls in seconds</source>
+        <translation>Пауза между звонками в секундах</translation>
+    </message>
+    <message>
+        <source>Dialing duration in seconds</source>
+        <translation>Длительность дозвона в секундах</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active Power Dialer</source>
+        <translation>Отклонять входящие звонки во время автообзвона</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerView</name>
     <message>
         <source>Power Dialer - waiting...</source>
@@ -549,6 +587,36 @@ empty</source>
     <message>
         <source>Pause power dialer</source>
         <translation>Приостановить автообзвон</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>VoIP settings</source>
+        <translation>Настройки VoIP</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Автоответ</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Управляется администратором</translation>
+    </message>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Настройки автообзвона</translation>
     </message>
 </context>
 <context>
@@ -587,6 +655,10 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакты</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
     </message>
 </context>
 <context>
@@ -643,6 +715,121 @@ empty</source>
     <message>
         <source>Incoming call from</source>
         <translation>Входящий вызов от</translation>
+    </message>
+</context>
+<context>
+    <name>VoIPSettingsView</name>
+    <message>
+        <source>VoIP settings</source>
+        <translation>Настройки VoIP</translation>
+    </message>
+    <message>
+        <source>STUN server is too short</source>
+        <translation>Адрес STUN-сервера слишком короткий</translation>
+    </message>
+    <message>
+        <source>STUN server is too long</source>
+        <translation>Адрес STUN-сервера слишком длинный</translation>
+    </message>
+    <message>
+        <source>STUN server is wrong format</source>
+        <translation>Неверный формат адреса STUN-сервера</translation>
+    </message>
+    <message>
+        <source>Call control</source>
+        <translation>Управление звонками</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active conversation</source>
+        <translation>Отклонять входящие звонки во время разговора</translation>
+    </message>
+    <message>
+        <source>Accept callbacks in DND status</source>
+        <translation>Принимать обратные звонки в статусе «Не беспокоить»</translation>
+    </message>
+    <message>
+        <source>Allows receiving calls via API Callback in &quot;Do Not Disturb&quot; status. Regular incoming calls will be rejected.</source>
+        <translation>Позволяет принимать звонки через API Callback в статусе «Не беспокоить». Обычные входящие звонки будут отклонены.</translation>
+    </message>
+    <message>
+        <source>Connection settings</source>
+        <translation>Настройки подключения</translation>
+    </message>
+    <message>
+        <source>STUN server</source>
+        <translation>STUN-сервер</translation>
+    </message>
+    <message>
+        <source>Provide custom STUN server like %1</source>
+        <translation>Укажите свой STUN-сервер, например %1</translation>
+    </message>
+    <message>
+        <source>The default STUN-server addresses are %1 and %2. To use your custom STUN-server with max priority, enter its address in the field.</source>
+        <translation>Адреса STUN-серверов по умолчанию: %1 и %2. Чтобы ваш STUN-сервер использовался в первую очередь, введите его адрес в поле.</translation>
+    </message>
+    <message>
+        <source>Apply changes now</source>
+        <translation>Применить сейчас</translation>
+    </message>
+    <message>
+        <source>TURN settings</source>
+        <translation>Настройки TURN</translation>
+    </message>
+    <message>
+        <source>Use TURN</source>
+        <translation>Использовать TURN</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Определять автоматически</translation>
+    </message>
+    <message>
+        <source>The app tests available servers and picks the best connection for you. Works well for most users</source>
+        <translation>Приложение проверяет доступные серверы и выбирает для вас лучшее соединение. Подходит большинству пользователей</translation>
+    </message>
+    <message>
+        <source>Select country manually</source>
+        <translation>Выбрать страну вручную</translation>
+    </message>
+    <message>
+        <source>Server selection</source>
+        <translation>Выбор сервера</translation>
+    </message>
+    <message>
+        <source>TURN mode</source>
+        <translation>Режим TURN</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation>Ретранслятор</translation>
+    </message>
+    <message>
+        <source>TURN server helps establish connections when direct peer-to-peer connection is not possible. &quot;All&quot; mode uses TURN as fallback, &quot;Relay&quot; mode forces all traffic through TURN server.</source>
+        <translation>TURN-сервер помогает установить соединение, когда прямое соединение между участниками невозможно. В режиме «Все» TURN используется как запасной вариант, в режиме «Ретранслятор» весь трафик идёт через TURN-сервер.</translation>
+    </message>
+    <message>
+        <source>Audio processing</source>
+        <translation>Обработка звука</translation>
+    </message>
+    <message>
+        <source>Auto Gain Control</source>
+        <translation>Автоматическая регулировка усиления</translation>
+    </message>
+    <message>
+        <source>Noise suppression</source>
+        <translation>Шумоподавление</translation>
+    </message>
+    <message>
+        <source>Echo cancellation</source>
+        <translation>Эхоподавление</translation>
+    </message>
+    <message>
+        <source>Changes apply to the next call. Disable Auto Gain Control if microphone volume is too loud or clipping.</source>
+        <translation>Изменения вступят в силу со следующего звонка. Отключите автоматическую регулировку усиления, если микрофон звучит слишком громко или с искажениями.</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerSettingsView</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Автовідповідь</translation>
+    </message>
+    <message>
+        <source>Enable</source>
+        <translation>Увімкнути</translation>
+    </message>
+    <message>
+        <source>Auto answer delay in seconds</source>
+        <translation>Затримка автовідповіді в секундах</translation>
+    </message>
+    <message>
+        <source>timeout_between_calls_in_seconds</source>
+        <translation>Пауза між дзвінками в секундах</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -517,6 +536,25 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PowerDialerSettingsView</name>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Налаштування автообдзвону</translation>
+    </message>
+    <message>
+        <source>Timeout between calls in seconds</source>
+        <translation>Пауза між дзвінками в секундах</translation>
+    </message>
+    <message>
+        <source>Dialing duration in seconds</source>
+        <translation>Тривалість дозвону в секундах</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active Power Dialer</source>
+        <translation>Відхиляти вхідні дзвінки під час автообдзвону</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerView</name>
     <message>
         <source>Power Dialer - waiting...</source>
@@ -549,6 +587,36 @@ empty</source>
     <message>
         <source>Pause power dialer</source>
         <translation>Призупинити автообдзвін</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsPage</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
+    <name>SettingsView</name>
+    <message>
+        <source>Settings</source>
+        <translation>Налаштування</translation>
+    </message>
+    <message>
+        <source>VoIP settings</source>
+        <translation>Налаштування VoIP</translation>
+    </message>
+    <message>
+        <source>Auto answer</source>
+        <translation>Автовідповідь</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Керується адміністратором</translation>
+    </message>
+    <message>
+        <source>Power Dialer settings</source>
+        <translation>Налаштування автообдзвону</translation>
     </message>
 </context>
 <context>
@@ -587,6 +655,10 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакти</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Налаштування</translation>
     </message>
 </context>
 <context>
@@ -643,6 +715,121 @@ empty</source>
     <message>
         <source>Incoming call from</source>
         <translation>Вхідний дзвінок від</translation>
+    </message>
+</context>
+<context>
+    <name>VoIPSettingsView</name>
+    <message>
+        <source>VoIP settings</source>
+        <translation>Налаштування VoIP</translation>
+    </message>
+    <message>
+        <source>STUN server is too short</source>
+        <translation>Адреса STUN-сервера закоротка</translation>
+    </message>
+    <message>
+        <source>STUN server is too long</source>
+        <translation>Адреса STUN-сервера задовга</translation>
+    </message>
+    <message>
+        <source>STUN server is wrong format</source>
+        <translation>Неправильний формат адреси STUN-сервера</translation>
+    </message>
+    <message>
+        <source>Call control</source>
+        <translation>Керування дзвінками</translation>
+    </message>
+    <message>
+        <source>Reject incoming calls while active conversation</source>
+        <translation>Відхиляти вхідні дзвінки під час розмови</translation>
+    </message>
+    <message>
+        <source>Accept callbacks in DND status</source>
+        <translation>Приймати зворотні дзвінки в статусі «Не турбувати»</translation>
+    </message>
+    <message>
+        <source>Allows receiving calls via API Callback in &quot;Do Not Disturb&quot; status. Regular incoming calls will be rejected.</source>
+        <translation>Дозволяє приймати дзвінки через API Callback у статусі «Не турбувати». Звичайні вхідні дзвінки буде відхилено.</translation>
+    </message>
+    <message>
+        <source>Connection settings</source>
+        <translation>Налаштування підключення</translation>
+    </message>
+    <message>
+        <source>STUN server</source>
+        <translation>STUN-сервер</translation>
+    </message>
+    <message>
+        <source>Provide custom STUN server like %1</source>
+        <translation>Вкажіть власний STUN-сервер, наприклад %1</translation>
+    </message>
+    <message>
+        <source>The default STUN-server addresses are %1 and %2. To use your custom STUN-server with max priority, enter its address in the field.</source>
+        <translation>Адреси STUN-серверів за замовчуванням: %1 і %2. Щоб ваш STUN-сервер використовувався першочергово, введіть його адресу в поле.</translation>
+    </message>
+    <message>
+        <source>Apply changes now</source>
+        <translation>Застосувати зараз</translation>
+    </message>
+    <message>
+        <source>TURN settings</source>
+        <translation>Налаштування TURN</translation>
+    </message>
+    <message>
+        <source>Use TURN</source>
+        <translation>Використовувати TURN</translation>
+    </message>
+    <message>
+        <source>Detect automatically</source>
+        <translation>Визначати автоматично</translation>
+    </message>
+    <message>
+        <source>The app tests available servers and picks the best connection for you. Works well for most users</source>
+        <translation>Застосунок перевіряє доступні сервери й обирає для вас найкраще з&apos;єднання. Підходить більшості користувачів</translation>
+    </message>
+    <message>
+        <source>Select country manually</source>
+        <translation>Вибрати країну вручну</translation>
+    </message>
+    <message>
+        <source>Server selection</source>
+        <translation>Вибір сервера</translation>
+    </message>
+    <message>
+        <source>TURN mode</source>
+        <translation>Режим TURN</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Усі</translation>
+    </message>
+    <message>
+        <source>Relay</source>
+        <translation>Ретранслятор</translation>
+    </message>
+    <message>
+        <source>TURN server helps establish connections when direct peer-to-peer connection is not possible. &quot;All&quot; mode uses TURN as fallback, &quot;Relay&quot; mode forces all traffic through TURN server.</source>
+        <translation>TURN-сервер допомагає встановити з&apos;єднання, коли пряме з&apos;єднання між учасниками неможливе. У режимі «Усі» TURN використовується як запасний варіант, у режимі «Ретранслятор» увесь трафік іде через TURN-сервер.</translation>
+    </message>
+    <message>
+        <source>Audio processing</source>
+        <translation>Обробка звуку</translation>
+    </message>
+    <message>
+        <source>Auto Gain Control</source>
+        <translation>Автоматичне регулювання підсилення</translation>
+    </message>
+    <message>
+        <source>Noise suppression</source>
+        <translation>Шумозаглушення</translation>
+    </message>
+    <message>
+        <source>Echo cancellation</source>
+        <translation>Придушення луни</translation>
+    </message>
+    <message>
+        <source>Changes apply to the next call. Disable Auto Gain Control if microphone volume is too loud or clipping.</source>
+        <translation>Зміни наберуть чинності з наступного дзвінка. Вимкніть автоматичне регулювання підсилення, якщо мікрофон звучить надто гучно або зі спотвореннями.</translation>
     </message>
 </context>
 <context>

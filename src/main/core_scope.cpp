@@ -11,6 +11,8 @@
 #include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
 #include "bloc/power_dialer/power_dialer_bloc.h"
+#include "bloc/settings/settings_screens.h"
+#include "bloc/voip/mobile_call_screen.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/core/core_ports_adapters.h"
 #include "main/contact_book_scope.h"
@@ -84,6 +86,18 @@ struct CoreScope::Parts {
         QObject::connect(engine, &BlocBase::stateChanged, &voipView, [this, engine] { voipView.update(engine->state()); });
         voipView.update(engine->state());
         makeCore(r);
+        // The settings pages' controllers: a new STUN server reaches the
+        // engine through its reconnect.
+        settingsScreens = std::make_unique<SettingsScreens>(VoIPSettingsBloc::Deps{
+            .settings = r.get<SettingsRepository>(),
+            .users = r.get<UserRepository>(),
+            .authentication = r.get<AuthenticationRepository>(),
+            .turnBackend = turnBackend,
+            .mobileCallScreen = appMobileCallScreen(),
+            .reconnectVoIP = [this] {
+                if (voip && !voip->isClosed())
+                    voip->add(ReconnectVoIPEvent{});
+            }});
         // The dialer's first load: the main window's controller reloads it
         // again each time the event channel has connected.
         powerDialer->reload();
@@ -217,6 +231,7 @@ struct CoreScope::Parts {
     std::unique_ptr<ShellCoreDesktop> coreDesktop;
     std::unique_ptr<Hooks> coreHooks;
     std::unique_ptr<CoreBloc> core;
+    std::unique_ptr<SettingsScreens> settingsScreens;
     std::unique_ptr<DesktopSleepHelper> sleep;
     bool callsEnding = false;
     bool windowClosing = false;
@@ -257,6 +272,8 @@ PowerDialerBloc& CoreScope::powerDialer() { return *parts_->powerDialer; }
 
 QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
 
+QObject* CoreScope::settingsObject() { return parts_->settingsScreens.get(); }
+
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
 ContactBookScope& CoreScope::contactBook() { return *parts_->contactBook; }
@@ -268,6 +285,8 @@ Task<void> CoreScope::close()
     parts_->closed = true;
     log.d(this, "core scope closed");
     parts_->sleep.reset();
+    // The settings pages' controllers reach the engine and the TURN refresher.
+    co_await parts_->settingsScreens->close();
     // The main window first: it drives the engine.
     co_await parts_->core->close();
     // The dialer's countdown stops before the engine it would dial through.

@@ -32,6 +32,8 @@ class CoreScope : public QObject {
     // PowerDialerBloc) of the main window.
     Q_PROPERTY(QObject* dialer READ dialerObject CONSTANT)
     Q_PROPERTY(QObject* powerDialer READ powerDialerObject CONSTANT)
+    // The controllers of the call settings pages (a SettingsScreens).
+    Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -47,6 +49,7 @@ public:
     // Reloaded by the main window once the event channel has reconnected.
     PowerDialerBloc& powerDialer();
     QObject* powerDialerObject();
+    QObject* settingsObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

@@ -48,6 +48,9 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     Q_PROPERTY(QString callViewRoute READ callViewRoute NOTIFY stateChanged)
     Q_PROPERTY(QSize screenSize READ screenSize NOTIFY stateChanged)
     Q_PROPERTY(bool mediaDeviceAccessError READ mediaDeviceAccessError NOTIFY stateChanged)
+    // The account's administrator-managed auto answer is on: the agent's own
+    // auto-answer settings take no effect meanwhile.
+    Q_PROPERTY(bool autoAnswerManaged READ autoAnswerManaged NOTIFY stateChanged)
     // Whether the custom statuses were loaded; each entry of the two lists is
     // {"id", "name", "color"}.
     Q_PROPERTY(bool customStatusesLoaded READ customStatusesLoaded NOTIFY stateChanged)
@@ -117,6 +120,10 @@ public:
     QString callViewRoute() const { return QString::fromStdString(state().callViewRoute.value_or("")); }
     QSize screenSize() const { return state().screenSize; }
     bool mediaDeviceAccessError() const { return state().mediaDeviceAccessError; }
+    bool autoAnswerManaged() const
+    {
+        return state().user.autoAnswerManagedSettings && state().user.autoAnswerManagedSettings->enabled;
+    }
     bool customStatusesLoaded() const { return state().customStatuses.has_value(); }
     QVariantList customStatusesModel() const;
     QVariantList filteredCustomStatusesModel() const;

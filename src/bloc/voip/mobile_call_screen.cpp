@@ -33,9 +33,9 @@ Task<void> UnsupportedMobileCallScreen::endCall(std::string callId)
     co_return;
 }
 
-Task<void> UnsupportedMobileCallScreen::setMuted(std::string nativeCallId, bool muted)
+Task<void> UnsupportedMobileCallScreen::setMuted(std::string callId, bool shouldMute)
 {
-    log.w(kTag, "setMuted nativeCallId:" + nativeCallId + " muted:" + (muted ? "true" : "false"));
+    log.w(kTag, "setMuted callId:" + callId + " shouldMute:" + (shouldMute ? "true" : "false"));
     co_return;
 }
 

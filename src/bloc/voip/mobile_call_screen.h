@@ -3,7 +3,7 @@
 // The platform call screen of the phone editions (the system's own incoming
 // and ongoing call UI). The desktop has none: every operation leaves a
 // warning in the log and completes at once, and the engine relies on nothing
-// it returns.
+// it returns; the background keep-alive answers true without a word.
 
 #include "platform/async/task.h"
 
@@ -19,8 +19,11 @@ public:
     virtual Task<void> acceptIncomingCall(std::string callId, std::string number) = 0;
     virtual Task<void> rejectIncomingCall(std::string callId) = 0;
     virtual Task<void> endCall(std::string callId) = 0;
-    virtual Task<void> setMuted(std::string nativeCallId, bool muted) = 0;
+    virtual Task<void> setMuted(std::string callId, bool shouldMute) = 0;
     virtual Task<void> endAllCalls() = 0;
+    // Whether the platform keeps the connection alive while the application
+    // is in the background. Nothing to keep on the desktop: always true.
+    virtual Task<bool> setBackgroundKeepAlive() { co_return true; }
 };
 
 class UnsupportedMobileCallScreen final : public MobileCallScreen {
@@ -29,7 +32,7 @@ public:
     Task<void> acceptIncomingCall(std::string callId, std::string number) override;
     Task<void> rejectIncomingCall(std::string callId) override;
     Task<void> endCall(std::string callId) override;
-    Task<void> setMuted(std::string nativeCallId, bool muted) override;
+    Task<void> setMuted(std::string callId, bool shouldMute) override;
     Task<void> endAllCalls() override;
 };
 

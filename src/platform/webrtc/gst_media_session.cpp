@@ -1680,6 +1680,15 @@ void GstMediaSession::restartIce() { d->restartPending = true; }
 
 std::string GstMediaSession::sendCodec() const { return sdp::toString(d->sendFormat.codec); }
 
+bool GstMediaSession::cancelsEcho() const
+{
+    if (!d->dsp)
+        return false;
+    gboolean on = FALSE;
+    g_object_get(d->dsp, "echo-cancel", &on, nullptr);
+    return on;
+}
+
 void GstMediaSession::setHold(bool held)
 {
     d->held = held;

@@ -20,6 +20,7 @@ public:
     void setStunServer(const std::string& url) override;
     void restartIce() override;
     std::string sendCodec() const override;
+    bool cancelsEcho() const override;
 
     void setHold(bool held) override;
     bool isOnHold() const override;

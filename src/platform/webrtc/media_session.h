@@ -120,6 +120,9 @@ public:
     // The codec audio is sent with ("opus", "PCMU", "PCMA"; Opus until a
     // negotiation settled one).
     virtual std::string sendCodec() const { return "opus"; }
+    // Whether the send path cancels the echo of what the session plays (the
+    // audio-processing options may leave it out).
+    virtual bool cancelsEcho() const { return false; }
 
     // Hold: nothing is sent while held, and the next offer or answer (the
     // re-INVITE's) states "sendonly" ("inactive" when we only received).

@@ -201,15 +201,23 @@ Task<bool> AuthenticationRepository::doRefresh()
 
         const auto stored = settings_.getSettings();
         const Settings& remote = account->settings();
+        // An account that carries no settings document has no cloud copy
+        // yet: the local document stays as it is, rather than its cloud
+        // fields (the power dialer's pauses, the STUN server, ...) going
+        // back to their defaults.
+        const bool hasCloudCopy = account->cloudSettings.value != nullptr || !stored;
         const std::optional<std::string> localStun =
             stored ? std::optional<std::string>(stored->voIPSettings.userSTUNServer) : std::nullopt;
         const std::optional<std::int64_t> localRegion = stored ? stored->voIPSettings.turnRegionId : std::nullopt;
-        bool voipChanged = localStun != std::optional<std::string>(remote.voIPSettings.userSTUNServer);
-        if (!voipChanged)
+        bool voipChanged = hasCloudCopy && localStun != std::optional<std::string>(remote.voIPSettings.userSTUNServer);
+        if (hasCloudCopy && !voipChanged)
             voipChanged = localRegion != remote.voIPSettings.turnRegionId;
         // The agent's local choices (auto answer, registration server, media
         // and sound settings) stay; the fields the cloud carries come from it.
-        co_await settings_.setSettings(stored ? stored->withCloudFieldsOf(remote) : remote);
+        if (hasCloudCopy)
+            co_await settings_.setSettings(stored ? stored->withCloudFieldsOf(remote) : remote);
+        else
+            log.d(this, "refreshUser: the account carries no settings, the local ones stay");
         if (signedOutMeanwhile())
             co_return false;
         co_await replaceAccounts(accounts);

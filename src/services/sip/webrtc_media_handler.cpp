@@ -196,6 +196,7 @@ sip::MediaHandlerFactory webRtcMediaFactory(MediaSessionMaker maker, webrtc::Med
             log.w(kTag, "media session could not be created");
             return nullptr;
         }
+        log.d(kTag, std::string("media session: echo canceller ") + (session->cancelsEcho() ? "on" : "off"));
         return std::make_unique<WebRtcMediaHandler>(std::move(session), std::move(stun), stunChoice);
     };
 }

@@ -447,18 +447,37 @@ TEST(MobileCallScreen, DesktopBridgeOnlyLogs)
     auto& screen = appMobileCallScreen();
     EXPECT_EQ(&screen, &appMobileCallScreen());
     processEvents();
-    auto a = screen.startCall("n1", "c1", "101", "Ivan");
-    auto b = screen.acceptIncomingCall("c1", "101");
-    auto c = screen.rejectIncomingCall("c1");
-    auto d = screen.endCall("c1");
-    auto e = screen.setMuted("n1", true);
-    auto f = screen.endAllCalls();
-    for (auto* t : {&a, &b, &c, &d, &e, &f})
-        EXPECT_TRUE(t->isDone());
-    for (const char* line : {"startCall nativeCallId:n1 callId:c1 number:101 name:Ivan",
-                             "acceptIncomingCall  callId:c1, number:101", "rejectIncomingCall callId:c1",
-                             "endCall callId:c1", "setMuted nativeCallId:n1 muted:true", "endAllCalls"})
-        EXPECT_EQ(logs.containing(line).size(), 1u) << line;
+    struct Row {
+        std::function<Task<void>()> call;
+        const char* line;
+    };
+    // Empty ids still give their one line each.
+    const std::vector<Row> rows = {
+        {[&] { return screen.startCall("n1", "c1", "101", "Ivan"); },
+         "startCall nativeCallId:n1 callId:c1 number:101 name:Ivan"},
+        {[&] { return screen.acceptIncomingCall("c1", "101"); }, "acceptIncomingCall  callId:c1, number:101"},
+        {[&] { return screen.rejectIncomingCall("c1"); }, "rejectIncomingCall callId:c1"},
+        {[&] { return screen.rejectIncomingCall(""); }, "rejectIncomingCall callId:"},
+        {[&] { return screen.endCall("c1"); }, "endCall callId:c1"},
+        {[&] { return screen.endCall(""); }, "endCall callId:"},
+        {[&] { return screen.setMuted("c1", true); }, "setMuted callId:c1 shouldMute:true"},
+        {[&] { return screen.setMuted("", false); }, "setMuted callId: shouldMute:false"},
+        {[&] { return screen.endAllCalls(); }, "endAllCalls"},
+    };
+    for (const Row& row : rows) {
+        const std::size_t before = logs.containing("UnsupportedMobileCallScreen").size();
+        auto done = row.call();
+        EXPECT_TRUE(done.isDone()) << row.line;
+        const auto lines = logs.containing("UnsupportedMobileCallScreen");
+        ASSERT_EQ(lines.size(), before + 1) << row.line;
+        EXPECT_NE(lines.back().find(row.line), std::string::npos) << lines.back();
+    }
+    // The keep-alive answers true at once and leaves no line.
+    const std::size_t before = logs.containing("UnsupportedMobileCallScreen").size();
+    auto kept = screen.setBackgroundKeepAlive();
+    ASSERT_TRUE(kept.isDone());
+    EXPECT_TRUE(kept.result());
+    EXPECT_EQ(logs.containing("UnsupportedMobileCallScreen").size(), before);
 }
 
 // ---- Power-dialer hook -------------------------------------------------------------

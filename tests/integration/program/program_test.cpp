@@ -141,8 +141,7 @@ protected:
             ASSERT_TRUE(spinUntil([&] { return telvoy().countLog(perKey) > before; }, 5s)) << "a key was lost";
         }
     }
-    // Changes the settings in the store of the stopped program (no settings
-    // screen yet: written as that screen would).
+    // Changes the settings in the store of the stopped program.
     void editStoredSettings(const std::function<void(Settings&)>& change)
     {
         LocalStorageOptions where;
@@ -216,6 +215,8 @@ TEST_F(WholeProgram, AnswersACallFromItsNotification)
 
     EXPECT_TRUE(page.hears(kProgramTone)) << "the page does not hear the program";
     EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
+    // Echo cancellation is on in a fresh settings document.
+    EXPECT_EQ(telvoy().countLog("media session: echo canceller on"), 1);
 
     page.send("hangup");
     EXPECT_TRUE(page.waitFor("ended"));
@@ -465,16 +466,25 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
 }
 
 // The dial pad and the power dialer of the main page against the local
-// stack's campaign rows: a number typed on the pad rings the page; the
+// stack's campaign rows: a number typed on the pad rings the page (without
+// an echo canceller, which the settings turned off); the
 // panel's play button dials the first row, whose call, answered and hung up,
-// acknowledges that row "ok" and starts the countdown.
+// acknowledges that row "ok" and starts the countdown of the stored pause;
+// the second row's call, busy, is acknowledged "fail" and the next row is
+// dialled at once; the last row, answered and hung up, stops the dialer.
 TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
 {
-    // Auto answer off again.
+    // Auto answer off again, and a pause of one second between campaign
+    // calls, which the start-up sync with the cloud keeps.
     ASSERT_TRUE(telvoy().stop());
-    editStoredSettings([](Settings& s) { s.autoAnswerSettings.isEnabled = false; });
+    editStoredSettings([](Settings& s) {
+        s.autoAnswerSettings.isEnabled = false;
+        s.powerDialerSettings.timeoutBetweenCalls = "1";
+        s.voIPSettings.echoCancellation = false;
+    });
     ASSERT_TRUE(telvoy().start());
     ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("refreshUser: set user") > 0; }, 30s));
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage page("1002", kPageTone);
     ASSERT_TRUE(page.waitFor("registered", 30s));
@@ -493,6 +503,9 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
     typeInto("002", "_onPhoneNumberChangedDialerEvent");
     ASSERT_TRUE(desktop().keys({"Return"}));
     ASSERT_TRUE(page.waitFor("newSession")) << "the number typed on the pad did not ring the page";
+    // Echo cancellation turned off: the call's send path has no canceller.
+    EXPECT_EQ(telvoy().countLog("media session: echo canceller off"), 1);
+    EXPECT_EQ(telvoy().countLog("media session: echo canceller on"), 0);
     page.send("hangup");
     ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 
@@ -511,7 +524,106 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
     page.send("hangup");
     EXPECT_TRUE(logged("_onPowerDialerSendCallStatusEvent: campaign row 9001, ok"));
     EXPECT_TRUE(logged("acknowledgement delivered for campaign row 9001"));
-    EXPECT_TRUE(logged("_onPowerDialerSetTimeForTimerEvent")) << "no countdown";
+    ASSERT_TRUE(logged("_onPowerDialerSetTimeForTimerEvent")) << "no countdown";
+
+    // Row 9002 after the one-second pause: busy. Its row is acknowledged
+    // "fail" and the next row is dialled without a countdown.
+    ASSERT_TRUE(page.waitFor("newSession", 20s)) << "the pause between calls did not end";
+    const int countdowns = telvoy().countLog("_onPowerDialerSetTimeForTimerEvent");
+    page.send("reject 486");
+    EXPECT_TRUE(logged("_onPowerDialerSendCallStatusEvent: campaign row 9002, fail"));
+
+    // Row 9003, the last: answered and hung up, acknowledged "ok"; the
+    // dialer stops instead of counting down again.
+    ASSERT_TRUE(page.waitFor("newSession", 20s)) << "the row after the busy one was not dialled";
+    EXPECT_EQ(telvoy().countLog("_onPowerDialerSetTimeForTimerEvent"), countdowns) << "a countdown after a busy row";
+    page.send("answer");
+    ASSERT_TRUE(page.waitFor("confirmed"));
+    page.send("hangup");
+    EXPECT_TRUE(logged("_onPowerDialerSendCallStatusEvent: campaign row 9003, ok"));
+    EXPECT_TRUE(logged("_onPowerDialerHasNewNumbersEvent")) << "the last row did not stop the dialer";
+    EXPECT_EQ(telvoy().countLog("_onPowerDialerSetTimeForTimerEvent"), countdowns) << "a countdown after the last row";
+}
+
+// The call settings over the running program, by keyboard: the menu opens
+// over the main page (Ctrl+,), the VoIP page takes a STUN server of the agent's
+// own, whose "Apply changes now" registers the line again; "Use TURN" saves the
+// settings in the cloud and fetches TURN credentials; leaving the pages saves
+// the whole document again.
+TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
+{
+    const auto callIdOf = [&] {
+        const QRegularExpression id(QStringLiteral("Call-ID: *([^\\s]+)"));
+        return id.match(stack().registration("1001")).captured(1);
+    };
+    ASSERT_TRUE(spinUntil([&] { return !callIdOf().isEmpty(); }, 30s)) << "1001 is not registered";
+    const QString before = callIdOf();
+    focusWindow();
+    telvoy().skipLog();
+    bool opened = false;
+    for (int i = 0; i < 5 && !opened; ++i) {
+        ASSERT_TRUE(desktop().keys({"ctrl+comma"}));
+        opened = spinUntil([&] { return telvoy().countLog("_coreChangeCurrentPage: SettingsView") > 0; }, 2s);
+    }
+    ASSERT_TRUE(opened) << "the settings menu did not open";
+    // The first entry: the VoIP page, which loads the TURN regions.
+    bool voip = false;
+    for (int i = 0; i < 5 && !voip; ++i) {
+        ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+        voip = telvoy().waitForLog({"VoIPSettingsBloc", "_voIPSettingsLoadTurnCountriesEvent"}, 2s).has_value();
+    }
+    ASSERT_TRUE(voip) << "the VoIP page did not open";
+
+    // Along the page to the STUN field (letters leave the boxes alone).
+    bool inField = false;
+    for (int i = 0; i < 8 && !inField; ++i) {
+        ASSERT_TRUE(desktop().keys({"Tab"}));
+        ASSERT_TRUE(desktop().type("s"));
+        inField = telvoy().waitForLog({"_voIPSettingsUpdateUserSTUNServerEvent"}, 1s).has_value();
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not reach the STUN field";
+    typeInto("tun:127.0.0.1:3478", "_voIPSettingsUpdateUserSTUNServerEvent");
+
+    // Past "Apply changes now" to "Use TURN": saved in the cloud, credentials
+    // fetched.
+    const int saves = int(stack().rpcMethods().count("saveSettings"));
+    const int creds = int(stack().rpcMethods().count("getTurnCreds"));
+    ASSERT_TRUE(desktop().keys({"Tab", "Tab", "space"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_voIPSettingsUpdateUseTurnEvent"})) << "the keyboard does not reach \"Use TURN\"";
+    EXPECT_TRUE(spinUntil([&] {
+        const QStringList methods = stack().rpcMethods();
+        return methods.count("saveSettings") > saves && methods.count("getTurnCreds") > creds;
+    }, 20s)) << "no saveSettings and getTurnCreds after TURN was turned on";
+
+    // Back into the field (the box let go of the keyboard while it was
+    // locked): one more letter and its removal leave a valid text, and the
+    // apply button after it registers the line again.
+    inField = false;
+    for (int i = 0; i < 12 && !inField; ++i) {
+        const int edits = telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent");
+        ASSERT_TRUE(desktop().keys({"Tab"}));
+        ASSERT_TRUE(desktop().type("s"));
+        inField = spinUntil([&] { return telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent") > edits; }, 1s);
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not come back to the STUN field";
+    const int edits = telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent");
+    ASSERT_TRUE(desktop().keys({"BackSpace"}));
+    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent") > edits; }, 5s));
+    ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+    ASSERT_TRUE(telvoy().waitForLog({"applyChangesNow"})) << "the apply button was not reached";
+    EXPECT_TRUE(spinUntil([&] {
+        const QString now = callIdOf();
+        return !now.isEmpty() && now != before;
+    }, 30s)) << "Kamailio saw no new REGISTER";
+
+    // Back twice: each leaves with a save of the whole document.
+    telvoy().skipLog();
+    ASSERT_TRUE(desktop().keys({"Escape"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_coreSaveSettingsToCloud"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}));
+    ASSERT_TRUE(desktop().keys({"Escape"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_coreSaveSettingsToCloud"}));
+    EXPECT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "the menu did not close";
 }
 
 } // namespace

@@ -217,6 +217,19 @@ TEST_F(MediaSessionTest, StatisticsReportPacketsJitterAndRoundTripTime)
 
 // Descriptions made at once, before the first packet of either side: each
 // still names its sender's SSRC, the one its packets then carry.
+// The call options decide whether the send path cancels the echo.
+TEST_F(MediaSessionTest, EchoCancellerFollowsTheAudioProcessingOption)
+{
+    if (!wr::Engine::hasElement("webrtcdsp") || !wr::Engine::hasElement("webrtcechoprobe"))
+        GTEST_SKIP() << "no webrtcdsp";
+    for (const bool on : {true, false}) {
+        wr::MediaSessionConfig c;
+        c.audioProcessing.echoCancellation = on;
+        Peer p{440, c};
+        EXPECT_EQ(p.session->cancelsEcho(), on);
+    }
+}
+
 TEST_F(MediaSessionTest, DescriptionsNameTheSsrcTheSenderUses)
 {
     std::string offer = await(a.session->createOffer());

@@ -204,7 +204,9 @@ TEST_F(AuthenticationRepositoryTest, ConcurrentRefreshesShareOneCall)
     EXPECT_EQ(stored->tvySip, "ada_101");
     EXPECT_EQ(stored->password, FakeSignIn::kPassword);
 
-    // Remote VoIP settings that differ from the local ones are announced.
+    // Remote VoIP settings that differ from the local ones are announced
+    // (the account carries a cloud copy: the default document).
+    f.signIn.accountSettings = Settings::defaultState().toBase64();
     int announced = 0;
     QObject::connect(f.repo.get(), &AuthenticationRepository::remoteVoIPSettingsChanged, [&] { ++announced; });
     EXPECT_TRUE(test::await(f.repo->refreshUser()));
@@ -262,6 +264,31 @@ TEST_F(AuthenticationRepositoryTest, RefreshKeepsTheAgentsLocalChoices)
     EXPECT_EQ(after.mediaSettings, local.mediaSettings);
     EXPECT_EQ(after.notificationsAndSoundsSettings.isMessengerSoundNotificationOnMessageEnabled, false);
     EXPECT_EQ(after.accountsSettings.accounts.size(), 2u);
+}
+
+// An account without a cloud copy (the backend answers "settings": null)
+// leaves the whole local document as it is: the power dialer's pause and the
+// STUN server do not fall back to their defaults, and nothing announces a
+// remote VoIP change.
+TEST_F(AuthenticationRepositoryTest, RefreshWithoutACloudCopyKeepsTheLocalDocument)
+{
+    f.signInAs(101, "ada_101");
+    Settings local = *f.settings->getSettings();
+    local.powerDialerSettings.timeoutBetweenCalls = "1";
+    local.voIPSettings.userSTUNServer = "stun.example.org:3478";
+    local.voIPSettings.turnRegionId = 2;
+    test::await(f.settings->setSettings(local));
+    int remoteChanges = 0;
+    QObject::connect(f.repo.get(), &AuthenticationRepository::remoteVoIPSettingsChanged, [&] { ++remoteChanges; });
+
+    ASSERT_TRUE(test::await(f.repo->refreshUser()));
+
+    const Settings after = *f.settings->getSettings();
+    EXPECT_EQ(after.powerDialerSettings.timeoutBetweenCalls, "1");
+    EXPECT_EQ(after.voIPSettings.userSTUNServer, "stun.example.org:3478");
+    EXPECT_EQ(after.voIPSettings.turnRegionId, 2);
+    EXPECT_EQ(after.accountsSettings.accounts.size(), 2u) << "the accounts are still replaced";
+    EXPECT_EQ(remoteChanges, 0);
 }
 
 TEST(AuthenticationRefresh, FailuresByClass)

@@ -5,12 +5,15 @@ import Telvoy.ContactBook
 import Telvoy.Core
 import Telvoy.Dialer
 import Telvoy.PowerDialer
+import Telvoy.Settings
 import Telvoy.Ui
 
 // The page of "/core" until the main window is built: the status and the
 // line, the way out, the contact book, and the power-dialer panel over the
-// dial pad (the main page's Dialer tab). The log-out button comes first in
-// the keyboard's tab chain, as the page's first control.
+// dial pad (the main page's Dialer tab), and the settings menu of the call
+// pages behind the gear in the corner (or Ctrl+,), where the drawer will
+// open it. The log-out button comes first in the keyboard's tab chain, as
+// the page's first control; the gear stays out of the chain.
 Item {
     id: page
     objectName: "corePage"
@@ -78,6 +81,26 @@ Item {
             sourceComponent: DialerView { bloc: page.scope.dialer }
         }
     }
+    function openSettings() {
+        if (page.core && page.scope && page.scope.settings && page.StackView.view)
+            page.StackView.view.push(settingsMenu, { core: page.core, screens: page.scope.settings });
+    }
+    ToolButton {
+        objectName: "settingsButton"
+        anchors.top: parent.top
+        anchors.right: parent.right
+        visible: page.core !== null && page.scope !== null
+        focusPolicy: Qt.ClickFocus
+        Accessible.name: qsTr("Settings")
+        contentItem: MaterialIcon { name: "settings"; size: 24; color: Theme.textSecondary }
+        onClicked: page.openSettings()
+    }
+    Shortcut {
+        sequence: "Ctrl+,"
+        enabled: page.StackView.status === StackView.Active
+        onActivated: page.openSettings()
+    }
+    Component { id: settingsMenu; SettingsView {} }
     Component {
         id: contactsPage
         Page {

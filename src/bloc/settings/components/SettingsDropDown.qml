@@ -1,0 +1,33 @@
+import QtQuick
+import QtQuick.Controls
+import Telvoy.Ui
+
+// A drop-down list in a box outlined in the border colour, corners of 4, no
+// underline. `choices` are texts, or maps named by `textRole` and carrying
+// `valueRole`; it shows `current` (also a value that is none of the
+// choices) and reports a pick through `chosen`.
+ComboBox {
+    id: box
+    property var choices: []
+    property var current
+    signal chosen(var value)
+
+    model: choices
+    implicitHeight: 44
+    currentIndex: indexOfValue(current)
+    displayText: currentIndex < 0 && current !== undefined && current !== null ? String(current) : currentText
+    font.family: Theme.fontFamily
+    font.pixelSize: Sizes.font(14)
+    background: Rectangle {
+        radius: 4
+        color: "transparent"
+        border.width: 1
+        border.color: Theme.border
+    }
+    onActivated: function(index) {
+        const value = valueAt(index);
+        currentIndex = Qt.binding(function() { return box.indexOfValue(box.current); });
+        if (value !== undefined && value !== null && value !== "")
+            box.chosen(value);
+    }
+}

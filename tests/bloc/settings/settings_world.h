@@ -1,0 +1,72 @@
+#pragma once
+
+// The call settings pages' world: a signed-in agent over a temporary store,
+// the real settings, user and authentication repositories talking to the
+// fake platform (which records "saveSettings" and "getTurnCreds" and offers
+// three TURN regions), the real TURN backend of the main window and a
+// platform call screen whose keep-alive answer a test chooses.
+
+#include "../../repositories/auth/sign_in_fixture.h"
+
+#include "bloc/settings/settings_screens.h"
+#include "bloc/voip/mobile_call_screen.h"
+#include "data_providers/settings/backend_cloud_settings_data_provider.h"
+#include "main/voip/voip_app_sources.h"
+#include "repositories/settings/settings_repository.h"
+#include "repositories/user/user_repository.h"
+#include "services/turn/turn_credentials_dispatcher.h"
+
+#include <memory>
+
+namespace tvy::test {
+
+class KeepAliveScreen final : public MobileCallScreen {
+public:
+    Task<void> startCall(std::string, std::string, std::string, std::string) override { co_return; }
+    Task<void> acceptIncomingCall(std::string, std::string) override { co_return; }
+    Task<void> rejectIncomingCall(std::string) override { co_return; }
+    Task<void> endCall(std::string) override { co_return; }
+    Task<void> setMuted(std::string, bool) override { co_return; }
+    Task<void> endAllCalls() override { co_return; }
+    Task<bool> setBackgroundKeepAlive() override { co_return keeps; }
+    bool keeps = true;
+};
+
+struct SettingsWorld {
+    SettingsWorld()
+    {
+        f.fake.rpcResult("saveSettings", true);
+        f.signInAs(101, "ada_101");
+    }
+    ~SettingsWorld()
+    {
+        test::await(screens.close());
+        getTurnCredentialsDispatcher(turnBackend).dispose();
+    }
+
+    VoIPSettingsBloc::Deps deps()
+    {
+        return {settings, users, *f.repo, turnBackend, callScreen, [this] { ++reconnects; }};
+    }
+    VoIPSettings stored() { return settings.getSettings().voIPSettings; }
+    void store(const std::function<void(Settings&)>& change)
+    {
+        Settings s = settings.getSettings();
+        change(s);
+        test::await(settings.setSettings(s));
+    }
+    int calls(const char* method) const { return int(f.fake.rpcCalls(method).size()); }
+
+    ClockGuard clock;
+    SignInFixture f;
+    BackendCloudSettingsDataProvider cloud{[this] { return f.fake.rpcUrl("tvyBackendApi"); },
+                                           [] { return std::string("1.0.0"); }};
+    SettingsRepository settings{*f.settings, f.user.get(), &cloud};
+    UserRepository users{*f.user, nullptr, nullptr, nullptr};
+    RepositoryTurnBackend turnBackend{users, *f.repo};
+    KeepAliveScreen callScreen;
+    int reconnects = 0;
+    SettingsScreens screens{deps()};
+};
+
+} // namespace tvy::test
