@@ -217,7 +217,7 @@ protected:
     }
     void make()
     {
-        ports = rt.ports();
+        ports.emplace(rt.ports());
         CoreBlocDeps deps{users, engine, settings, desktop, nullptr};
         deps.realtime = &*ports;
         bloc = makeBloc<CoreBloc>(deps, events);
@@ -247,7 +247,7 @@ protected:
         settle();
         detach([](DesktopNotificationsManager& m) -> Task<void> { (void)co_await m.send("--end--"); }(*desktop.manager));
         const auto& shown = bus->server->shown();
-        EXPECT_TRUE(spinUntil([&] { return !shown.empty() && shown.back().summary == "--end--"; }, 5s));
+        EXPECT_TRUE(spinUntil([&] { return shown.size() > shownBefore && shown.back().summary == "--end--"; }, 5s));
         std::vector<std::string> out;
         for (std::size_t i = shownBefore; i + 1 < shown.size(); ++i)
             out.push_back((shown[i].summary.isEmpty() ? "body:" + shown[i].body : shown[i].summary).toStdString());
@@ -425,7 +425,7 @@ TEST_F(CoreRealtimeTest, NamesInNoticeBodiesStayTextForAServerThatReadsMarkup)
             (void)co_await m.send("Incoming call", b);
         }(*desktop.manager, body.toStdString()));
         const auto& shown = bus->server->shown();
-        ASSERT_TRUE(spinUntil([&] { return shown.size() > shownBefore; }, 5s));
+        ASSERT_TRUE(spinUntil([&] { return shown.size() > shownBefore && shown.back().summary == "Incoming call"; }, 5s));
         EXPECT_EQ(shown.back().body, c.seen) << c.capabilities.join(",").toStdString();
         shownBefore = shown.size();
     }
@@ -534,6 +534,7 @@ TEST_F(CoreRealtimeTest, ConnectingTheEventChannelRunsOneBurstOfRefreshes)
         auto watch = QObject::connect(bloc.get(), &BlocBase::stateChanged,
                                       [&] { sawOffline |= !bloc->state().isInternetAvailable; });
         bloc->onInternetOffline();
+        settle();
         advance(c.loss);
         if (c.seenOffline)
             EXPECT_EQ(rt.disposes, disposes + 1) << c.name;
@@ -576,6 +577,7 @@ TEST_F(CoreRealtimeTest, AFailingConnectIsRetriedEveryFiveSecondsUntilOfflineIsC
     // Offline committed: no retries.
     rt.connectFails = true;
     bloc->onInternetOffline();
+    settle();
     advance(4s);
     EXPECT_FALSE(bloc->state().isInternetAvailable);
     const int connects = rt.connects;
