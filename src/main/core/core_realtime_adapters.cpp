@@ -109,7 +109,8 @@ void ProgramCoreRealtime::disposeCaches()
     detach(p_.contactBook.dispose());
     detach(p_.users.dispose());
     detach(p_.messenger.clearCache());
-    p_.vistrelInfo.clearCallerDataCache();
+    // The caller cache goes last of all, when the main window's scope has
+    // closed the call engine too (which still looks callers up until then).
 }
 
 void ProgramCoreRealtime::reloadPowerDialer()

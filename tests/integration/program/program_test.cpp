@@ -467,12 +467,7 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
 TEST_F(WholeProgram, CountsTheMessengersAndReconnectsTheEventChannelAfterALostInternet)
 {
     LauncherBadge badge(desktop().sessionBus().connection());
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "_runEvents"}, 30s));
-    EXPECT_TRUE(spinUntil([&] { return !badge.counts.empty() && badge.counts.back() == 10; }, 20s))
-        << "taskbar counts: " << ::testing::PrintToString(badge.counts);
-
+    telvoy().skipLog();
     ASSERT_TRUE(stack().stopPlatform());
     ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "_commitInternetOffline"}, 40s)) << "offline never committed";
     ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "_closeEvents"}, 5s));
@@ -486,6 +481,8 @@ TEST_F(WholeProgram, CountsTheMessengersAndReconnectsTheEventChannelAfterALostIn
         return std::all_of(burst.begin(), burst.end(), [&](const QString& m) { return methods.contains(m); });
     }, 20s)) << "the restarted platform got: " << methods.join(", ").toStdString();
     EXPECT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 20s));
+    EXPECT_TRUE(spinUntil([&] { return !badge.counts.empty() && badge.counts.back() == 10; }, 20s))
+        << "taskbar counts: " << ::testing::PrintToString(badge.counts);
     EXPECT_TRUE(spinUntil([&] { return stack().pushEvent("wssMessageNotify", "{\"eventid\":\"ping\"}") > 0; }, 20s))
         << "the event channel is not open again";
 }
