@@ -286,6 +286,26 @@ empty</source>
         <source>Your status was changed by administrator</source>
         <translation>Вашият статус е променен от администратор</translation>
     </message>
+    <message>
+        <source>AI Voice Agent finished the conversation with the client</source>
+        <translation>Гласовият AI агент приключи разговора с клиента</translation>
+    </message>
+    <message>
+        <source>New dialog in queue</source>
+        <translation>Нов диалог в опашката</translation>
+    </message>
+    <message>
+        <source>New message from </source>
+        <translation>Ново съобщение от </translation>
+    </message>
+    <message>
+        <source>The client has shared their contact details</source>
+        <translation>Клиентът сподели данните си за контакт</translation>
+    </message>
+    <message>
+        <source>{managerName} transferred a dialog to you</source>
+        <translation>{managerName} ви прехвърли диалог</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

@@ -286,6 +286,26 @@ empty</translation>
         <source>Your status was changed by administrator</source>
         <translation>Your status was changed by administrator</translation>
     </message>
+    <message>
+        <source>AI Voice Agent finished the conversation with the client</source>
+        <translation>AI Voice Agent finished the conversation with the client</translation>
+    </message>
+    <message>
+        <source>New dialog in queue</source>
+        <translation>New dialog in queue</translation>
+    </message>
+    <message>
+        <source>New message from </source>
+        <translation>New message from </translation>
+    </message>
+    <message>
+        <source>The client has shared their contact details</source>
+        <translation>The client has shared their contact details</translation>
+    </message>
+    <message>
+        <source>{managerName} transferred a dialog to you</source>
+        <translation>{managerName} transferred a dialog to you</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

@@ -286,6 +286,26 @@ jest pusty</translation>
         <source>Your status was changed by administrator</source>
         <translation>Twój status został zmieniony przez administratora</translation>
     </message>
+    <message>
+        <source>AI Voice Agent finished the conversation with the client</source>
+        <translation>Agent głosowy AI zakończył rozmowę z klientem</translation>
+    </message>
+    <message>
+        <source>New dialog in queue</source>
+        <translation>Nowy dialog w kolejce</translation>
+    </message>
+    <message>
+        <source>New message from </source>
+        <translation>Nowa wiadomość od </translation>
+    </message>
+    <message>
+        <source>The client has shared their contact details</source>
+        <translation>Klient udostępnił swoje dane kontaktowe</translation>
+    </message>
+    <message>
+        <source>{managerName} transferred a dialog to you</source>
+        <translation>{managerName} przekazał(a) Ci dialog</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

@@ -286,6 +286,26 @@ empty</source>
         <source>Your status was changed by administrator</source>
         <translation>Ваш статус изменил администратор</translation>
     </message>
+    <message>
+        <source>AI Voice Agent finished the conversation with the client</source>
+        <translation>ИИ-голосовой агент завершил разговор с клиентом</translation>
+    </message>
+    <message>
+        <source>New dialog in queue</source>
+        <translation>Новый диалог в очереди</translation>
+    </message>
+    <message>
+        <source>New message from </source>
+        <translation>Новое сообщение от </translation>
+    </message>
+    <message>
+        <source>The client has shared their contact details</source>
+        <translation>Клиент поделился своими контактными данными</translation>
+    </message>
+    <message>
+        <source>{managerName} transferred a dialog to you</source>
+        <translation>{managerName} передал(а) вам диалог</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

@@ -286,6 +286,26 @@ empty</source>
         <source>Your status was changed by administrator</source>
         <translation>Ваш статус змінив адміністратор</translation>
     </message>
+    <message>
+        <source>AI Voice Agent finished the conversation with the client</source>
+        <translation>ШІ-голосовий агент завершив розмову з клієнтом</translation>
+    </message>
+    <message>
+        <source>New dialog in queue</source>
+        <translation>Новий діалог у черзі</translation>
+    </message>
+    <message>
+        <source>New message from </source>
+        <translation>Нове повідомлення від </translation>
+    </message>
+    <message>
+        <source>The client has shared their contact details</source>
+        <translation>Клієнт поділився своїми контактними даними</translation>
+    </message>
+    <message>
+        <source>{managerName} transferred a dialog to you</source>
+        <translation>{managerName} передав(ла) вам діалог</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

@@ -15,6 +15,9 @@
 #include "bloc/voip/mobile_call_screen.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/core/core_ports_adapters.h"
+#include "main/core/core_realtime_adapters.h"
+#include "repositories/messenger/messenger_api_repository.h"
+#include "repositories/taskbar/notification_taskbar_repository.h"
 #include "main/contact_book_scope.h"
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/dialer_adapters.h"
@@ -98,9 +101,6 @@ struct CoreScope::Parts {
                 if (voip && !voip->isClosed())
                     voip->add(ReconnectVoIPEvent{});
             }});
-        // The dialer's first load: the main window's controller reloads it
-        // again each time the event channel has connected.
-        powerDialer->reload();
         contactBook->attach(*voip);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
@@ -109,16 +109,6 @@ struct CoreScope::Parts {
             if (core)
                 core->onTerminateApp();
         });
-        // The TURN credentials stay fresh while the main window is open.
-        const auto s = r.get<SettingsRepository>().getSettings();
-        const auto user = r.get<UserRepository>().getUser();
-        if (s.voIPSettings.useTurn && user && user->turnTtl) {
-            auto& dispatcher = getTurnCredentialsDispatcher(turnBackend);
-            dispatcher.start();
-            // Stopped at close: a refresh under way must not store into a
-            // scope that is gone.
-            withStopToken(turnStop.get_token(), [&] { turnRefresh = dispatcher.refreshNowIfNeeded(); });
-        }
     }
 
     // The main-window controller, after the engine it drives. The window,
@@ -133,8 +123,26 @@ struct CoreScope::Parts {
         coreDesktop = std::make_unique<ShellCoreDesktop>(notifications);
         auto& events = r.get<EventsRepository>();
         coreHooks = std::make_unique<Hooks>(r, events);
-        core = makeBloc<CoreBloc>(
-            CoreBlocDeps{*coreUsers, *coreEngine, *coreSettings, *coreDesktop, coreHooks.get()}, events);
+        // The real-time side: counters, notices, connectivity, the event
+        // channel and what a reconnect refreshes. The dialer's loads come
+        // from it, each time the event channel has connected.
+        coreRealtime = std::make_unique<ProgramCoreRealtime>(ProgramCoreRealtime::Parts{
+            r.get<MessengerAPIRepository>(), r.get<NotificationTaskbarRepository>(), vistrelInfo, events,
+            r.get<ContactBookRepository>(), r.get<UserRepository>(), *voip, *powerDialer,
+            [this]() -> Task<void> {
+                // The TURN credentials stay fresh while the main window is
+                // open; stopped at close: a refresh under way must not store
+                // into a scope that is gone.
+                auto& dispatcher = getTurnCredentialsDispatcher(turnBackend);
+                dispatcher.start();
+                Task<void> refresh;
+                withStopToken(turnStop.get_token(), [&] { refresh = dispatcher.refreshNowIfNeeded(); });
+                co_await std::move(refresh);
+            }});
+        coreRealtimePorts = std::make_unique<CoreRealtimePorts>(coreRealtime->ports());
+        CoreBlocDeps deps{*coreUsers, *coreEngine, *coreSettings, *coreDesktop, coreHooks.get()};
+        deps.realtime = coreRealtimePorts.get();
+        core = makeBloc<CoreBloc>(deps, events);
         CoreBloc* c = core.get();
         VoIPBloc* v = voip.get();
         c->track(QObject::connect(v, &BlocBase::stateChanged, c, [c, v] { c->onCallEngineState(v->state()); }));
@@ -173,14 +181,8 @@ struct CoreScope::Parts {
     // devices, hotkeys and version checks.
     struct Hooks final : CoreServiceHooks {
         Hooks(RepositoryScope& repositories, EventsRepository& events) : repositories(repositories), events(events) {}
-        void started(CoreBloc&) override
-        {
-            // The event channel: connectivity and its retries take this over.
-            events.connect();
-        }
         void closing(CoreBloc&) override
         {
-            events.destroy();
             // The media states of this sign-in go; running transfers go on.
             // Not made for a close alone.
             if (repositories.isCreated<MediaRepository>())
@@ -192,11 +194,8 @@ struct CoreScope::Parts {
 
     void onWokeUp()
     {
-        log.d("CoreScope", "wokeUp");
-        appInternetChecker->beginWakeGrace();
-        detach([]() -> Task<void> { co_await appInternetChecker->refreshReachability(); }());
-        if (voip && !voip->isClosed())
-            voip->add(ReconnectVoIPEvent{});
+        if (core)
+            core->onWokeUp();
     }
 
     VistrelInfoRepository& vistrelInfo;
@@ -216,7 +215,6 @@ struct CoreScope::Parts {
     AuthenticationRemoteSettings remoteSettings;
     WebRTCVoIPAudioMonitor audioMonitor;
     std::stop_source turnStop;
-    Task<void> turnRefresh;
     VoIPStateView voipView;
     EngineDialerCalls engineCalls;
     PendingSmsChats smsChats;
@@ -230,6 +228,8 @@ struct CoreScope::Parts {
     std::unique_ptr<RepositoryCoreSettings> coreSettings;
     std::unique_ptr<ShellCoreDesktop> coreDesktop;
     std::unique_ptr<Hooks> coreHooks;
+    std::unique_ptr<ProgramCoreRealtime> coreRealtime;
+    std::unique_ptr<CoreRealtimePorts> coreRealtimePorts;
     std::unique_ptr<CoreBloc> core;
     std::unique_ptr<SettingsScreens> settingsScreens;
     std::unique_ptr<DesktopSleepHelper> sleep;

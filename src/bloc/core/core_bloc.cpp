@@ -164,6 +164,7 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
     dndTimer_ = &addTimer();
     resizeSaveTimer_ = &addTimer();
     statusRetry_ = &addTimer();
+    registerRealtimeHandlers();
 }
 
 CoreBloc::~CoreBloc() = default;
@@ -191,6 +192,7 @@ void CoreBloc::start()
     deps_.desktop.setPreventClose(true);
     if (deps_.hooks)
         deps_.hooks->started(*this);
+    startRealtime();
     add(CoreSyncSettingsWithCloudEvent{});
 }
 
@@ -199,6 +201,7 @@ Task<void> CoreBloc::close()
     if (isClosed())
         co_return;
     log.d(this, "close");
+    closeRealtime();
     if (deps_.hooks)
         deps_.hooks->closing(*this);
     errorReporter().setUser(std::nullopt);

@@ -12,15 +12,21 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
+#include <functional>
+
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "bloc/core/core_ports.h"
+#include "bloc/core/core_realtime_events.h"
+#include "bloc/core/core_realtime_ports.h"
 #include "bloc/core/core_state.h"
 #endif
 
 namespace tvy {
 
 struct VoIPState;
+template <class T>
+class Broadcast;
 
 class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     Q_OBJECT
@@ -166,6 +172,54 @@ public:
     void onAutoAnswerSettingsUpdated(const Json& message) override;
     void onAppSettingsUpdated() override;
 
+    // --- real-time events, dialog counters, connectivity and the event
+    // channel (core_bloc_realtime.cpp, core_bloc_connectivity.cpp)
+
+    // The messenger's controllers hear the republished real-time events
+    // here; events published while nobody listens are lost. The returned
+    // function stops the delivery.
+    std::function<void()> listenCoreEvents(std::function<void(const CoreStreamEvent&)> listener);
+    // The dialog whose chat is open ("" when none); the messenger writes it.
+    std::string currentChatDialogId;
+    bool eventsConnected() const { return eventsConnected_; }
+    // The system woke up from sleep.
+    void onWokeUp();
+
+    void onIncomingCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
+                        std::int64_t serverId, const Text& pushId) override;
+    void onCancelCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
+                      std::int64_t serverId) override;
+    void onMissedCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
+                      std::int64_t serverId) override;
+    void onPingEvent(const Text& sipName, const Text& pushId, std::int64_t sentTime) override;
+    void onNewDialogEvent() override;
+    void onDialogTakenEvent() override;
+    void onDialogClosedEvent(const Text& dialogId, bool isAutoClosedByTimeout) override;
+    void onFrozenDialogReturned(const Text& dialogId) override;
+    void onDialogCounterCleared(const Text& dialogId) override;
+    void onProjectDialogsAccessChanged(bool hasAccess) override;
+    void onDialogTransferKetu(const Text& fromManagerName) override;
+    void onReceivedPhoneNumber(const Text& dialogId, const Text& phone) override;
+    void onReceivedClientData(const Text& dialogId, const std::optional<Text>& clientPhoneNumber) override;
+    void onChatMessage(const MessengerWSSDialogChat& chat) override;
+    void onCrmData(const Text& caller, const Json& data) override;
+    void onContactsSyncedMiniCrm() override;
+    void onTransferCall(const Text& originCallerId, const Text& caller, const Text& to,
+                        const std::optional<Text>& clientId) override;
+    void onOutBoundCallEvent(const Text& to, const Text& from) override;
+    void onAiVoiceAgentProcessedCall() override;
+    void onInternetOnline() override;
+    void onInternetOffline() override;
+    void onInactiveLifecycle() override;
+    void onResumedLifecycle() override;
+
+    static constexpr std::chrono::seconds kOfflineDebounce{4};
+    static constexpr std::chrono::seconds kEventsRetry{5};
+    static constexpr std::chrono::seconds kWakeGraceAfterInactive{30};
+    static constexpr std::chrono::hours kDailyStatistics{24};
+
+    // --- end of the real-time block
+
     // Inspection (tests).
     bool dndTimerActive() const { return dndTimer_ && dndTimer_->isActive(); }
     bool statusRetryPending() const { return statusRetry_ && statusRetry_->isActive(); }
@@ -213,6 +267,48 @@ private:
     bool playMessageSound();
     void syncManagedAutoAnswerNotification(const User& user);
     static QVariantList statusesModel(const std::optional<std::vector<AppStatus>>& list);
+
+    // --- real-time block
+    struct Dialogs; // a refresh's queued count and first page
+    void registerRealtimeHandlers();
+    void startRealtime();
+    void closeRealtime();
+    Task<Dialogs> getUpdatedDialogs();
+    // Refreshes the dialogs; `newest` tells whether no later refresh set the
+    // badge first. None when the refresh failed.
+    Task<std::optional<Dialogs>> refreshDialogs(bool& newest);
+    // Refreshes the counters and the badge; none when the refresh failed.
+    Task<std::optional<Dialogs>> refreshAndCount();
+    std::int64_t dialogsCount(const Dialogs& dialogs) const;
+    void publish(const CoreStreamEvent& event);
+    void notice(std::string title, std::optional<std::string> body, bool sound);
+    void deepLinkDialog(const std::string& projectId, const std::string& dialogId);
+    Task<bool> runEvents();
+    void scheduleEventsRetry();
+    Task<void> _dialogsWSS(const DialogsWSSCoreEvent& event, Emitter<CoreState>& emitter);
+    void _messengerReady(const MessengerReadyCoreEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _internetAvailable(const InternetAvailableEvent& event, Emitter<CoreState>& emitter);
+    void _internetNotAvailable(const InternetNotAvailableEvent& event, Emitter<CoreState>& emitter);
+    void _commitInternetOffline(const CoreCommitInternetOfflineEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _checkInternetConnection(const CoreCheckInternetConnectionEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _checkAppPermissions(const CheckAppPermissionsCoreEvent& event, Emitter<CoreState>& emitter);
+
+    CoreRealtimePorts* rt_ = nullptr;
+    bool eventsConnected_ = false;
+    Timer* offlineDebounceTimer_ = nullptr;
+    Timer* eventsRetryTimer_ = nullptr;
+    Timer* dailyStatisticsTimer_ = nullptr;
+    std::optional<SteadyTime> inactiveSince_;
+    std::optional<int> deepLinkHandlerId_;
+    std::optional<CoreOpenDialogFromDeepLinkEvent> pendingDeepLinkDialog_;
+    // Whether the messenger finished a load since someone listens.
+    bool messengerReady_ = false;
+    // Counter refreshes by the order they started: a refresh that finishes
+    // after a newer one already set the badge is not shown.
+    std::uint64_t dialogsStarted_ = 0;
+    std::uint64_t dialogsShown_ = 0;
+    std::shared_ptr<Broadcast<CoreStreamEvent>> coreEvents_;
+    // --- end of the real-time block
 
     CoreBlocDeps deps_;
     Timer* dndTimer_ = nullptr;

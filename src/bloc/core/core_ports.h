@@ -18,6 +18,7 @@
 namespace tvy {
 
 class CoreBloc;
+struct CoreRealtimePorts; // core_realtime_ports.h
 
 // The signed-in user and the presence services.
 class CoreUsers {
@@ -89,6 +90,9 @@ struct CoreBlocDeps {
     CoreSettings& settings;
     CoreDesktop& desktop;
     CoreServiceHooks* hooks = nullptr;
+    // Real-time events, dialog counters, connectivity and the event channel;
+    // none: that side stays idle.
+    CoreRealtimePorts* realtime = nullptr;
 };
 
 } // namespace tvy

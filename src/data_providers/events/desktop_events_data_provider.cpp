@@ -19,12 +19,9 @@ namespace {
 using Json = nlohmann::ordered_json;
 namespace f = eventf;
 
-// Frames may carry chat texts and phone numbers: the log keeps their start.
-std::string framePreview(const std::string& frame)
-{
-    constexpr std::size_t kMax = 256;
-    return frame.size() <= kMax ? frame : frame.substr(0, kMax) + "...";
-}
+// Frames carry chat texts, names, phone numbers and CRM maps: the log keeps
+// their size only (the event's name is logged on its own).
+std::string framePreview(const std::string& frame) { return "size:" + std::to_string(frame.size()); }
 
 // Calls `cb` with `args()` when set; a missing callback is passed over, or is
 // a failure of this record when the event requires it.

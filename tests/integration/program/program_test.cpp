@@ -9,6 +9,7 @@
 #include "data_providers/store/settings_data_provider.h"
 #include "support/event_loop.h"
 
+#include <QDBusConnection>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -16,6 +17,8 @@
 #include <QUrlQuery>
 
 #include <nlohmann/json.hpp>
+
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
@@ -60,6 +63,29 @@ QString writeScenario(const QString& folder)
     out.write(QByteArray::fromStdString(scenario.dump(2)));
     return path;
 }
+
+// The counts the program puts on its taskbar button (the launcher entry's
+// "count" on the session bus).
+class LauncherBadge : public QObject {
+    Q_OBJECT
+public:
+    explicit LauncherBadge(QDBusConnection bus) : bus_(std::move(bus))
+    {
+        bus_.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                     QStringLiteral("Update"), this, SLOT(update(QString, QVariantMap)));
+    }
+    std::vector<qint64> counts;
+public Q_SLOTS:
+    void update(const QString&, const QVariantMap& properties)
+    {
+        counts.push_back(properties.value(QStringLiteral("count-visible")).toBool()
+                             ? properties.value(QStringLiteral("count")).toLongLong()
+                             : 0);
+    }
+
+private:
+    QDBusConnection bus_;
+};
 
 class WholeProgram : public ::testing::Test {
 protected:
@@ -626,5 +652,34 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
     EXPECT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "the menu did not close";
 }
 
+// The messengers' count from the fake platform's dialogs (the agent's six
+// opened dialogs hold 8 unread messages, 2 more wait in the queue) on the
+// taskbar button; the internet lost and back closes the event channel,
+// connects it again and refreshes what may have changed meanwhile.
+TEST_F(WholeProgram, CountsTheMessengersAndReconnectsTheEventChannelAfterALostInternet)
+{
+    LauncherBadge badge(desktop().sessionBus().connection());
+    telvoy().skipLog();
+    ASSERT_TRUE(stack().stopPlatform());
+    ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "_commitInternetOffline"}, 40s)) << "offline never committed";
+    ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "_closeEvents"}, 5s));
+    ASSERT_TRUE(stack().startPlatform());
+    ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "_runEvents"}, 40s)) << "the event channel was not connected again";
+    const QStringList burst{"getDialogsWithOutManager", "getOpenedDialogsByManagerPaginated",
+                            "setTelvoyCallStatisticsRedis", "getActualSipStatus"};
+    QStringList methods;
+    EXPECT_TRUE(spinUntil([&] {
+        methods = stack().rpcMethods();
+        return std::all_of(burst.begin(), burst.end(), [&](const QString& m) { return methods.contains(m); });
+    }, 20s)) << "the restarted platform got: " << methods.join(", ").toStdString();
+    EXPECT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 20s));
+    EXPECT_TRUE(spinUntil([&] { return !badge.counts.empty() && badge.counts.back() == 10; }, 20s))
+        << "taskbar counts: " << ::testing::PrintToString(badge.counts);
+    EXPECT_TRUE(spinUntil([&] { return stack().pushEvent("wssMessageNotify", "{\"eventid\":\"ping\"}") > 0; }, 20s))
+        << "the event channel is not open again";
+}
+
 } // namespace
 } // namespace tvy::test::program
+
+#include "program_test.moc"

@@ -181,7 +181,7 @@ void NotificationServer::CloseNotification(uint id)
         }
 }
 
-QStringList NotificationServer::GetCapabilities() { return {"actions", "body", "sound"}; }
+QStringList NotificationServer::GetCapabilities() { return capabilities; }
 
 QString NotificationServer::GetServerInformation(QString& vendor, QString& version, QString& specVersion)
 {

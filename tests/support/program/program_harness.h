@@ -79,6 +79,8 @@ public:
     bool isRegistered() const { return registered_; }
 
     const std::vector<Shown>& shown() const { return shown_; }
+    // What GetCapabilities answers.
+    QStringList capabilities{"actions", "body", "sound"};
     // The latest notification still open whose summary contains `text`.
     const Shown* find(const QString& text) const;
     // A click on a button (or on the body, key "default"): the service tells

@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QVariantMap>
 
+#include <optional>
 #include <stdexcept>
 
 namespace tvy {
@@ -61,9 +62,14 @@ public:
         else
             hints.insert(QStringLiteral("sound-name"), QStringLiteral("phone-incoming-call"));
         hints.insert(QStringLiteral("desktop-entry"), QStringLiteral("telvoy"));
+        // A server that reads markup in bodies would take a caller's or a
+        // client's name for markup: bodies are plain text here.
+        QString body = QString::fromStdString(n.body);
+        if (co_await bodyMarkup())
+            body = body.toHtmlEscaped();
         auto message = QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("Notify"));
         message << QStringLiteral("Telvoy") << uint(n.replacesId) << QString() << QString::fromStdString(n.title)
-                << QString::fromStdString(n.body) << actions << hints << int(n.urgent ? 0 : -1);
+                << body << actions << hints << int(n.urgent ? 0 : -1);
         QDBusPendingCallWatcher watcher(bus_.asyncCall(message));
         if (!watcher.isFinished())
             co_await signal(&watcher, &QDBusPendingCallWatcher::finished);
@@ -84,7 +90,24 @@ public:
     }
 
 private:
+    // Whether the server reads markup in bodies; asked once.
+    Task<bool> bodyMarkup()
+    {
+        if (!bodyMarkup_) {
+            auto message =
+                QDBusMessage::createMethodCall(kService, kPath, kInterface, QStringLiteral("GetCapabilities"));
+            QDBusPendingCallWatcher watcher(bus_.asyncCall(message));
+            if (!watcher.isFinished())
+                co_await signal(&watcher, &QDBusPendingCallWatcher::finished);
+            QDBusPendingReply<QStringList> reply = watcher;
+            // Unknown: escaped all the same, as markup would show it.
+            bodyMarkup_ = reply.isError() || reply.value().contains(QStringLiteral("body-markup"));
+        }
+        co_return *bodyMarkup_;
+    }
+
     QDBusConnection bus_;
+    std::optional<bool> bodyMarkup_;
     DBusNotificationReceiver receiver_;
 };
 
