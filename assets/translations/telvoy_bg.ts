@@ -444,12 +444,28 @@ empty</source>
         <translation>Поради продължителна загуба на връзка сте превключени в режим „Не безпокойте“</translation>
     </message>
     <message>
+        <source>Newer version is available</source>
+        <translation>Налична е по-нова версия</translation>
+    </message>
+    <message>
         <source>Status changed</source>
         <translation>Статусът е променен</translation>
     </message>
     <message>
         <source>Status synced with Intercom</source>
         <translation>Статусът е синхронизиран с Intercom</translation>
+    </message>
+    <message>
+        <source>There is a newer version available for downloading</source>
+        <translation>Има по-нова версия, достъпна за изтегляне</translation>
+    </message>
+    <message>
+        <source>Your audio output device changed to</source>
+        <translation>Аудио изходът ви е сменен на</translation>
+    </message>
+    <message>
+        <source>Your microphone changed to</source>
+        <translation>Микрофонът ви е сменен на</translation>
     </message>
     <message>
         <source>Your status could not be sent. Retrying…</source>
@@ -500,6 +516,34 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакти</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Налична е нова версия</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Изтегляне на актуализацията…</translation>
+    </message>
+    <message>
+        <source>Update failed!</source>
+        <translation>Актуализацията е неуспешна!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Изтегли</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Опитай отново</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Инсталирай и рестартирай</translation>
     </message>
 </context>
 <context>

@@ -444,12 +444,28 @@ empty</translation>
         <translation>Due to prolonged connection loss, you have been switched to Do Not Disturb</translation>
     </message>
     <message>
+        <source>Newer version is available</source>
+        <translation>Newer version is available</translation>
+    </message>
+    <message>
         <source>Status changed</source>
         <translation>Status changed</translation>
     </message>
     <message>
         <source>Status synced with Intercom</source>
         <translation>Status synced with Intercom</translation>
+    </message>
+    <message>
+        <source>There is a newer version available for downloading</source>
+        <translation>There is a newer version available for downloading</translation>
+    </message>
+    <message>
+        <source>Your audio output device changed to</source>
+        <translation>Your audio output device changed to</translation>
+    </message>
+    <message>
+        <source>Your microphone changed to</source>
+        <translation>Your microphone changed to</translation>
     </message>
     <message>
         <source>Your status could not be sent. Retrying…</source>
@@ -500,6 +516,34 @@ empty</translation>
     <message>
         <source>Contacts</source>
         <translation>Contacts</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>New version available</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Downloading update…</translation>
+    </message>
+    <message>
+        <source>Update failed!</source>
+        <translation>Update failed!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Install and restart</translation>
     </message>
 </context>
 <context>

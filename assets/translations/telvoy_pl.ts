@@ -444,12 +444,28 @@ jest pusty</translation>
         <translation>Z powodu długotrwałej utraty połączenia przełączono Cię w tryb „Nie przeszkadzać”</translation>
     </message>
     <message>
+        <source>Newer version is available</source>
+        <translation>Dostępna jest nowsza wersja</translation>
+    </message>
+    <message>
         <source>Status changed</source>
         <translation>Status zmieniony</translation>
     </message>
     <message>
         <source>Status synced with Intercom</source>
         <translation>Status zsynchronizowany z Intercom</translation>
+    </message>
+    <message>
+        <source>There is a newer version available for downloading</source>
+        <translation>Nowsza wersja jest dostępna do pobrania</translation>
+    </message>
+    <message>
+        <source>Your audio output device changed to</source>
+        <translation>Urządzenie wyjściowe dźwięku zmieniono na</translation>
+    </message>
+    <message>
+        <source>Your microphone changed to</source>
+        <translation>Mikrofon zmieniono na</translation>
     </message>
     <message>
         <source>Your status could not be sent. Retrying…</source>
@@ -500,6 +516,34 @@ jest pusty</translation>
     <message>
         <source>Contacts</source>
         <translation>Kontakty</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Dostępna nowa wersja</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Pobieranie aktualizacji…</translation>
+    </message>
+    <message>
+        <source>Update failed!</source>
+        <translation>Aktualizacja nie powiodła się!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Pobierz</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Spróbuj ponownie</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Zainstaluj i uruchom ponownie</translation>
     </message>
 </context>
 <context>

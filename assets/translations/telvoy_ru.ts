@@ -444,12 +444,28 @@ empty</source>
         <translation>Из-за длительной потери связи вы переведены в режим «Не беспокоить»</translation>
     </message>
     <message>
+        <source>Newer version is available</source>
+        <translation>Доступна новая версия</translation>
+    </message>
+    <message>
         <source>Status changed</source>
         <translation>Статус изменён</translation>
     </message>
     <message>
         <source>Status synced with Intercom</source>
         <translation>Статус синхронизирован с Intercom</translation>
+    </message>
+    <message>
+        <source>There is a newer version available for downloading</source>
+        <translation>Для загрузки доступна новая версия</translation>
+    </message>
+    <message>
+        <source>Your audio output device changed to</source>
+        <translation>Ваше устройство вывода звука изменено на</translation>
+    </message>
+    <message>
+        <source>Your microphone changed to</source>
+        <translation>Ваш микрофон изменён на</translation>
     </message>
     <message>
         <source>Your status could not be sent. Retrying…</source>
@@ -500,6 +516,34 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакты</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Доступна новая версия</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Загрузка обновления…</translation>
+    </message>
+    <message>
+        <source>Update failed!</source>
+        <translation>Не удалось обновить!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Установить и перезапустить</translation>
     </message>
 </context>
 <context>

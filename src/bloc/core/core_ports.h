@@ -83,12 +83,20 @@ public:
     virtual void closing(CoreBloc& core) { (void)core; }
 };
 
+class CoreUpdates;
+class CoreAudioDevices;
+
 struct CoreBlocDeps {
     CoreUsers& users;
     CoreCallEngine& voip;
     CoreSettings& settings;
     CoreDesktop& desktop;
     CoreServiceHooks* hooks = nullptr;
+    // Version checks and the update download (core_update_ports.h); none:
+    // no checks.
+    CoreUpdates* updates = nullptr;
+    // The audio devices (core_audio_ports.h); none: no device handling.
+    CoreAudioDevices* audio = nullptr;
 };
 
 } // namespace tvy
