@@ -624,6 +624,11 @@ TEST_F(CoreBlocUpdateTest, ChecksEveryFourHoursAfterASecondAndAnnouncesOrCleansU
 {
     make();
     const auto period = std::chrono::seconds(14400);
+    // A tick, and the second its check waits.
+    const auto nextCheck = [&] {
+        advance(period);
+        advance(std::chrono::seconds(1));
+    };
     advance(period);
     EXPECT_EQ(fake.checks, 0); // each check waits a second first
     advance(std::chrono::seconds(1));
@@ -636,8 +641,7 @@ TEST_F(CoreBlocUpdateTest, ChecksEveryFourHoursAfterASecondAndAnnouncesOrCleansU
     // the offer in the state; each later check does it again.
     fake.answers = {NewVersionSeverity{NewVersionSeverity::Kind::block, "3.0"},
                     NewVersionSeverity{NewVersionSeverity::Kind::block, "3.0"}};
-    clock.setSystemTime(at(14));
-    advance(period);
+    nextCheck();
     EXPECT_EQ(fake.checks, 2);
     EXPECT_EQ(desktop.notices, (std::vector<std::pair<std::string, std::string>>{
                                    {"Newer version is available", "There is a newer version available for downloading"}}));
@@ -645,20 +649,21 @@ TEST_F(CoreBlocUpdateTest, ChecksEveryFourHoursAfterASecondAndAnnouncesOrCleansU
     EXPECT_EQ(users.reports, (std::vector<std::optional<int>>{std::nullopt}));
     EXPECT_EQ(bloc->newVersion(), CoreBloc::NewVersion::Block);
     EXPECT_EQ(bloc->newVersionText(), "3.0");
-    EXPECT_EQ(bloc->state().lastCheckVersionTime, at(14));
+    EXPECT_EQ(bloc->state().lastCheckVersionTime, clock.systemNow()); // when it was announced
     EXPECT_EQ(fake.deletes, 1);
-    advance(period);
+    nextCheck();
     EXPECT_EQ(desktop.notices.size(), 2u);
     EXPECT_EQ(users.reports.size(), 2u);
 
     // A failing check changes nothing; after the close the ticks add nothing.
     fake.checkFails = true;
-    advance(period);
+    nextCheck();
     EXPECT_EQ(fake.checks, 4);
     EXPECT_EQ(bloc->newVersion(), CoreBloc::NewVersion::Block);
     auto done = bloc->close();
     processEvents();
-    advance(period * 2);
+    nextCheck();
+    nextCheck();
     EXPECT_EQ(fake.checks, 4);
 }
 
@@ -869,6 +874,7 @@ TEST_F(CoreBlocAudioTest, FollowsDevicesThatComeAndGoTwoSecondsLater)
     fake.inputs.push_back(headsetMic);
     fake.outputs.push_back(headsetOut);
     fake.onChange();
+    settle();
     advance(std::chrono::milliseconds(1999));
     EXPECT_EQ(bloc->state().selectedAudioInput, usbMic);
     advance(std::chrono::milliseconds(1));
@@ -966,13 +972,23 @@ protected:
             GTEST_SKIP() << "no private PulseAudio (with_pulseaudio.sh)";
         }
         webrtc::Engine::instance().start();
-        audio = &port;
+        repo = std::make_unique<AudioDeviceRepository>();
+        port = std::make_unique<RepositoryCoreAudioDevices>(*repo, [this](Settings s) -> Task<void> {
+            settings.value = std::move(s);
+            ++stores;
+            co_return;
+        });
+        audio = port.get();
     }
     void TearDown() override
     {
         CoreBlocAudioTest::TearDown();
-        webrtc::Engine::instance().setInputDevice("");
-        webrtc::Engine::instance().setOutputDevice("");
+        port.reset();
+        repo.reset();
+        if (audio != &fake) {
+            webrtc::Engine::instance().setInputDevice("");
+            webrtc::Engine::instance().setOutputDevice("");
+        }
     }
     // pactl's output, trimmed; none when it failed.
     static std::optional<QString> pactl(const QStringList& args)
@@ -997,19 +1013,23 @@ protected:
             return done();
         });
     }
+    // The start's own selection, in real time (the device monitor's first
+    // news wait their two seconds meanwhile, and then find the same lists).
+    void waitForTheFirstListing()
+    {
+        ASSERT_TRUE(spinUntil([&] { return bloc->state().listAudioInputDevices.has_value(); }));
+        advance(std::chrono::seconds(2));
+    }
     std::string selectedId(bool input) const
     {
         const auto& d = input ? bloc->state().selectedAudioInput : bloc->state().selectedAudioOutput;
         return d ? d->id : std::string();
     }
 
-    AudioDeviceRepository repo;
+    // Made only where the private PulseAudio runs.
+    std::unique_ptr<AudioDeviceRepository> repo;
+    std::unique_ptr<RepositoryCoreAudioDevices> port;
     int stores = 0;
-    RepositoryCoreAudioDevices port{repo, [this](Settings s) -> Task<void> {
-                                        settings.value = std::move(s);
-                                        ++stores;
-                                        co_return;
-                                    }};
 };
 
 TEST_F(CoreBlocPulseTest, AStoredDeviceGoneAtStartThenASinkPluggedInAndOut)
@@ -1018,7 +1038,7 @@ TEST_F(CoreBlocPulseTest, AStoredDeviceGoneAtStartThenASinkPluggedInAndOut)
     const AudioDevice sinkB = spk("telvoy_sink_b", "Telvoy-B");
     store(gone, sinkB);
     make();
-    ASSERT_TRUE(settleUntil([&] { return bloc->state().listAudioInputDevices.has_value(); }));
+    waitForTheFirstListing();
     // The default microphone stands in for the missing one; the stored
     // output is still there and is used; the settings keep the old choice.
     EXPECT_EQ(selectedId(true), "telvoy_sink_a.monitor");
@@ -1052,7 +1072,7 @@ TEST_F(CoreBlocPulseTest, AStoredDeviceGoneAtStartThenASinkPluggedInAndOut)
 TEST_F(CoreBlocPulseTest, NoDevicesAtAllMeanDoNotDisturbAndARefusedChoiceKeepsTheOldDevice)
 {
     make();
-    ASSERT_TRUE(settleUntil([&] { return bloc->state().listAudioInputDevices.has_value(); }));
+    waitForTheFirstListing();
     EXPECT_EQ(selectedId(false), "telvoy_sink_a");
 
     // A device the engine does not have is refused: the one in use stays.
