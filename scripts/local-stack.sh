@@ -41,7 +41,11 @@ start_platform() {
     python3 "$root/scripts/local-stack/make_demo_media.py" "$state/media" 2>"$state/media.log" || true
     touch "$state/media/.made" 2>/dev/null || true
   fi
-  "$exe" --scenario "$(cat "$state/scenario")" --port "$1" --media-dir "$state/media" >"$state/fake-platform.log" 2>&1 &
+  # The download site's update builds and their signatures (made with the
+  # test key pair of tests/support/update_signing).
+  mkdir -p "$state/updates"
+  "$exe" --scenario "$(cat "$state/scenario")" --port "$1" --media-dir "$state/media" --update-dir "$state/updates" \
+    >"$state/fake-platform.log" 2>&1 &
   echo $! >"$state/fake-platform.pid"
   local base=""
   for _ in $(seq 100); do
@@ -92,9 +96,9 @@ start() {
   # reports web application at /reports/, the event channels at
   # /ws/<channel>/, the web pages, the media storage and the media uploads
   # at plain paths.
-  python3 - "$base" "$ws" "$root/src/base/env/config_roles.h" "$ca" >"$config.tmp" <<'PY'
+  python3 - "$base" "$ws" "$root/src/base/env/config_roles.h" "$ca" "$root" >"$config.tmp" <<'PY'
 import json, re, sys
-base, ws, header, ca = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4]
+base, ws, header, ca, root = sys.argv[1], sys.argv[2], sys.argv[3], sys.argv[4], sys.argv[5]
 roles = re.findall(r"X\((\w+)\)", open(header).read().split("TVY_CONFIG_ROLES(X)", 1)[1].split("enum class", 1)[0])
 web = {"support": "/support", "forgotPassword": "/forgot-password", "privacyPolicy": "/privacy",
        "termsOfUse": "/terms", "downloadNewVersionUrl": "/download", "intercomRobotsUrl": "/robots",
@@ -114,6 +118,8 @@ for r in roles:
         out[r] = "local"
     elif r == "sentryWindows":
         out[r] = ""
+    elif r == "updateSigningKey":  # the test key pair's public half
+        out[r] = open(root + "/tests/support/update_signing/test_update_key.pub.b64").read().strip()
     elif r in web:
         out[r] = base + web[r]
     elif r in ("miniCRM", "api", "aiVoiceAgentBridgeApi"):

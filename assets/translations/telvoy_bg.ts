@@ -306,6 +306,22 @@ empty</source>
         <source>{managerName} transferred a dialog to you</source>
         <translation>{managerName} ви прехвърли диалог</translation>
     </message>
+    <message>
+        <source>Newer version is available</source>
+        <translation>Налична е по-нова версия</translation>
+    </message>
+    <message>
+        <source>There is a newer version available for downloading</source>
+        <translation>Има по-нова версия, достъпна за изтегляне</translation>
+    </message>
+    <message>
+        <source>Your audio output device changed to</source>
+        <translation>Аудио изходът ви е сменен на</translation>
+    </message>
+    <message>
+        <source>Your microphone changed to</source>
+        <translation>Микрофонът ви е сменен на</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>
@@ -679,6 +695,34 @@ empty</source>
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Налична е нова версия</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Изтегляне на актуализацията…</translation>
+    </message>
+    <message>
+        <source>Update failed!</source>
+        <translation>Актуализацията е неуспешна!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Изтегли</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Опитай отново</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Инсталирай и рестартирай</translation>
     </message>
 </context>
 <context>

@@ -306,6 +306,22 @@ empty</translation>
         <source>{managerName} transferred a dialog to you</source>
         <translation>{managerName} transferred a dialog to you</translation>
     </message>
+    <message>
+        <source>Newer version is available</source>
+        <translation>Newer version is available</translation>
+    </message>
+    <message>
+        <source>There is a newer version available for downloading</source>
+        <translation>There is a newer version available for downloading</translation>
+    </message>
+    <message>
+        <source>Your audio output device changed to</source>
+        <translation>Your audio output device changed to</translation>
+    </message>
+    <message>
+        <source>Your microphone changed to</source>
+        <translation>Your microphone changed to</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>
@@ -679,6 +695,34 @@ empty</translation>
     <message>
         <source>Settings</source>
         <translation>Settings</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>New version available</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Downloading update…</translation>
+    </message>
+    <message>
+        <source>Update failed!</source>
+        <translation>Update failed!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Install and restart</translation>
     </message>
 </context>
 <context>

@@ -306,6 +306,22 @@ jest pusty</translation>
         <source>{managerName} transferred a dialog to you</source>
         <translation>{managerName} przekazał(a) Ci dialog</translation>
     </message>
+    <message>
+        <source>Newer version is available</source>
+        <translation>Dostępna jest nowsza wersja</translation>
+    </message>
+    <message>
+        <source>There is a newer version available for downloading</source>
+        <translation>Nowsza wersja jest dostępna do pobrania</translation>
+    </message>
+    <message>
+        <source>Your audio output device changed to</source>
+        <translation>Urządzenie wyjściowe dźwięku zmieniono na</translation>
+    </message>
+    <message>
+        <source>Your microphone changed to</source>
+        <translation>Mikrofon zmieniono na</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>
@@ -679,6 +695,34 @@ jest pusty</translation>
     <message>
         <source>Settings</source>
         <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Dostępna nowa wersja</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Pobieranie aktualizacji…</translation>
+    </message>
+    <message>
+        <source>Update failed!</source>
+        <translation>Aktualizacja nie powiodła się!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Pobierz</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Spróbuj ponownie</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Zainstaluj i uruchom ponownie</translation>
     </message>
 </context>
 <context>

@@ -306,6 +306,22 @@ empty</source>
         <source>{managerName} transferred a dialog to you</source>
         <translation>{managerName} передал(а) вам диалог</translation>
     </message>
+    <message>
+        <source>Newer version is available</source>
+        <translation>Доступна новая версия</translation>
+    </message>
+    <message>
+        <source>There is a newer version available for downloading</source>
+        <translation>Для загрузки доступна новая версия</translation>
+    </message>
+    <message>
+        <source>Your audio output device changed to</source>
+        <translation>Ваше устройство вывода звука изменено на</translation>
+    </message>
+    <message>
+        <source>Your microphone changed to</source>
+        <translation>Ваш микрофон изменён на</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>
@@ -679,6 +695,34 @@ empty</source>
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Доступна новая версия</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Загрузка обновления…</translation>
+    </message>
+    <message>
+        <source>Update failed!</source>
+        <translation>Не удалось обновить!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Установить и перезапустить</translation>
     </message>
 </context>
 <context>

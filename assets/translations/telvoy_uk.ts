@@ -306,6 +306,22 @@ empty</source>
         <source>{managerName} transferred a dialog to you</source>
         <translation>{managerName} передав(ла) вам діалог</translation>
     </message>
+    <message>
+        <source>Newer version is available</source>
+        <translation>Доступна новіша версія</translation>
+    </message>
+    <message>
+        <source>There is a newer version available for downloading</source>
+        <translation>Для завантаження доступна новіша версія</translation>
+    </message>
+    <message>
+        <source>Your audio output device changed to</source>
+        <translation>Ваш пристрій виведення звуку змінено на</translation>
+    </message>
+    <message>
+        <source>Your microphone changed to</source>
+        <translation>Ваш мікрофон змінено на</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>
@@ -679,6 +695,34 @@ empty</source>
     <message>
         <source>Settings</source>
         <translation>Налаштування</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Доступна нова версія</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Завантаження оновлення…</translation>
+    </message>
+    <message>
+        <source>Update failed!</source>
+        <translation>Не вдалося оновити!</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Завантажити</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Спробувати ще раз</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Встановити й перезапустити</translation>
     </message>
 </context>
 <context>

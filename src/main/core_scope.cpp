@@ -14,10 +14,12 @@
 #include "bloc/settings/settings_screens.h"
 #include "bloc/voip/mobile_call_screen.h"
 #include "bloc/voip/voip_bloc.h"
+#include "main/core/core_audio_adapters.h"
 #include "main/core/core_ports_adapters.h"
 #include "main/core/core_realtime_adapters.h"
 #include "repositories/messenger/messenger_api_repository.h"
 #include "repositories/taskbar/notification_taskbar_repository.h"
+#include "main/core/core_update_adapters.h"
 #include "main/contact_book_scope.h"
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/dialer_adapters.h"
@@ -27,6 +29,10 @@
 #include "main/voip/voip_audio_monitor.h"
 #include "main/voip/voip_hook_adapters.h"
 #include "platform/webrtc/engine.h"
+#include "base/app_config.h"
+#include "base/env/app_stage.h"
+#include "data_providers/media_data_providers/media_transfer_manager.h"
+#include "repositories/audio/audio_device_repository.h"
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/contact_book/contact_book_repository.h"
@@ -39,6 +45,7 @@
 #include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
+#include "repositories/version/version_repository.h"
 #include "services/audio/general_player.h"
 #include "ui/navigation/route_history.h"
 
@@ -123,6 +130,7 @@ struct CoreScope::Parts {
         coreDesktop = std::make_unique<ShellCoreDesktop>(notifications);
         auto& events = r.get<EventsRepository>();
         coreHooks = std::make_unique<Hooks>(r, events);
+        makeUpdatesAndAudio(r);
         // The real-time side: counters, notices, connectivity, the event
         // channel and what a reconnect refreshes. The dialer's loads come
         // from it, each time the event channel has connected.
@@ -142,6 +150,8 @@ struct CoreScope::Parts {
         coreRealtimePorts = std::make_unique<CoreRealtimePorts>(coreRealtime->ports());
         CoreBlocDeps deps{*coreUsers, *coreEngine, *coreSettings, *coreDesktop, coreHooks.get()};
         deps.realtime = coreRealtimePorts.get();
+        deps.updates = coreUpdates.get();
+        deps.audio = coreAudio.get();
         core = makeBloc<CoreBloc>(deps, events);
         CoreBloc* c = core.get();
         VoIPBloc* v = voip.get();
@@ -158,6 +168,24 @@ struct CoreScope::Parts {
         c->track(QObject::connect(c, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
         c->track(QObject::connect(v, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
         c->add(ApplyAppSettingsEvent{});
+    }
+
+    // The update service over a transfer manager of its own, and the audio
+    // devices with the settings that keep their choice.
+    void makeUpdatesAndAudio(RepositoryScope& r)
+    {
+        const auto& stage = appConfig().stage();
+        updateTransfers = std::make_unique<MediaTransferManager>();
+        updateDownloader = std::make_unique<TransferUpdateDownloader>(*updateTransfers);
+        updateService = std::make_unique<UpdateService>(
+            *updateDownloader, updateLauncher,
+            UpdateService::Options{QString::fromStdString(stage.downloadNewVersionUrl()), stage.updateSigningKey(), {}});
+        coreUpdates = std::make_unique<ServiceCoreUpdates>(r.get<VersionRepository>(), *updateService);
+        auto& settingsStore = r.get<SettingsRepository>();
+        coreAudio = std::make_unique<RepositoryCoreAudioDevices>(
+            r.get<AudioDeviceRepository>(), [&settingsStore](Settings s) -> Task<void> {
+                co_await settingsStore.setSettings(s);
+            });
     }
 
     void followCloseConfirmation()
@@ -230,6 +258,12 @@ struct CoreScope::Parts {
     std::unique_ptr<Hooks> coreHooks;
     std::unique_ptr<ProgramCoreRealtime> coreRealtime;
     std::unique_ptr<CoreRealtimePorts> coreRealtimePorts;
+    std::unique_ptr<MediaTransferManager> updateTransfers;
+    std::unique_ptr<TransferUpdateDownloader> updateDownloader;
+    ProcessUpdateLauncher updateLauncher;
+    std::unique_ptr<UpdateService> updateService;
+    std::unique_ptr<ServiceCoreUpdates> coreUpdates;
+    std::unique_ptr<RepositoryCoreAudioDevices> coreAudio;
     std::unique_ptr<CoreBloc> core;
     std::unique_ptr<SettingsScreens> settingsScreens;
     std::unique_ptr<DesktopSleepHelper> sleep;

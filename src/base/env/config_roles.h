@@ -3,7 +3,9 @@
 // The roles of the build's configuration: service addresses and keys, each
 // answered by the stage in force (see app_stage.h). `stunServers` is the
 // default STUN list of calls: "host:port" entries separated by commas, the
-// operator's own server first; empty for none.
+// operator's own server first; empty for none. `updateSigningKey` is the
+// Base64 Ed25519 public key (32 raw bytes) that signs the update files;
+// empty (the built-in value) refuses every update.
 
 #include <cstddef>
 #include <optional>
@@ -46,7 +48,8 @@ namespace tvy {
     X(intercomRobotsUrl)                                                                                     \
     X(intercomWidgetUrl)                                                                                     \
     X(sentryWindows)                                                                                         \
-    X(stunServers)
+    X(stunServers)                                                                                           \
+    X(updateSigningKey)
 
 enum class ConfigRole {
 #define TVY_ROLE_ENUM(name) name,

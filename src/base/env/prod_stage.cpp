@@ -21,8 +21,10 @@ ProdStage::ProdStage(DefaultsOnly)
         const auto role = static_cast<ConfigRole>(i);
         const std::string name(roleName(role));
         // Every role is an address of the platform but the SIP domain, the
-        // support e-mail address and the STUN list.
+        // support e-mail address, the STUN list and the update signing key
+        // (a release build pins its own; none refuses every update).
         values_[i] = role == ConfigRole::sipRealm      ? name + ".kelvora.example"
+                     : role == ConfigRole::updateSigningKey ? std::string()
                      : role == ConfigRole::email       ? "support@kelvora.example"
                      : role == ConfigRole::stunServers ? kStunServers
                                                        : "https://" + name + ".kelvora.example/";

@@ -5,7 +5,10 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <QByteArray>
+
 #include <array>
+#include <memory>
 #include <stdexcept>
 
 namespace tvy::crypto_helper {
@@ -79,6 +82,26 @@ std::string getNonce()
     for (unsigned char b : bytes)
         out += kNonceAlphabet[b & 63];
     return out;
+}
+
+bool verifyEd25519(std::string_view message, std::string_view signature, std::string_view publicKeyBase64)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(QByteArray(publicKeyBase64.data(), qsizetype(publicKeyBase64.size())),
+                                                        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded || decoded.decoded.size() != 32 || signature.size() != 64)
+        return false;
+    const QByteArray& raw = decoded.decoded;
+    std::unique_ptr<EVP_PKEY, decltype(&EVP_PKEY_free)> key(
+        EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char*>(raw.constData()),
+                                    std::size_t(raw.size())),
+        &EVP_PKEY_free);
+    if (!key)
+        return false;
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> ctx(EVP_MD_CTX_new(), &EVP_MD_CTX_free);
+    if (!ctx || EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return false;
+    return EVP_DigestVerify(ctx.get(), reinterpret_cast<const unsigned char*>(signature.data()), signature.size(),
+                            reinterpret_cast<const unsigned char*>(message.data()), message.size()) == 1;
 }
 
 } // namespace tvy::crypto_helper

@@ -30,4 +30,9 @@ std::string getMediaFileHash(std::string_view mediaId, std::string_view messageI
 inline constexpr std::string_view kNonceAlphabet = "0123456789ABCDEFGHIJKLMNOPQRSTUVXYZabcdefghijklmnopqrstuvwxyz-._";
 std::string getNonce();
 
+// Whether `signature` (64 bytes) is a valid Ed25519 signature of `message`
+// under the public key `publicKeyBase64` (the 32-byte raw key, Base64). A key
+// that is empty or malformed verifies nothing.
+bool verifyEd25519(std::string_view message, std::string_view signature, std::string_view publicKeyBase64);
+
 } // namespace tvy::crypto_helper

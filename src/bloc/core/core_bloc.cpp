@@ -161,6 +161,8 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
     on<KamailioRegisteredCoreEvent>(&CoreBloc::_onKamailioRegistered);
     on<GetActualSipStatusEvent>(&CoreBloc::_getActualSipStatus);
     on<CoreRetryStatusReportEvent>(&CoreBloc::_retryStatusReport);
+    registerUpdateHandlers();
+    registerAudioHandlers();
     dndTimer_ = &addTimer();
     resizeSaveTimer_ = &addTimer();
     statusRetry_ = &addTimer();
@@ -188,11 +190,13 @@ void CoreBloc::start()
         else
             add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, false});
     }
+    startVersionChecks();
     log.d(this, "_setPreventClose");
     deps_.desktop.setPreventClose(true);
     if (deps_.hooks)
         deps_.hooks->started(*this);
     startRealtime();
+    startAudioDevices();
     add(CoreSyncSettingsWithCloudEvent{});
 }
 
@@ -204,6 +208,7 @@ Task<void> CoreBloc::close()
     closeRealtime();
     if (deps_.hooks)
         deps_.hooks->closing(*this);
+    closeAudioDevices();
     errorReporter().setUser(std::nullopt);
     // The timers, the window and navigation connections and the call-engine
     // subscription were handed to the base: it stops them all.

@@ -63,6 +63,7 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     Q_PROPERTY(QVariantList customStatuses READ customStatusesModel NOTIFY stateChanged)
     Q_PROPERTY(QVariantList filteredCustomStatuses READ filteredCustomStatusesModel NOTIFY stateChanged)
     Q_PROPERTY(NewVersion newVersion READ newVersion NOTIFY stateChanged)
+    Q_PROPERTY(QString newVersionText READ newVersionText NOTIFY stateChanged)
     Q_PROPERTY(bool updateDownloading READ updateDownloading NOTIFY stateChanged)
     Q_PROPERTY(double updateDownloadProgress READ updateDownloadProgress NOTIFY stateChanged)
     Q_PROPERTY(QString updateDownloadedFilePath READ updateDownloadedFilePath NOTIFY stateChanged)
@@ -71,7 +72,7 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
 public:
     enum class StatusKind { Online, Dnd1h, Dnd1d, Dnd, Custom };
     Q_ENUM(StatusKind)
-    enum class NewVersion { None, Minor, Major, Critical };
+    enum class NewVersion { None, Minor, Major, Critical, Block };
     Q_ENUM(NewVersion)
     // The one-shot events of `presented`, each after the state it goes with:
     //   StatusChanged          a new status: the DND bar for Dnd and Custom;
@@ -133,7 +134,11 @@ public:
     bool customStatusesLoaded() const { return state().customStatuses.has_value(); }
     QVariantList customStatusesModel() const;
     QVariantList filteredCustomStatusesModel() const;
-    NewVersion newVersion() const { return NewVersion(int(state().newVersionSeverity)); }
+    NewVersion newVersion() const { return NewVersion(int(state().newVersionSeverity.kind)); }
+    QString newVersionText() const
+    {
+        return QString::fromStdString(state().newVersionSeverity.version.value_or(""));
+    }
     bool updateDownloading() const { return state().isUpdateDownloading; }
     double updateDownloadProgress() const { return state().updateDownloadProgress; }
     QString updateDownloadedFilePath() const
@@ -154,6 +159,11 @@ public:
     Q_INVOKABLE void cancelClose() { add(CancelCloseAppEvent{}); }
     Q_INVOKABLE void confirmClose() { add(ConfirmCloseAppEvent{}); }
     Q_INVOKABLE void saveSettingsToCloud(bool showResult) { add(CoreSaveSettingsToCloudEvent{showResult}); }
+    // The update: the about screen's check and the update sheet's actions.
+    Q_INVOKABLE void checkVersion() { add(CheckVersionEvent{}); }
+    Q_INVOKABLE void startUpdateDownload() { add(CoreStartUpdateDownloadEvent{}); }
+    Q_INVOKABLE void cancelUpdateDownload() { add(CoreCancelUpdateDownloadEvent{}); }
+    Q_INVOKABLE void installUpdate() { add(CoreRunInstallerAndExitEvent{}); }
 
     // The shell's callbacks: the window, the system's terminate request and
     // the navigator's history (the route names, root first).
@@ -254,6 +264,37 @@ private:
     Task<void> _getActualSipStatus(const GetActualSipStatusEvent& event, Emitter<CoreState>& emitter);
     Task<void> _setCallStatistic(const SetTVYCallStatisticRedisEvent& event, Emitter<CoreState>& emitter);
 
+    // Version checks and the update download (core_bloc_update.cpp).
+    static constexpr std::chrono::seconds kVersionCheckPeriod{14400};
+    void registerUpdateHandlers();
+    void startVersionChecks();
+    Task<void> _onCheckVersionEvent(const CheckVersionEvent& event, Emitter<CoreState>& emitter);
+    void _onNewerVersionIsAvailableEvent(const NewerVersionIsAvailableEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _coreStartUpdateDownload(const CoreStartUpdateDownloadEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _coreCancelUpdateDownloadEvent(const CoreCancelUpdateDownloadEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _coreRunInstallerAndExit(const CoreRunInstallerAndExitEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _coreDeleteDownloadedUpdateFileEvent(const CoreDeleteDownloadedUpdateFileEvent& event,
+                                                    Emitter<CoreState>& emitter);
+    Timer* versionTimer_ = nullptr;
+
+    // Audio devices (core_bloc_audio.cpp).
+    void registerAudioHandlers();
+    void startAudioDevices();
+    void closeAudioDevices();
+    Task<void> _coreInitAudioDeviceEvent(const CoreInitAudioDeviceEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _coreChangeAudioDeviceEvent(const CoreChangeAudioDeviceEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _coreUpdateAudioInputEvent(const CoreUpdateAudioInputEvent& event, Emitter<CoreState>& emitter);
+    Task<void> _coreUpdateAudioOutputEvent(const CoreUpdateAudioOutputEvent& event, Emitter<CoreState>& emitter);
+    Task<void> updateAudioDevice(const AudioDevice& device, bool input, Emitter<CoreState>& emitter);
+    void notifyAudioDeviceChanged(const char* titlePrefix, const AudioDevice& device);
+    bool audioListenerAdded_ = false;
+
+public:
+    // The name the agent sees for a device: "default (X)" gives "X"; none
+    // for an empty label.
+    static std::optional<std::string> audioDeviceName(const AudioDevice& device);
+
+private:
     void setDndTimer(std::optional<SystemTime> end);
     void applyStatusFromServer(const std::string& statusType, std::optional<std::int64_t> customStatusId,
                                const std::optional<std::vector<AppStatus>>& list, bool sendToBackend);

@@ -84,6 +84,9 @@ public:
     virtual void closing(CoreBloc& core) { (void)core; }
 };
 
+class CoreUpdates;
+class CoreAudioDevices;
+
 struct CoreBlocDeps {
     CoreUsers& users;
     CoreCallEngine& voip;
@@ -93,6 +96,11 @@ struct CoreBlocDeps {
     // Real-time events, dialog counters, connectivity and the event channel;
     // none: that side stays idle.
     CoreRealtimePorts* realtime = nullptr;
+    // Version checks and the update download (core_update_ports.h); none:
+    // no checks.
+    CoreUpdates* updates = nullptr;
+    // The audio devices (core_audio_ports.h); none: no device handling.
+    CoreAudioDevices* audio = nullptr;
 };
 
 } // namespace tvy

@@ -27,9 +27,6 @@ struct InternetNotAvailableEvent {};
 struct CoreCommitInternetOfflineEvent {};
 struct CoreCheckInternetConnectionEvent {};
 struct CheckAppPermissionsCoreEvent {};
-// Asks the backend whether a newer version is out (the reconnect burst adds
-// it; the version check handles it).
-struct CheckVersionEvent {};
 
 // --- the core event stream
 

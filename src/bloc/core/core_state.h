@@ -5,6 +5,7 @@
 #include "models/account/user.h"
 #include "models/settings/audio_device.h"
 #include "models/settings/json_fields.h"
+#include "repositories/version/version_repository.h"
 
 #include <QSize>
 #include <QString>
@@ -16,8 +17,6 @@
 
 namespace tvy {
 
-enum class NewVersionSeverity { none, minor, major, critical };
-
 struct CoreState {
     std::string pageTitle;
     int navigationIndex = 2;
@@ -25,7 +24,7 @@ struct CoreState {
     bool isInternetAvailable = true;
     AppStatus appStatus;
     User user;
-    NewVersionSeverity newVersionSeverity = NewVersionSeverity::none;
+    NewVersionSeverity newVersionSeverity;
     bool closeWindows = false;
     bool confirmedCloseWindows = false;
     SystemTime lastCheckVersionTime{};
@@ -102,6 +101,30 @@ struct GetActualSipStatusEvent {};
 struct CoreRetryStatusReportEvent {
     std::uint64_t generation = 0;
 };
+
+// Version check and update download.
+struct CheckVersionEvent {};
+struct NewerVersionIsAvailableEvent {
+    NewVersionSeverity severity;
+};
+struct CoreStartUpdateDownloadEvent {};
+struct CoreCancelUpdateDownloadEvent {};
+struct CoreRunInstallerAndExitEvent {};
+struct CoreDeleteDownloadedUpdateFileEvent {};
+
+// Audio devices.
+struct CoreInitAudioDeviceEvent {};
+// The system's devices changed (the flag is not read).
+struct CoreChangeAudioDeviceEvent {
+    bool changed = true;
+};
+struct CoreUpdateAudioInputEvent {
+    AudioDevice device;
+};
+struct CoreUpdateAudioOutputEvent {
+    AudioDevice device;
+};
+struct CoreSelectAudioDeviceErrorEvent {};
 
 // --- presentation
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <set>
+#include <stdexcept>
 
 namespace tvy {
 
@@ -31,8 +32,18 @@ public:
         auto task = webrtc::DeviceMonitor::instance().canOpenInput(webrtc::Engine::instance().inputDevice());
         co_return co_await task;
     }
-    void selectInput(const std::string& id) override { webrtc::Engine::instance().setInputDevice(id); }
-    void selectOutput(const std::string& id) override { webrtc::Engine::instance().setOutputDevice(id); }
+    // The engine takes only a device the sound server has (or "", its
+    // default): anything else is refused and the selection stays.
+    void selectInput(const std::string& id) override
+    {
+        requireListed(id, true);
+        webrtc::Engine::instance().setInputDevice(id);
+    }
+    void selectOutput(const std::string& id) override
+    {
+        requireListed(id, false);
+        webrtc::Engine::instance().setOutputDevice(id);
+    }
     void setMicrophoneMuted(bool muted) override { webrtc::Engine::instance().setMicrophoneMuted(muted); }
     bool isMicrophoneMuted() override { return webrtc::Engine::instance().isMicrophoneMuted(); }
     void setChangeHandler(std::function<void()> handler) override
@@ -43,6 +54,15 @@ public:
     }
 
 private:
+    static void requireListed(const std::string& id, bool input)
+    {
+        if (id.empty())
+            return;
+        for (const auto& e : webrtc::DeviceMonitor::instance().endpoints(input))
+            if (e.id == id)
+                return;
+        throw std::runtime_error("no such device: " + id);
+    }
     int listenerId_ = 0;
 };
 
@@ -178,26 +198,28 @@ Task<bool> BaseAudioDevicesDataProvider::checkAudioDevicesAreAvailable()
     }
 }
 
-Task<void> BaseAudioDevicesDataProvider::setOutputDevice(AudioDevice device)
+Task<bool> BaseAudioDevicesDataProvider::setOutputDevice(AudioDevice device)
 {
     // Only this application's output changes; the system default stays as the
     // user set it.
     try {
         backend_->selectOutput(device.id);
+        co_return true;
     } catch (const std::exception& e) {
         log.e(this, "setOutputDevice: device:" + device.toString(), e);
     }
-    co_return;
+    co_return false;
 }
 
-Task<void> BaseAudioDevicesDataProvider::setInputDevice(AudioDevice device)
+Task<bool> BaseAudioDevicesDataProvider::setInputDevice(AudioDevice device)
 {
     try {
         backend_->selectInput(device.id);
+        co_return true;
     } catch (const std::exception& e) {
         log.e(this, "setInputDevice: device:" + device.toString(), e);
     }
-    co_return;
+    co_return false;
 }
 
 Task<bool> BaseAudioDevicesDataProvider::hasSystemAudioDevices()

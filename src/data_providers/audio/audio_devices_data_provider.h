@@ -59,8 +59,10 @@ public:
     Task<std::optional<AudioDevice>> getDefaultOutputDevice();
     Task<std::optional<AudioDevice>> getDefaultInputDevice();
     Task<bool> checkAudioDevicesAreAvailable();
-    Task<void> setOutputDevice(AudioDevice device);
-    Task<void> setInputDevice(AudioDevice device);
+    // False when the media engine refused the device (logged); the selection
+    // is then unchanged.
+    Task<bool> setOutputDevice(AudioDevice device);
+    Task<bool> setInputDevice(AudioDevice device);
     Task<bool> hasSystemAudioDevices();
     Task<std::optional<AudioDevice>> getConnectedOutputDevice() { co_return std::nullopt; }
     Task<std::optional<AudioDevice>> getConnectedInputDevice() { co_return std::nullopt; }

@@ -51,18 +51,18 @@ Task<bool> AudioDeviceRepository::checkAudioDevicesAreAvailable()
     co_return co_await provider_->checkAudioDevicesAreAvailable();
 }
 
-Task<void> AudioDeviceRepository::setOutputDevice(AudioDevice device)
+Task<bool> AudioDeviceRepository::setOutputDevice(AudioDevice device)
 {
     log.d(this, "setOutputDevice: device:" + device.toString());
     auto task = provider_->setOutputDevice(std::move(device));
-    co_await task;
+    co_return co_await task;
 }
 
-Task<void> AudioDeviceRepository::setInputDevice(AudioDevice device)
+Task<bool> AudioDeviceRepository::setInputDevice(AudioDevice device)
 {
     log.d(this, "setInputDevice device:" + device.toString());
     auto task = provider_->setInputDevice(std::move(device));
-    co_await task;
+    co_return co_await task;
 }
 
 Task<bool> AudioDeviceRepository::hasSystemAudioDevices()

@@ -17,8 +17,9 @@ public:
     Task<std::optional<AudioDevice>> getDefaultOutputDevice();
     Task<std::optional<AudioDevice>> getDefaultInputDevice();
     Task<bool> checkAudioDevicesAreAvailable();
-    Task<void> setOutputDevice(AudioDevice device);
-    Task<void> setInputDevice(AudioDevice device);
+    // False when the media engine refused the device.
+    Task<bool> setOutputDevice(AudioDevice device);
+    Task<bool> setInputDevice(AudioDevice device);
     Task<bool> hasSystemAudioDevices();
     Task<std::optional<AudioDevice>> getConnectedOutputDevice();
     Task<std::optional<AudioDevice>> getConnectedInputDevice();

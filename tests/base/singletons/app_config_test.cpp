@@ -34,10 +34,12 @@ TEST(ProdStageTest, EveryRoleHasABuiltInValue)
             EXPECT_EQ(stage.value(role), "support@kelvora.example");
         else if (role == tvy::ConfigRole::stunServers) // host:port list, the operator's first
             EXPECT_EQ(stage.value(role).rfind("stun.kelvora.example:3478,", 0), 0u);
+        else if (role == tvy::ConfigRole::updateSigningKey) // pinned by release builds
+            EXPECT_EQ(stage.value(role), "");
         else
             EXPECT_EQ(stage.value(role), "https://" + name + ".kelvora.example/");
     }
-    EXPECT_EQ(tvy::kConfigRoleCount, 34u);
+    EXPECT_EQ(tvy::kConfigRoleCount, 35u);
     EXPECT_EQ(stage.sentryWindows(), "https://sentryWindows.kelvora.example/");
     EXPECT_FALSE(tvy::roleFromName("TvyBackendApi"));
 

@@ -1,14 +1,20 @@
 // The main-window controller over in-memory ports on a fake clock.
 
+#include "bloc/core/core_audio_ports.h"
 #include "bloc/core/core_bloc.h"
+#include "bloc/core/core_update_ports.h"
 #include "bloc/voip/voip_state.h"
 #include "base/error_reporter.h"
+#include "main/core/core_audio_adapters.h"
+#include "platform/webrtc/engine.h"
+#include "repositories/audio/audio_device_repository.h"
 #include "support/event_loop.h"
 #include "core_bloc_fakes.h"
 
 #include <gtest/gtest.h>
 
 #include <QDateTime>
+#include <QProcess>
 
 #include <nlohmann/json.hpp>
 
@@ -49,7 +55,7 @@ protected:
     }
     void make()
     {
-        bloc = makeBloc<CoreBloc>(CoreBlocDeps{users, engine, settings, desktop, nullptr}, events);
+        bloc = makeBloc<CoreBloc>(CoreBlocDeps{users, engine, settings, desktop, nullptr, updates, audio}, events);
         QObject::connect(bloc.get(), &CoreBloc::presented,
                          [this](CoreBloc::Prompt p, const QString& t) { prompts.emplace_back(p, t); });
         settle();
@@ -86,6 +92,9 @@ protected:
     RecordingReporter reporter;
     std::unique_ptr<CoreBloc> bloc;
     std::vector<std::pair<CoreBloc::Prompt, QString>> prompts;
+    // Optional ports, set before make().
+    CoreUpdates* updates = nullptr;
+    CoreAudioDevices* audio = nullptr;
 };
 
 TEST_F(CoreBlocTest, StartRestoresTheStoredStatus)
@@ -435,6 +444,567 @@ TEST_F(CoreBlocTest, WrapUpAndManagedAutoAnswer)
     EXPECT_EQ(std::count(desktop.notices.begin(), desktop.notices.end(),
                          std::pair<std::string, std::string>{"Auto answer for calls enabled", ""}),
               2);
+}
+
+// --- version checks and the update download
+
+struct FakeUpdates : CoreUpdates {
+    std::deque<NewVersionSeverity> answers; // then none
+    bool checkFails = false;
+    int checks = 0;
+    int deletes = 0;
+    int cancels = 0;
+    std::vector<std::string> downloads;
+    std::vector<std::string> installs;
+    // The download under way: its progress reports and its end.
+    std::function<void(double)> progress;
+    Completer<std::string> pending;
+    Task<NewVersionSeverity> checkVersion() override
+    {
+        ++checks;
+        if (checkFails)
+            throw std::runtime_error("offline");
+        NewVersionSeverity answer;
+        if (!answers.empty()) {
+            answer = answers.front();
+            answers.pop_front();
+        }
+        co_return answer;
+    }
+    Task<std::string> download(std::string version, std::function<void(double)> onProgress) override
+    {
+        downloads.push_back(version);
+        progress = std::move(onProgress);
+        pending = Completer<std::string>();
+        auto c = pending;
+        co_return co_await c;
+    }
+    Task<void> cancelDownload() override
+    {
+        ++cancels;
+        pending.fail(std::make_exception_ptr(std::runtime_error("canceled")));
+        co_return;
+    }
+    Task<void> deleteDownloadedFile() override
+    {
+        ++deletes;
+        co_return;
+    }
+    Task<void> runInstallerAndExit(std::string path) override
+    {
+        installs.push_back(path);
+        co_return;
+    }
+};
+
+class CoreBlocUpdateTest : public CoreBlocTest {
+protected:
+    void SetUp() override
+    {
+        CoreBlocTest::SetUp();
+        updates = &fake;
+    }
+    // Every state the controller went through, from here on.
+    void recordStates()
+    {
+        QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states.push_back(bloc->state()); });
+    }
+    int failedStates() const
+    {
+        int n = 0;
+        for (std::size_t i = 0; i < states.size(); ++i)
+            n += states[i].hasUpdateDownloadError && (i == 0 || !states[i - 1].hasUpdateDownloadError);
+        return n;
+    }
+    void offer(NewVersionSeverity::Kind kind, std::optional<std::string> version = "2.4.1")
+    {
+        bloc->add(NewerVersionIsAvailableEvent{NewVersionSeverity{kind, std::move(version)}});
+        settle();
+    }
+    FakeUpdates fake;
+    std::vector<CoreState> states;
+};
+
+TEST_F(CoreBlocUpdateTest, ChecksEveryFourHoursAfterASecondAndAnnouncesOrCleansUp)
+{
+    make();
+    const auto period = std::chrono::seconds(14400);
+    // A tick, and the second its check waits.
+    const auto nextCheck = [&] {
+        advance(period);
+        advance(std::chrono::seconds(1));
+    };
+    advance(period);
+    EXPECT_EQ(fake.checks, 0); // each check waits a second first
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(fake.checks, 1);
+    EXPECT_EQ(fake.deletes, 1); // nothing offered: a leftover file goes
+    EXPECT_TRUE(desktop.notices.empty());
+    EXPECT_EQ(bloc->newVersion(), CoreBloc::NewVersion::None);
+
+    // A blocking update: a notice, unlimited do-not-disturb reported, and
+    // the offer in the state; each later check does it again.
+    fake.answers = {NewVersionSeverity{NewVersionSeverity::Kind::block, "3.0"},
+                    NewVersionSeverity{NewVersionSeverity::Kind::block, "3.0"}};
+    nextCheck();
+    EXPECT_EQ(fake.checks, 2);
+    EXPECT_EQ(desktop.notices, (std::vector<std::pair<std::string, std::string>>{
+                                   {"Newer version is available", "There is a newer version available for downloading"}}));
+    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_EQ(users.reports, (std::vector<std::optional<int>>{std::nullopt}));
+    EXPECT_EQ(bloc->newVersion(), CoreBloc::NewVersion::Block);
+    EXPECT_EQ(bloc->newVersionText(), "3.0");
+    EXPECT_EQ(bloc->state().lastCheckVersionTime, clock.systemNow()); // when it was announced
+    EXPECT_EQ(fake.deletes, 1);
+    nextCheck();
+    EXPECT_EQ(desktop.notices.size(), 2u);
+    EXPECT_EQ(users.reports.size(), 2u);
+
+    // A failing check changes nothing; after the close the ticks add nothing.
+    fake.checkFails = true;
+    nextCheck();
+    EXPECT_EQ(fake.checks, 4);
+    EXPECT_EQ(bloc->newVersion(), CoreBloc::NewVersion::Block);
+    auto done = bloc->close();
+    processEvents();
+    nextCheck();
+    nextCheck();
+    EXPECT_EQ(fake.checks, 4);
+}
+
+TEST_F(CoreBlocUpdateTest, DownloadEndsDownloadedOrFailedOnceAndInstallsTheFile)
+{
+    make();
+    // Nothing offered (or an offer without a version): nothing to download.
+    bloc->startUpdateDownload();
+    settle();
+    offer(NewVersionSeverity::Kind::minor, std::nullopt);
+    bloc->startUpdateDownload();
+    settle();
+    EXPECT_TRUE(fake.downloads.empty());
+
+    offer(NewVersionSeverity::Kind::minor);
+    recordStates();
+    bloc->startUpdateDownload();
+    settle();
+    EXPECT_EQ(fake.downloads, std::vector<std::string>{"2.4.1"});
+    EXPECT_TRUE(bloc->updateDownloading());
+    for (double f : {0.25, 0.5}) {
+        fake.progress(f);
+        settle();
+        EXPECT_EQ(bloc->updateDownloadProgress(), f);
+    }
+    fake.pending.complete("/cache/tvy_update/tvy_app_update.AppImage");
+    settle();
+    EXPECT_FALSE(bloc->updateDownloading());
+    EXPECT_EQ(bloc->updateDownloadProgress(), 1.0);
+    EXPECT_EQ(bloc->updateDownloadedFilePath(), "/cache/tvy_update/tvy_app_update.AppImage");
+    EXPECT_FALSE(bloc->updateDownloadError());
+    bloc->installUpdate();
+    settle();
+    EXPECT_EQ(fake.installs, std::vector<std::string>{"/cache/tvy_update/tvy_app_update.AppImage"});
+
+    // A failure of any kind (here the signature) ends downloading once, in
+    // the failed state, without a path; "Try again" starts afresh.
+    bloc->startUpdateDownload();
+    settle();
+    EXPECT_EQ(bloc->updateDownloadedFilePath(), "");
+    fake.pending.fail(std::make_exception_ptr(std::runtime_error("the signature does not hold")));
+    settle();
+    EXPECT_FALSE(bloc->updateDownloading());
+    EXPECT_TRUE(bloc->updateDownloadError());
+    EXPECT_EQ(bloc->updateDownloadProgress(), 0.0);
+    EXPECT_EQ(failedStates(), 1);
+    bloc->startUpdateDownload();
+    settle();
+    EXPECT_TRUE(bloc->updateDownloadError()); // until the first progress report
+    fake.progress(0.1);
+    settle();
+    EXPECT_FALSE(bloc->updateDownloadError());
+
+    // Cancel: downloading ends, and the cancelled download shows as failed.
+    bloc->cancelUpdateDownload();
+    settle();
+    EXPECT_EQ(fake.cancels, 1);
+    EXPECT_FALSE(bloc->updateDownloading());
+    EXPECT_TRUE(bloc->updateDownloadError());
+    EXPECT_EQ(failedStates(), 2);
+    // No path: installing only logs.
+    bloc->installUpdate();
+    settle();
+    EXPECT_EQ(fake.installs.size(), 1u);
+}
+
+TEST_F(CoreBlocUpdateTest, ProgressAfterTheCloseIsDropped)
+{
+    make();
+    offer(NewVersionSeverity::Kind::major);
+    bloc->startUpdateDownload();
+    settle();
+    auto done = bloc->close();
+    processEvents();
+    fake.progress(0.5); // the transfer outlives the controller
+    fake.pending.complete("/late");
+    settle();
+    EXPECT_EQ(bloc->state().updateDownloadProgress, 0.0);
+    EXPECT_FALSE(bloc->state().updateDownloadedFilePath.has_value());
+}
+
+// --- audio devices
+
+AudioDevice mic(std::string id, std::string label) { return {std::move(id), std::move(label), AudioDeviceType::input}; }
+AudioDevice spk(std::string id, std::string label) { return {std::move(id), std::move(label), AudioDeviceType::output}; }
+
+struct FakeAudio : CoreAudioDevices {
+    explicit FakeAudio(FakeSettings& settings) : settings(settings) {}
+    FakeSettings& settings;
+    std::vector<AudioDevice> inputs;
+    std::vector<AudioDevice> outputs;
+    std::optional<AudioDevice> defaultInput;
+    std::optional<AudioDevice> defaultOutput;
+    bool probe = true;
+    bool system = true;
+    std::vector<std::string> refused; // ids the engine will not take
+    std::vector<AudioDevice> selections;
+    int stores = 0;
+    std::function<void()> onChange;
+    void addListener(std::function<void()> f) override { onChange = std::move(f); }
+    void removeListener() override { onChange = {}; }
+    Task<Devices> getInputDevices() override { co_return inputs; }
+    Task<Devices> getOutputDevices() override { co_return outputs; }
+    Task<std::optional<AudioDevice>> getDefaultInputDevice() override { co_return defaultInput; }
+    Task<std::optional<AudioDevice>> getDefaultOutputDevice() override { co_return defaultOutput; }
+    Task<bool> checkAudioDevicesAreAvailable() override { co_return probe; }
+    Task<bool> hasSystemAudioDevices() override { co_return system; }
+    Task<bool> setInputDevice(AudioDevice d) override { co_return select(std::move(d)); }
+    Task<bool> setOutputDevice(AudioDevice d) override { co_return select(std::move(d)); }
+    Task<void> setSettings(const Settings& s) override
+    {
+        ++stores;
+        settings.value = s;
+        co_return;
+    }
+    bool select(AudioDevice d)
+    {
+        if (std::find(refused.begin(), refused.end(), d.id) != refused.end())
+            return false;
+        selections.push_back(std::move(d));
+        return true;
+    }
+};
+
+class CoreBlocAudioTest : public CoreBlocTest {
+protected:
+    void SetUp() override
+    {
+        CoreBlocTest::SetUp();
+        audio = &fake;
+        fake.inputs = {builtInMic, usbMic};
+        fake.outputs = {speakers};
+        fake.defaultInput = builtInMic;
+        fake.defaultOutput = speakers;
+    }
+    void store(std::optional<AudioDevice> input, std::optional<AudioDevice> output)
+    {
+        settings.value.notificationsAndSoundsSettings.audioInput = std::move(input);
+        settings.value.notificationsAndSoundsSettings.audioOutput = std::move(output);
+    }
+    using Notices = std::vector<std::pair<std::string, std::string>>;
+    const AudioDevice builtInMic = mic("alsa_input.pci", "default (Built-in Mic)");
+    const AudioDevice usbMic = mic("alsa_input.usb", "USB Mic");
+    const AudioDevice speakers = spk("alsa_output.pci", "Speakers");
+    const AudioDevice headsetMic = mic("bluez_input.hs", "Headset");
+    const AudioDevice headsetOut = spk("bluez_output.hs", "Headset");
+    FakeAudio fake{settings};
+};
+
+TEST_F(CoreBlocAudioTest, StartSelectsTheStoredDevicesOrTheSystemDefaults)
+{
+    struct Case {
+        const char* name;
+        std::optional<AudioDevice> storedInput;
+        std::vector<AudioDevice> inputs;
+        bool system;
+        std::optional<AudioDevice> selected;
+        std::vector<AudioDevice> engineTook;
+        Notices notices;
+        bool missing;
+    };
+    const AudioDevice gone = mic("alsa_input.gone", "Old Mic");
+    const Case cases[] = {
+        {"stored and default", builtInMic, {builtInMic, usbMic}, true, builtInMic, {}, {}, false},
+        {"stored, not the default", usbMic, {builtInMic, usbMic}, true, usbMic, {usbMic}, {}, false},
+        {"stored one gone", gone, {builtInMic, usbMic}, true, builtInMic, {},
+         {{"Your microphone changed to: ", "Built-in Mic"}}, false},
+        {"nothing stored", std::nullopt, {builtInMic}, true, builtInMic, {}, {}, false},
+        {"no microphone anywhere", usbMic, {}, false, builtInMic, {}, {}, true},
+        {"no listing, but the system has devices", usbMic, {}, true, builtInMic, {},
+         {{"Your microphone changed to: ", "Built-in Mic"}}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        store(c.storedInput, speakers);
+        fake.inputs = c.inputs;
+        fake.system = c.system;
+        fake.selections.clear();
+        desktop.notices.clear();
+        users.reports.clear();
+        users.user->appStatus = AppStatus::online();
+        make();
+        EXPECT_EQ(bloc->state().selectedAudioInput, c.selected);
+        EXPECT_EQ(bloc->state().selectedAudioOutput, speakers);
+        EXPECT_EQ(bloc->state().listAudioInputDevices, c.inputs);
+        EXPECT_EQ(fake.selections, c.engineTook);
+        EXPECT_EQ(desktop.notices, c.notices);
+        EXPECT_EQ(bloc->state().mediaDeviceAccessError, c.missing);
+        // Missing audio puts the agent into do-not-disturb, reported.
+        EXPECT_EQ(bloc->state().appStatus, c.missing ? AppStatus::dnd() : AppStatus::online());
+        EXPECT_EQ(users.reports.size(), c.missing ? 1u : 0u);
+        EXPECT_EQ(fake.stores, 0); // the stored choice stays as it was
+        EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, c.storedInput);
+        auto done = bloc->close();
+        processEvents();
+        EXPECT_FALSE(fake.onChange) << "the listener outlived the window";
+    }
+}
+
+TEST_F(CoreBlocAudioTest, FollowsDevicesThatComeAndGoTwoSecondsLater)
+{
+    store(usbMic, speakers);
+    make();
+    ASSERT_TRUE(fake.onChange);
+    desktop.notices.clear();
+
+    // A headset plugged in: both of its devices win over those in use.
+    fake.inputs.push_back(headsetMic);
+    fake.outputs.push_back(headsetOut);
+    fake.onChange();
+    settle();
+    advance(std::chrono::milliseconds(1999));
+    EXPECT_EQ(bloc->state().selectedAudioInput, usbMic);
+    advance(std::chrono::milliseconds(1));
+    EXPECT_EQ(bloc->state().selectedAudioInput, headsetMic);
+    EXPECT_EQ(bloc->state().selectedAudioOutput, headsetOut);
+    EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, headsetMic);
+    EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioOutput, headsetOut);
+    EXPECT_TRUE(bloc->state().isAudioDevicesListChanged);
+    EXPECT_EQ(desktop.notices, (Notices{{"Your microphone changed to: ", "Headset"},
+                                        {"Your audio output device changed to: ", "Headset"}}));
+
+    // The same lists again: nothing is selected, stored or announced.
+    const int stores = fake.stores;
+    fake.onChange();
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(fake.stores, stores);
+    EXPECT_EQ(desktop.notices.size(), 2u);
+
+    // Unplugged: the system defaults take over, stored and announced.
+    fake.inputs.pop_back();
+    fake.outputs.pop_back();
+    fake.onChange();
+    advance(std::chrono::seconds(2));
+    EXPECT_EQ(bloc->state().selectedAudioInput, builtInMic);
+    EXPECT_EQ(bloc->state().selectedAudioOutput, speakers);
+    EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, builtInMic);
+    EXPECT_EQ(desktop.notices.back(), (std::pair<std::string, std::string>{"Your audio output device changed to: ", "Speakers"}));
+
+    // Every device gone: missing audio, do-not-disturb; back: the flag clears.
+    const auto inputs = fake.inputs;
+    const auto outputs = fake.outputs;
+    fake.inputs.clear();
+    fake.outputs.clear();
+    fake.system = false;
+    fake.onChange();
+    advance(std::chrono::seconds(2));
+    EXPECT_TRUE(bloc->mediaDeviceAccessError());
+    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    fake.inputs = inputs;
+    fake.outputs = outputs;
+    fake.system = true;
+    fake.onChange();
+    advance(std::chrono::seconds(2));
+    EXPECT_FALSE(bloc->mediaDeviceAccessError());
+}
+
+TEST_F(CoreBlocAudioTest, TheAgentsChoiceStandsOnlyWhenTheEngineTakesIt)
+{
+    store(builtInMic, speakers);
+    make();
+    bloc->add(CoreUpdateAudioInputEvent{usbMic});
+    settle();
+    EXPECT_EQ(bloc->state().selectedAudioInput, usbMic);
+    EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, usbMic);
+    EXPECT_TRUE(desktop.notices.empty()); // the agent's own choice is not announced
+
+    // Refused: neither stored nor shown; the one in use stays, with the bar.
+    fake.refused = {headsetOut.id};
+    const int stores = fake.stores;
+    bloc->add(CoreUpdateAudioOutputEvent{headsetOut});
+    settle();
+    EXPECT_EQ(bloc->state().selectedAudioOutput, speakers);
+    EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioOutput, speakers);
+    EXPECT_EQ(fake.stores, stores);
+    EXPECT_EQ(count(CoreBloc::Prompt::SelectAudioDeviceError), 1);
+}
+
+TEST(CoreBlocAudioNames, TheNameShownForADevice)
+{
+    const std::pair<std::string, std::optional<std::string>> cases[] = {
+        {"default (Built-in Audio)", "Built-in Audio"},
+        {"default (USB (2))", "USB (2)"},
+        {"Default (USB)", "Default (USB)"},
+        {"Speakers", "Speakers"},
+        {"default ()", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto& [label, name] : cases)
+        EXPECT_EQ(CoreBloc::audioDeviceName(spk("id", label)), name) << label;
+}
+
+// The same controller over the real devices of a private PulseAudio whose
+// null sinks "telvoy_sink_a" (the default) and "telvoy_sink_b" stand in for
+// the sound card; the core_bloc_pulse_tests entry runs these.
+class CoreBlocPulseTest : public CoreBlocAudioTest {
+protected:
+    void SetUp() override
+    {
+        CoreBlocAudioTest::SetUp();
+        if (!qEnvironmentVariableIsSet("TELVOY_CORE_PULSE"))
+            GTEST_SKIP() << "run by core_bloc_pulse_tests";
+        if (qEnvironmentVariable("TELVOY_TEST_PULSE") != "1") {
+            if (qEnvironmentVariableIsSet("CI"))
+                FAIL() << "no private PulseAudio (with_pulseaudio.sh)";
+            GTEST_SKIP() << "no private PulseAudio (with_pulseaudio.sh)";
+        }
+        webrtc::Engine::instance().start();
+        repo = std::make_unique<AudioDeviceRepository>();
+        port = std::make_unique<RepositoryCoreAudioDevices>(*repo, [this](Settings s) -> Task<void> {
+            settings.value = std::move(s);
+            ++stores;
+            co_return;
+        });
+        audio = port.get();
+    }
+    void TearDown() override
+    {
+        CoreBlocAudioTest::TearDown();
+        port.reset();
+        repo.reset();
+        if (audio != &fake) {
+            webrtc::Engine::instance().setInputDevice("");
+            webrtc::Engine::instance().setOutputDevice("");
+        }
+    }
+    // pactl's output, trimmed; none when it failed.
+    static std::optional<QString> pactl(const QStringList& args)
+    {
+        QProcess p;
+        p.start("pactl", args);
+        if (!p.waitForFinished(10000) || p.exitCode() != 0)
+            return std::nullopt;
+        return QString::fromUtf8(p.readAllStandardOutput()).trimmed();
+    }
+    static std::optional<QString> loadSink(const QString& name, const QString& description)
+    {
+        return pactl({"load-module", "module-null-sink", "sink_name=" + name,
+                      "sink_properties=device.description=" + description});
+    }
+    // Waits for the device monitor's news, moving the fake clock on so the
+    // controller's two seconds pass.
+    bool settleUntil(const std::function<bool()>& done)
+    {
+        return spinUntil([&] {
+            advance(std::chrono::seconds(2));
+            return done();
+        });
+    }
+    // The start's own selection, in real time (the device monitor's first
+    // news wait their two seconds meanwhile, and then find the same lists).
+    void waitForTheFirstListing()
+    {
+        ASSERT_TRUE(spinUntil([&] { return bloc->state().listAudioInputDevices.has_value(); }));
+        advance(std::chrono::seconds(2));
+    }
+    std::string selectedId(bool input) const
+    {
+        const auto& d = input ? bloc->state().selectedAudioInput : bloc->state().selectedAudioOutput;
+        return d ? d->id : std::string();
+    }
+
+    // Made only where the private PulseAudio runs.
+    std::unique_ptr<AudioDeviceRepository> repo;
+    std::unique_ptr<RepositoryCoreAudioDevices> port;
+    int stores = 0;
+};
+
+TEST_F(CoreBlocPulseTest, AStoredDeviceGoneAtStartThenASinkPluggedInAndOut)
+{
+    const AudioDevice gone = mic("telvoy_gone.monitor", "Monitor of Gone");
+    const AudioDevice sinkB = spk("telvoy_sink_b", "Telvoy-B");
+    store(gone, sinkB);
+    make();
+    waitForTheFirstListing();
+    // The default microphone stands in for the missing one; the stored
+    // output is still there and is used; the settings keep the old choice.
+    EXPECT_EQ(selectedId(true), "telvoy_sink_a.monitor");
+    EXPECT_EQ(selectedId(false), "telvoy_sink_b");
+    EXPECT_EQ(webrtc::Engine::instance().outputDevice(), "telvoy_sink_b");
+    ASSERT_EQ(desktop.notices.size(), 1u);
+    EXPECT_EQ(desktop.notices[0].first, "Your microphone changed to: ");
+    EXPECT_EQ(desktop.notices[0].second, bloc->state().selectedAudioInput->label);
+    EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, gone);
+    EXPECT_EQ(stores, 0);
+
+    // A sink loaded while running: it and its monitor are selected, stored
+    // and announced.
+    const auto module = loadSink("telvoy_sink_c", "Telvoy-C");
+    ASSERT_TRUE(module);
+    EXPECT_TRUE(settleUntil([&] { return selectedId(false) == "telvoy_sink_c"; }));
+    EXPECT_EQ(selectedId(true), "telvoy_sink_c.monitor");
+    EXPECT_EQ(webrtc::Engine::instance().outputDevice(), "telvoy_sink_c");
+    ASSERT_TRUE(settings.value.notificationsAndSoundsSettings.audioOutput);
+    EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioOutput->id, "telvoy_sink_c");
+    EXPECT_EQ(desktop.notices.back(), (std::pair<std::string, std::string>{"Your audio output device changed to: ", "Telvoy-C"}));
+
+    // Unloaded: back to the system's defaults.
+    ASSERT_TRUE(pactl({"unload-module", *module}));
+    EXPECT_TRUE(settleUntil([&] { return selectedId(false) == "telvoy_sink_a"; }));
+    EXPECT_EQ(selectedId(true), "telvoy_sink_a.monitor");
+    EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioOutput->id, "telvoy_sink_a");
+    EXPECT_FALSE(bloc->mediaDeviceAccessError());
+}
+
+TEST_F(CoreBlocPulseTest, NoDevicesAtAllMeanDoNotDisturbAndARefusedChoiceKeepsTheOldDevice)
+{
+    make();
+    waitForTheFirstListing();
+    EXPECT_EQ(selectedId(false), "telvoy_sink_a");
+
+    // A device the engine does not have is refused: the one in use stays.
+    bloc->add(CoreUpdateAudioOutputEvent{spk("telvoy_ghost", "Ghost")});
+    settle();
+    EXPECT_EQ(selectedId(false), "telvoy_sink_a");
+    EXPECT_EQ(stores, 0);
+    EXPECT_EQ(count(CoreBloc::Prompt::SelectAudioDeviceError), 1);
+    bloc->add(CoreUpdateAudioOutputEvent{spk("telvoy_sink_b", "Telvoy-B")});
+    settle();
+    EXPECT_EQ(selectedId(false), "telvoy_sink_b");
+    EXPECT_EQ(webrtc::Engine::instance().outputDevice(), "telvoy_sink_b");
+    EXPECT_EQ(stores, 1);
+
+    // Every sink gone: audio is missing, and the agent is put into
+    // do-not-disturb, reported to the backend.
+    ASSERT_TRUE(pactl({"unload-module", "module-null-sink"}));
+    const bool missing = settleUntil([&] { return bloc->mediaDeviceAccessError(); });
+    // The sinks come back for whatever runs next.
+    ASSERT_TRUE(loadSink("telvoy_sink_a", "Telvoy-A"));
+    ASSERT_TRUE(loadSink("telvoy_sink_b", "Telvoy-B"));
+    ASSERT_TRUE(pactl({"set-default-sink", "telvoy_sink_a"}));
+    ASSERT_TRUE(pactl({"set-default-source", "telvoy_sink_a.monitor"}));
+    EXPECT_TRUE(missing);
+    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_FALSE(users.reports.empty());
+    EXPECT_TRUE(settleUntil([&] { return !bloc->mediaDeviceAccessError(); }));
 }
 
 } // namespace

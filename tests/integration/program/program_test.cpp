@@ -8,9 +8,12 @@
 #include "data_providers/store/local_storage_factory.h"
 #include "data_providers/store/settings_data_provider.h"
 #include "support/event_loop.h"
+#include "support/update_signing/test_signing.h"
 
 #include <QDBusConnection>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QUrl>
@@ -26,6 +29,10 @@ namespace tvy::test::program {
 namespace {
 
 constexpr int kProgramTone = 440; // the program's microphone
+// The build the platform offers: a signed script that leaves a mark beside
+// itself when it runs.
+const char* kOfferedVersion = "9.9.1";
+const QByteArray kOfferedBuild = "#!/bin/sh\ntouch \"$0.started\"\n";
 constexpr int kPageTone = 660;    // the JsSIP page's
 const char* kGoogleCode = "4/0Ab-local-google-code";
 
@@ -53,6 +60,9 @@ QString writeScenario(const QString& folder)
     if (!demo.open(QIODevice::ReadOnly))
         return {};
     auto scenario = nlohmann::ordered_json::parse(demo.readAll().toStdString());
+    for (auto& rpc : scenario["rpc"])
+        if (rpc.value("method", "") == "checkVersion")
+            rpc["result"] = {{"severity", "minor"}, {"version", kOfferedVersion}};
     auto& agent = scenario["signIn"]["agents"][0];
     agent["google"] = {{"codes", nlohmann::ordered_json::array({kGoogleCode})},
                        {"userSocialNetworkId", "google-uid-7001"}};
@@ -107,6 +117,16 @@ protected:
         s.stack = std::make_unique<LocalStack>(writeScenario(s.dir.path()));
         if (!(s.failure = s.stack->failure()).empty())
             return;
+        // The download site serves the offered build and its signature.
+        const QString updates = s.stack->stateDir() + "/stack/updates/Telvoy-" + kOfferedVersion + "-x86_64.AppImage";
+        for (const auto& [path, bytes] : {std::pair{updates, kOfferedBuild},
+                                          std::pair{updates + ".sig", test::signWithTestKey(TELVOY_SOURCE_DIR, kOfferedBuild)}}) {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+                s.failure = "cannot write " + path.toStdString();
+                return;
+            }
+        }
         s.desktop = std::make_unique<Desktop>();
         if (!(s.failure = s.desktop->failure()).empty())
             return;
@@ -677,6 +697,48 @@ TEST_F(WholeProgram, CountsTheMessengersAndReconnectsTheEventChannelAfterALostIn
         << "taskbar counts: " << ::testing::PrintToString(badge.counts);
     EXPECT_TRUE(spinUntil([&] { return stack().pushEvent("wssMessageNotify", "{\"eventid\":\"ping\"}") > 0; }, 20s))
         << "the event channel is not open again";
+}
+
+// The last case: installing ends the program.
+TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
+{
+    // The check that comes with the main window found the offered build.
+    ASSERT_TRUE(spinUntil([&] {
+        return telvoy().countLog(std::string("_onNewerVersionIsAvailableEvent: version:") + kOfferedVersion) > 0;
+    }, 30s)) << "no update offered";
+    EXPECT_TRUE(spinUntil([&] { return desktop().notifications().find("Newer version is available") != nullptr; }));
+
+    // The update's button sits at the foot of the window: "Download", then
+    // "Install and restart".
+    const auto window = desktop().windowNamed("Telvoy");
+    ASSERT_TRUE(window);
+    QString geometry;
+    ASSERT_TRUE(desktop().xdotool({"getwindowgeometry", "--shell", *window}, &geometry));
+    const auto value = [&](const char* key) {
+        return QRegularExpression(QString("%1=(\\d+)").arg(key)).match(geometry).captured(1).toInt();
+    };
+    const int x = value("WIDTH") / 2;
+    const int y = value("HEIGHT") - 32;
+    ASSERT_GT(y, 0) << geometry.toStdString();
+    const auto click = [&](const std::string& until, std::chrono::milliseconds wait) {
+        for (int i = 0; i < 10; ++i) {
+            if (!desktop().xdotool({"mousemove", "--window", *window, QString::number(x), QString::number(y), "click", "1"}))
+                return false;
+            if (spinUntil([&] { return telvoy().countLog(until) > 0; }, wait))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(click("_coreStartUpdateDownload: version:", 2s)) << "the download button was not reached";
+    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("_coreStartUpdateDownload: downloaded") > 0; }, 30s))
+        << "the signed build did not arrive";
+    const QString file = telvoy().home() + "/.cache/Telvoy/Telvoy/tvy_update/tvy_app_update.AppImage";
+    EXPECT_TRUE(QFileInfo(file).isExecutable());
+
+    ASSERT_TRUE(click("_coreRunInstallerAndExit", 2s)) << "the install button was not reached";
+    ASSERT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "the program did not end";
+    EXPECT_EQ(telvoy().exitCode(), 0);
+    EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(file + ".started"); }, 10s)) << "the new build did not start";
 }
 
 } // namespace

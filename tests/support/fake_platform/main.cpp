@@ -1,5 +1,5 @@
 // The fake platform as a process, for integration tests and the local stack:
-//   telvoy-fake-platform --scenario scenario.json [--port N] [--media-dir DIR]
+//   telvoy-fake-platform --scenario scenario.json [--port N] [--media-dir DIR] [--update-dir DIR]
 // It prints "listening <base-url>" on its first line of standard output.
 // JSON-RPC roles answer at <base-url>/rpc/<role>; REST routes at their paths;
 // event channels at ws://<host:port>/ws/<channel>/<id>. Scenario file:
@@ -21,6 +21,8 @@
 //              departments of "getProjectStaffList" and "getDepartments")
 // REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
 // <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
+// --update-dir serves the files of that folder (update builds and their
+// signatures, by file name) at <base-url>/download/linux/<name>.
 // Control routes for the tests that drive the process (loopback only):
 //   POST /control/event {"channel": "wssMessageNotify", "frame": {...}}  a frame to the channel's sockets
 //   POST /control/rpc-methods {}      {"methods": [...]}: the JSON-RPC methods called so far, in order
@@ -47,7 +49,9 @@ int main(int argc, char** argv)
     QCommandLineOption portOpt("port", "Port on 127.0.0.1 (0: any free one).", "port", "0");
     QCommandLineOption mediaOpt("media-dir", "Folder with the files of the messenger's media, by file name.", "dir");
     parser.addOption(scenarioOpt);
+    QCommandLineOption updateOpt("update-dir", "Folder with the update files served under /download/linux/.", "dir");
     parser.addOption(mediaOpt);
+    parser.addOption(updateOpt);
     parser.addOption(portOpt);
     parser.process(app);
 
@@ -92,6 +96,21 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "bad scenario: %s\n", e.what());
             return 2;
         }
+    }
+    if (parser.isSet(updateOpt)) {
+        const QString dir = parser.value(updateOpt);
+        fake.route("GET", "/download/linux/{file}", [dir](const tvy::test::FakePlatform::Request& r) {
+            const QString name = r.pathParams.at("file");
+            if (name.contains('/') || name.startsWith('.'))
+                return tvy::test::FakePlatform::Reply::withStatus(404);
+            QFile file(dir + "/" + name);
+            if (!file.open(QIODevice::ReadOnly))
+                return tvy::test::FakePlatform::Reply::withStatus(404);
+            tvy::test::FakePlatform::Reply reply;
+            reply.body = file.readAll();
+            reply.headers = {{"Content-Type", "application/octet-stream"}};
+            return reply;
+        });
     }
     auto control = [&fake](const char* path, std::function<tvy::test::FakePlatform::Reply(const nlohmann::ordered_json&)> act) {
         fake.route("POST", path, [act = std::move(act)](const tvy::test::FakePlatform::Request& r) {

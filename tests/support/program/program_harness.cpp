@@ -529,6 +529,13 @@ bool Program::stop()
 
 bool Program::isRunning() const { return process_.state() != QProcess::NotRunning; }
 
+int Program::exitCode() const
+{
+    if (isRunning() || process_.exitStatus() != QProcess::NormalExit)
+        return -1;
+    return process_.exitCode();
+}
+
 QString Program::dataFolder() const { return home_ + "/.local/share/Telvoy/Telvoy"; }
 
 int Program::secondStart(const QStringList& args)

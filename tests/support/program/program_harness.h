@@ -202,6 +202,9 @@ public:
     // shutdown), waiting for it.
     bool stop();
     bool isRunning() const;
+    // How the program ended: its exit code, or -1 while it runs or after a
+    // crash.
+    int exitCode() const;
     const QString& home() const { return home_; }
     // The folder of the program's preferences and key file.
     QString dataFolder() const;

@@ -101,6 +101,47 @@ Item {
         onActivated: page.openSettings()
     }
     Component { id: settingsMenu; SettingsView {} }
+    // The offered update until the new-version banner and the update sheet
+    // are built: what is offered and the one action that fits the download's
+    // state, at the foot of the page.
+    Column {
+        objectName: "updateBar"
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 8
+        anchors.horizontalCenter: parent.horizontalCenter
+        spacing: 4
+        visible: page.core !== null && page.core.newVersion !== CoreBloc.None
+        Label {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: page.core && page.core.updateDownloadError ? qsTr("Update failed!")
+                  : page.core && page.core.updateDownloading ? qsTr("Downloading update…")
+                  : qsTr("New version available")
+        }
+        ProgressBar {
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.core !== null && page.core.updateDownloading
+            value: page.core ? page.core.updateDownloadProgress : 0
+        }
+        Button {
+            objectName: "updateActionButton"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: !page.core ? ""
+                  : page.core.updateDownloadError ? qsTr("Try again")
+                  : page.core.updateDownloading ? qsTr("Cancel")
+                  : page.core.updateDownloadedFilePath !== "" ? qsTr("Install and restart")
+                  : qsTr("Download")
+            onClicked: {
+                if (page.core.updateDownloadError)
+                    page.core.startUpdateDownload()
+                else if (page.core.updateDownloading)
+                    page.core.cancelUpdateDownload()
+                else if (page.core.updateDownloadedFilePath !== "")
+                    page.core.installUpdate()
+                else
+                    page.core.startUpdateDownload()
+            }
+        }
+    }
     Component {
         id: contactsPage
         Page {
