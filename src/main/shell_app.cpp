@@ -58,6 +58,9 @@ ShellApp::~ShellApp()
     engine_.reset();
     delete core_;
     core_ = nullptr;
+    // A main window that was left is freed later (its deferred delete): one
+    // still waiting for that goes now, before the repositories it used.
+    qDeleteAll(findChildren<CoreScope*>(Qt::FindDirectChildrenOnly));
     delete signIn_;
     signIn_ = nullptr;
     storage_.reset();
