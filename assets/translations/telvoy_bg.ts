@@ -40,6 +40,134 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдържан файлов формат</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>Файлът е твърде голям</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Грешка при отваряне на файла</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>Файлът вече е зареден или времето изтече</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестна грешка</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Неуспешно</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Изтегляне</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Изтегли</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Отвори</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Диалогът беше затворен автоматично, защото клиентът не отговори</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Грешка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Напишете съобщение</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Да се отвори ли връзката?</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Въведете телефонен номер</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Въведете имейл адрес</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Въведете данни за месинджър</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Въведете име</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>Можете да добавите до 5 номера към контакта</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>Можете да добавите до 5 имейла към контакта</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>Можете да добавите до 5 връзки към месинджъри към контакта</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Добавяне на номер</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Добавяне на имейл</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Добавяне на месинджър</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номерът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>Имейлът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Връзката е копирана в клипборда</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Контактът е копиран в клипборда</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -106,6 +234,71 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автоматичният отговор на обаждания е включен</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Уважаеми мениджър</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Поради продължителна загуба на връзка сте превключени в режим „Не безпокойте“</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статусът е променен</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статусът е синхронизиран с Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Статусът ви не можа да бъде изпратен. Опитваме отново…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Вашият статус е променен автоматично</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Вашият статус е променен от администратор</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Затварянето на приложението ще прекрати всички текущи разговори и няма да получавате нови обаждания. Сигурни ли сте?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Не</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лийд</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -159,6 +352,17 @@ empty</source>
     <message>
         <source>Send SMS</source>
         <translation>Изпращане на SMS</translation>
+    </message>
+</context>
+<context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Търсене</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Няма скорошни</translation>
     </message>
 </context>
 <context>
@@ -264,6 +468,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Съобщението не беше изпратено</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatEvent</name>
     <message>
         <source>System</source>
@@ -356,130 +567,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Лийд</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Сделка</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Контакт</translation>
-    </message>
-</context>
-<context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Въведете телефонен номер</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Въведете имейл адрес</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Въведете данни за месинджър</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Въведете име</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>Можете да добавите до 5 номера към контакта</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>Можете да добавите до 5 имейла към контакта</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>Можете да добавите до 5 връзки към месинджъри към контакта</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Добавяне на номер</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Добавяне на имейл</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Добавяне на месинджър</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Номерът е копиран в клипборда</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>Имейлът е копиран в клипборда</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Връзката е копирана в клипборда</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Контактът е копиран в клипборда</translation>
-    </message>
-</context>
-<context>
-    <name>CoreBloc</name>
-    <message>
-        <source>Auto answer for calls enabled</source>
-        <translation>Автоматичният отговор на обаждания е включен</translation>
-    </message>
-    <message>
-        <source>Dear Manager</source>
-        <translation>Уважаеми мениджър</translation>
-    </message>
-    <message>
-        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
-        <translation>Поради продължителна загуба на връзка сте превключени в режим „Не безпокойте“</translation>
-    </message>
-    <message>
-        <source>Status changed</source>
-        <translation>Статусът е променен</translation>
-    </message>
-    <message>
-        <source>Status synced with Intercom</source>
-        <translation>Статусът е синхронизиран с Intercom</translation>
-    </message>
-    <message>
-        <source>Your status could not be sent. Retrying…</source>
-        <translation>Статусът ви не можа да бъде изпратен. Опитваме отново…</translation>
-    </message>
-    <message>
-        <source>Your status was changed automatically</source>
-        <translation>Вашият статус е променен автоматично</translation>
-    </message>
-    <message>
-        <source>Your status was changed by administrator</source>
-        <translation>Вашият статус е променен от администратор</translation>
-    </message>
-</context>
-<context>
-    <name>CoreCloseAppDialogView</name>
-    <message>
-        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
-        <translation>Затварянето на приложението ще прекрати всички текущи разговори и няма да получавате нови обаждания. Сигурни ли сте?</translation>
-    </message>
-    <message>
-        <source>Yes</source>
-        <translation>Да</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Не</translation>
-    </message>
-</context>
-<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -500,6 +587,13 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакти</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>Най-много 6 SMS.</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,134 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Unsupported file format</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>File is too big</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Error opening file</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>File already loaded or timed out</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Dialog was automatically closed due to no response from the client</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Processing</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Write message</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Open link?</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Enter phone number</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Enter email address</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Enter messenger data</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Enter name</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>You can add up to 5 numbers to the contact</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>You can add up to 5 emails to the contact</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>You can add up to 5 messenger links to the contact</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Add new number</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Add new email</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Add new messenger</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>Email copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Link copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Contact copied to clipboard</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -106,6 +234,71 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Auto answer for calls enabled</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Dear Manager</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Due to prolonged connection loss, you have been switched to Do Not Disturb</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Status changed</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Status synced with Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Your status could not be sent. Retrying…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Your status was changed automatically</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Your status was changed by administrator</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Deal</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -159,6 +352,17 @@ empty</translation>
     <message>
         <source>Send SMS</source>
         <translation>Send SMS</translation>
+    </message>
+</context>
+<context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>No Recents</translation>
     </message>
 </context>
 <context>
@@ -264,6 +468,13 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Failed to send message</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatEvent</name>
     <message>
         <source>System</source>
@@ -356,130 +567,6 @@ empty</translation>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Lead</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Deal</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contact</translation>
-    </message>
-</context>
-<context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Enter phone number</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Enter email address</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Enter messenger data</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Enter name</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>You can add up to 5 numbers to the contact</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>You can add up to 5 emails to the contact</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>You can add up to 5 messenger links to the contact</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Add new number</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Add new email</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Add new messenger</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Number copied to clipboard</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>Email copied to clipboard</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Link copied to clipboard</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Contact copied to clipboard</translation>
-    </message>
-</context>
-<context>
-    <name>CoreBloc</name>
-    <message>
-        <source>Auto answer for calls enabled</source>
-        <translation>Auto answer for calls enabled</translation>
-    </message>
-    <message>
-        <source>Dear Manager</source>
-        <translation>Dear Manager</translation>
-    </message>
-    <message>
-        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
-        <translation>Due to prolonged connection loss, you have been switched to Do Not Disturb</translation>
-    </message>
-    <message>
-        <source>Status changed</source>
-        <translation>Status changed</translation>
-    </message>
-    <message>
-        <source>Status synced with Intercom</source>
-        <translation>Status synced with Intercom</translation>
-    </message>
-    <message>
-        <source>Your status could not be sent. Retrying…</source>
-        <translation>Your status could not be sent. Retrying…</translation>
-    </message>
-    <message>
-        <source>Your status was changed automatically</source>
-        <translation>Your status was changed automatically</translation>
-    </message>
-    <message>
-        <source>Your status was changed by administrator</source>
-        <translation>Your status was changed by administrator</translation>
-    </message>
-</context>
-<context>
-    <name>CoreCloseAppDialogView</name>
-    <message>
-        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
-        <translation>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</translation>
-    </message>
-    <message>
-        <source>Yes</source>
-        <translation>Yes</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>No</translation>
-    </message>
-</context>
-<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -500,6 +587,13 @@ empty</translation>
     <message>
         <source>Contacts</source>
         <translation>Contacts</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>6 SMS max.</translation>
     </message>
 </context>
 <context>

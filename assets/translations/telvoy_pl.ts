@@ -40,6 +40,134 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Nieobsługiwany format pliku</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>Plik jest za duży</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Błąd otwierania pliku</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>Plik został już pobrany lub upłynął limit czasu</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Nieznany błąd</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Niepowodzenie</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Przetwarzanie</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Pobieranie</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Pobierz</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Dialog został automatycznie zamknięty z powodu braku odpowiedzi klienta</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Błąd</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Przetwarzanie</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Napisz wiadomość</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Otworzyć link?</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Wpisz numer telefonu</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Wpisz adres e-mail</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Wpisz dane komunikatora</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Wpisz imię</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>Do kontaktu możesz dodać maksymalnie 5 numerów</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>Do kontaktu możesz dodać maksymalnie 5 adresów e-mail</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>Do kontaktu możesz dodać maksymalnie 5 linków do komunikatorów</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Dodaj numer</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Dodaj e-mail</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Dodaj komunikator</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Numer skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Link skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Kontakt skopiowany do schowka</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -106,6 +234,71 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Automatyczne odbieranie połączeń włączone</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Szanowny Menedżerze</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Z powodu długotrwałej utraty połączenia przełączono Cię w tryb „Nie przeszkadzać”</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Status zmieniony</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Status zsynchronizowany z Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Nie udało się wysłać Twojego statusu. Ponawiamy…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Twój status został zmieniony automatycznie</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Twój status został zmieniony przez administratora</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Zamknięcie aplikacji zakończy wszystkie trwające połączenia i przestaniesz odbierać nowe. Czy na pewno?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Tak</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nie</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Transakcja</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -159,6 +352,17 @@ jest pusty</translation>
     <message>
         <source>Send SMS</source>
         <translation>Wyślij SMS</translation>
+    </message>
+</context>
+<context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Brak ostatnich</translation>
     </message>
 </context>
 <context>
@@ -264,6 +468,13 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Nie udało się wysłać wiadomości</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatEvent</name>
     <message>
         <source>System</source>
@@ -356,130 +567,6 @@ jest pusty</translation>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Lead</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Transakcja</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Kontakt</translation>
-    </message>
-</context>
-<context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Wpisz numer telefonu</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Wpisz adres e-mail</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Wpisz dane komunikatora</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Wpisz imię</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>Do kontaktu możesz dodać maksymalnie 5 numerów</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>Do kontaktu możesz dodać maksymalnie 5 adresów e-mail</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>Do kontaktu możesz dodać maksymalnie 5 linków do komunikatorów</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Dodaj numer</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Dodaj e-mail</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Dodaj komunikator</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Numer skopiowany do schowka</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>E-mail skopiowany do schowka</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Link skopiowany do schowka</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Kontakt skopiowany do schowka</translation>
-    </message>
-</context>
-<context>
-    <name>CoreBloc</name>
-    <message>
-        <source>Auto answer for calls enabled</source>
-        <translation>Automatyczne odbieranie połączeń włączone</translation>
-    </message>
-    <message>
-        <source>Dear Manager</source>
-        <translation>Szanowny Menedżerze</translation>
-    </message>
-    <message>
-        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
-        <translation>Z powodu długotrwałej utraty połączenia przełączono Cię w tryb „Nie przeszkadzać”</translation>
-    </message>
-    <message>
-        <source>Status changed</source>
-        <translation>Status zmieniony</translation>
-    </message>
-    <message>
-        <source>Status synced with Intercom</source>
-        <translation>Status zsynchronizowany z Intercom</translation>
-    </message>
-    <message>
-        <source>Your status could not be sent. Retrying…</source>
-        <translation>Nie udało się wysłać Twojego statusu. Ponawiamy…</translation>
-    </message>
-    <message>
-        <source>Your status was changed automatically</source>
-        <translation>Twój status został zmieniony automatycznie</translation>
-    </message>
-    <message>
-        <source>Your status was changed by administrator</source>
-        <translation>Twój status został zmieniony przez administratora</translation>
-    </message>
-</context>
-<context>
-    <name>CoreCloseAppDialogView</name>
-    <message>
-        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
-        <translation>Zamknięcie aplikacji zakończy wszystkie trwające połączenia i przestaniesz odbierać nowe. Czy na pewno?</translation>
-    </message>
-    <message>
-        <source>Yes</source>
-        <translation>Tak</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Nie</translation>
-    </message>
-</context>
-<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -500,6 +587,13 @@ jest pusty</translation>
     <message>
         <source>Contacts</source>
         <translation>Kontakty</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>Maks. 6 SMS.</translation>
     </message>
 </context>
 <context>

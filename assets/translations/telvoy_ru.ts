@@ -40,6 +40,134 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдерживаемый формат файла</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>Файл слишком большой</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Ошибка открытия файла</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>Файл уже загружен или время ожидания истекло</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Диалог автоматически закрыт: клиент не ответил</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Напишите сообщение</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Открыть ссылку?</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Введите номер телефона</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Введите адрес электронной почты</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Введите данные мессенджера</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>В контакт можно добавить не более 5 номеров</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>В контакт можно добавить не более 5 адресов электронной почты</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>В контакт можно добавить не более 5 ссылок на мессенджеры</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Добавить номер</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Добавить e-mail</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Добавить мессенджер</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Ссылка скопирована в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Контакт скопирован в буфер обмена</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -106,6 +234,71 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автоответ на звонки включён</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Уважаемый менеджер</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Из-за длительной потери связи вы переведены в режим «Не беспокоить»</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статус изменён</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статус синхронизирован с Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Не удалось отправить ваш статус. Повторяем…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Ваш статус изменён автоматически</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Ваш статус изменил администратор</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Закрытие приложения завершит все текущие звонки, и вы перестанете получать новые. Вы уверены?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лид</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -159,6 +352,17 @@ empty</source>
     <message>
         <source>Send SMS</source>
         <translation>Отправить SMS</translation>
+    </message>
+</context>
+<context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Нет недавних</translation>
     </message>
 </context>
 <context>
@@ -264,6 +468,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Не удалось отправить сообщение</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatEvent</name>
     <message>
         <source>System</source>
@@ -356,130 +567,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Лид</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Сделка</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Контакт</translation>
-    </message>
-</context>
-<context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Введите номер телефона</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Введите адрес электронной почты</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Введите данные мессенджера</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Введите имя</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>В контакт можно добавить не более 5 номеров</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>В контакт можно добавить не более 5 адресов электронной почты</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>В контакт можно добавить не более 5 ссылок на мессенджеры</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Добавить номер</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Добавить e-mail</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Добавить мессенджер</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Номер скопирован в буфер обмена</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>E-mail скопирован в буфер обмена</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Ссылка скопирована в буфер обмена</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Контакт скопирован в буфер обмена</translation>
-    </message>
-</context>
-<context>
-    <name>CoreBloc</name>
-    <message>
-        <source>Auto answer for calls enabled</source>
-        <translation>Автоответ на звонки включён</translation>
-    </message>
-    <message>
-        <source>Dear Manager</source>
-        <translation>Уважаемый менеджер</translation>
-    </message>
-    <message>
-        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
-        <translation>Из-за длительной потери связи вы переведены в режим «Не беспокоить»</translation>
-    </message>
-    <message>
-        <source>Status changed</source>
-        <translation>Статус изменён</translation>
-    </message>
-    <message>
-        <source>Status synced with Intercom</source>
-        <translation>Статус синхронизирован с Intercom</translation>
-    </message>
-    <message>
-        <source>Your status could not be sent. Retrying…</source>
-        <translation>Не удалось отправить ваш статус. Повторяем…</translation>
-    </message>
-    <message>
-        <source>Your status was changed automatically</source>
-        <translation>Ваш статус изменён автоматически</translation>
-    </message>
-    <message>
-        <source>Your status was changed by administrator</source>
-        <translation>Ваш статус изменил администратор</translation>
-    </message>
-</context>
-<context>
-    <name>CoreCloseAppDialogView</name>
-    <message>
-        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
-        <translation>Закрытие приложения завершит все текущие звонки, и вы перестанете получать новые. Вы уверены?</translation>
-    </message>
-    <message>
-        <source>Yes</source>
-        <translation>Да</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Нет</translation>
-    </message>
-</context>
-<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -500,6 +587,13 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакты</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>Не более 6 SMS.</translation>
     </message>
 </context>
 <context>

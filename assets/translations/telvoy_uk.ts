@@ -40,6 +40,134 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Непідтримуваний формат файлу</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>Файл завеликий</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Помилка відкриття файлу</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>Файл уже завантажено або час очікування минув</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Невідома помилка</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Помилка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обробка</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Завантаження</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Завантажити</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Відкрити</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Діалог автоматично закрито: клієнт не відповів</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Помилка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обробка</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Напишіть повідомлення</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Відкрити посилання?</translation>
+    </message>
+</context>
+<context>
+    <name>ClientContactType</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Введіть номер телефону</translation>
+    </message>
+    <message>
+        <source>Enter email address</source>
+        <translation>Введіть адресу електронної пошти</translation>
+    </message>
+    <message>
+        <source>Enter messenger data</source>
+        <translation>Введіть дані месенджера</translation>
+    </message>
+    <message>
+        <source>Enter name</source>
+        <translation>Введіть ім’я</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 numbers to the contact</source>
+        <translation>До контакту можна додати не більше 5 номерів</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 emails to the contact</source>
+        <translation>До контакту можна додати не більше 5 адрес електронної пошти</translation>
+    </message>
+    <message>
+        <source>You can add up to 5 messenger links to the contact</source>
+        <translation>До контакту можна додати не більше 5 посилань на месенджери</translation>
+    </message>
+    <message>
+        <source>Add new number</source>
+        <translation>Додати номер</translation>
+    </message>
+    <message>
+        <source>Add new email</source>
+        <translation>Додати e-mail</translation>
+    </message>
+    <message>
+        <source>Add new messenger</source>
+        <translation>Додати месенджер</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Link copied to clipboard</source>
+        <translation>Посилання скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Contact copied to clipboard</source>
+        <translation>Контакт скопійовано в буфер обміну</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -106,6 +234,71 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreBloc</name>
+    <message>
+        <source>Auto answer for calls enabled</source>
+        <translation>Автовідповідь на дзвінки увімкнено</translation>
+    </message>
+    <message>
+        <source>Dear Manager</source>
+        <translation>Шановний менеджере</translation>
+    </message>
+    <message>
+        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
+        <translation>Через тривалу втрату зв’язку вас переведено в режим «Не турбувати»</translation>
+    </message>
+    <message>
+        <source>Status changed</source>
+        <translation>Статус змінено</translation>
+    </message>
+    <message>
+        <source>Status synced with Intercom</source>
+        <translation>Статус синхронізовано з Intercom</translation>
+    </message>
+    <message>
+        <source>Your status could not be sent. Retrying…</source>
+        <translation>Не вдалося надіслати ваш статус. Повторюємо…</translation>
+    </message>
+    <message>
+        <source>Your status was changed automatically</source>
+        <translation>Ваш статус змінено автоматично</translation>
+    </message>
+    <message>
+        <source>Your status was changed by administrator</source>
+        <translation>Ваш статус змінив адміністратор</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCloseAppDialogView</name>
+    <message>
+        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
+        <translation>Закриття застосунку завершить усі поточні дзвінки, і ви перестанете отримувати нові. Ви впевнені?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Так</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Ні</translation>
+    </message>
+</context>
+<context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лід</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Угода</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -159,6 +352,17 @@ empty</source>
     <message>
         <source>Send SMS</source>
         <translation>Надіслати SMS</translation>
+    </message>
+</context>
+<context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Пошук</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Немає недавніх</translation>
     </message>
 </context>
 <context>
@@ -264,6 +468,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Не вдалося надіслати повідомлення</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatEvent</name>
     <message>
         <source>System</source>
@@ -356,130 +567,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Лід</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Угода</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Контакт</translation>
-    </message>
-</context>
-<context>
-    <name>ClientContactType</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Введіть номер телефону</translation>
-    </message>
-    <message>
-        <source>Enter email address</source>
-        <translation>Введіть адресу електронної пошти</translation>
-    </message>
-    <message>
-        <source>Enter messenger data</source>
-        <translation>Введіть дані месенджера</translation>
-    </message>
-    <message>
-        <source>Enter name</source>
-        <translation>Введіть ім’я</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 numbers to the contact</source>
-        <translation>До контакту можна додати не більше 5 номерів</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 emails to the contact</source>
-        <translation>До контакту можна додати не більше 5 адрес електронної пошти</translation>
-    </message>
-    <message>
-        <source>You can add up to 5 messenger links to the contact</source>
-        <translation>До контакту можна додати не більше 5 посилань на месенджери</translation>
-    </message>
-    <message>
-        <source>Add new number</source>
-        <translation>Додати номер</translation>
-    </message>
-    <message>
-        <source>Add new email</source>
-        <translation>Додати e-mail</translation>
-    </message>
-    <message>
-        <source>Add new messenger</source>
-        <translation>Додати месенджер</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Номер скопійовано в буфер обміну</translation>
-    </message>
-    <message>
-        <source>Email copied to clipboard</source>
-        <translation>E-mail скопійовано в буфер обміну</translation>
-    </message>
-    <message>
-        <source>Link copied to clipboard</source>
-        <translation>Посилання скопійовано в буфер обміну</translation>
-    </message>
-    <message>
-        <source>Contact copied to clipboard</source>
-        <translation>Контакт скопійовано в буфер обміну</translation>
-    </message>
-</context>
-<context>
-    <name>CoreBloc</name>
-    <message>
-        <source>Auto answer for calls enabled</source>
-        <translation>Автовідповідь на дзвінки увімкнено</translation>
-    </message>
-    <message>
-        <source>Dear Manager</source>
-        <translation>Шановний менеджере</translation>
-    </message>
-    <message>
-        <source>Due to prolonged connection loss, you have been switched to Do Not Disturb</source>
-        <translation>Через тривалу втрату зв’язку вас переведено в режим «Не турбувати»</translation>
-    </message>
-    <message>
-        <source>Status changed</source>
-        <translation>Статус змінено</translation>
-    </message>
-    <message>
-        <source>Status synced with Intercom</source>
-        <translation>Статус синхронізовано з Intercom</translation>
-    </message>
-    <message>
-        <source>Your status could not be sent. Retrying…</source>
-        <translation>Не вдалося надіслати ваш статус. Повторюємо…</translation>
-    </message>
-    <message>
-        <source>Your status was changed automatically</source>
-        <translation>Ваш статус змінено автоматично</translation>
-    </message>
-    <message>
-        <source>Your status was changed by administrator</source>
-        <translation>Ваш статус змінив адміністратор</translation>
-    </message>
-</context>
-<context>
-    <name>CoreCloseAppDialogView</name>
-    <message>
-        <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
-        <translation>Закриття застосунку завершить усі поточні дзвінки, і ви перестанете отримувати нові. Ви впевнені?</translation>
-    </message>
-    <message>
-        <source>Yes</source>
-        <translation>Так</translation>
-    </message>
-    <message>
-        <source>No</source>
-        <translation>Ні</translation>
-    </message>
-</context>
-<context>
     <name>CorePlaceholder</name>
     <message>
         <source>Signed in</source>
@@ -500,6 +587,13 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакти</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>Не більше 6 SMS.</translation>
     </message>
 </context>
 <context>
