@@ -58,6 +58,9 @@ ShellApp::~ShellApp()
     engine_.reset();
     delete core_;
     core_ = nullptr;
+    // A main window that was left is freed later (its deferred delete): one
+    // still waiting for that goes now, before the repositories it used.
+    qDeleteAll(findChildren<CoreScope*>(Qt::FindDirectChildrenOnly));
     delete signIn_;
     signIn_ = nullptr;
     storage_.reset();
@@ -194,11 +197,17 @@ void ShellApp::passCoreToViews()
     QObject* window = engine_ ? engine_->rootObjects().value(0) : nullptr;
     if (!window)
         return; // the page takes them when it is shown
-    window->setProperty("coreBloc", QVariant::fromValue<QObject*>(core_ ? &core_->core() : nullptr));
-    window->setProperty("voipState", QVariant::fromValue<QObject*>(core_ ? core_->voipState() : nullptr));
-    window->setProperty("contactBook", QVariant::fromValue<QObject*>(core_ ? &core_->contactBook().bloc() : nullptr));
-    window->setProperty("contactBookCalls",
-                        QVariant::fromValue<QObject*>(core_ ? &core_->contactBook().calls() : nullptr));
+    // The page's typed properties refuse a null QObject* (they would keep the
+    // controllers of a main window that was left until those are freed); a
+    // null std::nullptr_t empties them.
+    auto pass = [this, window](const char* name, QObject* object) {
+        if (!window->setProperty(name, object ? QVariant::fromValue(object) : QVariant::fromValue(nullptr)))
+            log.w(this, std::string("passCoreToViews: the page refused ") + name);
+    };
+    pass("coreBloc", core_ ? &core_->core() : nullptr);
+    pass("voipState", core_ ? core_->voipState() : nullptr);
+    pass("contactBook", core_ ? &core_->contactBook().bloc() : nullptr);
+    pass("contactBookCalls", core_ ? &core_->contactBook().calls() : nullptr);
 }
 
 void ShellApp::startProbe(QQuickWindow* window)

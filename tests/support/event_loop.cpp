@@ -27,4 +27,15 @@ void processEvents()
         QCoreApplication::processEvents(QEventLoop::AllEvents);
 }
 
+void finishPostedWork()
+{
+    // A cancelled chain unwinds a step per turn (each waiter resumes from the
+    // loop); a few rounds finish what is already due, and nothing waits.
+    for (int i = 0; i < 8; ++i) {
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+    }
+}
+
 } // namespace tvy::test

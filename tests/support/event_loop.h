@@ -34,4 +34,8 @@ T await(Task<T>&& task, std::chrono::milliseconds timeout = std::chrono::seconds
 // Lets every event already queued run.
 void processEvents();
 
+// Runs what objects that are gone left posted (the wake-ups that end the
+// coroutines of their owners, deferred deletes), and what that posts in turn.
+void finishPostedWork();
+
 } // namespace tvy::test

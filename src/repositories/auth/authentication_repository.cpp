@@ -85,6 +85,7 @@ std::optional<std::int64_t> AuthenticationRepository::storedTurnRegionId()
 Task<std::vector<Account>> AuthenticationRepository::login(std::string username, std::string password,
                                                            LoginType loginType)
 {
+    co_await bindTo(lifetime_);
     log.d(this, "login: username:" + (loginType == LoginType::credentials ? username : std::string("***")) +
                     " loginType:" + std::string(loginTypeName(loginType)));
     std::exception_ptr failure;
@@ -133,6 +134,7 @@ void AuthenticationRepository::authorization(const User& user, const std::vector
 
 Task<bool> AuthenticationRepository::refreshUser(bool reuseInFlight)
 {
+    co_await bindTo(lifetime_);
     if (!reuseInFlight && inFlight_ && inFlight_->isInFlight()) {
         const auto running = *inFlight_;
         try {
@@ -164,6 +166,10 @@ Task<bool> AuthenticationRepository::refreshUser(bool reuseInFlight)
 
 Task<bool> AuthenticationRepository::doRefresh()
 {
+    // Runs on its own (shared by every caller), so it is tied to this
+    // repository: once it is gone, the refresh ends at its next wait instead
+    // of storing, or signing out, through the providers that went with it.
+    co_await bindTo(lifetime_);
     log.d(this, "refreshUser");
     const auto user = user_.getUser();
     if (!user) {

@@ -103,7 +103,8 @@ private:
     std::uint64_t signIns_ = 0;
     bool deliveryPosted_ = false;
     std::optional<CancelableOperation<bool>> inFlight_;
-    // A sign-out under way ends with the repository (the last member).
+    // What runs on for it (a sign-in, the shared refresh, a sign-out) ends
+    // with the repository (the last member).
     Lifetime lifetime_;
 };
 

@@ -428,6 +428,51 @@ TEST_F(AuthenticationRepositoryTest, ASignOutEndsWithItsRepository)
     EXPECT_TRUE(f.user->getUser());
 }
 
+// The repository goes while work it runs on its own waits for the backend:
+// the shared refresh (whose answer here would sign the agent out) and a
+// sign-in end as cancelled, and nothing is stored, cleared or sent through
+// the freed repository once the answer comes (the address sanitizer would
+// tell of any touch).
+TEST_F(AuthenticationRepositoryTest, WorkUnderWayEndsWithItsRepository)
+{
+    struct Row {
+        const char* name;
+        const char* method; // the backend call it waits for
+        std::function<void(FakePlatform&)> script;
+        std::function<Task<void>(AuthenticationRepository&)> start;
+    };
+    const Row rows[] = {
+        {"shared refresh", "tvyApplicationGetSips",
+         [](FakePlatform& p) { p.rpcReply("tvyApplicationGetSips", FakePlatform::Reply::withStatus(401)); },
+         [](AuthenticationRepository& r) -> Task<void> { (void)co_await r.refreshUser(); }},
+        {"sign-in", "tvyApplicationGetSips", [](FakePlatform&) {},
+         [](AuthenticationRepository& r) -> Task<void> {
+             (void)co_await r.login(FakeSignIn::kSipLogin, FakeSignIn::kPassword, LoginType::credentials);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        test::SignInFixture w;
+        w.signInAs(101, "ada_101");
+        Settings local = *w.settings->getSettings();
+        local.voIPSettings.userSTUNServer = "stun:local.example:3478";
+        test::await(w.settings->setSettings(local));
+        row.script(w.fake);
+        const auto asked = w.fake.rpcCalls(row.method).size();
+
+        auto work = row.start(*w.repo);
+        ASSERT_FALSE(work.isDone());
+        w.repo.reset();
+        ASSERT_TRUE(test::spinUntil([&] { return work.isDone() && w.fake.rpcCalls(row.method).size() > asked; }));
+        EXPECT_THROW(work.result(), Cancelled);
+        test::processEvents(); // the answer reaches what waited for it
+        ASSERT_TRUE(w.user->getUser());
+        ASSERT_TRUE(w.settings->getSettings());
+        EXPECT_EQ(w.settings->getSettings()->voIPSettings.userSTUNServer, "stun:local.example:3478");
+        EXPECT_TRUE(w.fake.rpcCalls("tvyApplicationLogout").empty());
+    }
+}
+
 // The scope that owns the providers goes (the agent quits) while a sign-out's
 // backend call waits out the client's back-off: the call and the sign-out end
 // as cancelled at once, nothing more is sent, and nothing touches the freed
