@@ -55,7 +55,10 @@ protected:
     }
     void make()
     {
-        bloc = makeBloc<CoreBloc>(CoreBlocDeps{users, engine, settings, desktop, nullptr, updates, audio}, events);
+        CoreBlocDeps deps{users, engine, settings, desktop};
+        deps.updates = updates;
+        deps.audio = audio;
+        bloc = makeBloc<CoreBloc>(deps, events);
         QObject::connect(bloc.get(), &CoreBloc::presented,
                          [this](CoreBloc::Prompt p, const QString& t) { prompts.emplace_back(p, t); });
         settle();
