@@ -12,6 +12,7 @@
 #include "bloc/dialer/dialer_bloc.h"
 #include "bloc/power_dialer/power_dialer_bloc.h"
 #include "bloc/voip/voip_bloc.h"
+#include "main/core/core_hotkey_adapters.h"
 #include "main/core/core_ports_adapters.h"
 #include "main/contact_book_scope.h"
 #include "main/voip/desktop_call_notifier.h"
@@ -35,6 +36,7 @@
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
 #include "services/audio/general_player.h"
+#include "services/hotkeys/hotkey_service.h"
 #include "ui/navigation/route_history.h"
 
 namespace tvy {
@@ -119,8 +121,13 @@ struct CoreScope::Parts {
         coreDesktop = std::make_unique<ShellCoreDesktop>(notifications);
         auto& events = r.get<EventsRepository>();
         coreHooks = std::make_unique<Hooks>(r, events);
+        // One hotkey service for each main window.
+        hotkeyService = makeHotkeyService(r.get<SettingsRepository>());
+        hotkeyCalls = std::make_unique<VoIPBlocHotkeyCalls>(*voip);
+        hotkeyDeps = std::make_unique<CoreHotkeyDeps>(CoreHotkeyDeps{*hotkeyService, *hotkeyCalls});
         core = makeBloc<CoreBloc>(
-            CoreBlocDeps{*coreUsers, *coreEngine, *coreSettings, *coreDesktop, coreHooks.get()}, events);
+            CoreBlocDeps{*coreUsers, *coreEngine, *coreSettings, *coreDesktop, coreHooks.get(), hotkeyDeps.get()},
+            events);
         CoreBloc* c = core.get();
         VoIPBloc* v = voip.get();
         c->track(QObject::connect(v, &BlocBase::stateChanged, c, [c, v] { c->onCallEngineState(v->state()); }));
@@ -216,6 +223,9 @@ struct CoreScope::Parts {
     std::unique_ptr<RepositoryCoreSettings> coreSettings;
     std::unique_ptr<ShellCoreDesktop> coreDesktop;
     std::unique_ptr<Hooks> coreHooks;
+    std::unique_ptr<HotkeyService> hotkeyService;
+    std::unique_ptr<VoIPBlocHotkeyCalls> hotkeyCalls;
+    std::unique_ptr<CoreHotkeyDeps> hotkeyDeps;
     std::unique_ptr<CoreBloc> core;
     std::unique_ptr<DesktopSleepHelper> sleep;
     bool callsEnding = false;

@@ -164,6 +164,7 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
     dndTimer_ = &addTimer();
     resizeSaveTimer_ = &addTimer();
     statusRetry_ = &addTimer();
+    setUpHotkeys();
 }
 
 CoreBloc::~CoreBloc() = default;
@@ -191,6 +192,7 @@ void CoreBloc::start()
     deps_.desktop.setPreventClose(true);
     if (deps_.hooks)
         deps_.hooks->started(*this);
+    startHotkeys();
     add(CoreSyncSettingsWithCloudEvent{});
 }
 
@@ -201,6 +203,7 @@ Task<void> CoreBloc::close()
     log.d(this, "close");
     if (deps_.hooks)
         deps_.hooks->closing(*this);
+    closeHotkeys();
     errorReporter().setUser(std::nullopt);
     // The timers, the window and navigation connections and the call-engine
     // subscription were handed to the base: it stops them all.

@@ -141,6 +141,8 @@ public:
     Q_INVOKABLE void cancelClose() { add(CancelCloseAppEvent{}); }
     Q_INVOKABLE void confirmClose() { add(ConfirmCloseAppEvent{}); }
     Q_INVOKABLE void saveSettingsToCloud(bool showResult) { add(CoreSaveSettingsToCloudEvent{showResult}); }
+    // The hotkeys section: the accept or the decline key changed.
+    Q_INVOKABLE void reRegisterHotkeys() { add(CoreReRegisterHotkeysEvent{}); }
 
     // The shell's callbacks: the window, the system's terminate request and
     // the navigator's history (the route names, root first).
@@ -206,6 +208,15 @@ private:
     bool playMessageSound();
     void syncManagedAutoAnswerNotification(const User& user);
     static QVariantList statusesModel(const std::optional<std::vector<AppStatus>>& list);
+
+    // Call hotkeys (core_bloc_hotkeys.cpp).
+    void setUpHotkeys();
+    void startHotkeys();
+    void closeHotkeys();
+    void _registerCallHotkeys();
+    void _coreReRegisterHotkeysEvent(const CoreReRegisterHotkeysEvent& event, Emitter<CoreState>& emitter);
+    void _handleCallPickupHotkey();
+    void _handleCallDeclineEndHotkey();
 
     CoreBlocDeps deps_;
     Timer* dndTimer_ = nullptr;

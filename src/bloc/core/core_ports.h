@@ -18,6 +18,7 @@
 namespace tvy {
 
 class CoreBloc;
+struct CoreHotkeyDeps; // core_hotkey_ports.h
 
 // The signed-in user and the presence services.
 class CoreUsers {
@@ -89,6 +90,8 @@ struct CoreBlocDeps {
     CoreSettings& settings;
     CoreDesktop& desktop;
     CoreServiceHooks* hooks = nullptr;
+    // The call hotkeys; none: no hotkeys.
+    CoreHotkeyDeps* hotkeys = nullptr;
 };
 
 } // namespace tvy

@@ -103,6 +103,9 @@ struct CoreRetryStatusReportEvent {
     std::uint64_t generation = 0;
 };
 
+// The hotkey keys changed in the settings: register the combinations again.
+struct CoreReRegisterHotkeysEvent {};
+
 // --- presentation
 
 enum class CorePrompt {
