@@ -53,7 +53,8 @@ void CoreBloc::startHotkeys()
 
 void CoreBloc::closeHotkeys()
 {
-    if (deps_.hotkeys)
+    // Not waited for. An uninitialised service holds nothing to let go.
+    if (deps_.hotkeys && deps_.hotkeys->service.isInitialized())
         detach(deps_.hotkeys->service.unregisterAll());
 }
 
