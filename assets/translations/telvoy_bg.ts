@@ -436,6 +436,14 @@ empty</source>
         <translation>Автоматичният отговор на обаждания е включен</translation>
     </message>
     <message>
+        <source>Call answered</source>
+        <translation>Обаждането е прието</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Обаждането е прекратено</translation>
+    </message>
+    <message>
         <source>Dear Manager</source>
         <translation>Уважаеми мениджър</translation>
     </message>

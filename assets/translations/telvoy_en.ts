@@ -436,6 +436,14 @@ empty</translation>
         <translation>Auto answer for calls enabled</translation>
     </message>
     <message>
+        <source>Call answered</source>
+        <translation>Call answered</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Call ended</translation>
+    </message>
+    <message>
         <source>Dear Manager</source>
         <translation>Dear Manager</translation>
     </message>

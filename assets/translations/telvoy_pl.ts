@@ -436,6 +436,14 @@ jest pusty</translation>
         <translation>Automatyczne odbieranie połączeń włączone</translation>
     </message>
     <message>
+        <source>Call answered</source>
+        <translation>Połączenie odebrane</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Połączenie zakończone</translation>
+    </message>
+    <message>
         <source>Dear Manager</source>
         <translation>Szanowny Menedżerze</translation>
     </message>

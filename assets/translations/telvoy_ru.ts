@@ -436,6 +436,14 @@ empty</source>
         <translation>Автоответ на звонки включён</translation>
     </message>
     <message>
+        <source>Call answered</source>
+        <translation>Звонок принят</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Звонок завершён</translation>
+    </message>
+    <message>
         <source>Dear Manager</source>
         <translation>Уважаемый менеджер</translation>
     </message>

@@ -436,6 +436,14 @@ empty</source>
         <translation>Автовідповідь на дзвінки увімкнено</translation>
     </message>
     <message>
+        <source>Call answered</source>
+        <translation>Дзвінок прийнято</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Дзвінок завершено</translation>
+    </message>
+    <message>
         <source>Dear Manager</source>
         <translation>Шановний менеджере</translation>
     </message>
