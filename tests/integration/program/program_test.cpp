@@ -451,7 +451,9 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
 // with an answer key below the keyboard's letters, which falls back to A.
 TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
 {
-    ASSERT_TRUE(telvoy().waitForLog({"registerCallDeclineEndHotkey: success"}, 30s)) << "the keys were not grabbed";
+    // Grabbed when the main window opened, maybe some tests ago.
+    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("registerCallDeclineEndHotkey: success") > 0; }, 30s))
+        << "the keys were not grabbed";
     EXPECT_GT(telvoy().countLog("registerCallPickupHotkey: invalid key code 3, using default keyA"), 0);
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage anna("1002", kPageTone);
