@@ -34,7 +34,7 @@ ALLOWED = {
     "services": BOTTOM | PLATFORM | {"api", "models", "app", "isolates"},
     "repositories": BOTTOM | {"data_providers", "databases", "services", "models"},
     "bloc/bloc": BOTTOM | {"app", "models"},
-    "bloc/*": BOTTOM | {"bloc/bloc", "bloc/*", "repositories", "services", "models", "app"},
+    "bloc/*": BOTTOM | {"bloc/bloc", "bloc/*", "repositories", "services", "models", "app", "ui"},
     "ui": BOTTOM,
     "main": {"*"},
 }

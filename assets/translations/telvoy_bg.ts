@@ -40,6 +40,75 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдържан файлов формат</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>Файлът е твърде голям</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Грешка при отваряне на файла</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>Файлът вече е зареден или времето изтече</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестна грешка</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Неуспешно</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Изтегляне</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Изтегли</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Отвори</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Диалогът беше затворен автоматично, защото клиентът не отговори</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Грешка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Напишете съобщение</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Да се отвори ли връзката?</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -162,6 +231,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Търсене</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Няма скорошни</translation>
+    </message>
+</context>
+<context>
     <name>EmployeeContactType</name>
     <message>
         <source>SIP</source>
@@ -261,6 +341,13 @@ empty</source>
     <message>
         <source>This is not text message</source>
         <translation>Това не е текстово съобщение</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Съобщението не беше изпратено</translation>
     </message>
 </context>
 <context>
@@ -508,6 +595,13 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакти</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>Най-много 6 SMS.</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,75 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Unsupported file format</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>File is too big</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Error opening file</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>File already loaded or timed out</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Unknown error</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Processing</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Downloading</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Dialog was automatically closed due to no response from the client</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Processing</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Write message</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Open link?</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -162,6 +231,17 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>No Recents</translation>
+    </message>
+</context>
+<context>
     <name>EmployeeContactType</name>
     <message>
         <source>SIP</source>
@@ -261,6 +341,13 @@ empty</translation>
     <message>
         <source>This is not text message</source>
         <translation>This is not a text message</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Failed to send message</translation>
     </message>
 </context>
 <context>
@@ -508,6 +595,13 @@ empty</translation>
     <message>
         <source>Contacts</source>
         <translation>Contacts</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>6 SMS max.</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,75 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Nieobsługiwany format pliku</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>Plik jest za duży</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Błąd otwierania pliku</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>Plik został już pobrany lub upłynął limit czasu</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Nieznany błąd</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Niepowodzenie</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Przetwarzanie</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Pobieranie</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Pobierz</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Dialog został automatycznie zamknięty z powodu braku odpowiedzi klienta</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Błąd</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Przetwarzanie</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Napisz wiadomość</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Otworzyć link?</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -162,6 +231,17 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Brak ostatnich</translation>
+    </message>
+</context>
+<context>
     <name>EmployeeContactType</name>
     <message>
         <source>SIP</source>
@@ -261,6 +341,13 @@ jest pusty</translation>
     <message>
         <source>This is not text message</source>
         <translation>To nie jest wiadomość tekstowa</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Nie udało się wysłać wiadomości</translation>
     </message>
 </context>
 <context>
@@ -508,6 +595,13 @@ jest pusty</translation>
     <message>
         <source>Contacts</source>
         <translation>Kontakty</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>Maks. 6 SMS.</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,75 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдерживаемый формат файла</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>Файл слишком большой</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Ошибка открытия файла</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>Файл уже загружен или время ожидания истекло</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Неизвестная ошибка</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Загрузка</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Скачать</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Диалог автоматически закрыт: клиент не ответил</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Ошибка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обработка</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Напишите сообщение</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Открыть ссылку?</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -162,6 +231,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Нет недавних</translation>
+    </message>
+</context>
+<context>
     <name>EmployeeContactType</name>
     <message>
         <source>SIP</source>
@@ -261,6 +341,13 @@ empty</source>
     <message>
         <source>This is not text message</source>
         <translation>Это не текстовое сообщение</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Не удалось отправить сообщение</translation>
     </message>
 </context>
 <context>
@@ -508,6 +595,13 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакты</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>Не более 6 SMS.</translation>
     </message>
 </context>
 <context>

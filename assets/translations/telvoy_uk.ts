@@ -40,6 +40,75 @@
     </message>
 </context>
 <context>
+    <name>ChatListService</name>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Непідтримуваний формат файлу</translation>
+    </message>
+    <message>
+        <source>File is too big</source>
+        <translation>Файл завеликий</translation>
+    </message>
+    <message>
+        <source>Error opening file</source>
+        <translation>Помилка відкриття файлу</translation>
+    </message>
+    <message>
+        <source>File already loaded or timed out</source>
+        <translation>Файл уже завантажено або час очікування минув</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Невідома помилка</translation>
+    </message>
+    <message>
+        <source>Failed</source>
+        <translation>Помилка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обробка</translation>
+    </message>
+    <message>
+        <source>Downloading</source>
+        <translation>Завантаження</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Завантажити</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Відкрити</translation>
+    </message>
+    <message>
+        <source>Dialog was automatically closed due to no response from the client</source>
+        <translation>Діалог автоматично закрито: клієнт не відповів</translation>
+    </message>
+</context>
+<context>
+    <name>ChatMediaTile</name>
+    <message>
+        <source>Error</source>
+        <translation>Помилка</translation>
+    </message>
+    <message>
+        <source>Processing</source>
+        <translation>Обробка</translation>
+    </message>
+</context>
+<context>
+    <name>ChatView</name>
+    <message>
+        <source>Write message</source>
+        <translation>Напишіть повідомлення</translation>
+    </message>
+    <message>
+        <source>Open link?</source>
+        <translation>Відкрити посилання?</translation>
+    </message>
+</context>
+<context>
     <name>ClientRow</name>
     <message>
         <source>Info</source>
@@ -162,6 +231,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>EmojiView</name>
+    <message>
+        <source>Search</source>
+        <translation>Пошук</translation>
+    </message>
+    <message>
+        <source>No Recents</source>
+        <translation>Немає недавніх</translation>
+    </message>
+</context>
+<context>
     <name>EmployeeContactType</name>
     <message>
         <source>SIP</source>
@@ -261,6 +341,13 @@ empty</source>
     <message>
         <source>This is not text message</source>
         <translation>Це не текстове повідомлення</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Не вдалося надіслати повідомлення</translation>
     </message>
 </context>
 <context>
@@ -508,6 +595,13 @@ empty</source>
     <message>
         <source>Contacts</source>
         <translation>Контакти</translation>
+    </message>
+</context>
+<context>
+    <name>SmsInputLabel</name>
+    <message>
+        <source>6 SMS max.</source>
+        <translation>Не більше 6 SMS.</translation>
     </message>
 </context>
 <context>

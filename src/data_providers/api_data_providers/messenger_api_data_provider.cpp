@@ -69,6 +69,8 @@ Task<T> MessengerAPIDataProvider::call(const char* operation, Service service, s
         static const Json none;
         auto result = body.is_object() ? body.find("result") : body.end();
         co_return read(body.is_object() && result != body.end() ? *result : none);
+    } catch (const Cancelled&) {
+        throw; // the client went with its provider: nothing here is touched
     } catch (...) {
         failure = std::current_exception();
     }

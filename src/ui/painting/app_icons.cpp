@@ -196,6 +196,8 @@ const QHash<QString, char16_t>& glyphs()
     // Code points of the Material Icons font (Debian fonts-material-design-icons-iconfont).
     static const QHash<QString, char16_t> table = {
         {QStringLiteral("access_time"), 0xe192}, {QStringLiteral("add_call"), 0xe0e8},
+        {QStringLiteral("apps"), 0xe5c3}, {QStringLiteral("arrow_downward"), 0xe5db},
+        {QStringLiteral("insert_emoticon"), 0xe24e},
         {QStringLiteral("arrow_back"), 0xe5c4}, {QStringLiteral("assignment"), 0xe85d},
         {QStringLiteral("backspace"), 0xe14a},
         {QStringLiteral("bug_report"), 0xe868}, {QStringLiteral("call"), 0xe0b0},

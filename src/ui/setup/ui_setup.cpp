@@ -1,10 +1,12 @@
 #include "ui/setup/ui_setup.h"
 
+#include "ui/helpers/bounded_network_access.h"
 #include "ui/painting/svg_image_provider.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QImageReader>
 #include <QQmlEngine>
 #include <QStringList>
 
@@ -36,6 +38,8 @@ bool loadFonts()
         }
         if (QFileInfo::exists(kIconFont))
             QFontDatabase::addApplicationFont(kIconFont);
+        // The application's own icon font, family "TVYIcons".
+        QFontDatabase::addApplicationFont(QStringLiteral(":/telvoy/fonts/TVYIcons.ttf"));
         return roboto;
     }();
     return loaded;
@@ -50,6 +54,13 @@ void installUi(QQmlEngine& engine, bool fonts)
     (void)registered;
     if (fonts)
         loadFonts();
+    // Pictures from outside (chat media) decode within a bounded budget.
+    QImageReader::setAllocationLimit(128);
+    // Pictures loaded by address go without cookies and within a size cap.
+    if (!engine.networkAccessManagerFactory()) {
+        static BoundedNetworkAccessFactory factory;
+        engine.setNetworkAccessManagerFactory(&factory);
+    }
     engine.addImportPath(QStringLiteral("qrc:/qt/qml"));
     if (!engine.imageProvider(QStringLiteral("svg")))
         engine.addImageProvider(QStringLiteral("svg"), new SvgImageProvider);

@@ -270,6 +270,19 @@ TEST_F(MessengerProviderTest, AnswersOfTheWrongShapeAndServiceErrors)
     EXPECT_EQ(fake.requests().back().data["params"]["message"], "please");
 }
 
+// A provider dropped while its request is still out (the program closing
+// under a draft being saved): the call ends as cancelled, touching nothing of
+// the provider.
+TEST_F(MessengerProviderTest, ACallOutWhenItsProviderGoesEndsCancelled)
+{
+    fake.rpcReply("saveDraft", FakePlatform::Reply::never());
+    Task<bool> save = provider->saveDraft("k", "k-1", "d-1", "later");
+    ASSERT_TRUE(test::spinUntil([&] { return !fake.rpcCalls("saveDraft").empty(); }));
+    provider.reset();
+    ASSERT_TRUE(test::spinUntil([&] { return save.isDone(); }));
+    EXPECT_THROW(save.result(), Cancelled);
+}
+
 TEST_F(MessengerProviderTest, PersonalDataReachesTheLogAsSizesOnly)
 {
     QTemporaryDir folder;

@@ -422,8 +422,10 @@ void FakeMessenger::install(FakePlatform& fake)
         }
         const std::size_t start = end > std::size_t(limit) ? end - std::size_t(limit) : 0;
         json out = json::object();
-        out["messages"] = json(std::vector<json>(d->items.begin() + std::ptrdiff_t(start),
-                                                 d->items.begin() + std::ptrdiff_t(end)));
+        // A page of the history comes newest first, as the service sends it.
+        std::vector<json> page(d->items.begin() + std::ptrdiff_t(start), d->items.begin() + std::ptrdiff_t(end));
+        std::reverse(page.begin(), page.end());
+        out["messages"] = json(std::move(page));
         out["client"] = d->userName;
         out["fio"] = d->fio;
         out["phone"] = d->phone;

@@ -1,0 +1,261 @@
+// The chat view over a dialog of 10,000 messages beside a bare ListView of
+// plain Text rows over the same texts, in one run: time to the first frame,
+// frame times while the list is driven to its oldest message, and the time
+// from a "message_from_ketu" frame of the event channel to its row on screen.
+//
+//   QT_QPA_PLATFORM=offscreen build/default/bench/chat/chat_bench [messages]
+
+#include "bloc/messenger_dialog/chat_list_service.h"
+#include "data_providers/events/desktop_events_data_provider.h"
+#include "ui/chat/chat_items_model.h"
+#include "ui/setup/ui_setup.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QElapsedTimer>
+#include <QGuiApplication>
+#include <QQmlComponent>
+#include <QQmlContext>
+#include <QQmlEngine>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QStringListModel>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace tvy {
+namespace {
+
+using json = nlohmann::ordered_json;
+
+class NoMedia : public ChatMediaSource {
+public:
+    std::function<void()> dialogMediaStream(std::string, DialogMediaListener) override { return [] {}; }
+    void requestMediaFiles(std::string, std::vector<MessengerDialogChatMessage>) override {}
+    Task<void> uploadMediaFiles(std::string, std::vector<PlatformMediaFile>) override { co_return; }
+    Task<bool> isStored(std::string) override { co_return false; }
+    void clearMediaCache() override {}
+};
+
+class NoSender : public ChatMessageSender {
+public:
+    Task<bool> sendMessage(std::string, std::string, std::string) override { co_return true; }
+    Task<bool> requestPhoneNumber(std::string, std::string) override { co_return true; }
+};
+
+std::string textOf(int i)
+{
+    static const char* parts[] = {"Good morning, is my parcel on its way?", "Yes, it left the warehouse yesterday.",
+                                  "Could you send the invoice again, please? The first one had a typo in the address.",
+                                  "Sure.", "Thank you very much for your help!"};
+    return std::string(parts[i % 5]) + " #" + std::to_string(i);
+}
+
+std::vector<MessengerDialogChatMessage> history(int n)
+{
+    std::vector<MessengerDialogChatMessage> out;
+    const QDateTime newest = QDateTime::currentDateTimeUtc();
+    for (int i = 0; i < n; ++i) { // newest first
+        MessengerDialogChatMessage m;
+        m.id = "m-" + std::to_string(i);
+        m.text = textOf(i);
+        m.direction = i % 2 ? MessengerDialogChatMessageDirection::fromManager
+                            : MessengerDialogChatMessageDirection::fromClient;
+        m.timestamp.date = newest.addSecs(-90LL * i).toString("yyyy-MM-dd HH:mm:ss").toStdString();
+        out.push_back(std::move(m));
+    }
+    return out;
+}
+
+struct Figures {
+    double firstFrameMs = 0;
+    std::vector<double> frames;
+    double liveMs = 0;
+};
+
+void spinFor(QQuickWindow& w, const std::function<bool()>& done, int limitMs = 30000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!done() && t.elapsed() < limitMs) {
+        w.update();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+}
+
+// Shows `qml` (a ListView named "list" inside), measures, and calls `live`
+// to add one message; `shown` tells when the new row's text is on screen.
+// Without `live`, only the first frame is measured.
+Figures measure(QQmlEngine& engine, const QByteArray& qml, QObject* model, const std::function<void()>& live,
+                const std::function<bool(QQuickItem*)>& shown)
+{
+    Figures f;
+    QQuickWindow window;
+    window.resize(480, 720);
+    int frames = 0;
+    QElapsedTimer clock;
+    std::vector<qint64> stamps;
+    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] {
+        ++frames;
+        stamps.push_back(clock.nsecsElapsed());
+    });
+    clock.start();
+    QQmlComponent component(&engine);
+    component.setData(qml, QUrl("qrc:/bench/Chat.qml"));
+    if (component.isError())
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+    std::unique_ptr<QQuickItem> root(
+        qobject_cast<QQuickItem*>(component.createWithInitialProperties({{"rows", QVariant::fromValue(model)}})));
+    if (!root) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return f;
+    }
+    root->setParentItem(window.contentItem());
+    root->setSize(window.size());
+    window.show();
+    spinFor(window, [&] { return frames > 0; });
+    f.firstFrameMs = stamps.empty() ? 0 : stamps.front() / 1e6;
+    if (!live)
+        return f;
+
+    // Drive the list to its oldest message, one screen and a half per frame.
+    auto* list = root->findChild<QQuickItem*>("list");
+    stamps.clear();
+    for (int guard = 0; guard < 100000; ++guard) {
+        if (list->property("atYBeginning").toBool())
+            break;
+        const double y = list->property("contentY").toDouble();
+        list->setProperty("contentY", std::max(list->property("originY").toDouble(), y - 1080));
+        const int before = frames;
+        spinFor(window, [&] { return frames > before; });
+    }
+    for (std::size_t i = 1; i < stamps.size(); ++i)
+        f.frames.push_back((stamps[i] - stamps[i - 1]) / 1e6);
+
+    // Back at the newest end, a live message arrives.
+    QMetaObject::invokeMethod(list, "positionViewAtBeginning");
+    const int settled = frames;
+    spinFor(window, [&] { return frames > settled + 2; });
+    QElapsedTimer t;
+    t.start();
+    live();
+    spinFor(window, [&] { return shown(list); });
+    const int drawn = frames;
+    spinFor(window, [&] { return frames > drawn; });
+    f.liveMs = t.nsecsElapsed() / 1e6;
+    return f;
+}
+
+double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
+}
+
+void report(const char* name, const Figures& f)
+{
+    std::printf("%-10s first frame %8.1f ms | drive to oldest: %5zu frames, median %6.2f ms, p95 %6.2f ms, max %7.2f ms"
+                " | live message to screen %6.2f ms\n",
+                name, f.firstFrameMs, f.frames.size(), percentile(f.frames, 0.5), percentile(f.frames, 0.95),
+                f.frames.empty() ? 0 : *std::max_element(f.frames.begin(), f.frames.end()), f.liveMs);
+}
+
+bool hasRowText(QQuickItem* list, const QString& text, const char* role)
+{
+    for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems())
+        if (row->property(role).toString() == text)
+            return true;
+    return false;
+}
+
+int run(int count)
+{
+    QQmlEngine engine;
+    ui::installUi(engine);
+    const std::vector<MessengerDialogChatMessage> messages = history(count);
+    const QString liveText = QStringLiteral("Any news about my parcel?");
+    json message = json::object();
+    message["message_id"] = 999999;
+    message["text"] = liveText.toStdString();
+    message["system"] = false;
+    message["direction"] = 1;
+    message["timestamp"] = json{{"date", "2026-12-16 10:00:00"}, {"timezone_type", 3}, {"timezone", "UTC"}};
+    message["dialog_session_id"] = "";
+    json body = json::object();
+    body["dialog_id"] = "d-1";
+    body["lastMessage"] = json::array({message});
+    body["client"] = "olena";
+    body["unread_count"] = 1;
+    json frame = json::object();
+    frame["eventid"] = "message_from_ketu";
+    frame["text"] = body;
+    const QString frameText = QString::fromStdString(frame.dump());
+
+    // The chat: event channel -> listener record -> chat list service -> model -> ChatView.
+    NoMedia media;
+    NoSender sender;
+    ChatListService service(ChatUser{"d-1", "Olena"}, "d-1", ChatUser{"k-1001", ""}, media, sender);
+    ChatItemsModel model;
+    model.setUserId("k-1001");
+    auto stop = service.listen([&](const ChatItems& items) { model.setItems(*items); });
+    service.requestChat(messages);
+    DesktopEventsDataProvider events(DesktopEventsDataProvider::Addresses{});
+    auto record = std::make_shared<EventsListener>();
+    record->onChatMessage = [&](const MessengerWSSDialogChat& chat) {
+        if (!chat.lastMessages.empty())
+            service.onRecieveNewMessage(chat.lastMessages.back());
+    };
+    events.addListener(record);
+    const QByteArray chatQml = "import QtQuick\nimport Telvoy.Ui\nItem { required property var rows\n"
+                               "ChatView { anchors.fill: parent; model: rows; Component.onCompleted: list.objectName = 'list' } }";
+    const Figures chat = measure(
+        engine, chatQml, &model, [&] { events.onData(frameText, true); },
+        [&](QQuickItem* list) { return hasRowText(list, liveText, "text"); });
+    // The chat opened again: its types, the controls' style and the fonts are
+    // loaded by now, as they are in the program once any screen has shown.
+    const Figures again = measure(engine, chatQml, &model, {}, {});
+
+    // The bare list: the same texts as plain Text rows.
+    QStringList texts;
+    for (const auto& m : messages)
+        texts << QString::fromStdString(m.text);
+    QStringListModel bareModel(texts);
+    auto bareRecord = std::make_shared<EventsListener>();
+    events.removeListener(record);
+    bareRecord->onChatMessage = [&](const MessengerWSSDialogChat& chat) {
+        bareModel.insertRows(0, 1);
+        bareModel.setData(bareModel.index(0), QString::fromStdString(chat.lastMessages.back().text));
+    };
+    events.addListener(bareRecord);
+    const Figures bare = measure(
+        engine,
+        "import QtQuick\nItem { required property var rows\n"
+        "ListView { objectName: 'list'; anchors.fill: parent; model: rows; verticalLayoutDirection: ListView.BottomToTop\n"
+        "delegate: Text { required property string display; property string text: display; width: ListView.view.width;"
+        " wrapMode: Text.Wrap; padding: 8 } } }",
+        &bareModel, [&] { events.onData(frameText, true); },
+        [&](QQuickItem* list) { return hasRowText(list, liveText, "display"); });
+
+    std::printf("%d messages\n", count);
+    report("ChatView", chat);
+    std::printf("%-10s first frame %8.1f ms (opened again)\n", "ChatView", again.firstFrameMs);
+    report("bare", bare);
+    stop();
+    return 0;
+}
+
+} // namespace
+} // namespace tvy
+
+int main(int argc, char** argv)
+{
+    QGuiApplication app(argc, argv);
+    const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
+    return tvy::run(count);
+}

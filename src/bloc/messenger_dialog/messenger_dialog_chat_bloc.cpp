@@ -1,0 +1,685 @@
+#include "bloc/messenger_dialog/messenger_dialog_chat_bloc.h"
+
+#include "base/api_exception.h"
+#include "base/helpers/check_helper.h"
+#include "base/helpers/date_time_helper.h"
+#include "repositories/messenger/messenger_api_repository.h"
+#include "repositories/user/user_repository.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+namespace tvy {
+
+namespace {
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::string trimmed(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+// None for a blank text.
+std::optional<std::string> draftOf(const std::optional<std::string>& text)
+{
+    if (!text || trimmed(*text).empty())
+        return std::nullopt;
+    return text;
+}
+
+struct RestoreContext {
+    std::optional<MessengerDialogChatMessageDirection> direction;
+    std::optional<std::string> lastMessage;
+    std::optional<QDateTime> lastMessageTime;
+};
+
+RestoreContext restoreContextOf(const MessengerDialogLoadedState* loaded)
+{
+    if (!loaded)
+        return {};
+    for (const MessengerDialogChatMessage& m : loaded->dialog.messages) {
+        if (m.system || m.dialogEvent)
+            continue;
+        return {m.direction, m.text, DateTimeHelper::parseUtcStringToLocal(q(m.timestamp.date))};
+    }
+    return {};
+}
+
+// Saves a draft and drops what it makes stale. Runs to its end on its own:
+// the controller may be gone by then (it is also the last step of closing).
+Task<void> saveDraftTask(MessengerAPIRepository& messenger, std::string dialogId, std::optional<std::string> draft,
+                         RestoreContext restore)
+{
+    co_await messenger.saveDraft(dialogId, draft.value_or(std::string()), restore.direction, restore.lastMessage,
+                                 restore.lastMessageTime);
+    co_await messenger.invalidateCachedMessages(dialogId);
+    if (!draft)
+        co_await messenger.invalidateCachedOpenedDialogs();
+}
+
+Task<void> logged(Task<void> task, const char* what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e("MessengerDialogChatBloc", what, std::current_exception());
+    }
+}
+
+} // namespace
+
+MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, UserRepository& users,
+                                                 MessengerAPIRepository& messenger, ChatMediaSource& media,
+                                                 ChatMessageSender& sender, EventsListenerRegistrar& events,
+                                                 VisitorInsightLookup& visitorInsight, QObject* parent)
+    : AbstractEventsBloc(events, MessengerDialogLoadingState{}, parent), args_(std::move(args)),
+      messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight),
+      user_(users.getUser()), dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())
+{
+    on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
+    on<MessengerDialogLoadEvent>(&MessengerDialogChatBloc::onLoad);
+    on<MessengerDialogUpdate>(&MessengerDialogChatBloc::onUpdate);
+    on<MessengerDialogLoadMoreEvent>(&MessengerDialogChatBloc::onLoadMore);
+    on<MessengerDialogSendTextMessageEvent>(&MessengerDialogChatBloc::onSendText);
+    on<MessengerDialogSaveDraftEvent>(&MessengerDialogChatBloc::onSaveDraft);
+    on<MessengerDialogSeedDraftEvent>(&MessengerDialogChatBloc::onSeedDraft);
+    on<MessengerDialogTextChangedEvent>(&MessengerDialogChatBloc::onTextChanged);
+    on<MessengerDialogUseTemplatesEvent>(&MessengerDialogChatBloc::onUseTemplates);
+    on<MessengerDialogOnDeferredDoneEvent>(&MessengerDialogChatBloc::onDeferredDone);
+    on<MessengerDialogChatServiceEvent>(&MessengerDialogChatBloc::onChatService);
+    on<MessengerDialogNewMessageEvent>(&MessengerDialogChatBloc::onNewMessage);
+    on<MessengerDialogLoadVisitorWebsiteEvent>(&MessengerDialogChatBloc::onLoadVisitorWebsite);
+    items_.setUserId(manager().id);
+    connect(this, &BlocBase::stateChanged, this, [this] {
+        const LoadedState* l = loaded();
+        if (l && l->chatMessages != shownItems_) {
+            shownItems_ = l->chatMessages;
+            items_.setItems(*shownItems_);
+        }
+    });
+}
+
+MessengerDialogChatBloc::~MessengerDialogChatBloc()
+{
+    if (stopItems_)
+        stopItems_();
+}
+
+// ---- QML face ---------------------------------------------------------------
+
+MessengerDialogChatBloc::Status MessengerDialogChatBloc::status() const
+{
+    if (loaded())
+        return Status::Loaded;
+    return std::holds_alternative<MessengerDialogErrorState>(state()) ? Status::Error : Status::Loading;
+}
+
+QString MessengerDialogChatBloc::errorMessage() const
+{
+    const auto* e = std::get_if<MessengerDialogErrorState>(&state());
+    return e ? q(e->message) : QString();
+}
+
+bool MessengerDialogChatBloc::canLoadEarlier() const
+{
+    const LoadedState* l = loaded();
+    return l && !args_.isClosed && !l->dialog.isLastMessages && !l->dialog.messages.empty();
+}
+
+QString MessengerDialogChatBloc::draft() const
+{
+    const LoadedState* l = loaded();
+    return l && l->dialog.draftMessage ? q(*l->dialog.draftMessage) : QString();
+}
+
+QString MessengerDialogChatBloc::clientName() const
+{
+    const LoadedState* l = loaded();
+    return l ? q(l->dialog.clientName()) : QString();
+}
+
+bool MessengerDialogChatBloc::usingTemplates() const
+{
+    const LoadedState* l = loaded();
+    return l && l->isUsingTemplates;
+}
+
+void MessengerDialogChatBloc::sendText(const QString& text)
+{
+    add(MessengerDialogSendTextMessageEvent{{}, text.toStdString()});
+}
+
+void MessengerDialogChatBloc::changeText(const QString& text)
+{
+    add(MessengerDialogTextChangedEvent{{}, text.toStdString()});
+}
+
+void MessengerDialogChatBloc::seedDraft(const QString& text)
+{
+    add(MessengerDialogSeedDraftEvent{{}, text.toStdString()});
+}
+
+void MessengerDialogChatBloc::loadEarlier(const QJSValue& done)
+{
+    const LoadedState* l = loaded();
+    const std::string oldest = l && !l->dialog.messages.empty() ? l->dialog.messages.back().id : std::string();
+    loadMore(oldest, [done]() mutable {
+        if (done.isCallable())
+            done.call();
+    });
+}
+
+void MessengerDialogChatBloc::loadMore(std::string messageId, std::function<void()> done)
+{
+    auto once = std::make_shared<std::function<void()>>(std::move(done));
+    add(MessengerDialogLoadMoreEvent{{}, std::move(messageId), once});
+}
+
+void MessengerDialogChatBloc::useTemplates(bool use)
+{
+    add(MessengerDialogUseTemplatesEvent{{}, use});
+}
+
+void MessengerDialogChatBloc::presentToViews(const MessengerDialogSnackBarEvent& event)
+{
+    Q_EMIT presented(event.text, event.type);
+}
+
+// ---- Helpers ----------------------------------------------------------------
+
+ChatUser MessengerDialogChatBloc::manager() const
+{
+    return ChatUser{user_ && user_->ketuId ? q(*user_->ketuId) : QString(), QString()};
+}
+
+MessengerDialogLoadedState MessengerDialogChatBloc::freshState(const MessengerDialogChat& chat) const
+{
+    LoadedState state;
+    state.dialog = chat;
+    state.manager = manager();
+    return state;
+}
+
+ChatUser MessengerDialogChatBloc::clientOf(const MessengerDialogChat& chat) const
+{
+    return ChatUser{q(args_.dialogId), q(chat.clientName())};
+}
+
+std::function<void(const MessengerDialogChat&)> MessengerDialogChatBloc::deferredCallback()
+{
+    return [this, guard = guard()](const MessengerDialogChat& fresh) {
+        if (guard.isOpen())
+            add(MessengerDialogOnDeferredDoneEvent{{}, fresh});
+    };
+}
+
+void MessengerDialogChatBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter,
+                                     bool alert)
+{
+    log.e(this, handler, error);
+    const std::string message = ApiException::getUserMessage(error);
+    if (alert)
+        present(emitter, MessengerDialogErrorState{{}, message}, MessengerDialogSnackBarEvent{q(message)});
+    else
+        emitter(MessengerDialogErrorState{{}, message});
+}
+
+void MessengerDialogChatBloc::handleMessageError()
+{
+    const QString text = QCoreApplication::translate("MessengerDialogChatBloc", "Failed to send message");
+    log.w(this, "_onMessengerDialogChatSendMessageEvent. " + text.toStdString());
+    present(MessengerDialogSnackBarEvent{text});
+    add(MessengerDialogLoadEvent{});
+}
+
+// ---- Loading ----------------------------------------------------------------
+
+Task<void> MessengerDialogChatBloc::onStart(const MessengerDialogStartEvent&, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogStartEvent");
+    try {
+        MessengerDialogChat chat = args_.isClosed
+                                       ? co_await messenger_.getClosedDialogMessages(args_.dialogId)
+                                       : co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
+        emitter(freshState(chat));
+        if (!chatList_)
+            chatList_ = std::make_unique<ChatListService>(clientOf(chat), args_.dialogId, manager(), media_, sender_);
+        chatList_->requestChat(chat.messages);
+        add(MessengerDialogChatServiceEvent{});
+        add(MessengerDialogLoadVisitorWebsiteEvent{});
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onMessengerDialogStartEvent", std::current_exception(), emitter, true);
+    }
+}
+
+Task<void> MessengerDialogChatBloc::onLoad(const MessengerDialogLoadEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogLoadEvent");
+    if (args_.isClosed)
+        co_return;
+    try {
+        if (event.showLoading)
+            emitter(MessengerDialogLoadingState{});
+        MessengerDialogChat chat = co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
+        if (const LoadedState* l = loaded()) {
+            LoadedState next = *l;
+            next.dialog = chat;
+            emitter(std::move(next));
+        } else {
+            emitter(freshState(chat));
+        }
+        if (!chatList_)
+            throw std::logic_error("the chat list service is not started");
+        chatList_->requestChat(chat.messages);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onMessengerDialogLoadEvent", std::current_exception(), emitter, true);
+    }
+}
+
+void MessengerDialogChatBloc::onDeferredDone(const MessengerDialogOnDeferredDoneEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogOnDefferedDoneEvent");
+    if (const LoadedState* l = loaded()) {
+        LoadedState next = *l;
+        next.dialog = event.chat;
+        emitter(std::move(next));
+    } else {
+        emitter(freshState(event.chat));
+    }
+    if (chatList_)
+        chatList_->requestChat(event.chat.messages);
+}
+
+Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogUpdate");
+    if (args_.isClosed || !loaded())
+        co_return;
+    try {
+        const std::vector<MessengerDialogChatMessage> current = loaded()->dialog.messages;
+        MessengerDialogChat fetched = co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
+        const auto& fresh = fetched.messages;
+        const bool same = current.empty() ? fresh.empty() : (!fresh.empty() && fresh.front() == current.front());
+        if (same) {
+            log.d(this, "_onMessengerDialogUpdate: No new messages");
+            co_return;
+        }
+        log.d(this, "_onMessengerDialogUpdate: New messages");
+        std::size_t n = fresh.size();
+        if (!current.empty())
+            for (std::size_t i = 0; i < fresh.size(); ++i)
+                if (fresh[i].id == current.front().id) {
+                    n = i;
+                    break;
+                }
+        const LoadedState* l = loaded();
+        if (!l)
+            co_return;
+        LoadedState next = *l;
+        if (n == 0 || n == fresh.size()) {
+            next.dialog = fetched;
+        } else {
+            std::vector<MessengerDialogChatMessage> merged(fresh.begin(), fresh.begin() + std::ptrdiff_t(n));
+            merged.insert(merged.end(), current.begin(), current.end());
+            next.dialog = fetched.copyWith({.messages = std::move(merged)});
+        }
+        const auto messages = next.dialog.messages;
+        emitter(std::move(next));
+        if (chatList_)
+            chatList_->requestChat(messages);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onMessengerDialogUpdate", std::current_exception(), emitter, false);
+    }
+}
+
+Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatLoadMoreEvent");
+    struct Complete {
+        std::shared_ptr<std::function<void()>> done;
+        ~Complete()
+        {
+            if (done && *done) {
+                auto f = std::move(*done);
+                *done = nullptr;
+                f();
+            }
+        }
+    } complete{event.completer};
+    if (args_.isClosed || !loaded())
+        co_return;
+    try {
+        MessengerDialogChat page = co_await messenger_.getMessages(args_.dialogId, event.messageId);
+        const LoadedState* l = loaded();
+        if (!l)
+            co_return;
+        LoadedState next = *l;
+        std::vector<MessengerDialogChatMessage> combined = l->dialog.messages;
+        combined.insert(combined.end(), page.messages.begin(), page.messages.end());
+        next.dialog = page.copyWith({.messages = std::move(combined)});
+        emitter(std::move(next));
+        if (chatList_)
+            chatList_->addHistoryChatMessages(page.messages);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onMessengerDialogChatLoadMoreEvent", std::current_exception(), emitter, true);
+    }
+}
+
+Task<void> MessengerDialogChatBloc::onChatService(const MessengerDialogChatServiceEvent&, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatServiceEvent");
+    if (chatServiceStarted_) {
+        log.w(this, "!!! _onMessengerDialogStartEvent: Unexpected second call");
+        co_return;
+    }
+    chatServiceStarted_ = true;
+    if (!chatList_)
+        throw std::logic_error("the chat list service is not started");
+    // Follows the item lists for the controller's whole life: this handler
+    // waits until close() cancels it.
+    stopItems_ = chatList_->listen([this, &emitter](const ChatItems& items) {
+        if (emitter.isDone())
+            return;
+        if (const LoadedState* l = loaded()) {
+            LoadedState next = *l;
+            next.chatMessages = items;
+            emitter(std::move(next));
+        }
+    });
+    Completer<void> never;
+    co_await never;
+}
+
+Task<void> MessengerDialogChatBloc::onLoadVisitorWebsite(const MessengerDialogLoadVisitorWebsiteEvent&,
+                                                         Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogLoadVisitorWebsiteEvent");
+    if (args_.googleClientId.empty())
+        co_return;
+    try {
+        auto website = co_await visitorInsight_.visitorWebsite(args_.googleClientId);
+        if (const LoadedState* l = loaded(); l && website) {
+            LoadedState next = *l;
+            next.visitorWebsite = std::move(website);
+            emitter(std::move(next));
+        }
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(this, "_onMessengerDialogLoadVisitorWebsiteEvent", std::current_exception());
+    }
+}
+
+// ---- Real time ----------------------------------------------------------------
+
+void MessengerDialogChatBloc::onChatMessage(const MessengerWSSDialogChat& message)
+{
+    log.d(this, "onChatMessage");
+    if (message.dialogId != args_.dialogId)
+        return;
+    // Template mode ends with the next message of this dialog (the sent
+    // template's echo or the client's answer), not with other dialogs' traffic.
+    if (const LoadedState* l = loaded(); l && l->isUsingTemplates)
+        add(MessengerDialogUseTemplatesEvent{{}, false});
+    add(MessengerDialogNewMessageEvent{{}, message});
+}
+
+void MessengerDialogChatBloc::onDialogTransferKetu(const Text&)
+{
+    log.d(this, "onDialogTransferKetu");
+    (void)logged(messenger_.invalidateCachedMessages(args_.dialogId), "invalidateCachedMessages");
+    add(MessengerDialogUpdate{});
+}
+
+void MessengerDialogChatBloc::onDialogClosedEvent(const Text& dialogId, bool)
+{
+    log.d(this, "onDialogClosedEvent");
+    if (dialogId != args_.dialogId)
+        return;
+    (void)logged(messenger_.invalidateCachedMessages(args_.dialogId), "invalidateCachedMessages");
+    add(MessengerDialogUpdate{});
+}
+
+void MessengerDialogChatBloc::onReceivedPhoneNumber(const Text& dialogId, const Text& phone)
+{
+    log.d(this, "onReceivedPhoneNumber");
+    if (dialogId != args_.dialogId) {
+        log.d(this, "onReceivedPhoneNumber dialogId don't match");
+        return;
+    }
+    if (!loaded() || (user_ && user_->crmIntegrationExists))
+        add(MessengerDialogLoadEvent{});
+    else
+        add(MessengerDialogLoadEvent{{}, false, phone});
+}
+
+void MessengerDialogChatBloc::onReceivedClientData(const Text& dialogId, const std::optional<Text>& phone)
+{
+    log.d(this, "onReceivedClientData");
+    if (dialogId != args_.dialogId)
+        return;
+    if (loaded() && !(user_ && user_->crmIntegrationExists) && phone &&
+        check_helper::checkNumberIsValid(q(*phone)))
+        add(MessengerDialogLoadEvent{{}, false, phone});
+    else
+        add(MessengerDialogLoadEvent{});
+}
+
+void MessengerDialogChatBloc::onChatMediaMessageError(const MessengerWSSMediaError& error)
+{
+    log.d(this, "onChatMediaMessageError");
+    if (error.dialogId == args_.dialogId)
+        add(MessengerDialogLoadEvent{});
+}
+
+void MessengerDialogChatBloc::onChatMessageDeliveryError(const Text& dialogId, std::optional<std::int64_t> errorCode)
+{
+    log.w(this, "onChatMessageDeliveryError: dialogId=" + dialogId +
+                    " errorCode=" + (errorCode ? std::to_string(*errorCode) : std::string("null")));
+    if (dialogId != args_.dialogId)
+        return;
+    present(MessengerDialogSnackBarEvent{whatsapp_delivery_error::message(whatsapp_delivery_error::fromCode(errorCode))});
+}
+
+void MessengerDialogChatBloc::onInternetOnline()
+{
+    AbstractEventsBloc::onInternetOnline();
+    add(MessengerDialogUpdate{});
+}
+
+void MessengerDialogChatBloc::onHiddenLifecycle()
+{
+    AbstractEventsBloc::onHiddenLifecycle();
+    flushPendingDraft();
+}
+
+void MessengerDialogChatBloc::onInactiveLifecycle()
+{
+    AbstractEventsBloc::onInactiveLifecycle();
+    flushPendingDraft();
+}
+
+void MessengerDialogChatBloc::onPausedLifecycle()
+{
+    AbstractEventsBloc::onPausedLifecycle();
+    flushPendingDraft();
+}
+
+Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessageEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogNewMessageEvent");
+    if (!loaded() || event.payload.lastMessages.empty())
+        co_return;
+    const MessengerDialogChatMessage message = event.payload.lastMessages.back();
+    if (!message.dialogEvent) {
+        if (message.direction == MessengerDialogChatMessageDirection::fromManager &&
+            message.dialogSessionId == dialogSessionId_)
+            co_return; // sent from this chat: shown already
+        if (message.media && !message.media->empty() && co_await media_.isStored(message.media->back().id))
+            co_return; // uploaded from this workstation: shown already
+    } else if (const LoadedState* l = loaded()) {
+        for (const auto& m : l->dialog.messages)
+            if (m.id == message.id)
+                co_return;
+    }
+    const LoadedState* l = loaded();
+    if (!l)
+        co_return;
+    LoadedState next = *l;
+    std::vector<MessengerDialogChatMessage> messages = l->dialog.messages;
+    messages.insert(messages.begin(), message);
+    next.dialog = l->dialog.copyWith({.messages = std::move(messages)});
+    emitter(std::move(next));
+    if (chatList_)
+        chatList_->onRecieveNewMessage(message);
+}
+
+// ---- Sending and drafts ---------------------------------------------------------
+
+void MessengerDialogChatBloc::onUseTemplates(const MessengerDialogUseTemplatesEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogUseTemplatesEvent");
+    if (const LoadedState* l = loaded()) {
+        LoadedState next = *l;
+        next.isUsingTemplates = event.use;
+        emitter(std::move(next));
+    }
+}
+
+Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMessageEvent& event,
+                                               Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatSendMessageEvent");
+    if (!args_.canSendMessages || !loaded())
+        co_return;
+    bool handedOver = false;
+    try {
+        const std::string text = trimmed(event.text);
+        if (text.empty())
+            co_return;
+        if (loaded()->isUsingTemplates) {
+            // A template goes out as it is; the agent sees it when the
+            // service echoes it. A refusal still reaches the agent.
+            handedOver = true;
+            const bool ok = co_await sender_.sendMessage(args_.dialogId, text, dialogSessionId_);
+            if (!ok)
+                handleMessageError();
+            co_return;
+        }
+        draftDebouncer_.cancel();
+        currentText_.clear();
+        lastSavedDraft_ = std::string();
+        MessengerDialogChatMessage local = MessengerDialogChatMessage::template_();
+        local.text = event.text;
+        LoadedState next = *loaded();
+        std::vector<MessengerDialogChatMessage> messages = next.dialog.messages;
+        messages.insert(messages.begin(), local);
+        next.dialog = next.dialog.copyWith({.messages = messages, .draftMessage = [] { return std::nullopt; }});
+        emitter(std::move(next));
+        if (!chatList_)
+            throw std::logic_error("the chat list service is not started");
+        handedOver = true;
+        const bool ok = co_await chatList_->onSendTextMessage(std::move(messages), dialogSessionId_, text);
+        if (!ok)
+            handleMessageError();
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        if (handedOver) {
+            log.e(this, "_onMessengerDialogChatSendMessageEvent", std::current_exception());
+            handleMessageError();
+        } else {
+            failed("_onMessengerDialogChatSendMessageEvent", std::current_exception(), emitter, false);
+            handleMessageError();
+        }
+    }
+}
+
+void MessengerDialogChatBloc::onTextChanged(const MessengerDialogTextChangedEvent& event, Emitter<State>&)
+{
+    if (!args_.canSendMessages)
+        return;
+    currentText_ = event.text;
+    if (currentText_ == lastSavedDraft_.value_or(std::string())) {
+        draftDebouncer_.cancel();
+        return;
+    }
+    draftDebouncer_.run([this, guard = guard()] {
+        if (!guard.isOpen())
+            return;
+        add(MessengerDialogSaveDraftEvent{{}, draftOf(currentText_)});
+    });
+}
+
+void MessengerDialogChatBloc::onSeedDraft(const MessengerDialogSeedDraftEvent& event, Emitter<State>&)
+{
+    lastSavedDraft_ = event.text.value_or(std::string());
+    currentText_ = *lastSavedDraft_;
+}
+
+void MessengerDialogChatBloc::flushPendingDraft()
+{
+    if (currentText_ == lastSavedDraft_.value_or(std::string()))
+        return;
+    draftDebouncer_.cancel();
+    if (!isClosed())
+        add(MessengerDialogSaveDraftEvent{{}, draftOf(currentText_)});
+}
+
+Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogSaveDraftEvent");
+    if (!args_.canSendMessages)
+        co_return;
+    draftDebouncer_.cancel();
+    const std::optional<std::string> draft = draftOf(event.text);
+    lastSavedDraft_ = draft.value_or(std::string());
+    currentText_ = *lastSavedDraft_;
+    if (const LoadedState* l = loaded(); l && !isClosed()) {
+        LoadedState next = *l;
+        next.dialog = next.dialog.copyWith({.draftMessage = [draft] { return draft; }});
+        emitter(std::move(next));
+    }
+    try {
+        co_await saveDraftTask(messenger_, args_.dialogId, draft, restoreContextOf(loaded()));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(this, "_onMessengerDialogSaveDraftEvent", std::current_exception());
+    }
+}
+
+Task<void> MessengerDialogChatBloc::close()
+{
+    log.d(this, "close");
+    draftDebouncer_.cancel();
+    const std::optional<std::string> draft = draftOf(currentText_);
+    const RestoreContext restore = restoreContextOf(loaded());
+    if (args_.canSendMessages)
+        (void)logged(saveDraftTask(messenger_, args_.dialogId, draft, restore), "close: saveDraft failed");
+    lastSavedDraft_ = currentText_;
+    if (stopItems_) {
+        stopItems_();
+        stopItems_ = nullptr;
+    }
+    if (chatList_)
+        chatList_->dispose();
+    media_.clearMediaCache();
+    co_await AbstractEventsBloc::close();
+}
+
+} // namespace tvy

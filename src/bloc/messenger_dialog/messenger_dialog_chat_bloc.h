@@ -1,0 +1,171 @@
+#pragma once
+
+// The controller of one open messenger dialog: loads its history (the cached
+// one at once, the service's when it answers), keeps it current from the
+// real-time channel, sends the agent's text with this chat's dialog session
+// id and skips the echo of it, keeps the agent's unsent text as a draft on
+// the service (saved 1500 ms after the last change, at once when the window
+// is hidden, and at close), and feeds the chat view through the chat list
+// service. Made by the chat screen, closed when it leaves.
+
+#include "ui/chat/chat_items_model.h"
+
+#include <QJSValue>
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#ifndef Q_MOC_RUN
+#include "base/helpers/debouncer.h"
+#include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/messenger_dialog/messenger_dialog_state.h"
+#include "models/account/user.h"
+#include "models/messenger/messenger_integrations.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#endif
+
+namespace tvy {
+
+class MessengerAPIRepository;
+class UserRepository;
+
+// Where the page the web visitor came from is looked up.
+class VisitorInsightLookup {
+public:
+    virtual ~VisitorInsightLookup() = default;
+    // The page's address, or none.
+    virtual Task<std::optional<std::string>> visitorWebsite(std::string googleClientId) = 0;
+};
+
+// Finds nothing: the lookup of a workstation without visitor insight.
+class NoVisitorInsight : public VisitorInsightLookup {
+public:
+    Task<std::optional<std::string>> visitorWebsite(std::string) override { co_return std::nullopt; }
+};
+
+struct MessengerDialogChatArgs {
+    std::string dialogId;
+    std::string phone;
+    MessengerIntegrations channel = MessengerIntegrations::unknown;
+    bool canSendMessages = false;
+    std::string googleClientId;
+    bool isClosed = false;
+};
+
+class MessengerDialogChatBloc
+    : public AbstractEventsBloc<MessengerDialogState, MessengerDialogSnackBarEvent> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the chat screen")
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(tvy::ChatItemsModel* items READ items CONSTANT)
+    Q_PROPERTY(bool canSendMessages READ canSendMessages CONSTANT)
+    // Older messages remain to be loaded.
+    Q_PROPERTY(bool canLoadEarlier READ canLoadEarlier NOTIFY stateChanged)
+    // The loaded chat's draft ("" when none).
+    Q_PROPERTY(QString draft READ draft NOTIFY stateChanged)
+    Q_PROPERTY(QString clientName READ clientName NOTIFY stateChanged)
+    Q_PROPERTY(bool usingTemplates READ usingTemplates NOTIFY stateChanged)
+
+public:
+    enum class Status { Loading, Loaded, Error };
+    Q_ENUM(Status)
+
+    static constexpr int kDraftDelayMs = 1500;
+
+    MessengerDialogChatBloc(MessengerDialogChatArgs args, UserRepository& users, MessengerAPIRepository& messenger,
+                            ChatMediaSource& media, ChatMessageSender& sender, EventsListenerRegistrar& events,
+                            VisitorInsightLookup& visitorInsight, QObject* parent = nullptr);
+    ~MessengerDialogChatBloc() override;
+
+    Status status() const;
+    QString errorMessage() const;
+    ChatItemsModel* items() { return &items_; }
+    bool canSendMessages() const { return args_.canSendMessages; }
+    bool canLoadEarlier() const;
+    QString draft() const;
+    QString clientName() const;
+    bool usingTemplates() const;
+    const std::string& dialogSessionId() const { return dialogSessionId_; }
+    const std::string& currentText() const { return currentText_; }
+    ChatListService* chatListService() const { return chatList_.get(); }
+
+    Q_INVOKABLE void sendText(const QString& text);
+    Q_INVOKABLE void changeText(const QString& text);
+    Q_INVOKABLE void seedDraft(const QString& text);
+    // Loads the page before the oldest shown message; `done` (a function) is
+    // called once when it ended, whatever happened.
+    Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
+    void loadMore(std::string messageId, std::function<void()> done);
+    Q_INVOKABLE void useTemplates(bool use);
+
+    Task<void> close() override;
+
+    void onHiddenLifecycle() override;
+    void onInactiveLifecycle() override;
+    void onPausedLifecycle() override;
+    void onInternetOnline() override;
+    void onChatMessage(const MessengerWSSDialogChat& message) override;
+    void onDialogTransferKetu(const Text& fromManagerName) override;
+    void onDialogClosedEvent(const Text& dialogId, bool isAutoClosedByTimeout) override;
+    void onReceivedPhoneNumber(const Text& dialogId, const Text& phone) override;
+    void onReceivedClientData(const Text& dialogId, const std::optional<Text>& clientPhoneNumber) override;
+    void onChatMediaMessageError(const MessengerWSSMediaError& error) override;
+    void onChatMessageDeliveryError(const Text& dialogId, std::optional<std::int64_t> errorCode) override;
+
+Q_SIGNALS:
+    void presented(const QString& text, tvy::ui::SnackBarType type);
+
+protected:
+    void presentToViews(const MessengerDialogSnackBarEvent& event) override;
+
+private:
+    using State = MessengerDialogState;
+    using LoadedState = MessengerDialogLoadedState;
+
+    Task<void> onStart(const MessengerDialogStartEvent&, Emitter<State>& emitter);
+    Task<void> onLoad(const MessengerDialogLoadEvent& event, Emitter<State>& emitter);
+    Task<void> onUpdate(const MessengerDialogUpdate&, Emitter<State>& emitter);
+    Task<void> onLoadMore(const MessengerDialogLoadMoreEvent& event, Emitter<State>& emitter);
+    Task<void> onSendText(const MessengerDialogSendTextMessageEvent& event, Emitter<State>& emitter);
+    Task<void> onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter);
+    void onSeedDraft(const MessengerDialogSeedDraftEvent& event, Emitter<State>& emitter);
+    void onTextChanged(const MessengerDialogTextChangedEvent& event, Emitter<State>& emitter);
+    void onUseTemplates(const MessengerDialogUseTemplatesEvent& event, Emitter<State>& emitter);
+    void onDeferredDone(const MessengerDialogOnDeferredDoneEvent& event, Emitter<State>& emitter);
+    Task<void> onChatService(const MessengerDialogChatServiceEvent&, Emitter<State>& emitter);
+    Task<void> onNewMessage(const MessengerDialogNewMessageEvent& event, Emitter<State>& emitter);
+    Task<void> onLoadVisitorWebsite(const MessengerDialogLoadVisitorWebsiteEvent&, Emitter<State>& emitter);
+
+    void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
+    void handleMessageError();
+    void flushPendingDraft();
+    Task<void> saveDraftOnService(std::optional<std::string> draft);
+    std::function<void(const MessengerDialogChat&)> deferredCallback();
+    const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
+    ChatUser manager() const;
+    ChatUser clientOf(const MessengerDialogChat& chat) const;
+    LoadedState freshState(const MessengerDialogChat& chat) const;
+
+    MessengerDialogChatArgs args_;
+    MessengerAPIRepository& messenger_;
+    ChatMediaSource& media_;
+    ChatMessageSender& sender_;
+    VisitorInsightLookup& visitorInsight_;
+    std::optional<User> user_;
+    std::string dialogSessionId_;
+    Debouncer draftDebouncer_{kDraftDelayMs};
+    std::string currentText_;
+    std::optional<std::string> lastSavedDraft_;
+    bool chatServiceStarted_ = false;
+    std::unique_ptr<ChatListService> chatList_;
+    std::function<void()> stopItems_;
+    ChatItemsModel items_;
+    ChatItems shownItems_;
+};
+
+} // namespace tvy

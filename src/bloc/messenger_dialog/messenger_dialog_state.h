@@ -1,0 +1,106 @@
+#pragma once
+
+// The states, events and one-shot presentations of one open messenger
+// dialog's controller.
+
+#include "bloc/bloc/abstract_event.h"
+#include "bloc/messenger_dialog/chat_list_service.h"
+#include "models/events/messenger_wss_payloads.h"
+#include "models/messenger/messenger_dialog_chat.h"
+#include "ui/notifications/snack_bar_type.h"
+
+#include <QMetaType>
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace tvy {
+
+struct MessengerDialogLoadingState : AbstractState {
+    bool operator==(const MessengerDialogLoadingState&) const = default;
+};
+
+struct MessengerDialogErrorState : AbstractState {
+    std::string message;
+    bool operator==(const MessengerDialogErrorState&) const = default;
+};
+
+struct MessengerDialogLoadedState : AbstractState {
+    MessengerDialogChat dialog;
+    ChatUser manager;
+    // What the chat view shows; lists are published whole and never changed,
+    // so two lists are the same only when they are the same list.
+    ChatItems chatMessages = std::make_shared<const std::vector<ChatMessage>>();
+    bool isUsingTemplates = false;
+    std::optional<std::string> visitorWebsite;
+    bool operator==(const MessengerDialogLoadedState&) const = default;
+};
+
+using MessengerDialogState =
+    std::variant<MessengerDialogLoadingState, MessengerDialogLoadedState, MessengerDialogErrorState>;
+
+// A message bar to show once.
+struct MessengerDialogSnackBarEvent {
+    QString text;
+    ui::SnackBarType type = ui::SnackBarType::Alert;
+    bool operator==(const MessengerDialogSnackBarEvent&) const = default;
+};
+
+struct MessengerDialogStartEvent : AbstractEvent {
+    bool operator==(const MessengerDialogStartEvent&) const = default;
+};
+struct MessengerDialogLoadEvent : AbstractEvent {
+    bool showLoading = false;
+    std::optional<std::string> phoneNumber;
+    bool operator==(const MessengerDialogLoadEvent&) const = default;
+};
+struct MessengerDialogUpdate : AbstractEvent {
+    bool operator==(const MessengerDialogUpdate&) const = default;
+};
+struct MessengerDialogLoadMoreEvent : AbstractEvent {
+    std::string messageId;
+    // Called once when the handler ends, whatever happened.
+    std::shared_ptr<std::function<void()>> completer;
+    bool operator==(const MessengerDialogLoadMoreEvent&) const = default;
+};
+struct MessengerDialogSendTextMessageEvent : AbstractEvent {
+    std::string text;
+    bool operator==(const MessengerDialogSendTextMessageEvent&) const = default;
+};
+struct MessengerDialogSaveDraftEvent : AbstractEvent {
+    std::optional<std::string> text;
+    bool operator==(const MessengerDialogSaveDraftEvent&) const = default;
+};
+struct MessengerDialogSeedDraftEvent : AbstractEvent {
+    std::optional<std::string> text;
+    bool operator==(const MessengerDialogSeedDraftEvent&) const = default;
+};
+struct MessengerDialogTextChangedEvent : AbstractEvent {
+    std::string text;
+    bool operator==(const MessengerDialogTextChangedEvent&) const = default;
+};
+struct MessengerDialogUseTemplatesEvent : AbstractEvent {
+    bool use = false;
+    bool operator==(const MessengerDialogUseTemplatesEvent&) const = default;
+};
+struct MessengerDialogOnDeferredDoneEvent : AbstractEvent {
+    MessengerDialogChat chat;
+    bool operator==(const MessengerDialogOnDeferredDoneEvent&) const = default;
+};
+struct MessengerDialogChatServiceEvent : AbstractEvent {
+    bool operator==(const MessengerDialogChatServiceEvent&) const = default;
+};
+struct MessengerDialogNewMessageEvent : AbstractEvent {
+    MessengerWSSDialogChat payload;
+    bool operator==(const MessengerDialogNewMessageEvent&) const = default;
+};
+struct MessengerDialogLoadVisitorWebsiteEvent : AbstractEvent {
+    bool operator==(const MessengerDialogLoadVisitorWebsiteEvent&) const = default;
+};
+
+} // namespace tvy
+
+Q_DECLARE_METATYPE(tvy::MessengerDialogSnackBarEvent)

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// The SMS composer's label: characters/segments SMS, and the limit notice
+// once it is passed.
+RowLayout {
+    property int characters
+    property int segments
+    property bool exceeded
+    spacing: 3
+
+    AppText {
+        objectName: "smsCount"
+        text: characters + "/" + segments + " SMS"
+        size: 12
+        color: exceeded ? Theme.themeError : Theme.textSecondary
+    }
+    Item { Layout.fillWidth: true }
+    MaterialIcon { visible: exceeded; name: "error_outline"; size: 18; color: Theme.themeError }
+    AppText {
+        objectName: "smsLimit"
+        visible: exceeded
+        text: qsTr("6 SMS max.")
+        size: 12
+        color: Theme.themeError
+    }
+}

@@ -1,0 +1,242 @@
+// The dialog chat controller over the fake platform's messenger and a fake
+// clock: history (cached, deferred, merged, paged), sending and its echo,
+// template mode, drafts, real-time errors, and a closed dialog.
+#include "chat_fixture.h"
+
+#include "support/event_loop.h"
+
+#include <gtest/gtest.h>
+
+namespace tvy::test {
+namespace {
+
+using namespace std::chrono_literals;
+using Status = MessengerDialogChatBloc::Status;
+using json = nlohmann::ordered_json;
+
+class MessengerDialogChatBlocTest : public ::testing::Test {
+protected:
+    const MessengerDialogLoadedState& st(const MessengerDialogChatBloc& b) { return ChatFixture::state(b); }
+    std::string firstText(const MessengerDialogChatBloc& b) { return st(b).dialog.messages.front().text; }
+    MessengerWSSDialogChat payload(const std::string& dialogId, MessengerDialogChatMessage m)
+    {
+        return MessengerWSSDialogChat{dialogId, "olena_k", 0, {std::move(m)}};
+    }
+    void settle() { spinUntil([] { return false; }, 50ms); }
+
+    ChatFixture f;
+};
+
+TEST_F(MessengerDialogChatBlocTest, HistoryIsCachedDeferredMergedAndPaged)
+{
+    auto first = f.loaded();
+    EXPECT_EQ(st(*first).dialog.messages.size(), 25u);
+    EXPECT_EQ(first->items()->rowCount(), 25);
+    EXPECT_EQ(firstText(*first), "Is my parcel here?");
+
+    // A second opening shows the cached history at once and then the fresh one.
+    f.messenger.clientWrites("d-1", "Hello again");
+    auto second = f.open();
+    ASSERT_TRUE(spinUntil([&] { return second->status() == Status::Loaded; }));
+    ASSERT_TRUE(spinUntil([&] { return firstText(*second) == "Hello again"; }));
+    ASSERT_TRUE(spinUntil([&] { return second->items()->rowCount() == 25; }));
+    EXPECT_EQ(second->items()->data(second->items()->index(0), ChatItemsModel::TextRole).toString(), "Hello again");
+
+    // Load more: 25 older ones, and the completion is signalled.
+    int done = 0;
+    second->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
+    ASSERT_TRUE(spinUntil([&] { return done == 1; }));
+    EXPECT_EQ(st(*second).dialog.messages.size(), 50u);
+    EXPECT_EQ(second->items()->rowCount(), 50);
+
+    // Update merges the newer messages over the loaded pages.
+    f.messenger.clientWrites("d-1", "one");
+    f.messenger.clientWrites("d-1", "two");
+    f.clock.advance(1001ms);
+    second->internetListener()->onOnline();
+    ASSERT_TRUE(spinUntil([&] { return firstText(*second) == "two"; }));
+    EXPECT_EQ(st(*second).dialog.messages.size(), 52u);
+    ASSERT_TRUE(spinUntil([&] { return second->items()->rowCount() == 52; }));
+
+    // When the first shown message is no longer in the fetched page, the page replaces the list.
+    for (int i = 0; i < 30; ++i)
+        f.messenger.clientWrites("d-1", "flood " + std::to_string(i));
+    f.clock.advance(1001ms);
+    second->add(MessengerDialogUpdate{});
+    ASSERT_TRUE(spinUntil([&] { return firstText(*second) == "flood 29"; }));
+    EXPECT_EQ(st(*second).dialog.messages.size(), 25u);
+
+    // Load more always completes, also when the service fails.
+    f.messenger.failWith("getClientHistoryMessages", -32000, "History unavailable");
+    second->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
+    ASSERT_TRUE(spinUntil([&] { return done == 2; }));
+    EXPECT_EQ(second->status(), Status::Error);
+    EXPECT_FALSE(f.alerts.empty());
+}
+
+TEST_F(MessengerDialogChatBlocTest, SendingShowsTheTextOnceAndReloadsOnFailure)
+{
+    auto bloc = f.loaded();
+    const auto sends = [&] { return f.calls("sendMessage"); };
+
+    bloc->sendText("   \n ");
+    settle();
+    EXPECT_EQ(sends(), 0u); // blank: nothing
+
+    bloc->sendText("  Your parcel is here  ");
+    ASSERT_TRUE(spinUntil([&] { return sends() == 1; }));
+    EXPECT_EQ(f.lastParams("sendMessage")["msg"], "Your parcel is here");
+    EXPECT_EQ(f.lastParams("sendMessage")["dialogSessionId"], bloc->dialogSessionId());
+    EXPECT_EQ(firstText(*bloc), "  Your parcel is here  "); // kept as typed locally
+    EXPECT_EQ(bloc->items()->rowCount(), 26);
+
+    // The echo of this chat's session is skipped; another session's message of the manager is shown.
+    auto echo = chatText("srv-1", "Your parcel is here", true);
+    echo.dialogSessionId = bloc->dialogSessionId();
+    bloc->eventsListener()->onChatMessage(payload("d-1", echo));
+    auto otherTab = chatText("srv-2", "From my phone", true);
+    otherTab.dialogSessionId = "another-session";
+    bloc->eventsListener()->onChatMessage(payload("d-1", otherTab));
+    // A media message this workstation uploaded is skipped too, as is another dialog's message.
+    auto uploaded = chatText("srv-3", "", true);
+    uploaded.media = std::vector{chatMedia("stored-media", "image", MediaKind::image, "png")};
+    f.media.stored.insert("stored-media");
+    bloc->eventsListener()->onChatMessage(payload("d-1", uploaded));
+    bloc->eventsListener()->onChatMessage(payload("d-2", chatText("srv-4", "elsewhere")));
+    ASSERT_TRUE(spinUntil([&] { return firstText(*bloc) == "From my phone"; }));
+    settle();
+    EXPECT_EQ(bloc->items()->rowCount(), 27);
+    EXPECT_EQ(st(*bloc).dialog.messages.size(), 27u);
+
+    // A refused send shows the alert and reloads the chat from the service.
+    f.messenger.failWith("sendMessage", -32000);
+    const auto loads = f.calls("getClientHistoryMessages");
+    bloc->sendText("Will fail");
+    ASSERT_TRUE(spinUntil([&] { return !f.alerts.empty(); }));
+    EXPECT_EQ(f.alerts.back(), "Failed to send message");
+    EXPECT_TRUE(spinUntil([&] { return f.calls("getClientHistoryMessages") > loads; }));
+}
+
+TEST_F(MessengerDialogChatBlocTest, TemplateModeSendsWithoutALocalMessageAndEndsWithThisDialogsNextMessage)
+{
+    auto bloc = f.loaded();
+    bloc->useTemplates(true);
+    ASSERT_TRUE(spinUntil([&] { return bloc->usingTemplates(); }));
+    bloc->sendText("Template answer");
+    ASSERT_TRUE(spinUntil([&] { return f.calls("sendMessage") == 1; }));
+    settle();
+    EXPECT_EQ(st(*bloc).dialog.messages.size(), 25u);
+
+    // A refusal in template mode is waited for and shown.
+    f.messenger.failWith("sendMessage", -32000);
+    bloc->sendText("Another template");
+    ASSERT_TRUE(spinUntil([&] { return !f.alerts.empty(); }));
+    EXPECT_EQ(f.alerts.back(), "Failed to send message");
+
+    // Another dialog's traffic leaves template mode on; this dialog's message ends it.
+    bloc->eventsListener()->onChatMessage(payload("d-9", chatText("x-1", "elsewhere")));
+    settle();
+    EXPECT_TRUE(bloc->usingTemplates());
+    bloc->eventsListener()->onChatMessage(payload("d-1", chatText("x-2", "thanks")));
+    EXPECT_TRUE(spinUntil([&] { return !bloc->usingTemplates(); }));
+}
+
+TEST_F(MessengerDialogChatBlocTest, DraftsAreDebouncedFlushedAndSavedAtClose)
+{
+    auto bloc = f.loaded();
+    const auto drafts = [&] { return f.calls("saveDraft"); };
+    bloc->seedDraft("");
+
+    bloc->changeText("Dear cl");
+    bloc->changeText("Dear client");
+    settle();
+    f.clock.advance(1499ms);
+    settle();
+    EXPECT_EQ(drafts(), 0u);
+    f.clock.advance(1ms);
+    ASSERT_TRUE(spinUntil([&] { return drafts() == 1; }));
+    EXPECT_EQ(f.lastParams("saveDraft")["text"], "Dear client");
+    ASSERT_TRUE(spinUntil([&] { return bloc->draft() == "Dear client"; }));
+
+    // Typing back the saved text cancels the pending save.
+    bloc->changeText("Dear client,");
+    bloc->changeText("Dear client");
+    settle();
+    f.clock.advance(3000ms);
+    settle();
+    EXPECT_EQ(drafts(), 1u);
+
+    // Hiding the window saves a change at once.
+    bloc->changeText("Dear client, wait");
+    settle();
+    bloc->lifecycleListener()->onHidden();
+    ASSERT_TRUE(spinUntil([&] { return drafts() == 2; }));
+    EXPECT_EQ(f.lastParams("saveDraft")["text"], "Dear client, wait");
+
+    // A blank text clears the draft.
+    bloc->changeText("   ");
+    settle();
+    f.clock.advance(1500ms);
+    ASSERT_TRUE(spinUntil([&] { return drafts() == 3; }));
+    EXPECT_EQ(f.lastParams("saveDraft")["text"], "");
+    EXPECT_FALSE(f.messenger.dialog("d-1")->draft);
+
+    // Closing saves even an unchanged text.
+    bloc->changeText("Bye");
+    settle();
+    await(bloc->close());
+    ASSERT_TRUE(spinUntil([&] { return drafts() == 4; }));
+    EXPECT_EQ(f.messenger.dialog("d-1")->draft, std::optional<std::string>("Bye"));
+    f.clock.advance(5000ms);
+    settle();
+    EXPECT_EQ(drafts(), 4u); // the debouncer died with the close
+    EXPECT_EQ(f.media.cleared, 1);
+}
+
+TEST_F(MessengerDialogChatBlocTest, DeliveryErrorsShowTheirOwnAlert)
+{
+    auto bloc = f.loaded();
+    struct Row {
+        std::optional<std::int64_t> code;
+        WhatsAppDeliveryErrorType type;
+    } rows[] = {{131047, WhatsAppDeliveryErrorType::windowExpired},
+                {131031, WhatsAppDeliveryErrorType::accountLocked},
+                {42, WhatsAppDeliveryErrorType::unknown},
+                {std::nullopt, WhatsAppDeliveryErrorType::unknown}};
+    for (const Row& row : rows) {
+        f.alerts.clear();
+        bloc->eventsListener()->onChatMessageDeliveryError("d-1", row.code);
+        ASSERT_EQ(f.alerts.size(), 1u);
+        EXPECT_EQ(f.alerts[0], whatsapp_delivery_error::message(row.type));
+    }
+    EXPECT_NE(whatsapp_delivery_error::message(WhatsAppDeliveryErrorType::windowExpired),
+              whatsapp_delivery_error::message(WhatsAppDeliveryErrorType::accountLocked));
+    f.alerts.clear();
+    bloc->eventsListener()->onChatMessageDeliveryError("d-2", 131047);
+    EXPECT_TRUE(f.alerts.empty());
+}
+
+TEST_F(MessengerDialogChatBlocTest, AClosedDialogLoadsOnceAndWritesNothing)
+{
+    auto bloc = f.loaded("d-closed", false, true);
+    EXPECT_EQ(f.calls("getDialogMessages"), 1u);
+    EXPECT_FALSE(bloc->canLoadEarlier());
+    int done = 0;
+    bloc->add(MessengerDialogLoadEvent{});
+    bloc->add(MessengerDialogUpdate{});
+    bloc->loadMore(st(*bloc).dialog.messages.back().id, [&] { ++done; });
+    bloc->changeText("typed anyway");
+    bloc->sendText("typed anyway");
+    ASSERT_TRUE(spinUntil([&] { return done == 1; }));
+    f.clock.advance(2000ms);
+    bloc->lifecycleListener()->onHidden();
+    await(bloc->close());
+    settle();
+    EXPECT_EQ(f.calls("getDialogMessages"), 1u);
+    EXPECT_EQ(f.calls("getClientHistoryMessages"), 0u);
+    EXPECT_EQ(f.calls("sendMessage"), 0u);
+    EXPECT_EQ(f.calls("saveDraft"), 0u);
+}
+
+} // namespace
+} // namespace tvy::test

@@ -1,0 +1,132 @@
+// The chat rows: merging new lists without a reset, the neighbours' roles
+// (separators, gaps), the separator formats and the link markup of texts.
+#include "platform/async/clock.h"
+#include "ui/chat/chat_items_model.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+
+#include <gtest/gtest.h>
+
+namespace tvy {
+namespace {
+
+ChatMessage msg(const QString& key, bool own, const QString& time, const QString& text = "hi")
+{
+    ChatMessage m;
+    m.key = key;
+    m.author = own ? ChatUser{"agent", ""} : ChatUser{"d-1", "Olena"};
+    m.createdAt = QDateTime::fromString(time, "yyyy-MM-dd HH:mm");
+    m.text = text;
+    return m;
+}
+
+QStringList keys(const ChatItemsModel& model)
+{
+    QStringList out;
+    for (int r = 0; r < model.rowCount(); ++r)
+        out << model.data(model.index(r), ChatItemsModel::ItemIdRole).toString();
+    return out;
+}
+
+TEST(ChatItemsModelTest, MergesListsWithRowEditsOnly)
+{
+    ChatItemsModel model;
+    model.setUserId("agent");
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+
+    std::vector<ChatMessage> list{msg("c", false, "2026-12-16 10:02"), msg("b", true, "2026-12-16 10:01"),
+                                  msg("a", true, "2026-12-15 18:00")};
+    model.setItems(list);
+    EXPECT_EQ(keys(model), (QStringList{"c", "b", "a"}));
+
+    // A new message at the head and an older page at the end: two inserts.
+    inserts.clear();
+    list.insert(list.begin(), msg("d", false, "2026-12-16 10:03"));
+    list.push_back(msg("z", false, "2026-12-14 09:00"));
+    list.push_back(msg("y", false, "2026-12-14 08:00"));
+    model.setItems(list);
+    EXPECT_EQ(keys(model), (QStringList{"d", "c", "b", "a", "z", "y"}));
+    EXPECT_EQ(inserts.size(), 2);
+
+    // A changed item is a data change of its row; a gone one is removed; a
+    // moved one moves.
+    changes.clear();
+    list[1].text = "edited";
+    list.erase(list.begin() + 2);
+    std::swap(list[3], list[4]);
+    model.setItems(list);
+    EXPECT_EQ(keys(model), (QStringList{"d", "c", "a", "y", "z"}));
+    EXPECT_EQ(model.data(model.index(1), ChatItemsModel::TextRole).toString(), "edited");
+    EXPECT_FALSE(changes.isEmpty());
+    model.setItems({});
+    EXPECT_EQ(model.rowCount(), 0);
+    EXPECT_EQ(resets.size(), 0);
+}
+
+TEST(ChatItemsModelTest, RowsKnowTheirSeparatorAndGap)
+{
+    FakeClock clock;
+    setClock(&clock);
+    clock.setSystemTime(SystemTime{std::chrono::milliseconds(
+        QDateTime::fromString("2026-12-16 12:00", "yyyy-MM-dd HH:mm").toMSecsSinceEpoch())});
+    ChatItemsModel model;
+    model.setUserId("agent");
+    model.setItems({msg("4", true, "2026-12-16 10:03"), msg("3", true, "2026-12-16 10:02"),
+                    msg("2", false, "2026-12-16 10:01"), msg("1", false, "2026-12-15 09:00")});
+    auto sep = [&](int r) { return model.data(model.index(r), ChatItemsModel::SeparatorRole).toString(); };
+    auto gap = [&](int r) { return model.data(model.index(r), ChatItemsModel::GapRole).toInt(); };
+    EXPECT_EQ(sep(3), QLocale().toString(QDateTime::fromString("2026-12-15 09:00", "yyyy-MM-dd HH:mm"), "ddd HH:mm"));
+    EXPECT_EQ(sep(2), "10:01"); // the first of today
+    EXPECT_EQ(sep(1), "");
+    EXPECT_EQ(gap(2), 0);  // right after a separator
+    EXPECT_EQ(gap(1), 15); // another author above
+    EXPECT_EQ(gap(0), 2);  // the same author above
+    EXPECT_TRUE(model.data(model.index(0), ChatItemsModel::IsOwnRole).toBool());
+    EXPECT_FALSE(model.data(model.index(2), ChatItemsModel::IsOwnRole).toBool());
+    setClock(nullptr);
+}
+
+TEST(ChatItemsModelTest, SeparatorFormatsFollowTheCalendar)
+{
+    const QDateTime now = QDateTime::fromString("2026-12-16 12:00", "yyyy-MM-dd HH:mm"); // a Wednesday
+    const QLocale l;
+    struct Row {
+        const char* time;
+        QString expected;
+    } rows[] = {
+        {"2026-12-16 08:05", "08:05"},
+        {"2026-12-14 08:05", l.toString(QDateTime::fromString("2026-12-14 08:05", "yyyy-MM-dd HH:mm"), "ddd HH:mm")},
+        // Last week's Sunday: another week.
+        {"2026-12-13 08:05", l.toString(QDateTime::fromString("2026-12-13 08:05", "yyyy-MM-dd HH:mm"), "dd MMM HH:mm")},
+        {"2026-03-02 08:05", l.toString(QDateTime::fromString("2026-03-02 08:05", "yyyy-MM-dd HH:mm"), "dd MMM HH:mm")},
+        {"2025-12-16 08:05",
+         l.toString(QDateTime::fromString("2025-12-16 08:05", "yyyy-MM-dd HH:mm"), "dd MMM yyyy, HH:mm")},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ChatItemsModel::separatorText(QDateTime::fromString(row.time, "yyyy-MM-dd HH:mm"), now),
+                  row.expected)
+            << row.time;
+}
+
+TEST(ChatItemsModelTest, TextsAreEscapedBeforeLinksAreMarkedUp)
+{
+    struct Row {
+        QString text, html;
+    } rows[] = {
+        {"<img src='http://127.0.0.1:9/x'>", "&lt;img src='<a href=\"http://127.0.0.1:9/x\">http://127.0.0.1:9/x</a>'&gt;"},
+        {"write to ann@example.com", "write to <a href=\"mailto:ann@example.com\">ann@example.com</a>"},
+        {"see www.example.com/a?b=1&c=2.", "see <a href=\"https://www.example.com/a?b=1&amp;c=2\">www.example.com/a?b=1&amp;c=2</a>."},
+        {"call +380 44 555 12 34", "call <a href=\"tel:+380445551234\">+380 44 555 12 34</a>"},
+        {"<b>bold</b>\nline", "&lt;b&gt;bold&lt;/b&gt;<br>line"},
+        {"a \"quoted\" https://x.example/\"onmouseover", "a &quot;quoted&quot; <a href=\"https://x.example/\">https://x.example/</a>&quot;onmouseover"},
+    };
+    for (const Row& row : rows)
+        EXPECT_EQ(ChatItemsModel::linkified(row.text), row.html) << row.text.toStdString();
+}
+
+} // namespace
+} // namespace tvy
