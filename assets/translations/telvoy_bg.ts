@@ -322,6 +322,14 @@ empty</source>
         <source>Your microphone changed to</source>
         <translation>Микрофонът ви е сменен на</translation>
     </message>
+    <message>
+        <source>Call answered</source>
+        <translation>Обаждането е прието</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Обаждането е прекратено</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

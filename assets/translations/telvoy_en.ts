@@ -322,6 +322,14 @@ empty</translation>
         <source>Your microphone changed to</source>
         <translation>Your microphone changed to</translation>
     </message>
+    <message>
+        <source>Call answered</source>
+        <translation>Call answered</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Call ended</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

@@ -322,6 +322,14 @@ jest pusty</translation>
         <source>Your microphone changed to</source>
         <translation>Mikrofon zmieniono na</translation>
     </message>
+    <message>
+        <source>Call answered</source>
+        <translation>Połączenie odebrane</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Połączenie zakończone</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

@@ -322,6 +322,14 @@ empty</source>
         <source>Your microphone changed to</source>
         <translation>Ваш микрофон изменён на</translation>
     </message>
+    <message>
+        <source>Call answered</source>
+        <translation>Звонок принят</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Звонок завершён</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

@@ -322,6 +322,14 @@ empty</source>
         <source>Your microphone changed to</source>
         <translation>Ваш мікрофон змінено на</translation>
     </message>
+    <message>
+        <source>Call answered</source>
+        <translation>Дзвінок прийнято</translation>
+    </message>
+    <message>
+        <source>Call ended</source>
+        <translation>Дзвінок завершено</translation>
+    </message>
 </context>
 <context>
     <name>CoreCloseAppDialogView</name>

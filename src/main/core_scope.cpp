@@ -15,6 +15,7 @@
 #include "bloc/voip/mobile_call_screen.h"
 #include "bloc/voip/voip_bloc.h"
 #include "main/core/core_audio_adapters.h"
+#include "main/core/core_hotkey_adapters.h"
 #include "main/core/core_ports_adapters.h"
 #include "main/core/core_realtime_adapters.h"
 #include "repositories/messenger/messenger_api_repository.h"
@@ -47,6 +48,7 @@
 #include "repositories/user/user_repository.h"
 #include "repositories/version/version_repository.h"
 #include "services/audio/general_player.h"
+#include "services/hotkeys/hotkey_service.h"
 #include "ui/navigation/route_history.h"
 
 namespace tvy {
@@ -148,10 +150,15 @@ struct CoreScope::Parts {
                 co_await std::move(refresh);
             }});
         coreRealtimePorts = std::make_unique<CoreRealtimePorts>(coreRealtime->ports());
+        // One hotkey service for each main window.
+        hotkeyService = makeHotkeyService(r.get<SettingsRepository>());
+        hotkeyCalls = std::make_unique<VoIPBlocHotkeyCalls>(*voip);
+        hotkeyDeps = std::make_unique<CoreHotkeyDeps>(CoreHotkeyDeps{*hotkeyService, *hotkeyCalls});
         CoreBlocDeps deps{*coreUsers, *coreEngine, *coreSettings, *coreDesktop, coreHooks.get()};
         deps.realtime = coreRealtimePorts.get();
         deps.updates = coreUpdates.get();
         deps.audio = coreAudio.get();
+        deps.hotkeys = hotkeyDeps.get();
         core = makeBloc<CoreBloc>(deps, events);
         CoreBloc* c = core.get();
         VoIPBloc* v = voip.get();
@@ -264,6 +271,9 @@ struct CoreScope::Parts {
     std::unique_ptr<UpdateService> updateService;
     std::unique_ptr<ServiceCoreUpdates> coreUpdates;
     std::unique_ptr<RepositoryCoreAudioDevices> coreAudio;
+    std::unique_ptr<HotkeyService> hotkeyService;
+    std::unique_ptr<VoIPBlocHotkeyCalls> hotkeyCalls;
+    std::unique_ptr<CoreHotkeyDeps> hotkeyDeps;
     std::unique_ptr<CoreBloc> core;
     std::unique_ptr<SettingsScreens> settingsScreens;
     std::unique_ptr<DesktopSleepHelper> sleep;

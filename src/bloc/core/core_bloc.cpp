@@ -167,6 +167,7 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
     resizeSaveTimer_ = &addTimer();
     statusRetry_ = &addTimer();
     registerRealtimeHandlers();
+    setUpHotkeys();
 }
 
 CoreBloc::~CoreBloc() = default;
@@ -197,6 +198,7 @@ void CoreBloc::start()
         deps_.hooks->started(*this);
     startRealtime();
     startAudioDevices();
+    startHotkeys();
     add(CoreSyncSettingsWithCloudEvent{});
 }
 
@@ -209,6 +211,7 @@ Task<void> CoreBloc::close()
     if (deps_.hooks)
         deps_.hooks->closing(*this);
     closeAudioDevices();
+    closeHotkeys();
     errorReporter().setUser(std::nullopt);
     // The timers, the window and navigation connections and the call-engine
     // subscription were handed to the base: it stops them all.

@@ -164,6 +164,8 @@ public:
     Q_INVOKABLE void startUpdateDownload() { add(CoreStartUpdateDownloadEvent{}); }
     Q_INVOKABLE void cancelUpdateDownload() { add(CoreCancelUpdateDownloadEvent{}); }
     Q_INVOKABLE void installUpdate() { add(CoreRunInstallerAndExitEvent{}); }
+    // The hotkeys section: the accept or the decline key changed.
+    Q_INVOKABLE void reRegisterHotkeys() { add(CoreReRegisterHotkeysEvent{}); }
 
     // The shell's callbacks: the window, the system's terminate request and
     // the navigator's history (the route names, root first).
@@ -350,6 +352,14 @@ private:
     std::uint64_t dialogsShown_ = 0;
     std::shared_ptr<Broadcast<CoreStreamEvent>> coreEvents_;
     // --- end of the real-time block
+    // Call hotkeys (core_bloc_hotkeys.cpp).
+    void setUpHotkeys();
+    void startHotkeys();
+    void closeHotkeys();
+    void _registerCallHotkeys();
+    void _coreReRegisterHotkeysEvent(const CoreReRegisterHotkeysEvent& event, Emitter<CoreState>& emitter);
+    void _handleCallPickupHotkey();
+    void _handleCallDeclineEndHotkey();
 
     CoreBlocDeps deps_;
     Timer* dndTimer_ = nullptr;

@@ -19,6 +19,7 @@ namespace tvy {
 
 class CoreBloc;
 struct CoreRealtimePorts; // core_realtime_ports.h
+struct CoreHotkeyDeps; // core_hotkey_ports.h
 
 // The signed-in user and the presence services.
 class CoreUsers {
@@ -101,6 +102,8 @@ struct CoreBlocDeps {
     CoreUpdates* updates = nullptr;
     // The audio devices (core_audio_ports.h); none: no device handling.
     CoreAudioDevices* audio = nullptr;
+    // The call hotkeys; none: no hotkeys.
+    CoreHotkeyDeps* hotkeys = nullptr;
 };
 
 } // namespace tvy

@@ -125,6 +125,8 @@ struct CoreUpdateAudioOutputEvent {
     AudioDevice device;
 };
 struct CoreSelectAudioDeviceErrorEvent {};
+// The hotkey keys changed in the settings: register the combinations again.
+struct CoreReRegisterHotkeysEvent {};
 
 // --- presentation
 

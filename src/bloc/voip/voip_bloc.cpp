@@ -929,6 +929,11 @@ Task<void> VoIPBloc::_declineCallControlVoIPEvent(const DeclineCallControlVoIPEv
         next.calls.erase(id);
         next.callingCalls.erase(id);
         emitter(next);
+        // A call that rang beside a conversation was the active call: the
+        // conversation becomes active again (the end of the call finds it
+        // gone from the table and changes nothing).
+        if (next.activeCall && next.activeCall->id == id && !next.calls.empty())
+            add(ChangeActiveControlVoipEvent{{{}, next.calls.first()->id}, false});
         if (deps_.host)
             deps_.host->refreshCallHistory();
         if (deps_.powerDialer)

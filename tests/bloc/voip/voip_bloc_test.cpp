@@ -196,6 +196,10 @@ TEST_F(VoIPBlocTest, DeclineStatus603OnlyForTheAgentWithNothingInConversation)
     EXPECT_EQ(second->terminated, std::vector<int>{486});
     EXPECT_TRUE(call("talking-tag"));
     EXPECT_TRUE(talking->terminated.empty());
+    // The conversation is the active call again, so ending "the active
+    // call" ends it and not the declined one.
+    ASSERT_TRUE(bloc->state().activeCall);
+    EXPECT_EQ(bloc->state().activeCall->id, "talking-tag");
 }
 
 TEST_F(VoIPBlocTest, AcceptIsThrottledForFiveSecondsAndUsesTheTurnConfig)
