@@ -360,11 +360,16 @@ TEST_F(SignInFlow, LocalStackDemoProjectsNameTheirCallers)
         QMetaObject::invokeMethod(login, "changeUsername", Q_ARG(QString, QString::fromStdString(agent["login"].get<std::string>())));
         QMetaObject::invokeMethod(login, "changePassword", Q_ARG(QString, QString::fromStdString(agent["password"].get<std::string>())));
         ASSERT_TRUE(test::spinUntil([&] { return login->property("canSubmit").toBool(); }));
+        const auto savesBefore = stack.rpcCalls("saveSettings").size();
         QMetaObject::invokeMethod(loginView, "submit");
         QQuickItem* card = nullptr;
         ASSERT_TRUE(test::spinUntil([&] { return (card = findVisibleWithPrefix(window->contentItem(), "sip_" + sip)) != nullptr; }));
         click(window, card);
         ASSERT_TRUE(test::spinUntil([&] { return app.shell.core() != nullptr; }));
+        // The main window takes the account's cloud copy once at start; that
+        // refresh stores the user anew, without the mini-CRM access, so the
+        // logins are counted once it is done (the save follows it).
+        ASSERT_TRUE(test::spinUntil([&] { return stack.rpcCalls("saveSettings").size() > savesBefore; }));
     };
     auto nameOf = [&](const std::string& number) {
         return test::await(app.shell.core()->callerLookup().getCallerDataFromCRM(number)).getClientName();
@@ -372,9 +377,13 @@ TEST_F(SignInFlow, LocalStackDemoProjectsNameTheirCallers)
 
     signInWith("1001");
     ASSERT_FALSE(HasFatalFailure());
+    // Background loads of the main window may log in first; the two lookups
+    // share at most one more login.
+    const int loginsBefore = miniCrm.logins();
     EXPECT_EQ(nameOf("+380445551234"), "Marta Levchenko");
     EXPECT_EQ(nameOf("+380671234567"), "Pavlo Demchenko");
-    EXPECT_EQ(miniCrm.logins(), 1);
+    EXPECT_LE(miniCrm.logins() - loginsBefore, 1);
+    EXPECT_GE(miniCrm.logins(), 1);
 
     QQuickItem* logout = nullptr;
     ASSERT_TRUE(test::spinUntil([&] { return (logout = findVisibleNamed(window->contentItem(), "logoutButton")) != nullptr; }));
@@ -383,7 +392,8 @@ TEST_F(SignInFlow, LocalStackDemoProjectsNameTheirCallers)
 
     signInWith("1003");
     ASSERT_FALSE(HasFatalFailure());
+    const int loginsOfSecondAgent = miniCrm.logins();
     EXPECT_EQ(nameOf("+380931112233"), "Ihor Sydorenko");
     EXPECT_EQ(stack.rpcCalls("getCallerDataFromCRM").back().data["params"]["projectId"], "1002");
-    EXPECT_EQ(miniCrm.logins(), 1); // the integration needs no mini-CRM token
+    EXPECT_EQ(miniCrm.logins(), loginsOfSecondAgent); // the integration needs no mini-CRM token
 }
