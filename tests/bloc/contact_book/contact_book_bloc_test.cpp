@@ -114,8 +114,13 @@ TEST_F(ContactBookBlocTest, AStaffRefreshClearsTheSearchButKeepsTheTabTheScreenR
 TEST_F(ContactBookBlocTest, RemovalHidesTheClientDeletesAndReloadsAndAFailedDeleteBringsItBack)
 {
     loadAndWait();
+    // The hidden row is watched through the model's signal: the delete and
+    // the reload may both be answered within one turn of the event loop.
+    int removedRows = 0;
+    QObject::connect(bloc().clients(), &QAbstractItemModel::rowsRemoved,
+                     [&](const QModelIndex&, int first, int last) { removedRows += last - first + 1; });
     bloc().removeClient(2);
-    waitFor([&] { return bloc().clients()->rowCount() == 49; });
+    waitFor([&] { return removedRows >= 1; });
     EXPECT_NE(bloc().clients()->valueAt(1, "clientId"), 2);
     waitFor([&] { return f.miniCrm.countCalls("DELETE /contacts/2") == 1 && bloc().clients()->rowCount() == 50; });
     EXPECT_EQ(bloc().clients()->valueAt(1, "clientId"), 3) << "reloaded without the client";
