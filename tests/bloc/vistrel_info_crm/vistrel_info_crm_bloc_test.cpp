@@ -55,10 +55,15 @@ TEST_F(VistrelInfoCRMBlocTest, AnAnswerNamesTheNumberInTheTelephonyData)
     f.crm.miniCrm.addClient(CrmFixture::kProjectId,
                             FakeMiniCrm::client(18, CrmFixture::kProjectId, "Pavlo Demchenko", "+380671234567"));
     bloc->request("+380671234567");
-    spinUntil([&] { return bloc->status() == Status::Loading; });
+    // Its answer may come within the same turn of the event loop that shows
+    // the loading state, so either counts as started.
+    ASSERT_TRUE(spinUntil([&] {
+        return bloc->status() == Status::Loading || bloc->loadedNumber() == "+380671234567";
+    }));
     bloc->request("+380999999999");
-    ASSERT_TRUE(spinUntil([&] { return bloc->status() == Status::Loaded; }));
-    EXPECT_EQ(bloc->loadedNumber(), "+380999999999");
+    ASSERT_TRUE(spinUntil([&] {
+        return bloc->status() == Status::Loaded && bloc->loadedNumber() == "+380999999999";
+    }));
     EXPECT_TRUE(spinUntil([&] {
         return f.telephony.getTelephonyData(QStringLiteral("+380671234567")).name == "Pavlo Demchenko";
     }));
