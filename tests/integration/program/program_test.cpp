@@ -67,16 +67,6 @@ QString writeScenario(const QString& folder)
     auto& agent = scenario["signIn"]["agents"][0];
     agent["google"] = {{"codes", nlohmann::ordered_json::array({kGoogleCode})},
                        {"userSocialNetworkId", "google-uid-7001"}};
-    // The agent's settings in the cloud, which every sign-in takes: the call
-    // keys on, with an answer key below the keyboard's letters (falls back to A), and a second call
-    // may ring during a conversation.
-    Settings cloud = Settings::defaultState();
-    cloud.hotkeysSettings.isAcceptCallEnabled = true;
-    cloud.hotkeysSettings.isDeclineEndCallEnabled = true;
-    cloud.hotkeysSettings.acceptCallKeyCode = 3;
-    cloud.voIPSettings.declineInbound = false;
-    for (auto& account : agent["accounts"])
-        account["settings"] = cloud.toBase64();
     const QString path = folder + "/scenario.json";
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))
@@ -710,6 +700,52 @@ TEST_F(WholeProgram, CountsTheMessengersAndReconnectsTheEventChannelAfterALostIn
         << "the event channel is not open again";
 }
 
+// The call keys work whatever window has the keyboard: Ctrl+Shift+A answers
+// the ringing call; Ctrl+Shift+D declines a second ringing call before it
+// ends the conversation. The agent's settings switch them on, with an answer
+// key below the keyboard's letters, which falls back to A, and let a second
+// call ring during a conversation.
+TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
+{
+    ASSERT_TRUE(telvoy().stop());
+    editStoredSettings([](Settings& s) {
+        s.hotkeysSettings.isAcceptCallEnabled = true;
+        s.hotkeysSettings.isDeclineEndCallEnabled = true;
+        s.hotkeysSettings.acceptCallKeyCode = 3;
+        s.voIPSettings.declineInbound = false;
+    });
+    ASSERT_TRUE(telvoy().start());
+    // Grabbed when the main window opened.
+    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("registerCallDeclineEndHotkey: success") > 0; }, 30s))
+        << "the keys were not grabbed";
+    EXPECT_GT(telvoy().countLog("registerCallPickupHotkey: invalid key code 3, using default keyA"), 0);
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage anna("1002", kPageTone);
+    JsSipPage second("1003", kPageTone);
+    ASSERT_TRUE(anna.waitFor("registered", 30s));
+    ASSERT_TRUE(second.waitFor("registered", 30s));
+    const auto ringsFrom = [&](JsSipPage& page) {
+        telvoy().skipLog();
+        page.send("call 1001");
+        return telvoy().waitForLog({"_incomingCall: callId:"}).has_value();
+    };
+
+    ASSERT_TRUE(ringsFrom(anna));
+    ASSERT_TRUE(desktop().keys({"ctrl+shift+a"}));
+    ASSERT_TRUE(anna.waitFor("confirmed")) << "Ctrl+Shift+A did not answer";
+
+    // A second call rings during the conversation: declined first.
+    ASSERT_TRUE(ringsFrom(second));
+    ASSERT_TRUE(desktop().keys({"ctrl+shift+d"}));
+    EXPECT_TRUE(telvoy().waitForLog({"_declineCallControlVoIPEvent", "declineStatus: 486"}))
+        << "Ctrl+Shift+D did not decline the ringing call";
+    EXPECT_TRUE(spinUntil([&] { return second.waitFor("failed", 1s) || second.waitFor("ended", 1s); }, 20s))
+        << "the second caller did not hear the decline";
+    ASSERT_TRUE(desktop().keys({"ctrl+shift+d"}));
+    EXPECT_TRUE(anna.waitFor("ended")) << "Ctrl+Shift+D did not end the conversation";
+    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+}
+
 // The last case: installing ends the program.
 TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
 {
@@ -750,43 +786,6 @@ TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
     ASSERT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "the program did not end";
     EXPECT_EQ(telvoy().exitCode(), 0);
     EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(file + ".started"); }, 10s)) << "the new build did not start";
-}
-
-// The call keys work whatever window has the keyboard: Ctrl+Shift+A answers
-// the ringing call; Ctrl+Shift+D declines a second ringing call before it
-// ends the conversation. The cloud copy of the settings switches them on,
-// with an answer key below the keyboard's letters, which falls back to A.
-TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
-{
-    // Grabbed when the main window opened, maybe some tests ago.
-    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("registerCallDeclineEndHotkey: success") > 0; }, 30s))
-        << "the keys were not grabbed";
-    EXPECT_GT(telvoy().countLog("registerCallPickupHotkey: invalid key code 3, using default keyA"), 0);
-    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
-    JsSipPage anna("1002", kPageTone);
-    JsSipPage second("1003", kPageTone);
-    ASSERT_TRUE(anna.waitFor("registered", 30s));
-    ASSERT_TRUE(second.waitFor("registered", 30s));
-    const auto ringsFrom = [&](JsSipPage& page) {
-        telvoy().skipLog();
-        page.send("call 1001");
-        return telvoy().waitForLog({"_incomingCall: callId:"}).has_value();
-    };
-
-    ASSERT_TRUE(ringsFrom(anna));
-    ASSERT_TRUE(desktop().keys({"ctrl+shift+a"}));
-    ASSERT_TRUE(anna.waitFor("confirmed")) << "Ctrl+Shift+A did not answer";
-
-    // A second call rings during the conversation: declined first.
-    ASSERT_TRUE(ringsFrom(second));
-    ASSERT_TRUE(desktop().keys({"ctrl+shift+d"}));
-    EXPECT_TRUE(telvoy().waitForLog({"_declineCallControlVoIPEvent", "declineStatus: 486"}))
-        << "Ctrl+Shift+D did not decline the ringing call";
-    EXPECT_TRUE(spinUntil([&] { return second.waitFor("failed", 1s) || second.waitFor("ended", 1s); }, 20s))
-        << "the second caller did not hear the decline";
-    ASSERT_TRUE(desktop().keys({"ctrl+shift+d"}));
-    EXPECT_TRUE(anna.waitFor("ended")) << "Ctrl+Shift+D did not end the conversation";
-    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 }
 
 } // namespace
