@@ -10,7 +10,6 @@
 #include "repositories/repository_scope.h"
 #include "repositories/user/user_repository.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace tvy {
@@ -51,17 +50,7 @@ LoginBloc* SignInScope::createLoginController(QObject* page)
     // program; it lives and goes with the controller.
     new DesktopSleepHelper({}, {}, bloc);
     bloc->start();
-    QPointer<LoginBloc> guard(bloc);
-    auto release = [guard] {
-        if (!guard)
-            return;
-        detach(guard->close(), [guard](std::exception_ptr) {
-            if (guard)
-                guard->deleteLater();
-        });
-    };
-    if (page)
-        connect(page, &QObject::destroyed, bloc, release);
+    closeWithPage(bloc, page);
     return bloc;
 }
 

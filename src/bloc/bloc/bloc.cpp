@@ -4,6 +4,7 @@
 #include "bloc/bloc/type_name.h"
 
 #include <QMetaObject>
+#include <QPointer>
 
 namespace tvy {
 
@@ -237,5 +238,20 @@ void BlocBase::track(QMetaObject::Connection connection)
 Timer& BlocBase::addTimer() { return timers_.emplace_back(); }
 
 void BlocBase::onHandlerError(std::exception_ptr error) { log.e(this, "onError: unhandled failure of a handler", error); }
+
+void closeWithPage(BlocBase* bloc, QObject* page)
+{
+    if (!page)
+        return;
+    QPointer<BlocBase> guard(bloc);
+    QObject::connect(page, &QObject::destroyed, bloc, [guard] {
+        if (!guard)
+            return;
+        detach(guard->close(), [guard](std::exception_ptr) {
+            if (guard)
+                guard->deleteLater();
+        });
+    });
+}
 
 } // namespace tvy

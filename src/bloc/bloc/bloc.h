@@ -204,6 +204,10 @@ private:
     std::list<Timer> timers_;
 };
 
+// A controller that lives as long as a page: once `page` is destroyed the
+// controller is closed, then deleted. No page: the caller ends it.
+void closeWithPage(BlocBase* bloc, QObject* page);
+
 template <class State, class Presentation = NoPresentation>
 class Bloc;
 

@@ -2,7 +2,6 @@
 
 #include "services/sip/ice_config.h"
 
-#include <QPointer>
 #include <QQmlEngine>
 
 namespace tvy {
@@ -26,17 +25,7 @@ template <class B> B* SettingsScreens::adopt(std::unique_ptr<B> bloc, QObject* p
     B* b = bloc.release();
     b->setParent(this);
     QQmlEngine::setObjectOwnership(b, QQmlEngine::CppOwnership);
-    QPointer<B> guard(b);
-    auto release = [guard] {
-        if (!guard)
-            return;
-        detach(guard->close(), [guard](std::exception_ptr) {
-            if (guard)
-                guard->deleteLater();
-        });
-    };
-    if (page)
-        connect(page, &QObject::destroyed, b, release);
+    closeWithPage(b, page);
     return b;
 }
 

@@ -69,7 +69,7 @@ Task<QDBusMessage> call(QDBusMessage message)
     co_return reply;
 }
 
-// The portal's trigger text: "CTRL+SHIFT+a" (shortcuts specification).
+// The portal's trigger text: "CTRL+SHIFT+a" (the freedesktop shortcut notation).
 QString triggerOf(const HotKey& key)
 {
     QString trigger;

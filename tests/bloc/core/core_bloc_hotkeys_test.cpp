@@ -8,6 +8,7 @@
 #include "services/hotkeys/hotkey_service.h"
 
 #include "../../services/hotkeys/fake_global_hotkeys.h"
+#include "core_bloc_fakes.h"
 #include "support/captured_log.h"
 #include "support/event_loop.h"
 
@@ -19,49 +20,6 @@ namespace tvy::test {
 namespace {
 
 constexpr std::uint32_t kA = 0x70004, kD = 0x70007, kK = 0x7000E;
-
-struct Users : CoreUsers {
-    std::optional<User> user;
-    std::optional<User> getUser() override { return user; }
-    Task<void> setUser(const User& u) override
-    {
-        user = u;
-        co_return;
-    }
-    Task<CustomStatuses> getCustomStatusesCached(std::function<void(const CustomStatuses&)>) override
-    {
-        co_return CustomStatuses{};
-    }
-    Task<bool> sendZqwSipStatus(std::optional<int>) override { co_return true; }
-    Task<std::optional<ActualSipStatus>> getActualSipStatus() override { co_return std::nullopt; }
-    Task<std::optional<bool>> setTVYCallStatisticRedis() override { co_return true; }
-};
-
-struct Engine : CoreCallEngine {
-    bool isClosed() const override { return false; }
-    void updateUser(const User&) override {}
-};
-
-struct SettingsPort : CoreSettings {
-    Settings value;
-    Settings getSettings() override { return value; }
-    Task<bool> refreshUser(bool) override { co_return true; }
-    Task<std::optional<bool>> saveSettingsToCloud() override { co_return true; }
-    bool hasUnsentChanges() override { return false; }
-    Task<void> updateAppSize(int, int) override { co_return; }
-};
-
-struct Desktop : CoreDesktop {
-    std::optional<QSize> windowSize() override { return QSize(420, 700); }
-    void setPreventClose(bool) override {}
-    void setupWindowSize(const ApplicationSettings&) override {}
-    Task<int> notify(std::string, std::optional<std::string>, bool) override { co_return -1; }
-};
-
-struct Events : EventsListenerRegistrar {
-    void addListener(std::shared_ptr<EventsListener>) override {}
-    void removeListener(const std::shared_ptr<EventsListener>&) override {}
-};
 
 using CallEvent = std::variant<AcceptCallControlVoIPEvent, DeclineCallControlVoIPEvent, EndCallControlVoIPEvent>;
 
@@ -171,11 +129,11 @@ protected:
     }
 
     FakeClock clock;
-    Users users;
-    Engine engine;
-    SettingsPort settings;
-    Desktop desktop;
-    Events events;
+    FakeUsers users;
+    FakeEngine engine;
+    FakeSettings settings;
+    FakeDesktop desktop;
+    FakeEvents events;
     Calls calls;
     FakeGlobalHotkeys* platform = nullptr;
     std::unique_ptr<HotkeyService> service;
