@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerItem</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Автоматичен отговор</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Управлява се от администратора</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Изкл.</translation>
+    </message>
+</context>
+<context>
     <name>AutoAnswerSettingsView</name>
     <message>
         <source>Auto answer</source>
@@ -253,6 +272,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreAppBar</name>
+    <message>
+        <source>Select status</source>
+        <translation>Изберете статус</translation>
+    </message>
+</context>
+<context>
     <name>CoreBloc</name>
     <message>
         <source>Auto answer for calls enabled</source>
@@ -362,10 +388,114 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>На линия</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Не безпокойте (1 ч)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Не безпокойте (1 д)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Не безпокойте</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Връзка с поддръжката</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Изход</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Вътрешен номер</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Изберете статус</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Статусът ви влияе на достъпността на оператора в проекта</translation>
+    </message>
+</context>
+<context>
+    <name>CorePage</name>
+    <message>
+        <source>Messengers</source>
+        <translation>Месинджъри</translation>
+    </message>
+    <message>
+        <source>Call History</source>
+        <translation>История на обажданията</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набиране</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Клиенти на сайта</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Контакти</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Налична е нова версия</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обнови</translation>
+    </message>
+</context>
+<context>
+    <name>CustomStatusesSheet</name>
+    <message>
+        <source>Select reason for absence</source>
+        <translation>Изберете причина за отсъствие</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Затвори</translation>
+    </message>
+    <message>
+        <source>No custom statuses available</source>
+        <translation>Няма персонализирани статуси</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
         <translation>Изтриване на символ</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsItem</name>
+    <message>
+        <source>Departments</source>
+        <translation>Отдели</translation>
     </message>
 </context>
 <context>
@@ -471,6 +601,29 @@ empty</source>
     <message>
         <source>No department</source>
         <translation>Без отдел</translation>
+    </message>
+</context>
+<context>
+    <name>IntercomWebViewScreen</name>
+    <message>
+        <source>Contact support</source>
+        <translation>Връзка с поддръжката</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Затвори</translation>
+    </message>
+    <message>
+        <source>Failed to load chat</source>
+        <translation>Чатът не можа да се зареди</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Опитай отново</translation>
+    </message>
+    <message>
+        <source>This feature is not supported</source>
+        <translation>Тази функция не се поддържа</translation>
     </message>
 </context>
 <context>
@@ -580,6 +733,21 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>NoInternetDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Затвори</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Няма връзка с интернет</translation>
+    </message>
+    <message>
+        <source>We are trying to connect, please check your connection</source>
+        <translation>Опитваме се да се свържем, проверете връзката си</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -679,61 +847,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Signed in</source>
-        <translation>Влязохте успешно</translation>
-    </message>
-    <message>
-        <source>Log out</source>
-        <translation>Изход</translation>
-    </message>
-    <message>
-        <source>Line registered</source>
-        <translation>Линията е регистрирана</translation>
-    </message>
-    <message>
-        <source>Line not registered</source>
-        <translation>Линията не е регистрирана</translation>
-    </message>
-    <message>
-        <source>Contacts</source>
-        <translation>Контакти</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Настройки</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>Налична е нова версия</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Изтегляне на актуализацията…</translation>
-    </message>
-    <message>
-        <source>Update failed!</source>
-        <translation>Актуализацията е неуспешна!</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Изтегли</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отказ</translation>
-    </message>
-    <message>
-        <source>Try again</source>
-        <translation>Опитай отново</translation>
-    </message>
-    <message>
-        <source>Install and restart</source>
-        <translation>Инсталирай и рестартирай</translation>
-    </message>
-</context>
-<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
@@ -757,6 +870,61 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Вероятно на линия</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSheet</name>
+    <message>
+        <source>Update failed!</source>
+        <translation>Актуализацията не бе успешна!</translation>
+    </message>
+    <message>
+        <source>Update required!</source>
+        <translation>Необходима е актуализация!</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Налична е нова версия</translation>
+    </message>
+    <message>
+        <source>Failed to download update. Please try again</source>
+        <translation>Актуализацията не можа да се изтегли. Опитайте отново</translation>
+    </message>
+    <message>
+        <source>The application is outdated. Update it to the latest version to continue using it</source>
+        <translation>Приложението е остаряло. Актуализирайте го до последната версия, за да продължите да го използвате</translation>
+    </message>
+    <message>
+        <source>Update the app for better performance and new features</source>
+        <translation>Актуализирайте приложението за по-добра работа и нови функции</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Опитай отново</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Инсталирай и рестартирай</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Изтегли</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Изтегляне на актуализацията…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+    <message>
+        <source>Download from website</source>
+        <translation>Изтегли от уебсайта</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>По-късно</translation>
     </message>
 </context>
 <context>

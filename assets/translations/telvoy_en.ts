@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerItem</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Auto answer</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Managed by administrator</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>On</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Off</translation>
+    </message>
+</context>
+<context>
     <name>AutoAnswerSettingsView</name>
     <message>
         <source>Auto answer</source>
@@ -253,6 +272,13 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>CoreAppBar</name>
+    <message>
+        <source>Select status</source>
+        <translation>Select status</translation>
+    </message>
+</context>
+<context>
     <name>CoreBloc</name>
     <message>
         <source>Auto answer for calls enabled</source>
@@ -362,10 +388,114 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Do not disturb (1h)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Do not disturb (1d)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Do not disturb</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Contact support</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Internal number</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Select status</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Your status affects operator availability in the project</translation>
+    </message>
+</context>
+<context>
+    <name>CorePage</name>
+    <message>
+        <source>Messengers</source>
+        <translation>Messengers</translation>
+    </message>
+    <message>
+        <source>Call History</source>
+        <translation>Call History</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Dialer</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Clients on site</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Contact book</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>New version available</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+</context>
+<context>
+    <name>CustomStatusesSheet</name>
+    <message>
+        <source>Select reason for absence</source>
+        <translation>Select reason for absence</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>No custom statuses available</source>
+        <translation>No custom statuses available</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
         <translation>Delete symbol</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsItem</name>
+    <message>
+        <source>Departments</source>
+        <translation>Departments</translation>
     </message>
 </context>
 <context>
@@ -471,6 +601,29 @@ empty</translation>
     <message>
         <source>No department</source>
         <translation>No department</translation>
+    </message>
+</context>
+<context>
+    <name>IntercomWebViewScreen</name>
+    <message>
+        <source>Contact support</source>
+        <translation>Contact support</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Failed to load chat</source>
+        <translation>Failed to load chat</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>This feature is not supported</source>
+        <translation>This feature is not supported</translation>
     </message>
 </context>
 <context>
@@ -580,6 +733,21 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>NoInternetDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>No internet connection</translation>
+    </message>
+    <message>
+        <source>We are trying to connect, please check your connection</source>
+        <translation>We are trying to connect, please check your connection</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -679,61 +847,6 @@ empty</translation>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Signed in</source>
-        <translation>Signed in</translation>
-    </message>
-    <message>
-        <source>Log out</source>
-        <translation>Log out</translation>
-    </message>
-    <message>
-        <source>Line registered</source>
-        <translation>Line registered</translation>
-    </message>
-    <message>
-        <source>Line not registered</source>
-        <translation>Line not registered</translation>
-    </message>
-    <message>
-        <source>Contacts</source>
-        <translation>Contacts</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>New version available</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Downloading update…</translation>
-    </message>
-    <message>
-        <source>Update failed!</source>
-        <translation>Update failed!</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Download</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>Try again</source>
-        <translation>Try again</translation>
-    </message>
-    <message>
-        <source>Install and restart</source>
-        <translation>Install and restart</translation>
-    </message>
-</context>
-<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
@@ -757,6 +870,61 @@ empty</translation>
     <message>
         <source>Probably online</source>
         <translation>Probably online</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSheet</name>
+    <message>
+        <source>Update failed!</source>
+        <translation>Update failed!</translation>
+    </message>
+    <message>
+        <source>Update required!</source>
+        <translation>Update required!</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>New version available</translation>
+    </message>
+    <message>
+        <source>Failed to download update. Please try again</source>
+        <translation>Failed to download update. Please try again</translation>
+    </message>
+    <message>
+        <source>The application is outdated. Update it to the latest version to continue using it</source>
+        <translation>The application is outdated. Update it to the latest version to continue using it</translation>
+    </message>
+    <message>
+        <source>Update the app for better performance and new features</source>
+        <translation>Update the app for better performance and new features</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Try again</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Install and restart</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Download</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Downloading update…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>Download from website</source>
+        <translation>Download from website</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Later</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerItem</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Automatyczne odbieranie</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Zarządzane przez administratora</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Wł.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Wył.</translation>
+    </message>
+</context>
+<context>
     <name>AutoAnswerSettingsView</name>
     <message>
         <source>Auto answer</source>
@@ -253,6 +272,13 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>CoreAppBar</name>
+    <message>
+        <source>Select status</source>
+        <translation>Wybierz status</translation>
+    </message>
+</context>
+<context>
     <name>CoreBloc</name>
     <message>
         <source>Auto answer for calls enabled</source>
@@ -362,10 +388,114 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>Dostępny</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Nie przeszkadzać (1 godz.)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Nie przeszkadzać (1 dz.)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Nie przeszkadzać</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Kontakt z pomocą techniczną</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Wyloguj</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Numer wewnętrzny</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Wybierz status</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Twój status wpływa na dostępność operatora w projekcie</translation>
+    </message>
+</context>
+<context>
+    <name>CorePage</name>
+    <message>
+        <source>Messengers</source>
+        <translation>Komunikatory</translation>
+    </message>
+    <message>
+        <source>Call History</source>
+        <translation>Historia połączeń</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Wybieranie</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Klienci na stronie</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Kontakty</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Dostępna jest nowa wersja</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualizuj</translation>
+    </message>
+</context>
+<context>
+    <name>CustomStatusesSheet</name>
+    <message>
+        <source>Select reason for absence</source>
+        <translation>Wybierz powód nieobecności</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>No custom statuses available</source>
+        <translation>Brak statusów niestandardowych</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
         <translation>Usuń znak</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsItem</name>
+    <message>
+        <source>Departments</source>
+        <translation>Działy</translation>
     </message>
 </context>
 <context>
@@ -471,6 +601,29 @@ jest pusty</translation>
     <message>
         <source>No department</source>
         <translation>Bez działu</translation>
+    </message>
+</context>
+<context>
+    <name>IntercomWebViewScreen</name>
+    <message>
+        <source>Contact support</source>
+        <translation>Kontakt z pomocą techniczną</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Failed to load chat</source>
+        <translation>Nie udało się załadować czatu</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>This feature is not supported</source>
+        <translation>Ta funkcja nie jest obsługiwana</translation>
     </message>
 </context>
 <context>
@@ -580,6 +733,21 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>NoInternetDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Brak połączenia z internetem</translation>
+    </message>
+    <message>
+        <source>We are trying to connect, please check your connection</source>
+        <translation>Próbujemy się połączyć, sprawdź swoje połączenie</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -679,61 +847,6 @@ jest pusty</translation>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Signed in</source>
-        <translation>Zalogowano</translation>
-    </message>
-    <message>
-        <source>Log out</source>
-        <translation>Wyloguj się</translation>
-    </message>
-    <message>
-        <source>Line registered</source>
-        <translation>Linia zarejestrowana</translation>
-    </message>
-    <message>
-        <source>Line not registered</source>
-        <translation>Linia niezarejestrowana</translation>
-    </message>
-    <message>
-        <source>Contacts</source>
-        <translation>Kontakty</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Ustawienia</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>Dostępna nowa wersja</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Pobieranie aktualizacji…</translation>
-    </message>
-    <message>
-        <source>Update failed!</source>
-        <translation>Aktualizacja nie powiodła się!</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Pobierz</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Anuluj</translation>
-    </message>
-    <message>
-        <source>Try again</source>
-        <translation>Spróbuj ponownie</translation>
-    </message>
-    <message>
-        <source>Install and restart</source>
-        <translation>Zainstaluj i uruchom ponownie</translation>
-    </message>
-</context>
-<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
@@ -757,6 +870,61 @@ jest pusty</translation>
     <message>
         <source>Probably online</source>
         <translation>Prawdopodobnie dostępny</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSheet</name>
+    <message>
+        <source>Update failed!</source>
+        <translation>Aktualizacja nie powiodła się!</translation>
+    </message>
+    <message>
+        <source>Update required!</source>
+        <translation>Wymagana aktualizacja!</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Dostępna jest nowa wersja</translation>
+    </message>
+    <message>
+        <source>Failed to download update. Please try again</source>
+        <translation>Nie udało się pobrać aktualizacji. Spróbuj ponownie</translation>
+    </message>
+    <message>
+        <source>The application is outdated. Update it to the latest version to continue using it</source>
+        <translation>Aplikacja jest nieaktualna. Zaktualizuj ją do najnowszej wersji, aby dalej z niej korzystać</translation>
+    </message>
+    <message>
+        <source>Update the app for better performance and new features</source>
+        <translation>Zaktualizuj aplikację, aby działała lepiej i zyskała nowe funkcje</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Spróbuj ponownie</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Zainstaluj i uruchom ponownie</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Pobierz</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Pobieranie aktualizacji…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>Download from website</source>
+        <translation>Pobierz ze strony</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Później</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerItem</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Автоответ</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Управляется администратором</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Вкл.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Выкл.</translation>
+    </message>
+</context>
+<context>
     <name>AutoAnswerSettingsView</name>
     <message>
         <source>Auto answer</source>
@@ -253,6 +272,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreAppBar</name>
+    <message>
+        <source>Select status</source>
+        <translation>Выберите статус</translation>
+    </message>
+</context>
+<context>
     <name>CoreBloc</name>
     <message>
         <source>Auto answer for calls enabled</source>
@@ -362,10 +388,114 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Не беспокоить (1 ч)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Не беспокоить (1 д)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Не беспокоить</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Связаться с поддержкой</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Внутренний номер</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Выберите статус</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Ваш статус влияет на доступность оператора в проекте</translation>
+    </message>
+</context>
+<context>
+    <name>CorePage</name>
+    <message>
+        <source>Messengers</source>
+        <translation>Мессенджеры</translation>
+    </message>
+    <message>
+        <source>Call History</source>
+        <translation>История звонков</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набор номера</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Клиенты на сайте</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Контакты</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Доступна новая версия</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+</context>
+<context>
+    <name>CustomStatusesSheet</name>
+    <message>
+        <source>Select reason for absence</source>
+        <translation>Выберите причину отсутствия</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>No custom statuses available</source>
+        <translation>Нет пользовательских статусов</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
         <translation>Удалить символ</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsItem</name>
+    <message>
+        <source>Departments</source>
+        <translation>Отделы</translation>
     </message>
 </context>
 <context>
@@ -471,6 +601,29 @@ empty</source>
     <message>
         <source>No department</source>
         <translation>Без отдела</translation>
+    </message>
+</context>
+<context>
+    <name>IntercomWebViewScreen</name>
+    <message>
+        <source>Contact support</source>
+        <translation>Связаться с поддержкой</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Failed to load chat</source>
+        <translation>Не удалось загрузить чат</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>This feature is not supported</source>
+        <translation>Эта функция не поддерживается</translation>
     </message>
 </context>
 <context>
@@ -580,6 +733,21 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>NoInternetDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Нет подключения к интернету</translation>
+    </message>
+    <message>
+        <source>We are trying to connect, please check your connection</source>
+        <translation>Пытаемся подключиться, проверьте подключение</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -679,61 +847,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Signed in</source>
-        <translation>Вход выполнен</translation>
-    </message>
-    <message>
-        <source>Log out</source>
-        <translation>Выйти</translation>
-    </message>
-    <message>
-        <source>Line registered</source>
-        <translation>Линия зарегистрирована</translation>
-    </message>
-    <message>
-        <source>Line not registered</source>
-        <translation>Линия не зарегистрирована</translation>
-    </message>
-    <message>
-        <source>Contacts</source>
-        <translation>Контакты</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Настройки</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>Доступна новая версия</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Загрузка обновления…</translation>
-    </message>
-    <message>
-        <source>Update failed!</source>
-        <translation>Не удалось обновить!</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Загрузить</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
-    </message>
-    <message>
-        <source>Try again</source>
-        <translation>Повторить</translation>
-    </message>
-    <message>
-        <source>Install and restart</source>
-        <translation>Установить и перезапустить</translation>
-    </message>
-</context>
-<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
@@ -757,6 +870,61 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Вероятно в сети</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSheet</name>
+    <message>
+        <source>Update failed!</source>
+        <translation>Не удалось обновить!</translation>
+    </message>
+    <message>
+        <source>Update required!</source>
+        <translation>Требуется обновление!</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Доступна новая версия</translation>
+    </message>
+    <message>
+        <source>Failed to download update. Please try again</source>
+        <translation>Не удалось загрузить обновление. Попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>The application is outdated. Update it to the latest version to continue using it</source>
+        <translation>Приложение устарело. Обновите его до последней версии, чтобы продолжить работу</translation>
+    </message>
+    <message>
+        <source>Update the app for better performance and new features</source>
+        <translation>Обновите приложение, чтобы оно работало лучше и получило новые функции</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Попробовать снова</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Установить и перезапустить</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Загрузить</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Загрузка обновления…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>Download from website</source>
+        <translation>Скачать с сайта</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Позже</translation>
     </message>
 </context>
 <context>

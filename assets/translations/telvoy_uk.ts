@@ -40,6 +40,25 @@
     </message>
 </context>
 <context>
+    <name>AutoAnswerItem</name>
+    <message>
+        <source>Auto answer</source>
+        <translation>Автовідповідь</translation>
+    </message>
+    <message>
+        <source>Managed by administrator</source>
+        <translation>Керується адміністратором</translation>
+    </message>
+    <message>
+        <source>On</source>
+        <translation>Увімк.</translation>
+    </message>
+    <message>
+        <source>Off</source>
+        <translation>Вимк.</translation>
+    </message>
+</context>
+<context>
     <name>AutoAnswerSettingsView</name>
     <message>
         <source>Auto answer</source>
@@ -253,6 +272,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreAppBar</name>
+    <message>
+        <source>Select status</source>
+        <translation>Оберіть статус</translation>
+    </message>
+</context>
+<context>
     <name>CoreBloc</name>
     <message>
         <source>Auto answer for calls enabled</source>
@@ -362,10 +388,114 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>У мережі</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Не турбувати (1 год)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Не турбувати (1 д)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Не турбувати</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Налаштування</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Зв’язатися з підтримкою</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Вийти</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Внутрішній номер</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проєкт</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Оберіть статус</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Ваш статус впливає на доступність оператора в проєкті</translation>
+    </message>
+</context>
+<context>
+    <name>CorePage</name>
+    <message>
+        <source>Messengers</source>
+        <translation>Месенджери</translation>
+    </message>
+    <message>
+        <source>Call History</source>
+        <translation>Історія дзвінків</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набір номера</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Клієнти на сайті</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Контакти</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Доступна нова версія</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Оновити</translation>
+    </message>
+</context>
+<context>
+    <name>CustomStatusesSheet</name>
+    <message>
+        <source>Select reason for absence</source>
+        <translation>Оберіть причину відсутності</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>No custom statuses available</source>
+        <translation>Немає власних статусів</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
         <translation>Видалити символ</translation>
+    </message>
+</context>
+<context>
+    <name>DepartmentsItem</name>
+    <message>
+        <source>Departments</source>
+        <translation>Відділи</translation>
     </message>
 </context>
 <context>
@@ -471,6 +601,29 @@ empty</source>
     <message>
         <source>No department</source>
         <translation>Без відділу</translation>
+    </message>
+</context>
+<context>
+    <name>IntercomWebViewScreen</name>
+    <message>
+        <source>Contact support</source>
+        <translation>Зв’язатися з підтримкою</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Failed to load chat</source>
+        <translation>Не вдалося завантажити чат</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторити</translation>
+    </message>
+    <message>
+        <source>This feature is not supported</source>
+        <translation>Ця функція не підтримується</translation>
     </message>
 </context>
 <context>
@@ -580,6 +733,21 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>NoInternetDialog</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Немає підключення до інтернету</translation>
+    </message>
+    <message>
+        <source>We are trying to connect, please check your connection</source>
+        <translation>Намагаємося підключитися, перевірте з’єднання</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -679,61 +847,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Signed in</source>
-        <translation>Вхід виконано</translation>
-    </message>
-    <message>
-        <source>Log out</source>
-        <translation>Вийти</translation>
-    </message>
-    <message>
-        <source>Line registered</source>
-        <translation>Лінію зареєстровано</translation>
-    </message>
-    <message>
-        <source>Line not registered</source>
-        <translation>Лінію не зареєстровано</translation>
-    </message>
-    <message>
-        <source>Contacts</source>
-        <translation>Контакти</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Налаштування</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>Доступна нова версія</translation>
-    </message>
-    <message>
-        <source>Downloading update…</source>
-        <translation>Завантаження оновлення…</translation>
-    </message>
-    <message>
-        <source>Update failed!</source>
-        <translation>Не вдалося оновити!</translation>
-    </message>
-    <message>
-        <source>Download</source>
-        <translation>Завантажити</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Скасувати</translation>
-    </message>
-    <message>
-        <source>Try again</source>
-        <translation>Спробувати ще раз</translation>
-    </message>
-    <message>
-        <source>Install and restart</source>
-        <translation>Встановити й перезапустити</translation>
-    </message>
-</context>
-<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
@@ -757,6 +870,61 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Ймовірно в мережі</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateSheet</name>
+    <message>
+        <source>Update failed!</source>
+        <translation>Не вдалося оновити!</translation>
+    </message>
+    <message>
+        <source>Update required!</source>
+        <translation>Потрібне оновлення!</translation>
+    </message>
+    <message>
+        <source>New version available</source>
+        <translation>Доступна нова версія</translation>
+    </message>
+    <message>
+        <source>Failed to download update. Please try again</source>
+        <translation>Не вдалося завантажити оновлення. Спробуйте ще раз</translation>
+    </message>
+    <message>
+        <source>The application is outdated. Update it to the latest version to continue using it</source>
+        <translation>Застосунок застарів. Оновіть його до останньої версії, щоб продовжити роботу</translation>
+    </message>
+    <message>
+        <source>Update the app for better performance and new features</source>
+        <translation>Оновіть застосунок, щоб він працював краще й отримав нові функції</translation>
+    </message>
+    <message>
+        <source>Try again</source>
+        <translation>Спробувати знову</translation>
+    </message>
+    <message>
+        <source>Install and restart</source>
+        <translation>Встановити й перезапустити</translation>
+    </message>
+    <message>
+        <source>Download</source>
+        <translation>Завантажити</translation>
+    </message>
+    <message>
+        <source>Downloading update…</source>
+        <translation>Завантаження оновлення…</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>Download from website</source>
+        <translation>Завантажити з сайту</translation>
+    </message>
+    <message>
+        <source>Later</source>
+        <translation>Пізніше</translation>
     </message>
 </context>
 <context>

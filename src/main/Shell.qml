@@ -37,7 +37,7 @@ AppRoot {
     Component { id: loginRoute; LoginView { id: loginPage; bloc: shell.signIn.createLoginController(loginPage) } }
     Component {
         id: coreRoute
-        CorePlaceholder {
+        CorePage {
             authentication: shell.signIn.authentication
             core: shell.coreBloc
             voipState: shell.voipState

@@ -7,6 +7,8 @@
 #include "app/shell/notifications/desktop_notifications_manager.h"
 #include "app/shell/notifications/notification_backend.h"
 #include "base/app_logs.h"
+
+#include <QTimer>
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
@@ -14,6 +16,7 @@
 #include "bloc/settings/settings_screens.h"
 #include "bloc/voip/mobile_call_screen.h"
 #include "bloc/voip/voip_bloc.h"
+#include "main/core/auto_answer_store.h"
 #include "main/core/core_audio_adapters.h"
 #include "main/core/core_hotkey_adapters.h"
 #include "main/core/core_ports_adapters.h"
@@ -111,6 +114,11 @@ struct CoreScope::Parts {
                     voip->add(ReconnectVoIPEvent{});
             }});
         contactBook->attach(*voip);
+        // The drawer's auto-answer switch, which follows every stored change.
+        autoAnswerStore = std::make_unique<RepositoryAutoAnswerStore>(r.get<SettingsRepository>());
+        autoAnswer = std::make_unique<AutoAnswerSwitch>(*autoAnswerStore);
+        QObject::connect(&r.get<SettingsRepository>(), &SettingsRepository::settingsChangesChanged, autoAnswer.get(),
+                         &AutoAnswerSwitch::storedChanged);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -203,10 +211,30 @@ struct CoreScope::Parts {
             callsEnding = true;
             voip->add(EndAllCallsVoIPEvent{});
         }
-        if (!voip->state().calls.empty())
+        if (!voip->state().calls.empty()) {
+            // A call that never leaves the table does not keep the window.
+            if (!closeBound.isActive()) {
+                closeBound.setSingleShot(true);
+                closeBound.callOnTimeout([this] { closeWindow("a call still in the table"); });
+                closeBound.start(kCloseBound);
+            }
             return;
+        }
+        closeWindow("no call left");
+    }
+
+    // The longest a confirmed close waits for the calls to end.
+    static constexpr std::chrono::seconds kCloseBound{10};
+    QTimer closeBound;
+    void closeWindow(const char* why)
+    {
+        if (windowClosing || !core || core->isClosed())
+            return;
+        closeBound.stop();
         windowClosing = true;
-        log.d("CoreScope", "closing the window: confirmed, no call left");
+        log.d("CoreScope", std::string("closing the window: confirmed, ") + why);
+        // The sleep-and-wake service has nothing to let go on Linux.
+        log.d("CoreScope", "terminateWindow");
         appWindowManager().setPreventClose(false);
         appWindowManager().close();
     }
@@ -276,6 +304,8 @@ struct CoreScope::Parts {
     std::unique_ptr<CoreHotkeyDeps> hotkeyDeps;
     std::unique_ptr<CoreBloc> core;
     std::unique_ptr<SettingsScreens> settingsScreens;
+    std::unique_ptr<RepositoryAutoAnswerStore> autoAnswerStore;
+    std::unique_ptr<AutoAnswerSwitch> autoAnswer;
     std::unique_ptr<DesktopSleepHelper> sleep;
     bool callsEnding = false;
     bool windowClosing = false;
@@ -317,6 +347,8 @@ PowerDialerBloc& CoreScope::powerDialer() { return *parts_->powerDialer; }
 QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
 
 QObject* CoreScope::settingsObject() { return parts_->settingsScreens.get(); }
+
+QObject* CoreScope::autoAnswerObject() { return parts_->autoAnswer.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 

@@ -254,7 +254,8 @@ QVariantMap ShellApp::configValues()
             {"forgotPassword", QString::fromStdString(stage.forgotPassword())},
             {"privacyPolicy", QString::fromStdString(stage.privacyPolicy())},
             {"termsOfUse", QString::fromStdString(stage.termsOfUse())},
-            {"email", QString::fromStdString(stage.email())}};
+            {"email", QString::fromStdString(stage.email())},
+            {"downloadNewVersionUrl", QString::fromStdString(stage.downloadNewVersionUrl())}};
 }
 
 void ShellApp::showStartupError(const QString& text)

@@ -456,6 +456,41 @@ void CoreBloc::setStatus(int statusId)
     add(UserSetAppStatusCoreEvent{status, ChangeStatusInitiator::app, true});
 }
 
+void CoreBloc::setCustomStatus(qint64 statusId, int periodStatusId)
+{
+    const AppStatus* found = findStatus(state().customStatuses, statusId);
+    if (!found)
+        return;
+    std::optional<DndTimerValue> period;
+    switch (periodStatusId) {
+    case 1: period = DndTimerValue::oneHour; break;
+    case 2: period = DndTimerValue::oneDay; break;
+    case 3: period = DndTimerValue::unlimited; break;
+    default: return;
+    }
+    add(UserSetAppStatusCoreEvent{AppStatus::custom(period, found->id, found->name), ChangeStatusInitiator::app, true});
+}
+
+bool CoreBloc::takeForcedUpdateSheet() const
+{
+    static bool shown = false;
+    return !std::exchange(shown, true);
+}
+
+QStringList CoreBloc::departments() const
+{
+    QStringList out;
+    for (const auto& d : state().user.departments)
+        out << QString::fromStdString(d.name);
+    return out;
+}
+
+int CoreBloc::statusEquivalentId() const
+{
+    const AppStatus& s = state().appStatus;
+    return int(s.isCustom() ? s.regularStatusEquivalent().id : s.id);
+}
+
 void CoreBloc::disableDnd() { add(UserSetAppStatusCoreEvent{AppStatus::online(), ChangeStatusInitiator::app, true}); }
 
 // --- window, close flow and navigation

@@ -68,6 +68,11 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     Q_PROPERTY(double updateDownloadProgress READ updateDownloadProgress NOTIFY stateChanged)
     Q_PROPERTY(QString updateDownloadedFilePath READ updateDownloadedFilePath NOTIFY stateChanged)
     Q_PROPERTY(bool updateDownloadError READ updateDownloadError NOTIFY stateChanged)
+    // The main page's drawer: the agent's departments by name, and the fixed
+    // status (0-3) a custom status stands for by its period (the status's
+    // own id for the fixed ones).
+    Q_PROPERTY(QStringList departments READ departments NOTIFY stateChanged)
+    Q_PROPERTY(int statusEquivalentId READ statusEquivalentId NOTIFY stateChanged)
 
 public:
     enum class StatusKind { Online, Dnd1h, Dnd1d, Dnd, Custom };
@@ -146,12 +151,18 @@ public:
         return QString::fromStdString(state().updateDownloadedFilePath.value_or(""));
     }
     bool updateDownloadError() const { return state().hasUpdateDownloadError; }
+    QStringList departments() const;
+    int statusEquivalentId() const;
 
     // Views' verbs.
     Q_INVOKABLE void navigate(int index) { add(NavigatePageCoreEvent{index}); }
     // The status menu and the custom-status sheet: kinds 0-3 by id, a custom
     // status by its id among the loaded ones.
     Q_INVOKABLE void setStatus(int statusId);
+    // A loaded custom status taken for the period of the fixed status
+    // `periodStatusId` (1 an hour, 2 a day, 3 without end), whatever period
+    // the server gave it.
+    Q_INVOKABLE void setCustomStatus(qint64 statusId, int periodStatusId);
     // The "Disable" action of the do-not-disturb bars.
     Q_INVOKABLE void disableDnd();
     Q_INVOKABLE void loadCustomStatuses() { add(CoreGetStatusesEvent{}); }
@@ -164,6 +175,10 @@ public:
     Q_INVOKABLE void startUpdateDownload() { add(CoreStartUpdateDownloadEvent{}); }
     Q_INVOKABLE void cancelUpdateDownload() { add(CoreCancelUpdateDownloadEvent{}); }
     Q_INVOKABLE void installUpdate() { add(CoreRunInstallerAndExitEvent{}); }
+    // True the first time in the process: a critical or blocking version
+    // forces the update sheet once per run, however often the main window
+    // is made again.
+    Q_INVOKABLE bool takeForcedUpdateSheet() const;
     // The hotkeys section: the accept or the decline key changed.
     Q_INVOKABLE void reRegisterHotkeys() { add(CoreReRegisterHotkeysEvent{}); }
 

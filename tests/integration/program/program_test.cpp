@@ -188,6 +188,47 @@ protected:
             ASSERT_TRUE(spinUntil([&] { return telvoy().countLog(perKey) > before; }, 5s)) << "a key was lost";
         }
     }
+    // The window's size, for clicks at places the page lays out by its edges.
+    QSize windowSize()
+    {
+        const auto window = desktop().windowNamed("Telvoy");
+        QString geometry;
+        if (!window || !desktop().xdotool({"getwindowgeometry", "--shell", *window}, &geometry))
+            return {};
+        const auto value = [&](const char* key) {
+            return QRegularExpression(QString("%1=(\\d+)").arg(key)).match(geometry).captured(1).toInt();
+        };
+        return {value("WIDTH"), value("HEIGHT")};
+    }
+    // A click at (x, y) of the window; a negative coordinate counts from the
+    // far edge.
+    bool clickAt(int x, int y)
+    {
+        const auto window = desktop().windowNamed("Telvoy");
+        const QSize size = windowSize();
+        if (!window || size.isEmpty())
+            return false;
+        return desktop().xdotool({"mousemove", "--window", *window, QString::number(x < 0 ? size.width() + x : x),
+                                  QString::number(y < 0 ? size.height() + y : y), "click", "1"});
+    }
+    // The main page's drawer, opened from the avatar at the start of the
+    // app bar, which loads the reasons for absence each time.
+    void openDrawer()
+    {
+        bool opened = false;
+        for (int i = 0; i < 5 && !opened; ++i) {
+            const int before = telvoy().countLog("_coreGetStatusesEvent");
+            ASSERT_TRUE(clickAt(28, 28));
+            opened = spinUntil([&] { return telvoy().countLog("_coreGetStatusesEvent") > before; }, 2s);
+        }
+        ASSERT_TRUE(opened) << "the avatar did not open the drawer";
+    }
+    // A tab of the bottom bar: five of equal width.
+    bool clickTab(int index)
+    {
+        const QSize size = windowSize();
+        return !size.isEmpty() && clickAt(size.width() * (2 * index + 1) / 10, -28);
+    }
     // Changes the settings in the store of the stopped program.
     void editStoredSettings(const std::function<void(Settings&)>& change)
     {
@@ -320,13 +361,15 @@ TEST_F(WholeProgram, MainWindowSyncsTheSettingsFollowsTheStatusAndAsksBeforeClos
     EXPECT_TRUE(telvoy().isRunning());
     EXPECT_TRUE(desktop().windowNamed("Telvoy", 2s));
 
-    // Logging out closes the main window's controllers and its event channel.
+    // Logging out (the drawer's last entry) closes the main window's
+    // controllers and its event channel.
     bool out = false;
-    for (int i = 0; i < 10 && !out; ++i) {
-        ASSERT_TRUE(desktop().keys({"Tab", "space"}));
-        out = telvoy().waitForLog({"logout: initiator:user"}, 1s).has_value();
+    for (int i = 0; i < 5 && !out; ++i) {
+        openDrawer();
+        ASSERT_TRUE(clickAt(60, -24));
+        out = telvoy().waitForLog({"logout: initiator:user"}, 2s).has_value();
     }
-    ASSERT_TRUE(out) << "the logout button was not reached";
+    ASSERT_TRUE(out) << "the drawer's Logout was not reached";
     ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
     ASSERT_TRUE(telvoy().waitForLog({"core scope closed"}));
     ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "close"}));
@@ -437,23 +480,17 @@ TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
 // departments alike.
 TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
 {
-    // A fresh start: the pad's field has the keyboard, the power dialer's
-    // play button and the Contacts button lie behind it.
+    // A fresh start on the Dialer tab; the Contact book is the last tab.
     ASSERT_TRUE(telvoy().stop());
     ASSERT_TRUE(telvoy().start());
     ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
     focusWindow();
-    bool inField = false;
-    for (int i = 0; i < 6 && !inField; ++i) {
-        ASSERT_TRUE(desktop().type("1"));
-        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
-        if (!inField)
-            ASSERT_TRUE(desktop().keys({"Tab"}));
+    bool opened = false;
+    for (int i = 0; i < 5 && !opened; ++i) {
+        ASSERT_TRUE(clickTab(4));
+        opened = telvoy().waitForLog({"_onContactBookMainTabChangedEvent tabIndex=0"}, 2s).has_value();
     }
-    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
-    ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "space"}));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactBookMainTabChangedEvent tabIndex=0"}))
-        << "the Contacts button was not reached";
+    ASSERT_TRUE(opened) << "the Contact book tab was not reached";
 
     // The rows the tabs show, from the controller's last word on them.
     struct Shown {
@@ -746,6 +783,86 @@ TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
     EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 }
 
+// The main page's drawer sets the presence: "Do not disturb" reaches the
+// platform and a call is refused busy; back Online the next call rings and
+// is answered. Closing the window asks first, and "Yes" ends the program.
+TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
+{
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage page("1002", kPageTone);
+    ASSERT_TRUE(page.waitFor("registered", 30s));
+    focusWindow();
+    // The drawer opens with the keyboard on "Online"; the DND entries follow
+    // once the reasons for absence are known (the demo project has none, so
+    // the entry sets the status at once).
+    const auto choose = [&](int entry, const std::string& status) {
+        bool set = false;
+        for (int i = 0; i < 5 && !set; ++i) {
+            openDrawer();
+            std::vector<std::string> keys(entry, "Tab");
+            keys.push_back("space");
+            ASSERT_TRUE(desktop().keys(keys));
+            set = telvoy().waitForLog({"_userSetAppStatusCoreEvent:status: " + status}, 2s).has_value();
+            if (!set)
+                ASSERT_TRUE(desktop().keys({"Escape"}));
+        }
+        ASSERT_TRUE(set) << "the drawer did not set " << status;
+    };
+    const int reports = int(stack().rpcMethods().count("catchZqwSipStatus"));
+    telvoy().skipLog();
+    choose(3, "Do not disturb");
+    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("catchZqwSipStatus") > reports; }, 20s))
+        << "the platform was not told";
+
+    // Not Online: a call is refused busy.
+    telvoy().skipLog();
+    page.send("call 1001");
+    EXPECT_TRUE(page.waitFor("failed", 20s)) << "the call was not refused";
+    EXPECT_TRUE(telvoy().waitForLog({"486"}));
+
+    // Online again: the next call rings and is answered (from its notice
+    // until the call bars take it).
+    telvoy().skipLog();
+    choose(0, "Online");
+    const int notices = int(desktop().notifications().shown().size());
+    page.send("call 1001");
+    const NotificationServer::Shown* shown = nullptr;
+    ASSERT_TRUE(spinUntil([&] {
+        const auto& all = desktop().notifications().shown();
+        for (std::size_t i = notices; i < all.size(); ++i)
+            if (all[i].summary.contains("Incoming call from"))
+                shown = &all[i];
+        return shown != nullptr;
+    }, 20s)) << "the call did not ring";
+    desktop().notifications().invokeAction(shown->id, "accept");
+    ASSERT_TRUE(page.waitFor("confirmed")) << "the call was not answered";
+    page.send("hangup");
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+
+    // Closing the window asks; "Yes" (the keyboard starts on it) ends the
+    // program with 0.
+    bool asked = false;
+    for (int i = 0; i < 5 && !asked; ++i) {
+        const auto window = desktop().windowNamed("Telvoy");
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(desktop().requestClose(*window));
+        asked = telvoy().waitForLog({"CoreBloc", "_closeAppHandler"}, 5s).has_value();
+    }
+    ASSERT_TRUE(asked) << "the close request did not reach the main window";
+    focusWindow();
+    bool confirmed = false;
+    for (int i = 0; i < 10 && !confirmed; ++i) {
+        ASSERT_TRUE(desktop().keys({"Return"}));
+        confirmed = telvoy().waitForLog({"_confirmCloseWindowAppHandler"}, 1s).has_value();
+    }
+    ASSERT_TRUE(confirmed) << "the close question did not take the keyboard";
+    ASSERT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "the program did not end";
+    EXPECT_EQ(telvoy().exitCode(), 0);
+    // The session goes on for the last case.
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+}
+
 // The last case: installing ends the program.
 TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
 {
@@ -755,34 +872,26 @@ TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
     }, 30s)) << "no update offered";
     EXPECT_TRUE(spinUntil([&] { return desktop().notifications().find("Newer version is available") != nullptr; }));
 
-    // The update's button sits at the foot of the window: "Download", then
-    // "Install and restart".
-    const auto window = desktop().windowNamed("Telvoy");
-    ASSERT_TRUE(window);
-    QString geometry;
-    ASSERT_TRUE(desktop().xdotool({"getwindowgeometry", "--shell", *window}, &geometry));
-    const auto value = [&](const char* key) {
-        return QRegularExpression(QString("%1=(\\d+)").arg(key)).match(geometry).captured(1).toInt();
-    };
-    const int x = value("WIDTH") / 2;
-    const int y = value("HEIGHT") - 32;
-    ASSERT_GT(y, 0) << geometry.toStdString();
-    const auto click = [&](const std::string& until, std::chrono::milliseconds wait) {
+    // The banner above the tabs opens the update sheet, whose action has the
+    // keyboard: "Download", then "Install and restart".
+    focusWindow();
+    const auto press = [&](const std::string& until, std::chrono::milliseconds wait) {
         for (int i = 0; i < 10; ++i) {
-            if (!desktop().xdotool({"mousemove", "--window", *window, QString::number(x), QString::number(y), "click", "1"}))
+            if (!desktop().keys({"space"}))
                 return false;
             if (spinUntil([&] { return telvoy().countLog(until) > 0; }, wait))
                 return true;
         }
         return false;
     };
-    ASSERT_TRUE(click("_coreStartUpdateDownload: version:", 2s)) << "the download button was not reached";
+    ASSERT_TRUE(clickAt(windowSize().width() / 2, -(56 + 24)));
+    ASSERT_TRUE(press("_coreStartUpdateDownload: version:", 2s)) << "the download button was not reached";
     ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("_coreStartUpdateDownload: downloaded") > 0; }, 30s))
         << "the signed build did not arrive";
     const QString file = telvoy().home() + "/.cache/Telvoy/Telvoy/tvy_update/tvy_app_update.AppImage";
     EXPECT_TRUE(QFileInfo(file).isExecutable());
 
-    ASSERT_TRUE(click("_coreRunInstallerAndExit", 2s)) << "the install button was not reached";
+    ASSERT_TRUE(press("_coreRunInstallerAndExit", 2s)) << "the install button was not reached";
     ASSERT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "the program did not end";
     EXPECT_EQ(telvoy().exitCode(), 0);
     EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(file + ".started"); }, 10s)) << "the new build did not start";

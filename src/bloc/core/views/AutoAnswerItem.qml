@@ -1,0 +1,62 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// Auto answer in the drawer: On or Off, a spinner while the change is saved
+// to the cloud. An administrator's setting wins: On, and taps do nothing.
+ItemDelegate {
+    id: row
+    objectName: "autoAnswerItem"
+    required property var autoAnswer
+    property bool managed: false
+    readonly property bool on: managed || (autoAnswer !== null && autoAnswer.on)
+    readonly property bool saving: autoAnswer !== null && autoAnswer.saving
+    readonly property color tone: on ? Theme.primary : Theme.themeError
+    enabled: !managed && !saving
+    leftPadding: 16
+    rightPadding: 16
+    onClicked: row.autoAnswer.toggle()
+    background: Rectangle { color: row.hovered ? Theme.hover : "transparent" }
+    contentItem: RowLayout {
+        spacing: 8
+        Item {
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 24
+            BusyIndicator {
+                objectName: "autoAnswerSaving"
+                anchors.centerIn: parent
+                width: 20
+                height: 20
+                visible: row.saving
+                running: visible
+            }
+            TvyIcon {
+                anchors.centerIn: parent
+                visible: !row.saving
+                codePoint: 0xE81D
+                size: 20
+                color: row.tone
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            AppText { text: qsTr("Auto answer"); size: 16; color: Theme.topMenuIcon }
+            AppText {
+                objectName: "autoAnswerManaged"
+                visible: row.managed
+                text: qsTr("Managed by administrator")
+                size: 14
+                color: Theme.textHint
+            }
+        }
+        AppText {
+            objectName: "autoAnswerValue"
+            visible: !row.saving
+            text: row.on ? qsTr("On") : qsTr("Off")
+            size: 14
+            color: row.tone
+        }
+    }
+}

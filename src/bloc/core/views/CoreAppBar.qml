@@ -1,0 +1,83 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Telvoy.Core
+import Telvoy.Ui
+
+// The main page's app bar: the agent's avatar, which opens the drawer, and
+// the title of the current tab. The ring and the presence badge show only
+// while the line is registered; until then a thin orange spinner turns
+// behind the photo.
+Rectangle {
+    id: bar
+    required property CoreBloc core
+    property string title: ""
+    // The SIP registration itself: a connected transport whose registration
+    // failed takes no calls, so it does not count.
+    property bool registered: false
+    property bool autoAnswer: false
+    signal avatarTapped()
+    implicitHeight: 56
+    color: Theme.background
+
+    RowLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 8
+        anchors.rightMargin: 8
+        spacing: 12
+        AbstractButton {
+            id: avatar
+            objectName: "userAvatar"
+            Layout.preferredWidth: 40
+            Layout.preferredHeight: 40
+            focusPolicy: Qt.TabFocus
+            Accessible.name: qsTr("Select status")
+            onClicked: bar.avatarTapped()
+            contentItem: Item {
+                BusyIndicator {
+                    objectName: "avatarSpinner"
+                    anchors.fill: parent
+                    anchors.margins: -2
+                    visible: !bar.registered
+                    running: visible
+                    Material.accent: "#F2994A"
+                }
+                Rectangle {
+                    objectName: "avatarRing"
+                    anchors.fill: parent
+                    radius: width / 2
+                    color: "transparent"
+                    border.width: 2
+                    border.color: bar.core ? Qt.rgba(((bar.core.statusColor >> 16) & 255) / 255, ((bar.core.statusColor >> 8) & 255) / 255, (bar.core.statusColor & 255) / 255, 1) : "transparent"
+                    visible: bar.registered
+                }
+                UserPhotoAvatar {
+                    anchors.centerIn: parent
+                    size: 36
+                    photoUrl: bar.core ? bar.core.photoUrl : ""
+                    fallback: Component { DummyIcon {} }
+                }
+                StatusIcon {
+                    objectName: "user-avatar"
+                    visible: bar.registered
+                    anchors.right: parent.right
+                    anchors.bottom: parent.bottom
+                    kind: !bar.core ? "dot" : ["dot", "dndOneHour", "dndAllDay", "dnd"][bar.core.statusEquivalentId] || "dot"
+                    isAvatar: true
+                    isAutoAnswerEnabled: kind === "dot" && bar.autoAnswer
+                }
+            }
+        }
+        AppText {
+            objectName: "pageTitle"
+            Layout.fillWidth: true
+            text: bar.title
+            size: 18
+            weight: Font.DemiBold
+            color: Theme.textSecondary
+            spacing: 0.15
+            elide: Text.ElideRight
+        }
+    }
+}

@@ -1,0 +1,201 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Core
+import Telvoy.Ui
+
+// The drawer of the main page: who is signed in, the status menu with the
+// auto-answer switch, and Settings, Contact support and Logout. Every entry
+// that acts goes to the page's handler. Its content is made again on
+// each opening, so the departments start collapsed.
+Drawer {
+    id: drawer
+    objectName: "coreDrawer"
+    required property CoreBloc core
+    // The auto-answer switch of the main window (null: none shown).
+    property var autoAnswer: null
+    required property var handler
+    edge: Qt.LeftEdge
+    width: Sizes.drawerWidth !== undefined ? Sizes.drawerWidth : Math.min(304, parent ? parent.width * 0.85 : 304)
+    height: parent ? parent.height : 0
+    background: Rectangle { color: Theme.background }
+    onAboutToShow: if (drawer.autoAnswer) drawer.autoAnswer.forget()
+
+    // The status entries in menu order, each with its presence.
+    readonly property var statusItems: [
+        { kind: "online", statusId: 0, label: qsTr("Online"), color: "#59B75C" },
+        { kind: "dndOneHour", statusId: 1, label: qsTr("Do not disturb (1h)"), color: "#F2994A" },
+        { kind: "dndAllDay", statusId: 2, label: qsTr("Do not disturb (1d)"), color: "#F2BD4A" },
+        { kind: "dnd", statusId: 3, label: qsTr("Do not disturb"), color: "#EB5757" }
+    ]
+    readonly property var menuItems: [
+        { kind: "settings", label: qsTr("Settings") },
+        { kind: "support", label: qsTr("Contact support") },
+        { kind: "logout", label: qsTr("Logout"), labelColor: "#EB5757" }
+    ]
+
+    contentItem: Loader {
+        active: drawer.visible
+        sourceComponent: content
+    }
+    Component {
+        id: content
+        ColumnLayout {
+            spacing: 0
+            // The profile.
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.margins: 16
+                Layout.minimumHeight: 40
+                spacing: 12
+                Avatar {
+                    name: drawer.core.employeeName
+                    photoUrl: drawer.core.photoUrl
+                    size: 40
+                    statusColor: Qt.rgba(((drawer.core.statusColor >> 16) & 255) / 255,
+                                         ((drawer.core.statusColor >> 8) & 255) / 255,
+                                         (drawer.core.statusColor & 255) / 255, 1)
+                }
+                AppText {
+                    objectName: "employeeName"
+                    Layout.fillWidth: true
+                    text: drawer.core.employeeName
+                    size: 16
+                    color: Theme.textSecondary
+                    maximumLineCount: 2
+                    wrapMode: Text.Wrap
+                    elide: Text.ElideRight
+                }
+            }
+            // The line.
+            Repeater {
+                model: [{ icon: "person", label: qsTr("Internal number"), value: drawer.core.extensionNumber },
+                        { icon: "phone", label: qsTr("SIP"), value: drawer.core.sipName }]
+                delegate: RowLayout {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    Layout.leftMargin: 16
+                    Layout.rightMargin: 16
+                    Layout.bottomMargin: 6
+                    spacing: 8
+                    MaterialIcon { name: modelData.icon; size: 20; color: "#979797" }
+                    AppText {
+                        Layout.fillWidth: true
+                        text: modelData.label + ": " + "<font color=\"" + Theme.textSecondary + "\">" + modelData.value + "</font>"
+                        textFormat: Text.StyledText
+                        size: 14
+                        color: "#979797"
+                        elide: Text.ElideRight
+                        maximumLineCount: 1
+                    }
+                }
+            }
+            // Until the custom statuses are known the DND entries wait.
+            Item {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 3
+                Layout.topMargin: 4
+                ProgressBar {
+                    objectName: "statusesLoading"
+                    anchors.fill: parent
+                    visible: !drawer.core.customStatusesLoaded
+                    indeterminate: true
+                }
+                Rectangle {
+                    anchors.fill: parent
+                    anchors.leftMargin: 16
+                    anchors.rightMargin: 16
+                    visible: drawer.core.customStatusesLoaded
+                    color: Theme.divider
+                }
+            }
+            Flickable {
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                clip: true
+                contentHeight: list.implicitHeight
+                boundsBehavior: Flickable.StopAtBounds
+                ScrollBar.vertical: ScrollBar {}
+                ColumnLayout {
+                    id: list
+                    width: parent.width
+                    spacing: 0
+                    ColumnLayout {
+                        Layout.margins: 16
+                        spacing: 2
+                        AppText { text: qsTr("Project"); size: 14; color: Theme.textHint }
+                        AppText { objectName: "projectHost"; text: drawer.core.host; size: 14; color: Theme.textSecondary }
+                    }
+                    Divider {}
+                    DepartmentsItem {
+                        Layout.fillWidth: true
+                        Layout.margins: 16
+                        visible: drawer.core.departments.length > 0
+                        departments: drawer.core.departments
+                    }
+                    Divider { visible: drawer.core.departments.length > 0 }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        Layout.margins: 16
+                        spacing: 2
+                        AppText { text: qsTr("Select status"); size: 16; color: Theme.textSecondary }
+                        AppText {
+                            Layout.fillWidth: true
+                            text: qsTr("Your status affects operator availability in the project")
+                            size: 14
+                            color: Theme.textHint
+                            wrapMode: Text.Wrap
+                            maximumLineCount: 2
+                            elide: Text.ElideRight
+                        }
+                    }
+                    // The keyboard starts on the first status entry.
+                    Connections {
+                        target: drawer
+                        function onOpened() { if (statusEntries.count > 0) statusEntries.itemAt(0).forceActiveFocus(); }
+                    }
+                    Repeater {
+                        id: statusEntries
+                        model: drawer.statusItems
+                        delegate: CoreTopMenuItemView {
+                            required property var modelData
+                            required property int index
+                            objectName: "statusEntry" + index
+                            Layout.fillWidth: true
+                            item: modelData
+                            readonly property bool waits: modelData.statusId > 0 && !drawer.core.customStatusesLoaded
+                            action: waits ? null : drawer.handler
+                            selected: !waits && drawer.core.statusEquivalentId === modelData.statusId
+                            subtitle: !waits && drawer.core.statusKind === CoreBloc.Custom
+                                      && drawer.core.statusEquivalentId === modelData.statusId ? drawer.core.statusName : ""
+                        }
+                    }
+                    AutoAnswerItem {
+                        Layout.fillWidth: true
+                        visible: drawer.core.statusId === 0 && drawer.autoAnswer !== null
+                        autoAnswer: drawer.autoAnswer
+                        managed: drawer.core.autoAnswerManaged
+                    }
+                }
+            }
+            Divider {}
+            Repeater {
+                model: drawer.menuItems
+                delegate: CoreTopMenuItemView {
+                    required property var modelData
+                    objectName: modelData.kind + "Entry"
+                    Layout.fillWidth: true
+                    item: modelData
+                    action: drawer.handler
+                }
+            }
+        }
+    }
+    component Divider: Rectangle {
+        Layout.fillWidth: true
+        Layout.leftMargin: 16
+        Layout.rightMargin: 16
+        Layout.preferredHeight: 3
+        color: Theme.divider
+    }
+}

@@ -1,0 +1,263 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Authentication
+import Telvoy.ContactBook
+import Telvoy.Core
+import Telvoy.Dialer
+import Telvoy.PowerDialer
+import Telvoy.Settings
+import Telvoy.Ui
+
+// The main window of a signed-in agent: the app bar with the avatar that
+// opens the drawer, the power-dialer panel, the notification strip, the call
+// bars, the selected tab and the bottom bar of five tabs. The tab, the counts
+// and the connectivity live in the controller; the page only shows them and
+// opens the dialogs they call for.
+Page {
+    id: page
+    objectName: "corePage"
+    required property AuthenticationBloc authentication
+    // None when the main route could not make its controllers.
+    required property CoreBloc core
+    required property VoIPStateView voipState
+    // The main window's controllers (null until the scope is made).
+    readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
+    // The contact book of the main window (null until the scope is made).
+    property ContactBookBloc contactBook: null
+    property ContactBookCalls contactBookCalls: null
+    readonly property int depth: StackView.view ? StackView.view.depth : 1
+    // The drawer's auto-answer switch (an AutoAnswerSwitch; null: none).
+    property var autoAnswer: page.scope ? page.scope.autoAnswer : null
+    background: Rectangle { color: Theme.background }
+
+    // The tabs in bar order; `index` is the controller's navigation index,
+    // `title` the key of its translation here.
+    readonly property var tabs: [
+        { index: 0, title: QT_TR_NOOP("Messengers"), icon: "icon_menu_messanger", objectName: "tabMessengers" },
+        { index: 1, title: QT_TR_NOOP("Call History"), icon: "icon_menu_call_history", objectName: "tabHistory" },
+        { index: 2, title: QT_TR_NOOP("Dialer"), icon: "icon_menu_dialer", objectName: "tabDialer" },
+        { index: 3, title: QT_TR_NOOP("Clients on site"), icon: "icon_menu_clients_online", objectName: "tabClientsOnSite" },
+        { index: 4, title: QT_TR_NOOP("Contact book"), icon: "icon_menu_employees", objectName: "tabContacts" }
+    ]
+    readonly property int tabIndex: page.core ? page.core.navigationIndex : 2
+
+    // Deep links dial from the pad.
+    function showDialerTab() { if (page.core) page.core.navigate(2); }
+    // The call screen is not built yet: the panel's request to open it is
+    // where it will push "CallView".
+    function openCallView(number) { console.info("CallView requested for", number); }
+    function openSettings() {
+        if (page.core && page.scope && page.scope.settings && page.StackView.view)
+            page.StackView.view.push(settingsMenu, { core: page.core, screens: page.scope.settings });
+    }
+    // The update sheet for the offered version; the new-version banner opens
+    // it too.
+    function showUpdateModal(severity) {
+        if (page.core)
+            updateSheet.openWith(severity === undefined ? page.core.newVersion : severity);
+    }
+
+    // What a tapped drawer entry does.
+    function onChanged(entry) {
+        switch (entry.kind) {
+        case "online":
+            page.core.setStatus(0);
+            drawer.close();
+            break;
+        case "dndOneHour":
+        case "dndAllDay":
+        case "dnd":
+            drawer.close();
+            // With reasons for absence the agent picks one for that period.
+            if (page.core.customStatusesLoaded && page.core.customStatuses.length > 0) {
+                customStatuses.periodStatusId = entry.statusId;
+                customStatuses.open();
+            } else {
+                page.core.setStatus(entry.statusId);
+            }
+            break;
+        case "settings":
+            drawer.close();
+            page.openSettings();
+            break;
+        case "support":
+            drawer.close();
+            page.openSupport();
+            break;
+        case "logout":
+            page.authentication.requestLogout();
+            drawer.close();
+            break;
+        default:
+            drawer.close();
+        }
+    }
+    function openSupport() {
+        if (typeof config !== "undefined" && config && config.support)
+            LinkOpener.open(config.support);
+    }
+
+    // The dialogs the controller's state calls for: one no-internet dialog
+    // each time the connection goes (a language change while offline opens
+    // no second one), and the update sheet forced once per run by a critical
+    // or blocking version, whenever that arrives.
+    property bool wasOnline: true
+    function follow() {
+        if (!page.core)
+            return;
+        const online = page.core.internetAvailable;
+        if (page.wasOnline && !online)
+            noInternet.open();
+        page.wasOnline = online;
+        const severity = page.core.newVersion;
+        if ((severity === CoreBloc.Critical || severity === CoreBloc.Block) && page.core.takeForcedUpdateSheet())
+            page.showUpdateModal(severity);
+    }
+    Connections {
+        target: page.core
+        function onStateChanged() { page.follow(); }
+    }
+    Component.onCompleted: follow()
+
+    header: CoreAppBar {
+        core: page.core
+        title: page.tabs[page.tabIndex] ? qsTranslate("CorePage", page.tabs[page.tabIndex].title) : ""
+        registered: page.voipState !== null && page.voipState.registered
+        autoAnswer: page.core !== null && (page.core.autoAnswerManaged
+                                           || (page.autoAnswer !== null && page.autoAnswer.stored))
+        onAvatarTapped: {
+            if (!page.core)
+                return;
+            // The reasons for absence are loaded again at each opening.
+            page.core.loadCustomStatuses();
+            drawer.open();
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        // Hosts the close flow; takes no room.
+        Loader {
+            Layout.preferredHeight: 0
+            Layout.preferredWidth: 0
+            active: page.core !== null
+            sourceComponent: CoreCloseAppDialogView { core: page.core }
+        }
+        Loader {
+            Layout.fillWidth: true
+            active: page.scope !== null
+            visible: active
+            sourceComponent: PowerDialerView {
+                bloc: page.scope.powerDialer
+                navigator: page
+            }
+        }
+        // The notification strip: a new version, do not disturb, the
+        // microphone...
+        Item {
+            objectName: "notificationStripHost"
+            Layout.fillWidth: true
+            implicitHeight: childrenRect.height
+        }
+        // The call bars.
+        Item {
+            objectName: "callBarsHost"
+            Layout.fillWidth: true
+            implicitHeight: childrenRect.height
+        }
+        // The selected tab's content; each tab is one component.
+        StackLayout {
+            objectName: "tabContent"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            currentIndex: page.tabIndex
+            Loader { active: page.tabIndex === 0; sourceComponent: messengersTab }
+            Loader { active: page.tabIndex === 1; sourceComponent: historyTab }
+            Loader { active: page.tabIndex === 2; sourceComponent: dialerTab }
+            Loader { active: page.tabIndex === 3; sourceComponent: clientsOnSiteTab }
+            Loader { active: page.tabIndex === 4; sourceComponent: contactsTab }
+        }
+        // The offered version until the notification strip shows it: a
+        // banner above the tabs that opens the update sheet.
+        Rectangle {
+            objectName: "newVersionBanner"
+            Layout.fillWidth: true
+            Layout.preferredHeight: 48
+            visible: page.core !== null && page.core.newVersion !== CoreBloc.None
+            color: Theme.brandTint
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.left: parent.left
+                anchors.leftMargin: 16
+                text: qsTr("New version available")
+                size: 14
+            }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                anchors.right: parent.right
+                anchors.rightMargin: 16
+                text: qsTr("Update")
+                size: 14
+                color: Theme.primary
+            }
+            MouseArea { anchors.fill: parent; onClicked: page.showUpdateModal() }
+        }
+    }
+
+    Component { id: messengersTab; ComingSoon { objectName: "messengersContent" } }
+    Component { id: historyTab; ComingSoon { objectName: "historyContent" } }
+    Component {
+        id: dialerTab
+        Item {
+            objectName: "dialerContent"
+            Loader {
+                anchors.horizontalCenter: parent.horizontalCenter
+                anchors.top: parent.top
+                anchors.topMargin: 8
+                active: page.scope !== null
+                sourceComponent: DialerView { bloc: page.scope.dialer }
+            }
+        }
+    }
+    Component { id: clientsOnSiteTab; ComingSoon { objectName: "clientsOnSiteContent" } }
+    Component {
+        id: contactsTab
+        Item {
+            objectName: "contactsContent"
+            Loader {
+                anchors.fill: parent
+                active: page.contactBook !== null && page.contactBookCalls !== null
+                sourceComponent: ContactBookView {
+                    bloc: page.contactBook
+                    calls: page.contactBookCalls
+                    isMainPage: true
+                }
+            }
+        }
+    }
+
+    footer: CoreNavigationBar {
+        core: page.core
+        items: page.tabs
+    }
+
+    CoreDrawer {
+        id: drawer
+        parent: page
+        core: page.core
+        autoAnswer: page.autoAnswer
+        handler: page.onChanged
+    }
+    CustomStatusesSheet { id: customStatuses; core: page.core }
+    NoInternetDialog { id: noInternet; core: page.core }
+    UpdateSheet { id: updateSheet; core: page.core }
+
+    Shortcut {
+        sequence: "Ctrl+,"
+        enabled: page.StackView.status === StackView.Active
+        onActivated: page.openSettings()
+    }
+    Component { id: settingsMenu; SettingsView {} }
+}

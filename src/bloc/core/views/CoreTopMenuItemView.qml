@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// One entry of the drawer's menu: the status entries tinted by their
+// presence colour when selected, with a custom status's name below; the
+// other entries plain. Without an `action` the entry is greyed and ignores
+// taps.
+ItemDelegate {
+    id: entry
+    // { kind, label, statusId (status entries), color }
+    required property var item
+    property var action: null
+    property string subtitle: ""
+    property bool selected: false
+    readonly property var statusColor: item.statusId !== undefined ? item.color : undefined
+    enabled: typeof action === "function"
+    width: parent ? parent.width : implicitWidth
+    padding: 8
+    leftPadding: 16
+    onClicked: entry.action(entry.item)
+    background: Rectangle {
+        color: entry.selected && entry.statusColor !== undefined ? Qt.alpha(entry.statusColor, 0.15)
+               : entry.hovered ? Theme.hover : "transparent"
+        Behavior on color { ColorAnimation { duration: 200 } }
+    }
+    contentItem: RowLayout {
+        spacing: 8
+        Item {
+            Layout.preferredWidth: 32
+            Layout.preferredHeight: 24
+            Loader {
+                anchors.centerIn: parent
+                sourceComponent: entry.item.statusId !== undefined ? statusIcon
+                                 : entry.item.kind === "support" ? supportIcon : materialIcon
+            }
+        }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 0
+            AppText {
+                objectName: "entryLabel"
+                Layout.fillWidth: true
+                text: entry.item.label
+                size: 16
+                color: !entry.enabled ? "#9E9E9E" : entry.item.labelColor !== undefined ? entry.item.labelColor : Theme.topMenuIcon
+                elide: Text.ElideRight
+            }
+            AppText {
+                objectName: "entrySubtitle"
+                visible: entry.subtitle.length > 0
+                Layout.fillWidth: true
+                text: entry.subtitle
+                size: 14
+                color: entry.statusColor !== undefined ? entry.statusColor : Theme.textHint
+                elide: Text.ElideRight
+            }
+        }
+        MaterialIcon {
+            objectName: "entryCheck"
+            visible: entry.selected
+            name: "check"
+            size: 20
+            color: Theme.topMenuIcon
+        }
+    }
+    Component {
+        id: statusIcon
+        StatusIcon {
+            kind: ["dot", "dndOneHour", "dndAllDay", "dnd"][entry.item.statusId]
+            isAvatar: false
+        }
+    }
+    Component {
+        id: supportIcon
+        SvgIcon { width: 24; height: 24; path: "assets/images/popup_menu_icons/support_core.svg"; tint: Theme.topMenuIcon }
+    }
+    Component {
+        id: materialIcon
+        MaterialIcon {
+            name: entry.item.kind === "logout" ? "logout" : "settings"
+            size: 24
+            color: entry.item.kind === "logout" ? "#EB5757" : Theme.topMenuIcon
+        }
+    }
+}

@@ -1,0 +1,57 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Core
+import Telvoy.Ui
+
+// Covers the main page while the internet is unreachable and closes itself
+// when it is back, also when a page was pushed over it meanwhile (that page
+// stays). A click beside it does not close it.
+Dialog {
+    id: dialog
+    objectName: "noInternetDialog"
+    required property CoreBloc core
+    parent: Overlay.overlay
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 32 : 360, 400)
+    modal: true
+    closePolicy: Popup.CloseOnEscape
+    padding: 16
+    topPadding: 0
+    background: Rectangle { color: Theme.dialogBackground; radius: 10 }
+
+    // The connection may already be back between the request and the first
+    // frame.
+    onOpened: if (dialog.core && dialog.core.internetAvailable) dialog.close()
+    Connections {
+        target: dialog.core
+        function onStateChanged() { if (dialog.visible && dialog.core.internetAvailable) dialog.close(); }
+    }
+    header: ColumnLayout {
+        spacing: 0
+        ToolButton {
+            objectName: "noInternetClose"
+            Layout.alignment: Qt.AlignRight
+            Accessible.name: qsTr("Close")
+            contentItem: MaterialIcon { name: "close"; size: 20; color: Theme.icon }
+            onClicked: dialog.close()
+        }
+        RowLayout {
+            Layout.alignment: Qt.AlignHCenter
+            spacing: 5
+            SvgIcon { width: 24; height: 24; path: "assets/images/error.svg" }
+            AppText { text: qsTr("No internet connection"); size: 16; color: Theme.error }
+        }
+    }
+    contentItem: ColumnLayout {
+        spacing: 20
+        LoadingView { Layout.fillWidth: true; Layout.preferredHeight: 48 }
+        AppText {
+            Layout.fillWidth: true
+            horizontalAlignment: Text.AlignHCenter
+            text: qsTr("We are trying to connect, please check your connection")
+            size: 14
+            wrapMode: Text.Wrap
+        }
+    }
+}

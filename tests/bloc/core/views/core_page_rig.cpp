@@ -1,0 +1,235 @@
+#include "core_page_rig.h"
+
+#include "bloc/core/auto_answer_switch.h"
+#include "bloc/core/core_bloc.h"
+#include "bloc/core/voip_state_view.h"
+#include "bloc/voip/voip_state.h"
+#include "../core_bloc_fakes.h"
+
+#include <QDir>
+
+#include <coroutine>
+#include <optional>
+
+using namespace tvy;
+using namespace tvy::test;
+
+namespace {
+
+// The controller with a door for the test to set its state.
+class ViewCoreBloc : public CoreBloc {
+public:
+    using CoreBloc::CoreBloc;
+    void put(CoreState next) { setState(std::move(next)); }
+};
+
+// The settings document in memory; the cloud answers at once or when the
+// test says so.
+struct FakeStore : AutoAnswerStore {
+    Settings value;
+    bool hold = false;
+    bool answer = true;
+    std::coroutine_handle<> waiting;
+    std::optional<bool> heldAnswer;
+    Settings getSettings() override { return value; }
+    Task<void> setSettings(const Settings& s) override
+    {
+        value = s;
+        co_return;
+    }
+    struct Held {
+        FakeStore* store;
+        bool await_ready() const { return !store->hold; }
+        void await_suspend(std::coroutine_handle<> h) { store->waiting = h; }
+        void await_resume() const {}
+    };
+    Task<std::optional<bool>> saveSettingsToCloud() override
+    {
+        co_await Held{this};
+        co_return heldAnswer ? std::exchange(heldAnswer, std::nullopt) : std::optional<bool>(answer);
+    }
+    void release(bool ok)
+    {
+        heldAnswer = ok;
+        if (auto h = std::exchange(waiting, {}))
+            h.resume();
+    }
+};
+
+} // namespace
+
+struct CorePageRig::World {
+    FakeUsers users;
+    FakeEngine engine;
+    FakeSettings settings;
+    FakeDesktop desktop;
+    FakeEvents events;
+    FakeStore store;
+    std::unique_ptr<ViewCoreBloc> bloc;
+    VoIPStateView voip;
+    std::unique_ptr<AutoAnswerSwitch> autoAnswer;
+    VoIPState line;
+
+    World()
+    {
+        User u;
+        u.id = 1001;
+        u.username = "demo.agent";
+        u.employeeFio = "Olena Demo";
+        u.extensionNumber = "101";
+        u.tvySip = "1001";
+        u.host = "demo.example.org";
+        u.departments = {{3, "Sales"}};
+        users.user = u;
+        CoreBlocDeps deps{.users = users, .engine = engine, .settings = settings, .desktop = desktop};
+        bloc = makeBloc<ViewCoreBloc>(deps, events);
+        autoAnswer = std::make_unique<AutoAnswerSwitch>(store);
+        line.kamailioRegistrationStatus = KamailioRegistrationStatus::registered;
+        line.kamailioTransportStatus = KamailioTransportStatus::connected;
+        voip.update(line);
+    }
+    ~World()
+    {
+        if (bloc && !bloc->isClosed())
+            detach(bloc->close());
+    }
+    CoreState state() const { return bloc->state(); }
+    void put(const std::function<void(CoreState&)>& change)
+    {
+        CoreState s = bloc->state();
+        change(s);
+        bloc->put(std::move(s));
+    }
+};
+
+CorePageRig::CorePageRig(QObject* parent) : QObject(parent) {}
+CorePageRig::~CorePageRig() = default;
+
+CoreBloc* CorePageRig::core() const { return world_ ? world_->bloc.get() : nullptr; }
+VoIPStateView* CorePageRig::voipState() const { return world_ ? &world_->voip : nullptr; }
+AutoAnswerSwitch* CorePageRig::autoAnswer() const { return world_ ? world_->autoAnswer.get() : nullptr; }
+bool CorePageRig::storedAutoAnswer() const { return world_ && world_->store.value.autoAnswerSettings.isEnabled; }
+int CorePageRig::reports() const
+{
+    if (!world_ || world_->users.reports.empty())
+        return -1;
+    return world_->users.reports.back().value_or(0);
+}
+
+void CorePageRig::start()
+{
+    world_.reset();
+    world_ = std::make_unique<World>();
+    emit reset();
+}
+
+void CorePageRig::setInternet(bool available)
+{
+    world_->put([&](CoreState& s) { s.isInternetAvailable = available; });
+}
+
+void CorePageRig::setLang(const QString& lang)
+{
+    world_->put([&](CoreState& s) { s.lang = lang.toStdString(); });
+}
+
+void CorePageRig::setSeverity(int severity)
+{
+    world_->put([&](CoreState& s) {
+        s.newVersionSeverity.kind = decltype(s.newVersionSeverity.kind)(severity);
+        s.newVersionSeverity.version = "9.9.1";
+    });
+}
+
+void CorePageRig::setCustomStatuses(int count)
+{
+    world_->put([&](CoreState& s) {
+        if (count < 0) {
+            s.customStatuses.reset();
+            s.filteredCustomStatuses.reset();
+            return;
+        }
+        std::vector<AppStatus> list;
+        for (int i = 0; i < count; ++i)
+            list.push_back(AppStatus::custom(DndTimerValue::unlimited, 10 + i, "Reason " + std::to_string(i + 1)));
+        s.customStatuses = list;
+        s.filteredCustomStatuses = list;
+    });
+}
+
+void CorePageRig::setStatus(int id, int customId)
+{
+    world_->put([&](CoreState& s) {
+        const AppStatus fixed = id == 1 ? AppStatus::dnd1h() : id == 2 ? AppStatus::dnd1d() : id == 3 ? AppStatus::dnd()
+                                                                                                  : AppStatus::online();
+        s.appStatus = customId < 0 ? fixed
+                                   : AppStatus::custom(fixed.dndTimerValue, customId, "Reason " + std::to_string(customId));
+    });
+}
+
+void CorePageRig::setBadge(int count)
+{
+    world_->put([&](CoreState& s) {
+        if (count > 0)
+            s.navigationMenuNotifyValues[0] = count;
+        else
+            s.navigationMenuNotifyValues.erase(0);
+    });
+}
+
+void CorePageRig::setUpdate(bool downloading, double progress, const QString& path, bool failed)
+{
+    world_->put([&](CoreState& s) {
+        s.isUpdateDownloading = downloading;
+        s.updateDownloadProgress = progress;
+        s.updateDownloadedFilePath = path.isEmpty() ? std::nullopt : std::optional(path.toStdString());
+        s.hasUpdateDownloadError = failed;
+    });
+}
+
+void CorePageRig::setDepartments(int count)
+{
+    world_->put([&](CoreState& s) {
+        s.user.departments.clear();
+        for (int i = 0; i < count; ++i)
+            s.user.departments.push_back({i + 1, "Department " + std::to_string(i + 1)});
+    });
+}
+
+void CorePageRig::setManagedAutoAnswer(bool managed)
+{
+    world_->put([&](CoreState& s) {
+        if (managed) {
+            AutoAnswerManagedSettings m;
+            m.enabled = true;
+            s.user.autoAnswerManagedSettings = m;
+        } else {
+            s.user.autoAnswerManagedSettings.reset();
+        }
+    });
+}
+
+void CorePageRig::setLine(bool registered, bool transportConnected)
+{
+    world_->line.kamailioRegistrationStatus =
+        registered ? KamailioRegistrationStatus::registered : KamailioRegistrationStatus::failed;
+    world_->line.kamailioTransportStatus =
+        transportConnected ? KamailioTransportStatus::connected : KamailioTransportStatus::disconnected;
+    world_->voip.update(world_->line);
+}
+
+void CorePageRig::holdSaves(bool hold) { world_->store.hold = hold; }
+
+void CorePageRig::answerSave(bool ok)
+{
+    if (world_->store.hold)
+        world_->store.release(ok);
+    else
+        world_->store.answer = ok;
+}
+
+QString CorePageRig::screenshotPath(const QString& name) const
+{
+    QDir().mkpath(QStringLiteral(SHOTS_DIR));
+    return QStringLiteral(SHOTS_DIR "/main-page-%1.png").arg(name);
+}

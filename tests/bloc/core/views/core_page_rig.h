@@ -1,0 +1,73 @@
+#pragma once
+
+// The main page's world for the views' tests: a main-window controller over
+// in-memory ports whose state the test sets directly (connectivity, version,
+// statuses, counts, the download), the call engine's registration, and the
+// drawer's auto-answer switch over a settings store whose cloud save the
+// test answers.
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+Q_MOC_INCLUDE("bloc/core/core_bloc.h")
+Q_MOC_INCLUDE("bloc/core/voip_state_view.h")
+Q_MOC_INCLUDE("bloc/core/auto_answer_switch.h")
+
+namespace tvy {
+class CoreBloc;
+class VoIPStateView;
+class AutoAnswerSwitch;
+} // namespace tvy
+
+class CorePageRig : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tvy::CoreBloc* core READ core NOTIFY reset)
+    Q_PROPERTY(tvy::VoIPStateView* voipState READ voipState NOTIFY reset)
+    Q_PROPERTY(tvy::AutoAnswerSwitch* autoAnswer READ autoAnswer NOTIFY reset)
+    // The stored auto-answer value.
+    Q_PROPERTY(bool storedAutoAnswer READ storedAutoAnswer)
+    // The statuses reported to the platform (the last one's id; -1: none).
+    Q_PROPERTY(int reports READ reports)
+public:
+    explicit CorePageRig(QObject* parent = nullptr);
+    ~CorePageRig() override;
+
+    tvy::CoreBloc* core() const;
+    tvy::VoIPStateView* voipState() const;
+    tvy::AutoAnswerSwitch* autoAnswer() const;
+    bool storedAutoAnswer() const;
+    int reports() const;
+
+    // A fresh world: a signed-in agent, Online, online, nothing loaded.
+    Q_INVOKABLE void start();
+    Q_INVOKABLE void setInternet(bool available);
+    Q_INVOKABLE void setLang(const QString& lang);
+    // A CoreBloc::NewVersion.
+    Q_INVOKABLE void setSeverity(int severity);
+    // `count` reasons for absence ("Reason 1"...); -1: not loaded.
+    Q_INVOKABLE void setCustomStatuses(int count);
+    // The current status: a fixed one by id, or the custom one `customId`
+    // taken for the period of the fixed `id`.
+    Q_INVOKABLE void setStatus(int id, int customId = -1);
+    // The Messengers count; 0 removes the key.
+    Q_INVOKABLE void setBadge(int count);
+    Q_INVOKABLE void setUpdate(bool downloading, double progress, const QString& path, bool failed);
+    Q_INVOKABLE void setDepartments(int count);
+    Q_INVOKABLE void setManagedAutoAnswer(bool managed);
+    Q_INVOKABLE void setLine(bool registered, bool transportConnected);
+    // The next cloud save's answer, held until answerSave() when `hold`.
+    Q_INVOKABLE void holdSaves(bool hold);
+    Q_INVOKABLE void answerSave(bool ok);
+    Q_INVOKABLE QString screenshotPath(const QString& name) const;
+
+Q_SIGNALS:
+    void reset();
+
+private:
+    struct World;
+    std::unique_ptr<World> world_;
+};

@@ -1,0 +1,303 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Telvoy.Ui
+import Telvoy.Core
+import Telvoy.Core.Testing
+
+TestCase {
+    id: tc
+    name: "CorePage"
+    width: 480
+    height: 860
+    when: windowShown
+    visible: true
+
+    CorePageRig { id: rig }
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+    Component { id: pageC; CorePage {} }
+    Component { id: pushedC; Item { objectName: "pushedPage" } }
+
+    property var page: null
+    function init() {
+        Theme.animationDuration = 0;
+        Theme.mode = Theme.Light;
+        rig.start();
+        page = stack.push(pageC, { authentication: null, core: rig.core, voipState: rig.voipState,
+                                   autoAnswer: rig.autoAnswer }, StackView.Immediate);
+        verify(page);
+    }
+    function cleanup() {
+        for (const name of ["coreDrawer", "customStatusesSheet", "noInternetDialog", "updateSheet", "closeAppDialog"]) {
+            const popup = findChild(page, name);
+            if (popup && popup.visible)
+                popup.close();
+        }
+        stack.pop(null, StackView.Immediate);
+        page = null;
+    }
+    function child(name) {
+        const item = findChild(page, name);
+        verify(item, name);
+        return item;
+    }
+    function shoot(name, item) {
+        for (const mode of [Theme.Light, Theme.Dark]) {
+            Theme.mode = mode;
+            waitForRendering(item || page);
+            grabImage(tc).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
+        }
+        Theme.mode = Theme.Light;
+    }
+    function openDrawer() {
+        mouseClick(child("userAvatar"));
+        const drawer = child("coreDrawer");
+        tryVerify(() => drawer.opened);
+        return drawer;
+    }
+    function badgeOf(tab) {
+        const badge = findChild(child(tab), "tabBadge");
+        return badge.visible ? findChild(badge, "tabBadgeText").text : "";
+    }
+
+    function test_dialerFirstAndTheMessengersCount() {
+        compare(child("pageTitle").text, "Dialer");
+        compare(rig.core.navigationIndex, 2);
+        verify(child("dialerContent").visible);
+        const tabs = ["tabMessengers", "tabHistory", "tabDialer", "tabClientsOnSite", "tabContacts"];
+        for (const row of [{ count: 0, shown: "" }, { count: 120, shown: "120" }, { count: 0, shown: "" }]) {
+            rig.setBadge(row.count);
+            compare(badgeOf("tabMessengers"), row.shown, "count " + row.count);
+            for (const tab of tabs.slice(1))
+                compare(badgeOf(tab), "", tab);
+        }
+        rig.setBadge(7);
+        for (let i = 0; i < tabs.length; ++i) {
+            mouseClick(child(tabs[i]));
+            tryCompare(rig.core, "navigationIndex", i);
+            shoot("tab-" + i);
+        }
+        compare(child("pageTitle").text, "Contact book");
+        verify(child("contactsContent").visible);
+        page.showDialerTab();
+        tryCompare(child("pageTitle"), "text", "Dialer");
+    }
+
+    function test_statusMenuWaitsForTheReasonsThenSetsOrAsks() {
+        // Not loaded: the DND entries are grey, Online is not.
+        rig.setCustomStatuses(-1);
+        let drawer = openDrawer();
+        verify(child("statusesLoading").visible);
+        verify(findChild(drawer, "statusEntry0").enabled);
+        for (const i of [1, 2, 3])
+            verify(!findChild(drawer, "statusEntry" + i).enabled, "entry " + i);
+        shoot("drawer", drawer);
+        // None in the project: the entry sets the status at once.
+        rig.setCustomStatuses(0);
+        tryVerify(() => findChild(drawer, "statusEntry3").enabled);
+        mouseClick(findChild(drawer, "statusEntry3"));
+        tryCompare(rig.core, "statusName", "Do not disturb");
+        tryVerify(() => !drawer.visible);
+        verify(!child("customStatusesSheet").visible);
+
+        // Some: the sheet asks; closing it sets nothing.
+        rig.setStatus(0);
+        rig.setCustomStatuses(3);
+        drawer = openDrawer();
+        mouseClick(findChild(drawer, "statusEntry1"));
+        const sheet = child("customStatusesSheet");
+        tryVerify(() => sheet.opened);
+        verify(!child("customStatusesSearch").visible);
+        verify(!child("noCustomStatuses").visible);
+        shoot("custom-status-sheet", sheet);
+        mouseClick(child("customStatusesClose"));
+        tryVerify(() => !sheet.visible);
+        compare(rig.core.statusName, "Online");
+
+        // The reason chosen from "Do not disturb (1h)" is taken for an hour.
+        drawer = openDrawer();
+        mouseClick(findChild(drawer, "statusEntry1"));
+        tryVerify(() => sheet.opened);
+        mouseClick(findChild(sheet, "customStatus_11"));
+        tryCompare(rig.core, "statusName", "Reason 2");
+        compare(rig.core.statusEquivalentId, 1);
+        drawer = openDrawer();
+        verify(findChild(drawer, "statusEntry1").selected);
+        compare(findChild(findChild(drawer, "statusEntry1"), "entrySubtitle").text, "Reason 2");
+        verify(!findChild(drawer, "statusEntry3").selected);
+    }
+
+    function test_theSearchShowsFromSevenReasons_data() {
+        return [{ tag: "six", count: 6, search: false }, { tag: "seven", count: 7, search: true }];
+    }
+    function test_theSearchShowsFromSevenReasons(data) {
+        rig.setCustomStatuses(data.count);
+        const drawer = openDrawer();
+        rig.setCustomStatuses(data.count); // the drawer's opening reloads them
+        mouseClick(findChild(drawer, "statusEntry3"));
+        const sheet = child("customStatusesSheet");
+        tryVerify(() => sheet.opened);
+        const search = child("customStatusesSearch");
+        compare(search.visible, data.search);
+        if (!data.search)
+            return;
+        tryVerify(() => search.activeFocus);
+        // A search that matches nothing leaves an empty list, not the
+        // project's "none".
+        keyClick("z"); keyClick("z"); keyClick("z");
+        tryCompare(rig.core.filteredCustomStatuses, "length", 0);
+        verify(!child("noCustomStatuses").visible);
+    }
+
+    function test_avatarFollowsTheRegistrationAndTheDrawerShowsTheAgent() {
+        const spinner = child("avatarSpinner"), ring = child("avatarRing"), badge = child("user-avatar");
+        for (const row of [{ registered: false, transport: false, ring: false },
+                           { registered: false, transport: true, ring: false },
+                           { registered: true, transport: true, ring: true }]) {
+            rig.setLine(row.registered, row.transport);
+            compare(ring.visible, row.ring, JSON.stringify(row));
+            compare(badge.visible, row.ring, JSON.stringify(row));
+            compare(spinner.visible, !row.ring, JSON.stringify(row));
+        }
+        // "A" with auto answer on; a one-day reason shows the "1d" badge.
+        verify(!badge.isAutoAnswerEnabled);
+        rig.setManagedAutoAnswer(true);
+        verify(badge.isAutoAnswerEnabled);
+        rig.setStatus(2, 12);
+        compare(badge.kind, "dndAllDay");
+        verify(!badge.isAutoAnswerEnabled);
+
+        rig.setStatus(0);
+        rig.setDepartments(3);
+        const drawer = openDrawer();
+        compare(findChild(drawer, "employeeName").text, "Olena Demo");
+        compare(findChild(drawer, "projectHost").text, "demo.example.org");
+        verify(findChild(drawer, "departmentsCollapsed").visible);
+        compare(findChild(drawer, "firstDepartment").text, "Department 1");
+        compare(findChild(drawer, "remainingDepartments").text, "+2");
+        mouseClick(findChild(drawer, "departmentsHeader"));
+        verify(findChild(drawer, "departmentsExpanded").visible);
+        // Managed: On with the administrator's note, and taps do nothing.
+        const row = findChild(drawer, "autoAnswerItem");
+        compare(findChild(row, "autoAnswerValue").text, "On");
+        verify(findChild(row, "autoAnswerManaged").visible);
+        verify(!row.enabled);
+    }
+
+    function test_autoAnswerGoesBackWhenTheSaveFailsAlsoAfterTheDrawerClosed_data() {
+        return [{ tag: "saved", ok: true, stored: true }, { tag: "failed", ok: false, stored: false }];
+    }
+    function test_autoAnswerGoesBackWhenTheSaveFailsAlsoAfterTheDrawerClosed(data) {
+        rig.setDepartments(1);
+        rig.holdSaves(true);
+        const drawer = openDrawer();
+        verify(!findChild(drawer, "departmentsArrow").visible);
+        const row = findChild(drawer, "autoAnswerItem");
+        compare(findChild(row, "autoAnswerValue").text, "Off");
+        mouseClick(row);
+        tryVerify(() => rig.autoAnswer.saving);
+        verify(rig.storedAutoAnswer);
+        drawer.close();
+        tryVerify(() => !drawer.visible);
+        rig.answerSave(data.ok);
+        tryVerify(() => !rig.autoAnswer.saving);
+        compare(rig.storedAutoAnswer, data.stored);
+        compare(rig.autoAnswer.on, data.stored);
+    }
+
+    function test_noInternetDialogOncePerLossAndClosesUnderAPushedPage() {
+        const dialog = child("noInternetDialog");
+        rig.setInternet(false);
+        tryVerify(() => dialog.opened);
+        shoot("no-internet", dialog);
+        // A language change while still offline opens no second one.
+        mouseClick(child("noInternetClose"));
+        tryVerify(() => !dialog.visible);
+        rig.setLang("ru");
+        wait(0);
+        verify(!dialog.visible);
+        rig.setInternet(true);
+        // Lost again, a page goes over it: the connection's return closes
+        // the dialog and leaves the page.
+        rig.setInternet(false);
+        tryVerify(() => dialog.opened);
+        stack.push(pushedC, {}, StackView.Immediate);
+        rig.setInternet(true);
+        tryVerify(() => !dialog.visible);
+        compare(stack.depth, 3);
+        compare(stack.currentItem.objectName, "pushedPage");
+        stack.pop(StackView.Immediate);
+    }
+
+    function test_closeQuestionNoKeepsYesConfirms() {
+        rig.core.onWindowClose();
+        const dialog = findChild(page, "closeAppDialog");
+        tryVerify(() => dialog && dialog.opened);
+        shoot("close-question", dialog);
+        mouseClick(findChild(dialog, "closeAppNo"));
+        tryVerify(() => !rig.core.closeWindows);
+        verify(!rig.core.confirmedCloseWindows);
+        rig.core.onWindowClose();
+        tryVerify(() => dialog.opened);
+        mouseClick(findChild(dialog, "closeAppYes"));
+        tryVerify(() => rig.core.confirmedCloseWindows);
+    }
+
+    function test_updateSheetFollowsTheDownload_data() {
+        const offered = [false, 0, "", false], downloading = [true, 0.4, "", false],
+              downloaded = [false, 1, "/tmp/tvy_app_update", false], failed = [false, 0, "", true];
+        const rows = [];
+        for (const block of [false, true]) {
+            const title = block ? "Update required!" : "New version available";
+            rows.push({ tag: (block ? "block-" : "") + "offered", block: block, update: offered, title: title,
+                        action: "Download", website: true, later: !block });
+            rows.push({ tag: (block ? "block-" : "") + "downloading", block: block, update: downloading, title: title,
+                        action: "", website: false, later: false });
+            rows.push({ tag: (block ? "block-" : "") + "downloaded", block: block, update: downloaded, title: title,
+                        action: "Install and restart", website: false, later: !block });
+            rows.push({ tag: (block ? "block-" : "") + "failed", block: block, update: failed, title: "Update failed!",
+                        action: "Try again", website: true, later: !block });
+        }
+        return rows;
+    }
+    function test_updateSheetFollowsTheDownload(data) {
+        rig.setSeverity(CoreBloc.Minor);
+        rig.setUpdate(data.update[0], data.update[1], data.update[2], data.update[3]);
+        page.showUpdateModal(data.block ? CoreBloc.Block : CoreBloc.Minor);
+        const sheet = child("updateSheet");
+        tryVerify(() => sheet.opened);
+        compare(child("updateTitle").text, data.title);
+        compare(child("updateAction").visible, data.action !== "");
+        if (data.action !== "")
+            compare(child("updateAction").text, data.action);
+        compare(child("updateProgress").visible, data.action === "");
+        compare(child("updateWebsite").visible, data.website);
+        compare(child("updateLater").visible, data.later);
+        compare(sheet.closePolicy === Popup.NoAutoClose, data.block || data.update[0]);
+        shoot("update-" + data.tag, sheet);
+        if (data.later) {
+            mouseClick(child("updateLater"));
+            tryVerify(() => !sheet.visible);
+        }
+    }
+
+    // The only case that sets a forcing severity: the flag lasts the process.
+    function test_zForcedUpdateSheetOncePerRunOnSeverityAlone() {
+        const sheet = child("updateSheet");
+        rig.setSeverity(CoreBloc.Critical);
+        tryVerify(() => sheet.opened);
+        compare(child("updateTitle").text, "New version available");
+        sheet.close();
+        tryVerify(() => !sheet.visible);
+        // A new main window in the same run: not again.
+        cleanup();
+        init();
+        rig.setSeverity(CoreBloc.Block);
+        wait(0);
+        verify(!child("updateSheet").visible);
+    }
+}
