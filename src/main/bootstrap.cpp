@@ -74,6 +74,7 @@ Task<void> Bootstrap::run()
     co_await appVersion().ensureInitialized();
     // Before the first backend client is made: they read the hooks then.
     installBackendHooks();
+    installSupportChatIdentity();
     routeOauthReturns();
     step("internetChecker");
     if (options_.networkMonitors) {

@@ -34,6 +34,10 @@ int main(int argc, char* argv[])
     // The program stays out of the accessibility tree; the bridge is set up
     // with the application, so this comes first.
     excludeFromAccessibility();
+    // The support chat's web view shares the windows' graphics contexts; it
+    // has to be said before the application is made, though the web view
+    // itself loads only when the chat opens.
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QGuiApplication app(argc, argv);
     mark("application");
     QGuiApplication::setApplicationName(QStringLiteral("Telvoy"));

@@ -9,7 +9,9 @@
 #include "data_providers/backend/version_data_providers.h"
 #include "base/env/app_stage.h"
 #include "platform/sip/transport.h"
+#include "repositories/auth/authentication_hooks.h"
 #include "platform/sip/user_agent.h"
+#include "services/intercom/intercom_service.h"
 #include "services/network_quality/api_client_network_hooks.h"
 #include "services/sip/webrtc_media_handler.h"
 
@@ -41,6 +43,18 @@ void installBackendHooks()
             });
         return clientIp->getClientIp();
     });
+}
+
+void installSupportChatIdentity()
+{
+    authenticationHooks().supportChatLogin = [](const User& user) -> Task<void> {
+        IntercomService::loginUser(user);
+        co_return;
+    };
+    authenticationHooks().supportChatLogout = []() -> Task<void> {
+        IntercomService::logoutUser();
+        co_return;
+    };
 }
 
 RepositoryScope::Options repositoryOptions()

@@ -18,6 +18,9 @@ void routeOauthReturns();
 // address up with the backend's client-address service.
 void installBackendHooks();
 
+// Signing in and out fills and clears the support chat's identity.
+void installSupportChatIdentity();
+
 // The repository scope's options for the running program: the SIP agent
 // speaks WebSocket with WebRTC media and introduces itself with the build's
 // version text.

@@ -9,6 +9,7 @@
 #include "base/env/app_stage.h"
 #include "bloc/authentication/authentication_bloc.h"
 #include "bloc/core/core_bloc.h"
+#include "bloc/core/support_chat.h"
 #include "bloc/core/voip_state_view.h"
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
@@ -28,6 +29,7 @@
 #include <QQmlComponent>
 #include <QQmlContext>
 #include <QQuickWindow>
+#include <QStandardPaths>
 #include <QTimer>
 #include <QTranslator>
 
@@ -110,6 +112,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
     engine_->rootContext()->setContextProperty(QStringLiteral("routeHistory"), &ui::routeHistory());
     engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
+    engine_->rootContext()->setContextProperty(QStringLiteral("supportChat"), makeSupportChat());
     // The controllers of the main window while it is the route (null else).
     engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), nullptr);
     probeMark("loadRootPage");
@@ -243,6 +246,21 @@ void ShellApp::startProbe(QQuickWindow* window)
         }, Qt::QueuedConnection);
         window->update();
     });
+}
+
+QObject* ShellApp::makeSupportChat()
+{
+    SupportChat::Options options;
+    if (appConfig().hasStage()) {
+        const AppStage& stage = appConfig().stage();
+        options.supportUrl = QString::fromStdString(stage.support());
+        options.robotsUrl = QString::fromStdString(stage.intercomRobotsUrl());
+        options.config = {stage.intercomApiBase(), stage.intercomAppId(), stage.intercomWidgetUrl()};
+    }
+    options.storagePath = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/WebView2");
+    QQmlEngine* engine = engine_.get();
+    options.webViewAvailable = [engine] { return SupportChat::webEngineInstalled(engine->importPathList()); };
+    return new SupportChat(std::move(options), this);
 }
 
 QVariantMap ShellApp::configValues()

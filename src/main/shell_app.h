@@ -44,8 +44,11 @@ public:
     // needs none. The main window's language follows its controller's.
     bool setLanguage(const QString& lang);
 
+    // The support chat of the drawer's "Contact support".
+    QObject* makeSupportChat();
     // The configuration values the pages use ("support", "forgotPassword",
-    // "privacyPolicy", "termsOfUse", "email"); empty without a stage.
+    // "privacyPolicy", "termsOfUse", "email", "downloadNewVersionUrl");
+    // empty without a stage.
     static QVariantMap configValues();
 
     // The minimal window of a failed start: the error's text and nothing else.

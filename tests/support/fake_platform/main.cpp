@@ -26,6 +26,7 @@
 // Control routes for the tests that drive the process (loopback only):
 //   POST /control/event {"channel": "wssMessageNotify", "frame": {...}}  a frame to the channel's sockets
 //   POST /control/rpc-methods {}      {"methods": [...]}: the JSON-RPC methods called so far, in order
+#include "fake_intercom.h"
 #include "fake_platform.h"
 #include "fake_messenger.h"
 #include "fake_directory.h"
@@ -97,6 +98,7 @@ int main(int argc, char** argv)
             return 2;
         }
     }
+    tvy::test::installFakeIntercom(fake);
     if (parser.isSet(updateOpt)) {
         const QString dir = parser.value(updateOpt);
         fake.route("GET", "/download/linux/{file}", [dir](const tvy::test::FakePlatform::Request& r) {

@@ -93,9 +93,27 @@ Page {
             drawer.close();
         }
     }
+    // The support chat (a SupportChat; null: the support page opens in the
+    // browser at once).
+    property var support: typeof supportChat !== "undefined" ? supportChat : null
     function openSupport() {
-        if (typeof config !== "undefined" && config && config.support)
+        if (page.support)
+            page.support.resolve();
+        else if (typeof config !== "undefined" && config && config.support)
             LinkOpener.open(config.support);
+    }
+    Connections {
+        target: page.support
+        function onResolved(action) {
+            if (action.kind === "webView" && page.StackView.view) {
+                // By address: the web view loads with the chat, not before.
+                page.StackView.view.push(Qt.resolvedUrl("IntercomWebViewScreen.qml"),
+                                         { userId: action.userId, userHash: action.userHash, chat: page.support });
+            } else if (action.url) {
+                // A support page the system cannot open is passed over.
+                LinkOpener.open(action.url);
+            }
+        }
     }
 
     // The dialogs the controller's state calls for: one no-internet dialog
