@@ -7,8 +7,7 @@
 #include "app/shell/notifications/desktop_notifications_manager.h"
 #include "app/shell/notifications/notification_backend.h"
 #include "base/app_logs.h"
-
-#include <QTimer>
+#include "bloc/core/close_after_calls.h"
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
@@ -205,39 +204,21 @@ struct CoreScope::Parts {
 
     void followCloseConfirmation()
     {
-        if (!core || core->isClosed() || !core->state().confirmedCloseWindows || windowClosing)
+        if (!core || core->isClosed())
             return;
-        if (!callsEnding) {
-            callsEnding = true;
-            voip->add(EndAllCallsVoIPEvent{});
-        }
-        if (!voip->state().calls.empty()) {
-            // A call that never leaves the table does not keep the window.
-            if (!closeBound.isActive()) {
-                closeBound.setSingleShot(true);
-                closeBound.callOnTimeout([this] { closeWindow("a call still in the table"); });
-                closeBound.start(kCloseBound);
-            }
-            return;
-        }
-        closeWindow("no call left");
+        closeAfterCalls.follow(core->state().confirmedCloseWindows, voip->state().calls.empty());
     }
-
-    // The longest a confirmed close waits for the calls to end.
-    static constexpr std::chrono::seconds kCloseBound{10};
-    QTimer closeBound;
-    void closeWindow(const char* why)
-    {
-        if (windowClosing || !core || core->isClosed())
-            return;
-        closeBound.stop();
-        windowClosing = true;
-        log.d("CoreScope", std::string("closing the window: confirmed, ") + why);
-        // The sleep-and-wake service has nothing to let go on Linux.
-        log.d("CoreScope", "terminateWindow");
-        appWindowManager().setPreventClose(false);
-        appWindowManager().close();
-    }
+    CloseAfterCalls closeAfterCalls{{
+        .endAllCalls = [this] { voip->add(EndAllCallsVoIPEvent{}); },
+        .closeWindow =
+            [this](const char* why) {
+                log.d("CoreScope", std::string("closing the window: confirmed, ") + why);
+                // The sleep-and-wake service has nothing to let go on Linux.
+                log.d("CoreScope", "terminateWindow");
+                appWindowManager().setPreventClose(false);
+                appWindowManager().close();
+            },
+    }};
 
     // The main window's services that come with their own screens hook in
     // here: the real-time dialog counters and notices, connectivity, audio
@@ -307,8 +288,6 @@ struct CoreScope::Parts {
     std::unique_ptr<RepositoryAutoAnswerStore> autoAnswerStore;
     std::unique_ptr<AutoAnswerSwitch> autoAnswer;
     std::unique_ptr<DesktopSleepHelper> sleep;
-    bool callsEnding = false;
-    bool windowClosing = false;
     bool closed = false;
 };
 
