@@ -40,8 +40,17 @@ TestCase {
         stack.pop(null, StackView.Immediate);
         page = null;
     }
+    // An item of the page or of one of its popups (their content lies in
+    // the window's overlay).
     function child(name) {
-        const item = findChild(page, name);
+        let item = findChild(page, name);
+        for (const popupName of ["coreDrawer", "customStatusesSheet", "noInternetDialog", "updateSheet", "closeAppDialog"]) {
+            if (item)
+                break;
+            const popup = findChild(page, popupName);
+            if (popup)
+                item = findChild(popup.contentItem, name) || (popup.header ? findChild(popup.header, name) : null);
+        }
         verify(item, name);
         return item;
     }
@@ -92,14 +101,14 @@ TestCase {
         rig.setCustomStatuses(-1);
         let drawer = openDrawer();
         verify(child("statusesLoading").visible);
-        verify(findChild(drawer, "statusEntry0").enabled);
+        verify(child("statusEntry0").enabled);
         for (const i of [1, 2, 3])
-            verify(!findChild(drawer, "statusEntry" + i).enabled, "entry " + i);
+            verify(!child("statusEntry" + i).enabled, "entry " + i);
         shoot("drawer", drawer);
         // None in the project: the entry sets the status at once.
         rig.setCustomStatuses(0);
-        tryVerify(() => findChild(drawer, "statusEntry3").enabled);
-        mouseClick(findChild(drawer, "statusEntry3"));
+        tryVerify(() => child("statusEntry3").enabled);
+        mouseClick(child("statusEntry3"));
         tryCompare(rig.core, "statusName", "Do not disturb");
         tryVerify(() => !drawer.visible);
         verify(!child("customStatusesSheet").visible);
@@ -108,7 +117,7 @@ TestCase {
         rig.setStatus(0);
         rig.setCustomStatuses(3);
         drawer = openDrawer();
-        mouseClick(findChild(drawer, "statusEntry1"));
+        mouseClick(child("statusEntry1"));
         const sheet = child("customStatusesSheet");
         tryVerify(() => sheet.opened);
         verify(!child("customStatusesSearch").visible);
@@ -120,15 +129,15 @@ TestCase {
 
         // The reason chosen from "Do not disturb (1h)" is taken for an hour.
         drawer = openDrawer();
-        mouseClick(findChild(drawer, "statusEntry1"));
+        mouseClick(child("statusEntry1"));
         tryVerify(() => sheet.opened);
-        mouseClick(findChild(sheet, "customStatus_11"));
+        mouseClick(child("customStatus_11"));
         tryCompare(rig.core, "statusName", "Reason 2");
         compare(rig.core.statusEquivalentId, 1);
         drawer = openDrawer();
-        verify(findChild(drawer, "statusEntry1").selected);
-        compare(findChild(findChild(drawer, "statusEntry1"), "entrySubtitle").text, "Reason 2");
-        verify(!findChild(drawer, "statusEntry3").selected);
+        verify(child("statusEntry1").selected);
+        compare(findChild(child("statusEntry1"), "entrySubtitle").text, "Reason 2");
+        verify(!child("statusEntry3").selected);
     }
 
     function test_theSearchShowsFromSevenReasons_data() {
@@ -138,7 +147,7 @@ TestCase {
         rig.setCustomStatuses(data.count);
         const drawer = openDrawer();
         rig.setCustomStatuses(data.count); // the drawer's opening reloads them
-        mouseClick(findChild(drawer, "statusEntry3"));
+        mouseClick(child("statusEntry3"));
         const sheet = child("customStatusesSheet");
         tryVerify(() => sheet.opened);
         const search = child("customStatusesSearch");
@@ -174,15 +183,15 @@ TestCase {
         rig.setStatus(0);
         rig.setDepartments(3);
         const drawer = openDrawer();
-        compare(findChild(drawer, "employeeName").text, "Olena Demo");
-        compare(findChild(drawer, "projectHost").text, "demo.example.org");
-        verify(findChild(drawer, "departmentsCollapsed").visible);
-        compare(findChild(drawer, "firstDepartment").text, "Department 1");
-        compare(findChild(drawer, "remainingDepartments").text, "+2");
-        mouseClick(findChild(drawer, "departmentsHeader"));
-        verify(findChild(drawer, "departmentsExpanded").visible);
+        compare(child("employeeName").text, "Olena Demo");
+        compare(child("projectHost").text, "demo.example.org");
+        verify(child("departmentsCollapsed").visible);
+        compare(child("firstDepartment").text, "Department 1");
+        compare(child("remainingDepartments").text, "+2");
+        mouseClick(child("departmentsHeader"));
+        verify(child("departmentsExpanded").visible);
         // Managed: On with the administrator's note, and taps do nothing.
-        const row = findChild(drawer, "autoAnswerItem");
+        const row = child("autoAnswerItem");
         compare(findChild(row, "autoAnswerValue").text, "On");
         verify(findChild(row, "autoAnswerManaged").visible);
         verify(!row.enabled);
@@ -195,8 +204,8 @@ TestCase {
         rig.setDepartments(1);
         rig.holdSaves(true);
         const drawer = openDrawer();
-        verify(!findChild(drawer, "departmentsArrow").visible);
-        const row = findChild(drawer, "autoAnswerItem");
+        verify(!child("departmentsArrow").visible);
+        const row = child("autoAnswerItem");
         compare(findChild(row, "autoAnswerValue").text, "Off");
         mouseClick(row);
         tryVerify(() => rig.autoAnswer.saving);
@@ -238,12 +247,12 @@ TestCase {
         const dialog = findChild(page, "closeAppDialog");
         tryVerify(() => dialog && dialog.opened);
         shoot("close-question", dialog);
-        mouseClick(findChild(dialog, "closeAppNo"));
+        mouseClick(child("closeAppNo"));
         tryVerify(() => !rig.core.closeWindows);
         verify(!rig.core.confirmedCloseWindows);
         rig.core.onWindowClose();
         tryVerify(() => dialog.opened);
-        mouseClick(findChild(dialog, "closeAppYes"));
+        mouseClick(child("closeAppYes"));
         tryVerify(() => rig.core.confirmedCloseWindows);
     }
 

@@ -1,0 +1,122 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Telvoy.Ui
+import Telvoy.Core
+import Telvoy.Core.Chat.Testing
+
+TestCase {
+    id: tc
+    name: "SupportChat"
+    width: 480
+    height: 760
+    when: windowShown
+    visible: true
+
+    SupportChatRig { id: rig }
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item {}
+    }
+    SignalSpy { id: resolved; signalName: "resolved" }
+
+    function cleanup() {
+        stack.pop(null, StackView.Immediate);
+        rig.logout();
+    }
+    function resolve() {
+        resolved.target = rig.chat;
+        resolved.clear();
+        rig.chat.resolve();
+        resolved.wait(8000);
+        return resolved.signalArguments[0][0];
+    }
+    function open(userId, fallbackMs) {
+        const component = Qt.createComponent("qrc:/qt/qml/Telvoy/Core/views/IntercomWebViewScreen.qml");
+        compare(component.status, Component.Ready, component.errorString());
+        const screen = stack.push(component, { userId: userId, userHash: "h-1", chat: rig.chat,
+                                               visibleFallbackMs: fallbackMs || 60000 }, StackView.Immediate);
+        verify(screen);
+        return screen;
+    }
+    function evaluate(screen, script) {
+        let result = undefined, done = false;
+        findChild(screen, "supportChatView").runJavaScript(script, function (r) { result = r; done = true; });
+        tryVerify(() => done, 5000);
+        return result;
+    }
+    function shoot(name, item) {
+        for (const mode of [Theme.Light, Theme.Dark]) {
+            Theme.mode = mode;
+            waitForRendering(item);
+            grabImage(tc).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
+        }
+        Theme.mode = Theme.Light;
+    }
+
+    function test_theChatOpensInTheProgramOnlyWithAnIdentityAndAWebView() {
+        rig.start(true);
+        rig.login("h-1");
+        compare(resolve().kind, "webView");
+        // The hash comes while the choice waits.
+        rig.logout();
+        resolved.target = rig.chat;
+        resolved.clear();
+        rig.chat.resolve();
+        wait(200);
+        rig.login("h-2");
+        resolved.wait(3000);
+        compare(resolved.signalArguments[0][0].userHash, "h-2");
+        // No web view: the support page in the browser.
+        rig.start(false);
+        rig.login("h-1");
+        const action = resolve();
+        compare(action.kind, "externalUrl");
+        compare(action.url, rig.baseUrl + "/support");
+    }
+
+    function test_theMessengerStartsOnceForTheUserAndHidesTheSpinnerWhenShown() {
+        rig.start(true);
+        const id = "7\"0'01</script>";
+        const screen = open(id);
+        verify(findChild(screen, "supportChatLoading").visible);
+        tryVerify(() => !screen.isLoading, 20000);
+        compare(screen.injections, 1);
+        compare(evaluate(screen, "window.intercomSettings.user_id"), id);
+        compare(evaluate(screen, "window.intercomCalls.join(',')"), "onShow,show");
+        compare(rig.requests("/widget/local"), 1);
+        shoot("shown", screen);
+    }
+
+    function test_theSpinnerGoesAfterTheFallbackWhenTheMessengerStaysSilent() {
+        rig.start(true);
+        rig.silentMessenger();
+        const screen = open("7001", 300);
+        tryVerify(() => screen.isInjected, 20000);
+        tryVerify(() => !screen.isLoading, 3000);
+    }
+
+    function test_aMicrophoneRequestIsDenied() {
+        rig.start(true);
+        const screen = open("7001");
+        tryVerify(() => screen.isInjected, 20000);
+        evaluate(screen, "navigator.mediaDevices.getUserMedia({audio: true})"
+                 + ".then(function () { document.title = 'granted'; }, function () { document.title = 'denied'; }); 1");
+        tryCompare(findChild(screen, "supportChatView"), "title", "denied", 10000);
+    }
+
+    function test_retryAfterAMainFrameErrorLoadsAndInjectsAgain() {
+        rig.start(true);
+        rig.dropNextRequest();
+        const screen = open("7001");
+        tryVerify(() => screen.hasError, 20000);
+        verify(findChild(screen, "supportChatError").visible);
+        shoot("error", screen);
+        mouseClick(findChild(screen, "supportChatRetry"));
+        verify(!screen.hasError);
+        tryVerify(() => screen.isInjected && !screen.isLoading, 20000);
+        compare(screen.injections, 1);
+        compare(rig.requests("/robots"), 2);
+    }
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+// The support chat's world for the chat screen's tests: the fake platform
+// serving the messenger's pages on loopback, the support chat's settings
+// pointing at it, and the identity the sign-in would hand over.
+
+#include <QObject>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+Q_MOC_INCLUDE("bloc/core/support_chat.h")
+
+namespace tvy {
+class SupportChat;
+} // namespace tvy
+
+class SupportChatRig : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tvy::SupportChat* chat READ chat NOTIFY reset)
+    Q_PROPERTY(QString baseUrl READ baseUrl NOTIFY reset)
+public:
+    explicit SupportChatRig(QObject* parent = nullptr);
+    ~SupportChatRig() override;
+
+    tvy::SupportChat* chat() const;
+    QString baseUrl() const;
+
+    // A fresh world: nobody signed in, the web view available.
+    Q_INVOKABLE void start(bool webView = true);
+    Q_INVOKABLE void login(const QString& hash);
+    Q_INVOKABLE void logout();
+    // The next request to the platform is dropped.
+    Q_INVOKABLE void dropNextRequest();
+    // The messenger never reports itself shown.
+    Q_INVOKABLE void silentMessenger();
+    Q_INVOKABLE int requests(const QString& path) const;
+    Q_INVOKABLE QString screenshotPath(const QString& name) const;
+
+Q_SIGNALS:
+    void reset();
+
+private:
+    struct World;
+    std::unique_ptr<World> world_;
+};
