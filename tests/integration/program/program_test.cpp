@@ -798,7 +798,11 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     const auto choose = [&](int entry, const std::string& status) {
         bool set = false;
         for (int i = 0; i < 5 && !set; ++i) {
+            const int loads = telvoy().countLog("_coreGetStatusesEvent");
             openDrawer();
+            // The demo project's reasons fail to load (the platform has
+            // none): the second line of the load says it is over.
+            spinUntil([&] { return telvoy().countLog("_coreGetStatusesEvent") >= loads + 2; }, 3s);
             std::vector<std::string> keys(entry, "Tab");
             keys.push_back("space");
             ASSERT_TRUE(desktop().keys(keys));

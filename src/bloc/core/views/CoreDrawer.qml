@@ -16,6 +16,8 @@ Drawer {
     property var autoAnswer: null
     required property var handler
     edge: Qt.LeftEdge
+    // The keyboard moves into the drawer while it is open.
+    focus: true
     width: Sizes.drawerWidth !== undefined ? Sizes.drawerWidth : Math.min(304, parent ? parent.width * 0.85 : 304)
     height: parent ? parent.height : 0
     background: Rectangle { color: Theme.background }

@@ -18,6 +18,7 @@ Popup {
     readonly property var shown: core && core.customStatusesLoaded ? core.filteredCustomStatuses : all
     parent: Overlay.overlay
     modal: true
+    focus: true
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 360

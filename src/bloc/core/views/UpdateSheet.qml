@@ -30,6 +30,7 @@ Popup {
     onOpened: if (action.visible) action.forceActiveFocus()
     parent: Overlay.overlay
     modal: true
+    focus: true
     x: 0
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 360
