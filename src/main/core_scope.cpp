@@ -114,8 +114,8 @@ struct CoreScope::Parts {
             }});
         contactBook->attach(*voip);
         // The drawer's auto-answer switch, which follows every stored change.
-        autoAnswerStore = std::make_unique<RepositoryAutoAnswerStore>(r.get<SettingsRepository>());
-        autoAnswer = std::make_unique<AutoAnswerSwitch>(*autoAnswerStore);
+        autoAnswer = std::make_unique<AutoAnswerSwitch>(
+            std::make_shared<RepositoryAutoAnswerStore>(r.get<SettingsRepository>()));
         QObject::connect(&r.get<SettingsRepository>(), &SettingsRepository::settingsChangesChanged, autoAnswer.get(),
                          &AutoAnswerSwitch::storedChanged);
         // After a sleep the network and the registrar's view of the agent
@@ -285,7 +285,6 @@ struct CoreScope::Parts {
     std::unique_ptr<CoreHotkeyDeps> hotkeyDeps;
     std::unique_ptr<CoreBloc> core;
     std::unique_ptr<SettingsScreens> settingsScreens;
-    std::unique_ptr<RepositoryAutoAnswerStore> autoAnswerStore;
     std::unique_ptr<AutoAnswerSwitch> autoAnswer;
     std::unique_ptr<DesktopSleepHelper> sleep;
     bool closed = false;

@@ -6,11 +6,14 @@
 
 namespace tvy {
 
-AutoAnswerSwitch::AutoAnswerSwitch(AutoAnswerStore& store, QObject* parent) : QObject(parent), store_(store) {}
+AutoAnswerSwitch::AutoAnswerSwitch(std::shared_ptr<AutoAnswerStore> store, QObject* parent)
+    : QObject(parent), store_(std::move(store))
+{
+}
 
 AutoAnswerSwitch::~AutoAnswerSwitch() { *alive_ = false; }
 
-bool AutoAnswerSwitch::stored() const { return store_.getSettings().autoAnswerSettings.isEnabled; }
+bool AutoAnswerSwitch::stored() const { return store_->getSettings().autoAnswerSettings.isEnabled; }
 
 void AutoAnswerSwitch::toggle()
 {
@@ -35,23 +38,22 @@ void AutoAnswerSwitch::forget()
 Task<void> AutoAnswerSwitch::save(bool value)
 {
     const auto alive = alive_;
-    AutoAnswerStore& store = store_;
+    const std::shared_ptr<AutoAnswerStore> store = store_;
     const auto write = [&store](bool enabled) -> Task<void> {
-        Settings settings = store.getSettings();
+        Settings settings = store->getSettings();
         settings.autoAnswerSettings.isEnabled = enabled;
-        co_await store.setSettings(settings);
+        co_await store->setSettings(settings);
     };
     co_await write(value);
     std::optional<bool> saved;
     try {
-        saved = co_await store.saveSettingsToCloud();
+        saved = co_await store->saveSettingsToCloud();
     } catch (const std::exception& e) {
         log.w("AutoAnswerSwitch", "save: the cloud save failed", e);
     }
     const bool ok = saved.value_or(false);
     log.d("AutoAnswerSwitch", std::string("save: auto answer ") + (value ? "on" : "off") + (ok ? ", saved" : ", not saved: put back"));
-    // The store outlives the switch within the main window's scope; the old
-    // value goes back even when nobody shows the switch any more.
+    // The old value goes back even when the switch is gone.
     if (!ok)
         co_await write(!value);
     if (!*alive)

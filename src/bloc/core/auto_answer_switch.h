@@ -37,7 +37,8 @@ class AutoAnswerSwitch : public QObject {
     Q_PROPERTY(bool stored READ stored NOTIFY changed)
     Q_PROPERTY(bool saving READ saving NOTIFY changed)
 public:
-    explicit AutoAnswerSwitch(AutoAnswerStore& store, QObject* parent = nullptr);
+    // The store is shared with a save that outlives the switch.
+    explicit AutoAnswerSwitch(std::shared_ptr<AutoAnswerStore> store, QObject* parent = nullptr);
     ~AutoAnswerSwitch() override;
 
     bool on() const { return confirmed_.value_or(stored()); }
@@ -57,7 +58,7 @@ Q_SIGNALS:
 
 private:
     Task<void> save(bool value);
-    AutoAnswerStore& store_;
+    std::shared_ptr<AutoAnswerStore> store_;
     std::optional<bool> confirmed_;
     bool saving_ = false;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

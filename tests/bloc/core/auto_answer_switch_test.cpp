@@ -52,10 +52,11 @@ TEST(AutoAnswerSwitchTest, KeepsTheNewValueOnlyWhenTheCloudTookIt)
         {"failed", std::nullopt, true, false},
     };
     for (const Case& c : cases) {
-        Store store;
+        auto shared = std::make_shared<Store>();
+        Store& store = *shared;
         store.answer = c.answer;
         store.throws = c.throws;
-        AutoAnswerSwitch toggle(store);
+        AutoAnswerSwitch toggle(shared);
         EXPECT_FALSE(toggle.on());
         toggle.toggle();
         processEvents();
@@ -67,10 +68,11 @@ TEST(AutoAnswerSwitchTest, KeepsTheNewValueOnlyWhenTheCloudTookIt)
 
 TEST(AutoAnswerSwitchTest, PutsTheOldValueBackAfterTheSwitchIsGone)
 {
-    Store store;
+    auto shared = std::make_shared<Store>();
+    Store& store = *shared;
     store.answer = false;
     store.gate.emplace();
-    auto toggle = std::make_unique<AutoAnswerSwitch>(store);
+    auto toggle = std::make_unique<AutoAnswerSwitch>(shared);
     toggle->toggle();
     processEvents();
     EXPECT_TRUE(toggle->saving());

@@ -4,11 +4,12 @@
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/voip/voip_state.h"
+#include "platform/async/completer.h"
 #include "../core_bloc_fakes.h"
+#include "support/event_loop.h"
 
 #include <QDir>
 
-#include <coroutine>
 #include <optional>
 
 using namespace tvy;
@@ -16,43 +17,42 @@ using namespace tvy::test;
 
 namespace {
 
+// A whole new state, as the test sets it.
+struct PutState {
+    CoreState state;
+};
+
 // The controller with a door for the test to set its state.
 class ViewCoreBloc : public CoreBloc {
 public:
-    using CoreBloc::CoreBloc;
-    void put(CoreState next) { setState(std::move(next)); }
+    ViewCoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events) : CoreBloc(std::move(deps), events)
+    {
+        on<PutState>([](const PutState& e, Emitter<CoreState>& emitter) { emitter(e.state); });
+    }
+    void put(CoreState next)
+    {
+        add(PutState{std::move(next)});
+        processEvents();
+    }
 };
 
-// The settings document in memory; the cloud answers at once or when the
-// test says so.
+// The settings document in memory; the cloud answers at once or, while held,
+// when the test says so.
 struct FakeStore : AutoAnswerStore {
     Settings value;
-    bool hold = false;
     bool answer = true;
-    std::coroutine_handle<> waiting;
-    std::optional<bool> heldAnswer;
+    std::optional<Completer<void>> gate;
     Settings getSettings() override { return value; }
     Task<void> setSettings(const Settings& s) override
     {
         value = s;
         co_return;
     }
-    struct Held {
-        FakeStore* store;
-        bool await_ready() const { return !store->hold; }
-        void await_suspend(std::coroutine_handle<> h) { store->waiting = h; }
-        void await_resume() const {}
-    };
     Task<std::optional<bool>> saveSettingsToCloud() override
     {
-        co_await Held{this};
-        co_return heldAnswer ? std::exchange(heldAnswer, std::nullopt) : std::optional<bool>(answer);
-    }
-    void release(bool ok)
-    {
-        heldAnswer = ok;
-        if (auto h = std::exchange(waiting, {}))
-            h.resume();
+        if (gate)
+            co_await Completer<void>(*gate);
+        co_return answer;
     }
 };
 
@@ -64,7 +64,8 @@ struct CorePageRig::World {
     FakeSettings settings;
     FakeDesktop desktop;
     FakeEvents events;
-    FakeStore store;
+    std::shared_ptr<FakeStore> storage = std::make_shared<FakeStore>();
+    FakeStore& store = *storage;
     std::unique_ptr<ViewCoreBloc> bloc;
     VoIPStateView voip;
     std::unique_ptr<AutoAnswerSwitch> autoAnswer;
@@ -81,9 +82,9 @@ struct CorePageRig::World {
         u.host = "demo.example.org";
         u.departments = {{3, "Sales"}};
         users.user = u;
-        CoreBlocDeps deps{.users = users, .engine = engine, .settings = settings, .desktop = desktop};
+        CoreBlocDeps deps{.users = users, .voip = engine, .settings = settings, .desktop = desktop};
         bloc = makeBloc<ViewCoreBloc>(deps, events);
-        autoAnswer = std::make_unique<AutoAnswerSwitch>(store);
+        autoAnswer = std::make_unique<AutoAnswerSwitch>(storage);
         line.kamailioRegistrationStatus = KamailioRegistrationStatus::registered;
         line.kamailioTransportStatus = KamailioTransportStatus::connected;
         voip.update(line);
@@ -218,14 +219,23 @@ void CorePageRig::setLine(bool registered, bool transportConnected)
     world_->voip.update(world_->line);
 }
 
-void CorePageRig::holdSaves(bool hold) { world_->store.hold = hold; }
+void CorePageRig::holdSaves(bool hold)
+{
+    if (hold)
+        world_->store.gate.emplace();
+    else
+        world_->store.gate.reset();
+}
 
 void CorePageRig::answerSave(bool ok)
 {
-    if (world_->store.hold)
-        world_->store.release(ok);
-    else
-        world_->store.answer = ok;
+    world_->store.answer = ok;
+    if (world_->store.gate) {
+        auto gate = std::move(*world_->store.gate);
+        world_->store.gate.reset();
+        gate.complete();
+        processEvents();
+    }
 }
 
 QString CorePageRig::screenshotPath(const QString& name) const
