@@ -72,8 +72,11 @@ def main():
     print(f"runs: {a.runs} (medians){', first runs' if a.first_run else ''}")
     print(f"{'':28}{'minimal window':>16}{'Telvoy':>12}{'ratio':>8}")
     print(f"{'first frame (ms)':28}{m_ff:16.0f}{t_ff:12.0f}{t_ff / m_ff:8.2f}")
-    print(f"{'login screen frame (ms)':28}{'':16}{t_lf:12.0f}{'':8}")
-    print(f"{'  minus the 1 s wait (ms)':28}{'':16}{t_lf - 1000:12.0f}{(t_lf - 1000) / m_ff:8.2f}")
+    # The login screen is made during the splash's designed second, so its
+    # frame is measured as it is, from the process start; what the wait
+    # adds is the time from the splash's frame to the login screen's.
+    print(f"{'login screen frame (ms)':28}{m_ff:16.0f}{t_lf:12.0f}{t_lf / m_ff:8.2f}")
+    print(f"{'  of it, splash to login (ms)':28}{'':16}{t_lf - t_ff:12.0f}{'':8}")
     print(f"{'idle RSS (MiB)':28}{m_rss:16.1f}{t_rss:12.1f}{t_rss / m_rss:8.2f}")
     if a.steps:
         print(f"{'main() reached (ms)':28}{med('minimal', 'step main'):16.0f}{med('telvoy', 'step main'):12.0f}")

@@ -803,8 +803,10 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
             // The demo project's reasons fail to load (the platform has
             // none): the second line of the load says it is over.
             spinUntil([&] { return telvoy().countLog("_coreGetStatusesEvent") >= loads + 2; }, 3s);
-            std::vector<std::string> keys(entry, "Tab");
-            keys.push_back("space");
+            QStringList keys;
+            for (int k = 0; k < entry; ++k)
+                keys << "Tab";
+            keys << "space";
             ASSERT_TRUE(desktop().keys(keys));
             set = telvoy().waitForLog({"_userSetAppStatusCoreEvent:status: " + status}, 2s).has_value();
             if (!set)
@@ -821,14 +823,15 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     // Not Online: a call is refused busy.
     telvoy().skipLog();
     page.send("call 1001");
-    EXPECT_TRUE(page.waitFor("failed", 20s)) << "the call was not refused";
-    EXPECT_TRUE(telvoy().waitForLog({"486"}));
+    const auto refused = page.waitFor("failed", 20s);
+    ASSERT_TRUE(refused) << "the call was not refused";
+    EXPECT_EQ(refused->value("code").toInt(), 486);
 
     // Online again: the next call rings and is answered (from its notice
     // until the call bars take it).
     telvoy().skipLog();
     choose(0, "Online");
-    const int notices = int(desktop().notifications().shown().size());
+    const std::size_t notices = desktop().notifications().shown().size();
     page.send("call 1001");
     const NotificationServer::Shown* shown = nullptr;
     ASSERT_TRUE(spinUntil([&] {
