@@ -59,7 +59,7 @@ Page {
     }
 
     // What a tapped drawer entry does.
-    function onChanged(entry) {
+    function handleEntry(entry) {
         switch (entry.kind) {
         case "online":
             page.core.setStatus(0);
@@ -266,7 +266,7 @@ Page {
         parent: page
         core: page.core
         autoAnswer: page.autoAnswer
-        handler: page.onChanged
+        handler: page.handleEntry
     }
     CustomStatusesSheet { id: customStatuses; core: page.core }
     NoInternetDialog { id: noInternet; core: page.core }

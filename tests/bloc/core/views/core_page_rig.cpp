@@ -56,10 +56,21 @@ struct FakeStore : AutoAnswerStore {
     }
 };
 
+// The reasons for absence never arrive from the platform: the test sets
+// them in the state, and a load from the drawer's opening does not undo that.
+struct HeldUsers : FakeUsers {
+    Completer<void> never;
+    Task<CustomStatuses> getCustomStatusesCached(std::function<void(const CustomStatuses&)>) override
+    {
+        co_await Completer<void>(never);
+        co_return statuses;
+    }
+};
+
 } // namespace
 
 struct CorePageRig::World {
-    FakeUsers users;
+    HeldUsers users;
     FakeEngine engine;
     FakeSettings settings;
     FakeDesktop desktop;
