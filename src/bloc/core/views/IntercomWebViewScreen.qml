@@ -22,8 +22,10 @@ Page {
     property bool isLoading: true
     property bool hasError: false
     property bool isInjected: false
-    // Runs of the start script, for whoever watches the page.
+    // Runs of the start script and refused requests, for whoever watches the
+    // page.
     property int injections: 0
+    property int refusals: 0
     background: Rectangle { color: Theme.background }
 
     function hideLoading() { if (screen.isLoading) screen.isLoading = false; }
@@ -114,6 +116,7 @@ Page {
         onNewWindowRequested: (request) => LinkOpener.open(request.requestedUrl.toString())
         onFeaturePermissionRequested: (origin, feature) => {
             view.grantFeaturePermission(origin, feature, false);
+            screen.refusals += 1;
             SnackBars.info(screen, qsTr("This feature is not supported"));
         }
     }

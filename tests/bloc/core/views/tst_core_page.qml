@@ -58,7 +58,7 @@ TestCase {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
             waitForRendering(item || page);
-            grabImage(tc).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
+            grabImage(tc.Window.window.contentItem).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
         }
         Theme.mode = Theme.Light;
     }

@@ -50,7 +50,7 @@ TestCase {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
             waitForRendering(item);
-            grabImage(tc).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
+            grabImage(tc.Window.window.contentItem).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
         }
         Theme.mode = Theme.Light;
     }
@@ -104,6 +104,7 @@ TestCase {
         evaluate(screen, "navigator.mediaDevices.getUserMedia({audio: true})"
                  + ".then(function () { document.title = 'granted'; }, function () { document.title = 'denied'; }); 1");
         tryCompare(findChild(screen, "supportChatView"), "title", "denied", 10000);
+        compare(screen.refusals, 1);
     }
 
     function test_retryAfterAMainFrameErrorLoadsAndInjectsAgain() {
