@@ -10,9 +10,9 @@ ItemDelegate {
     objectName: "autoAnswerItem"
     required property var autoAnswer
     property bool managed: false
-    readonly property bool on: managed || (autoAnswer !== null && autoAnswer.on)
+    readonly property bool switchedOn: managed || (autoAnswer !== null && autoAnswer.on)
     readonly property bool saving: autoAnswer !== null && autoAnswer.saving
-    readonly property color tone: on ? Theme.primary : Theme.themeError
+    readonly property color tone: switchedOn ? Theme.primary : Theme.themeError
     enabled: !managed && !saving
     leftPadding: 16
     rightPadding: 16
@@ -54,7 +54,7 @@ ItemDelegate {
         AppText {
             objectName: "autoAnswerValue"
             visible: !row.saving
-            text: row.on ? qsTr("On") : qsTr("Off")
+            text: row.switchedOn ? qsTr("On") : qsTr("Off")
             size: 14
             color: row.tone
         }

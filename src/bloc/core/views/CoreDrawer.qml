@@ -166,7 +166,7 @@ Drawer {
                             Layout.fillWidth: true
                             item: modelData
                             readonly property bool waits: modelData.statusId > 0 && !drawer.core.customStatusesLoaded
-                            action: waits ? null : drawer.handler
+                            handler: waits ? null : drawer.handler
                             selected: !waits && drawer.core.statusEquivalentId === modelData.statusId
                             subtitle: !waits && drawer.core.statusKind === CoreBloc.Custom
                                       && drawer.core.statusEquivalentId === modelData.statusId ? drawer.core.statusName : ""
@@ -188,7 +188,7 @@ Drawer {
                     objectName: modelData.kind + "Entry"
                     Layout.fillWidth: true
                     item: modelData
-                    action: drawer.handler
+                    handler: drawer.handler
                 }
             }
         }

@@ -5,21 +5,21 @@ import Telvoy.Ui
 
 // One entry of the drawer's menu: the status entries tinted by their
 // presence colour when selected, with a custom status's name below; the
-// other entries plain. Without an `action` the entry is greyed and ignores
+// other entries plain. Without a `handler` the entry is greyed and ignores
 // taps.
 ItemDelegate {
     id: entry
     // { kind, label, statusId (status entries), color }
     required property var item
-    property var action: null
+    property var handler: null
     property string subtitle: ""
     property bool selected: false
     readonly property var statusColor: item.statusId !== undefined ? item.color : undefined
-    enabled: typeof action === "function"
+    enabled: typeof handler === "function"
     width: parent ? parent.width : implicitWidth
     padding: 8
     leftPadding: 16
-    onClicked: entry.action(entry.item)
+    onClicked: entry.handler(entry.item)
     background: Rectangle {
         color: entry.selected && entry.statusColor !== undefined ? Qt.alpha(entry.statusColor, 0.15)
                : entry.hovered ? Theme.hover : "transparent"

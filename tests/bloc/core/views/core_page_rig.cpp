@@ -230,6 +230,12 @@ void CorePageRig::setLine(bool registered, bool transportConnected)
     world_->voip.update(world_->line);
 }
 
+void CorePageRig::requestClose()
+{
+    world_->bloc->onWindowClose();
+    processEvents();
+}
+
 void CorePageRig::holdSaves(bool hold)
 {
     if (hold)

@@ -59,6 +59,8 @@ public:
     Q_INVOKABLE void setDepartments(int count);
     Q_INVOKABLE void setManagedAutoAnswer(bool managed);
     Q_INVOKABLE void setLine(bool registered, bool transportConnected);
+    // The window's close button.
+    Q_INVOKABLE void requestClose();
     // The next cloud save's answer, held until answerSave() when `hold`.
     Q_INVOKABLE void holdSaves(bool hold);
     Q_INVOKABLE void answerSave(bool ok);

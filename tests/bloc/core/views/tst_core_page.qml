@@ -57,15 +57,16 @@ TestCase {
     function shoot(name, item) {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForRendering(item || page);
+            waitForRendering(tc.Window.window.contentItem);
             grabImage(tc.Window.window.contentItem).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
         }
         Theme.mode = Theme.Light;
     }
     function openDrawer() {
-        mouseClick(child("userAvatar"));
         const drawer = child("coreDrawer");
-        tryVerify(() => drawer.opened);
+        tryVerify(() => !drawer.visible);
+        mouseClick(child("userAvatar"));
+        tryVerify(() => drawer.opened, 5000, "the drawer opens");
         return drawer;
     }
     function badgeOf(tab) {
@@ -132,6 +133,7 @@ TestCase {
         mouseClick(child("statusEntry1"));
         tryVerify(() => sheet.opened);
         mouseClick(child("customStatus_11"));
+        tryVerify(() => !sheet.visible);
         tryCompare(rig.core, "statusName", "Reason 2");
         compare(rig.core.statusEquivalentId, 1);
         drawer = openDrawer();
@@ -243,14 +245,15 @@ TestCase {
     }
 
     function test_closeQuestionNoKeepsYesConfirms() {
-        rig.core.onWindowClose();
+        rig.requestClose();
         const dialog = findChild(page, "closeAppDialog");
         tryVerify(() => dialog && dialog.opened);
         shoot("close-question", dialog);
         mouseClick(child("closeAppNo"));
         tryVerify(() => !rig.core.closeWindows);
         verify(!rig.core.confirmedCloseWindows);
-        rig.core.onWindowClose();
+        tryVerify(() => !dialog.visible);
+        rig.requestClose();
         tryVerify(() => dialog.opened);
         mouseClick(child("closeAppYes"));
         tryVerify(() => rig.core.confirmedCloseWindows);

@@ -33,7 +33,7 @@ TestCase {
         return resolved.signalArguments[0][0];
     }
     function open(userId, fallbackMs) {
-        const component = Qt.createComponent("qrc:/qt/qml/Telvoy/Core/views/IntercomWebViewScreen.qml");
+        const component = Qt.createComponent("qrc:/qt/qml/Telvoy/Core/IntercomWebViewScreen.qml");
         compare(component.status, Component.Ready, component.errorString());
         const screen = stack.push(component, { userId: userId, userHash: "h-1", chat: rig.chat,
                                                visibleFallbackMs: fallbackMs || 60000 }, StackView.Immediate);
@@ -49,7 +49,7 @@ TestCase {
     function shoot(name, item) {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForRendering(item);
+            waitForRendering(tc.Window.window.contentItem);
             grabImage(tc.Window.window.contentItem).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
         }
         Theme.mode = Theme.Light;
