@@ -34,6 +34,10 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* powerDialer READ powerDialerObject CONSTANT)
     // The controllers of the call settings pages (a SettingsScreens).
     Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
+    // What the call bars act on (a CoreCallControls).
+    Q_PROPERTY(QObject* callBars READ callBarsObject CONSTANT)
+    // The numbers of dial links for the notification strip (a CoreDialLinks).
+    Q_PROPERTY(QObject* dialLinks READ dialLinksObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -50,6 +54,8 @@ public:
     PowerDialerBloc& powerDialer();
     QObject* powerDialerObject();
     QObject* settingsObject();
+    QObject* callBarsObject();
+    QObject* dialLinksObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

@@ -25,10 +25,23 @@ Item {
     // The main window's controllers (null until the scope is made).
     readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
 
-    // The call screen is not built yet: the panel's request to open it is
-    // where it will push "CallView".
-    function openCallView(number) { console.info("CallView requested for", number); }
+    // The call screen, opened by the call bars and the power-dialer panel.
+    function openCallView(number) {
+        if (page.StackView.view)
+            page.StackView.view.push(callViewPage, { voipState: page.voipState, number: number || "" });
+    }
+    Component { id: callViewPage; CallViewStandIn {} }
     readonly property int depth: StackView.view ? StackView.view.depth : 1
+    readonly property string currentPageName: StackView.view && StackView.view.currentItem
+                                              && StackView.view.currentItem.routeName !== undefined
+                                              ? String(StackView.view.currentItem.routeName) : ""
+    // A dial link shows the dial pad, which this page always shows, over
+    // every page pushed above.
+    function showDialerTab() {}
+    function popToMainPage() {
+        if (page.StackView.view && page.StackView.view.depth > 1)
+            page.StackView.view.pop(null, StackView.Immediate);
+    }
 
     // The contact book of the main window (null until the scope is made).
     property ContactBookBloc contactBook: null
@@ -37,6 +50,29 @@ Item {
         anchors.fill: parent
         anchors.topMargin: 8
         spacing: 8
+        // The notification strip and the call bars, at the top of the page.
+        Column {
+            width: parent.width
+            CoreNotificationsView {
+                objectName: "notificationStrip"
+                width: parent.width
+                core: page.core
+                voipState: page.voipState
+                authentication: page.authentication
+                callEngine: page.scope ? page.scope.callBars : null
+                dialLinks: page.scope ? page.scope.dialLinks : null
+                dialer: page.scope ? page.scope.dialer : null
+                host: page
+                onUpdateRequested: if (page.core) page.core.startUpdateDownload()
+            }
+            CoreWaitingCallListCallBarView {
+                objectName: "callBars"
+                width: parent.width
+                voipState: page.voipState
+                engine: page.scope ? page.scope.callBars : null
+                navigator: page
+            }
+        }
         Label {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Signed in")
