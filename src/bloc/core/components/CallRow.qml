@@ -16,13 +16,12 @@ Rectangle {
     required property var owner
     property bool inSheet: false
     readonly property int rev: bars.revision
-    readonly property var call: { rev; return bars.call(callId); }
-    readonly property bool held: { rev; return bars.held(callId); }
-    readonly property bool ringingIn: { rev; return bars.rowPhase(callId) === CallBars.Incoming; }
+    readonly property var call: rev >= 0 ? (bars.call(callId)) : (bars.call(callId))
+    readonly property bool held: rev >= 0 ? (bars.held(callId)) : (bars.held(callId))
+    readonly property bool ringingIn: rev >= 0 ? (bars.rowPhase(callId) === CallBars.Incoming) : (bars.rowPhase(callId) === CallBars.Incoming)
     readonly property color textColor: held ? "#BF000000" : Theme.callBarText
     readonly property string subtitle: {
-        rev;
-        switch (bars.rowPhase(callId)) {
+        switch (rev >= 0 ? bars.rowPhase(callId) : CallBars.None) {
         case CallBars.Incoming: return qsTr("Incoming call") + " " + bars.durationText(callId);
         case CallBars.Calling: return qsTr("Calling") + " " + bars.durationText(callId);
         case CallBars.Duration: return bars.durationText(callId);
@@ -51,7 +50,7 @@ Rectangle {
                 width: parent.width
                 AppText {
                     width: parent.width
-                    text: { row.rev; return row.bars.callName(row.callId); }
+                    text: row.rev >= 0 ? (row.bars.callName(row.callId)) : (row.bars.callName(row.callId))
                     size: 16
                     color: row.textColor
                     elide: Text.ElideRight
@@ -75,8 +74,8 @@ Rectangle {
             sourceComponent: CallBarTransferButton {
                 bars: row.bars
                 heldCallId: row.callId
-                active: { row.rev; return row.bars.transferAllowed(); }
-                target: { row.rev; return row.owner.transferTarget(); }
+                active: row.rev >= 0 ? (row.bars.transferAllowed()) : (row.bars.transferAllowed())
+                target: row.rev >= 0 ? (row.owner.transferTarget()) : (row.owner.transferTarget())
                 labelColor: row.textColor
             }
         }
@@ -100,8 +99,8 @@ Rectangle {
         AutocallbackTimer {
             textSize: 14
             textColor: row.textColor
-            duration: { row.rev; return row.bars.durationText(row.callId); }
-            compactDuration: { row.rev; return row.bars.durationText(row.callId, true); }
+            duration: row.rev >= 0 ? (row.bars.durationText(row.callId)) : (row.bars.durationText(row.callId))
+            compactDuration: row.rev >= 0 ? (row.bars.durationText(row.callId, true)) : (row.bars.durationText(row.callId, true))
         }
     }
 }

@@ -10,7 +10,7 @@ Rectangle {
     required property var bars
     required property var owner
     readonly property int rev: bars.revision
-    readonly property var call: { rev; return bars.voipState ? bars.voipState.activeCall : ({}); }
+    readonly property var call: rev >= 0 ? (bars.voipState ? bars.voipState.activeCall : ({})) : (bars.voipState ? bars.voipState.activeCall : ({}))
     readonly property string callId: call.callId !== undefined ? call.callId : ""
     readonly property bool shownCall: callId !== "" && call.status !== CallListModel.Init && !call.finished
     implicitHeight: 60
@@ -31,7 +31,7 @@ Rectangle {
             AppText {
                 objectName: "activeCallName"
                 width: Math.min(implicitWidth, bar.width * 0.6)
-                text: { bar.rev; return bar.bars.callName(bar.callId); }
+                text: bar.rev >= 0 ? (bar.bars.callName(bar.callId)) : (bar.bars.callName(bar.callId))
                 size: 16
                 color: "white"
                 elide: Text.ElideRight
@@ -53,8 +53,10 @@ Rectangle {
             size: 14
             color: "white"
             text: {
-                bar.rev;
-                var line = bar.call.status === CallListModel.Progress ? bar.bars.durationText(bar.callId)
+                var line = "";
+                if (bar.rev < 0)
+                    return line;
+                line = bar.call.status === CallListModel.Progress ? bar.bars.durationText(bar.callId)
                                                                       : qsTr("Calling") + "...";
                 if (bar.call.callType === CallListModel.ListenIn)
                     line += " · " + qsTr("Spy call");
@@ -66,8 +68,8 @@ Rectangle {
         id: autocallbackLine
         AutocallbackTimer {
             width: bar.width * 0.6
-            duration: { bar.rev; return bar.bars.durationText(bar.callId); }
-            compactDuration: { bar.rev; return bar.bars.durationText(bar.callId, true); }
+            duration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId)) : (bar.bars.durationText(bar.callId))
+            compactDuration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId, true)) : (bar.bars.durationText(bar.callId, true))
         }
     }
 }

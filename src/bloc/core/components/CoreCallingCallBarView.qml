@@ -13,8 +13,8 @@ Rectangle {
     required property var owner
     readonly property int rev: bars.revision
     readonly property var voip: bars.voipState
-    readonly property string callId: { rev; return bars.callingCallId(); }
-    readonly property var call: { rev; return bars.call(callId); }
+    readonly property string callId: rev >= 0 ? (bars.callingCallId()) : (bars.callingCallId())
+    readonly property var call: rev >= 0 ? (bars.call(callId)) : (bars.call(callId))
     readonly property bool settingUp: call.status === CallListModel.Init || call.status === CallListModel.Connecting
     readonly property bool incoming: call.callType === CallListModel.Incoming
     implicitHeight: 60
@@ -40,7 +40,7 @@ Rectangle {
             AppText {
                 objectName: "callingCallName"
                 width: Math.min(implicitWidth, bar.width * 0.6)
-                text: { bar.rev; return bar.bars.callName(bar.callId); }
+                text: bar.rev >= 0 ? (bar.bars.callName(bar.callId)) : (bar.bars.callName(bar.callId))
                 size: 16
                 color: "white"
                 elide: Text.ElideRight
@@ -78,15 +78,15 @@ Rectangle {
             size: 14
             color: "white"
             elide: Text.ElideRight
-            text: { bar.rev; return (bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId); }
+            text: bar.rev >= 0 ? ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId)) : ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId))
         }
     }
     Component {
         id: autocallbackLine
         AutocallbackTimer {
             width: bar.width * 0.6
-            duration: { bar.rev; return bar.bars.durationText(bar.callId); }
-            compactDuration: { bar.rev; return bar.bars.durationText(bar.callId, true); }
+            duration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId)) : (bar.bars.durationText(bar.callId))
+            compactDuration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId, true)) : (bar.bars.durationText(bar.callId, true))
         }
     }
 }

@@ -44,9 +44,16 @@ Item {
         property bool shown: false
         readonly property real shownHeight: opacity > 0 ? implicitHeight : 0
         width: root.width
-        opacity: shown ? 1 : 0
+        opacity: 0
         visible: opacity > 0
-        Behavior on opacity { NumberAnimation { duration: fading.shown ? 100 : 2000 } }
+        Component.onCompleted: opacity = shown ? 1 : 0
+        onShownChanged: {
+            fade.stop();
+            fade.duration = shown ? 100 : 2000;
+            fade.to = shown ? 1 : 0;
+            fade.start();
+        }
+        NumberAnimation { id: fade; target: fading; property: "opacity" }
     }
 
     Fading {

@@ -21,7 +21,7 @@ Column {
     property bool showActiveCallBar: true
     property bool isCallsListOpen: false
     readonly property alias bars: callBars
-    readonly property var shown: { callBars.revision; return callBars.layout(root.showActiveCallBar); }
+    readonly property var shown: callBars.revision >= 0 ? (callBars.layout(root.showActiveCallBar)) : (callBars.layout(root.showActiveCallBar))
     readonly property real preferredHeight: shown.height
     width: parent ? parent.width : 360
 
@@ -151,7 +151,7 @@ Column {
             y: 10
             width: sheet.width
             Repeater {
-                model: { callBars.revision; sheet.tick; return root.isCallsListOpen ? callBars.callIds() : []; }
+                model: callBars.revision >= 0 && sheet.tick >= 0 && root.isCallsListOpen ? callBars.callIds() : []
                 CallRow {
                     required property string modelData
                     callId: modelData

@@ -69,8 +69,9 @@ Item {
             property real startX: 0
             z: -1
             anchors.fill: parent
-            onPressed: (mouse) => { startX = mouse.x; }
-            onPositionChanged: (mouse) => { dragOffset = mouse.x - startX; }
+            // In the toast's own coordinates: the box moves under the finger.
+            onPressed: (mouse) => { startX = mapToItem(root, mouse.x, 0).x; }
+            onPositionChanged: (mouse) => { dragOffset = mapToItem(root, mouse.x, 0).x - startX; }
             onReleased: {
                 if (Math.abs(dragOffset) > root.width / 3)
                     model.dismiss();

@@ -66,6 +66,13 @@ Item {
         name: "CallBars"
         when: windowShown
 
+        // A new call table, laid out before the test clicks on it.
+        function setTable(table, autoRoute, talked) {
+            rig.setCalls(table, autoRoute || false, talked || 0);
+            waitForRendering(view);
+        }
+        function sheet() { return findChild(view, "callsListSheet"); }
+
         function init() {
             rig.setCalls("");
             navigator.depth = 1;
@@ -85,7 +92,7 @@ Item {
             ];
         }
         function test_barsFollowTheTable(data) {
-            rig.setCalls(data.table);
+            setTable(data.table);
             var shown = [];
             if (find("activeCallBar").visible && view.shown.activeBar) shown.push("active");
             if (view.shown.callingBar) shown.push("calling");
@@ -93,11 +100,11 @@ Item {
             if (view.shown.singleRow) shown.push("row");
             compare(shown.join(" "), data.bars);
             compare(view.preferredHeight, data.height);
-            compare(view.height, data.height);
+            tryCompare(view, "height", data.height);
         }
 
         function test_transferPressedTwiceWithin700msSendsOnce() {
-            rig.setCalls("*1:iP 2:oPh", false, 5);
+            setTable("*1:iP 2:oPh", false, 5);
             messageBars.shownCount = 0;
             var button = find("transferIconButton");
             verify(button && button.enabled);
@@ -115,7 +122,7 @@ Item {
         }
 
         function test_transferDisabledWhileACallIsBeingSetUp() {
-            rig.setCalls("*1:iC 2:oPh");
+            setTable("*1:iC 2:oPh");
             // The ringing call's bar replaces the held row here; no transfer
             // is offered while anything rings.
             verify(!view.bars.transferAllowed());
@@ -125,42 +132,42 @@ Item {
             return [ { tag: "incoming", table: "*1:iC" }, { tag: "outgoing", table: "*1:oC" } ];
         }
         function test_declineSendsTheFlagForBothKinds(data) {
-            rig.setCalls(data.table);
+            setTable(data.table);
             mouseClick(find("callingDecline"));
             compare(sentText(), "DeclineCallControlVoIPEvent(1,true)");
         }
 
         function test_answerFromTheCallingBarOpensTheCallScreen() {
-            rig.setCalls("*1:iC");
+            setTable("*1:iC");
             mouseClick(find("callingAnswer"));
             compare(sentText(), "ChangeActiveControlVoipEvent(1,true) AcceptCallControlVoIPEvent(1,true)");
             compare(navigator.opened, ["+38044555121"]);
         }
 
         function test_answerWithAPageAboveOpensNoSecondScreen() {
-            rig.setCalls("*1:iC");
+            setTable("*1:iC");
             navigator.depth = 2;
             mouseClick(find("callingAnswer"));
             compare(navigator.opened, []);
         }
 
         function test_sheetListsEveryCallAndClosesWhenTheTableEmpties() {
-            rig.setCalls("*1:iP 2:oPh 3:iC", false, 3);
+            setTable("*1:iP 2:oPh 3:iC", false, 3);
             mouseClick(find("waitingCallsBar"));
             tryCompare(view, "isCallsListOpen", true);
-            var sheet = find("callsListSheet");
+            var sheet = findChild(view, "callsListSheet");
             tryCompare(sheet, "opened", true);
             verify(find("callRow_1", sheet.contentItem));
             verify(find("callRow_3", sheet.contentItem));
-            rig.setCalls("");
+            setTable("");
             tryCompare(sheet, "visible", false);
             compare(view.isCallsListOpen, false);
         }
 
         function test_rowInTheSheetSwitchesCallAndClosesIt() {
-            rig.setCalls("*1:iP 2:oPh 3:iPh", false, 3);
+            setTable("*1:iP 2:oPh 3:iPh", false, 3);
             mouseClick(find("waitingCallsBar"));
-            var sheet = find("callsListSheet");
+            var sheet = findChild(view, "callsListSheet");
             tryCompare(sheet, "opened", true);
             mouseClick(find("callRowSwitch", find("callRow_3", sheet.contentItem)));
             tryCompare(view, "isCallsListOpen", false);
@@ -169,15 +176,15 @@ Item {
         }
 
         function test_rowHangUpDeclinesIncomingAndEndsOthers() {
-            rig.setCalls("*1:iP 2:iPh");
+            setTable("*1:iP 2:iPh");
             mouseClick(find("callRowHangUp"));
-            rig.setCalls("*1:iP 2:oPh");
+            setTable("*1:iP 2:oPh");
             mouseClick(find("callRowHangUp"));
             compare(sentText(), "DeclineCallControlVoIPEvent(2,true) EndCallControlVoIPEvent(2,false)");
         }
 
         function test_autocallbackLineTurnsCompactWhenNarrow() {
-            rig.setCalls("*1:iPa", false, 3725);
+            setTable("*1:iPa", false, 3725);
             var line = find("autocallbackDuration");
             verify(line);
             var wide = line.text;
@@ -198,7 +205,7 @@ Item {
         }
         function test_autoRouteOpensTheCallScreen(data) {
             view.bars.expandCallView = data.expand;
-            rig.setCalls(data.table, true);
+            setTable(data.table, true);
             wait(0);
             compare(navigator.opened.length, data.opened);
             compare(sentText(), data.opened ? "AutoRouteToCallViewEvent(,false)" : "");
@@ -207,7 +214,7 @@ Item {
 
         function test_autoRouteWaitsForWhatLiesAboveTheMainPage() {
             navigator.depth = 2;
-            rig.setCalls("*1:oC", true);
+            setTable("*1:oC", true);
             wait(0);
             compare(navigator.opened.length, 0);
             // A dialog over the main page counts as a route as well.
@@ -224,7 +231,7 @@ Item {
             rig.advance(1000);
             wait(0);
             compare(navigator.opened.length, 1);
-            rig.setCalls("*1:oE", true);
+            setTable("*1:oE", true);
             wait(0);
             compare(navigator.opened.length, 1);
         }
@@ -239,15 +246,15 @@ Item {
         }
         function test_screenshots(data) {
             Theme.mode = data.mode;
-            rig.setCalls("*1:iC");
+            setTable("*1:iC");
             shoot(view, "call-bars-calling-" + data.tag);
-            rig.setCalls("*1:iP 2:oPh", false, 65);
+            setTable("*1:iP 2:oPh", false, 65);
             shoot(view, "call-bars-active-held-" + data.tag);
-            rig.setCalls("*1:iP 2:oPh 3:iC", false, 65);
+            setTable("*1:iP 2:oPh 3:iC", false, 65);
             mouseClick(find("waitingCallsBar"));
-            tryCompare(find("callsListSheet"), "opened", true);
+            tryCompare(sheet(), "opened", true);
             shoot(window, "call-bars-waiting-sheet-" + data.tag);
-            find("callsListSheet").close();
+            sheet().close();
             tryCompare(view, "isCallsListOpen", false);
             Theme.mode = Theme.Light;
         }

@@ -16,7 +16,7 @@ Item {
     CallBarsRig { id: rig }
     // The parts of the main window's controller the strip reads.
     QtObject {
-        id: core
+        id: fakeCore
         property bool internetAvailable: true
         property int newVersion: CoreBloc.None
         property bool updateDownloading: false
@@ -28,17 +28,17 @@ Item {
         function disableDnd() { onlineRequests++; }
     }
     QtObject {
-        id: authentication
+        id: fakeAuth
         property int refreshes: 0
         signal presented(int prompt, string text)
         function refreshUser() { refreshes++; }
     }
     QtObject {
-        id: callEngine
+        id: fakeCallEngine
         signal errorPresented(int error)
     }
     QtObject {
-        id: dialLinks
+        id: fakeLinks
         property string pending: ""
         property int shown: 0
         property int cleared: 0
@@ -48,7 +48,7 @@ Item {
         function showWindow() { shown++; }
     }
     QtObject {
-        id: dialer
+        id: fakeDialer
         property string number: ""
         function changeNumber(n) { number = n; }
     }
@@ -71,12 +71,12 @@ Item {
         id: stripC
         CoreNotificationsView {
             width: window.width
-            core: core
+            core: fakeCore
             voipState: rig.voipState
-            authentication: authentication
-            callEngine: callEngine
-            dialLinks: dialLinks
-            dialer: dialer
+            authentication: fakeAuth
+            callEngine: fakeCallEngine
+            dialLinks: fakeLinks
+            dialer: fakeDialer
             host: mainPage
         }
     }
@@ -91,19 +91,19 @@ Item {
             return strip;
         }
         function init() {
-            core.internetAvailable = true;
-            core.newVersion = CoreBloc.None;
-            core.updateDownloading = false;
-            core.updateDownloadedFilePath = "";
-            core.mediaDeviceAccessError = false;
-            core.onlineRequests = 0;
+            fakeCore.internetAvailable = true;
+            fakeCore.newVersion = CoreBloc.None;
+            fakeCore.updateDownloading = false;
+            fakeCore.updateDownloadedFilePath = "";
+            fakeCore.mediaDeviceAccessError = false;
+            fakeCore.onlineRequests = 0;
             rig.setTransport(1);
-            dialLinks.pending = "";
-            dialLinks.shown = 0;
-            dialLinks.cleared = 0;
-            dialer.number = "";
+            fakeLinks.pending = "";
+            fakeLinks.shown = 0;
+            fakeLinks.cleared = 0;
+            fakeDialer.number = "";
             mainPage.dialerTabShown = 0;
-            authentication.refreshes = 0;
+            fakeAuth.refreshes = 0;
         }
         function banner(strip, name) { return findChild(strip, name); }
         function topBanner(strip) {
@@ -119,13 +119,13 @@ Item {
         function test_bannersFollowTheState_data() {
             return [
                 { tag: "transport down", set: function() { rig.setTransport(2); }, top: "connectionBanner" },
-                { tag: "no internet", set: function() { core.internetAvailable = false; }, top: "connectionBanner" },
-                { tag: "new version", set: function() { core.newVersion = CoreBloc.Minor; }, top: "versionBanner" },
-                { tag: "while downloading", set: function() { core.newVersion = CoreBloc.Major; core.updateDownloading = true; }, top: "" },
-                { tag: "installer waiting", set: function() { core.newVersion = CoreBloc.Major; core.updateDownloadedFilePath = "/tmp/x.exe"; }, top: "" },
-                { tag: "audio broken", set: function() { core.mediaDeviceAccessError = true; }, top: "audioBanner" },
+                { tag: "no internet", set: function() { fakeCore.internetAvailable = false; }, top: "connectionBanner" },
+                { tag: "new version", set: function() { fakeCore.newVersion = CoreBloc.Minor; }, top: "versionBanner" },
+                { tag: "while downloading", set: function() { fakeCore.newVersion = CoreBloc.Major; fakeCore.updateDownloading = true; }, top: "" },
+                { tag: "installer waiting", set: function() { fakeCore.newVersion = CoreBloc.Major; fakeCore.updateDownloadedFilePath = "/tmp/x.exe"; }, top: "" },
+                { tag: "audio broken", set: function() { fakeCore.mediaDeviceAccessError = true; }, top: "audioBanner" },
                 // The audio banner lies over the connection banner.
-                { tag: "both", set: function() { core.internetAvailable = false; core.mediaDeviceAccessError = true; }, top: "audioBanner" },
+                { tag: "both", set: function() { fakeCore.internetAvailable = false; fakeCore.mediaDeviceAccessError = true; }, top: "audioBanner" },
             ];
         }
         function test_bannersFollowTheState(data) {
@@ -147,18 +147,19 @@ Item {
         }
         function test_versionColourBySeverity(data) {
             var strip = makeStrip();
-            core.newVersion = data.severity;
+            fakeCore.newVersion = data.severity;
             compare(String(banner(strip, "versionBanner").severityColor), data.color);
         }
 
         function test_versionBannerBackAfterAFailedDownload() {
             var strip = makeStrip();
-            core.newVersion = CoreBloc.Critical;
-            core.updateDownloading = true;
+            fakeCore.newVersion = CoreBloc.Critical;
+            fakeCore.updateDownloading = true;
             verify(!banner(strip, "versionBanner").shown);
             // The download failed: nothing downloads, no installer waits.
-            core.updateDownloading = false;
+            fakeCore.updateDownloading = false;
             verify(banner(strip, "versionBanner").shown);
+            tryCompare(banner(strip, "versionBanner"), "opacity", 1);
             var spy = signalSpy.createObject(strip, { target: strip, signalName: "updateRequested" });
             mouseClick(findChild(strip, "versionUpdateButton"));
             compare(spy.count, 1);
@@ -168,10 +169,10 @@ Item {
 
         function test_bannerFadesOutOverTwoSeconds() {
             var strip = makeStrip();
-            core.mediaDeviceAccessError = true;
+            fakeCore.mediaDeviceAccessError = true;
             var audio = banner(strip, "audioBanner");
             tryCompare(audio, "opacity", 1, 500);
-            core.mediaDeviceAccessError = false;
+            fakeCore.mediaDeviceAccessError = false;
             wait(300);
             verify(audio.opacity > 0 && audio.visible, "still fading");
             tryCompare(audio, "visible", false, 3000);
@@ -179,23 +180,23 @@ Item {
 
         function test_presentationsBecomeMessageBars_data() {
             return [
-                { tag: "hotkey", emit: function() { core.presented(CoreBloc.HotkeyAction, "Call answered"); }, text: "Call answered" },
-                { tag: "custom status gone", emit: function() { core.presented(CoreBloc.CustomStatusError, ""); },
+                { tag: "hotkey", emit: function() { fakeCore.presented(CoreBloc.HotkeyAction, "Call answered"); }, text: "Call answered" },
+                { tag: "custom status gone", emit: function() { fakeCore.presented(CoreBloc.CustomStatusError, ""); },
                   text: "Your custom status no longer exists, you are switched to \"Do Not Disturb\"", action: "Disable" },
-                { tag: "audio device", emit: function() { core.presented(CoreBloc.SelectAudioDeviceError, ""); },
+                { tag: "audio device", emit: function() { fakeCore.presented(CoreBloc.SelectAudioDeviceError, ""); },
                   text: "An error occurred while changing one of the audio devices" },
-                { tag: "saved", emit: function() { core.presented(CoreBloc.SettingsSaved, ""); }, text: "Settings saved successfully" },
-                { tag: "save failed", emit: function() { core.presented(CoreBloc.SettingsSaveFailed, ""); },
+                { tag: "saved", emit: function() { fakeCore.presented(CoreBloc.SettingsSaved, ""); }, text: "Settings saved successfully" },
+                { tag: "save failed", emit: function() { fakeCore.presented(CoreBloc.SettingsSaveFailed, ""); },
                   text: "Oops! Something went wrong while saving the settings" },
-                { tag: "dnd", emit: function() { core.statusPresented(CoreBloc.Dnd1h); }, text: "You are in Do Not Disturb mode", action: "Disable" },
-                { tag: "custom status", emit: function() { core.statusPresented(CoreBloc.Custom); }, text: "You are in Do Not Disturb mode", action: "Disable" },
-                { tag: "online", emit: function() { core.statusPresented(CoreBloc.Online); }, text: "" },
-                { tag: "sign-in error", emit: function() { authentication.presented(0, "Session expired"); }, text: "Session expired", action: "Retry" },
-                { tag: "listen-in failed", emit: function() { callEngine.errorPresented(CoreCallControls.ConnectToSpy); },
+                { tag: "dnd", emit: function() { fakeCore.statusPresented(CoreBloc.Dnd1h); }, text: "You are in Do Not Disturb mode", action: "Disable" },
+                { tag: "custom status", emit: function() { fakeCore.statusPresented(CoreBloc.Custom); }, text: "You are in Do Not Disturb mode", action: "Disable" },
+                { tag: "online", emit: function() { fakeCore.statusPresented(CoreBloc.Online); }, text: "" },
+                { tag: "sign-in error", emit: function() { fakeAuth.presented(0, "Session expired"); }, text: "Session expired", action: "Retry" },
+                { tag: "listen-in failed", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.ConnectToSpy); },
                   text: "Failed to connect to the dialog, please try again" },
-                { tag: "listen-in busy", emit: function() { callEngine.errorPresented(CoreCallControls.SpyCallExists); },
+                { tag: "listen-in busy", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.SpyCallExists); },
                   text: "Finish the call before starting to listen to a new one" },
-                { tag: "transfer failed is not the strip's", emit: function() { callEngine.errorPresented(CoreCallControls.TransferFailed); }, text: "" },
+                { tag: "transfer failed is not the strip's", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.TransferFailed); }, text: "" },
             ];
         }
         function test_presentationsBecomeMessageBars(data) {
@@ -215,12 +216,12 @@ Item {
 
         function test_disableAndRetryActions() {
             var strip = makeStrip();
-            core.statusPresented(CoreBloc.Custom);
+            fakeCore.statusPresented(CoreBloc.Custom);
             bars.current.action.callback();
-            compare(core.onlineRequests, 1);
-            authentication.presented(0, "Session expired");
+            compare(fakeCore.onlineRequests, 1);
+            fakeAuth.presented(0, "Session expired");
             bars.current.action.callback();
-            compare(authentication.refreshes, 1);
+            compare(fakeAuth.refreshes, 1);
         }
 
         function test_dialLinkFillsTheDialPadWithoutCalling() {
@@ -229,37 +230,37 @@ Item {
             stack.push(pageC, {}, StackView.Immediate);
             dialog.open();
             tryCompare(dialog, "opened", true);
-            dialLinks.pending = "+380445551234";
-            dialLinks.numberArrived("+380445551234");
-            tryCompare(dialer, "number", "+380445551234");
-            compare(dialLinks.shown, 1);
+            fakeLinks.pending = "+380445551234";
+            fakeLinks.numberArrived("+380445551234");
+            tryCompare(fakeDialer, "number", "+380445551234");
+            compare(fakeLinks.shown, 1);
             compare(stack.depth, 1);
             tryCompare(dialog, "visible", false);
             compare(mainPage.dialerTabShown, 1);
-            compare(dialLinks.cleared, 1);
+            compare(fakeLinks.cleared, 1);
             // Taken from the pending slot, so no second prefill follows.
-            compare(dialLinks.pending, "");
+            compare(fakeLinks.pending, "");
             compare(rig.voipState.calls.count, 0);
         }
 
         function test_pendingLinkFromBeforeSignInIsPrefilledOnce() {
-            dialLinks.pending = "+380931112233";
+            fakeLinks.pending = "+380931112233";
             var strip = makeStrip();
-            tryCompare(dialer, "number", "+380931112233");
-            compare(dialLinks.shown, 1);
+            tryCompare(fakeDialer, "number", "+380931112233");
+            compare(fakeLinks.shown, 1);
             wait(50);
-            compare(dialLinks.shown, 1);
-            compare(dialLinks.pending, "");
+            compare(fakeLinks.shown, 1);
+            compare(fakeLinks.pending, "");
         }
 
         function test_emptyNumberDoesNothing() {
             var strip = makeStrip();
             wait(0);
-            dialLinks.numberArrived("");
+            fakeLinks.numberArrived("");
             wait(50);
-            compare(dialLinks.shown, 0);
+            compare(fakeLinks.shown, 0);
             compare(mainPage.dialerTabShown, 0);
-            compare(dialer.number, "");
+            compare(fakeDialer.number, "");
         }
 
         function test_screenshots_data() {
@@ -270,9 +271,9 @@ Item {
             Theme.animationDuration = 0;
             var strip = makeStrip();
             var cases = [
-                ["connection", function() { core.internetAvailable = false; }],
-                ["version", function() { core.newVersion = CoreBloc.Major; }],
-                ["audio", function() { core.mediaDeviceAccessError = true; }],
+                ["connection", function() { fakeCore.internetAvailable = false; }],
+                ["version", function() { fakeCore.newVersion = CoreBloc.Major; }],
+                ["audio", function() { fakeCore.mediaDeviceAccessError = true; }],
             ];
             for (var i = 0; i < cases.length; ++i) {
                 init();
