@@ -78,6 +78,35 @@
     </message>
 </context>
 <context>
+    <name>CallBarTransferButton</name>
+    <message>
+        <source>Transfer</source>
+        <translation>Прехвърляне</translation>
+    </message>
+</context>
+<context>
+    <name>CallRow</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Входящо обаждане</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Набиране</translation>
+    </message>
+    <message>
+        <source>On hold</source>
+        <translation>Задържан</translation>
+    </message>
+</context>
+<context>
+    <name>CallViewStandIn</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -358,6 +387,28 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreCallBarView</name>
+    <message>
+        <source>Calling</source>
+        <translation>Набиране</translation>
+    </message>
+    <message>
+        <source>Spy call</source>
+        <translation>Подслушване</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCallingCallBarView</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Входящо обаждане</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Набиране</translation>
+    </message>
+</context>
+<context>
     <name>CoreCloseAppDialogView</name>
     <message>
         <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
@@ -370,6 +421,68 @@ empty</source>
     <message>
         <source>No</source>
         <translation>Не</translation>
+    </message>
+</context>
+<context>
+    <name>CoreNotificationsView</name>
+    <message>
+        <source>Unable to establish connection with PBX servers</source>
+        <translation>Не може да се установи връзка със сървърите на централата</translation>
+    </message>
+    <message>
+        <source>New app version available</source>
+        <translation>Налична е нова версия на приложението</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обнови</translation>
+    </message>
+    <message>
+        <source>The speakers or microphone are not detected or are not working</source>
+        <translation>Високоговорителите или микрофонът не са открити или не работят</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Опитай отново</translation>
+    </message>
+    <message>
+        <source>Your custom status no longer exists, you are switched to &quot;Do Not Disturb&quot;</source>
+        <translation>Вашият статус вече не съществува, превключени сте на „Не безпокойте“</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Изключи</translation>
+    </message>
+    <message>
+        <source>An error occurred while changing one of the audio devices</source>
+        <translation>Възникна грешка при смяната на едно от аудиоустройствата</translation>
+    </message>
+    <message>
+        <source>Settings saved successfully</source>
+        <translation>Настройките са запазени успешно</translation>
+    </message>
+    <message>
+        <source>Oops! Something went wrong while saving the settings</source>
+        <translation>Опа! Нещо се обърка при запазването на настройките</translation>
+    </message>
+    <message>
+        <source>You are in Do Not Disturb mode</source>
+        <translation>Вие сте в режим „Не безпокойте“</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the dialog, please try again</source>
+        <translation>Неуспешно свързване с разговора, опитайте отново</translation>
+    </message>
+    <message>
+        <source>Finish the call before starting to listen to a new one</source>
+        <translation>Приключете разговора, преди да слушате нов</translation>
+    </message>
+</context>
+<context>
+    <name>CoreWaitingCallListCallBarView</name>
+    <message>
+        <source>calls waiting</source>
+        <translation>чакащи обаждания</translation>
     </message>
 </context>
 <context>
@@ -730,6 +843,24 @@ empty</source>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Изберете до {limit} файла: изображения до {imageSize}, видеа до {videoSize}, други файлове до {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkIssuesCallToast</name>
+    <message>
+        <source>Network issues detected</source>
+        <translation>Открити са проблеми с мрежата</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkQualityInlineIndicator</name>
+    <message>
+        <source>Audio quality issues</source>
+        <translation>Проблеми с качеството на звука</translation>
+    </message>
+    <message>
+        <source>Some voice packets are lost or arriving unevenly. Audio may break up or distort during the call.</source>
+        <translation>Част от гласовите пакети се губят или пристигат неравномерно. Звукът може да прекъсва или да се изкривява по време на разговора.</translation>
     </message>
 </context>
 <context>

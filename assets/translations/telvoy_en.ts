@@ -78,6 +78,35 @@
     </message>
 </context>
 <context>
+    <name>CallBarTransferButton</name>
+    <message>
+        <source>Transfer</source>
+        <translation>Transfer</translation>
+    </message>
+</context>
+<context>
+    <name>CallRow</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Incoming call</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Calling</translation>
+    </message>
+    <message>
+        <source>On hold</source>
+        <translation>On hold</translation>
+    </message>
+</context>
+<context>
+    <name>CallViewStandIn</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -358,6 +387,28 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>CoreCallBarView</name>
+    <message>
+        <source>Calling</source>
+        <translation>Calling</translation>
+    </message>
+    <message>
+        <source>Spy call</source>
+        <translation>Spy call</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCallingCallBarView</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Incoming call</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Calling</translation>
+    </message>
+</context>
+<context>
     <name>CoreCloseAppDialogView</name>
     <message>
         <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
@@ -370,6 +421,68 @@ empty</translation>
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>CoreNotificationsView</name>
+    <message>
+        <source>Unable to establish connection with PBX servers</source>
+        <translation>Unable to establish connection with PBX servers</translation>
+    </message>
+    <message>
+        <source>New app version available</source>
+        <translation>New app version available</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Update</translation>
+    </message>
+    <message>
+        <source>The speakers or microphone are not detected or are not working</source>
+        <translation>The speakers or microphone are not detected or are not working</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Your custom status no longer exists, you are switched to &quot;Do Not Disturb&quot;</source>
+        <translation>Your custom status no longer exists, you are switched to &quot;Do Not Disturb&quot;</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Disable</translation>
+    </message>
+    <message>
+        <source>An error occurred while changing one of the audio devices</source>
+        <translation>An error occurred while changing one of the audio devices</translation>
+    </message>
+    <message>
+        <source>Settings saved successfully</source>
+        <translation>Settings saved successfully</translation>
+    </message>
+    <message>
+        <source>Oops! Something went wrong while saving the settings</source>
+        <translation>Oops! Something went wrong while saving the settings</translation>
+    </message>
+    <message>
+        <source>You are in Do Not Disturb mode</source>
+        <translation>You are in Do Not Disturb mode</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the dialog, please try again</source>
+        <translation>Failed to connect to the dialog, please try again</translation>
+    </message>
+    <message>
+        <source>Finish the call before starting to listen to a new one</source>
+        <translation>Finish the call before starting to listen to a new one</translation>
+    </message>
+</context>
+<context>
+    <name>CoreWaitingCallListCallBarView</name>
+    <message>
+        <source>calls waiting</source>
+        <translation>calls waiting</translation>
     </message>
 </context>
 <context>
@@ -730,6 +843,24 @@ empty</translation>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkIssuesCallToast</name>
+    <message>
+        <source>Network issues detected</source>
+        <translation>Network issues detected</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkQualityInlineIndicator</name>
+    <message>
+        <source>Audio quality issues</source>
+        <translation>Audio quality issues</translation>
+    </message>
+    <message>
+        <source>Some voice packets are lost or arriving unevenly. Audio may break up or distort during the call.</source>
+        <translation>Some voice packets are lost or arriving unevenly. Audio may break up or distort during the call.</translation>
     </message>
 </context>
 <context>

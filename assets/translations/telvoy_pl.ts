@@ -78,6 +78,35 @@
     </message>
 </context>
 <context>
+    <name>CallBarTransferButton</name>
+    <message>
+        <source>Transfer</source>
+        <translation>Przekaż</translation>
+    </message>
+</context>
+<context>
+    <name>CallRow</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Połączenie przychodzące</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Łączenie</translation>
+    </message>
+    <message>
+        <source>On hold</source>
+        <translation>Wstrzymane</translation>
+    </message>
+</context>
+<context>
+    <name>CallViewStandIn</name>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -358,6 +387,28 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>CoreCallBarView</name>
+    <message>
+        <source>Calling</source>
+        <translation>Łączenie</translation>
+    </message>
+    <message>
+        <source>Spy call</source>
+        <translation>Podsłuch</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCallingCallBarView</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Połączenie przychodzące</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Łączenie</translation>
+    </message>
+</context>
+<context>
     <name>CoreCloseAppDialogView</name>
     <message>
         <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
@@ -370,6 +421,68 @@ jest pusty</translation>
     <message>
         <source>No</source>
         <translation>Nie</translation>
+    </message>
+</context>
+<context>
+    <name>CoreNotificationsView</name>
+    <message>
+        <source>Unable to establish connection with PBX servers</source>
+        <translation>Nie można nawiązać połączenia z serwerami centrali</translation>
+    </message>
+    <message>
+        <source>New app version available</source>
+        <translation>Dostępna jest nowa wersja aplikacji</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Aktualizuj</translation>
+    </message>
+    <message>
+        <source>The speakers or microphone are not detected or are not working</source>
+        <translation>Nie wykryto głośników lub mikrofonu albo nie działają</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>Your custom status no longer exists, you are switched to &quot;Do Not Disturb&quot;</source>
+        <translation>Twój status już nie istnieje, przełączono Cię na „Nie przeszkadzać”</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Wyłącz</translation>
+    </message>
+    <message>
+        <source>An error occurred while changing one of the audio devices</source>
+        <translation>Podczas zmiany jednego z urządzeń audio wystąpił błąd</translation>
+    </message>
+    <message>
+        <source>Settings saved successfully</source>
+        <translation>Ustawienia zostały zapisane</translation>
+    </message>
+    <message>
+        <source>Oops! Something went wrong while saving the settings</source>
+        <translation>Ups! Coś poszło nie tak podczas zapisywania ustawień</translation>
+    </message>
+    <message>
+        <source>You are in Do Not Disturb mode</source>
+        <translation>Jesteś w trybie „Nie przeszkadzać”</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the dialog, please try again</source>
+        <translation>Nie udało się połączyć z rozmową, spróbuj ponownie</translation>
+    </message>
+    <message>
+        <source>Finish the call before starting to listen to a new one</source>
+        <translation>Zakończ połączenie, zanim zaczniesz słuchać nowego</translation>
+    </message>
+</context>
+<context>
+    <name>CoreWaitingCallListCallBarView</name>
+    <message>
+        <source>calls waiting</source>
+        <translation>połączeń oczekuje</translation>
     </message>
 </context>
 <context>
@@ -730,6 +843,24 @@ jest pusty</translation>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Wybierz maks. {limit} plików: obrazy do {imageSize}, wideo do {videoSize}, inne pliki do {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkIssuesCallToast</name>
+    <message>
+        <source>Network issues detected</source>
+        <translation>Wykryto problemy z siecią</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkQualityInlineIndicator</name>
+    <message>
+        <source>Audio quality issues</source>
+        <translation>Problemy z jakością dźwięku</translation>
+    </message>
+    <message>
+        <source>Some voice packets are lost or arriving unevenly. Audio may break up or distort during the call.</source>
+        <translation>Część pakietów głosowych ginie lub dociera nierówno. Dźwięk może się rwać lub zniekształcać podczas rozmowy.</translation>
     </message>
 </context>
 <context>

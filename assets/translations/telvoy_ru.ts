@@ -78,6 +78,35 @@
     </message>
 </context>
 <context>
+    <name>CallBarTransferButton</name>
+    <message>
+        <source>Transfer</source>
+        <translation>Перевести</translation>
+    </message>
+</context>
+<context>
+    <name>CallRow</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Входящий звонок</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Вызов</translation>
+    </message>
+    <message>
+        <source>On hold</source>
+        <translation>На удержании</translation>
+    </message>
+</context>
+<context>
+    <name>CallViewStandIn</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -358,6 +387,28 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreCallBarView</name>
+    <message>
+        <source>Calling</source>
+        <translation>Вызов</translation>
+    </message>
+    <message>
+        <source>Spy call</source>
+        <translation>Прослушивание</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCallingCallBarView</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Входящий звонок</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Вызов</translation>
+    </message>
+</context>
+<context>
     <name>CoreCloseAppDialogView</name>
     <message>
         <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
@@ -370,6 +421,68 @@ empty</source>
     <message>
         <source>No</source>
         <translation>Нет</translation>
+    </message>
+</context>
+<context>
+    <name>CoreNotificationsView</name>
+    <message>
+        <source>Unable to establish connection with PBX servers</source>
+        <translation>Не удаётся установить соединение с серверами АТС</translation>
+    </message>
+    <message>
+        <source>New app version available</source>
+        <translation>Доступна новая версия приложения</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Обновить</translation>
+    </message>
+    <message>
+        <source>The speakers or microphone are not detected or are not working</source>
+        <translation>Динамики или микрофон не обнаружены или не работают</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Your custom status no longer exists, you are switched to &quot;Do Not Disturb&quot;</source>
+        <translation>Вашего статуса больше нет, вы переключены в режим «Не беспокоить»</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Отключить</translation>
+    </message>
+    <message>
+        <source>An error occurred while changing one of the audio devices</source>
+        <translation>При смене одного из аудиоустройств произошла ошибка</translation>
+    </message>
+    <message>
+        <source>Settings saved successfully</source>
+        <translation>Настройки успешно сохранены</translation>
+    </message>
+    <message>
+        <source>Oops! Something went wrong while saving the settings</source>
+        <translation>Упс! При сохранении настроек что-то пошло не так</translation>
+    </message>
+    <message>
+        <source>You are in Do Not Disturb mode</source>
+        <translation>Вы в режиме «Не беспокоить»</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the dialog, please try again</source>
+        <translation>Не удалось подключиться к разговору, попробуйте ещё раз</translation>
+    </message>
+    <message>
+        <source>Finish the call before starting to listen to a new one</source>
+        <translation>Завершите звонок, прежде чем слушать новый</translation>
+    </message>
+</context>
+<context>
+    <name>CoreWaitingCallListCallBarView</name>
+    <message>
+        <source>calls waiting</source>
+        <translation>звонков в ожидании</translation>
     </message>
 </context>
 <context>
@@ -730,6 +843,24 @@ empty</source>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Выберите до {limit} файлов: изображения до {imageSize}, видео до {videoSize}, другие файлы до {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkIssuesCallToast</name>
+    <message>
+        <source>Network issues detected</source>
+        <translation>Обнаружены проблемы с сетью</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkQualityInlineIndicator</name>
+    <message>
+        <source>Audio quality issues</source>
+        <translation>Проблемы с качеством звука</translation>
+    </message>
+    <message>
+        <source>Some voice packets are lost or arriving unevenly. Audio may break up or distort during the call.</source>
+        <translation>Часть голосовых пакетов теряется или приходит неравномерно. Звук во время звонка может прерываться или искажаться.</translation>
     </message>
 </context>
 <context>

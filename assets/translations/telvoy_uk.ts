@@ -78,6 +78,35 @@
     </message>
 </context>
 <context>
+    <name>CallBarTransferButton</name>
+    <message>
+        <source>Transfer</source>
+        <translation>Переадресувати</translation>
+    </message>
+</context>
+<context>
+    <name>CallRow</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Вхідний дзвінок</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Виклик</translation>
+    </message>
+    <message>
+        <source>On hold</source>
+        <translation>На утриманні</translation>
+    </message>
+</context>
+<context>
+    <name>CallViewStandIn</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -358,6 +387,28 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreCallBarView</name>
+    <message>
+        <source>Calling</source>
+        <translation>Виклик</translation>
+    </message>
+    <message>
+        <source>Spy call</source>
+        <translation>Прослуховування</translation>
+    </message>
+</context>
+<context>
+    <name>CoreCallingCallBarView</name>
+    <message>
+        <source>Incoming call</source>
+        <translation>Вхідний дзвінок</translation>
+    </message>
+    <message>
+        <source>Calling</source>
+        <translation>Виклик</translation>
+    </message>
+</context>
+<context>
     <name>CoreCloseAppDialogView</name>
     <message>
         <source>Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?</source>
@@ -370,6 +421,68 @@ empty</source>
     <message>
         <source>No</source>
         <translation>Ні</translation>
+    </message>
+</context>
+<context>
+    <name>CoreNotificationsView</name>
+    <message>
+        <source>Unable to establish connection with PBX servers</source>
+        <translation>Не вдається встановити з’єднання з серверами АТС</translation>
+    </message>
+    <message>
+        <source>New app version available</source>
+        <translation>Доступна нова версія застосунку</translation>
+    </message>
+    <message>
+        <source>Update</source>
+        <translation>Оновити</translation>
+    </message>
+    <message>
+        <source>The speakers or microphone are not detected or are not working</source>
+        <translation>Динаміки або мікрофон не виявлено чи вони не працюють</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторити</translation>
+    </message>
+    <message>
+        <source>Your custom status no longer exists, you are switched to &quot;Do Not Disturb&quot;</source>
+        <translation>Вашого статусу більше не існує, вас перемкнено в режим «Не турбувати»</translation>
+    </message>
+    <message>
+        <source>Disable</source>
+        <translation>Вимкнути</translation>
+    </message>
+    <message>
+        <source>An error occurred while changing one of the audio devices</source>
+        <translation>Під час зміни одного з аудіопристроїв сталася помилка</translation>
+    </message>
+    <message>
+        <source>Settings saved successfully</source>
+        <translation>Налаштування успішно збережено</translation>
+    </message>
+    <message>
+        <source>Oops! Something went wrong while saving the settings</source>
+        <translation>Ой! Під час збереження налаштувань щось пішло не так</translation>
+    </message>
+    <message>
+        <source>You are in Do Not Disturb mode</source>
+        <translation>Ви в режимі «Не турбувати»</translation>
+    </message>
+    <message>
+        <source>Failed to connect to the dialog, please try again</source>
+        <translation>Не вдалося під’єднатися до розмови, спробуйте ще раз</translation>
+    </message>
+    <message>
+        <source>Finish the call before starting to listen to a new one</source>
+        <translation>Завершіть дзвінок, перш ніж слухати новий</translation>
+    </message>
+</context>
+<context>
+    <name>CoreWaitingCallListCallBarView</name>
+    <message>
+        <source>calls waiting</source>
+        <translation>дзвінків в очікуванні</translation>
     </message>
 </context>
 <context>
@@ -730,6 +843,24 @@ empty</source>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Виберіть до {limit} файлів: зображення до {imageSize}, відео до {videoSize}, інші файли до {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkIssuesCallToast</name>
+    <message>
+        <source>Network issues detected</source>
+        <translation>Виявлено проблеми з мережею</translation>
+    </message>
+</context>
+<context>
+    <name>NetworkQualityInlineIndicator</name>
+    <message>
+        <source>Audio quality issues</source>
+        <translation>Проблеми з якістю звуку</translation>
+    </message>
+    <message>
+        <source>Some voice packets are lost or arriving unevenly. Audio may break up or distort during the call.</source>
+        <translation>Частина голосових пакетів губиться або надходить нерівномірно. Звук під час дзвінка може перериватися або спотворюватися.</translation>
     </message>
 </context>
 <context>

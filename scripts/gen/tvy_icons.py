@@ -207,10 +207,12 @@ def audio_warning(p):  # a speaker with "!"
     circle(p, 740, 80, 70)
 
 
-def headset(p):
-    ring(p, 500, 375, 420, 80)
-    rect(p, 60, 150, 260, 450)
-    rect(p, 740, 150, 940, 450)
+def network_warning(p):  # rising signal bars with "!"
+    rect(p, 60, 0, 200, 250)
+    rect(p, 260, 0, 400, 450)
+    rect(p, 460, 0, 600, 650)
+    rect(p, 730, 250, 870, 800)
+    circle(p, 800, 80, 80)
 
 
 GLYPHS = {
@@ -223,7 +225,7 @@ GLYPHS = {
     0xE812: ("appsettings", sliders), 0xE813: ("notifications", bell), 0xE814: ("about", about),
     0xE815: ("callhistory", history), 0xE816: ("voip", voip), 0xE817: ("support", support),
     0xE818: ("crm", crm), 0xE81B: ("projectline", line_marker), 0xE81D: ("autoanswer", auto_answer),
-    0xE81E: ("audiowarning", audio_warning), 0xE81F: ("headset", headset),
+    0xE81E: ("audiowarning", audio_warning), 0xE81F: ("networkwarning", network_warning),
 }
 
 

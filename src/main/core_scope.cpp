@@ -8,6 +8,7 @@
 #include "app/shell/notifications/notification_backend.h"
 #include "base/app_logs.h"
 #include "bloc/core/close_after_calls.h"
+#include "bloc/core/call_bars.h"
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
@@ -17,6 +18,7 @@
 #include "bloc/voip/voip_bloc.h"
 #include "main/core/auto_answer_store.h"
 #include "main/core/core_audio_adapters.h"
+#include "main/core/core_dial_links_adapter.h"
 #include "main/core/core_hotkey_adapters.h"
 #include "main/core/core_ports_adapters.h"
 #include "main/core/core_realtime_adapters.h"
@@ -118,6 +120,11 @@ struct CoreScope::Parts {
             std::make_shared<RepositoryAutoAnswerStore>(r.get<SettingsRepository>()));
         QObject::connect(&r.get<SettingsRepository>(), &SettingsRepository::settingsChangesChanged, autoAnswer.get(),
                          &AutoAnswerSwitch::storedChanged);
+        // The call bars act on the engine; the agent's wish for the call
+        // screen on incoming calls is read at each decision.
+        callBars = std::make_unique<CoreCallControls>(*voip, [&settingsStore = r.get<SettingsRepository>()] {
+            return settingsStore.getSettings().applicationSettings.expandCallView;
+        });
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -286,6 +293,8 @@ struct CoreScope::Parts {
     std::unique_ptr<CoreBloc> core;
     std::unique_ptr<SettingsScreens> settingsScreens;
     std::unique_ptr<AutoAnswerSwitch> autoAnswer;
+    std::unique_ptr<CoreCallControls> callBars;
+    AppCoreDialLinks dialLinks{appDeepLinking()};
     std::unique_ptr<DesktopSleepHelper> sleep;
     bool closed = false;
 };
@@ -327,6 +336,9 @@ QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
 QObject* CoreScope::settingsObject() { return parts_->settingsScreens.get(); }
 
 QObject* CoreScope::autoAnswerObject() { return parts_->autoAnswer.get(); }
+QObject* CoreScope::callBarsObject() { return parts_->callBars.get(); }
+
+QObject* CoreScope::dialLinksObject() { return &parts_->dialLinks; }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 

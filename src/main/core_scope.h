@@ -36,6 +36,10 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
     // The drawer's auto-answer switch (an AutoAnswerSwitch).
     Q_PROPERTY(QObject* autoAnswer READ autoAnswerObject CONSTANT)
+    // What the call bars act on (a CoreCallControls).
+    Q_PROPERTY(QObject* callBars READ callBarsObject CONSTANT)
+    // The numbers of dial links for the notification strip (a CoreDialLinks).
+    Q_PROPERTY(QObject* dialLinks READ dialLinksObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -53,6 +57,8 @@ public:
     QObject* powerDialerObject();
     QObject* settingsObject();
     QObject* autoAnswerObject();
+    QObject* callBarsObject();
+    QObject* dialLinksObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

@@ -873,6 +873,7 @@ void CoreBloc::presentToViews(const CorePresentationEvent& event)
     switch (event.prompt) {
     case CorePrompt::statusChanged:
         Q_EMIT presented(Prompt::StatusChanged, QString::fromStdString(event.appStatus.name));
+        Q_EMIT statusPresented(event.appStatus.id >= 4 ? StatusKind::Custom : StatusKind(int(event.appStatus.id)));
         break;
     case CorePrompt::customStatusError: Q_EMIT presented(Prompt::CustomStatusError, {}); break;
     case CorePrompt::statusReportFailed: Q_EMIT presented(Prompt::StatusReportFailed, event.text); break;

@@ -253,6 +253,8 @@ public:
 
 Q_SIGNALS:
     void presented(tvy::CoreBloc::Prompt prompt, const QString& text);
+    // With every StatusChanged prompt: the kind of the status now in force.
+    void statusPresented(tvy::CoreBloc::StatusKind kind);
 
 protected:
     void presentToViews(const CorePresentationEvent& event) override;

@@ -196,6 +196,10 @@ const QHash<QString, char16_t>& glyphs()
     // Code points of the Material Icons font (Debian fonts-material-design-icons-iconfont).
     static const QHash<QString, char16_t> table = {
         {QStringLiteral("access_time"), 0xe192}, {QStringLiteral("add_call"), 0xe0e8},
+        {QStringLiteral("alt_route"), 0xf184}, {QStringLiteral("autorenew"), 0xe863},
+        {QStringLiteral("phonelink_off"), 0xe327},
+        // The font has one style: the outlined and rounded names take its glyphs.
+        {QStringLiteral("cloud_download_outlined"), 0xe2c0}, {QStringLiteral("mic_off_rounded"), 0xe02b},
         {QStringLiteral("apps"), 0xe5c3}, {QStringLiteral("arrow_downward"), 0xe5db},
         {QStringLiteral("insert_emoticon"), 0xe24e},
         {QStringLiteral("arrow_back"), 0xe5c4}, {QStringLiteral("assignment"), 0xe85d},

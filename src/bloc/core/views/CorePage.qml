@@ -44,9 +44,19 @@ Page {
 
     // Deep links dial from the pad.
     function showDialerTab() { if (page.core) page.core.navigate(2); }
-    // The call screen is not built yet: the panel's request to open it is
-    // where it will push "CallView".
-    function openCallView(number) { console.info("CallView requested for", number); }
+    // The call screen, opened by the call bars and the power-dialer panel.
+    function openCallView(number) {
+        if (page.StackView.view)
+            page.StackView.view.push(callViewPage, { voipState: page.voipState, number: number || "" });
+    }
+    Component { id: callViewPage; CallViewStandIn {} }
+    readonly property string currentPageName: StackView.view && StackView.view.currentItem
+                                              && StackView.view.currentItem.routeName !== undefined
+                                              ? String(StackView.view.currentItem.routeName) : ""
+    function popToMainPage() {
+        if (page.StackView.view && page.StackView.view.depth > 1)
+            page.StackView.view.pop(null, StackView.Immediate);
+    }
     function openSettings() {
         if (page.core && page.scope && page.scope.settings && page.StackView.view)
             page.StackView.view.push(settingsMenu, { core: page.core, screens: page.scope.settings });
@@ -174,16 +184,25 @@ Page {
         }
         // The notification strip: a new version, do not disturb, the
         // microphone...
-        Item {
-            objectName: "notificationStripHost"
+        CoreNotificationsView {
+            objectName: "notificationStrip"
             Layout.fillWidth: true
-            implicitHeight: childrenRect.height
+            core: page.core
+            voipState: page.voipState
+            authentication: page.authentication
+            callEngine: page.scope ? page.scope.callBars : null
+            dialLinks: page.scope ? page.scope.dialLinks : null
+            dialer: page.scope ? page.scope.dialer : null
+            host: page
+            onUpdateRequested: severity => page.showUpdateModal(severity)
         }
         // The call bars.
-        Item {
-            objectName: "callBarsHost"
+        CoreWaitingCallListCallBarView {
+            objectName: "callBars"
             Layout.fillWidth: true
-            implicitHeight: childrenRect.height
+            voipState: page.voipState
+            engine: page.scope ? page.scope.callBars : null
+            navigator: page
         }
         // The selected tab's content; each tab is one component.
         StackLayout {

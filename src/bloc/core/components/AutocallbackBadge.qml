@@ -1,0 +1,27 @@
+import QtQuick
+import Telvoy.Ui
+
+// The yellow "Autocallback" label of a call the platform placed back to a
+// client who asked for it. The word is the platform's own term, untranslated.
+Rectangle {
+    id: badge
+    readonly property real labelWidth: label.implicitWidth
+    radius: 4
+    color: "#FFF5C518"
+    implicitWidth: row.implicitWidth + 12
+    implicitHeight: row.implicitHeight + 4
+    Row {
+        id: row
+        anchors.centerIn: parent
+        spacing: 4
+        MaterialIcon { name: "autorenew"; size: 12; color: "black"; anchors.verticalCenter: parent.verticalCenter }
+        AppText {
+            id: label
+            text: "Autocallback"
+            size: 10
+            weight: Font.DemiBold
+            color: "black"
+            anchors.verticalCenter: parent.verticalCenter
+        }
+    }
+}

@@ -1,0 +1,39 @@
+import QtQuick
+import Telvoy.Ui
+
+// The autocallback badge and the call's duration. When the width given is
+// too small for the badge and the full duration side by side, the duration
+// takes its compact form; the pair then scales down to fit.
+Item {
+    id: root
+    required property string duration
+    required property string compactDuration
+    property real textSize: 14
+    property color textColor: "white"
+    // The badge's parts (icon 12 and padding 12, gap 4) and the gap of 6.
+    readonly property real neededWidth: 12 + 12 + 4 + badge.labelWidth + 6 + fullMetrics.advanceWidth
+    readonly property bool compact: width < neededWidth
+    implicitWidth: row.implicitWidth
+    implicitHeight: row.implicitHeight
+    TextMetrics {
+        id: fullMetrics
+        font: durationText.font
+        text: root.duration
+    }
+    Row {
+        id: row
+        spacing: 6
+        anchors.verticalCenter: parent.verticalCenter
+        scale: root.width > 0 && implicitWidth > root.width ? root.width / implicitWidth : 1
+        transformOrigin: Item.Left
+        AutocallbackBadge { id: badge; anchors.verticalCenter: parent.verticalCenter }
+        AppText {
+            id: durationText
+            objectName: "autocallbackDuration"
+            anchors.verticalCenter: parent.verticalCenter
+            size: root.textSize
+            color: root.textColor
+            text: root.compact ? root.compactDuration : root.duration
+        }
+    }
+}

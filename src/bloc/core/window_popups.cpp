@@ -1,0 +1,36 @@
+#include "bloc/core/window_popups.h"
+
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace tvy {
+
+namespace {
+
+// Popups are QObject children of the item they are declared in, wherever
+// in the window that is.
+QList<QObject*> openPopups(QQuickItem* item)
+{
+    QList<QObject*> out;
+    if (!item || !item->window())
+        return out;
+    const QList<QObject*> all = item->window()->findChildren<QObject*>();
+    for (QObject* o : all)
+        if (o->inherits("QQuickPopup") && o->property("opened").toBool())
+            out.append(o);
+    return out;
+}
+
+} // namespace
+
+bool WindowPopups::anyOpen(QQuickItem* item) const { return !openPopups(item).isEmpty(); }
+
+int WindowPopups::closeAll(QQuickItem* item) const
+{
+    const QList<QObject*> popups = openPopups(item);
+    for (QObject* p : popups)
+        QMetaObject::invokeMethod(p, "close");
+    return int(popups.size());
+}
+
+} // namespace tvy

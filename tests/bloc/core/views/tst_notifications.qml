@@ -1,0 +1,288 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Telvoy.Core
+import Telvoy.Core.Testing
+import Telvoy.Ui
+
+// The notification strip: its banners over the main window's state, the
+// controllers' messages as message bars, and dial links that fill the dial
+// pad without calling.
+Item {
+    id: window
+    width: 420
+    height: 700
+
+    CallBarsRig { id: rig }
+    // The parts of the main window's controller the strip reads.
+    QtObject {
+        id: fakeCore
+        property bool internetAvailable: true
+        property int newVersion: CoreBloc.None
+        property bool updateDownloading: false
+        property string updateDownloadedFilePath: ""
+        property bool mediaDeviceAccessError: false
+        property int onlineRequests: 0
+        signal presented(int prompt, string text)
+        signal statusPresented(int kind)
+        function disableDnd() { onlineRequests++; }
+    }
+    QtObject {
+        id: fakeAuth
+        property int refreshes: 0
+        signal presented(int prompt, string text)
+        function refreshUser() { refreshes++; }
+    }
+    QtObject {
+        id: fakeCallEngine
+        signal errorPresented(int error)
+    }
+    QtObject {
+        id: fakeLinks
+        property string pending: ""
+        property int shown: 0
+        property int cleared: 0
+        signal numberArrived(string number)
+        function consumePending() { var p = pending; pending = ""; return p; }
+        function clearPending() { cleared++; }
+        function showWindow() { shown++; }
+    }
+    QtObject {
+        id: fakeDialer
+        property string number: ""
+        function changeNumber(n) { number = n; }
+    }
+    // The main page and the pages above it.
+    StackView {
+        id: stack
+        anchors.fill: parent
+        initialItem: Item {
+            id: mainPage
+            property int dialerTabShown: 0
+            property int calls: 0
+            function showDialerTab() { dialerTabShown++; }
+            function popToMainPage() { stack.pop(null, StackView.Immediate); }
+        }
+    }
+    MessageBarHost { id: bars; anchors.fill: parent }
+    Component { id: pageC; Item {} }
+    Dialog { id: dialog; anchors.centerIn: parent; width: 100; height: 100 }
+    Component {
+        id: stripC
+        CoreNotificationsView {
+            width: window.width
+            core: fakeCore
+            voipState: rig.voipState
+            authentication: fakeAuth
+            callEngine: fakeCallEngine
+            dialLinks: fakeLinks
+            dialer: fakeDialer
+            host: mainPage
+        }
+    }
+
+    TestCase {
+        name: "NotificationStrip"
+        when: windowShown
+
+        function makeStrip() {
+            var strip = createTemporaryObject(stripC, window);
+            verify(strip);
+            return strip;
+        }
+        function init() {
+            fakeCore.internetAvailable = true;
+            fakeCore.newVersion = CoreBloc.None;
+            fakeCore.updateDownloading = false;
+            fakeCore.updateDownloadedFilePath = "";
+            fakeCore.mediaDeviceAccessError = false;
+            fakeCore.onlineRequests = 0;
+            rig.setTransport(1);
+            fakeLinks.pending = "";
+            fakeLinks.shown = 0;
+            fakeLinks.cleared = 0;
+            fakeDialer.number = "";
+            mainPage.dialerTabShown = 0;
+            fakeAuth.refreshes = 0;
+        }
+        function banner(strip, name) { return findChild(strip, name); }
+        function topBanner(strip) {
+            var order = ["connectionBanner", "versionBanner", "audioBanner"];
+            var top = "";
+            for (var i = 0; i < order.length; ++i)
+                if (banner(strip, order[i]).shown)
+                    top = order[i];
+            return top;
+        }
+        function shownBar() { return bars.current ? bars.current : null; }
+
+        function test_bannersFollowTheState_data() {
+            return [
+                { tag: "transport down", set: function() { rig.setTransport(2); }, top: "connectionBanner" },
+                { tag: "no internet", set: function() { fakeCore.internetAvailable = false; }, top: "connectionBanner" },
+                { tag: "new version", set: function() { fakeCore.newVersion = CoreBloc.Minor; }, top: "versionBanner" },
+                { tag: "while downloading", set: function() { fakeCore.newVersion = CoreBloc.Major; fakeCore.updateDownloading = true; }, top: "" },
+                { tag: "installer waiting", set: function() { fakeCore.newVersion = CoreBloc.Major; fakeCore.updateDownloadedFilePath = "/tmp/x.exe"; }, top: "" },
+                { tag: "audio broken", set: function() { fakeCore.mediaDeviceAccessError = true; }, top: "audioBanner" },
+                // The audio banner lies over the connection banner.
+                { tag: "both", set: function() { fakeCore.internetAvailable = false; fakeCore.mediaDeviceAccessError = true; }, top: "audioBanner" },
+            ];
+        }
+        function test_bannersFollowTheState(data) {
+            var strip = makeStrip();
+            compare(strip.height, 0);
+            data.set();
+            compare(topBanner(strip), data.top);
+            if (data.top !== "")
+                tryVerify(function() { return strip.height > 0; });
+        }
+
+        function test_versionColourBySeverity_data() {
+            return [
+                { tag: "minor", severity: CoreBloc.Minor, color: "#4caf50" },
+                { tag: "major", severity: CoreBloc.Major, color: "#ff9800" },
+                { tag: "critical", severity: CoreBloc.Critical, color: "#f44336" },
+                { tag: "block", severity: CoreBloc.Block, color: "#f44336" },
+            ];
+        }
+        function test_versionColourBySeverity(data) {
+            var strip = makeStrip();
+            fakeCore.newVersion = data.severity;
+            compare(String(banner(strip, "versionBanner").severityColor), data.color);
+        }
+
+        function test_versionBannerBackAfterAFailedDownload() {
+            var strip = makeStrip();
+            fakeCore.newVersion = CoreBloc.Critical;
+            fakeCore.updateDownloading = true;
+            verify(!banner(strip, "versionBanner").shown);
+            // The download failed: nothing downloads, no installer waits.
+            fakeCore.updateDownloading = false;
+            verify(banner(strip, "versionBanner").shown);
+            tryCompare(banner(strip, "versionBanner"), "opacity", 1);
+            var spy = signalSpy.createObject(strip, { target: strip, signalName: "updateRequested" });
+            mouseClick(findChild(strip, "versionUpdateButton"));
+            compare(spy.count, 1);
+            compare(spy.signalArguments[0][0], CoreBloc.Critical);
+        }
+        Component { id: signalSpy; SignalSpy {} }
+
+        function test_bannerFadesOutOverTwoSeconds() {
+            var strip = makeStrip();
+            fakeCore.mediaDeviceAccessError = true;
+            var audio = banner(strip, "audioBanner");
+            tryCompare(audio, "opacity", 1, 500);
+            fakeCore.mediaDeviceAccessError = false;
+            wait(300);
+            verify(audio.opacity > 0 && audio.visible, "still fading");
+            tryCompare(audio, "visible", false, 3000);
+        }
+
+        function test_presentationsBecomeMessageBars_data() {
+            return [
+                { tag: "hotkey", emit: function() { fakeCore.presented(CoreBloc.HotkeyAction, "Call answered"); }, text: "Call answered" },
+                { tag: "custom status gone", emit: function() { fakeCore.presented(CoreBloc.CustomStatusError, ""); },
+                  text: "Your custom status no longer exists, you are switched to \"Do Not Disturb\"", action: "Disable" },
+                { tag: "audio device", emit: function() { fakeCore.presented(CoreBloc.SelectAudioDeviceError, ""); },
+                  text: "An error occurred while changing one of the audio devices" },
+                { tag: "saved", emit: function() { fakeCore.presented(CoreBloc.SettingsSaved, ""); }, text: "Settings saved successfully" },
+                { tag: "save failed", emit: function() { fakeCore.presented(CoreBloc.SettingsSaveFailed, ""); },
+                  text: "Oops! Something went wrong while saving the settings" },
+                { tag: "dnd", emit: function() { fakeCore.statusPresented(CoreBloc.Dnd1h); }, text: "You are in Do Not Disturb mode", action: "Disable" },
+                { tag: "custom status", emit: function() { fakeCore.statusPresented(CoreBloc.Custom); }, text: "You are in Do Not Disturb mode", action: "Disable" },
+                { tag: "online", emit: function() { fakeCore.statusPresented(CoreBloc.Online); }, text: "" },
+                { tag: "sign-in error", emit: function() { fakeAuth.presented(0, "Session expired"); }, text: "Session expired", action: "Retry" },
+                { tag: "listen-in failed", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.ConnectToSpy); },
+                  text: "Failed to connect to the dialog, please try again" },
+                { tag: "listen-in busy", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.SpyCallExists); },
+                  text: "Finish the call before starting to listen to a new one" },
+                { tag: "transfer failed is not the strip's", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.TransferFailed); }, text: "" },
+            ];
+        }
+        function test_presentationsBecomeMessageBars(data) {
+            var strip = makeStrip();
+            bars.hide();
+            data.emit();
+            var bar = bars.current;
+            if (data.text === "") {
+                verify(!bar || !bar.visible);
+                return;
+            }
+            verify(bar);
+            compare(bar.message, data.text);
+            if (data.action)
+                compare(bar.action.label, data.action);
+        }
+
+        function test_disableAndRetryActions() {
+            var strip = makeStrip();
+            fakeCore.statusPresented(CoreBloc.Custom);
+            bars.current.action.callback();
+            compare(fakeCore.onlineRequests, 1);
+            fakeAuth.presented(0, "Session expired");
+            bars.current.action.callback();
+            compare(fakeAuth.refreshes, 1);
+        }
+
+        function test_dialLinkFillsTheDialPadWithoutCalling() {
+            var strip = makeStrip();
+            wait(0);
+            stack.push(pageC, {}, StackView.Immediate);
+            dialog.open();
+            tryCompare(dialog, "opened", true);
+            fakeLinks.pending = "+380445551234";
+            fakeLinks.numberArrived("+380445551234");
+            tryCompare(fakeDialer, "number", "+380445551234");
+            compare(fakeLinks.shown, 1);
+            compare(stack.depth, 1);
+            tryCompare(dialog, "visible", false);
+            compare(mainPage.dialerTabShown, 1);
+            compare(fakeLinks.cleared, 1);
+            // Taken from the pending slot, so no second prefill follows.
+            compare(fakeLinks.pending, "");
+            compare(rig.voipState.calls.count, 0);
+        }
+
+        function test_pendingLinkFromBeforeSignInIsPrefilledOnce() {
+            fakeLinks.pending = "+380931112233";
+            var strip = makeStrip();
+            tryCompare(fakeDialer, "number", "+380931112233");
+            compare(fakeLinks.shown, 1);
+            wait(50);
+            compare(fakeLinks.shown, 1);
+            compare(fakeLinks.pending, "");
+        }
+
+        function test_emptyNumberDoesNothing() {
+            var strip = makeStrip();
+            wait(0);
+            fakeLinks.numberArrived("");
+            wait(50);
+            compare(fakeLinks.shown, 0);
+            compare(mainPage.dialerTabShown, 0);
+            compare(fakeDialer.number, "");
+        }
+
+        function test_screenshots_data() {
+            return [ { tag: "light", mode: Theme.Light }, { tag: "dark", mode: Theme.Dark } ];
+        }
+        function test_screenshots(data) {
+            Theme.mode = data.mode;
+            Theme.animationDuration = 0;
+            var strip = makeStrip();
+            var cases = [
+                ["connection", function() { fakeCore.internetAvailable = false; }],
+                ["version", function() { fakeCore.newVersion = CoreBloc.Major; }],
+                ["audio", function() { fakeCore.mediaDeviceAccessError = true; }],
+            ];
+            for (var i = 0; i < cases.length; ++i) {
+                init();
+                cases[i][1]();
+                tryVerify(function() { return strip.height > 0 && topBanner(strip) !== ""; });
+                wait(150);
+                grabImage(strip).save(rig.screenshotPath("banner-" + cases[i][0] + "-" + data.tag));
+            }
+            Theme.mode = Theme.Light;
+        }
+    }
+}
