@@ -22,6 +22,8 @@
 #include "repositories/taskbar/notification_taskbar_repository.h"
 #include "main/core/core_update_adapters.h"
 #include "main/contact_book_scope.h"
+#include "main/contact_pages_scope.h"
+#include "bloc/contact_page/contact_pages.h"
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/dialer_adapters.h"
 #include "main/voip/sign_in_voip_account.h"
@@ -111,6 +113,7 @@ struct CoreScope::Parts {
                     voip->add(ReconnectVoIPEvent{});
             }});
         contactBook->attach(*voip);
+        contactPages = std::make_unique<ContactPagesScope>(r, *contactBook, *voip);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -257,6 +260,7 @@ struct CoreScope::Parts {
     std::unique_ptr<PowerDialerBloc> powerDialer;
     std::unique_ptr<PowerDialerEnginePorts> powerDialerPorts;
     std::unique_ptr<ContactBookScope> contactBook;
+    std::unique_ptr<ContactPagesScope> contactPages;
     std::unique_ptr<VoIPBloc> voip;
     std::unique_ptr<RepositoryCoreUsers> coreUsers;
     std::unique_ptr<VoIPBlocCoreEngine> coreEngine;
@@ -318,6 +322,8 @@ QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
 
 QObject* CoreScope::settingsObject() { return parts_->settingsScreens.get(); }
 
+QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
+
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
 ContactBookScope& CoreScope::contactBook() { return *parts_->contactBook; }
@@ -331,6 +337,7 @@ Task<void> CoreScope::close()
     parts_->sleep.reset();
     // The settings pages' controllers reach the engine and the TURN refresher.
     co_await parts_->settingsScreens->close();
+    parts_->contactPages->close();
     // The main window first: it drives the engine.
     co_await parts_->core->close();
     // The dialer's countdown stops before the engine it would dial through.

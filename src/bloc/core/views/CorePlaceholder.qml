@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import Telvoy.Authentication
 import Telvoy.ContactBook
+import Telvoy.ContactPage
 import Telvoy.Core
 import Telvoy.Dialer
 import Telvoy.PowerDialer
@@ -22,6 +23,14 @@ Item {
     required property CoreBloc core
     required property VoIPStateView voipState
     CoreCloseAppDialogView { core: page.core }
+    // The contact pages and the contact form go onto the main stack.
+    function installContactForms() {
+        if (page.scope && page.contactBook && page.contactBookCalls && page.StackView.view)
+            ContactForms.install(page.StackView.view, page.scope.contactPages, page.contactBook, page.contactBookCalls);
+    }
+    Component.onCompleted: Qt.callLater(page.installContactForms)
+    onContactBookChanged: page.installContactForms()
+    onContactBookCallsChanged: page.installContactForms()
     // The main window's controllers (null until the scope is made).
     readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
 
@@ -79,6 +88,26 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             active: page.scope !== null
             sourceComponent: DialerView { bloc: page.scope.dialer }
+        }
+        // Until the call history's rows offer it: a number to add to a
+        // client through the "Select contact" picker.
+        Row {
+            objectName: "addToExistingRow"
+            anchors.horizontalCenter: parent.horizontalCenter
+            spacing: 8
+            visible: page.scope !== null && page.contactBook !== null
+            TextField {
+                id: addNumber
+                objectName: "addToExistingNumber"
+                width: 180
+                placeholderText: qsTr("Enter phone number")
+            }
+            Button {
+                objectName: "addToExistingButton"
+                text: qsTr("Add to existing")
+                enabled: addNumber.text.length > 0
+                onClicked: ContactForms.openAddToExistingContact(addNumber.text, page.scope.contactPages.engineOpener, null)
+            }
         }
     }
     function openSettings() {
@@ -147,11 +176,10 @@ Item {
         Page {
             objectName: "contactsPage"
             background: Rectangle { color: Theme.background }
-            ContactBookView {
+            ContactBookTab {
                 anchors.fill: parent
                 bloc: page.contactBook
                 calls: page.contactBookCalls
-                isMainPage: true
             }
         }
     }
