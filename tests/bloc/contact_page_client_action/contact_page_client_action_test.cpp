@@ -63,7 +63,7 @@ TEST(ContactFormFields, Validators)
         {T::phone, "123456789", "Value is too short"},
         {T::phone, "0441112233", std::nullopt},
         {T::phone, "+38 (044) 111-22-33", std::nullopt},
-        {T::phone, "+38 (044) 111-22-33 44 5", "Invalid format"}, // 25 characters
+        {T::phone, "+38 (044) 111-22-33 44 55", "Invalid format"}, // 25 characters
         {T::phone, "12345678901234567", "Invalid format"},        // 17 digits
         {T::phone, "044111223a", "Invalid format"},
         {T::email, "a@b.co.ua", "Value is too short"},
@@ -124,7 +124,7 @@ protected:
     {
         auto record = FakeMiniCrm::client(17, CrmFixture::kProjectId, "Marta Levchenko", "+380441112233");
         record["contactDirections"].push_back(storedDirection(172, "email", "marta@acme.ua"));
-        crm.miniCrm.addClient(CrmFixture::kProjectId, record);
+        stored = crm.miniCrm.addClient(CrmFixture::kProjectId, record);
     }
     ~ContactFormTest() override
     {
@@ -142,6 +142,8 @@ protected:
     }
     ContactPageClientActionBloc& open(const QVariantMap& args, ContactFormOpener* opener = nullptr)
     {
+        if (bloc)
+            (void)bloc->close();
         bloc.reset(factory.create(args, opener, nullptr));
         QObject::connect(bloc.get(), &ContactPageClientActionBloc::presented,
                          [this](ContactPageClientActionBloc::Prompt p, const QString& text, bool pops) {
@@ -182,6 +184,7 @@ protected:
     std::vector<std::string> prompts;
     ContactPageClientActionFactory factory;
     std::unique_ptr<ContactPageClientActionBloc> bloc;
+    json stored; // the client as the fake first held it
 };
 
 QVariantMap editArgs() { return {{"kind", "edit"}, {"clientId", 17}}; }
@@ -246,6 +249,7 @@ TEST_F(ContactFormTest, WhatASaveSends)
               {"projectId", 1001}}},
     };
     for (auto& c : cases) {
+        crm.miniCrm.project(CrmFixture::kProjectId)->clients.back() = stored;
         crm.fake.clearRequests();
         auto& b = open(c.args);
         ASSERT_EQ(b.status(), Status::Loaded) << c.what;
