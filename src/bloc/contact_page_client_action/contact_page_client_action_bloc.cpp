@@ -312,7 +312,7 @@ void ContactPageClientActionBloc::updateSaveButton(bool isDisabled)
 
 void ContactPageClientActionBloc::presentToViews(const ContactPageClientActionPrompt& prompt)
 {
-    emit presented(prompt.kind == ContactPageClientActionPrompt::Kind::saved ? Prompt::Saved : Prompt::Alert,
+    emit presented(prompt.kind == ContactPageClientActionPrompt::Kind::saved ? Prompt::Close : Prompt::Alert,
                    q(prompt.message), prompt.popsSheetBelow);
 }
 

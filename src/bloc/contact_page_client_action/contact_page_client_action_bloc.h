@@ -48,7 +48,9 @@ public:
     Q_ENUM(Status)
     enum class Kind { Create, Edit, Add };
     Q_ENUM(Kind)
-    enum class Prompt { Alert, Saved };
+    // Close: the client was saved (QML enums share one name space per type,
+    // so no value repeats a Status name).
+    enum class Prompt { Alert, Close };
     Q_ENUM(Prompt)
     // ClientContactType, in its order.
     enum class DirectionType { Phone, Email, Messenger, Unknown };
@@ -95,7 +97,7 @@ public:
     void onInternetOnline() override;
 
 Q_SIGNALS:
-    // Alert: the message to show. Saved: the form closes with true, and
+    // Alert: the message to show. Close: the form closes with true, and
     // with `popsSheetBelow` the route below it too.
     void presented(tvy::ContactPageClientActionBloc::Prompt prompt, const QString& text, bool popsSheetBelow);
     void directionsChanged();

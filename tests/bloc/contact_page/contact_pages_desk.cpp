@@ -4,11 +4,13 @@
 #include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "bloc/contact_page_client_action/contact_page_client_action_factory.h"
 #include "data_providers/backend/custom_status_data_provider.h"
+#include "models/events/events_listener.h"
 #include "repositories/crm/mini_crm_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
 #include "services/caches/callback_cache.h"
 #include "support/crm_fixture.h"
+#include "ui/helpers/link_opener.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -111,17 +113,23 @@ ContactPagesDesk::ContactPagesDesk(QObject* parent) : QObject(parent), world_(st
     port.engineOpener = &world_->engineOpener;
     port.contactBookOpener = &world_->bookOpener;
     world_->pages = std::make_unique<ContactPages>(std::move(port));
-    ContactPages::setLinkHandler([this](const QUrl& url) {
+    const auto opened = [this](const QUrl& url) {
         log_ << "link:" + url.toString();
         Q_EMIT logged();
         return true;
-    });
+    };
+    ContactPages::setLinkHandler(opened);
+    ui::LinkOpener::setHandler(opened);
     // Names of the client's number and of a call in progress with another.
     world_->telephony.setTelephonyData("+380441112233", TelephonyData{{}, {}, {}, "Marta Levchenko", {}, 17});
     world_->telephony.setTelephonyData("+380931112244", TelephonyData{{}, {}, {}, "Ihor Sydorenko", {}, 18});
 }
 
-ContactPagesDesk::~ContactPagesDesk() { ContactPages::setLinkHandler({}); }
+ContactPagesDesk::~ContactPagesDesk()
+{
+    ContactPages::setLinkHandler({});
+    ui::LinkOpener::setHandler({});
+}
 
 ContactPages* ContactPagesDesk::pages() const { return world_->pages.get(); }
 ContactPageClientActionFactory* ContactPagesDesk::forms() const { return &world_->forms; }

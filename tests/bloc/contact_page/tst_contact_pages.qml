@@ -32,6 +32,8 @@ TestCase {
     function init() {
         Theme.mode = Theme.Light;
         host.hide();
+        // A stack in a transition takes no input.
+        tryCompare(stack, "busy", false);
         stack.pop(null, StackView.Immediate);
         desk.setCalls(0);
         desk.clearLog();
@@ -39,6 +41,7 @@ TestCase {
     }
     function message() { return host.current ? host.current.message : "" }
     function shoot(name) {
+        Theme.animationDuration = 0;
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
             waitForRendering(root);

@@ -147,7 +147,7 @@ protected:
         bloc.reset(factory.create(args, opener, nullptr));
         QObject::connect(bloc.get(), &ContactPageClientActionBloc::presented,
                          [this](ContactPageClientActionBloc::Prompt p, const QString& text, bool pops) {
-                             prompts.push_back((p == ContactPageClientActionBloc::Prompt::Saved
+                             prompts.push_back((p == ContactPageClientActionBloc::Prompt::Close
                                                     ? std::string(pops ? "saved+sheet" : "saved")
                                                     : "alert:" + text.toStdString()));
                          });
