@@ -32,7 +32,11 @@ ContactPagesScope::ContactPagesScope(RepositoryScope& r, ContactBookScope& conta
     Ports* ports = ports_.get();
     auto& telephony = r.get<TelephonyDataStoreRepository>();
     engineOpener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::Engine);
-    contactBookOpener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::ContactBook);
+    // The book's list shows a saved client under its new name.
+    contactBookOpener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::ContactBook, [ports] {
+        if (auto* b = ports->contactBook())
+            b->load(false);
+    });
     forms_ = std::make_unique<ContactPageClientActionFactory>(
         r.get<MiniCrmRepository>(), r.get<EventsRepository>(), r.get<UserRepository>(),
         ContactFormServices{

@@ -118,9 +118,8 @@ void notifyClientSaved(const ContactPageClientActionArgs& args, const Client& sa
     case ContactFormOpener::Kind::VisitorsOnSite:
     case ContactFormOpener::Kind::MessengerChat:
     case ContactFormOpener::Kind::SmsChat:
+    case ContactFormOpener::Kind::ContactBook: // its list shows the saved name
         opener->clientSaved();
-        break;
-    case ContactFormOpener::Kind::ContactBook:
         break;
     }
 }

@@ -284,7 +284,7 @@ TEST_F(ContactFormTest, AfterASaveTheOpenerIsToldByItsKind)
          {"CallHistoryRefreshWithContactBookEvent"}},
         {Kind::VisitorsOnSite, editArgs(), {"name:|Marta Levchenko"}, {"ClientsOnSiteLoadEvent"}},
         {Kind::MessengerChat, editArgs(), {"name:|Marta Levchenko"}, {"MessengerDialogLoadEvent(true, true)"}},
-        {Kind::ContactBook, editArgs(), {"name:|Marta Levchenko"}, {}},
+        {Kind::ContactBook, editArgs(), {"name:|Marta Levchenko"}, {"ContactBookLoadEvent"}},
     };
     for (auto& c : cases) {
         calls.clear();
@@ -292,6 +292,7 @@ TEST_F(ContactFormTest, AfterASaveTheOpenerIsToldByItsKind)
         auto o = opener(c.kind, c.kind == Kind::CallHistory      ? "CallHistoryRefreshWithContactBookEvent"
                                 : c.kind == Kind::VisitorsOnSite ? "ClientsOnSiteLoadEvent"
                                 : c.kind == Kind::MessengerChat  ? "MessengerDialogLoadEvent(true, true)"
+                                : c.kind == Kind::ContactBook    ? "ContactBookLoadEvent"
                                                                  : "nothing");
         auto& b = open(c.args, o.get());
         b.save();
