@@ -509,7 +509,7 @@ TEST_F(VoIPBlocTest, StateQueries)
 } // namespace
 } // namespace tvy::test
 
-namespace tvy {
+namespace tvy::test {
 namespace {
 
 // A client is called on the number given, else on its first phone, dialled in
@@ -563,4 +563,4 @@ TEST_F(VoIPBlocTest, CallClientDialsTheClientsNumberUnderItsName)
 }
 
 } // namespace
-} // namespace tvy
+} // namespace tvy::test
