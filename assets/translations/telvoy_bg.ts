@@ -301,6 +301,102 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ContactPageClientActionView</name>
+    <message>
+        <source>Enter name</source>
+        <translation>Въведете име</translation>
+    </message>
+    <message>
+        <source>Save contact</source>
+        <translation>Запазване на контакта</translation>
+    </message>
+    <message>
+        <source>Can&apos;t be blank</source>
+        <translation>Полето не може да е празно</translation>
+    </message>
+    <message>
+        <source>Value is too short</source>
+        <translation>Стойността е твърде кратка</translation>
+    </message>
+    <message>
+        <source>Invalid format</source>
+        <translation>Невалиден формат</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageClientView</name>
+    <message>
+        <source>Contact has no number</source>
+        <translation>Контактът няма номер</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнахте максималния брой активни разговори</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редактиране на контакт</translation>
+    </message>
+    <message>
+        <source>Remove contact</source>
+        <translation>Изтриване на контакт</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Изпращане на SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Обаждане</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Няма данни от Vistrel</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>служебен</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageField</name>
+    <message>
+        <source>Full name</source>
+        <translation>Пълно име</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>служебен</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageView</name>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнахте максималния брой активни разговори</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номерът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>Имейлът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
+    </message>
+</context>
+<context>
     <name>CoreAppBar</name>
     <message>
         <source>Select status</source>
@@ -479,10 +575,40 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CorePlaceholder</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Въведете телефонен номер</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавяне към съществуващ</translation>
+    </message>
+</context>
+<context>
     <name>CoreWaitingCallListCallBarView</name>
     <message>
         <source>calls waiting</source>
         <translation>чакащи обаждания</translation>
+    </message>
+</context>
+<context>
+    <name>CrmEntityChip</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лийд</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
     </message>
 </context>
 <context>
@@ -658,6 +784,13 @@ empty</source>
     <message>
         <source>Send SMS</source>
         <translation>Изпращане на SMS</translation>
+    </message>
+</context>
+<context>
+    <name>DirectionField</name>
+    <message>
+        <source>Delete</source>
+        <translation>Изтриване</translation>
     </message>
 </context>
 <context>
@@ -933,6 +1066,21 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>RemoveContactDialog</name>
+    <message>
+        <source>Delete contact?</source>
+        <translation>Да се изтрие ли контактът?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Не</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -975,6 +1123,37 @@ empty</source>
     <message>
         <source>Listen in to the call?</source>
         <translation>Да се слуша ли разговорът?</translation>
+    </message>
+</context>
+<context>
+    <name>SimplePage</name>
+    <message>
+        <source>Transfer to</source>
+        <translation>Прехвърляне към</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>Ново обаждане</translation>
+    </message>
+    <message>
+        <source>Contact Info</source>
+        <translation>Информация за контакта</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Създаване на контакт</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редактиране на контакт</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Изпращане на SMS</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
     </message>
 </context>
 <context>

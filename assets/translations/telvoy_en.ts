@@ -301,6 +301,102 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>ContactPageClientActionView</name>
+    <message>
+        <source>Enter name</source>
+        <translation>Enter name</translation>
+    </message>
+    <message>
+        <source>Save contact</source>
+        <translation>Save contact</translation>
+    </message>
+    <message>
+        <source>Can&apos;t be blank</source>
+        <translation>Can&apos;t be blank</translation>
+    </message>
+    <message>
+        <source>Value is too short</source>
+        <translation>Value is too short</translation>
+    </message>
+    <message>
+        <source>Invalid format</source>
+        <translation>Invalid format</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageClientView</name>
+    <message>
+        <source>Contact has no number</source>
+        <translation>Contact has no number</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>You have reached maximum active calls</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Edit contact</translation>
+    </message>
+    <message>
+        <source>Remove contact</source>
+        <translation>Remove contact</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>No vistrel info</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>work</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageField</name>
+    <message>
+        <source>Full name</source>
+        <translation>Full name</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>work</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageView</name>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>You have reached maximum active calls</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>Email copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
+    </message>
+</context>
+<context>
     <name>CoreAppBar</name>
     <message>
         <source>Select status</source>
@@ -479,10 +575,40 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>CorePlaceholder</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Enter phone number</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Add to existing</translation>
+    </message>
+</context>
+<context>
     <name>CoreWaitingCallListCallBarView</name>
     <message>
         <source>calls waiting</source>
         <translation>calls waiting</translation>
+    </message>
+</context>
+<context>
+    <name>CrmEntityChip</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Deal</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
     </message>
 </context>
 <context>
@@ -658,6 +784,13 @@ empty</translation>
     <message>
         <source>Send SMS</source>
         <translation>Send SMS</translation>
+    </message>
+</context>
+<context>
+    <name>DirectionField</name>
+    <message>
+        <source>Delete</source>
+        <translation>Delete</translation>
     </message>
 </context>
 <context>
@@ -933,6 +1066,21 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>RemoveContactDialog</name>
+    <message>
+        <source>Delete contact?</source>
+        <translation>Delete contact?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -975,6 +1123,37 @@ empty</translation>
     <message>
         <source>Listen in to the call?</source>
         <translation>Listen in to the call?</translation>
+    </message>
+</context>
+<context>
+    <name>SimplePage</name>
+    <message>
+        <source>Transfer to</source>
+        <translation>Transfer to</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>New call</translation>
+    </message>
+    <message>
+        <source>Contact Info</source>
+        <translation>Contact Info</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Create new contact</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Edit contact</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
     </message>
 </context>
 <context>

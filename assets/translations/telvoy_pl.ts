@@ -301,6 +301,102 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>ContactPageClientActionView</name>
+    <message>
+        <source>Enter name</source>
+        <translation>Wpisz imię</translation>
+    </message>
+    <message>
+        <source>Save contact</source>
+        <translation>Zapisz kontakt</translation>
+    </message>
+    <message>
+        <source>Can&apos;t be blank</source>
+        <translation>Pole nie może być puste</translation>
+    </message>
+    <message>
+        <source>Value is too short</source>
+        <translation>Wartość jest za krótka</translation>
+    </message>
+    <message>
+        <source>Invalid format</source>
+        <translation>Nieprawidłowy format</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageClientView</name>
+    <message>
+        <source>Contact has no number</source>
+        <translation>Kontakt nie ma numeru</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Osiągnięto maksymalną liczbę aktywnych połączeń</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Edytuj kontakt</translation>
+    </message>
+    <message>
+        <source>Remove contact</source>
+        <translation>Usuń kontakt</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Wyślij SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Zadzwoń</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Brak danych Vistrel</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>służbowy</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageField</name>
+    <message>
+        <source>Full name</source>
+        <translation>Imię i nazwisko</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>służbowy</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageView</name>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Osiągnięto maksymalną liczbę aktywnych połączeń</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Numer skopiowano do schowka</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail skopiowano do schowka</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
+    </message>
+</context>
+<context>
     <name>CoreAppBar</name>
     <message>
         <source>Select status</source>
@@ -479,10 +575,40 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>CorePlaceholder</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Wpisz numer telefonu</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Dodaj do istniejącego</translation>
+    </message>
+</context>
+<context>
     <name>CoreWaitingCallListCallBarView</name>
     <message>
         <source>calls waiting</source>
         <translation>połączeń oczekuje</translation>
+    </message>
+</context>
+<context>
+    <name>CrmEntityChip</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Transakcja</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
     </message>
 </context>
 <context>
@@ -658,6 +784,13 @@ jest pusty</translation>
     <message>
         <source>Send SMS</source>
         <translation>Wyślij SMS</translation>
+    </message>
+</context>
+<context>
+    <name>DirectionField</name>
+    <message>
+        <source>Delete</source>
+        <translation>Usuń</translation>
     </message>
 </context>
 <context>
@@ -933,6 +1066,21 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>RemoveContactDialog</name>
+    <message>
+        <source>Delete contact?</source>
+        <translation>Usunąć kontakt?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Tak</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nie</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -975,6 +1123,37 @@ jest pusty</translation>
     <message>
         <source>Listen in to the call?</source>
         <translation>Włączyć odsłuch rozmowy?</translation>
+    </message>
+</context>
+<context>
+    <name>SimplePage</name>
+    <message>
+        <source>Transfer to</source>
+        <translation>Przekaż do</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>Nowe połączenie</translation>
+    </message>
+    <message>
+        <source>Contact Info</source>
+        <translation>Informacje o kontakcie</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Utwórz kontakt</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Edytuj kontakt</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Wyślij SMS</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
     </message>
 </context>
 <context>

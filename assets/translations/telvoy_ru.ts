@@ -301,6 +301,102 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ContactPageClientActionView</name>
+    <message>
+        <source>Enter name</source>
+        <translation>Введите имя</translation>
+    </message>
+    <message>
+        <source>Save contact</source>
+        <translation>Сохранить контакт</translation>
+    </message>
+    <message>
+        <source>Can&apos;t be blank</source>
+        <translation>Поле не может быть пустым</translation>
+    </message>
+    <message>
+        <source>Value is too short</source>
+        <translation>Слишком короткое значение</translation>
+    </message>
+    <message>
+        <source>Invalid format</source>
+        <translation>Неверный формат</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageClientView</name>
+    <message>
+        <source>Contact has no number</source>
+        <translation>У контакта нет номера</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнуто максимальное количество активных звонков</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не удалось открыть </translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редактировать контакт</translation>
+    </message>
+    <message>
+        <source>Remove contact</source>
+        <translation>Удалить контакт</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Отправить SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Позвонить</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Нет данных Vistrel</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>рабочий</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageField</name>
+    <message>
+        <source>Full name</source>
+        <translation>Полное имя</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>рабочий</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageView</name>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнуто максимальное количество активных звонков</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не удалось открыть </translation>
+    </message>
+</context>
+<context>
     <name>CoreAppBar</name>
     <message>
         <source>Select status</source>
@@ -479,10 +575,40 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CorePlaceholder</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Введите номер телефона</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавить к существующему</translation>
+    </message>
+</context>
+<context>
     <name>CoreWaitingCallListCallBarView</name>
     <message>
         <source>calls waiting</source>
         <translation>звонков в ожидании</translation>
+    </message>
+</context>
+<context>
+    <name>CrmEntityChip</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лид</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не удалось открыть </translation>
     </message>
 </context>
 <context>
@@ -658,6 +784,13 @@ empty</source>
     <message>
         <source>Send SMS</source>
         <translation>Отправить SMS</translation>
+    </message>
+</context>
+<context>
+    <name>DirectionField</name>
+    <message>
+        <source>Delete</source>
+        <translation>Удалить</translation>
     </message>
 </context>
 <context>
@@ -933,6 +1066,21 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>RemoveContactDialog</name>
+    <message>
+        <source>Delete contact?</source>
+        <translation>Удалить контакт?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -975,6 +1123,37 @@ empty</source>
     <message>
         <source>Listen in to the call?</source>
         <translation>Прослушать звонок?</translation>
+    </message>
+</context>
+<context>
+    <name>SimplePage</name>
+    <message>
+        <source>Transfer to</source>
+        <translation>Перевести на</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>Новый звонок</translation>
+    </message>
+    <message>
+        <source>Contact Info</source>
+        <translation>Информация о контакте</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Создать контакт</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редактировать контакт</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Отправить SMS</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
     </message>
 </context>
 <context>

@@ -301,6 +301,102 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ContactPageClientActionView</name>
+    <message>
+        <source>Enter name</source>
+        <translation>Введіть ім’я</translation>
+    </message>
+    <message>
+        <source>Save contact</source>
+        <translation>Зберегти контакт</translation>
+    </message>
+    <message>
+        <source>Can&apos;t be blank</source>
+        <translation>Поле не може бути порожнім</translation>
+    </message>
+    <message>
+        <source>Value is too short</source>
+        <translation>Занадто коротке значення</translation>
+    </message>
+    <message>
+        <source>Invalid format</source>
+        <translation>Неправильний формат</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageClientView</name>
+    <message>
+        <source>Contact has no number</source>
+        <translation>У контакту немає номера</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Досягнуто максимальної кількості активних дзвінків</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редагувати контакт</translation>
+    </message>
+    <message>
+        <source>Remove contact</source>
+        <translation>Видалити контакт</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Надіслати SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Зателефонувати</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel інфо</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Немає даних Vistrel</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>робочий</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageField</name>
+    <message>
+        <source>Full name</source>
+        <translation>Повне ім’я</translation>
+    </message>
+    <message>
+        <source>work</source>
+        <translation>робочий</translation>
+    </message>
+</context>
+<context>
+    <name>ContactPageView</name>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Досягнуто максимальної кількості активних дзвінків</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Email copied to clipboard</source>
+        <translation>E-mail скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
+    </message>
+</context>
+<context>
     <name>CoreAppBar</name>
     <message>
         <source>Select status</source>
@@ -479,10 +575,40 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CorePlaceholder</name>
+    <message>
+        <source>Enter phone number</source>
+        <translation>Введіть номер телефону</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Додати до наявного</translation>
+    </message>
+</context>
+<context>
     <name>CoreWaitingCallListCallBarView</name>
     <message>
         <source>calls waiting</source>
         <translation>дзвінків в очікуванні</translation>
+    </message>
+</context>
+<context>
+    <name>CrmEntityChip</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лід</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Угода</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
     </message>
 </context>
 <context>
@@ -658,6 +784,13 @@ empty</source>
     <message>
         <source>Send SMS</source>
         <translation>Надіслати SMS</translation>
+    </message>
+</context>
+<context>
+    <name>DirectionField</name>
+    <message>
+        <source>Delete</source>
+        <translation>Видалити</translation>
     </message>
 </context>
 <context>
@@ -933,6 +1066,21 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>RemoveContactDialog</name>
+    <message>
+        <source>Delete contact?</source>
+        <translation>Видалити контакт?</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Так</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Ні</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -975,6 +1123,37 @@ empty</source>
     <message>
         <source>Listen in to the call?</source>
         <translation>Прослухати дзвінок?</translation>
+    </message>
+</context>
+<context>
+    <name>SimplePage</name>
+    <message>
+        <source>Transfer to</source>
+        <translation>Переадресувати на</translation>
+    </message>
+    <message>
+        <source>New call</source>
+        <translation>Новий дзвінок</translation>
+    </message>
+    <message>
+        <source>Contact Info</source>
+        <translation>Інформація про контакт</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Створити контакт</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редагувати контакт</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Надіслати SMS</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel інфо</translation>
     </message>
 </context>
 <context>

@@ -26,6 +26,8 @@
 #include "repositories/taskbar/notification_taskbar_repository.h"
 #include "main/core/core_update_adapters.h"
 #include "main/contact_book_scope.h"
+#include "main/contact_pages_scope.h"
+#include "bloc/contact_page/contact_pages.h"
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/dialer_adapters.h"
 #include "main/voip/sign_in_voip_account.h"
@@ -125,6 +127,7 @@ struct CoreScope::Parts {
         callBars = std::make_unique<CoreCallControls>(*voip, [&settingsStore = r.get<SettingsRepository>()] {
             return settingsStore.getSettings().applicationSettings.expandCallView;
         });
+        contactPages = std::make_unique<ContactPagesScope>(r, *contactBook, *voip);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -273,6 +276,7 @@ struct CoreScope::Parts {
     std::unique_ptr<PowerDialerBloc> powerDialer;
     std::unique_ptr<PowerDialerEnginePorts> powerDialerPorts;
     std::unique_ptr<ContactBookScope> contactBook;
+    std::unique_ptr<ContactPagesScope> contactPages;
     std::unique_ptr<VoIPBloc> voip;
     std::unique_ptr<RepositoryCoreUsers> coreUsers;
     std::unique_ptr<VoIPBlocCoreEngine> coreEngine;
@@ -339,6 +343,7 @@ QObject* CoreScope::autoAnswerObject() { return parts_->autoAnswer.get(); }
 QObject* CoreScope::callBarsObject() { return parts_->callBars.get(); }
 
 QObject* CoreScope::dialLinksObject() { return &parts_->dialLinks; }
+QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
@@ -353,6 +358,7 @@ Task<void> CoreScope::close()
     parts_->sleep.reset();
     // The settings pages' controllers reach the engine and the TURN refresher.
     co_await parts_->settingsScreens->close();
+    parts_->contactPages->close();
     // The main window first: it drives the engine.
     co_await parts_->core->close();
     // The dialer's countdown stops before the engine it would dial through.

@@ -40,6 +40,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* callBars READ callBarsObject CONSTANT)
     // The numbers of dial links for the notification strip (a CoreDialLinks).
     Q_PROPERTY(QObject* dialLinks READ dialLinksObject CONSTANT)
+    // The employee and client pages and the contact form (a ContactPages).
+    Q_PROPERTY(QObject* contactPages READ contactPagesObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -59,6 +61,7 @@ public:
     QObject* autoAnswerObject();
     QObject* callBarsObject();
     QObject* dialLinksObject();
+    QObject* contactPagesObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

@@ -2,6 +2,7 @@
 
 #include "base/app_logs.h"
 #include "base/helpers/check_helper.h"
+#include "base/helpers/transformer_helper.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
 
@@ -101,6 +102,7 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     on<EndCallControlVoIPEvent>(&VoIPBloc::_endCallControlVoIPEvent);
     on<_OutgoingCallVoIPEvent>(&VoIPBloc::_outgoingCallVoIPEvent);
     on<CallTheNumberVoipEvent>(&VoIPBloc::_callTheNumberVoipEvent);
+    on<CallClientVoipEvent>(&VoIPBloc::_callClientVoipEvent);
     on<_TransportDisconnectedEvent>(&VoIPBloc::_transportDisconnectedEvent);
     on<_TransportConnectedEvent>(&VoIPBloc::_transportConnectedEvent);
     on<_TransportConnectingEvent>(&VoIPBloc::_transportConnectingEvent);
@@ -804,6 +806,31 @@ Task<void> VoIPBloc::_callTheNumberVoipEvent(const CallTheNumberVoipEvent& event
     deps_.sip.callTo(event.number, turn, v.autoGainControl, v.echoCancellation, v.noiseSuppression);
     if (event.callType == ExtendedCallTypes::outgoing && deps_.host)
         deps_.host->clearPendingDeepLinkDial();
+}
+
+void VoIPBloc::_callClientVoipEvent(const CallClientVoipEvent& event, Emitter<VoIPState>&)
+{
+    log.d(this, "_callClientVoipEvent");
+    std::optional<std::string> given = event.number;
+    if (!given) {
+        if (auto phone = event.client.getMainPhone())
+            given = phone->value;
+    }
+    if (!given || given->empty()) {
+        log.w(this, "_callClientVoipEvent: the client has no number");
+        return;
+    }
+    const QString raw = QString::fromStdString(*given);
+    const QString number = check_helper::checkNumberIsSip(raw) ? raw : TransformerHelper::clearedPhoneNumber(raw);
+    if (number.isEmpty())
+        return;
+    TelephonyData::Changes changes;
+    changes.name = QString::fromStdString(event.client.fullName);
+    changes.contactId = event.client.id;
+    changes.organizations = QString::fromStdString(event.client.organizations.getNames());
+    deps_.telephony.setTelephonyData(number, deps_.telephony.getTelephonyData(number).copyWith(changes));
+    add(CallTheNumberVoipEvent{{}, number.toStdString(), event.client.googleClientId.value_or(std::string()),
+                               event.callType, std::nullopt});
 }
 
 Task<void> VoIPBloc::_setAwaitedNumberEvent(const _SetAwaitedNumberEvent& event, Emitter<VoIPState>& emitter)

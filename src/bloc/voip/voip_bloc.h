@@ -125,6 +125,7 @@ private:
     Task<void> _busyCallControlVoipEvent(const _BusyCallControlVoipEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _outgoingCallVoIPEvent(const _OutgoingCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _callTheNumberVoipEvent(const CallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
+    void _callClientVoipEvent(const CallClientVoipEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _transportDisconnectedEvent(const _TransportDisconnectedEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _transportConnectedEvent(const _TransportConnectedEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _transportConnectingEvent(const _TransportConnectingEvent& event, Emitter<VoIPState>& emitter);

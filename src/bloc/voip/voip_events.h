@@ -5,6 +5,7 @@
 
 #include "bloc/bloc/abstract_event.h"
 #include "bloc/voip/voip_state.h"
+#include "models/crm/client.h"
 
 #include <optional>
 #include <set>
@@ -51,6 +52,10 @@ TVY_VOIP_EVENT(_OutgoingCallVoIPEvent, CallVoIPEvent, );
 TVY_VOIP_EVENT(CallTheNumberVoipEvent, VoIPEvent, std::string number; std::string clientId;
                ExtendedCallTypes callType = ExtendedCallTypes::outgoing;
                std::optional<std::int64_t> campaignRowId;);
+// Calls a mini-CRM client: the given number, else the client's first phone;
+// the number's telephony data learns the client's name first.
+TVY_VOIP_EVENT(CallClientVoipEvent, VoIPEvent, Client client;
+               ExtendedCallTypes callType = ExtendedCallTypes::outgoing; std::optional<std::string> number;);
 TVY_VOIP_EVENT(_TransportDisconnectedEvent, VoIPEvent, );
 TVY_VOIP_EVENT(_TransportConnectedEvent, VoIPEvent, );
 TVY_VOIP_EVENT(_TransportConnectingEvent, VoIPEvent, );

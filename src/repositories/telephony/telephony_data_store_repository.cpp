@@ -131,6 +131,18 @@ void TelephonyDataStoreRepository::setTelephonyData(const QString& number, const
     }
 }
 
+void TelephonyDataStoreRepository::remove(const QString& number)
+{
+    if (number.isEmpty())
+        return;
+    try {
+        store_.erase(isName(number) ? number : keyOf(cleaned(number)));
+    } catch (...) {
+        // A number without a key was never stored.
+        log.d(kTag, "remove: no key for the number");
+    }
+}
+
 void TelephonyDataStoreRepository::clear()
 {
     log.d(kTag, "clear");

@@ -64,6 +64,9 @@ public:
     TelephonyData getTelephonyData(const std::optional<QString>& number) const;
     // Never fails; a number without a key (6 to 8 digits) is not stored.
     void setTelephonyData(const QString& number, const TelephonyData& data);
+    // Forgets what is stored for the number (under the key getTelephonyData
+    // reads); other numbers keep theirs. Never fails.
+    void remove(const QString& number);
     void clear();
 
     std::size_t size() const { return store_.size(); }

@@ -46,6 +46,17 @@ bool LinkOpener::launch(const QString& text)
     }
 }
 
+bool LinkOpener::openWeb(const QString& text) const
+{
+    const QUrl url(text.trimmed(), QUrl::StrictMode);
+    const QString scheme = url.scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        log.w("LinkOpener", "refused a web link of scheme \"" + scheme.left(32).toStdString() + "\"");
+        return false;
+    }
+    return launch(text);
+}
+
 void LinkOpener::setHandler(std::function<bool(const QUrl&)> h)
 {
     handler() = h ? std::move(h) : [](const QUrl& url) { return QDesktopServices::openUrl(url); };

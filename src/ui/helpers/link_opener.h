@@ -28,6 +28,9 @@ public:
     static void setHandler(std::function<bool(const QUrl&)> handler);
 
     Q_INVOKABLE bool open(const QString& url) const { return launch(url); }
+    // Web pages only (http or https with a host): for addresses that come
+    // from outside, such as CRM records.
+    Q_INVOKABLE bool openWeb(const QString& url) const;
     Q_INVOKABLE bool allowed(const QString& url) const { return isAllowed(QUrl(url)); }
 };
 

@@ -222,6 +222,11 @@ const QHash<QString, char16_t>& glyphs()
         {QStringLiteral("settings"), 0xe8b8}, {QStringLiteral("skip_next"), 0xe044},
         {QStringLiteral("smartphone"), 0xe32c}, {QStringLiteral("visibility"), 0xe8f4},
         {QStringLiteral("visibility_off"), 0xe8f5}, {QStringLiteral("wifi_off"), 0xe648},
+        {QStringLiteral("add"), 0xe145}, {QStringLiteral("alternate_email"), 0xe0e6},
+        {QStringLiteral("call_made"), 0xe0b2}, {QStringLiteral("delete"), 0xe872},
+        {QStringLiteral("dialer_sip"), 0xe0bb}, {QStringLiteral("edit"), 0xe3c9},
+        {QStringLiteral("help_outline"), 0xe8fd}, {QStringLiteral("mail_outline"), 0xe0e1},
+        {QStringLiteral("message"), 0xe0c9},
     };
     return table;
 }

@@ -508,3 +508,59 @@ TEST_F(VoIPBlocTest, StateQueries)
 
 } // namespace
 } // namespace tvy::test
+
+namespace tvy::test {
+namespace {
+
+// A client is called on the number given, else on its first phone, dialled in
+// the engine's form, with its name known to the telephony data first; a
+// client without a phone dials nothing.
+TEST_F(VoIPBlocTest, CallClientDialsTheClientsNumberUnderItsName)
+{
+    make();
+    auto phone = [](std::int64_t id, const std::string& value) {
+        ClientContact c;
+        c.id = id;
+        c.type = ClientContactType::phone;
+        c.name = "work";
+        c.value = value;
+        return c;
+    };
+    Client client;
+    client.id = 17;
+    client.fullName = "Marta Levchenko";
+    client.googleClientId = "GA1.2.3";
+    client.contactDirections.phones = {phone(1, "+38 (044) 555-12-34"), phone(2, "+380445550000")};
+    Organization acme;
+    acme.name = "Acme";
+    client.organizations.items = {acme};
+
+    struct Case {
+        std::optional<std::string> number;
+        std::string dialled;
+    } cases[] = {
+        {std::nullopt, "+380445551234"},   // the first phone, cleaned
+        {"+380445550000", "+380445550000"}, // the given one
+        {"alice", "alice"},                 // a SIP name stays as it is
+    };
+    std::vector<std::string> expected;
+    for (const auto& c : cases) {
+        bloc->add(CallClientVoipEvent{{}, client, ExtendedCallTypes::outgoing, c.number});
+        settle();
+        expected.push_back(c.dialled);
+        EXPECT_EQ(gateway.dialled, expected);
+        const auto data = telephony.getTelephonyData(QString::fromStdString(c.dialled));
+        EXPECT_EQ(data.name, "Marta Levchenko") << c.dialled;
+        EXPECT_EQ(data.contactId, 17);
+        EXPECT_EQ(data.organizations, "Acme");
+    }
+
+    Client nobody = client;
+    nobody.contactDirections = {};
+    bloc->add(CallClientVoipEvent{{}, nobody, ExtendedCallTypes::outgoing, std::nullopt});
+    settle();
+    EXPECT_EQ(gateway.dialled.size(), expected.size());
+}
+
+} // namespace
+} // namespace tvy::test

@@ -143,3 +143,29 @@ TEST(TelephonyDataStore, EmployeesNameInternalParties)
 
 } // namespace
 } // namespace tvy
+
+namespace tvy {
+namespace {
+
+// Removing one client's numbers leaves every other number's name in place,
+// whatever form the number is written in.
+TEST(TelephonyDataStore, RemoveForgetsOnlyThatNumber)
+{
+    TelephonyDataStoreRepository store;
+    store.setTelephonyData("+380441112233", named("Marta", {}, 17));
+    store.setTelephonyData("+380931112244", named("Ihor", {}, 18));
+    store.setTelephonyData("alice", named("Alice Web"));
+
+    store.remove("+38 (044) 111-22-33"); // another spelling of the same number
+    store.remove("12345678");            // no key: nothing happens
+    store.remove("");
+
+    EXPECT_EQ(store.getTelephonyData(QString("+380441112233")).name, "+380441112233");
+    EXPECT_FALSE(store.getTelephonyData(QString("+380441112233")).contactId);
+    EXPECT_EQ(store.getTelephonyData(QString("+380931112244")).name, "Ihor");
+    EXPECT_EQ(store.getTelephonyData(QString("alice")).name, "Alice Web");
+    EXPECT_EQ(store.size(), 2u);
+}
+
+} // namespace
+} // namespace tvy

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Authentication
 import Telvoy.ContactBook
+import Telvoy.ContactPage
 import Telvoy.Core
 import Telvoy.Dialer
 import Telvoy.PowerDialer
@@ -27,6 +28,13 @@ Page {
     property ContactBookBloc contactBook: null
     property ContactBookCalls contactBookCalls: null
     readonly property int depth: StackView.view ? StackView.view.depth : 1
+    // The contact pages and the contact form go onto the main stack.
+    function installContactForms() {
+        if (page.scope && page.contactBook && page.contactBookCalls && page.StackView.view)
+            ContactForms.install(page.StackView.view, page.scope.contactPages, page.contactBook, page.contactBookCalls);
+    }
+    onContactBookChanged: page.installContactForms()
+    onContactBookCallsChanged: page.installContactForms()
     // The drawer's auto-answer switch (an AutoAnswerSwitch; null: none).
     property var autoAnswer: page.scope ? page.scope.autoAnswer : null
     background: Rectangle { color: Theme.background }
@@ -146,7 +154,10 @@ Page {
         target: page.core
         function onStateChanged() { page.follow(); }
     }
-    Component.onCompleted: follow()
+    Component.onCompleted: {
+        follow();
+        Qt.callLater(page.installContactForms);
+    }
 
     header: CoreAppBar {
         core: page.core
@@ -266,10 +277,9 @@ Page {
             Loader {
                 anchors.fill: parent
                 active: page.contactBook !== null && page.contactBookCalls !== null
-                sourceComponent: ContactBookView {
+                sourceComponent: ContactBookTab {
                     bloc: page.contactBook
                     calls: page.contactBookCalls
-                    isMainPage: true
                 }
             }
         }

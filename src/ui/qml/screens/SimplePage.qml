@@ -9,6 +9,8 @@ import Telvoy.Ui
 Page {
     id: page
     property var backAction: null
+    // Items at the right end of the title bar.
+    property alias actions: actionsHolder.data
     default property alias body: bodyHolder.data
     readonly property bool canGoBack: typeof backAction === "function"
                                       || (StackView.view !== null && StackView.view.depth > 1)
@@ -38,6 +40,7 @@ Page {
                 color: Theme.textSecondary
                 elide: Text.ElideRight
             }
+            Row { id: actionsHolder; Layout.rightMargin: 8; spacing: 4 }
         }
     }
     Item { id: bodyHolder; anchors.fill: parent }

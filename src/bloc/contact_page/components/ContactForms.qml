@@ -1,0 +1,180 @@
+pragma Singleton
+import QtQuick
+import QtQuick.Controls
+import Telvoy.ContactBook
+import Telvoy.ContactPage
+import Telvoy.ContactPageClientAction
+import Telvoy.Ui
+
+// The one way every screen opens the contact pages, the contact form and the
+// "Select contact" picker, so that each opener hands the form its own
+// controller the same way. The main window installs it once:
+//
+//   ContactForms.install(stackView, pages, contactBook, contactBookCalls)
+//
+// and its helpers then push onto that stack:
+//
+//   openCreateContactPage(clientId, name, number, callerBloc,
+//                         closesSheetBelow = true, onClosed = null)
+//   openAddToExistingContact(number, callerBloc, onClosed = null)
+//   openEditContactPage(clientId, number, callerBloc, onClosed = null)
+//   openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker)
+//   openClientPage(clientId, crmIntegrationExists)
+//   openSms(googleClientId, number)
+//
+// `callerBloc` is the opener's ContactFormOpener (pages.engineOpener, the
+// contact book's, or the one a screen makes for itself; null for none).
+// `onClosed(result)` runs once when the form (or the picker) is gone: true
+// after a save, null when the agent left otherwise.
+QtObject {
+    id: forms
+    property StackView navigator: null
+    property ContactPages pages: null
+    property ContactBookBloc contactBook: null
+    property ContactBookCalls contactBookCalls: null
+    // The open "Select contact" picker, if any.
+    property var sheet: null
+
+    readonly property Component formPage: Component { ContactPageClientActionView {} }
+    readonly property Component employeePage: Component { ContactPageView {} }
+    readonly property Component clientPage: Component { ContactPageClientView {} }
+    readonly property Component comingSoonPage: Component {
+        SimplePage {
+            objectName: "comingSoonPage"
+            ComingSoon { anchors.fill: parent }
+        }
+    }
+    readonly property Component pickerSheet: Component { ContactBookSheet {} }
+
+    function install(navigator, pages, contactBook, contactBookCalls) {
+        forms.navigator = navigator;
+        forms.pages = pages;
+        forms.contactBook = contactBook;
+        forms.contactBookCalls = contactBookCalls;
+    }
+    function ready() { return forms.navigator !== null && forms.pages !== null }
+    function crmIntegration() { return forms.contactBook !== null && forms.contactBook.crmIntegrationExists }
+
+    function openForm(args, callerBloc, onClosed) {
+        if (!forms.ready())
+            return null;
+        return forms.navigator.push(forms.formPage, {
+            "factory": forms.pages.forms,
+            "args": args,
+            "callerBloc": callerBloc || null,
+            "onClosed": onClosed || null
+        });
+    }
+    function openCreateContactPage(clientId, name, number, callerBloc, closesSheetBelow, onClosed) {
+        return forms.openForm({
+            "kind": "create",
+            "googleClientId": clientId || "",
+            "name": name || "",
+            "number": number || "",
+            "crmIntegrationExists": forms.crmIntegration(),
+            "closesSheetBelow": closesSheetBelow === undefined ? true : closesSheetBelow
+        }, callerBloc, onClosed);
+    }
+    function openEditContactPage(clientId, number, callerBloc, onClosed) {
+        return forms.openForm({
+            "kind": "edit",
+            "clientId": clientId,
+            "number": number === undefined ? null : number,
+            "crmIntegrationExists": false
+        }, callerBloc, onClosed);
+    }
+    function openAddToExistingContact(number, callerBloc, onClosed) {
+        if (!forms.ready() || forms.contactBook === null || forms.contactBookCalls === null)
+            return null;
+        forms.closePickers();
+        const sheet = forms.pickerSheet.createObject(forms.navigator, {
+            "bloc": forms.contactBook,
+            "calls": forms.contactBookCalls,
+            "mode": ContactBookSheet.AddToExisting,
+            "number": number,
+            "callerBloc": callerBloc || null
+        });
+        forms.sheet = sheet;
+        let formOpen = false;
+        sheet.closed.connect(function() {
+            if (formOpen)
+                return;
+            if (forms.sheet === sheet)
+                forms.sheet = null;
+            sheet.destroy();
+            if (typeof onClosed === "function")
+                onClosed(null);
+        });
+        sheet.addToExistingClient.connect(function(clientId, n) {
+            // The form goes over the picker: the picker waits, hidden.
+            formOpen = true;
+            sheet.close();
+            forms.openForm({
+                "kind": "add",
+                "clientId": clientId,
+                "number": n,
+                "crmIntegrationExists": forms.crmIntegration(),
+                "isDisabledSaveBtn": false
+            }, callerBloc, function(result, popsSheetBelow) {
+                formOpen = false;
+                if (result === true && popsSheetBelow) {
+                    if (forms.sheet === sheet)
+                        forms.sheet = null;
+                    sheet.destroy();
+                    if (typeof onClosed === "function")
+                        onClosed(true);
+                } else {
+                    sheet.open();
+                }
+            });
+        });
+        sheet.open();
+        return sheet;
+    }
+    // Closes the picker without a result (a page under it went away).
+    function closePickers() {
+        if (forms.sheet !== null) {
+            const s = forms.sheet;
+            forms.sheet = null;
+            s.close();
+        }
+    }
+    function openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker) {
+        if (!forms.ready())
+            return null;
+        const employee = forms.pages.employee(staffId);
+        if (employee.fio === undefined)
+            return null;
+        return forms.navigator.push(forms.employeePage, {
+            "pages": forms.pages,
+            "employee": employee,
+            "isSelf": isSelf === true,
+            "isTransferCall": isTransferCall === true,
+            "isNewCall": isNewCall === true,
+            "closePicker": closePicker || null
+        });
+    }
+    function openClientPage(clientId, crmIntegrationExists) {
+        if (!forms.ready())
+            return null;
+        const client = forms.pages.client(clientId);
+        if (client.key === undefined)
+            return null;
+        return forms.navigator.push(forms.clientPage, {
+            "pages": forms.pages,
+            "client": client,
+            "crmIntegrationExists": crmIntegrationExists === true
+        });
+    }
+    // An SMS chat with the number: the messenger's SMS chats are not part of
+    // this program yet, so the page says so.
+    function openSms(googleClientId, number) {
+        if (forms.ready())
+            forms.navigator.push(forms.comingSoonPage, { "title": "Send SMS" });
+    }
+    // The visitor-insight page of a web visitor, likewise to come.
+    function openVistrelInfo(args) {
+        if (forms.ready())
+            forms.navigator.push(forms.comingSoonPage, { "title": "Vistrel info" });
+    }
+}

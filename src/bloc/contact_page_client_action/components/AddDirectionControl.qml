@@ -1,0 +1,50 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.ContactPageClientAction
+import Telvoy.Ui
+
+// Under the fields of a kind: "Add new ..." while the client holds fewer
+// than five directions of it, else the notice of the limit.
+Item {
+    id: control
+    required property ContactPageClientActionBloc bloc
+    required property int type
+    required property int count
+
+    readonly property bool full: count >= 5
+
+    objectName: "addControl_" + type
+    Layout.fillWidth: true
+    implicitHeight: 44
+    Button {
+        objectName: "addDirection"
+        visible: !control.full
+        flat: true
+        anchors.verticalCenter: parent.verticalCenter
+        contentItem: Row {
+            spacing: 8
+            MaterialIcon { name: "add"; size: 20; color: Theme.primary; anchors.verticalCenter: parent.verticalCenter }
+            AppText {
+                anchors.verticalCenter: parent.verticalCenter
+                text: control.bloc.addButtonText(control.type)
+                size: 14
+                color: Theme.primary
+            }
+        }
+        onClicked: control.bloc.addDirection(control.type)
+    }
+    Row {
+        objectName: "limitNotice"
+        visible: control.full
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 8
+        MaterialIcon { name: "info_outline"; size: 20; color: "#979797"; anchors.verticalCenter: parent.verticalCenter }
+        AppText {
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.bloc.limitText(control.type)
+            size: 14
+            color: "#979797"
+        }
+    }
+}

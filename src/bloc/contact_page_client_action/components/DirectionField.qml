@@ -1,0 +1,60 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.ContactPageClientAction
+import Telvoy.Ui
+
+// The field of one direction of the form: its text lives in the form's
+// registry (so it survives every redrawing), and its menu deletes it.
+ContactPageField {
+    id: field
+    required property ContactPageClientActionBloc bloc
+    // {"id", "type", "name", "isNew"}
+    required property var direction
+
+    objectName: "directionField_" + direction.id
+    Layout.fillWidth: true
+    label: direction.name.toLowerCase()
+    iconName: direction.type === ContactPageClientActionBloc.Phone ? "phone"
+              : direction.type === ContactPageClientActionBloc.Email ? "alternate_email"
+              : direction.type === ContactPageClientActionBloc.Messenger ? "mail_outline" : "person"
+    hint: bloc.hintText(direction.type)
+    maxLength: 50
+    autofocus: direction.isNew === true
+    validator: function(t) {
+        field.bloc.setFieldText(field.direction.id, t);
+        const e = field.bloc.validateField(field.direction.id);
+        return e.length > 0 ? e : null;
+    }
+    Component.onCompleted: text = bloc.fieldText(direction.id)
+    suffix: Component {
+        ToolButton {
+            objectName: "directionMenu"
+            implicitWidth: 30
+            implicitHeight: 30
+            padding: 0
+            contentItem: MaterialIcon { name: "more_vert"; size: 20; color: Theme.textSecondary }
+            onClicked: deleteMenu.popup(this, 0, height)
+            Menu {
+                id: deleteMenu
+                MenuItem {
+                    objectName: "directionDelete"
+                    implicitHeight: 48
+                    text: qsTr("Delete")
+                    contentItem: Row {
+                        spacing: 10
+                        leftPadding: 12
+                        SvgIcon {
+                            width: 28; height: 28
+                            anchors.verticalCenter: parent.verticalCenter
+                            path: AppIcons.popupMenuIcon("delete")
+                            tint: "#979797"
+                        }
+                        AppText { anchors.verticalCenter: parent.verticalCenter; text: qsTr("Delete"); size: 14 }
+                    }
+                    onTriggered: field.bloc.removeDirection(field.direction.id, field.direction.type)
+                }
+            }
+        }
+    }
+}

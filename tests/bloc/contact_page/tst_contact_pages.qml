@@ -1,0 +1,237 @@
+import QtQuick
+import QtQuick.Controls
+import QtTest
+import Telvoy.Ui
+import Telvoy.ContactPage
+import Telvoy.ContactPageClientAction
+import Telvoy.ContactPage.Testing
+
+TestCase {
+    id: tc
+    name: "ContactPages"
+    width: 480
+    height: 760
+    when: windowShown
+    visible: true
+
+    ContactPagesDesk { id: desk }
+
+    Rectangle {
+        id: root
+        anchors.fill: parent
+        color: Theme.background
+        StackView {
+            id: stack
+            anchors.fill: parent
+            initialItem: Item { objectName: "firstRoute" }
+        }
+        MessageBarHost { id: host }
+    }
+    Component { id: pickerC; Item { objectName: "picker" } }
+
+    function init() {
+        Theme.mode = Theme.Light;
+        host.hide();
+        // A stack in a transition takes no input.
+        tryCompare(stack, "busy", false);
+        stack.pop(null, StackView.Immediate);
+        desk.setCalls(0);
+        desk.clearLog();
+        ContactForms.install(stack, desk.pages, null, null);
+    }
+    function message() { return host.current ? host.current.message : "" }
+    function shoot(name) {
+        Theme.animationDuration = 0;
+        for (const mode of [Theme.Light, Theme.Dark]) {
+            Theme.mode = mode;
+            waitForRendering(root);
+            grabImage(root).save(desk.screenshotPath(name + (mode === Theme.Light ? "_light" : "_dark")));
+        }
+        Theme.mode = Theme.Light;
+    }
+    function openEmployee(staffId, isSelf, transfer, newCall) {
+        stack.push(pickerC, {}, StackView.Immediate);
+        const page = ContactForms.openEmployeePage(staffId, isSelf, transfer, newCall, null);
+        verify(page);
+        tryCompare(stack, "busy", false);
+        waitForRendering(page);
+        return page;
+    }
+    function longPress(item) {
+        mousePress(item);
+        wait(900);
+        mouseRelease(item);
+    }
+
+    // ---- The employee page ----
+
+    function test_transfer_closes_the_page_and_the_picker() {
+        const page = openEmployee("2", false, true, false);
+        compare(page.title, "Transfer to");
+        shoot("employee_page_transfer");
+        desk.setCalls(7); // a transfer is never refused
+        mouseClick(findChild(page, "extensionRow"));
+        compare(desk.log, ["transfer:101"]);
+        tryCompare(stack, "depth", 1);
+        compare(message(), "Transfer to 101");
+    }
+
+    function test_taps_by_mode_and_self_data() {
+        return [
+            // The own page in contact-information mode: nothing dials.
+            { tag: "self info", staffId: "1", self: true, transfer: false, newCall: false,
+              ext: [], unknown: [], sip: [] },
+            { tag: "self transfer", staffId: "1", self: true, transfer: true, newCall: false,
+              ext: [], unknown: ["transfer:desk-7"], sip: ["transfer:agent1001"] },
+            { tag: "colleague info", staffId: "2", self: false, transfer: false, newCall: false,
+              ext: ["call:101"], unknown: [], sip: ["call:+380441112299"] },
+            { tag: "colleague new call", staffId: "2", self: false, transfer: false, newCall: true,
+              ext: ["call:101"], unknown: ["call:desk-9"], sip: ["call:+380441112299"] },
+        ];
+    }
+    function test_taps_by_mode_and_self(data) {
+        const rows = { ext: "extensionRow", sip: "directionRow_0", unknown: "directionRow_1" };
+        for (const key of ["ext", "sip", "unknown"]) {
+            stack.pop(null, StackView.Immediate);
+            desk.clearLog();
+            const page = openEmployee(data.staffId, data.self, data.transfer, data.newCall);
+            mouseClick(findChild(page, rows[key]));
+            compare(desk.log, data[key], key);
+        }
+    }
+
+    function test_own_extension_copies_on_long_press() {
+        const page = openEmployee("1", true, false, false);
+        longPress(findChild(page, "extensionRow"));
+        compare(desk.log, []);
+        compare(desk.clipboardText(), "1001");
+        compare(message(), "Number copied to clipboard");
+    }
+
+    function test_call_limit() {
+        const page = openEmployee("2", false, false, false);
+        desk.setCalls(5);
+        mouseClick(findChild(page, "extensionRow"));
+        compare(desk.log, []);
+        compare(message(), "You have reached maximum active calls");
+        compare(stack.depth, 3);
+        desk.setCalls(4);
+        mouseClick(findChild(page, "extensionRow"));
+        compare(desk.log, ["call:101"]);
+        tryCompare(stack, "depth", 2); // the page only, not the picker
+    }
+
+    // ---- The client page ----
+
+    function openClient(which, crmIntegration) {
+        const page = stack.push(ContactForms.clientPage, {
+            "pages": desk.pages, "client": desk.client(which), "crmIntegrationExists": crmIntegration === true
+        }, StackView.Immediate);
+        waitForRendering(page);
+        return page;
+    }
+
+    function test_client_without_phones_refuses_sms_and_call() {
+        const page = openClient("noPhones");
+        for (const name of ["smsButton", "callButton"]) {
+            const button = findChild(page, name);
+            compare(String(button.backgroundColor), "#979797", name);
+            host.hide();
+            mouseClick(button);
+            compare(message(), "Contact has no number", name);
+        }
+        compare(desk.log, []);
+        compare(stack.depth, 2);
+    }
+
+    function test_menu_by_integration_and_id_data() {
+        return [
+            { tag: "stored", which: "full", crm: false, menu: true, remove: true },
+            { tag: "not stored", which: "noId", crm: false, menu: true, remove: false },
+            { tag: "crm integration", which: "full", crm: true, menu: false, remove: false },
+        ];
+    }
+    function test_menu_by_integration_and_id(data) {
+        const page = openClient(data.which, data.crm);
+        const button = findChild(page, "clientMenuButton");
+        compare(button.visible, data.menu);
+        if (!data.menu)
+            return;
+        mouseClick(button);
+        const menu = findChild(page, "clientMenu");
+        tryCompare(menu, "opened", true);
+        compare(findChild(menu.contentItem, "menuEdit").visible, true);
+        compare(findChild(menu.contentItem, "menuRemove").visible, data.remove);
+        if (data.tag === "stored")
+            shoot("client_page_menu");
+        menu.close();
+    }
+
+    function test_remove_clears_only_that_clients_numbers() {
+        const page = openClient("full");
+        const dialog = findChild(page, "removeContactDialog");
+        dialog.open();
+        tryCompare(dialog, "opened", true);
+        shoot("client_page_remove_dialog");
+        mouseClick(findChild(dialog.contentItem, "removeYes"));
+        compare(desk.log, ["remove:17"]);
+        compare(desk.telephonyName("+380441112233"), "+380441112233");
+        compare(desk.telephonyName("+380931112244"), "Ihor Sydorenko");
+        tryCompare(stack, "depth", 1);
+    }
+
+    function test_directions() {
+        const page = openClient("full");
+        // phone, e-mail, "javascript:" messenger, web messenger
+        longPress(findChild(page, "clientDirection_0"));
+        compare(desk.clipboardText(), "+380441112233");
+        compare(message(), "Number copied to clipboard");
+        mouseClick(findChild(page, "clientDirection_2"));
+        compare(desk.log, []);
+        compare(message(), "Could not launch javascript:alert(1)");
+        mouseClick(findChild(page, "clientDirection_3"));
+        mouseClick(findChild(page, "clientDirection_1"));
+        compare(desk.log, ["link:https://t.me/marta", "link:mailto:marta@acme.ua"]);
+        desk.clearLog();
+        mouseClick(findChild(page, "clientDirection_0"));
+        compare(desk.log, ["client:Marta Levchenko|+38 (044) 111-22-33"]);
+        desk.clearLog();
+        // CRM chips open web pages only.
+        mouseClick(findChild(page, "crmChip_deal"));
+        compare(desk.log, ["link:https://crm.example.test/deals/6"]);
+    }
+
+    // ---- The contact form ----
+
+    function openForm(args) {
+        const page = ContactForms.openForm(args, null, null);
+        verify(page);
+        tryVerify(() => page.bloc && page.bloc.status === ContactPageClientActionBloc.Loaded, 5000);
+        waitForRendering(page);
+        return page;
+    }
+
+    function test_form_limit_and_errors() {
+        const created = openForm({ "kind": "create", "name": "Caller", "number": "+380671234567" });
+        const field = findChild(created, "directionField_" + created.bloc.phones[0].id);
+        field.input.forceActiveFocus();
+        field.input.selectAll();
+        keyClick(Qt.Key_Delete);
+        keyClick(Qt.Key_1);
+        compare(field.validationError, "Value is too short");
+        tryCompare(created.bloc, "isDisabledSaveBtn", true);
+        shoot("form_create_error");
+
+        stack.pop(null, StackView.Immediate);
+        desk.fillPhones();
+        const edited = openForm({ "kind": "edit", "clientId": 17 });
+        compare(edited.bloc.phones.length, 5);
+        const notice = findChild(findChild(edited, "addControl_" + ContactPageClientActionBloc.Phone), "limitNotice");
+        verify(notice.visible);
+        shoot("form_edit_limit");
+        // Deleting one brings the add button back.
+        edited.bloc.removeDirection(edited.bloc.phones[4].id, ContactPageClientActionBloc.Phone);
+        tryVerify(() => !findChild(findChild(edited, "addControl_" + ContactPageClientActionBloc.Phone),
+                                   "limitNotice").visible);
+    }
+}
