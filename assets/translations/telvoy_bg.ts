@@ -459,6 +459,41 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Отстраняване на грешки</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Посочете собствен сървър за регистрация</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Запазване</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>Сървър за регистрация на потребителя</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>SIP данните за вход на този акаунт се изпращат към този сървър.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Сървърът за регистрация е твърде кратък</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Сървърът за регистрация е твърде дълъг</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Грешен формат на сървъра за регистрация</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>

@@ -459,6 +459,41 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Provide custom registration server</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>User registration server</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>The SIP credentials of this account are sent to this server.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Registration server is too short</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Registration server is too long</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Registration server is wrong format</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>

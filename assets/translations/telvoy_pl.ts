@@ -459,6 +459,41 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debugowanie</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Podaj własny serwer rejestracji</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>Serwer rejestracji użytkownika</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>Dane logowania SIP tego konta są wysyłane na ten serwer.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Serwer rejestracji jest za krótki</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Serwer rejestracji jest za długi</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Nieprawidłowy format serwera rejestracji</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>

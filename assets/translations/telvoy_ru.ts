@@ -459,6 +459,41 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Отладка</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Укажите свой сервер регистрации</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>Сервер регистрации пользователя</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>SIP-учётные данные этой учётной записи передаются на этот сервер.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Сервер регистрации слишком короткий</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Сервер регистрации слишком длинный</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Неверный формат сервера регистрации</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>

@@ -459,6 +459,41 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Налагодження</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Вкажіть власний сервер реєстрації</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Зберегти</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>Сервер реєстрації користувача</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>SIP-облікові дані цього облікового запису надсилаються на цей сервер.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Сервер реєстрації занадто короткий</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Сервер реєстрації занадто довгий</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Неправильний формат сервера реєстрації</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>

@@ -132,6 +132,16 @@ struct CoreScope::Parts {
         });
     }
 
+    static Task<DebugDevices> debugDevicesOf(AudioDeviceRepository& audio)
+    {
+        DebugDevices d;
+        d.defaultInput = co_await audio.getDefaultInputDevice();
+        d.defaultOutput = co_await audio.getDefaultOutputDevice();
+        d.inputs = co_await audio.getInputDevices();
+        d.outputs = co_await audio.getOutputDevices();
+        co_return d;
+    }
+
     // What the settings sections use beyond the settings document: the
     // window, the media cache, the log file and the build's addresses.
     static SettingsScreens::Sections settingsSections(RepositoryScope& r)
@@ -178,6 +188,9 @@ struct CoreScope::Parts {
                 },
             .makePlayer = [](int volume) { return std::make_unique<GeneralPlayer>(volume); },
             .ringtonesDir = defaultRingtonesDir(),
+            .appInfo = [] { return appVersion().asJson(); },
+            .debugFlags = [] { return appDebug().toJson(); },
+            .debugDevices = [repositories] { return debugDevicesOf(repositories->get<AudioDeviceRepository>()); },
             .versionText = QString::fromStdString(appVersion().fullName()),
             .supportUrl = staged ? QString::fromStdString(appConfig().stage().support()) : QString(),
             .termsOfUseUrl = staged ? QString::fromStdString(appConfig().stage().termsOfUse()) : QString(),

@@ -134,6 +134,24 @@ NotificationsAndSoundsSettingsBloc* SettingsScreens::createNotificationsAndSound
     return bloc;
 }
 
+DebugBloc* SettingsScreens::createDebug(QObject* page)
+{
+    UserRepository* users = &voip_.users;
+    return adopt(makeBloc<DebugBloc>(DebugBloc::Sources{
+                     .settings = voip_.settings,
+                     .appInfo = sections_.appInfo,
+                     .debugFlags = sections_.debugFlags,
+                     .user =
+                         [users] {
+                             const auto user = users->getUser();
+                             return user ? user->toJson() : nlohmann::ordered_json();
+                         },
+                     .devices = sections_.debugDevices,
+                     .logFolder = sections_.logs.folder,
+                     .eraseLogs = sections_.logs.erase}),
+                 page);
+}
+
 Task<void> SettingsScreens::close()
 {
     for (BlocBase* bloc : findChildren<BlocBase*>(Qt::FindDirectChildrenOnly))

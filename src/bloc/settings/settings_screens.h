@@ -12,6 +12,7 @@
 #ifndef Q_MOC_RUN
 #include "bloc/settings/application_settings_bloc.h"
 #include "bloc/settings/auto_answer_settings_bloc.h"
+#include "bloc/settings/debug_bloc.h"
 #include "bloc/settings/history_settings_blocs.h"
 #include "bloc/settings/hotkeys_settings_bloc.h"
 #include "bloc/settings/media_settings_bloc.h"
@@ -57,6 +58,10 @@ public:
         std::function<void(NotificationsAndSoundsSettingsBloc&)> attachSounds;
         std::function<std::unique_ptr<GeneralPlayer>(int)> makePlayer;
         QString ringtonesDir;
+        // The debug screen's build information, debug flags and devices.
+        std::function<nlohmann::ordered_json()> appInfo;
+        std::function<nlohmann::ordered_json()> debugFlags;
+        std::function<Task<DebugDevices>()> debugDevices;
         QString versionText;
         QString supportUrl;
         QString termsOfUseUrl;
@@ -80,6 +85,14 @@ public:
     Q_INVOKABLE tvy::SettingsDebugBloc* createSettingsDebug(QObject* page);
     Q_INVOKABLE tvy::NetworkQualityBloc* createNetworkQuality(QObject* page);
     Q_INVOKABLE tvy::NotificationsAndSoundsSettingsBloc* createNotificationsAndSounds(QObject* page);
+    Q_INVOKABLE tvy::DebugBloc* createDebug(QObject* page);
+    // The call engine starts its SIP user agent again (a new registration
+    // server takes effect).
+    Q_INVOKABLE void reconnectVoIP()
+    {
+        if (voip_.reconnectVoIP)
+            voip_.reconnectVoIP();
+    }
 
     // The main window's devices, made after this (the main window's
     // controller needs the engine first).

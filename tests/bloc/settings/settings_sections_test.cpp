@@ -537,3 +537,54 @@ TEST_F(SoundsTest, SwitchesAndDevices)
 
 } // namespace
 } // namespace tvy::test
+
+namespace tvy::test {
+namespace {
+
+TEST(DebugScreen, SecretsReadAsStarsInAnyCaseAtAnyDepth)
+{
+    const auto lines = DebugBloc::lines(nlohmann::ordered_json::parse(R"({
+        "login": "ada", "kongAuthKey": "k1", "Authorization": "Bearer x",
+        "nested": {"deeper": {"PASSWORD": "p"}}, "tokens": [{"accessToken": "t"}], "author": "ada"})"));
+    const QStringList expected = {"login: ada",
+                                  "kongAuthKey: ***",
+                                  "Authorization: ***",
+                                  R"(nested: {"deeper":{"PASSWORD":"***"}})",
+                                  R"(tokens: [{"accessToken":"***"}])",
+                                  "author: ada"};
+    EXPECT_EQ(lines, expected);
+    EXPECT_TRUE(DebugBloc::lines(nullptr).isEmpty());
+}
+
+TEST_F(SectionsTest, RegistrationServerOverrideIsStoredOnlyWhenValid)
+{
+    auto& b = open<DebugBloc>(DebugBloc::Sources{.settings = w.settings});
+    struct Case {
+        const char* text;
+        const char* error;
+        const char* stored;
+    };
+    const std::vector<Case> cases = {
+        {"ab", "Registration server is too short", ""},
+        {"abc", "Registration server is wrong format", ""},
+        {"10.0.0.1", "", "10.0.0.1"},
+        {"sip.example.org", "", "sip.example.org"},
+        {"", "", ""},
+    };
+    for (const Case& c : cases) {
+        const int edits = w.settings.settingsChanges();
+        b.editRegistrationServer(c.text);
+        ASSERT_TRUE(until([&] { return b.registrationServer() == c.text && b.state().formStatus != DebugState::FormStatus::initial; }))
+            << c.text;
+        EXPECT_EQ(b.registrationServerError().toStdString(), c.error) << c.text;
+        EXPECT_EQ(b.canSave(), std::string(c.error).empty()) << c.text;
+        EXPECT_EQ(doc().debugSettings.registrationServer, c.stored) << c.text;
+        if (std::string(c.error).empty())
+            EXPECT_EQ(w.settings.settingsChanges(), edits + 1) << c.text;
+        else
+            EXPECT_EQ(w.settings.settingsChanges(), edits) << c.text;
+    }
+}
+
+} // namespace
+} // namespace tvy::test

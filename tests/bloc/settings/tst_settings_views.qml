@@ -215,6 +215,7 @@ TestCase {
             { tag: "hotkeys", entry: "hotkeysSettingsEntry", route: "HotkeysSettingsView", saves: 1 },
             { tag: "about", entry: "aboutEntry", route: "AboutView", saves: 0, versionChecks: 1 },
             { tag: "debug-log", entry: "debugEntry", route: "SettingsDebugView", saves: 0, level: 2 },
+            { tag: "debug", entry: "debugEntry", route: "DebugView", saves: 0, level: 1 },
         ];
     }
     function test_eachSectionOpensAndLeaves(row) {

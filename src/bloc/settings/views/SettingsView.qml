@@ -180,7 +180,8 @@ SettingsPage {
         visible: page.screens.debugLevel === 1 || page.screens.debugLevel === 2
         text: qsTr("Debug")
         materialIcon: "bug_report"
-        onClicked: page.open(debugLogPage, page.plainBack)
+        onClicked: page.screens.debugLevel === 1 ? page.open(debugPage, page.plainBack)
+                                                 : page.open(debugLogPage, page.plainBack)
     }
     Item { Layout.fillHeight: true; Layout.preferredHeight: 8 }
     AppText {
@@ -209,5 +210,6 @@ SettingsPage {
     Component { id: hotkeysPage; HotkeysSettingsView {} }
     Component { id: networkPage; NetworkQualityTestScreen {} }
     Component { id: aboutPage; AboutView {} }
+    Component { id: debugPage; DebugView {} }
     Component { id: debugLogPage; SettingsDebugView {} }
 }
