@@ -15,12 +15,8 @@ SettingsPage {
     property var core: null
 
     title: qsTr("About")
-    backAction: function() {
-        if (page.StackView.view)
-            page.StackView.view.pop();
-        if (page.core)
-            page.core.checkVersion();
-    }
+    // However the page is left: a check for a new version.
+    StackView.onRemoved: if (page.core) page.core.checkVersion()
 
     SvgIcon {
         Layout.alignment: Qt.AlignHCenter
