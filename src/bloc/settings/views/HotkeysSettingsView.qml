@@ -46,6 +46,7 @@ SettingsPage {
 
     component HotkeyRow: ColumnLayout {
         id: row
+        property HotkeysSettingsBloc bloc
         property bool answer
         property string title
         property bool enabledFlag
@@ -64,7 +65,7 @@ SettingsPage {
                 onToggled: {
                     const next = checked;
                     checked = Qt.binding(function() { return row.enabledFlag; });
-                    page.bloc.toggle(row.answer, next);
+                    row.bloc.toggle(row.answer, next);
                 }
             }
         }
@@ -72,18 +73,18 @@ SettingsPage {
             Layout.fillWidth: true
             HotkeyCaptureButton {
                 objectName: (row.answer ? "accept" : "decline") + "CaptureButton"
-                bloc: page.bloc
+                bloc: row.bloc
                 keyCode: row.keyCode
                 otherKeyCode: row.otherKeyCode
-                onKeyChosen: function(code) { page.bloc.keyChanged(row.answer, code) }
-                onInvalidKey: page.bloc.setError(row.answer, qsTr("Use A-Z or 0-9"))
-                onDuplicateKey: page.bloc.setError(row.answer, qsTr("This combination already exists"))
+                onKeyChosen: function(code) { row.bloc.keyChanged(row.answer, code) }
+                onInvalidKey: row.bloc.setError(row.answer, qsTr("Use A-Z or 0-9"))
+                onDuplicateKey: row.bloc.setError(row.answer, qsTr("This combination already exists"))
             }
             ToolButton {
                 objectName: (row.answer ? "accept" : "decline") + "RestoreButton"
                 enabled: row.keyCode !== row.defaultCode
                 contentItem: MaterialIcon { name: "close"; size: 20; color: Theme.textSecondary; opacity: parent.enabled ? 1 : 0.4 }
-                onClicked: page.bloc.restoreDefault(row.answer)
+                onClicked: row.bloc.restoreDefault(row.answer)
             }
         }
         AppText {
@@ -105,6 +106,7 @@ SettingsPage {
     }
     HotkeyRow {
         visible: page.bloc.loaded
+        bloc: page.bloc
         answer: true
         title: qsTr("Answer call")
         enabledFlag: page.bloc.isAcceptCallEnabled
@@ -116,6 +118,7 @@ SettingsPage {
     Rectangle { visible: page.bloc.loaded; Layout.fillWidth: true; height: 1; color: Theme.divider }
     HotkeyRow {
         visible: page.bloc.loaded
+        bloc: page.bloc
         answer: false
         title: qsTr("Hang up / Reject call")
         enabledFlag: page.bloc.isDeclineEndCallEnabled
