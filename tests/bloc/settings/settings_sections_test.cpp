@@ -392,10 +392,10 @@ TEST(NetworkQuality, ProbesOnlyWhileUpAndOneAtATime)
     up = false;
     settle();
     EXPECT_EQ(bloc->grade(), NetworkQualityBloc::Grade::Absent);
+    const int before = probes;
     up = true; // the link comes back before the internet does
     bloc->linksChanged({ConnectivityResult::ethernet});
     settle();
-    const int before = probes;
     clock.advance(Millis{20000});
     settle();
     EXPECT_EQ(probes, before + 1) << "the link change probes once, the timer stays stopped";
@@ -545,12 +545,12 @@ TEST(DebugScreen, SecretsReadAsStarsInAnyCaseAtAnyDepth)
 {
     const auto lines = DebugBloc::lines(nlohmann::ordered_json::parse(R"({
         "login": "ada", "kongAuthKey": "k1", "Authorization": "Bearer x",
-        "nested": {"deeper": {"PASSWORD": "p"}}, "tokens": [{"accessToken": "t"}], "author": "ada"})"));
+        "nested": {"deeper": {"PASSWORD": "p"}}, "sessions": [{"accessToken": "t"}], "author": "ada"})"));
     const QStringList expected = {"login: ada",
                                   "kongAuthKey: ***",
                                   "Authorization: ***",
                                   R"(nested: {"deeper":{"PASSWORD":"***"}})",
-                                  R"(tokens: [{"accessToken":"***"}])",
+                                  R"(sessions: [{"accessToken":"***"}])",
                                   "author: ada"};
     EXPECT_EQ(lines, expected);
     EXPECT_TRUE(DebugBloc::lines(nullptr).isEmpty());
