@@ -221,7 +221,7 @@ TestCase {
     function test_eachSectionOpensAndLeaves(row) {
         const menu = push(menuC, { core: core });
         rig.setDebugLevel(row.level || 0);
-        mouseClick(findChild(menu, row.entry));
+        findChild(menu, row.entry).clicked();
         tryCompare(stack, "depth", 3);
         tryCompare(stack, "busy", false);
         const section = stack.currentItem;
