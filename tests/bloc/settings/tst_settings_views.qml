@@ -232,19 +232,22 @@ TestCase {
         mouseClick(findChild(section, "settingsBackButton"));
         tryCompare(stack, "depth", 2);
         compare(core.saves.length, row.saves);
-        compare(core.versionChecks, row.versionChecks || 0);
+        // About checks once it is gone from the stack.
+        tryCompare(core, "versionChecks", row.versionChecks || 0);
     }
 
     function test_languageIsStoredThenTheMainWindowApplies() {
         const menu = push(menuC, { core: core });
-        mouseClick(findChild(menu, "applicationSettingsEntry"));
+        findChild(menu, "applicationSettingsEntry").clicked();
+        tryCompare(stack, "depth", 3);
         tryCompare(stack, "busy", false);
         const page = stack.currentItem;
         const box = findChild(page, "languageBox");
         compare(box.displayText, "English");
         for (const code of ["uk", "uk", "bg"]) {
+            const before = core.applied.length;
             box.chosen(code);
-            tryCompare(core.applied, "length", core.applied.length + 1);
+            tryVerify(function() { return core.applied.length === before + 1; });
             compare(core.applied[core.applied.length - 1], code);
         }
         compare(core.applied, ["uk", "uk", "bg"]);
@@ -272,6 +275,7 @@ TestCase {
         const page = push(hotkeysC, { core: core });
         tryVerify(function() { return page.bloc.loaded; });
         const capture = findChild(page, "acceptCaptureButton");
+        wait(600); // past the double-click time of the last test's click
         verify(!findChild(page, "restoreAllButton").enabled);
         verify(!findChild(page, "acceptRestoreButton").enabled);
         mouseClick(capture);
