@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="bg" sourcelanguage="en">
 <context>
+    <name>AboutView</name>
+    <message>
+        <source>About</source>
+        <translation>Относно</translation>
+    </message>
+    <message>
+        <source>Communicate with users through the channel that suits them best: by phone or in messengers. All calls and messages are routed to a single interface. Get valuable customer insights. Save about 5 hours of working time per month per manager.</source>
+        <translation>Общувайте с клиентите по най-удобния за тях канал: по телефона или в месинджъри. Всички обаждания и съобщения постъпват в единен интерфейс. Получавайте ценна информация за клиентите. Спестявайте около 5 часа работно време на месец за всеки мениджър.</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Условия за ползване</translation>
+    </message>
+    <message>
+        <source>Leave feedback</source>
+        <translation>Оставете отзив</translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Версията е копирана в клипборда</translation>
+    </message>
+</context>
+<context>
     <name>AccompanyingMessageDialog</name>
     <message>
         <source>Accompanying message</source>
@@ -22,6 +45,65 @@
     <message>
         <source>Cancel</source>
         <translation>Отказ</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationSettingsView</name>
+    <message>
+        <source>Application settings</source>
+        <translation>Настройки на приложението</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Английски</translation>
+    </message>
+    <message>
+        <source>Ukrainian</source>
+        <translation>Украински</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Български</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Руски</translation>
+    </message>
+    <message>
+        <source>Polish</source>
+        <translation>Полски</translation>
+    </message>
+    <message>
+        <source>Application window settings</source>
+        <translation>Настройки на прозореца на приложението</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Винаги отгоре</translation>
+    </message>
+    <message>
+        <source>Expand call screen on incoming call</source>
+        <translation>Разгъване на екрана за обаждане при входящо обаждане</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Език</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Облик</translation>
+    </message>
+    <message>
+        <source>Use system settings</source>
+        <translation>Използване на системните настройки</translation>
+    </message>
+    <message>
+        <source>Light theme</source>
+        <translation>Светла тема</translation>
+    </message>
+    <message>
+        <source>Dark theme</source>
+        <translation>Тъмна тема</translation>
     </message>
 </context>
 <context>
@@ -82,6 +164,21 @@
     <message>
         <source>Transfer</source>
         <translation>Прехвърляне</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistorySettingsView</name>
+    <message>
+        <source>Call history settings</source>
+        <translation>Настройки на историята на обажданията</translation>
+    </message>
+    <message>
+        <source>Days period</source>
+        <translation>Период в дни</translation>
+    </message>
+    <message>
+        <source>Maximum number of calls per period</source>
+        <translation>Максимален брой обаждания за периода</translation>
     </message>
 </context>
 <context>
@@ -724,6 +821,41 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Отстраняване на грешки</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Посочете собствен сървър за регистрация</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Запазване</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>Сървър за регистрация на потребителя</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>SIP данните за вход на този акаунт се изпращат към този сървър.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Сървърът за регистрация е твърде кратък</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Сървърът за регистрация е твърде дълъг</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Грешен формат на сървъра за регистрация</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -850,6 +982,44 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>HotkeyCaptureButton</name>
+    <message>
+        <source>Click to edit</source>
+        <translation>Щракнете, за да редактирате</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysSettingsView</name>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Бързи клавиши</translation>
+    </message>
+    <message>
+        <source>Use A-Z or 0-9</source>
+        <translation>Използвайте A-Z или 0-9</translation>
+    </message>
+    <message>
+        <source>This combination already exists</source>
+        <translation>Тази комбинация вече съществува</translation>
+    </message>
+    <message>
+        <source>is the base combination for all actions. You can only change the last key</source>
+        <translation>е основната комбинация за всички действия. Можете да промените само последния клавиш</translation>
+    </message>
+    <message>
+        <source>Answer call</source>
+        <translation>Отговор на обаждане</translation>
+    </message>
+    <message>
+        <source>Hang up / Reject call</source>
+        <translation>Затваряне / отхвърляне на обаждане</translation>
+    </message>
+    <message>
+        <source>Restore all defaults</source>
+        <translation>Възстановяване на всички стандартни</translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -920,6 +1090,29 @@ empty</source>
     <message>
         <source>No sip accounts</source>
         <translation>Няма SIP акаунти</translation>
+    </message>
+</context>
+<context>
+    <name>MediaSettingsView</name>
+    <message>
+        <source>Media settings</source>
+        <translation>Настройки на медията</translation>
+    </message>
+    <message>
+        <source>No cached files</source>
+        <translation>Няма кеширани файлове</translation>
+    </message>
+    <message>
+        <source>Cache size</source>
+        <translation>Размер на кеша</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Изчистване на кеша</translation>
+    </message>
+    <message>
+        <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
+        <translation>Временните данни ще бъдат изтрити. Това няма да засегне личните ви файлове и настройки</translation>
     </message>
 </context>
 <context>
@@ -997,6 +1190,81 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>NetworkQualityTestScreen</name>
+    <message>
+        <source>Connection quality</source>
+        <translation>Качество на връзката</translation>
+    </message>
+    <message>
+        <source>Cellular</source>
+        <translation>Мобилна мрежа</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Друго</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Сателит</translation>
+    </message>
+    <message>
+        <source>No interface</source>
+        <translation>Няма интерфейс</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Добро</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Бавно</translation>
+    </message>
+    <message>
+        <source>Unstable</source>
+        <translation>Нестабилно</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Няма връзка</translation>
+    </message>
+    <message>
+        <source>Connection type</source>
+        <translation>Тип връзка</translation>
+    </message>
+    <message>
+        <source>Response time</source>
+        <translation>Време за отговор</translation>
+    </message>
+    <message>
+        <source>No internet access</source>
+        <translation>Няма достъп до интернет</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
+    </message>
+    <message>
+        <source>Connection stability</source>
+        <translation>Стабилност на връзката</translation>
+    </message>
+    <message>
+        <source>Connection drops detected in the last 10 requests</source>
+        <translation>Открити са прекъсвания на връзката в последните 10 заявки</translation>
+    </message>
+    <message>
+        <source>No drops detected</source>
+        <translation>Не са открити прекъсвания</translation>
+    </message>
+    <message>
+        <source>Slow connection detected. Call quality may be affected. Possible causes: weak Wi-Fi signal, VPN issues, or network congestion. Close apps consuming bandwidth or connect via cable. If the issue persists, restart your router or contact your system administrator.</source>
+        <translation>Открита е бавна връзка. Качеството на обажданията може да пострада. Възможни причини: слаб Wi-Fi сигнал, проблеми с VPN или претоварена мрежа. Затворете приложенията, които използват трафик, или се свържете с кабел. Ако проблемът продължава, рестартирайте рутера или се обърнете към системния администратор.</translation>
+    </message>
+    <message>
+        <source>Unstable connection detected. Calls may be interrupted. Possible causes: intermittent Wi-Fi signal, frequent network switching, router issues, or ISP outage. Connect via cable or restart your router. If the issue persists, contact your system administrator.</source>
+        <translation>Открита е нестабилна връзка. Обажданията може да прекъсват. Възможни причини: прекъсващ Wi-Fi сигнал, често превключване между мрежи, проблеми с рутера или авария при доставчика. Свържете се с кабел или рестартирайте рутера. Ако проблемът продължава, се обърнете към системния администратор.</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1009,6 +1277,89 @@ empty</source>
     <message>
         <source>We are trying to connect, please check your connection</source>
         <translation>Опитваме се да се свържем, проверете връзката си</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsAndSoundsSettingsView</name>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Известия и звуци</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Устройства</translation>
+    </message>
+    <message>
+        <source>Audio input device</source>
+        <translation>Устройство за аудиовход</translation>
+    </message>
+    <message>
+        <source>Stop microphone test</source>
+        <translation>Спиране на теста на микрофона</translation>
+    </message>
+    <message>
+        <source>Test microphone</source>
+        <translation>Тест на микрофона</translation>
+    </message>
+    <message>
+        <source>Could not access the microphone</source>
+        <translation>Няма достъп до микрофона</translation>
+    </message>
+    <message>
+        <source>Speak into your microphone — the bar should move.</source>
+        <translation>Говорете в микрофона — лентата трябва да се движи.</translation>
+    </message>
+    <message>
+        <source>Audio output device</source>
+        <translation>Устройство за аудиоизход</translation>
+    </message>
+    <message>
+        <source>Volume settings</source>
+        <translation>Настройки на силата на звука</translation>
+    </message>
+    <message>
+        <source>Ringtone volume</source>
+        <translation>Сила на мелодията за звънене</translation>
+    </message>
+    <message>
+        <source>Ringtone file</source>
+        <translation>Файл с мелодия за звънене</translation>
+    </message>
+    <message>
+        <source>Choose file</source>
+        <translation>Избор на файл</translation>
+    </message>
+    <message>
+        <source>the default ringtone will be used</source>
+        <translation>ще се използва стандартната мелодия</translation>
+    </message>
+    <message>
+        <source>Audios</source>
+        <translation>Аудиофайлове</translation>
+    </message>
+    <message>
+        <source>Call sound notifications</source>
+        <translation>Звукови известия за обаждания</translation>
+    </message>
+    <message>
+        <source>Play a sound when the client answers or ends the call</source>
+        <translation>Възпроизвеждане на звук, когато клиентът отговори или прекрати обаждането</translation>
+    </message>
+    <message>
+        <source>Notifications settings</source>
+        <translation>Настройки на известията</translation>
+    </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Месинджъри</translation>
+    </message>
+    <message>
+        <source>Enable push notification</source>
+        <translation>Включване на push известия</translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1432,57 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>SettingsDebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Отстраняване на грешки</translation>
+    </message>
+    <message>
+        <source>Log File Management</source>
+        <translation>Управление на файла с журнала</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показване</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Изтриване</translation>
+    </message>
+    <message>
+        <source>Confirm Erase</source>
+        <translation>Потвърждаване на изтриването</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to erase the log file? This action cannot be undone.</source>
+        <translation>Сигурни ли сте, че искате да изтриете файла с журнала? Това действие не може да бъде отменено.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
+    </message>
+    <message>
+        <source>No log file found</source>
+        <translation>Не е намерен файл с журнал</translation>
+    </message>
+    <message>
+        <source>Opened folder containing log file</source>
+        <translation>Отворена е папката с файла с журнала</translation>
+    </message>
+    <message>
+        <source>Failed to open log file location</source>
+        <translation>Неуспешно отваряне на местоположението на файла с журнала</translation>
+    </message>
+    <message>
+        <source>Log file erased successfully</source>
+        <translation>Файлът с журнала е изтрит успешно</translation>
+    </message>
+    <message>
+        <source>Failed to erase log file</source>
+        <translation>Неуспешно изтриване на файла с журнала</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -1108,6 +1510,54 @@ empty</source>
     <message>
         <source>Power Dialer settings</source>
         <translation>Настройки на автоматичното набиране</translation>
+    </message>
+    <message>
+        <source>Application settings</source>
+        <translation>Настройки на приложението</translation>
+    </message>
+    <message>
+        <source>Media settings</source>
+        <translation>Настройки на медията</translation>
+    </message>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Настройки на Vistrel</translation>
+    </message>
+    <message>
+        <source>Call history settings</source>
+        <translation>Настройки на историята на обажданията</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Бързи клавиши</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Поддръжка</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Относно</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Отстраняване на грешки</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Неуспешно отваряне на </translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Версията е копирана в клипборда</translation>
+    </message>
+    <message>
+        <source>Network quality monitor</source>
+        <translation>Монитор на качеството на мрежата</translation>
+    </message>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Известия и звуци</translation>
     </message>
 </context>
 <context>
@@ -1258,6 +1708,37 @@ empty</source>
     <message>
         <source>Could not launch </source>
         <translation>Не може да се отвори </translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSettingsView</name>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Настройки на Vistrel</translation>
+    </message>
+    <message>
+        <source>Term in days</source>
+        <translation>Срок в дни</translation>
+    </message>
+    <message>
+        <source>Sessions per period</source>
+        <translation>Сесии за периода</translation>
+    </message>
+    <message>
+        <source>Information to be displayed in Kelvora Vistrel</source>
+        <translation>Информация за показване в Kelvora Vistrel</translation>
+    </message>
+    <message>
+        <source>Section &quot;Summary&quot;</source>
+        <translation>Раздел „Обобщение“</translation>
+    </message>
+    <message>
+        <source>All sessions for period</source>
+        <translation>Всички сесии за периода</translation>
+    </message>
+    <message>
+        <source>Top 5 pages for period</source>
+        <translation>Топ 5 страници за периода</translation>
     </message>
 </context>
 <context>

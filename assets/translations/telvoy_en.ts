@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="en">
 <context>
+    <name>AboutView</name>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Communicate with users through the channel that suits them best: by phone or in messengers. All calls and messages are routed to a single interface. Get valuable customer insights. Save about 5 hours of working time per month per manager.</source>
+        <translation>Communicate with users through the channel that suits them best: by phone or in messengers. All calls and messages are routed to a single interface. Get valuable customer insights. Save about 5 hours of working time per month per manager.</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Terms of Use</translation>
+    </message>
+    <message>
+        <source>Leave feedback</source>
+        <translation>Leave feedback</translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Version copied to clipboard</translation>
+    </message>
+</context>
+<context>
     <name>AccompanyingMessageDialog</name>
     <message>
         <source>Accompanying message</source>
@@ -22,6 +45,65 @@
     <message>
         <source>Cancel</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationSettingsView</name>
+    <message>
+        <source>Application settings</source>
+        <translation>Application settings</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>English</translation>
+    </message>
+    <message>
+        <source>Ukrainian</source>
+        <translation>Ukrainian</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Bulgarian</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Russian</translation>
+    </message>
+    <message>
+        <source>Polish</source>
+        <translation>Polish</translation>
+    </message>
+    <message>
+        <source>Application window settings</source>
+        <translation>Application window settings</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Always on top</translation>
+    </message>
+    <message>
+        <source>Expand call screen on incoming call</source>
+        <translation>Expand call screen on incoming call</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Appearance</translation>
+    </message>
+    <message>
+        <source>Use system settings</source>
+        <translation>Use system settings</translation>
+    </message>
+    <message>
+        <source>Light theme</source>
+        <translation>Light theme</translation>
+    </message>
+    <message>
+        <source>Dark theme</source>
+        <translation>Dark theme</translation>
     </message>
 </context>
 <context>
@@ -82,6 +164,21 @@
     <message>
         <source>Transfer</source>
         <translation>Transfer</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistorySettingsView</name>
+    <message>
+        <source>Call history settings</source>
+        <translation>Call history settings</translation>
+    </message>
+    <message>
+        <source>Days period</source>
+        <translation>Days period</translation>
+    </message>
+    <message>
+        <source>Maximum number of calls per period</source>
+        <translation>Maximum number of calls per period</translation>
     </message>
 </context>
 <context>
@@ -724,6 +821,41 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Provide custom registration server</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>User registration server</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>The SIP credentials of this account are sent to this server.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Registration server is too short</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Registration server is too long</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Registration server is wrong format</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -850,6 +982,44 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>HotkeyCaptureButton</name>
+    <message>
+        <source>Click to edit</source>
+        <translation>Click to edit</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysSettingsView</name>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Hotkeys</translation>
+    </message>
+    <message>
+        <source>Use A-Z or 0-9</source>
+        <translation>Use A-Z or 0-9</translation>
+    </message>
+    <message>
+        <source>This combination already exists</source>
+        <translation>This combination already exists</translation>
+    </message>
+    <message>
+        <source>is the base combination for all actions. You can only change the last key</source>
+        <translation>is the base combination for all actions. You can only change the last key</translation>
+    </message>
+    <message>
+        <source>Answer call</source>
+        <translation>Answer call</translation>
+    </message>
+    <message>
+        <source>Hang up / Reject call</source>
+        <translation>Hang up / Reject call</translation>
+    </message>
+    <message>
+        <source>Restore all defaults</source>
+        <translation>Restore all defaults</translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -920,6 +1090,29 @@ empty</translation>
     <message>
         <source>No sip accounts</source>
         <translation>No sip accounts</translation>
+    </message>
+</context>
+<context>
+    <name>MediaSettingsView</name>
+    <message>
+        <source>Media settings</source>
+        <translation>Media settings</translation>
+    </message>
+    <message>
+        <source>No cached files</source>
+        <translation>No cached files</translation>
+    </message>
+    <message>
+        <source>Cache size</source>
+        <translation>Cache size</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Clear cache</translation>
+    </message>
+    <message>
+        <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
+        <translation>Temporary data will be deleted. This will not affect your personal files or settings</translation>
     </message>
 </context>
 <context>
@@ -997,6 +1190,81 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>NetworkQualityTestScreen</name>
+    <message>
+        <source>Connection quality</source>
+        <translation>Connection quality</translation>
+    </message>
+    <message>
+        <source>Cellular</source>
+        <translation>Cellular</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Satellite</translation>
+    </message>
+    <message>
+        <source>No interface</source>
+        <translation>No interface</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Good</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Slow</translation>
+    </message>
+    <message>
+        <source>Unstable</source>
+        <translation>Unstable</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>No connection</translation>
+    </message>
+    <message>
+        <source>Connection type</source>
+        <translation>Connection type</translation>
+    </message>
+    <message>
+        <source>Response time</source>
+        <translation>Response time</translation>
+    </message>
+    <message>
+        <source>No internet access</source>
+        <translation>No internet access</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Connection stability</source>
+        <translation>Connection stability</translation>
+    </message>
+    <message>
+        <source>Connection drops detected in the last 10 requests</source>
+        <translation>Connection drops detected in the last 10 requests</translation>
+    </message>
+    <message>
+        <source>No drops detected</source>
+        <translation>No drops detected</translation>
+    </message>
+    <message>
+        <source>Slow connection detected. Call quality may be affected. Possible causes: weak Wi-Fi signal, VPN issues, or network congestion. Close apps consuming bandwidth or connect via cable. If the issue persists, restart your router or contact your system administrator.</source>
+        <translation>Slow connection detected. Call quality may be affected. Possible causes: weak Wi-Fi signal, VPN issues, or network congestion. Close apps consuming bandwidth or connect via cable. If the issue persists, restart your router or contact your system administrator.</translation>
+    </message>
+    <message>
+        <source>Unstable connection detected. Calls may be interrupted. Possible causes: intermittent Wi-Fi signal, frequent network switching, router issues, or ISP outage. Connect via cable or restart your router. If the issue persists, contact your system administrator.</source>
+        <translation>Unstable connection detected. Calls may be interrupted. Possible causes: intermittent Wi-Fi signal, frequent network switching, router issues, or ISP outage. Connect via cable or restart your router. If the issue persists, contact your system administrator.</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1009,6 +1277,89 @@ empty</translation>
     <message>
         <source>We are trying to connect, please check your connection</source>
         <translation>We are trying to connect, please check your connection</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsAndSoundsSettingsView</name>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Notifications and sounds</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Devices</translation>
+    </message>
+    <message>
+        <source>Audio input device</source>
+        <translation>Audio input device</translation>
+    </message>
+    <message>
+        <source>Stop microphone test</source>
+        <translation>Stop microphone test</translation>
+    </message>
+    <message>
+        <source>Test microphone</source>
+        <translation>Test microphone</translation>
+    </message>
+    <message>
+        <source>Could not access the microphone</source>
+        <translation>Could not access the microphone</translation>
+    </message>
+    <message>
+        <source>Speak into your microphone — the bar should move.</source>
+        <translation>Speak into your microphone — the bar should move.</translation>
+    </message>
+    <message>
+        <source>Audio output device</source>
+        <translation>Audio output device</translation>
+    </message>
+    <message>
+        <source>Volume settings</source>
+        <translation>Volume settings</translation>
+    </message>
+    <message>
+        <source>Ringtone volume</source>
+        <translation>Ringtone volume</translation>
+    </message>
+    <message>
+        <source>Ringtone file</source>
+        <translation>Ringtone file</translation>
+    </message>
+    <message>
+        <source>Choose file</source>
+        <translation>Choose file</translation>
+    </message>
+    <message>
+        <source>the default ringtone will be used</source>
+        <translation>the default ringtone will be used</translation>
+    </message>
+    <message>
+        <source>Audios</source>
+        <translation>Audios</translation>
+    </message>
+    <message>
+        <source>Call sound notifications</source>
+        <translation>Call sound notifications</translation>
+    </message>
+    <message>
+        <source>Play a sound when the client answers or ends the call</source>
+        <translation>Play a sound when the client answers or ends the call</translation>
+    </message>
+    <message>
+        <source>Notifications settings</source>
+        <translation>Notifications settings</translation>
+    </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Messengers</translation>
+    </message>
+    <message>
+        <source>Enable push notification</source>
+        <translation>Enable push notification</translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1432,57 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>SettingsDebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Log File Management</source>
+        <translation>Log File Management</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Show</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Erase</translation>
+    </message>
+    <message>
+        <source>Confirm Erase</source>
+        <translation>Confirm Erase</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to erase the log file? This action cannot be undone.</source>
+        <translation>Are you sure you want to erase the log file? This action cannot be undone.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>No log file found</source>
+        <translation>No log file found</translation>
+    </message>
+    <message>
+        <source>Opened folder containing log file</source>
+        <translation>Opened folder containing log file</translation>
+    </message>
+    <message>
+        <source>Failed to open log file location</source>
+        <translation>Failed to open log file location</translation>
+    </message>
+    <message>
+        <source>Log file erased successfully</source>
+        <translation>Log file erased successfully</translation>
+    </message>
+    <message>
+        <source>Failed to erase log file</source>
+        <translation>Failed to erase log file</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -1108,6 +1510,54 @@ empty</translation>
     <message>
         <source>Power Dialer settings</source>
         <translation>Power Dialer settings</translation>
+    </message>
+    <message>
+        <source>Application settings</source>
+        <translation>Application settings</translation>
+    </message>
+    <message>
+        <source>Media settings</source>
+        <translation>Media settings</translation>
+    </message>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Vistrel settings</translation>
+    </message>
+    <message>
+        <source>Call history settings</source>
+        <translation>Call history settings</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Hotkeys</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Support</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>About</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debug</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Version copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Network quality monitor</source>
+        <translation>Network quality monitor</translation>
+    </message>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Notifications and sounds</translation>
     </message>
 </context>
 <context>
@@ -1258,6 +1708,37 @@ empty</translation>
     <message>
         <source>Could not launch </source>
         <translation>Could not launch </translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSettingsView</name>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Vistrel settings</translation>
+    </message>
+    <message>
+        <source>Term in days</source>
+        <translation>Term in days</translation>
+    </message>
+    <message>
+        <source>Sessions per period</source>
+        <translation>Sessions per period</translation>
+    </message>
+    <message>
+        <source>Information to be displayed in Kelvora Vistrel</source>
+        <translation>Information to be displayed in Kelvora Vistrel</translation>
+    </message>
+    <message>
+        <source>Section &quot;Summary&quot;</source>
+        <translation>Section &quot;Summary&quot;</translation>
+    </message>
+    <message>
+        <source>All sessions for period</source>
+        <translation>All sessions for period</translation>
+    </message>
+    <message>
+        <source>Top 5 pages for period</source>
+        <translation>Top 5 pages for period</translation>
     </message>
 </context>
 <context>

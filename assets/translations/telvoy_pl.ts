@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="pl" sourcelanguage="en">
 <context>
+    <name>AboutView</name>
+    <message>
+        <source>About</source>
+        <translation>O aplikacji</translation>
+    </message>
+    <message>
+        <source>Communicate with users through the channel that suits them best: by phone or in messengers. All calls and messages are routed to a single interface. Get valuable customer insights. Save about 5 hours of working time per month per manager.</source>
+        <translation>Komunikuj się z klientami kanałem, który najbardziej im odpowiada: telefonicznie lub w komunikatorach. Wszystkie połączenia i wiadomości trafiają do jednego interfejsu. Zdobywaj cenną wiedzę o klientach. Oszczędzaj około 5 godzin pracy miesięcznie na każdego menedżera.</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Warunki korzystania</translation>
+    </message>
+    <message>
+        <source>Leave feedback</source>
+        <translation>Zostaw opinię</translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Wersja skopiowana do schowka</translation>
+    </message>
+</context>
+<context>
     <name>AccompanyingMessageDialog</name>
     <message>
         <source>Accompanying message</source>
@@ -22,6 +45,65 @@
     <message>
         <source>Cancel</source>
         <translation>Anuluj</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationSettingsView</name>
+    <message>
+        <source>Application settings</source>
+        <translation>Ustawienia aplikacji</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Angielski</translation>
+    </message>
+    <message>
+        <source>Ukrainian</source>
+        <translation>Ukraiński</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Bułgarski</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Rosyjski</translation>
+    </message>
+    <message>
+        <source>Polish</source>
+        <translation>Polski</translation>
+    </message>
+    <message>
+        <source>Application window settings</source>
+        <translation>Ustawienia okna aplikacji</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Zawsze na wierzchu</translation>
+    </message>
+    <message>
+        <source>Expand call screen on incoming call</source>
+        <translation>Rozwijaj ekran połączenia przy połączeniu przychodzącym</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Język</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Wygląd</translation>
+    </message>
+    <message>
+        <source>Use system settings</source>
+        <translation>Użyj ustawień systemowych</translation>
+    </message>
+    <message>
+        <source>Light theme</source>
+        <translation>Jasny motyw</translation>
+    </message>
+    <message>
+        <source>Dark theme</source>
+        <translation>Ciemny motyw</translation>
     </message>
 </context>
 <context>
@@ -82,6 +164,21 @@
     <message>
         <source>Transfer</source>
         <translation>Przekaż</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistorySettingsView</name>
+    <message>
+        <source>Call history settings</source>
+        <translation>Ustawienia historii połączeń</translation>
+    </message>
+    <message>
+        <source>Days period</source>
+        <translation>Okres w dniach</translation>
+    </message>
+    <message>
+        <source>Maximum number of calls per period</source>
+        <translation>Maksymalna liczba połączeń w okresie</translation>
     </message>
 </context>
 <context>
@@ -724,6 +821,41 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debugowanie</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Podaj własny serwer rejestracji</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Zapisz</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>Serwer rejestracji użytkownika</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>Dane logowania SIP tego konta są wysyłane na ten serwer.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Serwer rejestracji jest za krótki</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Serwer rejestracji jest za długi</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Nieprawidłowy format serwera rejestracji</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -850,6 +982,44 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>HotkeyCaptureButton</name>
+    <message>
+        <source>Click to edit</source>
+        <translation>Kliknij, aby edytować</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysSettingsView</name>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Skróty klawiszowe</translation>
+    </message>
+    <message>
+        <source>Use A-Z or 0-9</source>
+        <translation>Użyj A-Z lub 0-9</translation>
+    </message>
+    <message>
+        <source>This combination already exists</source>
+        <translation>Ta kombinacja już istnieje</translation>
+    </message>
+    <message>
+        <source>is the base combination for all actions. You can only change the last key</source>
+        <translation>to podstawowa kombinacja dla wszystkich działań. Możesz zmienić tylko ostatni klawisz</translation>
+    </message>
+    <message>
+        <source>Answer call</source>
+        <translation>Odbierz połączenie</translation>
+    </message>
+    <message>
+        <source>Hang up / Reject call</source>
+        <translation>Rozłącz / odrzuć połączenie</translation>
+    </message>
+    <message>
+        <source>Restore all defaults</source>
+        <translation>Przywróć wszystkie domyślne</translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -920,6 +1090,29 @@ jest pusty</translation>
     <message>
         <source>No sip accounts</source>
         <translation>Brak kont SIP</translation>
+    </message>
+</context>
+<context>
+    <name>MediaSettingsView</name>
+    <message>
+        <source>Media settings</source>
+        <translation>Ustawienia multimediów</translation>
+    </message>
+    <message>
+        <source>No cached files</source>
+        <translation>Brak plików w pamięci podręcznej</translation>
+    </message>
+    <message>
+        <source>Cache size</source>
+        <translation>Rozmiar pamięci podręcznej</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Wyczyść pamięć podręczną</translation>
+    </message>
+    <message>
+        <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
+        <translation>Dane tymczasowe zostaną usunięte. Nie wpłynie to na Twoje pliki osobiste ani ustawienia</translation>
     </message>
 </context>
 <context>
@@ -997,6 +1190,81 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>NetworkQualityTestScreen</name>
+    <message>
+        <source>Connection quality</source>
+        <translation>Jakość połączenia</translation>
+    </message>
+    <message>
+        <source>Cellular</source>
+        <translation>Sieć komórkowa</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Inne</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Satelita</translation>
+    </message>
+    <message>
+        <source>No interface</source>
+        <translation>Brak interfejsu</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Dobra</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Wolna</translation>
+    </message>
+    <message>
+        <source>Unstable</source>
+        <translation>Niestabilna</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Brak połączenia</translation>
+    </message>
+    <message>
+        <source>Connection type</source>
+        <translation>Typ połączenia</translation>
+    </message>
+    <message>
+        <source>Response time</source>
+        <translation>Czas odpowiedzi</translation>
+    </message>
+    <message>
+        <source>No internet access</source>
+        <translation>Brak dostępu do internetu</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>ms</translation>
+    </message>
+    <message>
+        <source>Connection stability</source>
+        <translation>Stabilność połączenia</translation>
+    </message>
+    <message>
+        <source>Connection drops detected in the last 10 requests</source>
+        <translation>Wykryto zerwania połączenia w ostatnich 10 żądaniach</translation>
+    </message>
+    <message>
+        <source>No drops detected</source>
+        <translation>Nie wykryto zerwań</translation>
+    </message>
+    <message>
+        <source>Slow connection detected. Call quality may be affected. Possible causes: weak Wi-Fi signal, VPN issues, or network congestion. Close apps consuming bandwidth or connect via cable. If the issue persists, restart your router or contact your system administrator.</source>
+        <translation>Wykryto wolne połączenie. Może to pogorszyć jakość rozmów. Możliwe przyczyny: słaby sygnał Wi-Fi, problemy z VPN lub przeciążenie sieci. Zamknij aplikacje zużywające łącze albo połącz się kablem. Jeśli problem nie ustępuje, uruchom ponownie router lub skontaktuj się z administratorem systemu.</translation>
+    </message>
+    <message>
+        <source>Unstable connection detected. Calls may be interrupted. Possible causes: intermittent Wi-Fi signal, frequent network switching, router issues, or ISP outage. Connect via cable or restart your router. If the issue persists, contact your system administrator.</source>
+        <translation>Wykryto niestabilne połączenie. Rozmowy mogą być przerywane. Możliwe przyczyny: przerywany sygnał Wi-Fi, częste przełączanie sieci, problemy z routerem lub awaria u dostawcy. Połącz się kablem lub uruchom ponownie router. Jeśli problem nie ustępuje, skontaktuj się z administratorem systemu.</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1009,6 +1277,89 @@ jest pusty</translation>
     <message>
         <source>We are trying to connect, please check your connection</source>
         <translation>Próbujemy się połączyć, sprawdź swoje połączenie</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsAndSoundsSettingsView</name>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Powiadomienia i dźwięki</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Nieznane</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Urządzenia</translation>
+    </message>
+    <message>
+        <source>Audio input device</source>
+        <translation>Urządzenie wejścia audio</translation>
+    </message>
+    <message>
+        <source>Stop microphone test</source>
+        <translation>Zatrzymaj test mikrofonu</translation>
+    </message>
+    <message>
+        <source>Test microphone</source>
+        <translation>Testuj mikrofon</translation>
+    </message>
+    <message>
+        <source>Could not access the microphone</source>
+        <translation>Brak dostępu do mikrofonu</translation>
+    </message>
+    <message>
+        <source>Speak into your microphone — the bar should move.</source>
+        <translation>Mów do mikrofonu — pasek powinien się poruszać.</translation>
+    </message>
+    <message>
+        <source>Audio output device</source>
+        <translation>Urządzenie wyjścia audio</translation>
+    </message>
+    <message>
+        <source>Volume settings</source>
+        <translation>Ustawienia głośności</translation>
+    </message>
+    <message>
+        <source>Ringtone volume</source>
+        <translation>Głośność dzwonka</translation>
+    </message>
+    <message>
+        <source>Ringtone file</source>
+        <translation>Plik dzwonka</translation>
+    </message>
+    <message>
+        <source>Choose file</source>
+        <translation>Wybierz plik</translation>
+    </message>
+    <message>
+        <source>the default ringtone will be used</source>
+        <translation>zostanie użyty domyślny dzwonek</translation>
+    </message>
+    <message>
+        <source>Audios</source>
+        <translation>Pliki audio</translation>
+    </message>
+    <message>
+        <source>Call sound notifications</source>
+        <translation>Dźwiękowe powiadomienia o połączeniach</translation>
+    </message>
+    <message>
+        <source>Play a sound when the client answers or ends the call</source>
+        <translation>Odtwarzaj dźwięk, gdy klient odbierze lub zakończy połączenie</translation>
+    </message>
+    <message>
+        <source>Notifications settings</source>
+        <translation>Ustawienia powiadomień</translation>
+    </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Komunikatory</translation>
+    </message>
+    <message>
+        <source>Enable push notification</source>
+        <translation>Włącz powiadomienia push</translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1432,57 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>SettingsDebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Debugowanie</translation>
+    </message>
+    <message>
+        <source>Log File Management</source>
+        <translation>Zarządzanie plikiem dziennika</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Pokaż</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Wymaż</translation>
+    </message>
+    <message>
+        <source>Confirm Erase</source>
+        <translation>Potwierdź wymazanie</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to erase the log file? This action cannot be undone.</source>
+        <translation>Czy na pewno chcesz wymazać plik dziennika? Tej operacji nie można cofnąć.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
+    </message>
+    <message>
+        <source>No log file found</source>
+        <translation>Nie znaleziono pliku dziennika</translation>
+    </message>
+    <message>
+        <source>Opened folder containing log file</source>
+        <translation>Otwarto folder z plikiem dziennika</translation>
+    </message>
+    <message>
+        <source>Failed to open log file location</source>
+        <translation>Nie udało się otworzyć lokalizacji pliku dziennika</translation>
+    </message>
+    <message>
+        <source>Log file erased successfully</source>
+        <translation>Plik dziennika został wymazany</translation>
+    </message>
+    <message>
+        <source>Failed to erase log file</source>
+        <translation>Nie udało się wymazać pliku dziennika</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -1108,6 +1510,54 @@ jest pusty</translation>
     <message>
         <source>Power Dialer settings</source>
         <translation>Ustawienia automatycznego wybierania</translation>
+    </message>
+    <message>
+        <source>Application settings</source>
+        <translation>Ustawienia aplikacji</translation>
+    </message>
+    <message>
+        <source>Media settings</source>
+        <translation>Ustawienia multimediów</translation>
+    </message>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Ustawienia Vistrel</translation>
+    </message>
+    <message>
+        <source>Call history settings</source>
+        <translation>Ustawienia historii połączeń</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Skróty klawiszowe</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Pomoc techniczna</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>O aplikacji</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Debugowanie</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Wersja skopiowana do schowka</translation>
+    </message>
+    <message>
+        <source>Network quality monitor</source>
+        <translation>Monitor jakości sieci</translation>
+    </message>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Powiadomienia i dźwięki</translation>
     </message>
 </context>
 <context>
@@ -1258,6 +1708,37 @@ jest pusty</translation>
     <message>
         <source>Could not launch </source>
         <translation>Nie można otworzyć </translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSettingsView</name>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Ustawienia Vistrel</translation>
+    </message>
+    <message>
+        <source>Term in days</source>
+        <translation>Okres w dniach</translation>
+    </message>
+    <message>
+        <source>Sessions per period</source>
+        <translation>Sesje w okresie</translation>
+    </message>
+    <message>
+        <source>Information to be displayed in Kelvora Vistrel</source>
+        <translation>Informacje wyświetlane w Kelvora Vistrel</translation>
+    </message>
+    <message>
+        <source>Section &quot;Summary&quot;</source>
+        <translation>Sekcja „Podsumowanie”</translation>
+    </message>
+    <message>
+        <source>All sessions for period</source>
+        <translation>Wszystkie sesje w okresie</translation>
+    </message>
+    <message>
+        <source>Top 5 pages for period</source>
+        <translation>5 najpopularniejszych stron w okresie</translation>
     </message>
 </context>
 <context>

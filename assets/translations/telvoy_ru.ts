@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>AboutView</name>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Communicate with users through the channel that suits them best: by phone or in messengers. All calls and messages are routed to a single interface. Get valuable customer insights. Save about 5 hours of working time per month per manager.</source>
+        <translation>Общайтесь с клиентами по удобному для них каналу: по телефону или в мессенджерах. Все звонки и сообщения собираются в едином интерфейсе. Получайте ценные сведения о клиентах. Экономьте около 5 часов рабочего времени в месяц на каждого менеджера.</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Условия использования</translation>
+    </message>
+    <message>
+        <source>Leave feedback</source>
+        <translation>Оставить отзыв</translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Версия скопирована в буфер обмена</translation>
+    </message>
+</context>
+<context>
     <name>AccompanyingMessageDialog</name>
     <message>
         <source>Accompanying message</source>
@@ -22,6 +45,65 @@
     <message>
         <source>Cancel</source>
         <translation>Отмена</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationSettingsView</name>
+    <message>
+        <source>Application settings</source>
+        <translation>Настройки приложения</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Английский</translation>
+    </message>
+    <message>
+        <source>Ukrainian</source>
+        <translation>Украинский</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Болгарский</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>Polish</source>
+        <translation>Польский</translation>
+    </message>
+    <message>
+        <source>Application window settings</source>
+        <translation>Настройки окна приложения</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Поверх всех окон</translation>
+    </message>
+    <message>
+        <source>Expand call screen on incoming call</source>
+        <translation>Разворачивать экран звонка при входящем вызове</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Язык</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Оформление</translation>
+    </message>
+    <message>
+        <source>Use system settings</source>
+        <translation>Использовать системные настройки</translation>
+    </message>
+    <message>
+        <source>Light theme</source>
+        <translation>Светлая тема</translation>
+    </message>
+    <message>
+        <source>Dark theme</source>
+        <translation>Тёмная тема</translation>
     </message>
 </context>
 <context>
@@ -82,6 +164,21 @@
     <message>
         <source>Transfer</source>
         <translation>Перевести</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistorySettingsView</name>
+    <message>
+        <source>Call history settings</source>
+        <translation>Настройки истории звонков</translation>
+    </message>
+    <message>
+        <source>Days period</source>
+        <translation>Период в днях</translation>
+    </message>
+    <message>
+        <source>Maximum number of calls per period</source>
+        <translation>Максимальное количество звонков за период</translation>
     </message>
 </context>
 <context>
@@ -724,6 +821,41 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Отладка</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Укажите свой сервер регистрации</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Сохранить</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>Сервер регистрации пользователя</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>SIP-учётные данные этой учётной записи передаются на этот сервер.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Сервер регистрации слишком короткий</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Сервер регистрации слишком длинный</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Неверный формат сервера регистрации</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -850,6 +982,44 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>HotkeyCaptureButton</name>
+    <message>
+        <source>Click to edit</source>
+        <translation>Нажмите, чтобы изменить</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysSettingsView</name>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Горячие клавиши</translation>
+    </message>
+    <message>
+        <source>Use A-Z or 0-9</source>
+        <translation>Используйте A-Z или 0-9</translation>
+    </message>
+    <message>
+        <source>This combination already exists</source>
+        <translation>Такая комбинация уже существует</translation>
+    </message>
+    <message>
+        <source>is the base combination for all actions. You can only change the last key</source>
+        <translation>— базовая комбинация для всех действий. Изменить можно только последнюю клавишу</translation>
+    </message>
+    <message>
+        <source>Answer call</source>
+        <translation>Ответить на звонок</translation>
+    </message>
+    <message>
+        <source>Hang up / Reject call</source>
+        <translation>Завершить / отклонить звонок</translation>
+    </message>
+    <message>
+        <source>Restore all defaults</source>
+        <translation>Восстановить все по умолчанию</translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -920,6 +1090,29 @@ empty</source>
     <message>
         <source>No sip accounts</source>
         <translation>Нет SIP-аккаунтов</translation>
+    </message>
+</context>
+<context>
+    <name>MediaSettingsView</name>
+    <message>
+        <source>Media settings</source>
+        <translation>Настройки медиа</translation>
+    </message>
+    <message>
+        <source>No cached files</source>
+        <translation>Нет кэшированных файлов</translation>
+    </message>
+    <message>
+        <source>Cache size</source>
+        <translation>Размер кэша</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Очистить кэш</translation>
+    </message>
+    <message>
+        <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
+        <translation>Временные данные будут удалены. Это не затронет ваши личные файлы и настройки</translation>
     </message>
 </context>
 <context>
@@ -997,6 +1190,81 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>NetworkQualityTestScreen</name>
+    <message>
+        <source>Connection quality</source>
+        <translation>Качество соединения</translation>
+    </message>
+    <message>
+        <source>Cellular</source>
+        <translation>Мобильная сеть</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Другое</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Спутник</translation>
+    </message>
+    <message>
+        <source>No interface</source>
+        <translation>Нет интерфейса</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Хорошее</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Медленное</translation>
+    </message>
+    <message>
+        <source>Unstable</source>
+        <translation>Нестабильное</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Нет соединения</translation>
+    </message>
+    <message>
+        <source>Connection type</source>
+        <translation>Тип подключения</translation>
+    </message>
+    <message>
+        <source>Response time</source>
+        <translation>Время отклика</translation>
+    </message>
+    <message>
+        <source>No internet access</source>
+        <translation>Нет доступа к интернету</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
+    </message>
+    <message>
+        <source>Connection stability</source>
+        <translation>Стабильность соединения</translation>
+    </message>
+    <message>
+        <source>Connection drops detected in the last 10 requests</source>
+        <translation>Обнаружены обрывы соединения в последних 10 запросах</translation>
+    </message>
+    <message>
+        <source>No drops detected</source>
+        <translation>Обрывов не обнаружено</translation>
+    </message>
+    <message>
+        <source>Slow connection detected. Call quality may be affected. Possible causes: weak Wi-Fi signal, VPN issues, or network congestion. Close apps consuming bandwidth or connect via cable. If the issue persists, restart your router or contact your system administrator.</source>
+        <translation>Обнаружено медленное соединение. Это может ухудшить качество звонков. Возможные причины: слабый сигнал Wi-Fi, проблемы с VPN или перегрузка сети. Закройте приложения, расходующие трафик, или подключитесь по кабелю. Если проблема сохраняется, перезагрузите роутер или обратитесь к системному администратору.</translation>
+    </message>
+    <message>
+        <source>Unstable connection detected. Calls may be interrupted. Possible causes: intermittent Wi-Fi signal, frequent network switching, router issues, or ISP outage. Connect via cable or restart your router. If the issue persists, contact your system administrator.</source>
+        <translation>Обнаружено нестабильное соединение. Звонки могут прерываться. Возможные причины: прерывистый сигнал Wi-Fi, частое переключение сетей, проблемы с роутером или сбой у провайдера. Подключитесь по кабелю или перезагрузите роутер. Если проблема сохраняется, обратитесь к системному администратору.</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1009,6 +1277,89 @@ empty</source>
     <message>
         <source>We are trying to connect, please check your connection</source>
         <translation>Пытаемся подключиться, проверьте подключение</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsAndSoundsSettingsView</name>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Уведомления и звуки</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Устройства</translation>
+    </message>
+    <message>
+        <source>Audio input device</source>
+        <translation>Устройство ввода звука</translation>
+    </message>
+    <message>
+        <source>Stop microphone test</source>
+        <translation>Остановить проверку микрофона</translation>
+    </message>
+    <message>
+        <source>Test microphone</source>
+        <translation>Проверить микрофон</translation>
+    </message>
+    <message>
+        <source>Could not access the microphone</source>
+        <translation>Не удалось получить доступ к микрофону</translation>
+    </message>
+    <message>
+        <source>Speak into your microphone — the bar should move.</source>
+        <translation>Говорите в микрофон — полоска должна двигаться.</translation>
+    </message>
+    <message>
+        <source>Audio output device</source>
+        <translation>Устройство вывода звука</translation>
+    </message>
+    <message>
+        <source>Volume settings</source>
+        <translation>Настройки громкости</translation>
+    </message>
+    <message>
+        <source>Ringtone volume</source>
+        <translation>Громкость мелодии звонка</translation>
+    </message>
+    <message>
+        <source>Ringtone file</source>
+        <translation>Файл мелодии звонка</translation>
+    </message>
+    <message>
+        <source>Choose file</source>
+        <translation>Выбрать файл</translation>
+    </message>
+    <message>
+        <source>the default ringtone will be used</source>
+        <translation>будет использована мелодия по умолчанию</translation>
+    </message>
+    <message>
+        <source>Audios</source>
+        <translation>Аудиофайлы</translation>
+    </message>
+    <message>
+        <source>Call sound notifications</source>
+        <translation>Звуковые уведомления звонков</translation>
+    </message>
+    <message>
+        <source>Play a sound when the client answers or ends the call</source>
+        <translation>Воспроизводить звук, когда клиент отвечает или завершает звонок</translation>
+    </message>
+    <message>
+        <source>Notifications settings</source>
+        <translation>Настройки уведомлений</translation>
+    </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Мессенджеры</translation>
+    </message>
+    <message>
+        <source>Enable push notification</source>
+        <translation>Включить push-уведомления</translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1432,57 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>SettingsDebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Отладка</translation>
+    </message>
+    <message>
+        <source>Log File Management</source>
+        <translation>Управление файлом журнала</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показать</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Стереть</translation>
+    </message>
+    <message>
+        <source>Confirm Erase</source>
+        <translation>Подтвердите удаление</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to erase the log file? This action cannot be undone.</source>
+        <translation>Вы уверены, что хотите стереть файл журнала? Это действие нельзя отменить.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
+    </message>
+    <message>
+        <source>No log file found</source>
+        <translation>Файл журнала не найден</translation>
+    </message>
+    <message>
+        <source>Opened folder containing log file</source>
+        <translation>Открыта папка с файлом журнала</translation>
+    </message>
+    <message>
+        <source>Failed to open log file location</source>
+        <translation>Не удалось открыть расположение файла журнала</translation>
+    </message>
+    <message>
+        <source>Log file erased successfully</source>
+        <translation>Файл журнала успешно стёрт</translation>
+    </message>
+    <message>
+        <source>Failed to erase log file</source>
+        <translation>Не удалось стереть файл журнала</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -1108,6 +1510,54 @@ empty</source>
     <message>
         <source>Power Dialer settings</source>
         <translation>Настройки автообзвона</translation>
+    </message>
+    <message>
+        <source>Application settings</source>
+        <translation>Настройки приложения</translation>
+    </message>
+    <message>
+        <source>Media settings</source>
+        <translation>Настройки медиа</translation>
+    </message>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Настройки Vistrel</translation>
+    </message>
+    <message>
+        <source>Call history settings</source>
+        <translation>Настройки истории звонков</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Горячие клавиши</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Поддержка</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>О программе</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Отладка</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не удалось открыть </translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Версия скопирована в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Network quality monitor</source>
+        <translation>Монитор качества сети</translation>
+    </message>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Уведомления и звуки</translation>
     </message>
 </context>
 <context>
@@ -1258,6 +1708,37 @@ empty</source>
     <message>
         <source>Could not launch </source>
         <translation>Не удалось открыть </translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSettingsView</name>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Настройки Vistrel</translation>
+    </message>
+    <message>
+        <source>Term in days</source>
+        <translation>Срок в днях</translation>
+    </message>
+    <message>
+        <source>Sessions per period</source>
+        <translation>Сессий за период</translation>
+    </message>
+    <message>
+        <source>Information to be displayed in Kelvora Vistrel</source>
+        <translation>Информация для отображения в Kelvora Vistrel</translation>
+    </message>
+    <message>
+        <source>Section &quot;Summary&quot;</source>
+        <translation>Раздел «Сводка»</translation>
+    </message>
+    <message>
+        <source>All sessions for period</source>
+        <translation>Все сессии за период</translation>
+    </message>
+    <message>
+        <source>Top 5 pages for period</source>
+        <translation>Топ-5 страниц за период</translation>
     </message>
 </context>
 <context>

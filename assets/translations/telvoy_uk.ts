@@ -2,6 +2,29 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="uk" sourcelanguage="en">
 <context>
+    <name>AboutView</name>
+    <message>
+        <source>About</source>
+        <translation>Про програму</translation>
+    </message>
+    <message>
+        <source>Communicate with users through the channel that suits them best: by phone or in messengers. All calls and messages are routed to a single interface. Get valuable customer insights. Save about 5 hours of working time per month per manager.</source>
+        <translation>Спілкуйтеся з клієнтами зручним для них каналом: телефоном або в месенджерах. Усі дзвінки й повідомлення надходять в єдиний інтерфейс. Отримуйте цінні відомості про клієнтів. Заощаджуйте близько 5 годин робочого часу на місяць на кожного менеджера.</translation>
+    </message>
+    <message>
+        <source>Terms of Use</source>
+        <translation>Умови використання</translation>
+    </message>
+    <message>
+        <source>Leave feedback</source>
+        <translation>Залишити відгук</translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Версію скопійовано в буфер обміну</translation>
+    </message>
+</context>
+<context>
     <name>AccompanyingMessageDialog</name>
     <message>
         <source>Accompanying message</source>
@@ -22,6 +45,65 @@
     <message>
         <source>Cancel</source>
         <translation>Скасувати</translation>
+    </message>
+</context>
+<context>
+    <name>ApplicationSettingsView</name>
+    <message>
+        <source>Application settings</source>
+        <translation>Налаштування застосунку</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Англійська</translation>
+    </message>
+    <message>
+        <source>Ukrainian</source>
+        <translation>Українська</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Болгарська</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Російська</translation>
+    </message>
+    <message>
+        <source>Polish</source>
+        <translation>Польська</translation>
+    </message>
+    <message>
+        <source>Application window settings</source>
+        <translation>Налаштування вікна застосунку</translation>
+    </message>
+    <message>
+        <source>Always on top</source>
+        <translation>Поверх усіх вікон</translation>
+    </message>
+    <message>
+        <source>Expand call screen on incoming call</source>
+        <translation>Розгортати екран дзвінка під час вхідного виклику</translation>
+    </message>
+    <message>
+        <source>Language</source>
+        <translation>Мова</translation>
+    </message>
+    <message>
+        <source>Appearance</source>
+        <translation>Вигляд</translation>
+    </message>
+    <message>
+        <source>Use system settings</source>
+        <translation>Використовувати системні налаштування</translation>
+    </message>
+    <message>
+        <source>Light theme</source>
+        <translation>Світла тема</translation>
+    </message>
+    <message>
+        <source>Dark theme</source>
+        <translation>Темна тема</translation>
     </message>
 </context>
 <context>
@@ -82,6 +164,21 @@
     <message>
         <source>Transfer</source>
         <translation>Переадресувати</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistorySettingsView</name>
+    <message>
+        <source>Call history settings</source>
+        <translation>Налаштування історії дзвінків</translation>
+    </message>
+    <message>
+        <source>Days period</source>
+        <translation>Період у днях</translation>
+    </message>
+    <message>
+        <source>Maximum number of calls per period</source>
+        <translation>Максимальна кількість дзвінків за період</translation>
     </message>
 </context>
 <context>
@@ -724,6 +821,41 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>DebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Налагодження</translation>
+    </message>
+    <message>
+        <source>Provide custom registration server</source>
+        <translation>Вкажіть власний сервер реєстрації</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Зберегти</translation>
+    </message>
+    <message>
+        <source>User registration server</source>
+        <translation>Сервер реєстрації користувача</translation>
+    </message>
+    <message>
+        <source>The SIP credentials of this account are sent to this server.</source>
+        <translation>SIP-облікові дані цього облікового запису надсилаються на цей сервер.</translation>
+    </message>
+    <message>
+        <source>Registration server is too short</source>
+        <translation>Сервер реєстрації занадто короткий</translation>
+    </message>
+    <message>
+        <source>Registration server is too long</source>
+        <translation>Сервер реєстрації занадто довгий</translation>
+    </message>
+    <message>
+        <source>Registration server is wrong format</source>
+        <translation>Неправильний формат сервера реєстрації</translation>
+    </message>
+</context>
+<context>
     <name>DeleteKey</name>
     <message>
         <source>Delete symbol</source>
@@ -850,6 +982,44 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>HotkeyCaptureButton</name>
+    <message>
+        <source>Click to edit</source>
+        <translation>Натисніть, щоб змінити</translation>
+    </message>
+</context>
+<context>
+    <name>HotkeysSettingsView</name>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Гарячі клавіші</translation>
+    </message>
+    <message>
+        <source>Use A-Z or 0-9</source>
+        <translation>Використовуйте A-Z або 0-9</translation>
+    </message>
+    <message>
+        <source>This combination already exists</source>
+        <translation>Така комбінація вже існує</translation>
+    </message>
+    <message>
+        <source>is the base combination for all actions. You can only change the last key</source>
+        <translation>— базова комбінація для всіх дій. Змінити можна лише останню клавішу</translation>
+    </message>
+    <message>
+        <source>Answer call</source>
+        <translation>Відповісти на дзвінок</translation>
+    </message>
+    <message>
+        <source>Hang up / Reject call</source>
+        <translation>Завершити / відхилити дзвінок</translation>
+    </message>
+    <message>
+        <source>Restore all defaults</source>
+        <translation>Відновити всі типові</translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -920,6 +1090,29 @@ empty</source>
     <message>
         <source>No sip accounts</source>
         <translation>Немає SIP-акаунтів</translation>
+    </message>
+</context>
+<context>
+    <name>MediaSettingsView</name>
+    <message>
+        <source>Media settings</source>
+        <translation>Налаштування медіа</translation>
+    </message>
+    <message>
+        <source>No cached files</source>
+        <translation>Немає кешованих файлів</translation>
+    </message>
+    <message>
+        <source>Cache size</source>
+        <translation>Розмір кешу</translation>
+    </message>
+    <message>
+        <source>Clear cache</source>
+        <translation>Очистити кеш</translation>
+    </message>
+    <message>
+        <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
+        <translation>Тимчасові дані буде видалено. Це не вплине на ваші особисті файли й налаштування</translation>
     </message>
 </context>
 <context>
@@ -997,6 +1190,81 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>NetworkQualityTestScreen</name>
+    <message>
+        <source>Connection quality</source>
+        <translation>Якість з'єднання</translation>
+    </message>
+    <message>
+        <source>Cellular</source>
+        <translation>Мобільна мережа</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Інше</translation>
+    </message>
+    <message>
+        <source>Satellite</source>
+        <translation>Супутник</translation>
+    </message>
+    <message>
+        <source>No interface</source>
+        <translation>Немає інтерфейсу</translation>
+    </message>
+    <message>
+        <source>Good</source>
+        <translation>Добра</translation>
+    </message>
+    <message>
+        <source>Slow</source>
+        <translation>Повільна</translation>
+    </message>
+    <message>
+        <source>Unstable</source>
+        <translation>Нестабільна</translation>
+    </message>
+    <message>
+        <source>No connection</source>
+        <translation>Немає з'єднання</translation>
+    </message>
+    <message>
+        <source>Connection type</source>
+        <translation>Тип підключення</translation>
+    </message>
+    <message>
+        <source>Response time</source>
+        <translation>Час відгуку</translation>
+    </message>
+    <message>
+        <source>No internet access</source>
+        <translation>Немає доступу до інтернету</translation>
+    </message>
+    <message>
+        <source>ms</source>
+        <translation>мс</translation>
+    </message>
+    <message>
+        <source>Connection stability</source>
+        <translation>Стабільність з'єднання</translation>
+    </message>
+    <message>
+        <source>Connection drops detected in the last 10 requests</source>
+        <translation>Виявлено обриви з'єднання в останніх 10 запитах</translation>
+    </message>
+    <message>
+        <source>No drops detected</source>
+        <translation>Обривів не виявлено</translation>
+    </message>
+    <message>
+        <source>Slow connection detected. Call quality may be affected. Possible causes: weak Wi-Fi signal, VPN issues, or network congestion. Close apps consuming bandwidth or connect via cable. If the issue persists, restart your router or contact your system administrator.</source>
+        <translation>Виявлено повільне з'єднання. Це може погіршити якість дзвінків. Можливі причини: слабкий сигнал Wi-Fi, проблеми з VPN або перевантаження мережі. Закрийте застосунки, що витрачають трафік, або підключіться кабелем. Якщо проблема не зникає, перезавантажте роутер або зверніться до системного адміністратора.</translation>
+    </message>
+    <message>
+        <source>Unstable connection detected. Calls may be interrupted. Possible causes: intermittent Wi-Fi signal, frequent network switching, router issues, or ISP outage. Connect via cable or restart your router. If the issue persists, contact your system administrator.</source>
+        <translation>Виявлено нестабільне з'єднання. Дзвінки можуть перериватися. Можливі причини: переривчастий сигнал Wi-Fi, часте перемикання мереж, проблеми з роутером або збій у провайдера. Підключіться кабелем або перезавантажте роутер. Якщо проблема не зникає, зверніться до системного адміністратора.</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1009,6 +1277,89 @@ empty</source>
     <message>
         <source>We are trying to connect, please check your connection</source>
         <translation>Намагаємося підключитися, перевірте з’єднання</translation>
+    </message>
+</context>
+<context>
+    <name>NotificationsAndSoundsSettingsView</name>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Сповіщення та звуки</translation>
+    </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Невідомо</translation>
+    </message>
+    <message>
+        <source>Devices</source>
+        <translation>Пристрої</translation>
+    </message>
+    <message>
+        <source>Audio input device</source>
+        <translation>Пристрій введення звуку</translation>
+    </message>
+    <message>
+        <source>Stop microphone test</source>
+        <translation>Зупинити перевірку мікрофона</translation>
+    </message>
+    <message>
+        <source>Test microphone</source>
+        <translation>Перевірити мікрофон</translation>
+    </message>
+    <message>
+        <source>Could not access the microphone</source>
+        <translation>Не вдалося отримати доступ до мікрофона</translation>
+    </message>
+    <message>
+        <source>Speak into your microphone — the bar should move.</source>
+        <translation>Говоріть у мікрофон — смужка має рухатися.</translation>
+    </message>
+    <message>
+        <source>Audio output device</source>
+        <translation>Пристрій виведення звуку</translation>
+    </message>
+    <message>
+        <source>Volume settings</source>
+        <translation>Налаштування гучності</translation>
+    </message>
+    <message>
+        <source>Ringtone volume</source>
+        <translation>Гучність мелодії дзвінка</translation>
+    </message>
+    <message>
+        <source>Ringtone file</source>
+        <translation>Файл мелодії дзвінка</translation>
+    </message>
+    <message>
+        <source>Choose file</source>
+        <translation>Вибрати файл</translation>
+    </message>
+    <message>
+        <source>the default ringtone will be used</source>
+        <translation>буде використано типову мелодію</translation>
+    </message>
+    <message>
+        <source>Audios</source>
+        <translation>Аудіофайли</translation>
+    </message>
+    <message>
+        <source>Call sound notifications</source>
+        <translation>Звукові сповіщення дзвінків</translation>
+    </message>
+    <message>
+        <source>Play a sound when the client answers or ends the call</source>
+        <translation>Відтворювати звук, коли клієнт відповідає або завершує дзвінок</translation>
+    </message>
+    <message>
+        <source>Notifications settings</source>
+        <translation>Налаштування сповіщень</translation>
+    </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Месенджери</translation>
+    </message>
+    <message>
+        <source>Enable push notification</source>
+        <translation>Увімкнути push-сповіщення</translation>
     </message>
 </context>
 <context>
@@ -1081,6 +1432,57 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>SettingsDebugView</name>
+    <message>
+        <source>Debug</source>
+        <translation>Налагодження</translation>
+    </message>
+    <message>
+        <source>Log File Management</source>
+        <translation>Керування файлом журналу</translation>
+    </message>
+    <message>
+        <source>Show</source>
+        <translation>Показати</translation>
+    </message>
+    <message>
+        <source>Erase</source>
+        <translation>Стерти</translation>
+    </message>
+    <message>
+        <source>Confirm Erase</source>
+        <translation>Підтвердьте видалення</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to erase the log file? This action cannot be undone.</source>
+        <translation>Ви впевнені, що хочете стерти файл журналу? Цю дію не можна скасувати.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
+    </message>
+    <message>
+        <source>No log file found</source>
+        <translation>Файл журналу не знайдено</translation>
+    </message>
+    <message>
+        <source>Opened folder containing log file</source>
+        <translation>Відкрито теку з файлом журналу</translation>
+    </message>
+    <message>
+        <source>Failed to open log file location</source>
+        <translation>Не вдалося відкрити розташування файлу журналу</translation>
+    </message>
+    <message>
+        <source>Log file erased successfully</source>
+        <translation>Файл журналу успішно стерто</translation>
+    </message>
+    <message>
+        <source>Failed to erase log file</source>
+        <translation>Не вдалося стерти файл журналу</translation>
+    </message>
+</context>
+<context>
     <name>SettingsPage</name>
     <message>
         <source>Back</source>
@@ -1108,6 +1510,54 @@ empty</source>
     <message>
         <source>Power Dialer settings</source>
         <translation>Налаштування автообдзвону</translation>
+    </message>
+    <message>
+        <source>Application settings</source>
+        <translation>Налаштування застосунку</translation>
+    </message>
+    <message>
+        <source>Media settings</source>
+        <translation>Налаштування медіа</translation>
+    </message>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Налаштування Vistrel</translation>
+    </message>
+    <message>
+        <source>Call history settings</source>
+        <translation>Налаштування історії дзвінків</translation>
+    </message>
+    <message>
+        <source>Hotkeys</source>
+        <translation>Гарячі клавіші</translation>
+    </message>
+    <message>
+        <source>Support</source>
+        <translation>Підтримка</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Про програму</translation>
+    </message>
+    <message>
+        <source>Debug</source>
+        <translation>Налагодження</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
+    </message>
+    <message>
+        <source>Version copied to clipboard</source>
+        <translation>Версію скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Network quality monitor</source>
+        <translation>Монітор якості мережі</translation>
+    </message>
+    <message>
+        <source>Notifications and sounds</source>
+        <translation>Сповіщення та звуки</translation>
     </message>
 </context>
 <context>
@@ -1258,6 +1708,37 @@ empty</source>
     <message>
         <source>Could not launch </source>
         <translation>Не вдалося відкрити </translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSettingsView</name>
+    <message>
+        <source>Vistrel settings</source>
+        <translation>Налаштування Vistrel</translation>
+    </message>
+    <message>
+        <source>Term in days</source>
+        <translation>Термін у днях</translation>
+    </message>
+    <message>
+        <source>Sessions per period</source>
+        <translation>Сесій за період</translation>
+    </message>
+    <message>
+        <source>Information to be displayed in Kelvora Vistrel</source>
+        <translation>Інформація для показу в Kelvora Vistrel</translation>
+    </message>
+    <message>
+        <source>Section &quot;Summary&quot;</source>
+        <translation>Розділ «Зведення»</translation>
+    </message>
+    <message>
+        <source>All sessions for period</source>
+        <translation>Усі сесії за період</translation>
+    </message>
+    <message>
+        <source>Top 5 pages for period</source>
+        <translation>Топ-5 сторінок за період</translation>
     </message>
 </context>
 <context>

@@ -1,8 +1,16 @@
 #include "main/core_scope.h"
 
+#include <QDesktopServices>
+#include <QUrl>
+
 #include "app/internet/app_internet_connection_checker.h"
+#include "app/internet_connection_listeners.h"
+#include "app/network_quality/app_network_quality_monitor.h"
+#include "services/network_quality/network_quality_probe_client.h"
 #include "app/shell/app_deep_linking.h"
+#include "app/shell/app_version.h"
 #include "app/shell/app_window_manager.h"
+#include "base/app_debug.h"
 #include "app/shell/desktop_sleep_helper.h"
 #include "app/shell/notifications/desktop_notifications_manager.h"
 #include "app/shell/notifications/notification_backend.h"
@@ -115,7 +123,11 @@ struct CoreScope::Parts {
             .reconnectVoIP = [this] {
                 if (voip && !voip->isClosed())
                     voip->add(ReconnectVoIPEvent{});
-            }});
+            }}, settingsSections(r));
+        wireSoundsSection();
+        settingsScreens->setDebugLevel(appDebug().debugLevelCode());
+        QObject::connect(&appDebug(), &AppDebug::debugLevelChanged, settingsScreens.get(),
+                         [s = settingsScreens.get()] { s->setDebugLevel(appDebug().debugLevelCode()); });
         contactBook->attach(*voip);
         // The drawer's auto-answer switch, which follows every stored change.
         autoAnswer = std::make_unique<AutoAnswerSwitch>(
@@ -135,6 +147,103 @@ struct CoreScope::Parts {
             if (core)
                 core->onTerminateApp();
         });
+    }
+
+    static Task<DebugDevices> debugDevicesOf(AudioDeviceRepository& audio)
+    {
+        DebugDevices d;
+        d.defaultInput = co_await audio.getDefaultInputDevice();
+        d.defaultOutput = co_await audio.getDefaultOutputDevice();
+        d.inputs = co_await audio.getInputDevices();
+        d.outputs = co_await audio.getOutputDevices();
+        co_return d;
+    }
+
+    // What the settings sections use beyond the settings document: the
+    // window, the media cache, the log file and the build's addresses.
+    static SettingsScreens::Sections settingsSections(RepositoryScope& r)
+    {
+        auto* repositories = &r;
+        const bool staged = appConfig().hasStage();
+        return {
+            .window = {.setAlwaysOnTop = [](bool flag) { appWindowManager().setAlwaysOnTop(flag); },
+                       .setThemeMode =
+                           [](ThemeMode mode) {
+                               appWindowManager().setThemeMode(static_cast<AppWindowManager::ThemeMode>(mode));
+                           }},
+            .mediaCache = {.size = [repositories] { return repositories->get<MediaRepository>().getMediaCacheSize(); },
+                           .clear = [repositories] { return repositories->get<MediaRepository>().removeCachedMedia(); }},
+            .systemIsDark = [] { return AppWindowManager::systemIsDark(); },
+            .logs = {.folder = [] { return AppLogs::instance().logFolderPath(); },
+                     .openFolder = [](const QString& folder) {
+                         return QDesktopServices::openUrl(QUrl::fromLocalFile(folder));
+                     },
+                     .erase = [] { return AppLogs::instance().deleteLogs(); }},
+            .networkSources = [] {
+                std::shared_ptr<NetworkQualityProbeClient> probe = NetworkQualityProbeClient::forPlatform();
+                return NetworkQualityBloc::Sources{
+                    .recentCalls = [] { return AppNetworkQualityMonitor::instance().recentCalls(); },
+                    .linkUp = [] { return AppNetworkQualityMonitor::instance().isReachable(); },
+                    .links = [] { return appInternetChecker->currentConnectivityResults(); },
+                    .probe = [probe] { return probe->runProbe(); },
+                    .pingUrl = appInternetChecker->config().fallbackUrl};
+            },
+            .attachNetwork =
+                [](NetworkQualityBloc& bloc) {
+                    auto* b = &bloc;
+                    bloc.track(QObject::connect(&AppNetworkQualityMonitor::instance(),
+                                                &AppNetworkQualityMonitor::qualityChanged, b,
+                                                [b] { b->qualityChanged(); }));
+                    bloc.track(QObject::connect(&*appInternetChecker, &AppInternetConnectionChecker::connectivityChanged,
+                                                b, [b](const ConnectivityResults& r) { b->linksChanged(r); }));
+                    auto record = std::make_shared<InternetConnectionListener>();
+                    record->onOnline = [b] { b->internetOnline(); };
+                    record->onOffline = [b] { b->internetOffline(); };
+                    record->onIPAddressChanged = [b] { b->internetOnline(); };
+                    internetConnectionListeners().addListener(record);
+                    bloc.onClose([record] { internetConnectionListeners().removeListener(record); });
+                },
+            .makePlayer = [](int volume) { return std::make_unique<GeneralPlayer>(volume); },
+            .ringtonesDir = defaultRingtonesDir(),
+            .appInfo = [] { return appVersion().asJson(); },
+            .debugFlags = [] { return appDebug().toJson(); },
+            .debugDevices = [repositories] { return debugDevicesOf(repositories->get<AudioDeviceRepository>()); },
+            .versionText = QString::fromStdString(appVersion().fullName()),
+            .supportUrl = staged ? QString::fromStdString(appConfig().stage().support()) : QString(),
+            .termsOfUseUrl = staged ? QString::fromStdString(appConfig().stage().termsOfUse()) : QString(),
+        };
+    }
+
+    // The sounds page shows the main window's devices and asks it to choose.
+    void wireSoundsSection()
+    {
+        // Each page's controller hears the main window's states while it lives.
+        auto counter = std::make_shared<int>(0);
+        settingsScreens->setSoundDevices(
+            [this] {
+                SoundDevices d;
+                if (core) {
+                    const CoreState& s = core->state();
+                    d = {s.listAudioInputDevices, s.listAudioOutputDevices, s.selectedAudioInput,
+                         s.selectedAudioOutput};
+                }
+                return d;
+            },
+            [this](const AudioDevice& device) {
+                if (core && !core->isClosed())
+                    core->add(CoreUpdateAudioInputEvent{device});
+            },
+            [this](const AudioDevice& device) {
+                if (core && !core->isClosed())
+                    core->add(CoreUpdateAudioOutputEvent{device});
+            },
+            [this, counter](NotificationsAndSoundsSettingsBloc& bloc) {
+                auto* b = &bloc;
+                if (core)
+                    bloc.track(QObject::connect(core.get(), &BlocBase::stateChanged, b,
+                                                [b, counter] { b->coreChanged(++*counter); }));
+                b->coreChanged(++*counter);
+            });
     }
 
     // The main-window controller, after the engine it drives. The window,

@@ -170,6 +170,8 @@ public:
     Q_INVOKABLE void cancelClose() { add(CancelCloseAppEvent{}); }
     Q_INVOKABLE void confirmClose() { add(ConfirmCloseAppEvent{}); }
     Q_INVOKABLE void saveSettingsToCloud(bool showResult) { add(CoreSaveSettingsToCloudEvent{showResult}); }
+    // The application section stored a new language: read the settings again.
+    Q_INVOKABLE void applyAppSettings() { add(ApplyAppSettingsEvent{}); }
     // The update: the about screen's check and the update sheet's actions.
     Q_INVOKABLE void checkVersion() { add(CheckVersionEvent{}); }
     Q_INVOKABLE void startUpdateDownload() { add(CoreStartUpdateDownloadEvent{}); }

@@ -57,6 +57,14 @@ std::optional<PhysicalKey> physicalKey(std::uint32_t usage)
     return *it;
 }
 
+std::optional<std::uint32_t> usageOfInputCode(std::uint16_t inputCode)
+{
+    for (const PhysicalKey& k : kKeys)
+        if (k.inputCode == inputCode)
+            return k.usage;
+    return std::nullopt;
+}
+
 std::optional<std::uint8_t> x11KeyCode(std::uint32_t usage)
 {
     const auto key = physicalKey(usage);

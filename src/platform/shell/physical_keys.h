@@ -20,6 +20,9 @@ struct PhysicalKey {
 // The key of a usage, none for a usage this table does not know (another
 // page, a reserved or a vendor code).
 std::optional<PhysicalKey> physicalKey(std::uint32_t usage);
+// The usage of a key by the kernel's input code (the first, where two
+// usages share a code); none for a code this table does not know.
+std::optional<std::uint32_t> usageOfInputCode(std::uint16_t inputCode);
 
 // X11 servers on Linux number their key codes as the kernel's input codes
 // plus 8 (the evdev key codes), whatever the layout: a grab by this code

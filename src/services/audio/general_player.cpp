@@ -59,6 +59,12 @@ QString defaultAudioAssetsDir()
 
 QString defaultDocumentsDir() { return QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation); }
 
+QString defaultRingtonesDir()
+{
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    return data.isEmpty() ? QString() : data + QStringLiteral("/ringtones");
+}
+
 bool GeneralPlayer::isPlainFileName(const std::string& name)
 {
     if (name.empty() || name == "." || name == ".." || name.size() > 255)
@@ -70,8 +76,9 @@ bool GeneralPlayer::isPlainFileName(const std::string& name)
 }
 
 GeneralPlayer::GeneralPlayer(int volumePercent, std::unique_ptr<SoundOutput> output, QString documentsDir,
-                             QString assetsDir)
-    : output_(std::move(output)), documentsDir_(std::move(documentsDir)), assetsDir_(std::move(assetsDir))
+                             QString assetsDir, QString ringtonesDir)
+    : output_(std::move(output)), documentsDir_(std::move(documentsDir)), assetsDir_(std::move(assetsDir)),
+      ringtonesDir_(std::move(ringtonesDir))
 {
     log.d(this, "constructor");
     setRingtoneVolume(volumePercent);
@@ -99,14 +106,18 @@ void GeneralPlayer::play(const std::string& fileName, bool isLoop)
     try {
         loop_ = isLoop;
         // The stored name comes from settings: only a plain file of the
-        // documents folder is taken, never a path out of it.
-        if (isPlainFileName(fileName) && !documentsDir_.isEmpty()) {
-            QFileInfo custom(QDir(documentsDir_).filePath(QString::fromStdString(fileName)));
-            if (custom.isFile()) {
-                output_->play(custom.absoluteFilePath().toStdString(), loop_, ringtoneVolume_);
-                return;
+        // ringtone folder (or of the documents folder, for names stored
+        // before) is taken, never a path out of them.
+        if (isPlainFileName(fileName))
+            for (const QString& dir : {ringtonesDir_, documentsDir_}) {
+                if (dir.isEmpty())
+                    continue;
+                QFileInfo custom(QDir(dir).filePath(QString::fromStdString(fileName)));
+                if (custom.isFile()) {
+                    output_->play(custom.absoluteFilePath().toStdString(), loop_, ringtoneVolume_);
+                    return;
+                }
             }
-        }
         playAsset(fileName);
     } catch (const std::exception& e) {
         log.e(this, "play", e);

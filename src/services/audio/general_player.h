@@ -29,8 +29,11 @@ std::unique_ptr<SoundOutput> makeGstSoundOutput();
 // Where the built-in sounds live: $TELVOY_ASSETS_DIR/audio, else the
 // installed or source tree's assets/audio next to the program.
 QString defaultAudioAssetsDir();
-// The folder of sounds the user put in place of the built-in ones.
+// The folder where ringtones were uploaded before they had a folder of
+// their own; names stored then still play from there.
 QString defaultDocumentsDir();
+// The application's own folder of uploaded ringtones.
+QString defaultRingtonesDir();
 
 class AppPlayer {
 public:
@@ -44,11 +47,13 @@ protected:
 class GeneralPlayer : public AppPlayer {
 public:
     explicit GeneralPlayer(int volumePercent, std::unique_ptr<SoundOutput> output = makeGstSoundOutput(),
-                           QString documentsDir = defaultDocumentsDir(), QString assetsDir = defaultAudioAssetsDir());
+                           QString documentsDir = defaultDocumentsDir(), QString assetsDir = defaultAudioAssetsDir(),
+                           QString ringtonesDir = defaultRingtonesDir());
     ~GeneralPlayer() override;
 
     void setRingtoneVolume(int percent);
-    // A file of that name in the documents folder, else the built-in sound.
+    // A file of that name in the ringtone folder, else in the documents
+    // folder, else the built-in sound.
     void play(const std::string& fileName, bool isLoop = false);
     void playAsset(const std::string& fileName);
     // Plays once and resolves when the sound ended (the busy tone).
@@ -64,6 +69,7 @@ private:
     std::unique_ptr<SoundOutput> output_;
     QString documentsDir_;
     QString assetsDir_;
+    QString ringtonesDir_;
     bool loop_ = false;
     bool disposed_ = false;
 };

@@ -80,3 +80,8 @@ QString SettingsRig::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR "/") + name + QStringLiteral(".png");
 }
+
+void SettingsRig::setDebugLevel(int level)
+{
+    world_->w.screens.setDebugLevel(level);
+}

@@ -42,6 +42,8 @@ public:
     // How many times the fake platform was asked `method`.
     Q_INVOKABLE int calls(const QString& method) const;
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
+    // 0 none, 1 admin, 2 user.
+    Q_INVOKABLE void setDebugLevel(int level);
 
 Q_SIGNALS:
     void reset();

@@ -66,7 +66,20 @@ struct SettingsWorld {
     RepositoryTurnBackend turnBackend{users, *f.repo};
     KeepAliveScreen callScreen;
     int reconnects = 0;
-    SettingsScreens screens{deps()};
+    // The media cache the media page measures and clears.
+    std::int64_t mediaBytes = 5242880;
+    SettingsScreens::Sections sections()
+    {
+        return {.mediaCache = {.size = [this]() -> Task<std::int64_t> { co_return mediaBytes; },
+                               .clear = [this]() -> Task<void> {
+                                   mediaBytes = 0;
+                                   co_return;
+                               }},
+                .systemIsDark = [] { return true; },
+                .versionText = "linux Telvoy 1.2.3 main abc1234",
+                .supportUrl = "https://support.example.org/"};
+    }
+    SettingsScreens screens{deps(), sections()};
 };
 
 } // namespace tvy::test

@@ -20,7 +20,13 @@ TestCase {
         id: core
         property bool autoAnswerManaged: false
         property var saves: []
+        property var applied: []   // the stored language at each request
+        property int versionChecks: 0
+        property int reRegistrations: 0
         function saveSettingsToCloud(showResult) { saves = saves.concat([showResult]); }
+        function applyAppSettings() { applied = applied.concat([rig.stored("applicationSettings.lang")]); }
+        function checkVersion() { versionChecks += 1; }
+        function reRegisterHotkeys() { reRegistrations += 1; }
     }
     StackView {
         id: stack
@@ -31,12 +37,19 @@ TestCase {
     Component { id: voipC; VoIPSettingsView {} }
     Component { id: autoAnswerC; AutoAnswerSettingsView {} }
     Component { id: powerDialerC; PowerDialerSettingsView {} }
+    Component { id: appC; ApplicationSettingsView {} }
+    Component { id: hotkeysC; HotkeysSettingsView {} }
+    Component { id: mediaC; MediaSettingsView {} }
+    Component { id: debugLogC; SettingsDebugView {} }
 
     function init() {
         Theme.animationDuration = 0;
         Theme.mode = Theme.Light;
         core.autoAnswerManaged = false;
         core.saves = [];
+        core.applied = [];
+        core.versionChecks = 0;
+        core.reRegistrations = 0;
         rig.start();
     }
     function cleanup() {
@@ -138,7 +151,12 @@ TestCase {
         mouseClick(autoAnswer);
         wait(0);
         compare(stack.depth, 2, "a managed auto answer opened " + (stack.currentItem ? stack.currentItem.routeName : ""));
+        compare(findChild(menu, "versionLine").text, "linux Telvoy 1.2.3 main abc1234");
         shoot("settings-menu", menu);
+        // A user without the managed auto answer is stored: active again.
+        core.autoAnswerManaged = false;
+        verify(autoAnswer.enabled);
+        compare(findChild(menu, "autoAnswerEntrySubtitle").visible, false);
 
         mouseClick(findChild(menu, "powerDialerSettingsEntry"));
         tryCompare(stack, "depth", 3);
@@ -148,9 +166,172 @@ TestCase {
         tryCompare(stack, "depth", 2);
         tryCompare(stack, "busy", false);
         compare(core.saves, [true]);
+        // Leaving the menu itself saves nothing.
         mouseClick(findChild(menu, "settingsBackButton"));
         tryCompare(stack, "depth", 1);
-        compare(core.saves, [true, true]);
+        compare(core.saves, [true]);
+    }
+
+    function visibleEntries(menu) {
+        const names = [];
+        for (const name of ["applicationSettingsEntry", "notificationsAndSoundsEntry", "mediaSettingsEntry", "vistrelSettingsEntry",
+                            "callHistorySettingsEntry", "voipSettingsEntry", "autoAnswerEntry",
+                            "powerDialerSettingsEntry", "hotkeysSettingsEntry", "networkQualityEntry",
+                            "supportEntry", "aboutEntry",
+                            "debugEntry"]) {
+            if (findChild(menu, name).visible)
+                names.push(name);
+        }
+        return names;
+    }
+
+    function test_debugEntryFollowsTheLevel_data() {
+        return [{ tag: "none", level: 0, debug: false }, { tag: "admin", level: 1, debug: true },
+                { tag: "user", level: 2, debug: true }];
+    }
+    function test_debugEntryFollowsTheLevel(row) {
+        const menu = push(menuC, { core: core });
+        rig.setDebugLevel(row.level);
+        const names = visibleEntries(menu);
+        compare(names.length, row.debug ? 13 : 12);
+        compare(names.indexOf("debugEntry") >= 0, row.debug);
+        if (row.debug)
+            compare(names[names.length - 1], "debugEntry");
+        // The level changes while the menu is shown.
+        rig.setDebugLevel(row.level === 0 ? 2 : 0);
+        compare(findChild(menu, "debugEntry").visible, row.level === 0);
+    }
+
+    // Each section opens from its entry and leaves through one cloud save,
+    // also unchanged; About and the debug log leave without one.
+    function test_eachSectionOpensAndLeaves_data() {
+        return [
+            { tag: "application", entry: "applicationSettingsEntry", route: "ApplicationSettingsView", saves: 1 },
+            { tag: "sounds", entry: "notificationsAndSoundsEntry", route: "NotificationsAndSoundsSettingsView", saves: 1 },
+            { tag: "network", entry: "networkQualityEntry", route: "NetworkQualityTestScreen", saves: 0 },
+            { tag: "media", entry: "mediaSettingsEntry", route: "MediaSettingsView", saves: 1 },
+            { tag: "vistrel", entry: "vistrelSettingsEntry", route: "VistrelSettingsView", saves: 1 },
+            { tag: "call-history", entry: "callHistorySettingsEntry", route: "CallHistorySettings", saves: 1 },
+            { tag: "hotkeys", entry: "hotkeysSettingsEntry", route: "HotkeysSettingsView", saves: 1 },
+            { tag: "about", entry: "aboutEntry", route: "AboutView", saves: 0, versionChecks: 1 },
+            { tag: "debug-log", entry: "debugEntry", route: "SettingsDebugView", saves: 0, level: 2 },
+            { tag: "debug", entry: "debugEntry", route: "DebugView", saves: 0, level: 1 },
+        ];
+    }
+    function test_eachSectionOpensAndLeaves(row) {
+        const menu = push(menuC, { core: core });
+        rig.setDebugLevel(row.level || 0);
+        findChild(menu, row.entry).clicked();
+        tryCompare(stack, "depth", 3);
+        tryCompare(stack, "busy", false);
+        const section = stack.currentItem;
+        compare(section.routeName, row.route);
+        if (row.tag === "media")
+            tryVerify(function() { return findChild(section, "clearCacheButton").visible; });
+        shoot(row.tag + "-settings", section);
+        mouseClick(findChild(section, "settingsBackButton"));
+        tryCompare(stack, "depth", 2);
+        compare(core.saves.length, row.saves);
+        // About checks once it is gone from the stack.
+        tryCompare(core, "versionChecks", row.versionChecks || 0);
+    }
+
+    function test_languageIsStoredThenTheMainWindowApplies() {
+        const menu = push(menuC, { core: core });
+        findChild(menu, "applicationSettingsEntry").clicked();
+        tryCompare(stack, "depth", 3);
+        tryCompare(stack, "busy", false);
+        const page = stack.currentItem;
+        const box = findChild(page, "languageBox");
+        compare(box.displayText, "English");
+        for (const code of ["uk", "uk", "bg"]) {
+            const before = core.applied.length;
+            box.chosen(code);
+            tryVerify(function() { return core.applied.length === before + 1; });
+            compare(core.applied[core.applied.length - 1], code);
+        }
+        compare(core.applied, ["uk", "uk", "bg"]);
+    }
+
+    function test_themeChoices() {
+        const page = push(appC, { core: core });
+        verify(findChild(page, "systemThemeBox").checked);
+        // A card cannot be picked while the system decides.
+        mouseClick(findChild(page, "lightThemeCard"));
+        wait(20);
+        compare(page.bloc.themeMode, ApplicationSettingsBloc.System);
+        // The rig's desktop is dark.
+        mouseClick(findChild(page, "systemThemeBox"));
+        tryCompare(page.bloc, "themeMode", ApplicationSettingsBloc.Dark);
+        verify(findChild(page, "darkThemeCard").selected);
+        mouseClick(findChild(page, "lightThemeCard"));
+        tryCompare(page.bloc, "themeMode", ApplicationSettingsBloc.Light);
+        mouseClick(findChild(page, "alwaysOnTopBox"));
+        tryCompare(page.bloc, "alwaysOnTop", false);
+        compare(rig.stored("applicationSettings.alwaysOnTop"), false);
+    }
+
+    function test_hotkeyCaptureWithRealKeys() {
+        const page = push(hotkeysC, { core: core });
+        tryVerify(function() { return page.bloc.loaded; });
+        const capture = findChild(page, "acceptCaptureButton");
+        wait(600); // past the double-click time of the last test's click
+        verify(!findChild(page, "restoreAllButton").enabled);
+        verify(!findChild(page, "acceptRestoreButton").enabled);
+        mouseClick(capture);
+        verify(capture.listening);
+        keyPress(Qt.Key_Control);
+        keyPress(Qt.Key_Shift);
+        verify(capture.listening, "modifiers alone keep listening");
+        keyRelease(Qt.Key_Shift);
+        keyRelease(Qt.Key_Control);
+        keyClick(Qt.Key_F5);
+        tryCompare(page.bloc, "acceptCallError", "Use A-Z or 0-9");
+        verify(capture.listening);
+        keyClick(Qt.Key_D);
+        tryCompare(page.bloc, "acceptCallError", "This combination already exists");
+        compare(page.bloc.acceptCallKeyCode, 0x70004);
+        compare(core.reRegistrations, 0);
+        keyClick(Qt.Key_K, Qt.ControlModifier | Qt.ShiftModifier);
+        tryCompare(page.bloc, "acceptCallKeyCode", 0x7000E);
+        compare(page.bloc.acceptCallError, "");
+        compare(rig.stored("hotkeysSettings.acceptCallKeyCode"), 0x7000E);
+        tryCompare(core, "reRegistrations", 1);
+        verify(findChild(page, "restoreAllButton").enabled);
+        shoot("hotkeys-settings-changed", page);
+
+        // A flag: stored at once, no registration.
+        mouseClick(findChild(page, "declineEnabledBox"));
+        tryCompare(page.bloc, "isDeclineEndCallEnabled", true);
+        compare(rig.stored("hotkeysSettings.isDeclineEndCallEnabled"), true);
+        mouseClick(findChild(page, "restoreAllButton"));
+        tryCompare(page.bloc, "acceptCallKeyCode", 0x70004);
+        tryCompare(core, "reRegistrations", 2);
+        compare(rig.stored("hotkeysSettings.isDeclineEndCallEnabled"), true);
+    }
+
+    function test_mediaClearAfterConfirmation() {
+        const page = push(mediaC, { core: core });
+        tryVerify(function() { return findChild(page, "clearCacheButton").visible; });
+        compare(findChild(page, "cacheSizeLine").text, "Cache size: <b>5 MB</b>");
+        mouseClick(findChild(page, "clearCacheButton"));
+        const dialog = findChild(page, "clearCacheDialog");
+        tryCompare(dialog, "opened", true);
+        shoot("media-clear-dialog", stack);
+        dialog.buttonAction();
+        tryCompare(findChild(page, "cacheSizeLine"), "text", "No cached files");
+        verify(!findChild(page, "clearCacheButton").enabled);
+    }
+
+    function test_debugLogEraseOnlyAfterConfirmation() {
+        const page = push(debugLogC, { core: core });
+        mouseClick(findChild(page, "eraseLogsButton"));
+        const dialog = findChild(page, "eraseConfirmDialog");
+        tryCompare(dialog, "opened", true);
+        shoot("debug-log-confirm", stack);
+        mouseClick(findChild(dialog, "eraseCancelButton"));
+        tryCompare(dialog, "visible", false);
+        verify(!page.bloc.busy);
     }
 
     function test_autoAnswerAndPowerDialerPages() {

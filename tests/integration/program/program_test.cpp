@@ -651,10 +651,10 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
         opened = spinUntil([&] { return telvoy().countLog("_coreChangeCurrentPage: SettingsView") > 0; }, 2s);
     }
     ASSERT_TRUE(opened) << "the settings menu did not open";
-    // The first entry: the VoIP page, which loads the TURN regions.
+    // The sixth entry: the VoIP page, which loads the TURN regions.
     bool voip = false;
     for (int i = 0; i < 5 && !voip; ++i) {
-        ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+        ASSERT_TRUE(desktop().keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"}));
         voip = telvoy().waitForLog({"VoIPSettingsBloc", "_voIPSettingsLoadTurnCountriesEvent"}, 2s).has_value();
     }
     ASSERT_TRUE(voip) << "the VoIP page did not open";
@@ -701,14 +701,16 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
         return !now.isEmpty() && now != before;
     }, 30s)) << "Kamailio saw no new REGISTER";
 
-    // Back twice: each leaves with a save of the whole document.
+    // Back twice: the page leaves with a save of the whole document, the
+    // menu without one.
     telvoy().skipLog();
     ASSERT_TRUE(desktop().keys({"Escape"}));
     ASSERT_TRUE(telvoy().waitForLog({"_coreSaveSettingsToCloud"}));
     ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}));
+    const int saved = telvoy().countLog("_coreSaveSettingsToCloud");
     ASSERT_TRUE(desktop().keys({"Escape"}));
-    ASSERT_TRUE(telvoy().waitForLog({"_coreSaveSettingsToCloud"}));
     EXPECT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "the menu did not close";
+    EXPECT_EQ(telvoy().countLog("_coreSaveSettingsToCloud"), saved) << "leaving the menu saved";
 }
 
 // The messengers' count from the fake platform's dialogs (the agent's six
@@ -869,6 +871,69 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     // The session goes on for the last case.
     ASSERT_TRUE(telvoy().start());
     ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+// The interface language from "Application settings", in turn Ukrainian,
+// Bulgarian, Russian and Polish: the document holds the code before the main
+// window applies it, the texts switch at once, leaving the section saves the
+// document in the cloud once, and the next start comes up in that language.
+// English again at the end, for the cases after this one.
+TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
+{
+    const auto openApplicationSettings = [&] {
+        focusWindow();
+        telvoy().skipLog();
+        bool opened = false;
+        for (int i = 0; i < 5 && !opened; ++i) {
+            ASSERT_TRUE(desktop().keys({"ctrl+comma"}));
+            opened = telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}, 2s).has_value();
+        }
+        ASSERT_TRUE(opened) << "the settings menu did not open";
+        bool page = false;
+        for (int i = 0; i < 5 && !page; ++i) {
+            ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+            page = telvoy().waitForLog({"ApplicationSettingsBloc", "constructor"}, 2s).has_value();
+        }
+        ASSERT_TRUE(page) << "the application settings did not open";
+        // Past the two boxes to the language list.
+        ASSERT_TRUE(desktop().keys({"Tab", "Tab", "Tab"}));
+    };
+    const auto leaveAndRestart = [&](const std::string& code) {
+        const int saves = int(stack().rpcMethods().count("saveSettings"));
+        ASSERT_TRUE(desktop().keys({"Escape"}));
+        ASSERT_TRUE(telvoy().waitForLog({"_coreSaveSettingsToCloud"}));
+        EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("saveSettings") == saves + 1; }, 20s))
+            << "leaving the section did not save once";
+        ASSERT_TRUE(desktop().keys({"Escape"}));
+        ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "the menu did not close";
+        EXPECT_EQ(int(stack().rpcMethods().count("saveSettings")), saves + 1) << "leaving the menu saved";
+        ASSERT_TRUE(telvoy().stop());
+        std::string stored;
+        editStoredSettings([&](Settings& s) { stored = s.applicationSettings.lang; });
+        EXPECT_EQ(stored, code);
+        ASSERT_TRUE(telvoy().start());
+        EXPECT_TRUE(telvoy().waitForLog({"setLanguage: " + code}, 30s)) << "the start is not in " << code;
+        ASSERT_TRUE(telvoy().waitForLog({"route: /core"}, 30s));
+    };
+
+    for (const std::string code : {"uk", "bg", "ru", "pl"}) {
+        openApplicationSettings();
+        if (HasFatalFailure())
+            return;
+        // The list shows the languages in this order: one step down each time.
+        for (int step = 0; step < 5; ++step) {
+            ASSERT_TRUE(desktop().keys({"Down"}));
+            if (telvoy().waitForLog({"_applicationSettingsUpdateLangEvent"}, 2s))
+                break;
+        }
+        ASSERT_TRUE(telvoy().waitForLog({"setLanguage: " + code})) << "the texts did not switch to " << code;
+        desktop().screenshot(QString(TELVOY_BINARY_DIR "/program-settings-%1.png").arg(QString::fromStdString(code)));
+        leaveAndRestart(code);
+        if (HasFatalFailure())
+            return;
+    }
+    openApplicationSettings();
+    ASSERT_TRUE(desktop().keys({"Up", "Up", "Up", "Up"}));
+    ASSERT_TRUE(telvoy().waitForLog({"setLanguage: en"})) << "English did not come back";
+    leaveAndRestart("en");
 }
 
 // The last case: installing ends the program.

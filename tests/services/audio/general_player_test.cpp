@@ -26,7 +26,7 @@ struct FakeOutput : SoundOutput {
 };
 
 struct PlayerTest : ::testing::Test {
-    QTemporaryDir docs, assets;
+    QTemporaryDir docs, assets, rings;
     std::vector<FakeOutput::Play> plays;
     int stops = 0;
     std::unique_ptr<GeneralPlayer> player;
@@ -38,7 +38,7 @@ struct PlayerTest : ::testing::Test {
         touch(docs.path(), "my-ring.mp3");
         touch(docs.path(), "busy.wav");
         player = std::make_unique<GeneralPlayer>(50, std::make_unique<FakeOutput>(&plays, &stops), docs.path(),
-                                                 assets.path());
+                                                 assets.path(), rings.path());
     }
     static void touch(const QString& dir, const char* name)
     {
@@ -70,6 +70,16 @@ TEST_F(PlayerTest, DocumentsFileWinsOverTheAssetWithTheSameLoopMode)
     player->playAsset("busy.wav"); // the asset, even with a file of that name in documents
     EXPECT_EQ(plays.back().path, inAssets("busy.wav"));
     EXPECT_DOUBLE_EQ(plays.back().volume, 0.8);
+}
+
+TEST_F(PlayerTest, UploadedRingtonesPlayFromTheirOwnFolderBeforeTheDocumentsFolder)
+{
+    touch(rings.path(), "busy.wav");
+    player->play("busy.wav");
+    player->play("my-ring.mp3"); // stored before uploads had a folder of their own
+    ASSERT_EQ(plays.size(), 2u);
+    EXPECT_EQ(plays[0].path, QDir(rings.path()).filePath("busy.wav").toStdString());
+    EXPECT_EQ(plays[1].path, inDocs("my-ring.mp3"));
 }
 
 TEST_F(PlayerTest, StoredNamesThatAreNotPlainFileNamesNeverLeaveTheFolders)

@@ -14,7 +14,8 @@ ComboBox {
 
     model: choices
     implicitHeight: 44
-    currentIndex: indexOfValue(current)
+    // Read again once the model is there (count changes with it).
+    currentIndex: count >= 0 ? indexOfValue(current) : -1
     displayText: currentIndex < 0 && current !== undefined && current !== null ? String(current) : currentText
     font.family: Theme.fontFamily
     font.pixelSize: Sizes.font(14)
@@ -26,7 +27,7 @@ ComboBox {
     }
     onActivated: function(index) {
         const value = valueAt(index);
-        currentIndex = Qt.binding(function() { return box.indexOfValue(box.current); });
+        currentIndex = Qt.binding(function() { return box.count >= 0 ? box.indexOfValue(box.current) : -1; });
         if (value !== undefined && value !== null && value !== "")
             box.chosen(value);
     }

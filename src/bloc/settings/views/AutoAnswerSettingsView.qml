@@ -12,6 +12,7 @@ SettingsPage {
     objectName: "autoAnswerSettingsPage"
     readonly property string routeName: "AutoAnswerSettings"
     required property SettingsScreens screens
+    property var core: null
     readonly property AutoAnswerSettingsBloc bloc: screens.createAutoAnswerSettings(page)
 
     title: qsTr("Auto answer")

@@ -12,6 +12,7 @@ SettingsPage {
     objectName: "powerDialerSettingsPage"
     readonly property string routeName: "PowerDialerSettingsView"
     required property SettingsScreens screens
+    property var core: null
     readonly property PowerDialerSettingsBloc bloc: screens.createPowerDialerSettings(page)
 
     title: qsTr("Power Dialer settings")

@@ -1,0 +1,80 @@
+import QtQuick
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// A miniature screen in a theme's own colours, framed in the primary colour
+// and marked with a check while chosen.
+Item {
+    id: card
+    property string title
+    property bool dark: false
+    property bool selected: false
+    signal picked()
+
+    // The two themes' page, strong text and secondary text colours and the
+    // bar at the foot, whichever theme the window shows now.
+    readonly property color pageColor: dark ? "#FF1E1F22" : "#FFFFFFFF"
+    readonly property color strongColor: dark ? "#FFE8EAED" : "#FF1D221D"
+    readonly property color secondaryColor: dark ? "#FF9AA0A6" : "#FF6B6F6B"
+    readonly property color barColor: dark ? "#FF2C2E33" : "#FFE9ECEF"
+
+    implicitHeight: column.implicitHeight + 16
+    TapHandler { enabled: card.enabled; onTapped: card.picked() }
+    ColumnLayout {
+        id: column
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        Rectangle {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 114
+            radius: 8
+            color: "transparent"
+            border.width: 2
+            border.color: card.selected ? Theme.primary : "transparent"
+            Rectangle {
+                anchors.fill: parent
+                anchors.margins: 2
+                radius: 5
+                clip: true
+                color: card.pageColor
+                ColumnLayout {
+                    anchors.fill: parent
+                    anchors.margins: 8
+                    spacing: 8
+                    Rectangle { Layout.preferredWidth: parent.width * 0.5; Layout.preferredHeight: 8; radius: 4; color: card.strongColor }
+                    Repeater {
+                        model: [0.9, 0.7, 0.5]
+                        RowLayout {
+                            required property real modelData
+                            Layout.fillWidth: true
+                            spacing: 6
+                            Rectangle { Layout.preferredWidth: 10; Layout.preferredHeight: 10; radius: 5; color: Theme.primary }
+                            Rectangle {
+                                Layout.preferredWidth: (column.width - 36) * parent.modelData
+                                Layout.preferredHeight: 5
+                                radius: 2.5
+                                color: card.secondaryColor
+                            }
+                        }
+                    }
+                    Item { Layout.fillHeight: true }
+                    Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 10; radius: 5; color: card.barColor }
+                }
+            }
+        }
+        AppText { Layout.alignment: Qt.AlignHCenter; text: card.title }
+        Item {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 18
+            MaterialIcon {
+                anchors.centerIn: parent
+                visible: card.selected
+                name: "check"
+                size: 18
+                color: Theme.primary
+            }
+        }
+    }
+}

@@ -1,0 +1,36 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Settings
+import Telvoy.Ui
+
+// How many days back and how many of the agent's calls at most the call
+// history loads, from its next load on.
+SettingsPage {
+    id: page
+    objectName: "callHistorySettingsPage"
+    readonly property string routeName: "CallHistorySettings"
+    required property SettingsScreens screens
+    property var core: null
+    readonly property CallHistorySettingsBloc bloc: screens.createCallHistorySettings(page)
+
+    title: qsTr("Call history settings")
+
+    SettingsSubTitleText { text: qsTr("Days period"); Layout.topMargin: 20 }
+    SettingsDropDown {
+        objectName: "historyPeriodBox"
+        Layout.fillWidth: true
+        choices: page.bloc.periodChoices
+        current: page.bloc.periodInDays
+        onChosen: function(value) { page.bloc.choosePeriod(value) }
+    }
+    SettingsSubTitleText { text: qsTr("Maximum number of calls per period"); Layout.topMargin: 8 }
+    SettingsDropDown {
+        objectName: "historyLimitBox"
+        Layout.fillWidth: true
+        Layout.bottomMargin: 20
+        choices: page.bloc.limitChoices
+        current: page.bloc.callsLimit
+        onChosen: function(value) { page.bloc.chooseLimit(value) }
+    }
+}

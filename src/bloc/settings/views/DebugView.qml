@@ -1,0 +1,142 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Dialogs
+import QtQuick.Layouts
+import Telvoy.Settings
+import Telvoy.Ui
+
+// The diagnostic screen of admin-level debug accounts: six tabs of lines
+// (build and flags, account, stored settings, devices, permissions) and the
+// settings tab with the registration-server override and the log file.
+SettingsPage {
+    id: page
+    objectName: "debugPage"
+    readonly property string routeName: "DebugView"
+    required property SettingsScreens screens
+    property var core: null
+    readonly property DebugBloc bloc: screens.createDebug(page)
+
+    title: qsTr("Debug")
+
+    component Lines: Column {
+        property var lines: []
+        Layout.fillWidth: true
+        Repeater {
+            model: parent.lines
+            Column {
+                required property string modelData
+                width: parent.width
+                TextEdit {
+                    width: parent.width
+                    visible: modelData !== ""
+                    readOnly: true
+                    selectByMouse: true
+                    wrapMode: Text.WrapAnywhere
+                    text: modelData
+                    color: Theme.textPrimary
+                    font.family: Theme.fontFamily
+                    font.pixelSize: 13
+                }
+                Rectangle { width: parent.width; height: 1; color: Theme.divider }
+            }
+        }
+    }
+
+    RowLayout {
+        Layout.fillWidth: true
+        TabBar {
+            id: tabs
+            objectName: "debugTabs"
+            Layout.fillWidth: true
+            Repeater {
+                model: ["info", "account_circle", "storage", "headset", "shield", "settings"]
+                TabButton {
+                    required property string modelData
+                    contentItem: MaterialIcon { name: modelData; size: 22; color: Theme.textSecondary }
+                }
+            }
+        }
+        ToolButton {
+            objectName: "debugRefreshButton"
+            contentItem: MaterialIcon { name: "refresh"; size: 22; color: Theme.textSecondary }
+            onClicked: page.bloc.reload()
+        }
+    }
+    StackLayout {
+        Layout.fillWidth: true
+        currentIndex: tabs.currentIndex
+        Lines { objectName: "infoLines"; lines: page.bloc.infoLines }
+        Lines { objectName: "accountLines"; lines: page.bloc.accountLines }
+        Lines { objectName: "storageLines"; lines: page.bloc.storageLines }
+        Lines { objectName: "headsetLines"; lines: page.bloc.headsetLines }
+        Lines { objectName: "shieldLines"; lines: page.bloc.shieldLines }
+        ColumnLayout {
+            Layout.fillWidth: true
+            spacing: 8
+            RowLayout {
+                Layout.fillWidth: true
+                TextField {
+                    id: server
+                    objectName: "registrationServerField"
+                    Layout.fillWidth: true
+                    text: page.bloc.registrationServer
+                    maximumLength: 253
+                    placeholderText: qsTr("Provide custom registration server")
+                    onTextEdited: page.bloc.editRegistrationServer(text)
+                }
+                Button {
+                    objectName: "registrationServerSave"
+                    visible: page.bloc.canSave
+                    text: qsTr("Save")
+                    onClicked: {
+                        if (page.core)
+                            page.core.saveSettingsToCloud(true);
+                        page.screens.reconnectVoIP();
+                        page.bloc.reload();
+                    }
+                }
+            }
+            AppText {
+                Layout.fillWidth: true
+                wrapMode: Text.Wrap
+                size: 12
+                text: qsTr("User registration server") + ": " + page.bloc.accountRegistrationServer
+            }
+            // The SIP account's name and password go to the server typed here.
+            SettingsNote {
+                text: qsTr("The SIP credentials of this account are sent to this server.")
+            }
+            AppText {
+                objectName: "registrationServerError"
+                visible: text !== ""
+                text: page.bloc.registrationServerError === "" ? "" : qsTr(page.bloc.registrationServerError)
+                color: Theme.red
+                size: 12
+            }
+            TextEdit {
+                Layout.fillWidth: true
+                readOnly: true
+                selectByMouse: true
+                wrapMode: Text.WrapAnywhere
+                color: Theme.textPrimary
+                text: "Log file: " + page.bloc.logFolder
+            }
+            Button {
+                objectName: "saveLogButton"
+                text: "Save log file"
+                onClicked: saveDialog.open()
+            }
+            Button {
+                objectName: "eraseLogButton"
+                text: "Erase log file"
+                onClicked: page.bloc.eraseLog()
+            }
+        }
+    }
+    FileDialog {
+        id: saveDialog
+        fileMode: FileDialog.SaveFile
+        selectedFile: "file:///" + page.bloc.suggestedLogName()
+        onAccepted: page.bloc.exportLog(selectedFile.toString())
+    }
+}

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Settings
+import Telvoy.Ui
+
+// The disk space the messenger's cached media take, and their removal after
+// a confirmation. Every opening reads the size anew.
+SettingsPage {
+    id: page
+    objectName: "mediaSettingsPage"
+    readonly property string routeName: "MediaSettingsView"
+    required property SettingsScreens screens
+    property var core: null
+    readonly property MediaSettingsBloc bloc: screens.createMediaSettings(page)
+
+    title: qsTr("Media settings")
+
+    LoadingView {
+        objectName: "mediaLoading"
+        visible: page.bloc.kind === MediaSettingsBloc.Loading
+        Layout.alignment: Qt.AlignHCenter
+    }
+    AppText {
+        objectName: "cacheSizeLine"
+        visible: page.bloc.kind === MediaSettingsBloc.Loaded
+        Layout.topMargin: 16
+        Layout.fillWidth: true
+        textFormat: Text.StyledText
+        size: 14
+        text: page.bloc.readableSize === "" ? qsTr("No cached files")
+              : qsTr("Cache size") + ": <b>" + page.bloc.readableSize + "</b>"
+    }
+    SettingsButton {
+        objectName: "clearCacheButton"
+        visible: page.bloc.kind === MediaSettingsBloc.Loaded
+        Layout.topMargin: 32
+        Layout.alignment: Qt.AlignHCenter
+        label: qsTr("Clear cache")
+        pressAction: page.bloc.canClear ? function() { confirm.open() } : null
+    }
+    ErrorPage {
+        objectName: "mediaError"
+        visible: page.bloc.kind === MediaSettingsBloc.Error
+        Layout.fillWidth: true
+        reloadAction: function() { page.bloc.load() }
+    }
+    SettingsDialog {
+        id: confirm
+        objectName: "clearCacheDialog"
+        parent: Overlay.overlay
+        message: qsTr("Temporary data will be deleted. This will not affect your personal files or settings")
+        buttonText: qsTr("Clear cache")
+        buttonAction: function() {
+            page.bloc.clearCache();
+            confirm.close();
+        }
+    }
+}

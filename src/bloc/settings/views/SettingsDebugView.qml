@@ -1,0 +1,89 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Telvoy.Settings
+import Telvoy.Ui
+
+// The log file of a user-level debug account: its folder in the file
+// manager, or its erasure after a confirmation.
+SettingsPage {
+    id: page
+    objectName: "settingsDebugPage"
+    readonly property string routeName: "SettingsDebugView"
+    required property SettingsScreens screens
+    property var core: null
+    readonly property SettingsDebugBloc bloc: screens.createSettingsDebug(page)
+
+    title: qsTr("Debug")
+
+    Connections {
+        target: page.bloc
+        function onMessage(text, error) {
+            // "Log file location: " with its path finds no translation and
+            // shows as it is.
+            if (error)
+                SnackBars.alert(page, qsTr(text));
+            else
+                SnackBars.info(page, qsTr(text) + "\n");
+        }
+    }
+
+    SettingsTitleText { text: qsTr("Log File Management"); Layout.topMargin: 8 }
+    RowLayout {
+        Layout.fillWidth: true
+        spacing: 12
+        Button {
+            objectName: "showLogsButton"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            enabled: !page.bloc.busy
+            text: qsTr("Show")
+            icon.name: "eye"
+            Material.background: "#FF2F80ED"
+            Material.foreground: "white"
+            onClicked: page.bloc.showLogs()
+        }
+        Button {
+            objectName: "eraseLogsButton"
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
+            enabled: !page.bloc.busy
+            text: qsTr("Erase")
+            Material.background: Theme.red
+            Material.foreground: "white"
+            onClicked: confirm.open()
+        }
+    }
+    Dialog {
+        id: confirm
+        objectName: "eraseConfirmDialog"
+        parent: Overlay.overlay
+        anchors.centerIn: parent
+        modal: true
+        title: qsTr("Confirm Erase")
+        width: Math.min(parent ? parent.width - 48 : 320, 340)
+        Label {
+            width: parent.width
+            wrapMode: Text.Wrap
+            text: qsTr("Are you sure you want to erase the log file? This action cannot be undone.")
+        }
+        footer: DialogButtonBox {
+            Button {
+                objectName: "eraseCancelButton"
+                text: qsTr("Cancel")
+                flat: true
+                onClicked: confirm.close()
+            }
+            Button {
+                objectName: "eraseConfirmButton"
+                text: qsTr("Erase")
+                flat: true
+                onClicked: {
+                    page.bloc.eraseLogs();
+                    confirm.close();
+                }
+            }
+        }
+    }
+}
