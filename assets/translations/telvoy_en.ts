@@ -59,6 +59,121 @@
     </message>
 </context>
 <context>
+    <name>CallActionsMenu</name>
+    <message>
+        <source>Send SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+    <message>
+        <source>Transfer call</source>
+        <translation>Transfer call</translation>
+    </message>
+    <message>
+        <source>Pick up call</source>
+        <translation>Pick up call</translation>
+    </message>
+    <message>
+        <source>Hangup call</source>
+        <translation>Hangup call</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategoryBlock</name>
+    <message>
+        <source>Call categories and comment</source>
+        <translation>Call categories and comment</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Save categories</source>
+        <translation>Save categories</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Add a comment to the call...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Add comment</translation>
+    </message>
+</context>
+<context>
+    <name>CallControls</name>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Edit 
+contact</translation>
+    </message>
+    <message>
+        <source>Create 
+contact</source>
+        <translation>Create 
+contact</translation>
+    </message>
+    <message>
+        <source>New 
+call</source>
+        <translation>New 
+call</translation>
+    </message>
+    <message>
+        <source>Dialer call</source>
+        <translation>Dialer call</translation>
+    </message>
+    <message>
+        <source>Category and 
+comment</source>
+        <translation>Category and 
+comment</translation>
+    </message>
+    <message>
+        <source>Not implement</source>
+        <translation>Not implement</translation>
+    </message>
+</context>
+<context>
+    <name>CallerView</name>
+    <message>
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+</context>
+<context>
+    <name>CallView</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -184,6 +299,17 @@
     <message>
         <source>Contact copied to clipboard</source>
         <translation>Contact copied to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>ClientInfoView</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
     </message>
 </context>
 <context>
@@ -344,6 +470,25 @@ empty</translation>
     <message>
         <source>No</source>
         <translation>No</translation>
+    </message>
+</context>
+<context>
+    <name>CreateContactSheet</name>
+    <message>
+        <source>Select contact</source>
+        <translation>Select contact</translation>
+    </message>
+    <message>
+        <source>Select action</source>
+        <translation>Select action</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Create new contact</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Add to existing</translation>
     </message>
 </context>
 <context>
@@ -580,6 +725,13 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>NewCallSheet</name>
+    <message>
+        <source>New call</source>
+        <translation>New call</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -757,6 +909,24 @@ empty</translation>
     <message>
         <source>Probably online</source>
         <translation>Probably online</translation>
+    </message>
+</context>
+<context>
+    <name>TransferCallSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Transfer call</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfo</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>No data</translation>
     </message>
 </context>
 <context>

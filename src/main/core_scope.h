@@ -34,6 +34,15 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* powerDialer READ powerDialerObject CONSTANT)
     // The controllers of the call settings pages (a SettingsScreens).
     Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
+    // The call screen's faces: the active call and its actions (a
+    // CallScreen), the audio statistics (an AudioStatsOverlayModel), the
+    // in-call card source (a CallCardFactory; null: none), and the contact
+    // book its sheets pick from.
+    Q_PROPERTY(QObject* callScreen READ callScreenObject CONSTANT)
+    Q_PROPERTY(QObject* audioStats READ audioStatsObject CONSTANT)
+    Q_PROPERTY(QObject* callCards READ callCardsObject CONSTANT)
+    Q_PROPERTY(QObject* contactBookBloc READ contactBookBlocObject CONSTANT)
+    Q_PROPERTY(QObject* contactBookCalls READ contactBookCallsObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -50,6 +59,11 @@ public:
     PowerDialerBloc& powerDialer();
     QObject* powerDialerObject();
     QObject* settingsObject();
+    QObject* callScreenObject();
+    QObject* audioStatsObject();
+    QObject* callCardsObject();
+    QObject* contactBookBlocObject();
+    QObject* contactBookCallsObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

@@ -217,6 +217,12 @@ const QHash<QString, char16_t>& glyphs()
         {QStringLiteral("settings"), 0xe8b8}, {QStringLiteral("skip_next"), 0xe044},
         {QStringLiteral("smartphone"), 0xe32c}, {QStringLiteral("visibility"), 0xe8f4},
         {QStringLiteral("visibility_off"), 0xe8f5}, {QStringLiteral("wifi_off"), 0xe648},
+        // The call screen's.
+        {QStringLiteral("route"), 0xeacd}, {QStringLiteral("phone_forwarded"), 0xe61c},
+        {QStringLiteral("mic"), 0xe029}, {QStringLiteral("pause_circle_outline"), 0xe036},
+        {QStringLiteral("play_circle_outline"), 0xe039}, {QStringLiteral("arrow_back_ios"), 0xe5e0},
+        {QStringLiteral("graphic_eq"), 0xe1b8}, {QStringLiteral("warning"), 0xe002},
+        {QStringLiteral("error"), 0xe000},
     };
     return table;
 }

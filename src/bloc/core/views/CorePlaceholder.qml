@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy.Authentication
+import Telvoy.Call
 import Telvoy.ContactBook
 import Telvoy.Core
 import Telvoy.Dialer
@@ -25,9 +26,15 @@ Item {
     // The main window's controllers (null until the scope is made).
     readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
 
-    // The call screen is not built yet: the panel's request to open it is
-    // where it will push "CallView".
-    function openCallView(number) { console.info("CallView requested for", number); }
+    // The call screen over this page, with the number the opener knows; no
+    // second one while it is on top.
+    function openCallView(number) {
+        const stack = page.StackView.view;
+        if (!stack || (stack.currentItem && stack.currentItem.routeName === "CallView"))
+            return;
+        stack.push(callView, { number: number || "" });
+    }
+    Component { id: callView; CallView {} }
     readonly property int depth: StackView.view ? StackView.view.depth : 1
 
     // The contact book of the main window (null until the scope is made).
