@@ -5,9 +5,11 @@
 // category block is its view; the controller outlives the block, which
 // throws away what was not saved when it goes.
 
+#ifndef Q_MOC_RUN
 #include "bloc/bloc/base_bloc.h"
-#include "platform/async/completer.h"
 #include "bloc/call/call_card_repository.h"
+#include "platform/async/completer.h"
+#endif
 
 #include <QStringList>
 #include <QVariantList>

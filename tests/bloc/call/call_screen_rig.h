@@ -10,14 +10,14 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "bloc/call/audio_stats_overlay.h"
+#include "bloc/call/call_card_bloc.h"
+#include "bloc/call/call_screen.h"
+#include "bloc/dialer/dialer_bloc.h"
+
 #include <memory>
 
 namespace tvy {
-
-class AudioStatsOverlayModel;
-class CallCardFactory;
-class CallScreen;
-class DialerBloc;
 
 // What the call screen reads of the main window's controller.
 class FakeCore : public QObject {

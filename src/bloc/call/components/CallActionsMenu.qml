@@ -26,6 +26,8 @@ LinearSurfaceGradient {
         property string iconName
         property color iconColor: Theme.textSecondary
         property string tip
+        implicitWidth: 48
+        implicitHeight: 48
         Accessible.name: tip
         ToolTip.visible: hovered
         ToolTip.text: tip

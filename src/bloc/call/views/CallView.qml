@@ -114,7 +114,9 @@ Page {
         const sheet = component.createObject(Overlay.overlay, Object.assign({ callView: view }, properties || {}));
         sheets = sheets.concat([sheet]);
         sheet.closed.connect(function() {
-            view.sheets = view.sheets.filter(function(s) { return s !== sheet; });
+            // The page may be gone; the sheet it left goes all the same.
+            if (sheet.callView)
+                sheet.callView.sheets = sheet.callView.sheets.filter(function(s) { return s !== sheet; });
             sheet.destroy();
         });
         sheet.open();
