@@ -52,6 +52,8 @@ TestCase {
         rig.core.closeWindows = false;
         rig.core.callViewRoute = "CallView";
         rig.holdCards(false);
+        // Every pad shows the one shared number.
+        rig.dialer.changeNumber("");
         rig.clearEvents();
         fakeContactBook.refreshes = 0;
         host.hide();
@@ -442,7 +444,6 @@ TestCase {
     }
 
     function test_thePadOfTheNewCallSheetCallsAndClosesBoth() {
-        skip("passes alone; after the other sheets of the same run the pad's call is not seen yet");
         rig.setCall({ status: "progress" });
         const view = open();
         click(view, "newCallButton");
