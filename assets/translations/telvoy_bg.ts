@@ -160,10 +160,118 @@
     </message>
 </context>
 <context>
+    <name>CallActionsMenu</name>
+    <message>
+        <source>Send SMS</source>
+        <translation>Изпрати SMS</translation>
+    </message>
+    <message>
+        <source>Transfer call</source>
+        <translation>Прехвърли обаждането</translation>
+    </message>
+    <message>
+        <source>Pick up call</source>
+        <translation>Вдигни обаждането</translation>
+    </message>
+    <message>
+        <source>Hangup call</source>
+        <translation>Затвори обаждането</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Включи микрофона</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Изключи микрофона</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Продължи</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Задържане</translation>
+    </message>
+</context>
+<context>
     <name>CallBarTransferButton</name>
     <message>
         <source>Transfer</source>
         <translation>Прехвърляне</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategoryBlock</name>
+    <message>
+        <source>Call categories and comment</source>
+        <translation>Категории и коментар на обаждането</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Затвори</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Опитай отново</translation>
+    </message>
+    <message>
+        <source>Save categories</source>
+        <translation>Запази категориите</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Добавете коментар към обаждането...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Добави коментар</translation>
+    </message>
+</context>
+<context>
+    <name>CallControls</name>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Редактирай 
+контакт</translation>
+    </message>
+    <message>
+        <source>Create 
+contact</source>
+        <translation>Създай 
+контакт</translation>
+    </message>
+    <message>
+        <source>New 
+call</source>
+        <translation>Ново 
+обаждане</translation>
+    </message>
+    <message>
+        <source>Dialer call</source>
+        <translation>Набиране</translation>
+    </message>
+    <message>
+        <source>Category and 
+comment</source>
+        <translation>Категория и 
+коментар</translation>
+    </message>
+    <message>
+        <source>Not implement</source>
+        <translation>Не е реализирано</translation>
+    </message>
+</context>
+<context>
+    <name>CallerView</name>
+    <message>
+        <source>To</source>
+        <translation>До</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>От</translation>
     </message>
 </context>
 <context>
@@ -194,6 +302,13 @@
     <message>
         <source>On hold</source>
         <translation>Задържан</translation>
+    </message>
+</context>
+<context>
+    <name>CallView</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
     </message>
 </context>
 <context>
@@ -329,6 +444,17 @@
     <message>
         <source>Contact copied to clipboard</source>
         <translation>Контактът е копиран в клипборда</translation>
+    </message>
+</context>
+<context>
+    <name>ClientInfoView</name>
+    <message>
+        <source>Copy</source>
+        <translation>Копирай</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номерът е копиран в клипборда</translation>
     </message>
 </context>
 <context>
@@ -687,6 +813,25 @@ empty</source>
     <message>
         <source>calls waiting</source>
         <translation>чакащи обаждания</translation>
+    </message>
+</context>
+<context>
+    <name>CreateContactSheet</name>
+    <message>
+        <source>Select contact</source>
+        <translation>Изберете контакт</translation>
+    </message>
+    <message>
+        <source>Select action</source>
+        <translation>Изберете действие</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Създай нов контакт</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добави към съществуващ</translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1410,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>NewCallSheet</name>
+    <message>
+        <source>New call</source>
+        <translation>Ново обаждане</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1633,6 +1785,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>TransferCallSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Прехвърли обаждането</translation>
+    </message>
+</context>
+<context>
     <name>UpdateSheet</name>
     <message>
         <source>Update failed!</source>
@@ -1685,6 +1844,17 @@ empty</source>
     <message>
         <source>Later</source>
         <translation>По-късно</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfo</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>Няма данни</translation>
     </message>
 </context>
 <context>

@@ -160,10 +160,118 @@
     </message>
 </context>
 <context>
+    <name>CallActionsMenu</name>
+    <message>
+        <source>Send SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+    <message>
+        <source>Transfer call</source>
+        <translation>Transfer call</translation>
+    </message>
+    <message>
+        <source>Pick up call</source>
+        <translation>Pick up call</translation>
+    </message>
+    <message>
+        <source>Hangup call</source>
+        <translation>Hangup call</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Unmute</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Mute</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+</context>
+<context>
     <name>CallBarTransferButton</name>
     <message>
         <source>Transfer</source>
         <translation>Transfer</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategoryBlock</name>
+    <message>
+        <source>Call categories and comment</source>
+        <translation>Call categories and comment</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Save categories</source>
+        <translation>Save categories</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Add a comment to the call...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Add comment</translation>
+    </message>
+</context>
+<context>
+    <name>CallControls</name>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Edit 
+contact</translation>
+    </message>
+    <message>
+        <source>Create 
+contact</source>
+        <translation>Create 
+contact</translation>
+    </message>
+    <message>
+        <source>New 
+call</source>
+        <translation>New 
+call</translation>
+    </message>
+    <message>
+        <source>Dialer call</source>
+        <translation>Dialer call</translation>
+    </message>
+    <message>
+        <source>Category and 
+comment</source>
+        <translation>Category and 
+comment</translation>
+    </message>
+    <message>
+        <source>Not implement</source>
+        <translation>Not implement</translation>
+    </message>
+</context>
+<context>
+    <name>CallerView</name>
+    <message>
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
     </message>
 </context>
 <context>
@@ -194,6 +302,13 @@
     <message>
         <source>On hold</source>
         <translation>On hold</translation>
+    </message>
+</context>
+<context>
+    <name>CallView</name>
+    <message>
+        <source>Back</source>
+        <translation>Back</translation>
     </message>
 </context>
 <context>
@@ -329,6 +444,17 @@
     <message>
         <source>Contact copied to clipboard</source>
         <translation>Contact copied to clipboard</translation>
+    </message>
+</context>
+<context>
+    <name>ClientInfoView</name>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
     </message>
 </context>
 <context>
@@ -687,6 +813,25 @@ empty</translation>
     <message>
         <source>calls waiting</source>
         <translation>calls waiting</translation>
+    </message>
+</context>
+<context>
+    <name>CreateContactSheet</name>
+    <message>
+        <source>Select contact</source>
+        <translation>Select contact</translation>
+    </message>
+    <message>
+        <source>Select action</source>
+        <translation>Select action</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Create new contact</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Add to existing</translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1410,13 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>NewCallSheet</name>
+    <message>
+        <source>New call</source>
+        <translation>New call</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1633,6 +1785,13 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>TransferCallSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Transfer call</translation>
+    </message>
+</context>
+<context>
     <name>UpdateSheet</name>
     <message>
         <source>Update failed!</source>
@@ -1685,6 +1844,17 @@ empty</translation>
     <message>
         <source>Later</source>
         <translation>Later</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfo</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>No data</translation>
     </message>
 </context>
 <context>

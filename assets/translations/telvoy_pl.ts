@@ -160,10 +160,118 @@
     </message>
 </context>
 <context>
+    <name>CallActionsMenu</name>
+    <message>
+        <source>Send SMS</source>
+        <translation>Wyślij SMS</translation>
+    </message>
+    <message>
+        <source>Transfer call</source>
+        <translation>Przekaż połączenie</translation>
+    </message>
+    <message>
+        <source>Pick up call</source>
+        <translation>Odbierz połączenie</translation>
+    </message>
+    <message>
+        <source>Hangup call</source>
+        <translation>Zakończ połączenie</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Włącz mikrofon</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Wycisz mikrofon</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wznów</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Wstrzymaj</translation>
+    </message>
+</context>
+<context>
     <name>CallBarTransferButton</name>
     <message>
         <source>Transfer</source>
         <translation>Przekaż</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategoryBlock</name>
+    <message>
+        <source>Call categories and comment</source>
+        <translation>Kategorie i komentarz połączenia</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>Save categories</source>
+        <translation>Zapisz kategorie</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Dodaj komentarz do połączenia...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Dodaj komentarz</translation>
+    </message>
+</context>
+<context>
+    <name>CallControls</name>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Edytuj 
+kontakt</translation>
+    </message>
+    <message>
+        <source>Create 
+contact</source>
+        <translation>Utwórz 
+kontakt</translation>
+    </message>
+    <message>
+        <source>New 
+call</source>
+        <translation>Nowe 
+połączenie</translation>
+    </message>
+    <message>
+        <source>Dialer call</source>
+        <translation>Klawiatura</translation>
+    </message>
+    <message>
+        <source>Category and 
+comment</source>
+        <translation>Kategoria i 
+komentarz</translation>
+    </message>
+    <message>
+        <source>Not implement</source>
+        <translation>Nie zaimplementowano</translation>
+    </message>
+</context>
+<context>
+    <name>CallerView</name>
+    <message>
+        <source>To</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Od</translation>
     </message>
 </context>
 <context>
@@ -194,6 +302,13 @@
     <message>
         <source>On hold</source>
         <translation>Wstrzymane</translation>
+    </message>
+</context>
+<context>
+    <name>CallView</name>
+    <message>
+        <source>Back</source>
+        <translation>Wstecz</translation>
     </message>
 </context>
 <context>
@@ -329,6 +444,17 @@
     <message>
         <source>Contact copied to clipboard</source>
         <translation>Kontakt skopiowany do schowka</translation>
+    </message>
+</context>
+<context>
+    <name>ClientInfoView</name>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiuj</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Numer skopiowano do schowka</translation>
     </message>
 </context>
 <context>
@@ -687,6 +813,25 @@ jest pusty</translation>
     <message>
         <source>calls waiting</source>
         <translation>połączeń oczekuje</translation>
+    </message>
+</context>
+<context>
+    <name>CreateContactSheet</name>
+    <message>
+        <source>Select contact</source>
+        <translation>Wybierz kontakt</translation>
+    </message>
+    <message>
+        <source>Select action</source>
+        <translation>Wybierz działanie</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Utwórz nowy kontakt</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Dodaj do istniejącego</translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1410,13 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>NewCallSheet</name>
+    <message>
+        <source>New call</source>
+        <translation>Nowe połączenie</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1633,6 +1785,13 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>TransferCallSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Przekaż połączenie</translation>
+    </message>
+</context>
+<context>
     <name>UpdateSheet</name>
     <message>
         <source>Update failed!</source>
@@ -1685,6 +1844,17 @@ jest pusty</translation>
     <message>
         <source>Later</source>
         <translation>Później</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfo</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>Brak danych</translation>
     </message>
 </context>
 <context>

@@ -160,10 +160,118 @@
     </message>
 </context>
 <context>
+    <name>CallActionsMenu</name>
+    <message>
+        <source>Send SMS</source>
+        <translation>Отправить SMS</translation>
+    </message>
+    <message>
+        <source>Transfer call</source>
+        <translation>Перевести звонок</translation>
+    </message>
+    <message>
+        <source>Pick up call</source>
+        <translation>Ответить на звонок</translation>
+    </message>
+    <message>
+        <source>Hangup call</source>
+        <translation>Завершить звонок</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Включить микрофон</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Выключить микрофон</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Продолжить</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Удержание</translation>
+    </message>
+</context>
+<context>
     <name>CallBarTransferButton</name>
     <message>
         <source>Transfer</source>
         <translation>Перевести</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategoryBlock</name>
+    <message>
+        <source>Call categories and comment</source>
+        <translation>Категории и комментарий звонка</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Save categories</source>
+        <translation>Сохранить категории</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Добавьте комментарий к звонку...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Добавить комментарий</translation>
+    </message>
+</context>
+<context>
+    <name>CallControls</name>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Изменить 
+контакт</translation>
+    </message>
+    <message>
+        <source>Create 
+contact</source>
+        <translation>Создать 
+контакт</translation>
+    </message>
+    <message>
+        <source>New 
+call</source>
+        <translation>Новый 
+звонок</translation>
+    </message>
+    <message>
+        <source>Dialer call</source>
+        <translation>Номеронабиратель</translation>
+    </message>
+    <message>
+        <source>Category and 
+comment</source>
+        <translation>Категория и 
+комментарий</translation>
+    </message>
+    <message>
+        <source>Not implement</source>
+        <translation>Не реализовано</translation>
+    </message>
+</context>
+<context>
+    <name>CallerView</name>
+    <message>
+        <source>To</source>
+        <translation>Кому</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>От</translation>
     </message>
 </context>
 <context>
@@ -194,6 +302,13 @@
     <message>
         <source>On hold</source>
         <translation>На удержании</translation>
+    </message>
+</context>
+<context>
+    <name>CallView</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
     </message>
 </context>
 <context>
@@ -329,6 +444,17 @@
     <message>
         <source>Contact copied to clipboard</source>
         <translation>Контакт скопирован в буфер обмена</translation>
+    </message>
+</context>
+<context>
+    <name>ClientInfoView</name>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопирован в буфер обмена</translation>
     </message>
 </context>
 <context>
@@ -687,6 +813,25 @@ empty</source>
     <message>
         <source>calls waiting</source>
         <translation>звонков в ожидании</translation>
+    </message>
+</context>
+<context>
+    <name>CreateContactSheet</name>
+    <message>
+        <source>Select contact</source>
+        <translation>Выберите контакт</translation>
+    </message>
+    <message>
+        <source>Select action</source>
+        <translation>Выберите действие</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Создать новый контакт</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавить к существующему</translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1410,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>NewCallSheet</name>
+    <message>
+        <source>New call</source>
+        <translation>Новый звонок</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1633,6 +1785,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>TransferCallSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Перевести звонок</translation>
+    </message>
+</context>
+<context>
     <name>UpdateSheet</name>
     <message>
         <source>Update failed!</source>
@@ -1685,6 +1844,17 @@ empty</source>
     <message>
         <source>Later</source>
         <translation>Позже</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfo</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>Нет данных</translation>
     </message>
 </context>
 <context>

@@ -160,10 +160,118 @@
     </message>
 </context>
 <context>
+    <name>CallActionsMenu</name>
+    <message>
+        <source>Send SMS</source>
+        <translation>Надіслати SMS</translation>
+    </message>
+    <message>
+        <source>Transfer call</source>
+        <translation>Переадресувати дзвінок</translation>
+    </message>
+    <message>
+        <source>Pick up call</source>
+        <translation>Відповісти на дзвінок</translation>
+    </message>
+    <message>
+        <source>Hangup call</source>
+        <translation>Завершити дзвінок</translation>
+    </message>
+    <message>
+        <source>Unmute</source>
+        <translation>Увімкнути мікрофон</translation>
+    </message>
+    <message>
+        <source>Mute</source>
+        <translation>Вимкнути мікрофон</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Продовжити</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Утримання</translation>
+    </message>
+</context>
+<context>
     <name>CallBarTransferButton</name>
     <message>
         <source>Transfer</source>
         <translation>Переадресувати</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategoryBlock</name>
+    <message>
+        <source>Call categories and comment</source>
+        <translation>Категорії та коментар дзвінка</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Retry</source>
+        <translation>Повторити</translation>
+    </message>
+    <message>
+        <source>Save categories</source>
+        <translation>Зберегти категорії</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Додайте коментар до дзвінка...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Додати коментар</translation>
+    </message>
+</context>
+<context>
+    <name>CallControls</name>
+    <message>
+        <source>Edit 
+contact</source>
+        <translation>Змінити 
+контакт</translation>
+    </message>
+    <message>
+        <source>Create 
+contact</source>
+        <translation>Створити 
+контакт</translation>
+    </message>
+    <message>
+        <source>New 
+call</source>
+        <translation>Новий 
+дзвінок</translation>
+    </message>
+    <message>
+        <source>Dialer call</source>
+        <translation>Номеронабирач</translation>
+    </message>
+    <message>
+        <source>Category and 
+comment</source>
+        <translation>Категорія та 
+коментар</translation>
+    </message>
+    <message>
+        <source>Not implement</source>
+        <translation>Не реалізовано</translation>
+    </message>
+</context>
+<context>
+    <name>CallerView</name>
+    <message>
+        <source>To</source>
+        <translation>Кому</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Від</translation>
     </message>
 </context>
 <context>
@@ -194,6 +302,13 @@
     <message>
         <source>On hold</source>
         <translation>На утриманні</translation>
+    </message>
+</context>
+<context>
+    <name>CallView</name>
+    <message>
+        <source>Back</source>
+        <translation>Назад</translation>
     </message>
 </context>
 <context>
@@ -329,6 +444,17 @@
     <message>
         <source>Contact copied to clipboard</source>
         <translation>Контакт скопійовано в буфер обміну</translation>
+    </message>
+</context>
+<context>
+    <name>ClientInfoView</name>
+    <message>
+        <source>Copy</source>
+        <translation>Копіювати</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопійовано в буфер обміну</translation>
     </message>
 </context>
 <context>
@@ -687,6 +813,25 @@ empty</source>
     <message>
         <source>calls waiting</source>
         <translation>дзвінків в очікуванні</translation>
+    </message>
+</context>
+<context>
+    <name>CreateContactSheet</name>
+    <message>
+        <source>Select contact</source>
+        <translation>Оберіть контакт</translation>
+    </message>
+    <message>
+        <source>Select action</source>
+        <translation>Оберіть дію</translation>
+    </message>
+    <message>
+        <source>Create new contact</source>
+        <translation>Створити новий контакт</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Додати до наявного</translation>
     </message>
 </context>
 <context>
@@ -1265,6 +1410,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>NewCallSheet</name>
+    <message>
+        <source>New call</source>
+        <translation>Новий дзвінок</translation>
+    </message>
+</context>
+<context>
     <name>NoInternetDialog</name>
     <message>
         <source>Close</source>
@@ -1633,6 +1785,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>TransferCallSheet</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Переадресувати дзвінок</translation>
+    </message>
+</context>
+<context>
     <name>UpdateSheet</name>
     <message>
         <source>Update failed!</source>
@@ -1685,6 +1844,17 @@ empty</source>
     <message>
         <source>Later</source>
         <translation>Пізніше</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelInfo</name>
+    <message>
+        <source>Vistrel</source>
+        <translation>Vistrel</translation>
+    </message>
+    <message>
+        <source>No data</source>
+        <translation>Немає даних</translation>
     </message>
 </context>
 <context>

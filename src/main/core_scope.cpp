@@ -33,9 +33,15 @@
 #include "repositories/messenger/messenger_api_repository.h"
 #include "repositories/taskbar/notification_taskbar_repository.h"
 #include "main/core/core_update_adapters.h"
+#include "main/call_screen_scope.h"
 #include "main/contact_book_scope.h"
 #include "main/contact_pages_scope.h"
 #include "bloc/contact_page/contact_pages.h"
+#include "bloc/call/audio_stats_overlay.h"
+#include "bloc/call/call_card_bloc.h"
+#include "bloc/call/call_screen.h"
+#include "bloc/contact_book/contact_book_bloc.h"
+#include "bloc/contact_book/contact_book_calls.h"
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/dialer_adapters.h"
 #include "main/voip/sign_in_voip_account.h"
@@ -140,6 +146,7 @@ struct CoreScope::Parts {
             return settingsStore.getSettings().applicationSettings.expandCallView;
         });
         contactPages = std::make_unique<ContactPagesScope>(r, *contactBook, *voip);
+        callScreen = std::make_unique<CallScreenScope>(*voip, voipView, smsChats, r.get<SettingsRepository>());
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -409,6 +416,7 @@ struct CoreScope::Parts {
     std::unique_ptr<CoreCallControls> callBars;
     AppCoreDialLinks dialLinks{appDeepLinking()};
     std::unique_ptr<DesktopSleepHelper> sleep;
+    std::unique_ptr<CallScreenScope> callScreen;
     bool closed = false;
 };
 
@@ -457,6 +465,16 @@ QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages()
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
 ContactBookScope& CoreScope::contactBook() { return *parts_->contactBook; }
+
+QObject* CoreScope::callScreenObject() { return &parts_->callScreen->screen(); }
+
+QObject* CoreScope::audioStatsObject() { return &parts_->callScreen->audioStats(); }
+
+QObject* CoreScope::callCardsObject() { return parts_->callScreen->callCards(); }
+
+QObject* CoreScope::contactBookBlocObject() { return &parts_->contactBook->bloc(); }
+
+QObject* CoreScope::contactBookCallsObject() { return &parts_->contactBook->calls(); }
 
 Task<void> CoreScope::close()
 {

@@ -42,6 +42,15 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* dialLinks READ dialLinksObject CONSTANT)
     // The employee and client pages and the contact form (a ContactPages).
     Q_PROPERTY(QObject* contactPages READ contactPagesObject CONSTANT)
+    // The call screen's faces: the active call and its actions (a
+    // CallScreen), the audio statistics (an AudioStatsOverlayModel), the
+    // in-call card source (a CallCardFactory; null: none), and the contact
+    // book its sheets pick from.
+    Q_PROPERTY(QObject* callScreen READ callScreenObject CONSTANT)
+    Q_PROPERTY(QObject* audioStats READ audioStatsObject CONSTANT)
+    Q_PROPERTY(QObject* callCards READ callCardsObject CONSTANT)
+    Q_PROPERTY(QObject* contactBookBloc READ contactBookBlocObject CONSTANT)
+    Q_PROPERTY(QObject* contactBookCalls READ contactBookCallsObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -62,6 +71,11 @@ public:
     QObject* callBarsObject();
     QObject* dialLinksObject();
     QObject* contactPagesObject();
+    QObject* callScreenObject();
+    QObject* audioStatsObject();
+    QObject* callCardsObject();
+    QObject* contactBookBlocObject();
+    QObject* contactBookCallsObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

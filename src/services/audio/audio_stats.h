@@ -39,6 +39,9 @@ struct AudioStats {
     std::optional<double> roundTripTime;
     std::optional<std::int64_t> nackCount;
     std::optional<CallSoundQuality> soundQuality;
+    // The call the poll belongs to: with several calls monitored, a reader
+    // keeps to the call it shows.
+    std::string callId;
 
     bool operator==(const AudioStats&) const = default;
 
@@ -71,6 +74,8 @@ struct IcePairStats {
     bool possibleDeadSocket = false;
     bool pairSwitched = false;
     std::string networkSummary;
+    // The call the pair carries.
+    std::string callId;
 
     bool operator==(const IcePairStats&) const = default;
 

@@ -433,7 +433,9 @@ Task<void> WebRTCAudioMonitor::checkAudioStats(std::string callId)
         changes.roundTripTime = out.roundTripTime;
         changes.nackCount = out.nackCount;
         changes.soundQuality = grade;
-        stats_.add(inbound->copyWith(changes));
+        AudioStats polled = inbound->copyWith(changes);
+        polled.callId = callId;
+        stats_.add(polled);
         if (life.ended())
             co_return;
 
@@ -606,6 +608,7 @@ void WebRTCAudioMonitor::checkCandidatePairStats(CallMonitorState& s, const std:
     snapshot.possibleDeadSocket = deadSocket;
     snapshot.pairSwitched = switched && s.selectedCandidatePairId.has_value();
     snapshot.networkSummary = formatConnectivity();
+    snapshot.callId = s.callId;
 
     std::optional<std::string> relay;
     if (text(lv, "candidateType") == std::optional<std::string>("relay"))

@@ -227,6 +227,12 @@ const QHash<QString, char16_t>& glyphs()
         {QStringLiteral("dialer_sip"), 0xe0bb}, {QStringLiteral("edit"), 0xe3c9},
         {QStringLiteral("help_outline"), 0xe8fd}, {QStringLiteral("mail_outline"), 0xe0e1},
         {QStringLiteral("message"), 0xe0c9},
+        // The call screen's.
+        {QStringLiteral("route"), 0xeacd}, {QStringLiteral("phone_forwarded"), 0xe61c},
+        {QStringLiteral("mic"), 0xe029}, {QStringLiteral("pause_circle_outline"), 0xe036},
+        {QStringLiteral("play_circle_outline"), 0xe039}, {QStringLiteral("arrow_back_ios"), 0xe5e0},
+        {QStringLiteral("graphic_eq"), 0xe1b8}, {QStringLiteral("warning"), 0xe002},
+        {QStringLiteral("error"), 0xe000},
     };
     return table;
 }

@@ -88,6 +88,22 @@ class Theme : public QObject {
     Q_PROPERTY(QColor textSelection READ textSelection CONSTANT)
     Q_PROPERTY(QColor inkSource READ inkSource CONSTANT)
     Q_PROPERTY(QColor dialKeyPress READ dialKeyPress CONSTANT)
+    // The call screen's colours, the same in both themes: text on the call
+    // colour, the declined caller card, the power-dialer strip, the debug
+    // panel's ink, and the category block's parts.
+    Q_PROPERTY(QColor onCall READ onCall CONSTANT)
+    Q_PROPERTY(QColor onCallMuted READ onCallMuted CONSTANT)
+    Q_PROPERTY(QColor callDeclinedCard READ callDeclinedCard CONSTANT)
+    Q_PROPERTY(QColor callCardShade READ callCardShade CONSTANT)
+    Q_PROPERTY(QColor callHeaderStrip READ callHeaderStrip CONSTANT)
+    Q_PROPERTY(QColor debugPanel READ debugPanel CONSTANT)
+    Q_PROPERTY(QColor debugAccent READ debugAccent CONSTANT)
+    Q_PROPERTY(QColor debugLabel READ debugLabel CONSTANT)
+    Q_PROPERTY(QColor debugLine READ debugLine CONSTANT)
+    Q_PROPERTY(QColor categoryBlock READ categoryBlock CONSTANT)
+    Q_PROPERTY(QColor categorySaveLabel READ categorySaveLabel CONSTANT)
+    Q_PROPERTY(QColor categorySaveDisabled READ categorySaveDisabled CONSTANT)
+    Q_PROPERTY(QColor categoryDivider READ categoryDivider CONSTANT)
 
 public:
     enum Mode { Light, Dark, System };
@@ -174,6 +190,19 @@ public:
     QColor inkSource() const { return QColor::fromRgba(fixed::inkSource); }
     // The press colour of the dial-pad keys, in both themes.
     QColor dialKeyPress() const { return QColor::fromRgba(fixed::dialKeyPress); }
+    QColor onCall() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor onCallMuted() const { return QColor::fromRgba(0xCCF5F8FA); }
+    QColor callDeclinedCard() const { return QColor::fromRgba(0xE6EB5757); }
+    QColor callCardShade() const { return QColor::fromRgba(0x26000000); }
+    QColor callHeaderStrip() const { return QColor::fromRgba(0x2E000000); }
+    QColor debugPanel() const { return QColor::fromRgba(0xBF000000); }
+    QColor debugAccent() const { return QColor::fromRgba(0xFFFF6B35); }
+    QColor debugLabel() const { return QColor::fromRgba(0xFFAAAAAA); }
+    QColor debugLine() const { return QColor::fromRgba(0xFF3B3B3B); }
+    QColor categoryBlock() const { return QColor::fromRgba(0x33FFFFFF); }
+    QColor categorySaveLabel() const { return QColor::fromRgba(0xFF3C7C3E); }
+    QColor categorySaveDisabled() const { return QColor::fromRgba(0x24000000); }
+    QColor categoryDivider() const { return QColor::fromRgba(0x40FFFFFF); }
 
     Q_INVOKABLE QColor vistrelSection(const QString& title) const;
     Q_INVOKABLE QVariantList brandGradient() const;

@@ -934,6 +934,117 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
     ASSERT_TRUE(desktop().keys({"Up", "Up", "Up", "Up"}));
     ASSERT_TRUE(telvoy().waitForLog({"setLanguage: en"})) << "English did not come back";
     leaveAndRestart("en");
+
+// The call screen over a real call: 1002 calls, the screen opens by itself;
+// its pick-up button answers and the sound goes both ways; digits on the
+// dial pad of its controls row go out as tones; pause holds the call and
+// play takes it back; the transfer sheet's pad moves the call to 1003 and
+// the screen closes; a second call is ended with its hang-up button. Its
+// buttons are found where the layout puts them in the window (the actions
+// row at the foot, evenly spread), each step a picture in the screenshots.
+TEST_F(WholeProgram, WorksACallOnTheCallScreen)
+{
+    ASSERT_TRUE(telvoy().stop());
+    editStoredSettings([](Settings& s) {
+        s.autoAnswerSettings.isEnabled = false;
+        s.hotkeysSettings.isAcceptCallEnabled = false;
+        s.hotkeysSettings.isDeclineEndCallEnabled = false;
+    });
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage anna("1002", kPageTone);
+    JsSipPage third("1003", kPageTone);
+    ASSERT_TRUE(anna.waitFor("registered", 30s));
+    ASSERT_TRUE(third.waitFor("registered", 30s));
+    SinkListener speaker("telvoy_sink_a");
+
+    const auto window = desktop().windowNamed("Telvoy");
+    ASSERT_TRUE(window);
+    const auto size = [&] {
+        QString geometry;
+        desktop().xdotool({"getwindowgeometry", *window}, &geometry);
+        const QRegularExpressionMatch m = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(geometry);
+        return QSize(m.captured(1).toInt(), m.captured(2).toInt());
+    };
+    const auto clickAt = [&](double x, double y) {
+        return desktop().xdotool({"mousemove", "--window", *window, QString::number(int(x)), QString::number(int(y))}) &&
+               desktop().xdotool({"click", "1"});
+    };
+    const QString shots = TELVOY_BINARY_DIR "/../../../screenshots";
+    QDir().mkpath(shots);
+    const auto shoot = [&](const QString& name) { desktop().screenshot(shots + "/program_call_" + name + ".png"); };
+    // The actions row: buttons of 88 (the pick-up and hang-up), 48 (icon
+    // buttons) and 32 (SMS), spread evenly, their centres 60 above the foot.
+    const double rowY = size().height() - 60;
+    const double w = size().width();
+    const double ringGap = (w - 176) / 3;
+    const double callGap = (w - 264) / 6;
+    const double pickUpX = ringGap + 44;
+    const double transferX = 2 * callGap + 56, hangUpX = 3 * callGap + 124, pauseX = 5 * callGap + 240;
+
+    telvoy().skipLog();
+    anna.send("call 1001");
+    ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s))
+        << "the call screen did not open by itself";
+    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}));
+    spinUntil([] { return false; }, 1s);
+    shoot("ringing");
+    ASSERT_TRUE(clickAt(pickUpX, rowY));
+    ASSERT_TRUE(anna.waitFor("confirmed")) << "the pick-up button did not answer";
+    EXPECT_TRUE(anna.hears(kProgramTone)) << "the page does not hear the program";
+    EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
+    shoot("connected");
+
+    // Pause, then play: the page sees the call held and back.
+    ASSERT_TRUE(clickAt(pauseX, rowY));
+    EXPECT_TRUE(anna.waitFor("hold")) << "pause did not hold the call";
+    spinUntil([] { return false; }, 1500ms);
+    shoot("held");
+    ASSERT_TRUE(clickAt(pauseX, rowY));
+    EXPECT_TRUE(anna.waitFor("unhold")) << "play did not take the call back";
+    EXPECT_TRUE(anna.hears(kProgramTone)) << "no sound after play";
+
+    // The controls row's dial pad: from the play button back along the
+    // keyboard's chain (mute, hang-up, transfer, SMS, the pad's button).
+    telvoy().skipLog();
+    ASSERT_TRUE(desktop().keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "space"}));
+    spinUntil([] { return false; }, 1s);
+    ASSERT_TRUE(desktop().type("5"));
+    EXPECT_TRUE(telvoy().waitForLog({"_sendDTMFVoipEvent"})) << "the pad's digit sent no tone";
+    shoot("dialer_sheet");
+    ASSERT_TRUE(desktop().keys({"Escape"}));
+    spinUntil([] { return false; }, 500ms);
+
+    // Transfer: the sheet, its pad, 1003 and the call key.
+    telvoy().skipLog();
+    ASSERT_TRUE(clickAt(transferX, rowY));
+    spinUntil([] { return false; }, 1s);
+    shoot("transfer_sheet");
+    const double sheetTop = size().height() * 0.4;
+    ASSERT_TRUE(clickAt(w - 20, sheetTop + 25));
+    spinUntil([] { return false; }, 1s);
+    ASSERT_TRUE(desktop().type("1003"));
+    shoot("transfer_pad");
+    ASSERT_TRUE(desktop().keys({"Return"}));
+    EXPECT_TRUE(telvoy().waitForLog({"_blindTransferVoipEvent"})) << "the pad's call key did not transfer";
+    EXPECT_TRUE(third.waitFor("newSession", 20s)) << "the call did not move to 1003";
+    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s));
+    EXPECT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
+    third.send("hangup");
+    anna.send("hangup");
+    spinUntil([] { return false; }, 1s);
+
+    // A second call, answered and ended with the hang-up button.
+    telvoy().skipLog();
+    third.send("call 1001");
+    ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s));
+    spinUntil([] { return false; }, 1s);
+    ASSERT_TRUE(clickAt(pickUpX, rowY));
+    ASSERT_TRUE(third.waitFor("confirmed"));
+    spinUntil([] { return false; }, 1s);
+    ASSERT_TRUE(clickAt(hangUpX, rowY));
+    EXPECT_TRUE(third.waitFor("ended")) << "the hang-up button did not end the call";
+    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 }
 
 // The last case: installing ends the program.

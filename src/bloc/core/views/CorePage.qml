@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Authentication
+import Telvoy.Call
 import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
@@ -53,11 +54,14 @@ Page {
     // Deep links dial from the pad.
     function showDialerTab() { if (page.core) page.core.navigate(2); }
     // The call screen, opened by the call bars and the power-dialer panel.
+    // No second one while it is on top.
     function openCallView(number) {
-        if (page.StackView.view)
-            page.StackView.view.push(callViewPage, { voipState: page.voipState, number: number || "" });
+        const stack = page.StackView.view;
+        if (!stack || (stack.currentItem && stack.currentItem.routeName === "CallView"))
+            return;
+        stack.push(callViewPage, { number: number || "" });
     }
-    Component { id: callViewPage; CallViewStandIn {} }
+    Component { id: callViewPage; CallView {} }
     readonly property string currentPageName: StackView.view && StackView.view.currentItem
                                               && StackView.view.currentItem.routeName !== undefined
                                               ? String(StackView.view.currentItem.routeName) : ""

@@ -20,6 +20,9 @@ Item {
     property bool isModal: false
     property bool popUnderlyingModalOnCall: false
     property bool sendsTones: false
+    // When set, the call key hands the typed number to it (the transfer
+    // sheet's pad transfers the call there) instead of placing a call.
+    property var callKeyAction: null
 
     signal closeRequested(bool alsoUnderlying)
 
@@ -59,6 +62,17 @@ Item {
         commit(before);
     }
     function placeCall() {
+        if (typeof callKeyAction === "function") {
+            if (field.text.trim() === "") {
+                SnackBars.info(view, qsTr("Please fill phone number"));
+                return;
+            }
+            callKeyAction(field.text);
+            clearText();
+            if (isModal)
+                closeRequested(popUnderlyingModalOnCall);
+            return;
+        }
         switch (bloc.placeCall(field.text)) {
         case DialerBloc.NoNumber:
             SnackBars.info(view, qsTr("Please fill phone number"));

@@ -1,0 +1,181 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Controls.Material
+import QtQuick.Layouts
+import Telvoy.Call
+import Telvoy.Ui
+
+// The call's categories and a comment, over the call's card controller. What
+// was not saved is thrown away when the block goes.
+Rectangle {
+    id: block
+    objectName: "callCategoryBlock"
+    property CallCardBloc bloc: null
+    signal closeRequested()
+    color: Theme.categoryBlock
+    radius: 10
+    implicitHeight: column.implicitHeight + 24
+
+    Component.onDestruction: if (bloc) bloc.discardDraft()
+
+    ColumnLayout {
+        id: column
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
+        spacing: 8
+        RowLayout {
+            Layout.fillWidth: true
+            Label {
+                Layout.fillWidth: true
+                text: qsTr("Call categories and comment")
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                color: Theme.textPrimary
+            }
+            ToolButton {
+                objectName: "categoryCloseButton"
+                ToolTip.visible: hovered
+                ToolTip.text: qsTr("Close")
+                contentItem: MaterialIcon { name: "close"; color: Theme.textPrimary }
+                onClicked: block.closeRequested()
+            }
+        }
+        BusyIndicator {
+            objectName: "categoryLoading"
+            visible: block.bloc !== null && block.bloc.status === CallCardBloc.Loading
+            running: visible
+            Layout.alignment: Qt.AlignHCenter
+        }
+        ColumnLayout {
+            visible: block.bloc !== null && block.bloc.status === CallCardBloc.Error
+            Layout.fillWidth: true
+            TextEdit {
+                objectName: "categoryError"
+                Layout.fillWidth: true
+                readOnly: true
+                selectByMouse: true
+                wrapMode: Text.Wrap
+                horizontalAlignment: Text.AlignHCenter
+                color: Theme.red
+                text: block.bloc ? block.bloc.errorMessage : ""
+            }
+            PrimaryButton {
+                objectName: "categoryRetryButton"
+                Layout.alignment: Qt.AlignHCenter
+                text: qsTr("Retry")
+                pressAction: function() { block.bloc.load(); }
+            }
+        }
+        Loader {
+            Layout.fillWidth: true
+            active: block.bloc !== null && block.bloc.status === CallCardBloc.Loaded
+            sourceComponent: form
+        }
+    }
+
+    component SaveButton: Button {
+        id: save
+        Layout.alignment: Qt.AlignRight
+        contentItem: Label {
+            text: save.text
+            color: save.enabled ? Theme.categorySaveLabel : Qt.rgba(1, 1, 1, 0.5)
+            horizontalAlignment: Text.AlignHCenter
+        }
+        background: Rectangle { radius: 6; color: save.enabled ? Theme.onCall : Theme.categorySaveDisabled }
+    }
+    component SaveError: TextEdit {
+        Layout.fillWidth: true
+        readOnly: true
+        selectByMouse: true
+        wrapMode: Text.Wrap
+        color: Theme.red
+    }
+
+    Component {
+        id: form
+        ColumnLayout {
+            id: formColumn
+            spacing: 8
+            // The form's inputs keep the light look whatever the theme.
+            Material.theme: Material.Light
+            Flow {
+                objectName: "categoryPicker"
+                Layout.fillWidth: true
+                spacing: 6
+                Repeater {
+                    model: block.bloc.projectCategories
+                    delegate: CheckBox {
+                        required property string modelData
+                        objectName: "category_" + modelData
+                        text: modelData
+                        enabled: !block.bloc.saving
+                        checked: block.bloc.selectedCategories.indexOf(modelData) >= 0
+                        onToggled: checked ? block.bloc.addCategory(modelData) : block.bloc.removeCategory(modelData)
+                    }
+                }
+            }
+            SaveButton {
+                objectName: "saveCategoriesButton"
+                text: qsTr("Save categories")
+                enabled: block.bloc.canSaveCategories
+                onClicked: block.bloc.saveCategories()
+            }
+            SaveError {
+                objectName: "categoriesSaveError"
+                visible: block.bloc.categoriesSaveError !== ""
+                text: block.bloc.categoriesSaveError
+            }
+            TextArea {
+                id: comment
+                objectName: "commentField"
+                Layout.fillWidth: true
+                Layout.minimumHeight: font.pixelSize * 3 * 1.4
+                Layout.maximumHeight: font.pixelSize * 6 * 1.4
+                placeholderText: qsTr("Add a comment to the call...")
+                font.pixelSize: 14
+                wrapMode: TextEdit.Wrap
+                enabled: !block.bloc.saving
+                background: Rectangle { color: Theme.onCall; radius: 6 }
+                Component.onCompleted: text = block.bloc.commentDraft
+                onTextChanged: if (text !== block.bloc.commentDraft) block.bloc.changeComment(text)
+            }
+            // A saved (or discarded) draft empties the field.
+            property string lastDraft: block.bloc.commentDraft
+            Connections {
+                target: block.bloc
+                function onStateChanged() {
+                    const draft = block.bloc.commentDraft;
+                    if (block.bloc.status === CallCardBloc.Loaded && formColumn.lastDraft !== "" && draft === "")
+                        comment.text = "";
+                    formColumn.lastDraft = draft;
+                }
+            }
+            SaveButton {
+                objectName: "saveCommentButton"
+                text: qsTr("Add comment")
+                enabled: block.bloc.canSaveComment
+                onClicked: block.bloc.saveComment()
+            }
+            SaveError {
+                objectName: "commentSaveError"
+                visible: block.bloc.commentSaveError !== ""
+                text: block.bloc.commentSaveError
+            }
+            Rectangle {
+                visible: block.bloc.comments.length > 0
+                Layout.fillWidth: true
+                height: 1
+                color: Theme.categoryDivider
+            }
+            Repeater {
+                model: block.bloc.comments
+                delegate: Label {
+                    required property var modelData
+                    Layout.fillWidth: true
+                    wrapMode: Text.Wrap
+                    text: (modelData.author !== "" ? modelData.author + ": " : "") + modelData.text
+                    color: Theme.textPrimary
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,41 @@
+import QtQuick
+import Telvoy.Call
+
+// The card controller of one category call id; a new id makes a new one. It
+// lives while the id stays, the block above it comes and goes.
+Item {
+    id: scope
+    property string callId: ""
+    property CallCardFactory factory: null
+    property bool open: false
+    signal closeRequested()
+    property CallCardBloc bloc: null
+    implicitHeight: block.active ? block.implicitHeight : 0
+
+    // One holder per id: the previous controller closes with its holder.
+    property QtObject holder: null
+    Component { id: holderC; QtObject {} }
+    onCallIdChanged: renew()
+    Component.onCompleted: renew()
+    function renew() {
+        const old = holder;
+        bloc = null;
+        holder = null;
+        if (old)
+            old.destroy();
+        if (!factory || callId === "")
+            return;
+        holder = holderC.createObject(scope);
+        bloc = factory.create(callId, holder);
+    }
+
+    Loader {
+        id: block
+        width: parent.width
+        active: scope.open && scope.bloc !== null
+        sourceComponent: CallCategoryBlock {
+            bloc: scope.bloc
+            onCloseRequested: scope.closeRequested()
+        }
+    }
+}

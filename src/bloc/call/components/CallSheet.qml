@@ -1,0 +1,41 @@
+import QtQuick
+import QtQuick.Controls
+import Telvoy.Call
+import Telvoy.Ui
+
+// A bottom sheet of the call screen with its top corners rounded. It takes
+// the screen's controllers when it opens and keeps them, so that a sheet
+// left open when the screen closes itself still works.
+Popup {
+    id: sheet
+    property var callView: null
+    // Part of the window's height the sheet may take.
+    property real heightShare: 0.6
+    property CallScreen screen: callView ? callView.screen : null
+    property var dialer: callView ? callView.dialer : null
+    property var contactBook: callView ? callView.contactBook : null
+    property var contactBookCalls: callView ? callView.contactBookCalls : null
+    // The sheet this one was opened from (closed with it after a call).
+    property var underlying: null
+
+    // The screen leaves; the sheet stays with what it took.
+    function keepAfterPage() {
+        screen = screen; dialer = dialer; contactBook = contactBook; contactBookCalls = contactBookCalls;
+        callView = null;
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    focus: true
+    width: parent ? parent.width : 400
+    height: parent ? parent.height * heightShare : 400
+    x: 0
+    y: parent ? parent.height - height : 0
+    padding: 0
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+    background: Rectangle {
+        color: Theme.background
+        radius: 10
+        Rectangle { anchors { left: parent.left; right: parent.right; bottom: parent.bottom } height: 10; color: parent.color }
+    }
+}

@@ -1,0 +1,74 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Call
+import Telvoy.Core
+import Telvoy.Ui
+
+// Who is on the line, the call's status and its duration; the copy button
+// puts the number, cleared, on the clipboard.
+ColumnLayout {
+    id: panel
+    property CallScreen screen: null
+    readonly property bool active: screen !== null && screen.hasActiveCall
+    spacing: 4
+
+    RowLayout {
+        Layout.alignment: Qt.AlignHCenter
+        Layout.maximumWidth: panel.width
+        spacing: 4
+        Label {
+            objectName: "callName"
+            Layout.fillWidth: true
+            text: panel.active ? panel.screen.name : ""
+            color: Theme.onCall
+            font.pixelSize: 24
+            font.weight: Font.Medium
+            elide: Text.ElideRight
+            horizontalAlignment: Text.AlignHCenter
+        }
+        ToolButton {
+            objectName: "copyNumberButton"
+            Accessible.name: qsTr("Copy")
+            contentItem: MaterialIcon { name: "content_copy"; size: 16; color: Theme.onCall }
+            background: Item {}
+            onClicked: {
+                if (panel.screen)
+                    panel.screen.copyNumber();
+                Qt.callLater(function() { SnackBars.info(panel, qsTr("Number copied to clipboard")); });
+            }
+        }
+    }
+    Label {
+        objectName: "callOrganizations"
+        visible: panel.active && panel.screen.organizations !== ""
+        Layout.fillWidth: true
+        text: panel.active ? panel.screen.organizations : ""
+        color: Theme.onCall
+        font.pixelSize: 14
+        elide: Text.ElideRight
+        horizontalAlignment: Text.AlignHCenter
+        ToolTip.visible: hover.hovered
+        ToolTip.text: text
+        HoverHandler { id: hover }
+    }
+    Label {
+        objectName: "callStatusText"
+        Layout.alignment: Qt.AlignHCenter
+        text: panel.active ? panel.screen.statusText : ""
+        color: Theme.onCall
+        font.pixelSize: 16
+    }
+    RowLayout {
+        Layout.alignment: Qt.AlignHCenter
+        spacing: 4
+        // The network-quality badge stands beside the duration.
+        NetworkQualityInlineIndicator { objectName: "networkQualityIndicator" }
+        Label {
+            objectName: "callDuration"
+            text: panel.active ? panel.screen.durationText : ""
+            color: Theme.onCall
+            font.pixelSize: 14
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.ContactBook
+import Telvoy.Ui
+
+// The caller's number as a new client, or added to an existing one.
+CallSheet {
+    id: sheet
+    objectName: "createContactSheet"
+    property bool selecting: false
+    height: Math.min(750, parent ? parent.height : 750)
+    // What the client form gets for a new client: the number as a work
+    // phone made here, and the web visitor's client id only for a full number.
+    function templateArgs() {
+        return { crmIntegration: screen.crmIntegration, saveDisabled: true, closesSheetBelow: true,
+                 number: screen.number, clientId: screen.smsClientId, projectId: screen.projectId,
+                 contactName: "work" };
+    }
+    contentItem: ColumnLayout {
+        spacing: 0
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.preferredHeight: 50
+            Layout.leftMargin: 8
+            ToolButton {
+                objectName: "createContactBack"
+                visible: sheet.selecting
+                contentItem: MaterialIcon { name: "arrow_back"; color: Theme.textPrimary }
+                onClicked: sheet.selecting = false
+            }
+            Label {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                text: sheet.selecting ? qsTr("Select contact") : qsTr("Select action")
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+            }
+        }
+        Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
+        ItemDelegate {
+            objectName: "createNewContactAction"
+            visible: !sheet.selecting
+            Layout.fillWidth: true
+            text: qsTr("Create new contact")
+            leftPadding: 56
+            PopupMenuIcon { name: "add_contact"; x: 16; anchors.verticalCenter: parent.verticalCenter }
+            onClicked: {
+                if (sheet.callView && typeof sheet.callView.clientForm === "function")
+                    sheet.callView.clientForm("create", sheet.templateArgs());
+            }
+        }
+        Rectangle { visible: !sheet.selecting; Layout.fillWidth: true; height: 1; color: Theme.divider }
+        ItemDelegate {
+            objectName: "addToExistingAction"
+            visible: !sheet.selecting
+            Layout.fillWidth: true
+            text: qsTr("Add to existing")
+            leftPadding: 56
+            PopupMenuIcon { name: "add_to_contact"; x: 16; anchors.verticalCenter: parent.verticalCenter }
+            onClicked: sheet.selecting = true
+        }
+        Rectangle { visible: !sheet.selecting; Layout.fillWidth: true; height: 1; color: Theme.divider }
+        Rectangle {
+            visible: sheet.selecting
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            color: Theme.background
+            radius: 10
+            Loader {
+                anchors.fill: parent
+                // Made once: the search text stays while the sheet is open.
+                active: sheet.contactBook !== null && sheet.contactBookCalls !== null
+                visible: sheet.selecting
+                sourceComponent: ContactBookView {
+                    objectName: "addToExistingContactBook"
+                    bloc: sheet.contactBook
+                    calls: sheet.contactBookCalls
+                    isAddToExisting: true
+                    number: sheet.screen ? sheet.screen.number : ""
+                    onDone: sheet.close()
+                }
+            }
+        }
+        Item { visible: !sheet.selecting; Layout.fillHeight: true }
+    }
+}

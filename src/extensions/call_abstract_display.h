@@ -1,0 +1,33 @@
+#pragma once
+
+// Which name a row of the call history shows, and whether the number goes
+// under it. A client name that is only the caller's number written another
+// way ("TEL: +380 (44) 555-12-34") is no name; the name the telephony data
+// holds for the number stands in for it, else the formatted number.
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace tvy {
+
+// What the rules read of a history row.
+struct CallAbstractNames {
+    QString clientName;
+    // The client number as stored.
+    QString clientNumber;
+    // The destination of an outgoing row, else the client number.
+    QString callerNumber;
+    QString formattedCallerNumber;
+};
+
+// The name the telephony data holds for a number, if any.
+using TelephonyNameLookup = std::function<std::optional<QString>(const QString& number)>;
+
+// `isInternalMyCall`: a call between two of the project's employees.
+QString callDisplayName(const CallAbstractNames& row, const TelephonyNameLookup& telephonyName,
+                        bool isInternalMyCall = false);
+bool callShouldShowPhoneNumber(const CallAbstractNames& row, const TelephonyNameLookup& telephonyName);
+
+} // namespace tvy

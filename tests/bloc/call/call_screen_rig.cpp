@@ -1,0 +1,218 @@
+#include "call_screen_rig.h"
+
+#include "bloc/call/audio_stats_overlay.h"
+#include "bloc/call/call_card_bloc.h"
+#include "bloc/call/call_screen.h"
+#include "bloc/core/voip_state_view.h"
+#include "bloc/dialer/dialer_bloc.h"
+#include "call_card_fakes.h"
+#include "call_screen_events.h"
+#include "../dialer/dialer_fakes.h"
+#include "repositories/sip/call_session.h"
+#include "services/call_quality/broadcast.h"
+
+#include <QDir>
+
+namespace tvy {
+namespace {
+
+// A session whose hold the test sets.
+class HeldSession final : public calls::CallSession {
+public:
+    bool held = false;
+    std::string id() const override { return "s"; }
+    calls::Direction direction() const override { return calls::Direction::Incoming; }
+    calls::CallState state() const override { return calls::CallState::Confirmed; }
+    bool isEstablished() const override { return true; }
+    bool isEnded() const override { return false; }
+    std::vector<std::string> requestHeaderValues(std::string_view) const override { return {}; }
+    std::string callId() const override { return "s"; }
+    std::string localTag() const override { return "l"; }
+    std::string remoteTag() const override { return "r"; }
+    calls::CallParty remoteIdentity() const override { return {}; }
+    void answer(const calls::AnswerOptions&) override {}
+    void terminate(int, const std::string&) override {}
+    bool hold(std::function<void()>) override { return false; }
+    bool unhold(std::function<void()>) override { return false; }
+    calls::HoldState isOnHold() const override { return {held, false}; }
+    void mute(bool) override {}
+    void unmute(bool) override {}
+    bool isMuted() const override { return false; }
+    std::shared_ptr<calls::ReferSubscriber> refer(const std::string&, const calls::ReferOptions&) override
+    {
+        return {};
+    }
+    bool sendDtmf(const std::string&, calls::DtmfMode) override { return false; }
+    bool setInboundAudioEnabled(bool) override { return false; }
+    bool restartOutboundAudio() override { return false; }
+    std::optional<std::string> whyOfferIsUnanswerable() const override { return std::nullopt; }
+};
+
+std::optional<std::string> textOf(const QVariantMap& m, const char* key)
+{
+    if (!m.contains(key))
+        return std::nullopt;
+    return m.value(key).toString().toStdString();
+}
+
+} // namespace
+
+struct CallScreenRig::Parts {
+    VoIPStateView view;
+    VoIPState state;
+    QStringList events;
+    std::unique_ptr<CallScreen> screen;
+    test::ScriptedCallCards cards;
+    CallCardFactory factory{cards};
+    Broadcast<AudioStats> stats;
+    Broadcast<IcePairStats> pairs;
+    AudioStatsOverlayModel audioStats{stats, pairs, [] { return AudioSwitches{true, true, false}; }};
+    test::FakeDialerCalls dialerCalls;
+    test::FakeSmsChats sms;
+    std::unique_ptr<DialerBloc> dialer;
+    FakeCore core;
+    std::shared_ptr<HeldSession> session = std::make_shared<HeldSession>();
+};
+
+CallScreenRig::CallScreenRig(QObject* parent) : QObject(parent), parts_(std::make_unique<Parts>())
+{
+    parts_->screen = std::make_unique<CallScreen>(parts_->view, [this](const CallScreenEvent& e) {
+        parts_->events << QString::fromStdString(test::describe(e));
+        emit eventsChanged();
+    });
+    parts_->dialer = makeBloc<DialerBloc>(parts_->dialerCalls, parts_->sms);
+    parts_->dialerCalls.calls = 1;
+    push();
+}
+
+CallScreenRig::~CallScreenRig()
+{
+    parts_->dialer->close();
+}
+
+CallScreen* CallScreenRig::screen() const { return parts_->screen.get(); }
+AudioStatsOverlayModel* CallScreenRig::audioStats() const { return &parts_->audioStats; }
+CallCardFactory* CallScreenRig::callCards() const { return &parts_->factory; }
+DialerBloc* CallScreenRig::dialer() const { return parts_->dialer.get(); }
+FakeCore* CallScreenRig::core() const { return &parts_->core; }
+QStringList CallScreenRig::events() const { return parts_->events; }
+
+QStringList CallScreenRig::dialled() const
+{
+    QStringList out;
+    for (const auto& n : parts_->dialerCalls.dialled)
+        out << QString::fromStdString(n);
+    return out;
+}
+
+QString CallScreenRig::tones() const { return QString::fromStdString(parts_->dialerCalls.tones); }
+
+QStringList CallScreenRig::cardCalls() const
+{
+    QStringList out;
+    for (const auto& c : parts_->cards.calls)
+        out << QString::fromStdString(c.what + " " + c.argument).trimmed();
+    return out;
+}
+
+int CallScreenRig::statsListeners() const { return int(parts_->stats.subscriberCount()); }
+
+void CallScreenRig::setCall(const QVariantMap& m)
+{
+    static const QStringList statuses{"init", "connecting", "progress", "busy", "declined", "ended"};
+    static const QStringList types{"incoming", "outgoing", "powerDialer", "listenIn"};
+    ExtendedCall c;
+    c.id = m.value("id", "c1").toString().toStdString();
+    c.extendedStatus = ExtendedCallStatuses(std::max<qsizetype>(0, statuses.indexOf(m.value("status", "progress").toString())));
+    c.extendedType = ExtendedCallTypes(std::max<qsizetype>(0, types.indexOf(m.value("type", "incoming").toString())));
+    c.number = m.value("number", "+380445551234").toString().toStdString();
+    c.from = m.value("from").toString().toStdString();
+    c.to = m.value("to").toString().toStdString();
+    c.reportsUniqueId = textOf(m, "reportsUniqueId");
+    c.clientId = textOf(m, "clientId");
+    c.clientName = textOf(m, "clientName");
+    if (m.contains("contactId"))
+        c.contactId = m.value("contactId").toLongLong();
+    c.isNativeMuted = m.value("muted").toBool();
+    parts_->session->held = m.value("held").toBool();
+    c.call = parts_->session;
+    c.callStart = 1;
+    parts_->state.calls = CallMap();
+    parts_->state.calls.put(c);
+    parts_->state.activeCall = c;
+    // A change of the hold alone is seen at the next tick.
+    ++parts_->state.activeCallsSessionTime;
+    push();
+}
+
+void CallScreenRig::clearCall()
+{
+    parts_->state.calls = CallMap();
+    parts_->state.activeCall.reset();
+    push();
+}
+
+void CallScreenRig::setUser(const QVariantMap& u)
+{
+    parts_->state.user.campaignsHasNumbersForPowerDialer = u.value("campaigns").toBool();
+    parts_->state.user.hasAccessToPowerDialer = u.value("powerDialerAccess").toBool();
+    parts_->state.user.crmIntegrationExists = u.value("crm").toBool();
+    parts_->state.user.host = u.value("host", "demo").toString().toStdString();
+    push();
+}
+
+void CallScreenRig::setCloseCallView(bool close)
+{
+    parts_->state.isCloseCallView = close;
+    push();
+}
+
+void CallScreenRig::setAutoAnswer(const QString& callId, double progress)
+{
+    parts_->state.autoAnswerCallId = callId.isEmpty() ? std::nullopt : std::optional(callId.toStdString());
+    parts_->state.autoAnswerProgress = progress;
+    push();
+}
+
+void CallScreenRig::clearEvents()
+{
+    parts_->events.clear();
+    parts_->dialerCalls.dialled.clear();
+    parts_->dialerCalls.tones.clear();
+    emit eventsChanged();
+}
+
+void CallScreenRig::holdCards(bool hold) { parts_->cards.hold = hold; }
+
+void CallScreenRig::releaseCards()
+{
+    parts_->cards.release();
+    emit eventsChanged();
+}
+
+void CallScreenRig::failNextCardSave(const QString& message) { parts_->cards.failNextSave = message.toStdString(); }
+void CallScreenRig::failNextCardLoad() { parts_->cards.failNextLoad = true; }
+
+void CallScreenRig::pollStats(const QString& callId, int packetsReceived, double micLevel)
+{
+    AudioStats s;
+    s.callId = callId.toStdString();
+    s.packetsReceived = packetsReceived;
+    s.localAudioLevel = micLevel;
+    parts_->stats.add(s);
+    emit eventsChanged();
+}
+
+QString CallScreenRig::screenshotPath(const QString& name) const
+{
+    QDir().mkpath(QStringLiteral(SHOTS_DIR));
+    return QStringLiteral(SHOTS_DIR "/") + name + QStringLiteral(".png");
+}
+
+void CallScreenRig::push()
+{
+    parts_->view.update(parts_->state);
+    emit eventsChanged();
+}
+
+} // namespace tvy
