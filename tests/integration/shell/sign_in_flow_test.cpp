@@ -104,6 +104,19 @@ struct RunningShell {
     }
 };
 
+// Opens the main page's drawer and finds one of its entries (null: none yet).
+QQuickItem* openDrawerAt(QQuickWindow* window, const char* entry)
+{
+    QObject* drawer = window->contentItem()->findChild<QObject*>("coreDrawer");
+    if (!drawer)
+        return nullptr;
+    if (!drawer->property("opened").toBool())
+        QMetaObject::invokeMethod(drawer, "open");
+    QQuickItem* item = nullptr;
+    test::spinUntil([&] { return (item = findVisibleNamed(window->contentItem(), entry)) != nullptr; });
+    return item;
+}
+
 // The fake platform with the demo agent's sign-in, listening.
 class SignInFlow : public ::testing::Test {
 protected:
@@ -130,7 +143,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     ASSERT_TRUE(window);
     RootListener* root = app.root;
     ShellApp& shell = app.shell;
-    EXPECT_EQ(QCoreApplication::translate("CorePlaceholder", "Signed in"), "Signed in");
+    EXPECT_EQ(QCoreApplication::translate("CorePage", "Dialer"), "Dialer");
 
     // The mascot is loaded into the image cache in the background (after the
     // first frame), under the very address the mascot pages ask for.
@@ -189,7 +202,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     EXPECT_EQ(QQmlProperty::read(corePage, "voipState").value<QObject*>(), shell.core()->voipState());
     EXPECT_EQ(shell.core()->core().lang(), "uk");
     EXPECT_TRUE(test::spinUntil(
-        [&] { return QCoreApplication::translate("CorePlaceholder", "Signed in") == QString::fromUtf8("Вхід виконано"); }));
+        [&] { return QCoreApplication::translate("CorePage", "Dialer") == QString::fromUtf8("Набір номера"); }));
 
     // Logout: the login screen again, one second later; a new page (made
     // while the core page waited out that second) with its own controller,
@@ -197,7 +210,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QQuickItem* firstView = loginView;
     QElapsedTimer elapsed;
     elapsed.start();
-    QQuickItem* logout = findVisibleNamed(window->contentItem(), "logoutButton");
+    QQuickItem* logout = openDrawerAt(window, "logoutEntry");
     ASSERT_TRUE(logout);
     click(window, logout);
     ASSERT_TRUE(test::spinUntil([&] { return root->route() == RootListener::Route::Login; }));
@@ -386,7 +399,7 @@ TEST_F(SignInFlow, LocalStackDemoProjectsNameTheirCallers)
     EXPECT_GE(miniCrm.logins(), 1);
 
     QQuickItem* logout = nullptr;
-    ASSERT_TRUE(test::spinUntil([&] { return (logout = findVisibleNamed(window->contentItem(), "logoutButton")) != nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return (logout = openDrawerAt(window, "logoutEntry")) != nullptr; }));
     click(window, logout);
     ASSERT_TRUE(test::spinUntil([&] { return app.shell.core() == nullptr; }));
 
