@@ -21,6 +21,9 @@
 #include "repositories/messenger/messenger_api_repository.h"
 #include "repositories/taskbar/notification_taskbar_repository.h"
 #include "main/core/core_update_adapters.h"
+#include "main/core/messenger_adapters.h"
+#include "bloc/messenger/messenger_bloc.h"
+#include "bloc/messenger/messenger_repository_source.h"
 #include "main/contact_book_scope.h"
 #include "main/voip/desktop_call_notifier.h"
 #include "main/voip/dialer_adapters.h"
@@ -175,6 +178,17 @@ struct CoreScope::Parts {
         c->track(QObject::connect(c, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
         c->track(QObject::connect(v, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
         c->add(ApplyAppSettingsEvent{});
+        makeMessenger(r, events);
+    }
+
+    // The dialog list lives beside the main window's controller, whose
+    // republished events it hears; it loads at once.
+    void makeMessenger(RepositoryScope& r, EventsRepository& events)
+    {
+        messengerSource = std::make_unique<MessengerRepositorySource>(
+            r.get<UserRepository>(), r.get<MessengerAPIRepository>(), r.get<MediaRepository>());
+        messengerWindow = std::make_unique<CoreBlocMessengerWindow>(*core);
+        messenger = makeBloc<MessengerBloc>(*messengerSource, events, *messengerWindow);
     }
 
     // The update service over a transfer manager of its own, and the audio
@@ -275,6 +289,9 @@ struct CoreScope::Parts {
     std::unique_ptr<VoIPBlocHotkeyCalls> hotkeyCalls;
     std::unique_ptr<CoreHotkeyDeps> hotkeyDeps;
     std::unique_ptr<CoreBloc> core;
+    std::unique_ptr<MessengerRepositorySource> messengerSource;
+    std::unique_ptr<CoreBlocMessengerWindow> messengerWindow;
+    std::unique_ptr<MessengerBloc> messenger;
     std::unique_ptr<SettingsScreens> settingsScreens;
     std::unique_ptr<DesktopSleepHelper> sleep;
     bool callsEnding = false;
@@ -318,6 +335,8 @@ QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
 
 QObject* CoreScope::settingsObject() { return parts_->settingsScreens.get(); }
 
+QObject* CoreScope::messengerObject() { return parts_->messenger.get(); }
+
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
 ContactBookScope& CoreScope::contactBook() { return *parts_->contactBook; }
@@ -331,6 +350,8 @@ Task<void> CoreScope::close()
     parts_->sleep.reset();
     // The settings pages' controllers reach the engine and the TURN refresher.
     co_await parts_->settingsScreens->close();
+    // The dialog list before the main window it reports to.
+    co_await parts_->messenger->close();
     // The main window first: it drives the engine.
     co_await parts_->core->close();
     // The dialer's countdown stops before the engine it would dial through.

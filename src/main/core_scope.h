@@ -34,6 +34,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* powerDialer READ powerDialerObject CONSTANT)
     // The controllers of the call settings pages (a SettingsScreens).
     Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
+    // The dialog list of the messenger page (a MessengerBloc).
+    Q_PROPERTY(QObject* messenger READ messengerObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -50,6 +52,7 @@ public:
     PowerDialerBloc& powerDialer();
     QObject* powerDialerObject();
     QObject* settingsObject();
+    QObject* messengerObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

@@ -33,6 +33,8 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     QML_ELEMENT
     QML_UNCREATABLE("made by CoreScope")
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY stateChanged)
+    // The unread badge of the messenger page (0: none).
+    Q_PROPERTY(int messengerBadge READ messengerBadge NOTIFY stateChanged)
     Q_PROPERTY(int navigationIndex READ navigationIndex NOTIFY stateChanged)
     // The count on the messengers tab (0: none).
     Q_PROPERTY(int messengersBadge READ messengersBadge NOTIFY stateChanged)
@@ -146,6 +148,12 @@ public:
         return QString::fromStdString(state().updateDownloadedFilePath.value_or(""));
     }
     bool updateDownloadError() const { return state().hasUpdateDownloadError; }
+
+    int messengerBadge() const
+    {
+        auto it = state().navigationMenuNotifyValues.find(0);
+        return it == state().navigationMenuNotifyValues.end() ? 0 : it->second;
+    }
 
     // Views' verbs.
     Q_INVOKABLE void navigate(int index) { add(NavigatePageCoreEvent{index}); }

@@ -4,6 +4,7 @@ import Telvoy.Authentication
 import Telvoy.ContactBook
 import Telvoy.Core
 import Telvoy.Dialer
+import Telvoy.Messenger
 import Telvoy.PowerDialer
 import Telvoy.Settings
 import Telvoy.Ui
@@ -59,6 +60,32 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Log out")
             onClicked: page.authentication.requestLogout()
+        }
+        // The main page's Messengers tab, with its unread badge.
+        Button {
+            objectName: "tabMessengers"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.scope !== null && page.scope.messenger !== null
+            text: qsTr("Messengers")
+            onClicked: page.StackView.view.push(messengerPage)
+            Rectangle {
+                objectName: "messengerBadge"
+                visible: page.core !== null && page.core.messengerBadge > 0
+                anchors.right: parent.right
+                anchors.top: parent.top
+                width: Math.max(18, badgeLabel.implicitWidth + 8)
+                height: 18
+                radius: 9
+                color: Theme.red
+                Text {
+                    id: badgeLabel
+                    objectName: "messengerBadgeText"
+                    anchors.centerIn: parent
+                    text: page.core ? String(page.core.messengerBadge) : ""
+                    font.pixelSize: 11
+                    color: Theme.onPrimary
+                }
+            }
         }
         Button {
             objectName: "contactsButton"
@@ -139,6 +166,17 @@ Item {
                     page.core.installUpdate()
                 else
                     page.core.startUpdateDownload()
+            }
+        }
+    }
+    Component {
+        id: messengerPage
+        Page {
+            objectName: "messengerPage"
+            background: Rectangle { color: Theme.background }
+            MessengerView {
+                anchors.fill: parent
+                bloc: page.scope.messenger
             }
         }
     }
