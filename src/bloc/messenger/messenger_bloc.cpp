@@ -973,8 +973,8 @@ void MessengerBloc::onOpenChat(const MessengerOpenDialogChatEvent& event, Emitte
 void MessengerBloc::onExitChat(const MessengerExitDialogChatEvent& event, Emitter<State>&)
 {
     log.d(this, "_exitDialogChat dialogId:" + event.dialogId);
-    if (linkOpened_ == event.dialogId)
-        linkOpened_.clear();
+    if (linkOpened_.opened == event.dialogId)
+        linkOpened_ = {};
     if (mainWindow_.openChatDialogId() == event.dialogId)
         mainWindow_.setOpenChatDialogId("");
 }
@@ -1308,14 +1308,15 @@ Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLi
     }
     // One link can come twice (the pending link and the ready event): its
     // chat is open already.
-    if (linkOpened_ == event.dialogId || mainWindow_.openChatDialogId() == event.dialogId) {
+    if ((!linkOpened_.link.empty() && linkOpened_.link == event.dialogId) ||
+        mainWindow_.openChatDialogId() == event.dialogId) {
         log.d(this, "_openDialogFromDeepLink: its chat is open already");
         co_return;
     }
     if (const Loaded* s = loaded()) {
         for (const auto* list : {&s->openedDialogs, &s->projectDialogs, &s->archivedDialogs}) {
             if (findById(*list, event.dialogId)) {
-                linkOpened_ = event.dialogId;
+                linkOpened_ = {event.dialogId, event.dialogId};
                 emitOpenDialog(emitter, event.dialogId);
                 co_return;
             }
@@ -1344,7 +1345,7 @@ Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLi
         const MessengerDialog found = co_await source_.findOpenDialogByExternalClientId(client);
         setDataLoading(emitter, false);
         rememberLinked(found);
-        linkOpened_ = found.id;
+        linkOpened_ = {event.dialogId, found.id};
         emitOpenDialog(emitter, found.id);
     } catch (const Cancelled&) {
         throw;
@@ -1384,7 +1385,7 @@ Task<void> MessengerBloc::onCreateFromDeepLink(const MessengerCreateDialogFromDe
             next.openedDialogsHasMore = page.hasMore;
             emitter(std::move(next));
         }
-        linkOpened_ = id;
+        linkOpened_ = {event.dialogId, id};
         emitOpenDialog(emitter, id);
     } catch (const Cancelled&) {
         throw;

@@ -202,7 +202,10 @@ private:
     std::optional<MessengerLoadEvent> pendingRealtimeLoad_;
     // The dialog a link opened last (until its chat is left), and dialogs
     // found by their client that the loaded pages may not hold.
-    std::string linkOpened_;
+    struct LinkOpened {
+        std::string link;   // the dialog the link named
+        std::string opened; // the dialog whose chat it opened
+    } linkOpened_;
     std::vector<MessengerDialog> linkedDialogs_;
     std::function<void()> stopCoreEvents_;
     std::function<void()> stopDrafts_;

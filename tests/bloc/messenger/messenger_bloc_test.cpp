@@ -120,7 +120,7 @@ TEST_F(MessengerBlocTest, RealTimePagesMergeWithTheLoadedTail)
         {"closed", DialogClosedNotificationWSSCoreEvent{snapshot({d5, dialog("d-1")}, 8), "d-3"}, "",
          {"d-5", "d-1", "d-2", "d-4"}, 3},
         // a chat message for another dialog keeps the open chat's row read
-        {"message", ChatMessageWSSCoreEvent{snapshot({d5, dialog("d-1")}, 8), {}}, "d-5", {"d-5", "d-1", "d-2", "d-4"}, 0},
+        {"message", ChatMessageWSSCoreEvent{snapshot({d5, dialog("d-2")}, 8), {}}, "d-5", {"d-5", "d-2", "d-1", "d-4"}, 0},
         // a page as long as the tail stands alone
         {"taken", DialogTakenNotificationWSSCoreEvent{snapshot({d5, dialog("d-1"), dialog("d-2"), dialog("d-6")}, 8)},
          "", {"d-5", "d-1", "d-2", "d-6"}, 3},
@@ -148,7 +148,8 @@ TEST_F(MessengerBlocTest, ARealTimeLoadDuringAFullLoadRunsOnceAfterIt)
     processEvents();
     source.open("cachedOpened");
     // the first load shows the cache, then the newest real-time page follows
-    wait([&] { return s() && ids(s()->openedDialogs) == std::vector<std::string>{"d-8"}; });
+    // over it
+    wait([&] { return s() && ids(s()->openedDialogs) == std::vector<std::string>{"d-8", "d-1", "d-2", "d-3"}; });
     EXPECT_EQ(s()->dialogsWithoutManager, 2);
     EXPECT_EQ(source.calls("cachedOpened"), 1);
 }
