@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.Messenger
 import Telvoy.Ui
 
 // Asks for the first message of a dialog opened from a link (or reopened):

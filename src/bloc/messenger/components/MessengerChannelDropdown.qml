@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.Messenger
 import Telvoy.Ui
 
 // The channel filter: a pill with the chosen filter that opens a menu of the

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.Messenger
 import Telvoy.Ui
 
 // A dialog's chat page until the chat screens are built: the dialog's name,

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.Messenger
 import Telvoy.Ui
 
 // The loaded dialog list: the take-dialog row, the tabs with their counts,
@@ -54,8 +55,13 @@ Item {
 
     ClockTimer {
         id: idle
-        interval: list.view.idleHintMs
-        onTriggered: { list.hintShown = true; refreshTip.show(qsTr("Refresh list")) }
+        interval: 60000 // a minute without input
+        onTriggered: {
+            if (list.hintShown || list.locked || list.tab === MessengerBloc.Mine)
+                return;
+            list.hintShown = true;
+            refreshTip.show(qsTr("Refresh list"));
+        }
     }
 
     // Input anywhere in the list restarts the idle hint; the input goes on.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.Messenger
 import Telvoy.Ui
 
 // The messenger page: the dialog list of the one MessengerBloc by its state
@@ -26,7 +27,6 @@ Item {
     property Item hostPage: null
     property var navigator: hostPage ? hostPage.StackView.view : null
     Component.onCompleted: hostPage = findHostPage()
-    readonly property int idleHintMs: 60000
 
     // The chat screens stand in under their route names until they are built.
     property Component dialogChatPage: Component { MessengerChatPlaceholder { routeName: "MessengerDialogView" } }
