@@ -91,12 +91,12 @@ Item {
                 font.pixelSize: 14
                 color: Theme.textPrimary
             }
-            Button {
+            CapsuleButton {
                 objectName: "takeDialogButton"
-                text: qsTr("Take a dialog")
-                highlighted: true
-                enabled: !list.bloc.isDataLoading && list.bloc.dialogsWithoutManager >= 1
-                onClicked: list.bloc.takeDialog()
+                label: qsTr("Take a dialog")
+                contentPadding: 8
+                pressAction: !list.bloc.isDataLoading && list.bloc.dialogsWithoutManager >= 1
+                             ? function() { list.bloc.takeDialog() } : null
             }
         }
         ProgressBar {
