@@ -184,7 +184,7 @@ int run(int count)
     // A real-time first page: 50 dialogs, the last one of the list on top
     // with a new message, the rest as they were.
     CoreDialogsSnapshot snap;
-    snap.dialogsWithoutManager = 3;
+    snap.dialogsWithoutManagerCount = 3;
     snap.total = count;
     snap.openedDialogs.push_back(dialogAt(count - 1));
     snap.openedDialogs.front().unreadCount += 1;
