@@ -81,7 +81,7 @@ TEST_F(DeepLinks, DialogLinksOfEveryProjectReachTheHandlers)
     EXPECT_EQ(calls[1], std::make_pair(std::string("7"), std::string("42")));
     links.removeDialogHandler(id);
     links.onLink("kvdialog://open?projectId=7&dialogId=43");
-    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(DeepLinks, ListenInStartsOnlyAfterTheAgentAgrees)
