@@ -7,6 +7,8 @@
 #   scripts/local-stack.sh status
 #   scripts/local-stack.sh client-says <dialogId> "<text>"   # a client writes in a demo dialog
 #   scripts/local-stack.sh new-dialog [channel]              # a new dialog joins the queue
+#   scripts/local-stack.sh return-to-queue <dialogId>        # the service takes an unanswered dialog back
+#   scripts/local-stack.sh access on|off                     # access to all of the project's dialogs
 #   scripts/local-stack.sh platform stop|start   # the fake platform alone, same port
 #   scripts/local-stack.sh phone [USER]     # a JsSIP phone page in Chromium (1002)
 # TELVOY_STACK_DIR: the state folder; TELVOY_SCENARIO: the fake platform's
@@ -199,5 +201,10 @@ case "${1:-}" in
     [ $# -eq 3 ] || { echo "usage: $0 client-says <dialogId> <text>" >&2; exit 2; }
     control client-says dialogId "$2" text "$3" ;;
   new-dialog) control new-dialog channel "${2:-chat}" ;;
-  *) echo "usage: $0 start|stop|status|platform stop|start|phone [USER]|client-says <dialogId> <text>|new-dialog [channel]" >&2; exit 2 ;;
+  return-to-queue)
+    [ $# -eq 2 ] || { echo "usage: $0 return-to-queue <dialogId>" >&2; exit 2; }
+    control return-to-queue dialogId "$2" ;;
+  access)
+    case "${2:-}" in on|off) control access hasAccess "$2" ;; *) echo "usage: $0 access on|off" >&2; exit 2 ;; esac ;;
+  *) echo "usage: $0 start|stop|status|platform stop|start|phone [USER]|client-says <dialogId> <text>|new-dialog [channel]|return-to-queue <dialogId>|access on|off" >&2; exit 2 ;;
 esac

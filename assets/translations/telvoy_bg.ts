@@ -807,6 +807,10 @@ empty</source>
         <source>Add to existing</source>
         <translation>Добавяне към съществуващ</translation>
     </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Месинджъри</translation>
+    </message>
 </context>
 <context>
     <name>CoreWaitingCallListCallBarView</name>
@@ -998,6 +1002,29 @@ empty</source>
     <message>
         <source>Registration server is wrong format</source>
         <translation>Грешен формат на сървъра за регистрация</translation>
+    </message>
+</context>
+<context>
+    <name>DeepLinkTextInputDialog</name>
+    <message>
+        <source>Enter message text</source>
+        <translation>Въведете текст на съобщението</translation>
+    </message>
+    <message>
+        <source>Enter the text that will be sent when opening the dialog</source>
+        <translation>Въведете текста, който ще бъде изпратен при отваряне на диалога</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Въведете текста</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Отвори</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
     </message>
 </context>
 <context>
@@ -1261,6 +1288,71 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MessengerBloc</name>
+    <message>
+        <source>Dialogue transferred successfully</source>
+        <translation>Диалогът е прехвърлен успешно</translation>
+    </message>
+    <message>
+        <source>Error while transferring dialogue</source>
+        <translation>Грешка при прехвърлянето на диалога</translation>
+    </message>
+    <message>
+        <source>Dialog was not transferred, it has been automatically returned to the queue</source>
+        <translation>Диалогът не е прехвърлен: автоматично е върнат в опашката</translation>
+    </message>
+    <message>
+        <source>Failed to close the dialog</source>
+        <translation>Диалогът не можа да бъде затворен</translation>
+    </message>
+    <message>
+        <source>This dialog was automatically closed due to no response from the client</source>
+        <translation>Диалогът е затворен автоматично, защото клиентът не отговори</translation>
+    </message>
+    <message>
+        <source>The dialog has been returned to the queue because the client has been waiting for a reply for a long time</source>
+        <translation>Диалогът е върнат в опашката, защото клиентът чака отговор твърде дълго</translation>
+    </message>
+    <message>
+        <source>Failed to initiate dialog. The client already has an open dialog with a manager from your project</source>
+        <translation>Диалогът не можа да започне. Клиентът вече има отворен диалог с мениджър от вашия проект</translation>
+    </message>
+    <message>
+        <source>Message not delivered, the client may have deleted the dialog</source>
+        <translation>Съобщението не е доставено: клиентът може да е изтрил диалога</translation>
+    </message>
+    <message>
+        <source>Bot was blocked</source>
+        <translation>Ботът е блокиран</translation>
+    </message>
+    <message>
+        <source>The dialog has been closed and is no longer available</source>
+        <translation>Диалогът е затворен и вече не е достъпен</translation>
+    </message>
+    <message>
+        <source>Please try again. If the error persists, contact our support service</source>
+        <translation>Опитайте отново. Ако грешката продължи, свържете се с поддръжката</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChannelDropdown</name>
+    <message>
+        <source>All channels</source>
+        <translation>Всички канали</translation>
+    </message>
+    <message>
+        <source>Kelvora Chat</source>
+        <translation>Kelvora Chat</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChatPlaceholder</name>
+    <message>
+        <source>The chat opens here</source>
+        <translation>Тук ще се отвори чатът</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialog</name>
     <message>
         <source>This is not text message</source>
@@ -1302,6 +1394,64 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MessengerDialogList</name>
+    <message>
+        <source>Refresh list</source>
+        <translation>Обнови списъка</translation>
+    </message>
+    <message>
+        <source>New requests</source>
+        <translation>Нови заявки</translation>
+    </message>
+    <message>
+        <source>Take a dialog</source>
+        <translation>Поеми диалог</translation>
+    </message>
+    <message>
+        <source>My chats</source>
+        <translation>Моите чатове</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Всички</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Затворени</translation>
+    </message>
+    <message>
+        <source>Updated at</source>
+        <translation>Обновено в</translation>
+    </message>
+    <message>
+        <source>To access all dialogs, contact your administrator</source>
+        <translation>За достъп до всички диалози се обърнете към администратора си</translation>
+    </message>
+    <message>
+        <source>empty_messengers</source>
+        <translation>Все още няма диалози</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogListModel</name>
+    <message>
+        <source>Image</source>
+        <translation>Изображение</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Аудио</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+</context>
+<context>
     <name>MessengerIntegrations</name>
     <message>
         <source>MB</source>
@@ -1314,6 +1464,28 @@ empty</source>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Изберете до {limit} файла: изображения до {imageSize}, видеа до {videoSize}, други файлове до {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerTile</name>
+    <message>
+        <source>Draft</source>
+        <translation>Чернова</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>Вие:</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerView</name>
+    <message>
+        <source>To get started with Kelvora Omnichannel Messenger — activate at least one integration with the messenger in the Integrations section of Kelvora: </source>
+        <translation>За да започнете работа с Kelvora Omnichannel Messenger, активирайте поне една интеграция с месинджър в раздела „Интеграции“ на Kelvora: </translation>
+    </message>
+    <message>
+        <source>The link is intended for another project. Please log in to the correct account.</source>
+        <translation>Връзката е за друг проект. Влезте в правилния профил.</translation>
     </message>
 </context>
 <context>

@@ -807,6 +807,10 @@ empty</translation>
         <source>Add to existing</source>
         <translation>Add to existing</translation>
     </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Messengers</translation>
+    </message>
 </context>
 <context>
     <name>CoreWaitingCallListCallBarView</name>
@@ -998,6 +1002,29 @@ empty</translation>
     <message>
         <source>Registration server is wrong format</source>
         <translation>Registration server is wrong format</translation>
+    </message>
+</context>
+<context>
+    <name>DeepLinkTextInputDialog</name>
+    <message>
+        <source>Enter message text</source>
+        <translation>Enter message text</translation>
+    </message>
+    <message>
+        <source>Enter the text that will be sent when opening the dialog</source>
+        <translation>Enter the text that will be sent when opening the dialog</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Enter the text</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -1261,6 +1288,71 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>MessengerBloc</name>
+    <message>
+        <source>Dialogue transferred successfully</source>
+        <translation>Dialogue transferred successfully</translation>
+    </message>
+    <message>
+        <source>Error while transferring dialogue</source>
+        <translation>Error while transferring dialogue</translation>
+    </message>
+    <message>
+        <source>Dialog was not transferred, it has been automatically returned to the queue</source>
+        <translation>Dialog was not transferred, it has been automatically returned to the queue</translation>
+    </message>
+    <message>
+        <source>Failed to close the dialog</source>
+        <translation>Failed to close the dialog</translation>
+    </message>
+    <message>
+        <source>This dialog was automatically closed due to no response from the client</source>
+        <translation>This dialog was automatically closed due to no response from the client</translation>
+    </message>
+    <message>
+        <source>The dialog has been returned to the queue because the client has been waiting for a reply for a long time</source>
+        <translation>The dialog has been returned to the queue because the client has been waiting for a reply for a long time</translation>
+    </message>
+    <message>
+        <source>Failed to initiate dialog. The client already has an open dialog with a manager from your project</source>
+        <translation>Failed to initiate dialog. The client already has an open dialog with a manager from your project</translation>
+    </message>
+    <message>
+        <source>Message not delivered, the client may have deleted the dialog</source>
+        <translation>Message not delivered, the client may have deleted the dialog</translation>
+    </message>
+    <message>
+        <source>Bot was blocked</source>
+        <translation>Bot was blocked</translation>
+    </message>
+    <message>
+        <source>The dialog has been closed and is no longer available</source>
+        <translation>The dialog has been closed and is no longer available</translation>
+    </message>
+    <message>
+        <source>Please try again. If the error persists, contact our support service</source>
+        <translation>Please try again. If the error persists, contact our support service</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChannelDropdown</name>
+    <message>
+        <source>All channels</source>
+        <translation>All channels</translation>
+    </message>
+    <message>
+        <source>Kelvora Chat</source>
+        <translation>Kelvora Chat</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChatPlaceholder</name>
+    <message>
+        <source>The chat opens here</source>
+        <translation>The chat opens here</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialog</name>
     <message>
         <source>This is not text message</source>
@@ -1302,6 +1394,64 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>MessengerDialogList</name>
+    <message>
+        <source>Refresh list</source>
+        <translation>Refresh list</translation>
+    </message>
+    <message>
+        <source>New requests</source>
+        <translation>New requests</translation>
+    </message>
+    <message>
+        <source>Take a dialog</source>
+        <translation>Take a dialog</translation>
+    </message>
+    <message>
+        <source>My chats</source>
+        <translation>My chats</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Closed</translation>
+    </message>
+    <message>
+        <source>Updated at</source>
+        <translation>Updated at</translation>
+    </message>
+    <message>
+        <source>To access all dialogs, contact your administrator</source>
+        <translation>To access all dialogs, contact your administrator</translation>
+    </message>
+    <message>
+        <source>empty_messengers</source>
+        <translation>No dialogs here yet</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogListModel</name>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>File</translation>
+    </message>
+</context>
+<context>
     <name>MessengerIntegrations</name>
     <message>
         <source>MB</source>
@@ -1314,6 +1464,28 @@ empty</translation>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerTile</name>
+    <message>
+        <source>Draft</source>
+        <translation>Draft</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>You:</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerView</name>
+    <message>
+        <source>To get started with Kelvora Omnichannel Messenger — activate at least one integration with the messenger in the Integrations section of Kelvora: </source>
+        <translation>To get started with Kelvora Omnichannel Messenger — activate at least one integration with the messenger in the Integrations section of Kelvora: </translation>
+    </message>
+    <message>
+        <source>The link is intended for another project. Please log in to the correct account.</source>
+        <translation>The link is intended for another project. Please log in to the correct account.</translation>
     </message>
 </context>
 <context>

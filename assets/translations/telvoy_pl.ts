@@ -807,6 +807,10 @@ jest pusty</translation>
         <source>Add to existing</source>
         <translation>Dodaj do istniejącego</translation>
     </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Komunikatory</translation>
+    </message>
 </context>
 <context>
     <name>CoreWaitingCallListCallBarView</name>
@@ -998,6 +1002,29 @@ jest pusty</translation>
     <message>
         <source>Registration server is wrong format</source>
         <translation>Nieprawidłowy format serwera rejestracji</translation>
+    </message>
+</context>
+<context>
+    <name>DeepLinkTextInputDialog</name>
+    <message>
+        <source>Enter message text</source>
+        <translation>Wpisz treść wiadomości</translation>
+    </message>
+    <message>
+        <source>Enter the text that will be sent when opening the dialog</source>
+        <translation>Wpisz tekst, który zostanie wysłany po otwarciu rozmowy</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Wpisz tekst</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Otwórz</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
     </message>
 </context>
 <context>
@@ -1261,6 +1288,71 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>MessengerBloc</name>
+    <message>
+        <source>Dialogue transferred successfully</source>
+        <translation>Rozmowa została przekazana</translation>
+    </message>
+    <message>
+        <source>Error while transferring dialogue</source>
+        <translation>Błąd podczas przekazywania rozmowy</translation>
+    </message>
+    <message>
+        <source>Dialog was not transferred, it has been automatically returned to the queue</source>
+        <translation>Rozmowa nie została przekazana: automatycznie wróciła do kolejki</translation>
+    </message>
+    <message>
+        <source>Failed to close the dialog</source>
+        <translation>Nie udało się zamknąć rozmowy</translation>
+    </message>
+    <message>
+        <source>This dialog was automatically closed due to no response from the client</source>
+        <translation>Rozmowa została automatycznie zamknięta z powodu braku odpowiedzi klienta</translation>
+    </message>
+    <message>
+        <source>The dialog has been returned to the queue because the client has been waiting for a reply for a long time</source>
+        <translation>Rozmowa wróciła do kolejki, ponieważ klient zbyt długo czekał na odpowiedź</translation>
+    </message>
+    <message>
+        <source>Failed to initiate dialog. The client already has an open dialog with a manager from your project</source>
+        <translation>Nie udało się rozpocząć rozmowy. Klient ma już otwartą rozmowę z konsultantem z Twojego projektu</translation>
+    </message>
+    <message>
+        <source>Message not delivered, the client may have deleted the dialog</source>
+        <translation>Wiadomość nie została dostarczona, klient mógł usunąć rozmowę</translation>
+    </message>
+    <message>
+        <source>Bot was blocked</source>
+        <translation>Bot został zablokowany</translation>
+    </message>
+    <message>
+        <source>The dialog has been closed and is no longer available</source>
+        <translation>Rozmowa została zamknięta i nie jest już dostępna</translation>
+    </message>
+    <message>
+        <source>Please try again. If the error persists, contact our support service</source>
+        <translation>Spróbuj ponownie. Jeśli błąd się powtórzy, skontaktuj się z pomocą techniczną</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChannelDropdown</name>
+    <message>
+        <source>All channels</source>
+        <translation>Wszystkie kanały</translation>
+    </message>
+    <message>
+        <source>Kelvora Chat</source>
+        <translation>Kelvora Chat</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChatPlaceholder</name>
+    <message>
+        <source>The chat opens here</source>
+        <translation>Tutaj otworzy się czat</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialog</name>
     <message>
         <source>This is not text message</source>
@@ -1302,6 +1394,64 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>MessengerDialogList</name>
+    <message>
+        <source>Refresh list</source>
+        <translation>Odśwież listę</translation>
+    </message>
+    <message>
+        <source>New requests</source>
+        <translation>Nowe zgłoszenia</translation>
+    </message>
+    <message>
+        <source>Take a dialog</source>
+        <translation>Weź rozmowę</translation>
+    </message>
+    <message>
+        <source>My chats</source>
+        <translation>Moje czaty</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Zamknięte</translation>
+    </message>
+    <message>
+        <source>Updated at</source>
+        <translation>Zaktualizowano o</translation>
+    </message>
+    <message>
+        <source>To access all dialogs, contact your administrator</source>
+        <translation>Aby uzyskać dostęp do wszystkich rozmów, skontaktuj się z administratorem</translation>
+    </message>
+    <message>
+        <source>empty_messengers</source>
+        <translation>Nie ma jeszcze żadnych rozmów</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogListModel</name>
+    <message>
+        <source>Image</source>
+        <translation>Obraz</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Wideo</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Audio</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Plik</translation>
+    </message>
+</context>
+<context>
     <name>MessengerIntegrations</name>
     <message>
         <source>MB</source>
@@ -1314,6 +1464,28 @@ jest pusty</translation>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Wybierz maks. {limit} plików: obrazy do {imageSize}, wideo do {videoSize}, inne pliki do {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerTile</name>
+    <message>
+        <source>Draft</source>
+        <translation>Szkic</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>Ty:</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerView</name>
+    <message>
+        <source>To get started with Kelvora Omnichannel Messenger — activate at least one integration with the messenger in the Integrations section of Kelvora: </source>
+        <translation>Aby zacząć korzystać z Kelvora Omnichannel Messenger, włącz co najmniej jedną integrację z komunikatorem w sekcji Integracje w Kelvora: </translation>
+    </message>
+    <message>
+        <source>The link is intended for another project. Please log in to the correct account.</source>
+        <translation>Link dotyczy innego projektu. Zaloguj się na właściwe konto.</translation>
     </message>
 </context>
 <context>

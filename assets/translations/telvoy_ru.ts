@@ -807,6 +807,10 @@ empty</source>
         <source>Add to existing</source>
         <translation>Добавить к существующему</translation>
     </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Мессенджеры</translation>
+    </message>
 </context>
 <context>
     <name>CoreWaitingCallListCallBarView</name>
@@ -998,6 +1002,29 @@ empty</source>
     <message>
         <source>Registration server is wrong format</source>
         <translation>Неверный формат сервера регистрации</translation>
+    </message>
+</context>
+<context>
+    <name>DeepLinkTextInputDialog</name>
+    <message>
+        <source>Enter message text</source>
+        <translation>Введите текст сообщения</translation>
+    </message>
+    <message>
+        <source>Enter the text that will be sent when opening the dialog</source>
+        <translation>Введите текст, который будет отправлен при открытии диалога</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Введите текст</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Открыть</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -1261,6 +1288,71 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MessengerBloc</name>
+    <message>
+        <source>Dialogue transferred successfully</source>
+        <translation>Диалог успешно передан</translation>
+    </message>
+    <message>
+        <source>Error while transferring dialogue</source>
+        <translation>Ошибка при передаче диалога</translation>
+    </message>
+    <message>
+        <source>Dialog was not transferred, it has been automatically returned to the queue</source>
+        <translation>Диалог не передан: он автоматически возвращён в очередь</translation>
+    </message>
+    <message>
+        <source>Failed to close the dialog</source>
+        <translation>Не удалось закрыть диалог</translation>
+    </message>
+    <message>
+        <source>This dialog was automatically closed due to no response from the client</source>
+        <translation>Диалог автоматически закрыт: клиент не ответил</translation>
+    </message>
+    <message>
+        <source>The dialog has been returned to the queue because the client has been waiting for a reply for a long time</source>
+        <translation>Диалог возвращён в очередь: клиент слишком долго ждал ответа</translation>
+    </message>
+    <message>
+        <source>Failed to initiate dialog. The client already has an open dialog with a manager from your project</source>
+        <translation>Не удалось начать диалог. У клиента уже есть открытый диалог с менеджером вашего проекта</translation>
+    </message>
+    <message>
+        <source>Message not delivered, the client may have deleted the dialog</source>
+        <translation>Сообщение не доставлено: возможно, клиент удалил диалог</translation>
+    </message>
+    <message>
+        <source>Bot was blocked</source>
+        <translation>Бот заблокирован</translation>
+    </message>
+    <message>
+        <source>The dialog has been closed and is no longer available</source>
+        <translation>Диалог закрыт и больше недоступен</translation>
+    </message>
+    <message>
+        <source>Please try again. If the error persists, contact our support service</source>
+        <translation>Попробуйте ещё раз. Если ошибка повторится, обратитесь в службу поддержки</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChannelDropdown</name>
+    <message>
+        <source>All channels</source>
+        <translation>Все каналы</translation>
+    </message>
+    <message>
+        <source>Kelvora Chat</source>
+        <translation>Kelvora Chat</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChatPlaceholder</name>
+    <message>
+        <source>The chat opens here</source>
+        <translation>Здесь откроется чат</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialog</name>
     <message>
         <source>This is not text message</source>
@@ -1302,6 +1394,64 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MessengerDialogList</name>
+    <message>
+        <source>Refresh list</source>
+        <translation>Обновить список</translation>
+    </message>
+    <message>
+        <source>New requests</source>
+        <translation>Новые запросы</translation>
+    </message>
+    <message>
+        <source>Take a dialog</source>
+        <translation>Взять диалог</translation>
+    </message>
+    <message>
+        <source>My chats</source>
+        <translation>Мои чаты</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Закрытые</translation>
+    </message>
+    <message>
+        <source>Updated at</source>
+        <translation>Обновлено в</translation>
+    </message>
+    <message>
+        <source>To access all dialogs, contact your administrator</source>
+        <translation>Чтобы получить доступ ко всем диалогам, обратитесь к администратору</translation>
+    </message>
+    <message>
+        <source>empty_messengers</source>
+        <translation>Здесь пока нет диалогов</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogListModel</name>
+    <message>
+        <source>Image</source>
+        <translation>Изображение</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Аудио</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+</context>
+<context>
     <name>MessengerIntegrations</name>
     <message>
         <source>MB</source>
@@ -1314,6 +1464,28 @@ empty</source>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Выберите до {limit} файлов: изображения до {imageSize}, видео до {videoSize}, другие файлы до {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerTile</name>
+    <message>
+        <source>Draft</source>
+        <translation>Черновик</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>Вы:</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerView</name>
+    <message>
+        <source>To get started with Kelvora Omnichannel Messenger — activate at least one integration with the messenger in the Integrations section of Kelvora: </source>
+        <translation>Чтобы начать работу с Kelvora Omnichannel Messenger, подключите хотя бы одну интеграцию с мессенджером в разделе «Интеграции» Kelvora: </translation>
+    </message>
+    <message>
+        <source>The link is intended for another project. Please log in to the correct account.</source>
+        <translation>Ссылка предназначена для другого проекта. Войдите в нужную учётную запись.</translation>
     </message>
 </context>
 <context>

@@ -807,6 +807,10 @@ empty</source>
         <source>Add to existing</source>
         <translation>Додати до наявного</translation>
     </message>
+    <message>
+        <source>Messengers</source>
+        <translation>Месенджери</translation>
+    </message>
 </context>
 <context>
     <name>CoreWaitingCallListCallBarView</name>
@@ -998,6 +1002,29 @@ empty</source>
     <message>
         <source>Registration server is wrong format</source>
         <translation>Неправильний формат сервера реєстрації</translation>
+    </message>
+</context>
+<context>
+    <name>DeepLinkTextInputDialog</name>
+    <message>
+        <source>Enter message text</source>
+        <translation>Введіть текст повідомлення</translation>
+    </message>
+    <message>
+        <source>Enter the text that will be sent when opening the dialog</source>
+        <translation>Введіть текст, який буде надіслано під час відкриття діалогу</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Введіть текст</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Відкрити</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
     </message>
 </context>
 <context>
@@ -1261,6 +1288,71 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MessengerBloc</name>
+    <message>
+        <source>Dialogue transferred successfully</source>
+        <translation>Діалог успішно передано</translation>
+    </message>
+    <message>
+        <source>Error while transferring dialogue</source>
+        <translation>Помилка під час передавання діалогу</translation>
+    </message>
+    <message>
+        <source>Dialog was not transferred, it has been automatically returned to the queue</source>
+        <translation>Діалог не передано: його автоматично повернуто в чергу</translation>
+    </message>
+    <message>
+        <source>Failed to close the dialog</source>
+        <translation>Не вдалося закрити діалог</translation>
+    </message>
+    <message>
+        <source>This dialog was automatically closed due to no response from the client</source>
+        <translation>Діалог автоматично закрито: клієнт не відповів</translation>
+    </message>
+    <message>
+        <source>The dialog has been returned to the queue because the client has been waiting for a reply for a long time</source>
+        <translation>Діалог повернуто в чергу: клієнт надто довго чекав на відповідь</translation>
+    </message>
+    <message>
+        <source>Failed to initiate dialog. The client already has an open dialog with a manager from your project</source>
+        <translation>Не вдалося розпочати діалог. Клієнт уже має відкритий діалог із менеджером вашого проєкту</translation>
+    </message>
+    <message>
+        <source>Message not delivered, the client may have deleted the dialog</source>
+        <translation>Повідомлення не доставлено: можливо, клієнт видалив діалог</translation>
+    </message>
+    <message>
+        <source>Bot was blocked</source>
+        <translation>Бота заблоковано</translation>
+    </message>
+    <message>
+        <source>The dialog has been closed and is no longer available</source>
+        <translation>Діалог закрито, він більше недоступний</translation>
+    </message>
+    <message>
+        <source>Please try again. If the error persists, contact our support service</source>
+        <translation>Спробуйте ще раз. Якщо помилка повториться, зверніться до служби підтримки</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChannelDropdown</name>
+    <message>
+        <source>All channels</source>
+        <translation>Усі канали</translation>
+    </message>
+    <message>
+        <source>Kelvora Chat</source>
+        <translation>Kelvora Chat</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerChatPlaceholder</name>
+    <message>
+        <source>The chat opens here</source>
+        <translation>Тут відкриється чат</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialog</name>
     <message>
         <source>This is not text message</source>
@@ -1302,6 +1394,64 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MessengerDialogList</name>
+    <message>
+        <source>Refresh list</source>
+        <translation>Оновити список</translation>
+    </message>
+    <message>
+        <source>New requests</source>
+        <translation>Нові запити</translation>
+    </message>
+    <message>
+        <source>Take a dialog</source>
+        <translation>Взяти діалог</translation>
+    </message>
+    <message>
+        <source>My chats</source>
+        <translation>Мої чати</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Усі</translation>
+    </message>
+    <message>
+        <source>Closed</source>
+        <translation>Закриті</translation>
+    </message>
+    <message>
+        <source>Updated at</source>
+        <translation>Оновлено о</translation>
+    </message>
+    <message>
+        <source>To access all dialogs, contact your administrator</source>
+        <translation>Щоб отримати доступ до всіх діалогів, зверніться до адміністратора</translation>
+    </message>
+    <message>
+        <source>empty_messengers</source>
+        <translation>Тут поки немає діалогів</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogListModel</name>
+    <message>
+        <source>Image</source>
+        <translation>Зображення</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Відео</translation>
+    </message>
+    <message>
+        <source>Audio</source>
+        <translation>Аудіо</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Файл</translation>
+    </message>
+</context>
+<context>
     <name>MessengerIntegrations</name>
     <message>
         <source>MB</source>
@@ -1314,6 +1464,28 @@ empty</source>
     <message>
         <source>Select up to {limit} files: images up to {imageSize}, videos up to {videoSize}, other files up to {fileSize}</source>
         <translation>Виберіть до {limit} файлів: зображення до {imageSize}, відео до {videoSize}, інші файли до {fileSize}</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerTile</name>
+    <message>
+        <source>Draft</source>
+        <translation>Чернетка</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>Ви:</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerView</name>
+    <message>
+        <source>To get started with Kelvora Omnichannel Messenger — activate at least one integration with the messenger in the Integrations section of Kelvora: </source>
+        <translation>Щоб почати роботу з Kelvora Omnichannel Messenger, підключіть принаймні одну інтеграцію з месенджером у розділі «Інтеграції» Kelvora: </translation>
+    </message>
+    <message>
+        <source>The link is intended for another project. Please log in to the correct account.</source>
+        <translation>Посилання призначене для іншого проєкту. Увійдіть у потрібний обліковий запис.</translation>
     </message>
 </context>
 <context>

@@ -34,6 +34,9 @@
 #include "repositories/taskbar/notification_taskbar_repository.h"
 #include "main/core/core_update_adapters.h"
 #include "main/call_screen_scope.h"
+#include "main/core/messenger_adapters.h"
+#include "bloc/messenger/messenger_bloc.h"
+#include "bloc/messenger/messenger_repository_source.h"
 #include "main/contact_book_scope.h"
 #include "main/contact_pages_scope.h"
 #include "bloc/contact_page/contact_pages.h"
@@ -308,6 +311,17 @@ struct CoreScope::Parts {
         c->track(QObject::connect(c, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
         c->track(QObject::connect(v, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
         c->add(ApplyAppSettingsEvent{});
+        makeMessenger(r, events);
+    }
+
+    // The dialog list lives beside the main window's controller, whose
+    // republished events it hears; it loads at once.
+    void makeMessenger(RepositoryScope& r, EventsRepository& events)
+    {
+        messengerSource = std::make_unique<MessengerRepositorySource>(
+            r.get<UserRepository>(), r.get<MessengerAPIRepository>(), r.get<MediaRepository>());
+        messengerWindow = std::make_unique<CoreBlocMessengerWindow>(*core);
+        messenger = makeBloc<MessengerBloc>(*messengerSource, events, *messengerWindow);
     }
 
     // The update service over a transfer manager of its own, and the audio
@@ -411,6 +425,9 @@ struct CoreScope::Parts {
     std::unique_ptr<VoIPBlocHotkeyCalls> hotkeyCalls;
     std::unique_ptr<CoreHotkeyDeps> hotkeyDeps;
     std::unique_ptr<CoreBloc> core;
+    std::unique_ptr<MessengerRepositorySource> messengerSource;
+    std::unique_ptr<CoreBlocMessengerWindow> messengerWindow;
+    std::unique_ptr<MessengerBloc> messenger;
     std::unique_ptr<SettingsScreens> settingsScreens;
     std::unique_ptr<AutoAnswerSwitch> autoAnswer;
     std::unique_ptr<CoreCallControls> callBars;
@@ -461,6 +478,7 @@ QObject* CoreScope::callBarsObject() { return parts_->callBars.get(); }
 
 QObject* CoreScope::dialLinksObject() { return &parts_->dialLinks; }
 QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
+QObject* CoreScope::messengerObject() { return parts_->messenger.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
@@ -486,6 +504,8 @@ Task<void> CoreScope::close()
     // The settings pages' controllers reach the engine and the TURN refresher.
     co_await parts_->settingsScreens->close();
     parts_->contactPages->close();
+    // The dialog list before the main window it reports to.
+    co_await parts_->messenger->close();
     // The main window first: it drives the engine.
     co_await parts_->core->close();
     // The dialer's countdown stops before the engine it would dial through.

@@ -51,6 +51,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* callCards READ callCardsObject CONSTANT)
     Q_PROPERTY(QObject* contactBookBloc READ contactBookBlocObject CONSTANT)
     Q_PROPERTY(QObject* contactBookCalls READ contactBookCallsObject CONSTANT)
+    // The dialog list of the messenger page (a MessengerBloc).
+    Q_PROPERTY(QObject* messenger READ messengerObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -76,6 +78,7 @@ public:
     QObject* callCardsObject();
     QObject* contactBookBlocObject();
     QObject* contactBookCallsObject();
+    QObject* messengerObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

@@ -20,22 +20,11 @@ SignInScope::SignInScope(LocalStorage& storage, RootListener& root, RepositorySc
 {
     auth_ = new AuthenticationBloc(repositories_->get<AuthenticationRepository>(), this);
     connect(auth_, &BlocBase::stateChanged, &root, [this, &root] { root.onStatus(auth_->state().status); });
-    // Messenger dialog links open only for the project signed in to.
-    appDeepLinking().setSignedInProject([this]() -> std::optional<std::string> {
-        auto* users = repositories_ ? repositories_->find<UserRepository>() : nullptr;
-        if (!users)
-            return std::nullopt;
-        const auto user = users->getUser();
-        if (!user)
-            return std::nullopt;
-        return std::to_string(user->id);
-    });
     auth_->start();
 }
 
 SignInScope::~SignInScope()
 {
-    appDeepLinking().setSignedInProject({});
     // The controllers use the repositories: they go first.
     qDeleteAll(findChildren<QObject*>(Qt::FindDirectChildrenOnly));
     auth_ = nullptr;

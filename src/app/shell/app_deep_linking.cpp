@@ -135,7 +135,6 @@ void AppDeepLinking::reset()
     initialLinkSource_.reset();
     initialLink_.reset();
     pendingListenIn_.reset();
-    project_ = {};
     dispose();
 }
 
@@ -249,12 +248,8 @@ void AppDeepLinking::handleLink(const QString& link)
         const auto dialogId = queryValue(p, "dialogId");
         if (!projectId || !dialogId)
             return;
-        // A link may name any project; only dialogs of the signed-in one open.
-        const auto current = project_ ? project_() : std::nullopt;
-        if (!current || *current != *projectId) {
-            log.w(this, "_dialogHandlerRunProcess: dialog of another project ignored");
-            return;
-        }
+        // A link of another project goes on too: the dialog list tells the
+        // agent that it belongs to another account.
         for (const auto& h : std::vector(dialog_)) {
             try {
                 h.fn(*projectId, *dialogId);

@@ -57,9 +57,6 @@ public:
     // A request of the native side: "dial" with {"number": text}.
     void onNativeMethodCall(const QString& method, const QVariant& arguments);
 
-    // The signed-in project's id (none while nobody is signed in): a messenger
-    // dialog link of another project is dropped.
-    void setSignedInProject(std::function<std::optional<std::string>()> provider) { project_ = std::move(provider); }
 
     // Answer of the window to listenInConfirmationRequested: the listen-in
     // starts only when the agent agreed.
@@ -99,7 +96,6 @@ private:
     std::optional<QString> initialLinkSource_;
     std::optional<QString> initialLink_;
     std::optional<ListenIn> pendingListenIn_;
-    std::function<std::optional<std::string>()> project_;
 };
 
 inline AppDeepLinking& appDeepLinking() { return AppDeepLinking::instance(); }

@@ -33,6 +33,7 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     QML_ELEMENT
     QML_UNCREATABLE("made by CoreScope")
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY stateChanged)
+    // The unread badge of the messenger page (0: none).
     Q_PROPERTY(int navigationIndex READ navigationIndex NOTIFY stateChanged)
     // The count on the messengers tab (0: none).
     Q_PROPERTY(int messengersBadge READ messengersBadge NOTIFY stateChanged)

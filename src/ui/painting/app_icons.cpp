@@ -217,6 +217,7 @@ const QHash<QString, char16_t>& glyphs()
         {QStringLiteral("more_horiz"), 0xe5d3}, {QStringLiteral("more_vert"), 0xe5d4},
         {QStringLiteral("notifications_off"), 0xe7f6}, {QStringLiteral("pause"), 0xe034},
         {QStringLiteral("person"), 0xe7fd}, {QStringLiteral("person_add"), 0xe7fe},
+        {QStringLiteral("refresh"), 0xe5d5}, {QStringLiteral("arrow_drop_down"), 0xe5c5},
         {QStringLiteral("phone"), 0xe0cd}, {QStringLiteral("phone_android"), 0xe324},
         {QStringLiteral("play_arrow"), 0xe037}, {QStringLiteral("search"), 0xe8b6},
         {QStringLiteral("settings"), 0xe8b8}, {QStringLiteral("skip_next"), 0xe044},

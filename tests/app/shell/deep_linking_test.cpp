@@ -67,23 +67,21 @@ TEST_F(DeepLinks, DialRequestNeedsANumber)
     EXPECT_EQ(spy.at(0).at(0).toString(), "+38050123");
 }
 
-TEST_F(DeepLinks, DialogLinksOpenOnlyForTheSignedInProject)
+TEST_F(DeepLinks, DialogLinksOfEveryProjectReachTheHandlers)
 {
     std::vector<std::pair<std::string, std::string>> calls;
     links.addDialogHandler([](const std::string&, const std::string&) { throw std::runtime_error("first fails"); });
     auto id = links.addDialogHandler([&](const std::string& p, const std::string& d) { calls.emplace_back(p, d); });
-    links.onLink("kvdialog://open?projectId=7&dialogId=42"); // nobody signed in
-    EXPECT_TRUE(calls.empty());
-    links.setSignedInProject([] { return std::optional<std::string>("7"); });
-    links.onLink("kvdialog://open?projectId=8&dialogId=42");
     links.onLink("kvdialog://open?projectId=7");
     EXPECT_TRUE(calls.empty());
+    // another project's link too: the dialog list refuses it with a message
+    links.onLink("kvdialog://open?projectId=8&dialogId=42");
     links.onLink("kvdialog://open?projectId=7&dialogId=42");
-    ASSERT_EQ(calls.size(), 1u); // the failing handler did not stop the second
-    EXPECT_EQ(calls[0], std::make_pair(std::string("7"), std::string("42")));
+    ASSERT_EQ(calls.size(), 2u); // the failing handler did not stop the second
+    EXPECT_EQ(calls[1], std::make_pair(std::string("7"), std::string("42")));
     links.removeDialogHandler(id);
     links.onLink("kvdialog://open?projectId=7&dialogId=43");
-    EXPECT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls.size(), 2u);
 }
 
 TEST_F(DeepLinks, ListenInStartsOnlyAfterTheAgentAgrees)

@@ -1045,6 +1045,71 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
     ASSERT_TRUE(clickAt(hangUpX, rowY));
     EXPECT_TRUE(third.waitFor("ended")) << "the hang-up button did not end the call";
     EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+
+// The messenger page over the demo project: the demo dialogs are listed; a
+// client writing moves its dialog to the top with one more unread message
+// and raises the taskbar count; "Take a dialog" takes a queued dialog and the
+// queue shrinks; a dialog link handed over by a second start opens a dialog
+// that no list holds; a link of another project is refused with a message.
+TEST_F(WholeProgram, ListsTheDialogsTakesOneAndOpensDialogLinks)
+{
+    LauncherBadge badge(desktop().sessionBus().connection());
+    // A fresh start: the pad's field has the keyboard; the Messengers button
+    // lies three steps before it.
+    ASSERT_TRUE(telvoy().stop());
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    // The rows the page shows, from the controller's last word on them.
+    const auto shown = [&] {
+        const auto& log = telvoy().log();
+        for (auto line = log.rbegin(); line != log.rend(); ++line)
+            if (const auto at = line->find("rows shown: "); at != std::string::npos)
+                return line->substr(at);
+        return std::string();
+    };
+    ASSERT_TRUE(spinUntil([&] { return shown().find("mine 6") != std::string::npos; }, 30s))
+        << "the demo dialogs were not listed: " << shown();
+    EXPECT_NE(shown().find("queued 2"), std::string::npos) << shown();
+    focusWindow();
+    bool inField = false;
+    for (int i = 0; i < 6 && !inField; ++i) {
+        ASSERT_TRUE(desktop().type("1"));
+        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+        if (!inField)
+            ASSERT_TRUE(desktop().keys({"Tab"}));
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "shift+Tab", "space"}));
+
+    // A client writes in the last dialog of the list.
+    telvoy().skipLog();
+    const qint64 before = badge.counts.empty() ? -1 : badge.counts.back();
+    QString out;
+    ASSERT_TRUE(stack().command({"client-says", "d-106", "Are you there?"}, &out)) << out.toStdString();
+    ASSERT_TRUE(spinUntil([&] { return shown().find("top d-106 unread 2") != std::string::npos; }, 20s))
+        << "the row did not move up: " << shown();
+    EXPECT_TRUE(spinUntil([&] { return !badge.counts.empty() && badge.counts.back() > before; }, 20s))
+        << "taskbar counts: " << ::testing::PrintToString(badge.counts);
+
+    // "Take a dialog": Tab from the page's start reaches it.
+    bool taken = false;
+    for (int i = 0; i < 8 && !taken; ++i) {
+        ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+        taken = telvoy().waitForLog({"_getFreeDialog"}, 1s).has_value();
+    }
+    ASSERT_TRUE(taken) << "the keyboard does not reach \"Take a dialog\"";
+    EXPECT_TRUE(spinUntil([&] { return shown().find("mine 7") != std::string::npos &&
+                                       shown().find("queued 1") != std::string::npos; }, 20s))
+        << shown();
+
+    // A link to the colleague's dialog, which no list of the agent holds.
+    EXPECT_EQ(telvoy().secondStart({"kvdialog://open?projectId=1001&dialogId=d-107"}), 0);
+    EXPECT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-107"}, 20s))
+        << "the linked dialog's chat did not open";
+    EXPECT_EQ(telvoy().countLog("_openMessengerDialogChat dialogId:d-107"), 1);
+    // Another project's link reaches the page, which refuses it.
+    EXPECT_EQ(telvoy().secondStart({"kvdialog://open?projectId=2002&dialogId=d-101"}), 0);
+    EXPECT_TRUE(telvoy().waitForLog({"_openDialogFromDeepLink: another project"}, 20s));
 }
 
 // The last case: installing ends the program.

@@ -348,6 +348,35 @@ std::string FakeMessenger::queueDialog(const std::string& channel)
     return d.id;
 }
 
+bool FakeMessenger::returnToQueue(const std::string& dialogId)
+{
+    Dialog* d = find(dialogId);
+    if (!d || d->state != State::open)
+        return false;
+    const auto manager = d->manager;
+    d->items.push_back(event("return_to_queue", manager));
+    d->state = State::queued;
+    d->manager.reset();
+    push(manager, "frozen_dialog_returned_ketu", json{{"dialog_id", d->id}});
+    push(std::nullopt, "new_dialog_ketu", json{{"dialog_id", d->id}});
+    return true;
+}
+
+bool FakeMessenger::clearCounter(const std::string& dialogId)
+{
+    Dialog* d = find(dialogId);
+    if (!d || d->state == State::closed)
+        return false;
+    d->unreadCount = 0;
+    push(d->manager, "dialog_counter_cleared_ketu", json{{"dialog_id", d->id}});
+    return true;
+}
+
+void FakeMessenger::setProjectDialogsAccess(bool hasAccess)
+{
+    push(std::nullopt, "projectDialogsAccessChanged", json{{"isHasAccessToProjectDialogs", hasAccess}});
+}
+
 bool FakeMessenger::closeByTimeout(const std::string& dialogId)
 {
     Dialog* d = find(dialogId);
@@ -589,6 +618,24 @@ void FakeMessenger::install(FakePlatform& fake)
     });
     control("/control/messenger/new-dialog", [this](const json& body) {
         return FakePlatform::Reply::ofJson({{"dialogId", queueDialog(body.value("channel", std::string("chat")))}});
+    });
+    auto byDialog = [](bool ok) {
+        return ok ? FakePlatform::Reply::ofJson({{"ok", true}})
+                  : FakePlatform::Reply::ofJson({{"error", "no such open dialog"}}, 404);
+    };
+    control("/control/messenger/return-to-queue", [this, byDialog](const json& body) {
+        return byDialog(returnToQueue(body.value("dialogId", std::string())));
+    });
+    control("/control/messenger/counter-cleared", [this, byDialog](const json& body) {
+        return byDialog(clearCounter(body.value("dialogId", std::string())));
+    });
+    control("/control/messenger/access", [this](const json& body) {
+        // The script sends words: "on" or "true" grant, anything else withdraws.
+        const auto v = body.find("hasAccess");
+        const bool on = v != body.end() && (v->is_boolean() ? v->get<bool>()
+                                                             : v->is_string() && (*v == "on" || *v == "true"));
+        setProjectDialogsAccess(on);
+        return FakePlatform::Reply::ofJson({{"ok", true}});
     });
     control("/control/messenger/close-by-timeout", [this](const json& body) {
         const bool ok = closeByTimeout(body.value("dialogId", std::string()));

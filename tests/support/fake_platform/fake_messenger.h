@@ -40,6 +40,9 @@
 //   /control/messenger/client-says {"dialogId", "text"}
 //   /control/messenger/new-dialog {"channel"}            (answers {"dialogId"})
 //   /control/messenger/close-by-timeout {"dialogId"}
+//   /control/messenger/return-to-queue {"dialogId"}
+//   /control/messenger/counter-cleared {"dialogId"}
+//   /control/messenger/access {"hasAccess"}
 
 #include "support/fake_platform/fake_platform.h"
 
@@ -86,6 +89,13 @@ public:
     bool clientWrites(const std::string& dialogId, const std::string& text);
     std::string queueDialog(const std::string& channel = "chat");
     bool closeByTimeout(const std::string& dialogId);
+    // The service takes an unanswered dialog from its manager back into the
+    // queue: "frozen_dialog_returned_ketu" to him, then the closed notice.
+    bool returnToQueue(const std::string& dialogId);
+    // The client read the dialog elsewhere: its counter goes to 0.
+    bool clearCounter(const std::string& dialogId);
+    // The agents' access to all of the project's dialogs changes.
+    void setProjectDialogsAccess(bool hasAccess);
 
     // An upload address for the dialog, as "getMediaUploadUrl" hands it out
     // (after install()).

@@ -7,6 +7,7 @@ import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
 import Telvoy.Dialer
+import Telvoy.Messenger
 import Telvoy.PowerDialer
 import Telvoy.Settings
 import Telvoy.Ui
@@ -258,7 +259,17 @@ Page {
         }
     }
 
-    Component { id: messengersTab; ComingSoon { objectName: "messengersContent" } }
+    Component {
+        id: messengersTab
+        Item {
+            objectName: "messengersContent"
+            Loader {
+                anchors.fill: parent
+                active: page.scope !== null && page.scope.messenger !== null
+                sourceComponent: MessengerView { bloc: page.scope.messenger }
+            }
+        }
+    }
     Component { id: historyTab; ComingSoon { objectName: "historyContent" } }
     Component {
         id: dialerTab

@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Messenger
+import Telvoy.Ui
+
+// The channel filter: a pill with the chosen filter that opens a menu of the
+// three filters with their counts, as wide as the pill.
+Item {
+    id: dropdown
+    objectName: "channelDropdown"
+    property int filter: 0
+    property var counts: [0, 0, 0]
+    signal chosen(int filter)
+    implicitHeight: 36
+
+    readonly property var entries: [
+        { label: qsTr("All channels"), picture: "assets/images/logo/logo_small.svg" },
+        { label: "SMS", picture: "assets/images/chat/sms.svg" },
+        { label: qsTr("Kelvora Chat"), picture: "assets/images/chat/chat.svg" }
+    ]
+
+    Rectangle {
+        objectName: "channelTrigger"
+        anchors.fill: parent
+        radius: height / 2
+        color: Theme.chipBackground
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 12
+            anchors.rightMargin: 8
+            spacing: 8
+            SvgIcon { path: dropdown.entries[dropdown.filter].picture; width: 20; height: 20; tint: Theme.grey }
+            Text {
+                objectName: "channelTriggerLabel"
+                Layout.fillWidth: true
+                text: dropdown.entries[dropdown.filter].label
+                font.pixelSize: 14
+                font.weight: Font.DemiBold
+                elide: Text.ElideRight
+                color: Theme.textPrimary
+            }
+            MaterialIcon { name: "arrow_drop_down"; size: 22 }
+        }
+        MouseArea { anchors.fill: parent; onClicked: menu.open() }
+    }
+    Menu {
+        id: menu
+        objectName: "channelMenu"
+        y: dropdown.height
+        width: dropdown.width
+        Repeater {
+            model: 3
+            MenuItem {
+                required property int index
+                objectName: ["channelAll", "channelSms", "channelChat"][index]
+                height: 48
+                onTriggered: dropdown.chosen(index)
+                background: Rectangle { color: index === dropdown.filter ? Theme.lightGreen : "transparent" }
+                contentItem: RowLayout {
+                    spacing: 12
+                    SvgIcon { path: dropdown.entries[index].picture; width: 24; height: 24; tint: Theme.grey }
+                    Text {
+                        Layout.fillWidth: true
+                        text: dropdown.entries[index].label
+                        font.pixelSize: 14
+                        elide: Text.ElideRight
+                        color: index === dropdown.filter ? Theme.darkText : Theme.textSecondary
+                    }
+                    Text {
+                        objectName: "channelCount"
+                        text: String(dropdown.counts[index])
+                        font.pixelSize: 14
+                        font.weight: Font.DemiBold
+                        color: index === dropdown.filter ? Theme.darkText : Theme.textSecondary
+                    }
+                }
+            }
+        }
+    }
+}

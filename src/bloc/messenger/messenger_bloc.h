@@ -1,0 +1,217 @@
+#pragma once
+
+// The controller of the messenger page: the agent's own opened dialogs, the
+// project's dialogs and the closed ones, each with its channel filter, total
+// and paging; the queue of dialogs without a manager, taking one from it,
+// closing and transferring dialogs, unread counters and drafts of the rows,
+// the unread badge of the main window, the real-time events that the main
+// window republishes, and dialogs opened from links or reopened from the
+// archive. One per signed-in main window; the chat screens get the same one.
+//
+// Three loads share a generation (the full load, the opened tab's reload and
+// its page fetch): an answer older than the newest one started is dropped.
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#ifndef Q_MOC_RUN
+#include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/messenger/messenger_ports.h"
+#include "bloc/messenger/messenger_state.h"
+#endif
+
+#include "bloc/messenger/messenger_dialog_list_model.h"
+
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace tvy {
+
+class MessengerBloc : public AbstractEventsBloc<MessengerState, MessengerPresentation> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the main window's scope")
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(qint64 projectId READ projectId CONSTANT)
+    Q_PROPERTY(tvy::MessengerDialogListModel* openedDialogs READ openedDialogs CONSTANT)
+    Q_PROPERTY(tvy::MessengerDialogListModel* projectDialogs READ projectDialogs CONSTANT)
+    Q_PROPERTY(tvy::MessengerDialogListModel* archivedDialogs READ archivedDialogs CONSTANT)
+    Q_PROPERTY(qint64 dialogsWithoutManager READ dialogsWithoutManager NOTIFY stateChanged)
+    Q_PROPERTY(bool isDataLoading READ isDataLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool hasAccessToAllDialogs READ hasAccessToAllDialogs NOTIFY stateChanged)
+    Q_PROPERTY(bool hasLoadedProjectDialogs READ hasLoadedProjectDialogs NOTIFY stateChanged)
+    Q_PROPERTY(bool hasLoadedArchivedDialogs READ hasLoadedArchivedDialogs NOTIFY stateChanged)
+    // The channel filter of the project tab, a Channel.
+    Q_PROPERTY(int projectDialogsChannel READ projectDialogsChannel NOTIFY stateChanged)
+
+public:
+    enum class Status { Loading, Error, NoKetuId, Loaded };
+    Q_ENUM(Status)
+    // The tabs, in their order.
+    enum class Tab { Mine, All, Closed };
+    Q_ENUM(Tab)
+    // The channel filters, in their order.
+    enum class Channel { AllChannels, Sms, Chat };
+    Q_ENUM(Channel)
+    enum class Prompt {
+        Notification,
+        DialogAutoClosed,
+        RestoreChannel,
+        SwitchToScopeTab,
+        OpenDialogFromDeepLink,
+        DeepLinkProjectMismatch,
+        ShowDeepLinkTextInputDialog,
+    };
+    Q_ENUM(Prompt)
+
+    static constexpr std::int64_t kPageSize = 50;
+
+    MessengerBloc(MessengerListSource& source, EventsListenerRegistrar& events, MessengerMainWindow& mainWindow,
+                  QObject* parent = nullptr);
+    ~MessengerBloc() override;
+
+    void start() override;
+    Task<void> close() override;
+
+    const User& user() const { return user_; }
+    const MessengerLoadedState* loaded() const { return std::get_if<MessengerLoadedState>(&state()); }
+
+    Status status() const;
+    QString errorMessage() const;
+    qint64 projectId() const { return user_.id; }
+    MessengerDialogListModel* openedDialogs() { return &opened_; }
+    MessengerDialogListModel* projectDialogs() { return &project_; }
+    MessengerDialogListModel* archivedDialogs() { return &archived_; }
+    qint64 dialogsWithoutManager() const { return loaded() ? loaded()->dialogsWithoutManager : 0; }
+    bool isDataLoading() const { return loaded() && loaded()->isDataLoading; }
+    bool hasAccessToAllDialogs() const { return loaded() && loaded()->hasAccessToAllDialogs; }
+    bool hasLoadedProjectDialogs() const { return loaded() && loaded()->hasLoadedProjectDialogs; }
+    bool hasLoadedArchivedDialogs() const { return loaded() && loaded()->hasLoadedArchivedDialogs; }
+    int projectDialogsChannel() const { return loaded() ? int(loaded()->projectDialogsChannel) : 0; }
+
+    // What the page shows of a tab: {"count" (-1: none), "hasMore",
+    // "loadingMore", "locked", "loaded", "updatedAt" ("" when none),
+    // "channelCounts": [all, sms, chat]}.
+    Q_INVOKABLE QVariantMap tabInfo(int tab) const;
+
+    // The view's verbs.
+    // A full load; nothing while one runs.
+    Q_INVOKABLE void load();
+    Q_INVOKABLE void takeDialog() { add(MessengerGetFreeDialogEvent{}); }
+    // The tab's list anew with the channel filter (a Channel).
+    Q_INVOKABLE void reloadTab(int tab, int channel);
+    Q_INVOKABLE void loadMore(int tab);
+    // Opens a dialog's chat: tells the main window, and answers what the
+    // chat screen needs: {"dialogId", "name", "isSms", "isClosed",
+    // "canSendMessages", "phone", "channel", "googleClientId"}; {} for a
+    // dialog in no list.
+    Q_INVOKABLE QVariantMap openChat(const QString& dialogId);
+    Q_INVOKABLE void exitChat(const QString& dialogId) { add(MessengerExitDialogChatEvent{{}, dialogId.toStdString()}); }
+    Q_INVOKABLE void closeDialog(const QString& dialogId) { add(MessengerCloseDialogEvent{{}, dialogId.toStdString()}); }
+    Q_INVOKABLE void transferDialog(const QString& dialogId, const QString& toManagerId, const QString& message);
+    Q_INVOKABLE void createDialogFromDeepLink(const QString& dialogId, const QString& externalClientId,
+                                              const QString& text);
+    Q_INVOKABLE void reopenArchivedDialog(const QString& dialogId, const QString& text);
+    // Whether a loaded list holds the dialog.
+    Q_INVOKABLE bool hasDialog(const QString& dialogId) const;
+
+    void onEventsReconnected() override;
+    void onInternetOnline() override;
+
+Q_SIGNALS:
+    // `args`: "message", "type" (a SnackBarType), "channel", "tab",
+    // "dialogId", "replaceCurrentRoute", "externalClientId", as the prompt
+    // needs them.
+    void presented(tvy::MessengerBloc::Prompt prompt, const QVariantMap& args);
+
+protected:
+    void presentToViews(const MessengerPresentation& event) override;
+
+private:
+    using State = MessengerState;
+    using Loaded = MessengerLoadedState;
+    using Channel_ = MessengerProjectDialogChannel;
+
+    Task<void> onLoad(const MessengerLoadEvent& event, Emitter<State>& emitter);
+    Task<void> onLoadOpened(const MessengerLoadOpenedDialogsEvent& event, Emitter<State>& emitter);
+    Task<void> onLoadProject(const MessengerLoadProjectDialogsEvent& event, Emitter<State>& emitter);
+    Task<void> onLoadClosed(const MessengerLoadClosedDialogsEvent& event, Emitter<State>& emitter);
+    Task<void> onLoadMoreOpened(const MessengerLoadMoreOpenedDialogsEvent& event, Emitter<State>& emitter);
+    Task<void> onLoadMoreProject(const MessengerLoadMoreProjectDialogsEvent& event, Emitter<State>& emitter);
+    Task<void> onLoadMoreClosed(const MessengerLoadMoreClosedDialogsEvent& event, Emitter<State>& emitter);
+    Task<void> onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEvent& event, Emitter<State>& emitter);
+    Task<void> onGetFreeDialog(const MessengerGetFreeDialogEvent& event, Emitter<State>& emitter);
+    void onUpdateWithoutManager(const MessengerUpdateDialogsWithoutManagerEvent& event, Emitter<State>& emitter);
+    void onDeferredWithoutManager(const MessengerDeferredUpdateDialogsWithoutManager& event, Emitter<State>& emitter);
+    void onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs& event, Emitter<State>& emitter);
+    void onOpenChat(const MessengerOpenDialogChatEvent& event, Emitter<State>& emitter);
+    void onExitChat(const MessengerExitDialogChatEvent& event, Emitter<State>& emitter);
+    Task<void> onCloseDialog(const MessengerCloseDialogEvent& event, Emitter<State>& emitter);
+    Task<void> onTransfer(const MessengerTransferDialogEvent& event, Emitter<State>& emitter);
+    void onRemoveDialog(const MessengerRemoveDialogHandlerEvent& event, Emitter<State>& emitter);
+    void onNoKetuId(const MessengerNoKetuIdEvent& event, Emitter<State>& emitter);
+    void onDraft(const MessengerUpdateDialogDraftEvent& event, Emitter<State>& emitter);
+    void onFreeDialogWSS(const MessengerGetFreeDialogWSSEvent& event, Emitter<State>& emitter);
+    void onChatMessageWSS(const MessengerChatMessageWSSEvent& event, Emitter<State>& emitter);
+    void onCloseDialogWSS(const MessengerCloseDialogWSSEvent& event, Emitter<State>& emitter);
+    void onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& event, Emitter<State>& emitter);
+    void onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSSEvent& event, Emitter<State>& emitter);
+    void onCounterClearedWSS(const MessengerDialogCounterClearedWSSEvent& event, Emitter<State>& emitter);
+    void onAccessChanged(const MessengerDialogsAccessChangedEvent& event, Emitter<State>& emitter);
+    Task<void> onOpenFromDeepLink(const MessengerOpenDialogFromDeepLinkEvent& event, Emitter<State>& emitter);
+    Task<void> onCreateFromDeepLink(const MessengerCreateDialogFromDeepLinkWithTextEvent& event,
+                                    Emitter<State>& emitter);
+    Task<void> onReopenArchived(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter);
+
+    void mapCoreEvent(const CoreStreamEvent& event);
+    // A real-time load: run now, or once after the running full load.
+    void addRealtimeLoad(MessengerLoadEvent event);
+    Task<MessengerProjectDialogsResult> projectFetch(Channel_ channel, std::int64_t offset);
+    // The opened result of a changed opened list, handed to the cache.
+    MessengerProjectDialogsResult openedResult(const Loaded& s, std::vector<MessengerDialog> list);
+    void cacheOpened(MessengerProjectDialogsResult result);
+    void forgetIfReassigned(const std::string& dialogId);
+    // An error state; while one stands, the message comes as an alert bar.
+    void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter);
+    bool handleInitiateDialogError(std::exception_ptr error, Emitter<State>& emitter);
+    Task<void> tryFindAndOpenExistingDialog(std::string dialogId, Emitter<State>& emitter);
+    void emitOpenDialog(Emitter<State>& emitter, const std::string& dialogId, bool replaceCurrentRoute = false);
+    void setDataLoading(Emitter<State>& emitter, bool loading);
+    void notify(Emitter<State>& emitter, const QString& text, ui::SnackBarType type);
+    const MessengerDialog* findDialog(const std::string& dialogId) const;
+    void syncModels();
+    void rememberLinked(const MessengerDialog& dialog);
+
+    MessengerListSource& source_;
+    MessengerMainWindow& mainWindow_;
+    User user_;
+    bool isKetuActivated_ = false;
+    std::set<std::string> returnedToQueue_;
+    std::vector<std::string> returnedToQueueLog_;
+    std::uint64_t generation_ = 0;
+    // A full load is queued or runs; a real-time load meanwhile waits in
+    // pendingRealtimeLoad_ and runs once after it.
+    bool loadBusy_ = false;
+    std::optional<MessengerLoadEvent> pendingRealtimeLoad_;
+    // The dialog a link opened last (until its chat is left), and dialogs
+    // found by their client that the loaded pages may not hold.
+    struct LinkOpened {
+        std::string link;   // the dialog the link named
+        std::string opened; // the dialog whose chat it opened
+    } linkOpened_;
+    std::vector<MessengerDialog> linkedDialogs_;
+    std::function<void()> stopCoreEvents_;
+    std::function<void()> stopDrafts_;
+    MessengerDialogListModel opened_{false};
+    MessengerDialogListModel project_{false};
+    MessengerDialogListModel archived_{true};
+};
+
+} // namespace tvy
