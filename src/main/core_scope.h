@@ -34,6 +34,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* powerDialer READ powerDialerObject CONSTANT)
     // The controllers of the call settings pages (a SettingsScreens).
     Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
+    // The history screen's controller factory (a CallHistoryScreens).
+    Q_PROPERTY(QObject* callHistory READ callHistoryObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -50,6 +52,7 @@ public:
     PowerDialerBloc& powerDialer();
     QObject* powerDialerObject();
     QObject* settingsObject();
+    QObject* callHistoryObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.
