@@ -66,6 +66,16 @@ protected:
         return *s;
     }
     bool until(const std::function<bool()>& done) { return spinUntil(done, 5s); }
+    // Moves fake time on 100 ms at a time until `done` holds (at most 60 s).
+    bool advanceUntil(const std::function<bool()>& done)
+    {
+        for (int i = 0; i < 600; ++i) {
+            if (spinUntil(done, 20ms))
+                return true;
+            clock.advance(100ms);
+        }
+        return done();
+    }
     bool loadedWith(const std::function<bool(const CallHistoryLoadedState&)>& test)
     {
         return until([&] { return bloc->loaded() && test(*bloc->loaded()); });
@@ -142,17 +152,15 @@ TEST_F(CallHistoryBlocTest, CachedListsShowAtOnceAndTimeOutsRetryTwelveTimes)
     EXPECT_TRUE(loaded().isRefreshing);
     EXPECT_EQ(loaded().myCallsList.size(), 2u);
 
+    // Fake time runs on in small steps: the retry's 5 s, then the client's
+    // back-off before the next request.
     const std::size_t before = ownRequests();
     for (int attempt = 1; attempt <= 12; ++attempt) {
         SCOPED_TRACE(attempt);
-        ASSERT_TRUE(until([&] { return ownRequests() == before + static_cast<std::size_t>(attempt); }));
-        processEvents();
-        if (attempt < 12) {
-            ASSERT_TRUE(until([&] { return clock.pendingTimers() > 0; }));
+        ASSERT_TRUE(advanceUntil([&] { return ownRequests() == before + static_cast<std::size_t>(attempt); }));
+        ASSERT_TRUE(until([&] { return attempt == 12 || clock.pendingTimers() > 0; }));
+        if (attempt < 12)
             EXPECT_TRUE(loaded().isRefreshing);
-            clock.advance(5000ms); // the retry
-            clock.advance(1000ms); // the client's back-off
-        }
     }
     ASSERT_TRUE(loadedWith([](const auto& s) { return !s.isRefreshing; }));
     EXPECT_EQ(loaded().myCallsList.size(), 2u) << "the cached lists stay";
@@ -164,7 +172,8 @@ TEST_F(CallHistoryBlocTest, CachedListsShowAtOnceAndTimeOutsRetryTwelveTimes)
 TEST_F(CallHistoryBlocTest, AServerErrorGoesToTheMissedTabOnly)
 {
     loadFirst();
-    f.fake.rpcError("getDataForMissedCallsForTVY", -32000, "Reports are down");
+    f.fake.rpc("reportsApi", "getDataForMissedCallsForTVY",
+               [](const json&) -> json { throw FakePlatform::RpcError{-32000, "Reports are down"}; });
     (void)await(f.callHistory->refreshCallHistoryCaches());
     bloc->load();
     ASSERT_TRUE(loadedWith([](const auto& s) { return s.missedCallsError.has_value(); }));
@@ -226,9 +235,14 @@ TEST_F(CallHistoryBlocTest, TheAiTabRefreshesOnceAndPagesWithoutRepeats)
     f.calls().aiCalls = {CallHistoryFixture::aiCall(1, "vb-1"), CallHistoryFixture::aiCall(2, "vb-2"),
                          CallHistoryFixture::aiCall(3, "vb-2"), CallHistoryFixture::aiCall(4, "vb-4"),
                          CallHistoryFixture::aiCall(5, "vb-5")};
+    User user = f.storedUser();
+    user.voiceBotEnabled = true;
+    await(f.users->setUser(user));
     loadFirst();
     bloc->tabChanged(2);
-    bloc->tabChanged(2);
+    processEvents();
+    processEvents();
+    bloc->tabChanged(2); // while the refresh runs
     ASSERT_TRUE(loadedWith([](const auto& s) { return s.aiVoiceAgentCallsList.size() == 2; }));
     EXPECT_EQ(aiRequests(), 1u);
     EXPECT_TRUE(loaded().aiVoiceAgentCallsHasMore);
