@@ -3,16 +3,9 @@
 // of time-outs, failures kept to the missed tab, the stored filter, the call
 // table and the contact book as reasons to reload, the AI voice agent's
 // pages; and the entries the lists show (day headers, row keys, colours).
-#include "support/call_history_fixture.h"
+#include "support/call_history_bloc_fixture.h"
 
-#include "bloc/call_history/call_history_bloc.h"
-#include "data_providers/backend/custom_status_data_provider.h"
-#include "data_providers/store/registry_data_provider.h"
 #include "platform/async/clock.h"
-#include "repositories/registry/registry_repository.h"
-#include "repositories/telephony/telephony_data_store_repository.h"
-#include "repositories/user/user_repository.h"
-#include "services/caches/callback_cache.h"
 
 #include <gtest/gtest.h>
 
@@ -25,16 +18,10 @@ using namespace std::chrono_literals;
 class CallHistoryBlocTest : public ::testing::Test {
 protected:
     CallHistoryBlocTest()
-        : users(*f.users, nullptr,
-                std::make_unique<CustomStatusDataProvider>([this] { return f.fake.serviceUrl("apiV3"); }),
-                std::make_unique<CallbackCache<UserRepository::CustomStatuses>>(std::chrono::seconds(5))),
-          registryProvider(*f.storage), registry(registryProvider), telephony(f.contactBook.get())
     {
         // The fake platform dates its rows from the real clock.
         clock.setSystemTime(std::chrono::system_clock::now());
         setClock(&clock);
-        // The client's back-off after a failure: one second, always.
-        f.callHistoryProvider->apiClient().setRandomSource([](int) { return 0; });
         f.calls().myCalls = {CallHistoryFixture::myCall(5, "+380501112233", "ANSWERED", "in", "u-1"),
                              CallHistoryFixture::myCall(9, "+380501112234", "FAILED", "out", "u-2")};
         f.calls().missedCalls = {CallHistoryFixture::missedCall(3, "+380501112235", "m-1", true),
@@ -48,16 +35,7 @@ protected:
         setClock(nullptr);
     }
 
-    CallHistoryBloc& make()
-    {
-        bloc = makeBloc<CallHistoryBloc>(CallHistoryBloc::Deps{.callHistory = *f.callHistory,
-                                                               .aiVoiceAgent = *f.aiVoiceAgent,
-                                                               .users = users,
-                                                               .telephony = telephony,
-                                                               .registry = registry,
-                                                               .events = events});
-        return *bloc;
-    }
+    CallHistoryBloc& make() { return f.makeBloc(); }
     const CallHistoryLoadedState& loaded() const
     {
         const auto* s = bloc->loaded();
@@ -107,13 +85,10 @@ protected:
     }
 
     FakeClock clock;
-    CallHistoryFixture f;
-    UserRepository users;
-    RegistryDataProvider registryProvider;
-    RegistryRepository registry;
-    TelephonyDataStoreRepository telephony;
-    RecordingEvents events;
-    std::unique_ptr<CallHistoryBloc> bloc;
+    CallHistoryBlocFixture f;
+    RegistryRepository& registry = f.registry;
+    RecordingEvents& events = f.events;
+    std::unique_ptr<CallHistoryBloc>& bloc = f.bloc;
 };
 
 TEST_F(CallHistoryBlocTest, ShowsLoadingThenTheListsOrTheFailure)
@@ -235,9 +210,7 @@ TEST_F(CallHistoryBlocTest, TheAiTabRefreshesOnceAndPagesWithoutRepeats)
     f.calls().aiCalls = {CallHistoryFixture::aiCall(1, "vb-1"), CallHistoryFixture::aiCall(2, "vb-2"),
                          CallHistoryFixture::aiCall(3, "vb-2"), CallHistoryFixture::aiCall(4, "vb-4"),
                          CallHistoryFixture::aiCall(5, "vb-5")};
-    User user = f.storedUser();
-    user.voiceBotEnabled = true;
-    await(f.users->setUser(user));
+    f.setVoiceBotEnabled(true);
     loadFirst();
     bloc->tabChanged(2);
     processEvents();
