@@ -232,6 +232,7 @@ TEST_F(CallHistoryBlocTest, TheAiTabRefreshesOnceAndPagesWithoutRepeats)
     events.listeners.at(0)->onAiVoiceAgentCheckedCall();
     ASSERT_TRUE(until([&] { return aiRequests() == 3u; }));
     bloc->tabChanged(0);
+    processEvents();
     events.listeners.at(0)->onAiVoiceAgentProcessedCall();
     processEvents();
     processEvents();

@@ -18,6 +18,7 @@ void CallHistoryDesk::open(bool voiceBot)
 {
     fixture_->setVoiceBotEnabled(voiceBot);
     fixture_->makeBloc();
+    log_.reset(); // the capture in force ends before the next begins
     log_ = std::make_unique<CapturedLog>();
     fixture_->bloc->load();
     Q_EMIT reset();
@@ -25,6 +26,7 @@ void CallHistoryDesk::open(bool voiceBot)
 
 void CallHistoryDesk::start(int my, int missed, int ai, bool voiceBot, int pageSize)
 {
+    log_.reset();
     fixture_.reset();
     fixture_ = std::make_unique<CallHistoryBlocFixture>();
     fixture_->setCallsLimit(std::to_string(pageSize));
@@ -44,6 +46,7 @@ void CallHistoryDesk::start(int my, int missed, int ai, bool voiceBot, int pageS
 
 void CallHistoryDesk::startFailing()
 {
+    log_.reset();
     fixture_.reset();
     fixture_ = std::make_unique<CallHistoryBlocFixture>();
     fixture_->fake.route("GET", FakePlatform::servicePath("api") + "/calls/list",

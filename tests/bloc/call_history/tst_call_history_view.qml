@@ -128,7 +128,9 @@ TestCase {
         tab(view, 2);
         const list = findChild(view, "aiCallsList");
         tryVerify(() => list.visible && list.count > 25, 5000);
+        wait(50);
         const before = desk.aiPageRequests();
+        compare(before, 1, "a full first page asks for no second one");
         list.contentY = list.originY + (list.contentHeight - list.height) * 0.5;
         wait(100);
         compare(desk.aiPageRequests(), before, "half way down asks for nothing");

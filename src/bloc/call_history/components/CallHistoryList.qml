@@ -41,7 +41,14 @@ ListView {
         if (!aiVoiceAgent || !hasMore || loadingMore || count === 0)
             return;
         var extent = contentHeight - height;
-        if (extent <= 0 || contentY - originY >= 0.9 * extent)
+        // Short of the view's height only once the last entry is laid out:
+        // before that the height is an estimate.
+        if (extent <= 0) {
+            if (itemAtIndex(count - 1) !== null)
+                list.loadMore();
+            return;
+        }
+        if (contentY - originY >= 0.9 * extent)
             list.loadMore();
     }
     onContentYChanged: checkPaging()
@@ -114,7 +121,8 @@ ListView {
                     SvgIcon {
                         objectName: "typeIcon"
                         width: 22; height: 22
-                        path: "assets/images/call_statuses_and_types/" + entry.typeIcon + ".svg"
+                        path: entry.typeIcon.length > 0
+                              ? "assets/images/call_statuses_and_types/" + entry.typeIcon + ".svg" : ""
                         ink: entry.failed && list.aiVoiceAgent ? Theme.red : Theme.icon
                         HoverHandler { id: iconHover }
                         ToolTip.visible: iconHover.hovered && entry.status.length > 0

@@ -187,13 +187,13 @@ Item {
                     EmptyPage {
                         objectName: "missedCallsEmpty"
                         anchors.fill: parent
-                        visible: !parent.loading && !parent.failed && view.bloc.missedCalls.callCount === 0
+                        visible: !parent.loading && !parent.failed && view.bloc !== null && view.bloc.missedCalls.callCount === 0
                         text: qsTr("You do not have any missed call that would be ignored. Your employees are working great :)")
                     }
                     CallHistoryList {
                         objectName: "missedCallsList"
                         anchors.fill: parent
-                        visible: !parent.loading && !parent.failed && view.bloc.missedCalls.callCount > 0
+                        visible: !parent.loading && !parent.failed && view.bloc !== null && view.bloc.missedCalls.callCount > 0
                         entries: view.bloc ? view.bloc.missedCalls : null
                         callCount: view.callCount
                         crmIntegrationExists: view.bloc ? view.bloc.crmIntegrationExists : false
