@@ -797,21 +797,32 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
     ASSERT_TRUE(size.hasMatch()) << geometry.toStdString();
     const int width = size.captured(1).toInt();
     const int height = size.captured(2).toInt();
-    const auto click = [&](int x, int y) {
-        return desktop().xdotool({"mousemove", "--window", *window, QString::number(x), QString::number(y)}) &&
-               desktop().xdotool({"click", "1"});
+    // Clicks until the program logs `expected` (a click right after the
+    // pointer arrived may come before the window saw it enter).
+    const auto clickUntil = [&](int x, int y, const char* expected) {
+        for (int i = 0; i < 5; ++i) {
+            if (!desktop().xdotool({"mousemove", "--window", *window, QString::number(x), QString::number(y)}) ||
+                !desktop().xdotool({"click", "1"}))
+                return false;
+            if (telvoy().waitForLog({expected}, 1s))
+                return true;
+        }
+        return false;
     };
 
     // The missed tab (the middle of three), then "My calls only" from its
     // drop-down.
-    ASSERT_TRUE(click(width / 2, 15));
-    ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:1"})) << "the missed tab was not chosen";
+    ASSERT_TRUE(clickUntil(width / 2, 15, "_onCallHistoryTabChangedEvent: tabIndex:1")) << "the missed tab was not chosen";
     const int missedAll = std::atoi(shown("missed").c_str() + 7);
     EXPECT_GT(missedAll, 0);
-    ASSERT_TRUE(click(60, 52));
-    ASSERT_TRUE(desktop().keys({"Down", "Return"}));
-    ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryChangeMissedCallsFilterEvent: filter:own"}))
-        << "the filter was not reached";
+    bool filtered = false;
+    for (int i = 0; i < 5 && !filtered; ++i) {
+        ASSERT_TRUE(desktop().xdotool({"mousemove", "--window", *window, "60", "52"}));
+        ASSERT_TRUE(desktop().xdotool({"click", "1"}));
+        ASSERT_TRUE(desktop().keys({"Down", "Return"}));
+        filtered = telvoy().waitForLog({"_onCallHistoryChangeMissedCallsFilterEvent: filter:own"}, 1s).has_value();
+    }
+    ASSERT_TRUE(filtered) << "the filter was not reached";
     ASSERT_TRUE(spinUntil([&] {
         const std::string missed = shown("missed");
         const int n = missed.empty() ? 0 : std::atoi(missed.c_str() + 7);
@@ -820,8 +831,7 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
 
     // The AI voice agent's tab: its first page, then the next one once the
     // wheel reaches the end of the list.
-    ASSERT_TRUE(click(width * 5 / 6, 15));
-    ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:2"})) << "the AI tab was not chosen";
+    ASSERT_TRUE(clickUntil(width * 5 / 6, 15, "_onCallHistoryTabChangedEvent: tabIndex:2")) << "the AI tab was not chosen";
     ASSERT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 25 rows", 0) == 0; }, 20s)) << shown("ai");
     ASSERT_TRUE(desktop().xdotool({"mousemove", "--window", *window, QString::number(width / 2),
                                    QString::number(height * 2 / 3)}));

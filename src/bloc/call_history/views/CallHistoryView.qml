@@ -155,8 +155,16 @@ Item {
                     Layout.leftMargin: 12
                     Layout.topMargin: 6
                     implicitHeight: 32
-                    flat: true
+                    Layout.preferredWidth: 200
                     model: [qsTr("All missed"), qsTr("My calls only")]
+                    contentItem: Text {
+                        leftPadding: 14
+                        verticalAlignment: Text.AlignVCenter
+                        text: filter.displayText
+                        font.pixelSize: 14
+                        color: Theme.textPrimary
+                        elide: Text.ElideRight
+                    }
                     currentIndex: view.bloc ? view.bloc.missedCallsFilter : 0
                     background: Rectangle { radius: height / 2; border.color: Theme.border; color: "transparent" }
                     onActivated: function(index) { view.bloc.changeMissedCallsFilter(index) }
