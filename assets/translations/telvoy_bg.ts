@@ -275,6 +275,13 @@ comment</source>
     </message>
 </context>
 <context>
+    <name>CallHistoryList</name>
+    <message>
+        <source>Info</source>
+        <translation>Подробности</translation>
+    </message>
+</context>
+<context>
     <name>CallHistorySettingsView</name>
     <message>
         <source>Call history settings</source>
@@ -290,6 +297,37 @@ comment</source>
     </message>
 </context>
 <context>
+    <name>CallHistoryView</name>
+    <message>
+        <source>All calls</source>
+        <translation>Всички обаждания</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Пропуснати</translation>
+    </message>
+    <message>
+        <source>This call list is empty. Make or receive first call.</source>
+        <translation>Списъкът с обаждания е празен. Направете или приемете първото обаждане.</translation>
+    </message>
+    <message>
+        <source>All missed</source>
+        <translation>Всички пропуснати</translation>
+    </message>
+    <message>
+        <source>My calls only</source>
+        <translation>Само моите обаждания</translation>
+    </message>
+    <message>
+        <source>You do not have any missed call that would be ignored. Your employees are working great :)</source>
+        <translation>Нямате нито едно пропуснато обаждане, останало без внимание. Служителите ви работят чудесно :)</translation>
+    </message>
+    <message>
+        <source>There are no calls analyzed by AI Voice Agent yet</source>
+        <translation>AI Voice Agent все още не е анализирал нито едно обаждане</translation>
+    </message>
+</context>
+<context>
     <name>CallRow</name>
     <message>
         <source>Incoming call</source>
@@ -302,6 +340,13 @@ comment</source>
     <message>
         <source>On hold</source>
         <translation>Задържан</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
     </message>
 </context>
 <context>
@@ -810,6 +855,10 @@ empty</source>
     <message>
         <source>Messengers</source>
         <translation>Месинджъри</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
     </message>
 </context>
 <context>

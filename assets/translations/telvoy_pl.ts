@@ -275,6 +275,13 @@ komentarz</translation>
     </message>
 </context>
 <context>
+    <name>CallHistoryList</name>
+    <message>
+        <source>Info</source>
+        <translation>Szczegóły</translation>
+    </message>
+</context>
+<context>
     <name>CallHistorySettingsView</name>
     <message>
         <source>Call history settings</source>
@@ -290,6 +297,37 @@ komentarz</translation>
     </message>
 </context>
 <context>
+    <name>CallHistoryView</name>
+    <message>
+        <source>All calls</source>
+        <translation>Wszystkie połączenia</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Nieodebrane</translation>
+    </message>
+    <message>
+        <source>This call list is empty. Make or receive first call.</source>
+        <translation>Lista połączeń jest pusta. Wykonaj lub odbierz pierwsze połączenie.</translation>
+    </message>
+    <message>
+        <source>All missed</source>
+        <translation>Wszystkie nieodebrane</translation>
+    </message>
+    <message>
+        <source>My calls only</source>
+        <translation>Tylko moje połączenia</translation>
+    </message>
+    <message>
+        <source>You do not have any missed call that would be ignored. Your employees are working great :)</source>
+        <translation>Nie masz żadnego nieodebranego połączenia, które zostałoby bez odpowiedzi. Twoi pracownicy świetnie się spisują :)</translation>
+    </message>
+    <message>
+        <source>There are no calls analyzed by AI Voice Agent yet</source>
+        <translation>AI Voice Agent nie przeanalizował jeszcze żadnych połączeń</translation>
+    </message>
+</context>
+<context>
     <name>CallRow</name>
     <message>
         <source>Incoming call</source>
@@ -302,6 +340,13 @@ komentarz</translation>
     <message>
         <source>On hold</source>
         <translation>Wstrzymane</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Wczoraj</translation>
     </message>
 </context>
 <context>
@@ -810,6 +855,10 @@ jest pusty</translation>
     <message>
         <source>Messengers</source>
         <translation>Komunikatory</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historia</translation>
     </message>
 </context>
 <context>

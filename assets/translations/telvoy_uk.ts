@@ -275,6 +275,13 @@ comment</source>
     </message>
 </context>
 <context>
+    <name>CallHistoryList</name>
+    <message>
+        <source>Info</source>
+        <translation>Докладніше</translation>
+    </message>
+</context>
+<context>
     <name>CallHistorySettingsView</name>
     <message>
         <source>Call history settings</source>
@@ -290,6 +297,37 @@ comment</source>
     </message>
 </context>
 <context>
+    <name>CallHistoryView</name>
+    <message>
+        <source>All calls</source>
+        <translation>Усі дзвінки</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Пропущені</translation>
+    </message>
+    <message>
+        <source>This call list is empty. Make or receive first call.</source>
+        <translation>Список дзвінків порожній. Зателефонуйте або прийміть перший дзвінок.</translation>
+    </message>
+    <message>
+        <source>All missed</source>
+        <translation>Усі пропущені</translation>
+    </message>
+    <message>
+        <source>My calls only</source>
+        <translation>Лише мої дзвінки</translation>
+    </message>
+    <message>
+        <source>You do not have any missed call that would be ignored. Your employees are working great :)</source>
+        <translation>У вас немає жодного пропущеного дзвінка, що залишився без уваги. Ваші співробітники працюють чудово :)</translation>
+    </message>
+    <message>
+        <source>There are no calls analyzed by AI Voice Agent yet</source>
+        <translation>AI Voice Agent ще не проаналізував жодного дзвінка</translation>
+    </message>
+</context>
+<context>
     <name>CallRow</name>
     <message>
         <source>Incoming call</source>
@@ -302,6 +340,13 @@ comment</source>
     <message>
         <source>On hold</source>
         <translation>На утриманні</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Учора</translation>
     </message>
 </context>
 <context>
@@ -810,6 +855,10 @@ empty</source>
     <message>
         <source>Messengers</source>
         <translation>Месенджери</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Історія</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 
 #include <QDesktopServices>
 #include <QUrl>
+#include <QPointer>
 
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/internet_connection_listeners.h"
@@ -17,6 +18,7 @@
 #include "base/app_logs.h"
 #include "bloc/core/close_after_calls.h"
 #include "bloc/core/call_bars.h"
+#include "bloc/call_history/call_history_screens.h"
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
@@ -59,7 +61,10 @@
 #include "repositories/audio/audio_device_repository.h"
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
+#include "repositories/call_history/ai_voice_agent_repository.h"
+#include "repositories/call_history/call_history_repository.h"
 #include "repositories/contact_book/contact_book_repository.h"
+#include "repositories/registry/registry_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/events/events_repository.h"
 #include "repositories/media/media_repository.h"
@@ -84,7 +89,7 @@ struct CoreScope::Parts {
           settings(r.get<SettingsRepository>()),
           notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
           notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
-          sipCalls(sipUa), callerLookup(vistrelInfo), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+          sipCalls(sipUa), callerLookup(vistrelInfo), host(&r.get<CallHistoryRepository>()), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
           remoteSettings(r.get<AuthenticationRepository>(),
                          [this] { return getTurnCredentialsDispatcher(turnBackend).refreshNowIfNeeded(true); })
     {
@@ -150,6 +155,7 @@ struct CoreScope::Parts {
         });
         contactPages = std::make_unique<ContactPagesScope>(r, *contactBook, *voip);
         callScreen = std::make_unique<CallScreenScope>(*voip, voipView, smsChats, r.get<SettingsRepository>());
+        makeCallHistory(r);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -285,6 +291,9 @@ struct CoreScope::Parts {
                 withStopToken(turnStop.get_token(), [&] { refresh = dispatcher.refreshNowIfNeeded(); });
                 co_await std::move(refresh);
             }});
+        coreRealtime->setHistory({.callHistory = &r.get<CallHistoryRepository>(),
+                                  .aiVoiceAgent = &r.get<AiVoiceAgentRepository>(),
+                                  .registry = &r.get<RegistryRepository>()});
         coreRealtimePorts = std::make_unique<CoreRealtimePorts>(coreRealtime->ports());
         // One hotkey service for each main window.
         hotkeyService = makeHotkeyService(r.get<SettingsRepository>());
@@ -322,6 +331,48 @@ struct CoreScope::Parts {
             r.get<UserRepository>(), r.get<MessengerAPIRepository>(), r.get<MediaRepository>());
         messengerWindow = std::make_unique<CoreBlocMessengerWindow>(*core);
         messenger = makeBloc<MessengerBloc>(*messengerSource, events, *messengerWindow);
+    }
+
+    // The history screen's controllers follow the call table (a call that
+    // starts or ends reloads) and the contact book (its first load names
+    // colleagues).
+    void makeCallHistory(RepositoryScope& r)
+    {
+        VoIPBloc* engine = voip.get();
+        ContactBookScope* book = contactBook.get();
+        callHistory = std::make_unique<CallHistoryScreens>(
+            CallHistoryBloc::Deps{.callHistory = r.get<CallHistoryRepository>(),
+                                  .aiVoiceAgent = r.get<AiVoiceAgentRepository>(),
+                                  .users = r.get<UserRepository>(),
+                                  .telephony = telephony,
+                                  .registry = r.get<RegistryRepository>(),
+                                  .events = r.get<EventsRepository>()},
+            CallHistoryScreens::Ports{
+                .callCount = [engine] { return static_cast<int>(engine->state().calls.size()); },
+                .dial =
+                    [engine](const QString& number, const QString& clientId) {
+                        if (engine->isClosed())
+                            return;
+                        CallTheNumberVoipEvent event;
+                        event.number = number.toStdString();
+                        event.clientId = clientId.toStdString();
+                        event.callType = ExtendedCallTypes::outgoing;
+                        engine->add(event);
+                    },
+                .attach =
+                    [engine, book](CallHistoryBloc& bloc) {
+                        bloc.onCallEngineCalls(static_cast<int>(engine->state().calls.size()));
+                        bloc.track(QObject::connect(engine, &BlocBase::stateChanged, &bloc, [&bloc, engine] {
+                            bloc.onCallEngineCalls(static_cast<int>(engine->state().calls.size()));
+                        }));
+                        QPointer<CallHistoryBloc> guarded(&bloc);
+                        bloc.onClose(book->subscribeLoaded([guarded] {
+                            if (guarded)
+                                guarded->onContactBookLoaded();
+                        }));
+                    }});
+        CallHistoryScreens* screens = callHistory.get();
+        QObject::connect(engine, &BlocBase::stateChanged, screens, [screens] { screens->notifyCallsChanged(); });
     }
 
     // The update service over a transfer manager of its own, and the audio
@@ -432,6 +483,7 @@ struct CoreScope::Parts {
     std::unique_ptr<AutoAnswerSwitch> autoAnswer;
     std::unique_ptr<CoreCallControls> callBars;
     AppCoreDialLinks dialLinks{appDeepLinking()};
+    std::unique_ptr<CallHistoryScreens> callHistory;
     std::unique_ptr<DesktopSleepHelper> sleep;
     std::unique_ptr<CallScreenScope> callScreen;
     bool closed = false;
@@ -479,6 +531,7 @@ QObject* CoreScope::callBarsObject() { return parts_->callBars.get(); }
 QObject* CoreScope::dialLinksObject() { return &parts_->dialLinks; }
 QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
 QObject* CoreScope::messengerObject() { return parts_->messenger.get(); }
+QObject* CoreScope::callHistoryObject() { return parts_->callHistory.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 

@@ -53,6 +53,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* contactBookCalls READ contactBookCallsObject CONSTANT)
     // The dialog list of the messenger page (a MessengerBloc).
     Q_PROPERTY(QObject* messenger READ messengerObject CONSTANT)
+    // The history screen's controller factory (a CallHistoryScreens).
+    Q_PROPERTY(QObject* callHistory READ callHistoryObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -79,6 +81,7 @@ public:
     QObject* contactBookBlocObject();
     QObject* contactBookCallsObject();
     QObject* messengerObject();
+    QObject* callHistoryObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

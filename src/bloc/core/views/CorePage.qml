@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Authentication
 import Telvoy.Call
+import Telvoy.CallHistory
 import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
@@ -270,7 +271,31 @@ Page {
             }
         }
     }
-    Component { id: historyTab; ComingSoon { objectName: "historyContent" } }
+    Component {
+        id: historyTab
+        CallHistoryView {
+            id: history
+            objectName: "historyContent"
+            screens: page.scope ? page.scope.callHistory : null
+            // A saved client renames its calls.
+            function refreshAfter(result) {
+                if (result === true && history.bloc)
+                    history.bloc.refreshWithContactBook();
+            }
+            onCreateContact: function(clientId, name, number) {
+                ContactForms.openCreateContactPage(clientId, name, number, null, true, history.refreshAfter);
+            }
+            onAddToExisting: function(number) { ContactForms.openAddToExistingContact(number, null, history.refreshAfter) }
+            onEditContact: function(contactId, number) {
+                ContactForms.openEditContactPage(String(contactId), number, null, history.refreshAfter);
+            }
+            onMessage: function(clientId, number) { ContactForms.openSms(clientId, number) }
+            onVistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) }
+            // The call card and the AI call page come with their own screens.
+            onDetails: function(row) { console.info("CallCardView requested for", row.uniqueId) }
+            onAiCallInfo: function(row) { console.info("AiVoiceAgentCallInfoView requested for", row.uniqueId) }
+        }
+    }
     Component {
         id: dialerTab
         Item {
