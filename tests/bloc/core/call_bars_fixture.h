@@ -60,14 +60,14 @@ inline ExtendedCall parseCall(std::string text, bool* active)
     ExtendedCall c;
     c.id = text.substr(0, colon);
     c.number = "+3804455512" + c.id;
-    const std::string spec = text.substr(colon + 1);
-    switch (spec.at(0)) {
+    const std::string shape = text.substr(colon + 1);
+    switch (shape.at(0)) {
     case 'i': c.extendedType = ExtendedCallTypes::incoming; break;
     case 'p': c.extendedType = ExtendedCallTypes::powerDialer; break;
     case 's': c.extendedType = ExtendedCallTypes::deepLinkSpy; break;
     default: c.extendedType = ExtendedCallTypes::outgoing; break;
     }
-    switch (spec.at(1)) {
+    switch (shape.at(1)) {
     case 'I': c.extendedStatus = ExtendedCallStatuses::init; break;
     case 'C': c.extendedStatus = ExtendedCallStatuses::connecting; break;
     case 'B': c.extendedStatus = ExtendedCallStatuses::busy; break;
@@ -75,8 +75,8 @@ inline ExtendedCall parseCall(std::string text, bool* active)
     case 'E': c.extendedStatus = ExtendedCallStatuses::ended; break;
     default: c.extendedStatus = ExtendedCallStatuses::progress; break;
     }
-    c.call = std::make_shared<HeldSession>(spec.find('h', 2) != std::string::npos);
-    c.isAutocallback = spec.find('a', 2) != std::string::npos;
+    c.call = std::make_shared<HeldSession>(shape.find('h', 2) != std::string::npos);
+    c.isAutocallback = shape.find('a', 2) != std::string::npos;
     return c;
 }
 
