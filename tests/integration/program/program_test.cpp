@@ -871,6 +871,8 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     // The session goes on for the last case.
     ASSERT_TRUE(telvoy().start());
     ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+}
+
 // The interface language from "Application settings", in turn Ukrainian,
 // Bulgarian, Russian and Polish: the document holds the code before the main
 // window applies it, the texts switch at once, leaving the section saves the
@@ -934,6 +936,7 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
     ASSERT_TRUE(desktop().keys({"Up", "Up", "Up", "Up"}));
     ASSERT_TRUE(telvoy().waitForLog({"setLanguage: en"})) << "English did not come back";
     leaveAndRestart("en");
+}
 
 // The call screen over a real call: 1002 calls, the screen opens by itself;
 // its pick-up button answers and the sound goes both ways; digits on the
@@ -1045,6 +1048,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
     ASSERT_TRUE(clickAt(hangUpX, rowY));
     EXPECT_TRUE(third.waitFor("ended")) << "the hang-up button did not end the call";
     EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+}
 
 // The messenger page over the demo project: the demo dialogs are listed; a
 // client writing moves its dialog to the top with one more unread message
@@ -1070,16 +1074,6 @@ TEST_F(WholeProgram, ListsTheDialogsTakesOneAndOpensDialogLinks)
     ASSERT_TRUE(spinUntil([&] { return shown().find("mine 6") != std::string::npos; }, 30s))
         << "the demo dialogs were not listed: " << shown();
     EXPECT_NE(shown().find("queued 2"), std::string::npos) << shown();
-
-// The call history of the demo project: the own calls of today come first
-// without a header, then "Yesterday" and older days under their dates; "My
-// calls only" lists the agent's own missed calls; the AI voice agent's tab
-// pages on when scrolled to its end.
-TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
-{
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
     focusWindow();
     bool inField = false;
     for (int i = 0; i < 6 && !inField; ++i) {
@@ -1120,7 +1114,26 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
     // Another project's link reaches the page, which refuses it.
     EXPECT_EQ(telvoy().secondStart({"kvdialog://open?projectId=2002&dialogId=d-101"}), 0);
     EXPECT_TRUE(telvoy().waitForLog({"_openDialogFromDeepLink: another project"}, 20s));
+}
 
+// The call history of the demo project: the own calls of today come first
+// without a header, then "Yesterday" and older days under their dates; "My
+// calls only" lists the agent's own missed calls; the AI voice agent's tab
+// pages on when scrolled to its end.
+TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
+{
+    ASSERT_TRUE(telvoy().stop());
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    focusWindow();
+    bool inField = false;
+    for (int i = 0; i < 6 && !inField; ++i) {
+        ASSERT_TRUE(desktop().type("1"));
+        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+        if (!inField)
+            ASSERT_TRUE(desktop().keys({"Tab"}));
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
     // The history's button stands before the contact book's.
     ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "shift+Tab", "space"}));
     ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 20s))
