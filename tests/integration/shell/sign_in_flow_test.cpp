@@ -107,7 +107,8 @@ struct RunningShell {
 // Opens the main page's drawer and finds one of its entries (null: none yet).
 QQuickItem* openDrawerAt(QQuickWindow* window, const char* entry)
 {
-    QObject* drawer = window->contentItem()->findChild<QObject*>("coreDrawer");
+    QQuickItem* page = findVisibleNamed(window->contentItem(), "corePage");
+    QObject* drawer = page ? page->findChild<QObject*>("coreDrawer") : nullptr;
     if (!drawer)
         return nullptr;
     if (!drawer->property("opened").toBool())
