@@ -59,6 +59,51 @@
     </message>
 </context>
 <context>
+    <name>CallHistoryList</name>
+    <message>
+        <source>Info</source>
+        <translation>Подробности</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryView</name>
+    <message>
+        <source>All calls</source>
+        <translation>Всички обаждания</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Пропуснати</translation>
+    </message>
+    <message>
+        <source>This call list is empty. Make or receive first call.</source>
+        <translation>Списъкът с обаждания е празен. Направете или приемете първото обаждане.</translation>
+    </message>
+    <message>
+        <source>All missed</source>
+        <translation>Всички пропуснати</translation>
+    </message>
+    <message>
+        <source>My calls only</source>
+        <translation>Само моите обаждания</translation>
+    </message>
+    <message>
+        <source>You do not have any missed call that would be ignored. Your employees are working great :)</source>
+        <translation>Нямате нито едно пропуснато обаждане, останало без внимание. Служителите ви работят чудесно :)</translation>
+    </message>
+    <message>
+        <source>There are no calls analyzed by AI Voice Agent yet</source>
+        <translation>AI Voice Agent все още не е анализирал нито едно обаждане</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -876,6 +921,10 @@ empty</source>
     <message>
         <source>Add to existing</source>
         <translation>Добавяне към съществуващ</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
     </message>
 </context>
 <context>

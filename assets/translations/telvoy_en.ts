@@ -59,6 +59,51 @@
     </message>
 </context>
 <context>
+    <name>CallHistoryList</name>
+    <message>
+        <source>Info</source>
+        <translation>Info</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryView</name>
+    <message>
+        <source>All calls</source>
+        <translation>All calls</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Missed calls</translation>
+    </message>
+    <message>
+        <source>This call list is empty. Make or receive first call.</source>
+        <translation>This call list is empty. Make or receive first call.</translation>
+    </message>
+    <message>
+        <source>All missed</source>
+        <translation>All missed</translation>
+    </message>
+    <message>
+        <source>My calls only</source>
+        <translation>My calls only</translation>
+    </message>
+    <message>
+        <source>You do not have any missed call that would be ignored. Your employees are working great :)</source>
+        <translation>You do not have any missed call that would be ignored. Your employees are working great :)</translation>
+    </message>
+    <message>
+        <source>There are no calls analyzed by AI Voice Agent yet</source>
+        <translation>There are no calls analyzed by AI Voice Agent yet</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -876,6 +921,10 @@ empty</translation>
     <message>
         <source>Add to existing</source>
         <translation>Add to existing</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>History</translation>
     </message>
 </context>
 <context>

@@ -59,6 +59,51 @@
     </message>
 </context>
 <context>
+    <name>CallHistoryList</name>
+    <message>
+        <source>Info</source>
+        <translation>Szczegóły</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryView</name>
+    <message>
+        <source>All calls</source>
+        <translation>Wszystkie połączenia</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Nieodebrane</translation>
+    </message>
+    <message>
+        <source>This call list is empty. Make or receive first call.</source>
+        <translation>Lista połączeń jest pusta. Wykonaj lub odbierz pierwsze połączenie.</translation>
+    </message>
+    <message>
+        <source>All missed</source>
+        <translation>Wszystkie nieodebrane</translation>
+    </message>
+    <message>
+        <source>My calls only</source>
+        <translation>Tylko moje połączenia</translation>
+    </message>
+    <message>
+        <source>You do not have any missed call that would be ignored. Your employees are working great :)</source>
+        <translation>Nie masz żadnego nieodebranego połączenia, które zostałoby bez odpowiedzi. Twoi pracownicy świetnie się spisują :)</translation>
+    </message>
+    <message>
+        <source>There are no calls analyzed by AI Voice Agent yet</source>
+        <translation>AI Voice Agent nie przeanalizował jeszcze żadnych połączeń</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Wczoraj</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -876,6 +921,10 @@ jest pusty</translation>
     <message>
         <source>Add to existing</source>
         <translation>Dodaj do istniejącego</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Historia</translation>
     </message>
 </context>
 <context>

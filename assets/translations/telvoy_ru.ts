@@ -59,6 +59,51 @@
     </message>
 </context>
 <context>
+    <name>CallHistoryList</name>
+    <message>
+        <source>Info</source>
+        <translation>Подробнее</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryView</name>
+    <message>
+        <source>All calls</source>
+        <translation>Все звонки</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Пропущенные</translation>
+    </message>
+    <message>
+        <source>This call list is empty. Make or receive first call.</source>
+        <translation>Список звонков пуст. Позвоните или примите первый звонок.</translation>
+    </message>
+    <message>
+        <source>All missed</source>
+        <translation>Все пропущенные</translation>
+    </message>
+    <message>
+        <source>My calls only</source>
+        <translation>Только мои звонки</translation>
+    </message>
+    <message>
+        <source>You do not have any missed call that would be ignored. Your employees are working great :)</source>
+        <translation>У вас нет ни одного пропущенного звонка, оставшегося без внимания. Ваши сотрудники работают отлично :)</translation>
+    </message>
+    <message>
+        <source>There are no calls analyzed by AI Voice Agent yet</source>
+        <translation>AI Voice Agent ещё не проанализировал ни одного звонка</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -876,6 +921,10 @@ empty</source>
     <message>
         <source>Add to existing</source>
         <translation>Добавить к существующему</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>История</translation>
     </message>
 </context>
 <context>

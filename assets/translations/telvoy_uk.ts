@@ -59,6 +59,51 @@
     </message>
 </context>
 <context>
+    <name>CallHistoryList</name>
+    <message>
+        <source>Info</source>
+        <translation>Докладніше</translation>
+    </message>
+</context>
+<context>
+    <name>CallHistoryView</name>
+    <message>
+        <source>All calls</source>
+        <translation>Усі дзвінки</translation>
+    </message>
+    <message>
+        <source>Missed calls</source>
+        <translation>Пропущені</translation>
+    </message>
+    <message>
+        <source>This call list is empty. Make or receive first call.</source>
+        <translation>Список дзвінків порожній. Зателефонуйте або прийміть перший дзвінок.</translation>
+    </message>
+    <message>
+        <source>All missed</source>
+        <translation>Усі пропущені</translation>
+    </message>
+    <message>
+        <source>My calls only</source>
+        <translation>Лише мої дзвінки</translation>
+    </message>
+    <message>
+        <source>You do not have any missed call that would be ignored. Your employees are working great :)</source>
+        <translation>У вас немає жодного пропущеного дзвінка, що залишився без уваги. Ваші співробітники працюють чудово :)</translation>
+    </message>
+    <message>
+        <source>There are no calls analyzed by AI Voice Agent yet</source>
+        <translation>AI Voice Agent ще не проаналізував жодного дзвінка</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Учора</translation>
+    </message>
+</context>
+<context>
     <name>ChatListService</name>
     <message>
         <source>Unsupported file format</source>
@@ -876,6 +921,10 @@ empty</source>
     <message>
         <source>Add to existing</source>
         <translation>Додати до наявного</translation>
+    </message>
+    <message>
+        <source>History</source>
+        <translation>Історія</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,7 @@
 #include "main/core_scope.h"
 
+#include <QPointer>
+
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_window_manager.h"
@@ -7,6 +9,7 @@
 #include "app/shell/notifications/desktop_notifications_manager.h"
 #include "app/shell/notifications/notification_backend.h"
 #include "base/app_logs.h"
+#include "bloc/call_history/call_history_screens.h"
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
@@ -38,7 +41,10 @@
 #include "repositories/audio/audio_device_repository.h"
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
+#include "repositories/call_history/ai_voice_agent_repository.h"
+#include "repositories/call_history/call_history_repository.h"
 #include "repositories/contact_book/contact_book_repository.h"
+#include "repositories/registry/registry_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/events/events_repository.h"
 #include "repositories/media/media_repository.h"
@@ -63,7 +69,7 @@ struct CoreScope::Parts {
           settings(r.get<SettingsRepository>()),
           notifications(makeFreedesktopNotificationBackend(), [] { appWindowManager().show(); }),
           notifier(notifications), notificationUpdater(notifications), listenInLinks(appDeepLinking()),
-          sipCalls(sipUa), callerLookup(vistrelInfo), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
+          sipCalls(sipUa), callerLookup(vistrelInfo), host(&r.get<CallHistoryRepository>()), turnBackend(r.get<UserRepository>(), r.get<AuthenticationRepository>()),
           remoteSettings(r.get<AuthenticationRepository>(),
                          [this] { return getTurnCredentialsDispatcher(turnBackend).refreshNowIfNeeded(true); })
     {
@@ -114,6 +120,7 @@ struct CoreScope::Parts {
             }});
         contactBook->attach(*voip);
         contactPages = std::make_unique<ContactPagesScope>(r, *contactBook, *voip);
+        makeCallHistory(r);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -152,6 +159,9 @@ struct CoreScope::Parts {
                 withStopToken(turnStop.get_token(), [&] { refresh = dispatcher.refreshNowIfNeeded(); });
                 co_await std::move(refresh);
             }});
+        coreRealtime->setHistory({.callHistory = &r.get<CallHistoryRepository>(),
+                                  .aiVoiceAgent = &r.get<AiVoiceAgentRepository>(),
+                                  .registry = &r.get<RegistryRepository>()});
         coreRealtimePorts = std::make_unique<CoreRealtimePorts>(coreRealtime->ports());
         // One hotkey service for each main window.
         hotkeyService = makeHotkeyService(r.get<SettingsRepository>());
@@ -178,6 +188,48 @@ struct CoreScope::Parts {
         c->track(QObject::connect(c, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
         c->track(QObject::connect(v, &BlocBase::stateChanged, c, [this] { followCloseConfirmation(); }));
         c->add(ApplyAppSettingsEvent{});
+    }
+
+    // The history screen's controllers follow the call table (a call that
+    // starts or ends reloads) and the contact book (its first load names
+    // colleagues).
+    void makeCallHistory(RepositoryScope& r)
+    {
+        VoIPBloc* engine = voip.get();
+        ContactBookScope* book = contactBook.get();
+        callHistory = std::make_unique<CallHistoryScreens>(
+            CallHistoryBloc::Deps{.callHistory = r.get<CallHistoryRepository>(),
+                                  .aiVoiceAgent = r.get<AiVoiceAgentRepository>(),
+                                  .users = r.get<UserRepository>(),
+                                  .telephony = telephony,
+                                  .registry = r.get<RegistryRepository>(),
+                                  .events = r.get<EventsRepository>()},
+            CallHistoryScreens::Ports{
+                .callCount = [engine] { return static_cast<int>(engine->state().calls.size()); },
+                .dial =
+                    [engine](const QString& number, const QString& clientId) {
+                        if (engine->isClosed())
+                            return;
+                        CallTheNumberVoipEvent event;
+                        event.number = number.toStdString();
+                        event.clientId = clientId.toStdString();
+                        event.callType = ExtendedCallTypes::outgoing;
+                        engine->add(event);
+                    },
+                .attach =
+                    [engine, book](CallHistoryBloc& bloc) {
+                        bloc.onCallEngineCalls(static_cast<int>(engine->state().calls.size()));
+                        bloc.track(QObject::connect(engine, &BlocBase::stateChanged, &bloc, [&bloc, engine] {
+                            bloc.onCallEngineCalls(static_cast<int>(engine->state().calls.size()));
+                        }));
+                        QPointer<CallHistoryBloc> guarded(&bloc);
+                        bloc.onClose(book->subscribeLoaded([guarded] {
+                            if (guarded)
+                                guarded->onContactBookLoaded();
+                        }));
+                    }});
+        CallHistoryScreens* screens = callHistory.get();
+        QObject::connect(engine, &BlocBase::stateChanged, screens, [screens] { screens->notifyCallsChanged(); });
     }
 
     // The update service over a transfer manager of its own, and the audio
@@ -280,6 +332,7 @@ struct CoreScope::Parts {
     std::unique_ptr<CoreHotkeyDeps> hotkeyDeps;
     std::unique_ptr<CoreBloc> core;
     std::unique_ptr<SettingsScreens> settingsScreens;
+    std::unique_ptr<CallHistoryScreens> callHistory;
     std::unique_ptr<DesktopSleepHelper> sleep;
     bool callsEnding = false;
     bool windowClosing = false;
@@ -323,6 +376,7 @@ QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
 QObject* CoreScope::settingsObject() { return parts_->settingsScreens.get(); }
 
 QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
+QObject* CoreScope::callHistoryObject() { return parts_->callHistory.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 

@@ -36,6 +36,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* settings READ settingsObject CONSTANT)
     // The employee and client pages and the contact form (a ContactPages).
     Q_PROPERTY(QObject* contactPages READ contactPagesObject CONSTANT)
+    // The history screen's controller factory (a CallHistoryScreens).
+    Q_PROPERTY(QObject* callHistory READ callHistoryObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -53,6 +55,7 @@ public:
     QObject* powerDialerObject();
     QObject* settingsObject();
     QObject* contactPagesObject();
+    QObject* callHistoryObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

@@ -28,6 +28,8 @@
 #include "repositories/call_control/call_control_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/events/events_repository.h"
+#include "repositories/call_history/ai_voice_agent_repository.h"
+#include "repositories/call_history/call_history_repository.h"
 #include "repositories/contact_book/contact_book_repository.h"
 #include "repositories/crm/mini_crm_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
@@ -152,6 +154,20 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
     });
     add<TelephonyDataStoreRepository>("TelephonyDataStoreRepository", [](RepositoryScope& s) {
         return std::make_shared<TelephonyDataStoreRepository>(&s.get<ContactBookRepository>());
+    });
+    // The call history and the AI voice agent's calls name rows after
+    // colleagues from the contact book's last load.
+    add<CallHistoryRepository>("CallHistoryRepository", [role](RepositoryScope& s) {
+        auto provider = std::make_shared<CallHistoryDataProvider>(role(ConfigRole::api), role(ConfigRole::reportsApi));
+        return own(std::make_unique<CallHistoryRepository>(*s.user_, *s.settings_, *provider,
+                                                           s.find<ContactBookRepository>()),
+                   provider);
+    });
+    add<AiVoiceAgentRepository>("AiVoiceAgentRepository", [role](RepositoryScope& s) {
+        auto provider = std::make_shared<AiVoiceAgentDataProvider>(role(ConfigRole::aiVoiceAgentBridgeApi));
+        return own(std::make_unique<AiVoiceAgentRepository>(*s.user_, *s.settings_, *provider,
+                                                            s.find<ContactBookRepository>()),
+                   provider);
     });
     add<CallControlRepository>("CallControlRepository", [](RepositoryScope& s) {
         return std::make_shared<CallControlRepository>(*s.user_, std::make_unique<CallControlAPIDataProvider>());

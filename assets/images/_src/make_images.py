@@ -203,6 +203,11 @@ status = {
     "failed_forbidden_destination": C(12, 12, 9, False) + S("M5.6 18.4L18.4 5.6"),
     "in_progress": handset() + S("M14.5 7h.01M17.5 7h.01M20.5 7h.01", 2.4),
     "incoming": handset(0.85, 0, 3.5) + S(ARROW_IN, 1.8),
+    # The AI voice agent's calls: incoming, with the outcome of its analysis.
+    "incoming_success": handset(0.85, 0, 3.5) + S("M12.5 6.5l2.5 2.5 5-5.5", 1.8),
+    "incoming_failed": handset(0.85, 0, 3.5) + S("M13.5 3.5l6 6M19.5 3.5l-6 6", 1.8),
+    # A call the platform placed back to a client who asked for it.
+    "callback": handset(0.85, 0, 3.5) + S("M20.5 8.5a4.5 4.5 0 1 1-1.3-3.2M20.5 2.5v3h-3", 1.8),
     "internal": S("M4 8h13M13 4l4 4-4 4M20 16H7M11 12l-4 4 4 4"),
     "no_answer": handset(0.85, 0, 3.5) + S("M14 3l3 3 4-4M14 3v3", 1.8),
     "no_extension": S("M5 4h14v16H5z") + S("M9 9l6 6M15 9l-6 6"),

@@ -7,7 +7,10 @@
 #include "base/app_logs.h"
 #include "bloc/power_dialer/power_dialer_bloc.h"
 #include "bloc/voip/voip_bloc.h"
+#include "repositories/call_history/ai_voice_agent_repository.h"
+#include "repositories/call_history/call_history_repository.h"
 #include "repositories/contact_book/contact_book_repository.h"
+#include "repositories/registry/registry_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/events/events_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
@@ -101,12 +104,22 @@ void ProgramCoreRealtime::destroy() { p_.events.destroy(); }
 void ProgramCoreRealtime::warmCaches()
 {
     detach(warm("the contact book", p_.contactBook.getCachedContactBookData()));
+    if (history_.callHistory) {
+        const MissedCallsFilter filter =
+            history_.registry ? history_.registry->getMissedCallsFilter() : MissedCallsFilter::all;
+        detach(warm("the own calls", history_.callHistory->getCachedMyCallsList()));
+        detach(warm("the missed calls", history_.callHistory->getCachedMissedCallsList(filter)));
+    }
     detach(warm("the custom statuses", p_.users.getCustomStatusesCached()));
 }
 
 void ProgramCoreRealtime::disposeCaches()
 {
     detach(p_.contactBook.dispose());
+    if (history_.callHistory)
+        detach(history_.callHistory->dispose());
+    if (history_.aiVoiceAgent)
+        detach(history_.aiVoiceAgent->dispose());
     detach(p_.users.dispose());
     detach(p_.messenger.clearCache());
     // The caller cache goes last of all, when the main window's scope has

@@ -9,7 +9,10 @@
 
 namespace tvy {
 
+class AiVoiceAgentRepository;
+class CallHistoryRepository;
 class ContactBookRepository;
+class RegistryRepository;
 class EventsRepository;
 class MessengerAPIRepository;
 class NotificationTaskbarRepository;
@@ -40,6 +43,14 @@ public:
         std::function<Task<void>()> startTurnRefresher;
     };
     explicit ProgramCoreRealtime(Parts parts) : p_(std::move(parts)) {}
+
+    // The call history's caches, warmed and dropped with the others.
+    struct History {
+        CallHistoryRepository* callHistory = nullptr;
+        AiVoiceAgentRepository* aiVoiceAgent = nullptr;
+        RegistryRepository* registry = nullptr;
+    };
+    void setHistory(History history) { history_ = history; }
 
     CoreRealtimePorts ports() { return {*this, *this, *this, *this, *this, *this, *this, *this}; }
 
@@ -80,6 +91,7 @@ public:
 
 private:
     Parts p_;
+    History history_;
 };
 
 } // namespace tvy

@@ -1,6 +1,9 @@
 #include "main/voip/voip_app_sources.h"
 
+#include "repositories/call_history/call_history_repository.h"
+
 #include "app/shell/app_deep_linking.h"
+#include "base/app_logs.h"
 #include "app/shell/app_window_manager.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/auth/authentication_repository.h"
@@ -54,6 +57,23 @@ Task<nlohmann::ordered_json> RepositoryTurnBackend::getTurnCredentials(std::stri
 {
     const auto type = loginTypeFromName(loginType).value_or(LoginType::credentials);
     co_return co_await authentication_.getTurnCredentials(std::move(login), std::move(password), type);
+}
+
+void WindowVoIPHost::refreshCallHistory()
+{
+    if (!callHistory_)
+        return;
+    detach([](CallHistoryRepository& history) -> Task<void> {
+        try {
+            co_await history.getCachedMyCallsList();
+        } catch (const Cancelled&) {
+            throw;
+        } catch (...) {
+            // The history shows its own failure when it loads; nothing to
+            // tell the call engine.
+            log.w("WindowVoIPHost", "refreshCallHistory", LogError(std::current_exception()));
+        }
+    }(*callHistory_));
 }
 
 void WindowVoIPHost::clearPendingDeepLinkDial() { detach(appDeepLinking().clearPendingDialRequest()); }

@@ -11,6 +11,7 @@
 namespace tvy {
 
 class AuthenticationRepository;
+class CallHistoryRepository;
 class SettingsRepository;
 class UserRepository;
 
@@ -27,11 +28,19 @@ private:
 // application-wide microphone mute.
 class WindowVoIPHost final : public VoIPHost {
 public:
+    // `callHistory` (none in tests without one): the own calls, read through
+    // their cache after a call ended, so an open history and the next one
+    // opened share one request.
+    explicit WindowVoIPHost(CallHistoryRepository* callHistory = nullptr) : callHistory_(callHistory) {}
     Task<void> showAndFocusWindow() override;
+    void refreshCallHistory() override;
     void setMicrophoneMuted(bool muted) override;
     // The microphone mute of our own capture, read back.
     Task<bool> muteMicrophone(bool muted) override;
     void clearPendingDeepLinkDial() override;
+
+private:
+    CallHistoryRepository* callHistory_;
 };
 
 // The TURN credentials refresher's view of the signed-in agent: the stored

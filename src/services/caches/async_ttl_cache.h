@@ -42,6 +42,10 @@ public:
 
     bool isCacheExpired() { return isExpired(*core_); }
 
+    // The held value whatever its age; none before the first load and after
+    // clear or dispose. Asks nothing.
+    const std::optional<T>& value() const { return core_->value; }
+
     // Cancels the running fetch (its waiters fail with RequestCancelled) and
     // lets the held value count as expired.
     void invalidate()

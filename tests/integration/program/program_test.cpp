@@ -746,6 +746,104 @@ TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
     EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 }
 
+// The call history of the demo project: the own calls of today come first
+// without a header, then "Yesterday" and older days under their dates; "My
+// calls only" lists the agent's own missed calls; the AI voice agent's tab
+// pages on when scrolled to its end.
+TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
+{
+    ASSERT_TRUE(telvoy().stop());
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    focusWindow();
+    bool inField = false;
+    for (int i = 0; i < 6 && !inField; ++i) {
+        ASSERT_TRUE(desktop().type("1"));
+        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+        if (!inField)
+            ASSERT_TRUE(desktop().keys({"Tab"}));
+    }
+    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    // The history's button stands before the contact book's.
+    ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "shift+Tab", "space"}));
+    ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 20s))
+        << "the history's button was not reached";
+
+    // What the lists show, from the controller's last word on them.
+    const auto shown = [&](const char* list) {
+        const auto& log = telvoy().log();
+        for (auto line = log.rbegin(); line != log.rend(); ++line)
+            if (const auto at = line->find("entries shown: "); at != std::string::npos) {
+                const std::string text = line->substr(at);
+                const auto from = text.find(std::string(list) + " ");
+                if (from == std::string::npos)
+                    return std::string();
+                const auto end = text.find(';', from);
+                return text.substr(from, end == std::string::npos ? std::string::npos : end - from);
+            }
+        return std::string();
+    };
+    ASSERT_TRUE(spinUntil([&] { return shown("my").find("[Yesterday]") != std::string::npos; }, 20s))
+        << shown("my");
+    const std::string my = shown("my");
+    EXPECT_EQ(my.find("rows: row"), my.find("rows:")) << "today's calls come first, without a header: " << my;
+    EXPECT_LT(my.find("[Yesterday]"), my.find("day, ")) << "older days follow under their dates: " << my;
+
+    const auto window = desktop().windowNamed("Telvoy");
+    ASSERT_TRUE(window);
+    QString geometry;
+    ASSERT_TRUE(desktop().xdotool({"getwindowgeometry", *window}, &geometry));
+    const QRegularExpressionMatch size = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(geometry);
+    ASSERT_TRUE(size.hasMatch()) << geometry.toStdString();
+    const int width = size.captured(1).toInt();
+    const int height = size.captured(2).toInt();
+    // Clicks until the program logs `expected` (a click right after the
+    // pointer arrived may come before the window saw it enter).
+    const auto clickUntil = [&](int x, int y, const char* expected) {
+        for (int i = 0; i < 5; ++i) {
+            if (!desktop().xdotool({"mousemove", "--window", *window, QString::number(x), QString::number(y)}) ||
+                !desktop().xdotool({"click", "1"}))
+                return false;
+            if (telvoy().waitForLog({expected}, 1s))
+                return true;
+        }
+        return false;
+    };
+
+    // The missed tab (the middle of three), then "My calls only" from its
+    // drop-down.
+    ASSERT_TRUE(clickUntil(width / 2, 15, "_onCallHistoryTabChangedEvent: tabIndex:1")) << "the missed tab was not chosen";
+    const int missedAll = std::atoi(shown("missed").c_str() + 7);
+    EXPECT_GT(missedAll, 0);
+    bool filtered = false;
+    for (int i = 0; i < 5 && !filtered; ++i) {
+        ASSERT_TRUE(desktop().xdotool({"mousemove", "--window", *window, "60", "52"}));
+        ASSERT_TRUE(desktop().xdotool({"click", "1"}));
+        ASSERT_TRUE(desktop().keys({"Down", "Return"}));
+        filtered = telvoy().waitForLog({"_onCallHistoryChangeMissedCallsFilterEvent: filter:own"}, 1s).has_value();
+    }
+    ASSERT_TRUE(filtered) << "the filter was not reached";
+    ASSERT_TRUE(spinUntil([&] {
+        const std::string missed = shown("missed");
+        const int n = missed.empty() ? 0 : std::atoi(missed.c_str() + 7);
+        return n > 0 && n < missedAll;
+    }, 20s)) << "the agent's own missed calls were not listed: " << shown("missed");
+
+    // The AI voice agent's tab: its first page, then the next one once the
+    // wheel reaches the end of the list.
+    ASSERT_TRUE(clickUntil(width * 5 / 6, 15, "_onCallHistoryTabChangedEvent: tabIndex:2")) << "the AI tab was not chosen";
+    ASSERT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 25 rows", 0) == 0; }, 20s)) << shown("ai");
+    ASSERT_TRUE(desktop().xdotool({"mousemove", "--window", *window, QString::number(width / 2),
+                                   QString::number(height * 2 / 3)}));
+    bool paged = false;
+    for (int i = 0; i < 10 && !paged; ++i) {
+        ASSERT_TRUE(desktop().xdotool({"click", "--repeat", "20", "--delay", "20", "5"}));
+        paged = telvoy().waitForLog({"_onCallHistoryLoadMoreAiVoiceAgentEvent"}, 1s).has_value();
+    }
+    ASSERT_TRUE(paged) << "scrolling to the end asked for no next page";
+    EXPECT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 30 rows", 0) == 0; }, 20s)) << shown("ai");
+}
+
 // The last case: installing ends the program.
 TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
 {

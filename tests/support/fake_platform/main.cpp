@@ -19,6 +19,8 @@
 //              (campaign rows handed out in order, see FakePowerDialer)
 //    "directory": {"projects": [...]}}   (see FakeDirectory::load: the staff and
 //              departments of "getProjectStaffList" and "getDepartments")
+//    "history": {"projects": [...]}}     (see FakeCallHistory::load: own, missed and
+//              AI voice agent calls, times relative to now)
 // REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
 // <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
 // --update-dir serves the files of that folder (update builds and their
@@ -29,6 +31,7 @@
 #include "fake_platform.h"
 #include "fake_messenger.h"
 #include "fake_directory.h"
+#include "fake_call_history.h"
 #include "fake_mini_crm.h"
 #include "fake_power_dialer.h"
 #include "fake_sign_in.h"
@@ -60,6 +63,7 @@ int main(int argc, char** argv)
     tvy::test::FakeMiniCrm miniCrm;
     std::unique_ptr<tvy::test::FakePowerDialer> powerDialer;
     tvy::test::FakeDirectory directory;
+    tvy::test::FakeCallHistory history;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -91,6 +95,10 @@ int main(int argc, char** argv)
             if (scenario.contains("directory")) {
                 directory.load(scenario["directory"]);
                 directory.install(fake);
+            }
+            if (scenario.contains("history")) {
+                history.load(scenario["history"]);
+                history.install(fake);
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());

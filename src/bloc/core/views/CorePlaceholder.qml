@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy.Authentication
+import Telvoy.CallHistory
 import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
@@ -68,6 +69,13 @@ Item {
             anchors.horizontalCenter: parent.horizontalCenter
             text: qsTr("Log out")
             onClicked: page.authentication.requestLogout()
+        }
+        Button {
+            objectName: "tabHistory"
+            anchors.horizontalCenter: parent.horizontalCenter
+            visible: page.scope !== null
+            text: qsTr("History")
+            onClicked: page.StackView.view.push(historyPage)
         }
         Button {
             objectName: "contactsButton"
@@ -180,6 +188,26 @@ Item {
                 anchors.fill: parent
                 bloc: page.contactBook
                 calls: page.contactBookCalls
+            }
+        }
+    }
+    // The call history until the main page's tab holds it. The screens its
+    // rows open are not built yet: their requests are logged.
+    Component {
+        id: historyPage
+        Page {
+            objectName: "historyPage"
+            background: Rectangle { color: Theme.background }
+            CallHistoryView {
+                anchors.fill: parent
+                screens: page.scope ? page.scope.callHistory : null
+                onDetails: function(row) { console.info("CallCardView requested for", row.uniqueId) }
+                onAiCallInfo: function(row) { console.info("AiVoiceAgentCallInfoView requested for", row.uniqueId) }
+                onCreateContact: function(clientId, name, number) { console.info("contact form requested for a new client") }
+                onAddToExisting: function(number) { console.info("add-to-existing picker requested") }
+                onMessage: function(clientId, number) { console.info("SMS chat requested") }
+                onEditContact: function(contactId, number) { console.info("contact form requested for client", contactId) }
+                onVistrelInfo: function(clientId, number) { console.info("VistrelInfoView requested for", clientId) }
             }
         }
     }

@@ -1,0 +1,142 @@
+#include "bloc/call_history/call_history_entries_model.h"
+
+#include "extensions/call_history_display.h"
+#include "models/call_history/calls_day_group.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+namespace tvy {
+
+namespace {
+
+CallHistoryEntry rowOf(CallsListType type, const CallAbstract& call, const StoredPartyLookup& stored)
+{
+    CallHistoryEntry e;
+    const QString callerNumber = call.getCallerNumber();
+    const StoredParty party = stored ? stored(callerNumber) : StoredParty{};
+    const CallDisplayTexts texts{call.clientName, call.clientNumber, callerNumber, call.getFormattedCallerNumber(),
+                                 party.name};
+    const bool internal = type == CallsListType::my && call.isInternal();
+    e.name = call.clientName.isEmpty() ? getDisplayName(texts, internal) : call.clientName;
+    if (shouldShowPhoneNumber(texts))
+        e.number = texts.formattedCallerNumber;
+    e.failed = type == CallsListType::my ? call.isNotSuccessFullCall()
+                                          : type == CallsListType::aiVoiceAgent && call.isFailedCall();
+    e.detail = type == CallsListType::my ? call.getDuration() : call.schemeName;
+    e.time = call.getCallTimeOnly();
+    e.typeIcon = type == CallsListType::aiVoiceAgent ? call.getStatusIcon() : call.getCallType();
+    e.status = call.status;
+    e.callerNumber = callerNumber;
+    e.clientId = call.clientId;
+    e.clientName = call.clientName;
+    e.clearedNumber = call.getClearedPhoneNumber();
+    e.contactId = call.klvrContactId ? call.klvrContactId : party.contactId;
+    e.uniqueId = call.uniqueId;
+    e.hasDetails = type != CallsListType::aiVoiceAgent && !call.uniqueId.isEmpty();
+    return e;
+}
+
+} // namespace
+
+std::vector<CallHistoryEntry> buildCallHistoryEntries(CallsListType type, const std::vector<CallAbstract>& calls,
+                                                      const StoredPartyLookup& stored)
+{
+    std::vector<CallHistoryEntry> entries;
+    entries.reserve(calls.size() + calls.size() / 4 + 1);
+    std::unordered_map<QString, int> seen;
+    int position = 0;
+    for (const auto& group : CallsGroupingHelper::groupByDay(calls)) {
+        if (QString title = CallsGroupingHelper::dayTitle(group.date); !title.isEmpty()) {
+            CallHistoryEntry header;
+            header.isHeader = true;
+            header.title = std::move(title);
+            header.rowKey = QStringLiteral("day-") + group.date.toString(Qt::ISODate);
+            entries.push_back(std::move(header));
+        }
+        for (const CallAbstract& call : group.calls) {
+            CallHistoryEntry e = rowOf(type, call, stored);
+            // Own calls have no id worth keying by; a repeated id gets "#n".
+            if (type != CallsListType::my && !call.uniqueId.isEmpty()) {
+                const int n = seen[call.uniqueId]++;
+                e.rowKey = n == 0 ? call.uniqueId : call.uniqueId + u'#' + QString::number(n);
+            } else {
+                e.rowKey = (type == CallsListType::aiVoiceAgent ? QStringLiteral("vb-index-")
+                                                                : QStringLiteral("index-")) +
+                           QString::number(position);
+            }
+            e.separatorAbove = !entries.empty() && !entries.back().isHeader;
+            entries.push_back(std::move(e));
+            ++position;
+        }
+    }
+    return entries;
+}
+
+int CallHistoryEntriesModel::rowCount(const QModelIndex& parent) const
+{
+    return parent.isValid() ? 0 : static_cast<int>(entries_.size());
+}
+
+QVariant CallHistoryEntriesModel::data(const QModelIndex& index, int role) const
+{
+    if (!index.isValid() || index.row() >= static_cast<int>(entries_.size()))
+        return {};
+    const CallHistoryEntry& e = entries_[static_cast<std::size_t>(index.row())];
+    switch (role) {
+    case IsHeaderRole: return e.isHeader;
+    case TitleRole: return e.title;
+    case RowKeyRole: return e.rowKey;
+    case NameRole: return e.name;
+    case NumberRole: return e.number;
+    case FailedRole: return e.failed;
+    case DetailRole: return e.detail;
+    case TimeRole: return e.time;
+    case TypeIconRole: return e.typeIcon;
+    case StatusRole: return e.status;
+    case CallerNumberRole: return e.callerNumber;
+    case ClientIdRole: return e.clientId;
+    case ClientNameRole: return e.clientName;
+    case ClearedNumberRole: return e.clearedNumber;
+    case ContactIdRole: return e.contactId ? QVariant::fromValue(static_cast<qint64>(*e.contactId)) : QVariant();
+    case UniqueIdRole: return e.uniqueId;
+    case HasDetailsRole: return e.hasDetails;
+    case SeparatorAboveRole: return e.separatorAbove;
+    default: return {};
+    }
+}
+
+QHash<int, QByteArray> CallHistoryEntriesModel::roleNames() const
+{
+    return {{IsHeaderRole, "isHeader"},     {TitleRole, "title"},         {RowKeyRole, "rowKey"},
+            {NameRole, "name"},             {NumberRole, "number"},       {FailedRole, "failed"},
+            {DetailRole, "detail"},         {TimeRole, "time"},           {TypeIconRole, "typeIcon"},
+            {StatusRole, "status"},         {CallerNumberRole, "callerNumber"}, {ClientIdRole, "clientId"},
+            {ClientNameRole, "clientName"}, {ClearedNumberRole, "clearedNumber"}, {ContactIdRole, "contactId"},
+            {UniqueIdRole, "uniqueId"},     {HasDetailsRole, "hasDetails"}, {SeparatorAboveRole, "separatorAbove"}};
+}
+
+void CallHistoryEntriesModel::setEntries(std::vector<CallHistoryEntry> entries)
+{
+    if (entries == entries_)
+        return;
+    const bool grew = entries.size() > entries_.size() &&
+                      std::equal(entries_.begin(), entries_.end(), entries.begin());
+    if (grew) {
+        beginInsertRows({}, static_cast<int>(entries_.size()), static_cast<int>(entries.size()) - 1);
+        entries_ = std::move(entries);
+        endInsertRows();
+    } else {
+        beginResetModel();
+        entries_ = std::move(entries);
+        endResetModel();
+    }
+    const int calls = static_cast<int>(std::count_if(entries_.begin(), entries_.end(),
+                                                     [](const CallHistoryEntry& e) { return !e.isHeader; }));
+    if (calls != callCount_) {
+        callCount_ = calls;
+        emit countChanged();
+    }
+}
+
+} // namespace tvy

@@ -1,0 +1,215 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+import Telvoy.CallHistory
+
+// One grouped list of the history: day headers and rows, at most one row
+// open. The rows' actions go up as signals of the list; the AI voice agent's
+// list pages on when scrolled near its end, and at once when its first page
+// does not fill the view (it could never be scrolled otherwise).
+ListView {
+    id: list
+    objectName: "callHistoryList"
+    property CallHistoryEntriesModel entries: null
+    property int callCount: 0
+    property bool crmIntegrationExists: false
+    property bool aiVoiceAgent: false
+    property bool hasMore: false
+    property bool loadingMore: false
+    // The key of the row open now, "" when none.
+    property string expandedKey: ""
+
+    signal call(string number, string clientId)
+    signal details(var row)
+    signal info(var row)
+    signal createContact(string clientId, string name, string number)
+    signal addToExisting(string number)
+    signal message(string clientId, string number)
+    signal editContact(var contactId, string number)
+    signal vistrelInfo(string clientId, string number)
+    signal loadMore()
+
+    model: entries
+    clip: true
+    boundsBehavior: Flickable.StopAtBounds
+    ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
+
+    function toggle(key) { expandedKey = expandedKey === key ? "" : key; }
+
+    function checkPaging() {
+        if (!aiVoiceAgent || !hasMore || loadingMore || count === 0)
+            return;
+        var extent = contentHeight - height;
+        // Short of the view's height only once the last entry is laid out:
+        // before that the height is an estimate.
+        if (extent <= 0) {
+            if (itemAtIndex(count - 1) !== null)
+                list.loadMore();
+            return;
+        }
+        if (contentY - originY >= 0.9 * extent)
+            list.loadMore();
+    }
+    onContentYChanged: checkPaging()
+    onContentHeightChanged: Qt.callLater(checkPaging)
+    onHasMoreChanged: Qt.callLater(checkPaging)
+    onLoadingMoreChanged: Qt.callLater(checkPaging)
+    onHeightChanged: Qt.callLater(checkPaging)
+
+    footer: Item {
+        width: list.width
+        height: list.aiVoiceAgent && list.loadingMore ? 56 : 0
+        LoadingView {
+            objectName: "loadingMoreSpinner"
+            anchors.centerIn: parent
+            visible: list.aiVoiceAgent && list.loadingMore
+        }
+    }
+
+    delegate: Item {
+        id: entry
+        required property int index
+        required property bool isHeader
+        required property string title
+        required property string rowKey
+        required property string name
+        required property string number
+        required property bool failed
+        required property string detail
+        required property string time
+        required property string typeIcon
+        required property string status
+        required property string callerNumber
+        required property string clientId
+        required property string clientName
+        required property string clearedNumber
+        required property var contactId
+        required property string uniqueId
+        required property bool hasDetails
+        required property bool separatorAbove
+        readonly property var row: ({ uniqueId: uniqueId, callerNumber: callerNumber, clientId: clientId,
+                                      clientName: clientName, contactId: contactId, status: status })
+        width: list.width
+        height: isHeader ? header.implicitHeight : rowColumn.implicitHeight
+
+        AppText {
+            id: header
+            objectName: "dayHeader"
+            visible: entry.isHeader
+            width: parent.width
+            topPadding: 12
+            bottomPadding: 6
+            horizontalAlignment: Text.AlignHCenter
+            text: entry.title
+            size: 12
+            font.weight: Font.DemiBold
+            color: Theme.textHint
+        }
+        Column {
+            id: rowColumn
+            visible: !entry.isHeader
+            width: parent.width
+            ListSeparator { visible: entry.separatorAbove; width: parent.width }
+            SliverExpandableTile {
+                id: tile
+                objectName: "callRow_" + entry.rowKey
+                width: parent.width
+                isExpanded: list.expandedKey === entry.rowKey
+                tapAction: function() { list.toggle(entry.rowKey) }
+                leading: Component {
+                    SvgIcon {
+                        objectName: "typeIcon"
+                        width: 22; height: 22
+                        path: entry.typeIcon.length > 0
+                              ? "assets/images/call_statuses_and_types/" + entry.typeIcon + ".svg" : ""
+                        ink: entry.failed && list.aiVoiceAgent ? Theme.red : Theme.icon
+                        HoverHandler { id: iconHover }
+                        ToolTip.visible: iconHover.hovered && entry.status.length > 0
+                        ToolTip.text: qsTranslate("CallStatus", entry.status)
+                    }
+                }
+                title: Component {
+                    ColumnLayout {
+                        spacing: 2
+                        AppText {
+                            objectName: "rowName"
+                            Layout.fillWidth: true
+                            text: entry.name
+                            size: 16
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            color: entry.failed ? (list.aiVoiceAgent ? Theme.red : Theme.error) : Theme.textPrimary
+                        }
+                        AppText {
+                            objectName: "rowNumber"
+                            Layout.fillWidth: true
+                            visible: entry.number.length > 0
+                            text: entry.number
+                            size: 14
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            color: entry.failed ? (list.aiVoiceAgent ? Theme.red : Theme.error) : Theme.textPrimary
+                        }
+                    }
+                }
+                subtitle: Component {
+                    RowLayout {
+                        spacing: 8
+                        AppText {
+                            Layout.fillWidth: true
+                            text: entry.detail
+                            size: 12
+                            color: Theme.textHint
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            HoverHandler { id: detailHover }
+                            ToolTip.visible: detailHover.hovered && entry.detail.length > 0
+                            ToolTip.text: entry.detail
+                        }
+                        AppText { text: entry.time; size: 12; color: Theme.textHint }
+                    }
+                }
+                trailing: Component {
+                    Row {
+                        TileCallButton {
+                            number: entry.callerNumber
+                            clientId: entry.clientId
+                            callCount: list.callCount
+                            onCall: function(number, clientId) { list.call(number, clientId) }
+                        }
+                        TileIconButton {
+                            objectName: "aiInfoButton"
+                            visible: list.aiVoiceAgent
+                            iconPath: ""
+                            tip: qsTr("Info")
+                            pressAction: function() { list.info(entry.row) }
+                            MaterialIcon {
+                                anchors.centerIn: parent
+                                name: "chevron_right"
+                                size: 24
+                                color: Theme.icon
+                            }
+                        }
+                    }
+                }
+                children_: Component {
+                    MenuTile {
+                        contactId: entry.contactId === undefined ? null : entry.contactId
+                        clientId: entry.clientId
+                        name: entry.clientName
+                        phoneNumber: entry.clearedNumber
+                        crmIntegrationExists: list.crmIntegrationExists
+                        hasDetails: entry.hasDetails
+                        onDetails: list.details(entry.row)
+                        onCreateContact: list.createContact(entry.clientId, entry.clientName, entry.clearedNumber)
+                        onAddToExisting: list.addToExisting(entry.clearedNumber)
+                        onMessage: list.message(entry.clientId, entry.clearedNumber)
+                        onEdit: list.editContact(entry.contactId, entry.clearedNumber)
+                        onVistrelInfo: list.vistrelInfo(entry.clientId, entry.clearedNumber)
+                    }
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+// The call history as the fake platform serves it: the agent's own calls
+// (GET /calls/list on `api`), the project's missed calls
+// ("getDataForMissedCallsForTVY" on `reportsApi`) and the AI voice agent
+// bridge's calls, details and check. Call times are given relative to the
+// moment of the answer, so a scenario stays "today" whenever it runs.
+//
+// Scenario section "history":
+//   {"projects": [{"projectId": 1001, "authKey": "demo-key-1001", "extension": "1001",
+//                  "myCalls": [{"minutesAgo": 12, "caller": "...", ...row fields}],
+//                  "missedCalls": [{"minutesAgo": 40, "own": true, ...}],
+//                  "aiCalls": [{"minutesAgo": 5, "uniqueId": "...", ...}],
+//                  "aiDetails": {"<uniqueId>": {"summary": "...", "nextSteps": [...], "status": "SUCCESS"}}}]}
+// A row's "calldate" is made from "minutesAgo" (local time, "yyyy-MM-dd
+// HH:mm:ss") unless the row has one. The own list keeps the rows of the
+// extension from "from" on, at most "limit"; the missed list those within
+// "date", only the "own" ones with "isOwn", at most limit[1].
+
+#include "support/fake_platform/fake_platform.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tvy::test {
+
+class FakeCallHistory {
+public:
+    using json = nlohmann::ordered_json;
+
+    struct Project {
+        std::int64_t projectId = 0;
+        std::string authKey;
+        std::string extension;
+        std::vector<json> myCalls;
+        std::vector<json> missedCalls;
+        std::vector<json> aiCalls;
+        json aiDetails = json::object();
+        std::vector<json> checks; // bodies of the check requests
+    };
+
+    void install(FakePlatform& fake);
+    void load(const json& section);
+    Project& addProject(Project project);
+    Project* project(std::int64_t projectId);
+
+    // The row with its "calldate" made from "minutesAgo".
+    static json withCalldate(const json& row);
+
+private:
+    std::vector<Project> projects_;
+};
+
+} // namespace tvy::test
