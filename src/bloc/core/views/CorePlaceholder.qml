@@ -191,23 +191,34 @@ Item {
             }
         }
     }
-    // The call history until the main page's tab holds it. The screens its
-    // rows open are not built yet: their requests are logged.
+    // The call history until the main page's tab holds it; its rows open the
+    // contact form, the picker and the SMS opener.
     Component {
         id: historyPage
         Page {
             objectName: "historyPage"
             background: Rectangle { color: Theme.background }
             CallHistoryView {
+                id: history
                 anchors.fill: parent
                 screens: page.scope ? page.scope.callHistory : null
+                // A saved client renames its calls.
+                function refreshAfter(result) {
+                    if (result === true && history.bloc)
+                        history.bloc.refreshWithContactBook();
+                }
+                onCreateContact: function(clientId, name, number) {
+                    ContactForms.openCreateContactPage(clientId, name, number, null, true, history.refreshAfter);
+                }
+                onAddToExisting: function(number) { ContactForms.openAddToExistingContact(number, null, history.refreshAfter) }
+                onEditContact: function(contactId, number) {
+                    ContactForms.openEditContactPage(String(contactId), number, null, history.refreshAfter);
+                }
+                onMessage: function(clientId, number) { ContactForms.openSms(clientId, number) }
+                onVistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) }
+                // The call card and the AI call page come with their own screens.
                 onDetails: function(row) { console.info("CallCardView requested for", row.uniqueId) }
                 onAiCallInfo: function(row) { console.info("AiVoiceAgentCallInfoView requested for", row.uniqueId) }
-                onCreateContact: function(clientId, name, number) { console.info("contact form requested for a new client") }
-                onAddToExisting: function(number) { console.info("add-to-existing picker requested") }
-                onMessage: function(clientId, number) { console.info("SMS chat requested") }
-                onEditContact: function(contactId, number) { console.info("contact form requested for client", contactId) }
-                onVistrelInfo: function(clientId, number) { console.info("VistrelInfoView requested for", clientId) }
             }
         }
     }
