@@ -842,6 +842,10 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
     }
     ASSERT_TRUE(paged) << "scrolling to the end asked for no next page";
     EXPECT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 30 rows", 0) == 0; }, 20s)) << shown("ai");
+    // The next case starts on the main page, as a new start shows it.
+    ASSERT_TRUE(telvoy().stop());
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
 }
 
 // The last case: installing ends the program.
