@@ -178,6 +178,26 @@ protected:
         ASSERT_TRUE(window) << "no window titled Telvoy";
         ASSERT_TRUE(desktop().focus(*window));
     }
+    // A new start of the program, up to its main page.
+    void restart()
+    {
+        ASSERT_TRUE(telvoy().stop());
+        ASSERT_TRUE(telvoy().start());
+        ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    }
+    // Tabs on to the pad's field until the first digit, "1", arrives there.
+    void focusThePad()
+    {
+        focusWindow();
+        bool inField = false;
+        for (int i = 0; i < 6 && !inField; ++i) {
+            ASSERT_TRUE(desktop().type("1"));
+            inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+            if (!inField)
+                ASSERT_TRUE(desktop().keys({"Tab"}));
+        }
+        ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    }
     // Types `text` into the focused field, one key at a time as a person
     // does: each reaches the form before the next.
     void typeInto(const QString& text, const std::string& perKey)
@@ -439,18 +459,8 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
 {
     // A fresh start: the pad's field has the keyboard, the power dialer's
     // play button and the Contacts button lie behind it.
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
-    focusWindow();
-    bool inField = false;
-    for (int i = 0; i < 6 && !inField; ++i) {
-        ASSERT_TRUE(desktop().type("1"));
-        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
-        if (!inField)
-            ASSERT_TRUE(desktop().keys({"Tab"}));
-    }
-    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(focusThePad());
     ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "space"}));
     ASSERT_TRUE(telvoy().waitForLog({"_onContactBookMainTabChangedEvent tabIndex=0"}))
         << "the Contacts button was not reached";
@@ -538,15 +548,7 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
 
     // The pad's field takes the keyboard (Tab on to it until the first
     // digit arrives there): the number, then Enter.
-    focusWindow();
-    bool inField = false;
-    for (int i = 0; i < 6 && !inField; ++i) {
-        ASSERT_TRUE(desktop().type("1"));
-        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
-        if (!inField)
-            ASSERT_TRUE(desktop().keys({"Tab"}));
-    }
-    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    ASSERT_NO_FATAL_FAILURE(focusThePad());
     typeInto("002", "_onPhoneNumberChangedDialerEvent");
     ASSERT_TRUE(desktop().keys({"Return"}));
     ASSERT_TRUE(page.waitFor("newSession")) << "the number typed on the pad did not ring the page";
@@ -752,18 +754,8 @@ TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
 // pages on when scrolled to its end.
 TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
 {
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
-    focusWindow();
-    bool inField = false;
-    for (int i = 0; i < 6 && !inField; ++i) {
-        ASSERT_TRUE(desktop().type("1"));
-        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
-        if (!inField)
-            ASSERT_TRUE(desktop().keys({"Tab"}));
-    }
-    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(focusThePad());
     // The history's button stands before the contact book's.
     ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "shift+Tab", "space"}));
     ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 20s))
@@ -843,9 +835,7 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
     ASSERT_TRUE(paged) << "scrolling to the end asked for no next page";
     EXPECT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 30 rows", 0) == 0; }, 20s)) << shown("ai");
     // The next case starts on the main page, as a new start shows it.
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_NO_FATAL_FAILURE(restart());
 }
 
 // The last case: installing ends the program.
