@@ -1,6 +1,6 @@
 #include "bloc/call_history/call_history_entries_model.h"
 
-#include "extensions/call_history_display.h"
+#include "models/call_history/call_history_display.h"
 #include "models/call_history/calls_day_group.h"
 
 #include <algorithm>

@@ -134,8 +134,13 @@ TestCase {
         list.contentY = list.originY + (list.contentHeight - list.height) * 0.5;
         wait(100);
         compare(desk.aiPageRequests(), before, "half way down asks for nothing");
-        list.contentY = list.originY + list.contentHeight - list.height;
-        tryVerify(() => desk.aiPageRequests() === before + 1, 5000);
+        // The list's extent is an estimate until the rows near the end are
+        // made, so the end is sought again until it holds; once the page
+        // came, the next may follow while the list still stands at its end.
+        tryVerify(() => {
+            list.contentY = list.originY + list.contentHeight - list.height;
+            return desk.aiPageRequests() >= before + 1;
+        }, 5000);
     }
 
     function test_aFailedFirstLoadShowsTheErrorPage() {

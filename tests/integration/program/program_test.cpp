@@ -179,6 +179,26 @@ protected:
         ASSERT_TRUE(window) << "no window titled Telvoy";
         ASSERT_TRUE(desktop().focus(*window));
     }
+    // A new start of the program, up to its main page.
+    void restart()
+    {
+        ASSERT_TRUE(telvoy().stop());
+        ASSERT_TRUE(telvoy().start());
+        ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    }
+    // Tabs on to the pad's field until the first digit, "1", arrives there.
+    void focusThePad()
+    {
+        focusWindow();
+        bool inField = false;
+        for (int i = 0; i < 6 && !inField; ++i) {
+            ASSERT_TRUE(desktop().type("1"));
+            inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+            if (!inField)
+                ASSERT_TRUE(desktop().keys({"Tab"}));
+        }
+        ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    }
     // Types `text` into the focused field, one key at a time as a person
     // does: each reaches the form before the next.
     void typeInto(const QString& text, const std::string& perKey)
@@ -482,9 +502,7 @@ TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
 TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
 {
     // A fresh start on the Dialer tab; the Contact book is the last tab.
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_NO_FATAL_FAILURE(restart());
     focusWindow();
     bool opened = false;
     for (int i = 0; i < 5 && !opened; ++i) {
@@ -576,15 +594,7 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
 
     // The pad's field takes the keyboard (Tab on to it until the first
     // digit arrives there): the number, then Enter.
-    focusWindow();
-    bool inField = false;
-    for (int i = 0; i < 6 && !inField; ++i) {
-        ASSERT_TRUE(desktop().type("1"));
-        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
-        if (!inField)
-            ASSERT_TRUE(desktop().keys({"Tab"}));
-    }
-    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    ASSERT_NO_FATAL_FAILURE(focusThePad());
     typeInto("002", "_onPhoneNumberChangedDialerEvent");
     ASSERT_TRUE(desktop().keys({"Return"}));
     ASSERT_TRUE(page.waitFor("newSession")) << "the number typed on the pad did not ring the page";
@@ -1122,18 +1132,8 @@ TEST_F(WholeProgram, ListsTheDialogsTakesOneAndOpensDialogLinks)
 // pages on when scrolled to its end.
 TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
 {
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
-    focusWindow();
-    bool inField = false;
-    for (int i = 0; i < 6 && !inField; ++i) {
-        ASSERT_TRUE(desktop().type("1"));
-        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
-        if (!inField)
-            ASSERT_TRUE(desktop().keys({"Tab"}));
-    }
-    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(focusThePad());
     // The history's button stands before the contact book's.
     ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "shift+Tab", "space"}));
     ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 20s))
@@ -1212,6 +1212,8 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
     }
     ASSERT_TRUE(paged) << "scrolling to the end asked for no next page";
     EXPECT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 30 rows", 0) == 0; }, 20s)) << shown("ai");
+    // The next case starts on the main page, as a new start shows it.
+    ASSERT_NO_FATAL_FAILURE(restart());
 }
 
 // The last case: installing ends the program.

@@ -1,7 +1,7 @@
 // The history's rows read from the backend's JSON, their display helpers,
 // the day groups with their titles, the AI voice agent's pages and details,
 // and the naming rule shared with the call screen.
-#include "extensions/call_history_display.h"
+#include "models/call_history/call_history_display.h"
 #include "models/call_history/ai_voice_agent_call.h"
 #include "models/call_history/calls_day_group.h"
 

@@ -180,8 +180,11 @@ TEST_F(MediaSessionTest, StatisticsReportPacketsJitterAndRoundTripTime)
             reports = await(a.session->getStats());
             auto* remote = find(reports, "remote-inbound-rtp");
             auto* in = find(reports, "inbound-rtp");
+            // Each side's counts move on their own: under load this side may
+            // have received more than it has sent yet.
+            auto* sent = find(reports, "outbound-rtp");
             return remote && remote->values.contains("roundTripTime") && in &&
-                   in->values.value("packetsReceived", 0) > 10;
+                   in->values.value("packetsReceived", 0) > 10 && sent && sent->values.value("packetsSent", 0) > 10;
         },
         15s))
         << [&] {

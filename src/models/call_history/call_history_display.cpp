@@ -1,4 +1,4 @@
-#include "extensions/call_history_display.h"
+#include "models/call_history/call_history_display.h"
 
 namespace tvy {
 
