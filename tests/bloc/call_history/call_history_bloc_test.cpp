@@ -121,15 +121,18 @@ TEST_F(CallHistoryBlocTest, CachedListsShowAtOnceAndTimeOutsRetryTwelveTimes)
     (void)bloc->close();
     clock.advance(6000ms); // the cached lists are now stale
     timeOutOwnCalls();
+    // Counted from before the load: its own request may reach the platform
+    // before the first look at the state below, or after it.
+    const std::size_t before = ownRequests();
     make().load();
     processEvents();
     ASSERT_TRUE(bloc->loaded()) << "the cached lists come without waiting";
     EXPECT_TRUE(loaded().isRefreshing);
     EXPECT_EQ(loaded().myCallsList.size(), 2u);
 
-    // Fake time runs on in small steps: the retry's 5 s, then the client's
-    // back-off before the next request.
-    const std::size_t before = ownRequests();
+    // The load's request is the first of twelve. Fake time runs on in small
+    // steps: the retry's 5 s, then the client's back-off before the next
+    // request.
     for (int attempt = 1; attempt <= 12; ++attempt) {
         SCOPED_TRACE(attempt);
         ASSERT_TRUE(advanceUntil([&] { return ownRequests() == before + static_cast<std::size_t>(attempt); }));
