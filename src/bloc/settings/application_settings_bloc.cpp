@@ -70,6 +70,7 @@ Task<void> ApplicationSettingsBloc::_onLang(const ApplicationSettingsUpdateLangE
                                             Emitter<ApplicationSettingsState>& emitter)
 {
     const std::string lang = event.lang;
+    log.d(this, "language chosen: " + lang);
     const bool stored = co_await guarded("_applicationSettingsUpdateLangEvent", emitter,
                                          [lang](ApplicationSettings& a) { a.lang = lang; },
                                          [lang](ApplicationSettingsState& s) { s.lang = lang; });

@@ -160,8 +160,13 @@ protected:
                                  .arg(::testing::UnitTest::GetInstance()->current_test_info()->name());
         if (desktop().screenshot(shot))
             std::fprintf(stderr, "--- screen: %s\n", qPrintable(shot));
+        // The whole log beside the picture; its tail here.
+        QFile whole(QString(shot).replace(".png", ".log"));
+        if (whole.open(QIODevice::WriteOnly))
+            for (const auto& line : telvoy().log())
+                whole.write(QByteArray::fromStdString(line) + '\n');
         if (telvoy().log().size()) {
-            std::fprintf(stderr, "--- telvoy log (tail)\n");
+            std::fprintf(stderr, "--- telvoy log (tail; all of it in %s)\n", qPrintable(whole.fileName()));
             const auto& log = telvoy().log();
             for (std::size_t i = log.size() > 60 ? log.size() - 60 : 0; i < log.size(); ++i)
                 std::fprintf(stderr, "%s\n", log[i].c_str());
@@ -209,28 +214,21 @@ protected:
             ASSERT_TRUE(spinUntil([&] { return telvoy().countLog(perKey) > before; }, 5s)) << "a key was lost";
         }
     }
-    // The window's size, for clicks at places the page lays out by its edges.
-    QSize windowSize()
+    // Where the item of that objectName lies once it shows.
+    std::optional<QRect> waitForItem(const QString& objectName, std::chrono::milliseconds timeout = 10s)
     {
-        const auto window = desktop().windowNamed("Telvoy");
-        QString geometry;
-        if (!window || !desktop().xdotool({"getwindowgeometry", "--shell", *window}, &geometry))
-            return {};
-        const auto value = [&](const char* key) {
-            return QRegularExpression(QString("%1=(\\d+)").arg(key)).match(geometry).captured(1).toInt();
-        };
-        return {value("WIDTH"), value("HEIGHT")};
+        std::optional<QRect> at;
+        spinUntil([&] { return (at = telvoy().locate(objectName)).has_value(); }, timeout);
+        return at;
     }
-    // A click at (x, y) of the window; a negative coordinate counts from the
-    // far edge.
-    bool clickAt(int x, int y)
+    bool waitForItemShown(const QString& objectName, std::chrono::milliseconds timeout = 10s)
     {
-        const auto window = desktop().windowNamed("Telvoy");
-        const QSize size = windowSize();
-        if (!window || size.isEmpty())
-            return false;
-        return desktop().xdotool({"mousemove", "--window", *window, QString::number(x < 0 ? size.width() + x : x),
-                                  QString::number(y < 0 ? size.height() + y : y), "click", "1"});
+        return waitForItem(objectName, timeout).has_value();
+    }
+    // A click in the middle of the item of that objectName, once it shows.
+    bool clickItem(const QString& objectName, std::chrono::milliseconds timeout = 10s)
+    {
+        return telvoy().click(objectName, timeout);
     }
     // The main page's drawer, opened from the avatar at the start of the
     // app bar, which loads the reasons for absence each time.
@@ -239,16 +237,34 @@ protected:
         bool opened = false;
         for (int i = 0; i < 5 && !opened; ++i) {
             const int before = telvoy().countLog("_coreGetStatusesEvent");
-            ASSERT_TRUE(clickAt(28, 28));
+            ASSERT_TRUE(clickItem("userAvatar"));
             opened = spinUntil([&] { return telvoy().countLog("_coreGetStatusesEvent") > before; }, 2s);
         }
         ASSERT_TRUE(opened) << "the avatar did not open the drawer";
     }
-    // A tab of the bottom bar: five of equal width.
-    bool clickTab(int index)
+    // Escape until the program logs `line` (a key pressed while a page still
+    // slides in goes to none).
+    bool escapeUntil(const std::string& line)
     {
-        const QSize size = windowSize();
-        return !size.isEmpty() && clickAt(size.width() * (2 * index + 1) / 10, -28);
+        for (int i = 0; i < 5; ++i) {
+            if (!desktop().keys({"Escape"}))
+                return false;
+            if (telvoy().waitForLog({line}, 2s))
+                return true;
+        }
+        return false;
+    }
+    // The settings menu, from the drawer's "Settings".
+    void openSettingsMenu()
+    {
+        telvoy().skipLog();
+        bool opened = false;
+        for (int i = 0; i < 5 && !opened; ++i) {
+            ASSERT_NO_FATAL_FAILURE(openDrawer());
+            ASSERT_TRUE(clickItem("settingsEntry"));
+            opened = telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}, 2s).has_value();
+        }
+        ASSERT_TRUE(opened) << "the settings menu did not open";
     }
     // Changes the settings in the store of the stopped program.
     void editStoredSettings(const std::function<void(Settings&)>& change)
@@ -382,12 +398,12 @@ TEST_F(WholeProgram, MainWindowSyncsTheSettingsFollowsTheStatusAndAsksBeforeClos
     EXPECT_TRUE(telvoy().isRunning());
     EXPECT_TRUE(desktop().windowNamed("Telvoy", 2s));
 
-    // Logging out (the drawer's last entry) closes the main window's
+    // Logging out (the drawer's last entry, by pointer) closes the main window's
     // controllers and its event channel.
     bool out = false;
     for (int i = 0; i < 5 && !out; ++i) {
-        openDrawer();
-        ASSERT_TRUE(clickAt(60, -24));
+        ASSERT_NO_FATAL_FAILURE(openDrawer());
+        ASSERT_TRUE(clickItem("logoutEntry"));
         out = telvoy().waitForLog({"logout: initiator:user"}, 2s).has_value();
     }
     ASSERT_TRUE(out) << "the drawer's Logout was not reached";
@@ -506,7 +522,7 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
     focusWindow();
     bool opened = false;
     for (int i = 0; i < 5 && !opened; ++i) {
-        ASSERT_TRUE(clickTab(4));
+        ASSERT_TRUE(clickItem("tabContacts"));
         opened = telvoy().waitForLog({"_onContactBookMainTabChangedEvent tabIndex=0"}, 2s).has_value();
     }
     ASSERT_TRUE(opened) << "the Contact book tab was not reached";
@@ -519,7 +535,7 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
         Shown s;
         const auto& log = telvoy().log();
         for (auto line = log.rbegin(); line != log.rend(); ++line)
-            if (const auto at = line->find("rows shown: "); at != std::string::npos) {
+            if (const auto at = line->find("rows shown: clients "); at != std::string::npos) {
                 std::sscanf(line->c_str() + at, "rows shown: clients %d, employees %d, departments %d", &s.clients,
                             &s.employees, &s.departments);
                 break;
@@ -551,13 +567,13 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
     ASSERT_TRUE(paged) << "scrolling to the end asked for no next page";
     EXPECT_TRUE(spinUntil([&] { return shown().clients == 60; }, 20s)) << "the second page was not appended";
 
-    // "ann" in the search field (Tab on to it until the text lands there).
+    // "ann" in the search field.
     bool searched = false;
-    for (int i = 0; i < 8 && !searched; ++i) {
+    for (int i = 0; i < 5 && !searched; ++i) {
+        ASSERT_TRUE(clickItem("clientsSearch"));
+        ASSERT_TRUE(desktop().keys({"ctrl+a"}));
         ASSERT_TRUE(desktop().type("ann"));
         searched = telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: ann"}, 2s).has_value();
-        if (!searched)
-            ASSERT_TRUE(desktop().keys({"Tab"}));
     }
     ASSERT_TRUE(searched) << "the keyboard does not reach the search field";
     ASSERT_TRUE(spinUntil([&] { return shown().clients > 0 && shown().clients < 60; }, 20s))
@@ -604,9 +620,9 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
     page.send("hangup");
     ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 
-    // Back from the field to the panel's play button.
+    // The panel's play button.
     telvoy().skipLog();
-    ASSERT_TRUE(desktop().keys({"shift+Tab", "space"}));
+    ASSERT_TRUE(clickItem("powerDialerPlay"));
     ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerStartEvent"})) << "the play button was not reached";
 
     // Row 9001: answered, then hung up.
@@ -640,11 +656,11 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
     EXPECT_EQ(telvoy().countLog("_onPowerDialerSetTimeForTimerEvent"), countdowns) << "a countdown after the last row";
 }
 
-// The call settings over the running program, by keyboard: the menu opens
-// over the main page (Ctrl+,), the VoIP page takes a STUN server of the agent's
+// The call settings over the running program: the menu opens from the
+// drawer over the main page, the VoIP page takes a STUN server of the agent's
 // own, whose "Apply changes now" registers the line again; "Use TURN" saves the
-// settings in the cloud and fetches TURN credentials; leaving the pages saves
-// the whole document again.
+// settings in the cloud and fetches TURN credentials; leaving the pages (by
+// keyboard) saves the whole document again.
 TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
 {
     const auto callIdOf = [&] {
@@ -654,57 +670,43 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
     ASSERT_TRUE(spinUntil([&] { return !callIdOf().isEmpty(); }, 30s)) << "1001 is not registered";
     const QString before = callIdOf();
     focusWindow();
-    telvoy().skipLog();
-    bool opened = false;
-    for (int i = 0; i < 5 && !opened; ++i) {
-        ASSERT_TRUE(desktop().keys({"ctrl+comma"}));
-        opened = spinUntil([&] { return telvoy().countLog("_coreChangeCurrentPage: SettingsView") > 0; }, 2s);
-    }
-    ASSERT_TRUE(opened) << "the settings menu did not open";
-    // The sixth entry: the VoIP page, which loads the TURN regions.
-    bool voip = false;
-    for (int i = 0; i < 5 && !voip; ++i) {
-        ASSERT_TRUE(desktop().keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Tab", "space"}));
-        voip = telvoy().waitForLog({"VoIPSettingsBloc", "_voIPSettingsLoadTurnCountriesEvent"}, 2s).has_value();
-    }
-    ASSERT_TRUE(voip) << "the VoIP page did not open";
+    ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
+    // The VoIP page, which loads the TURN regions.
+    ASSERT_TRUE(clickItem("voipSettingsEntry"));
+    ASSERT_TRUE(telvoy().waitForLog({"VoIPSettingsBloc", "_voIPSettingsLoadTurnCountriesEvent"}))
+        << "the VoIP page did not open";
 
-    // Along the page to the STUN field (letters leave the boxes alone).
-    bool inField = false;
-    for (int i = 0; i < 8 && !inField; ++i) {
-        ASSERT_TRUE(desktop().keys({"Tab"}));
-        ASSERT_TRUE(desktop().type("s"));
-        inField = telvoy().waitForLog({"_voIPSettingsUpdateUserSTUNServerEvent"}, 1s).has_value();
-    }
-    ASSERT_TRUE(inField) << "the keyboard does not reach the STUN field";
+    // Into the STUN field, at the end of its text.
+    const auto intoStunField = [&] {
+        for (int i = 0; i < 5; ++i) {
+            const int edits = telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent");
+            if (!clickItem("stunServerField") || !desktop().keys({"End"}) || !desktop().type("s"))
+                return false;
+            if (spinUntil([&] { return telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent") > edits; }, 1s))
+                return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(intoStunField()) << "the STUN field does not take the keyboard";
     typeInto("tun:127.0.0.1:3478", "_voIPSettingsUpdateUserSTUNServerEvent");
 
-    // Past "Apply changes now" to "Use TURN": saved in the cloud, credentials
-    // fetched.
+    // "Use TURN": saved in the cloud, credentials fetched.
     const int saves = int(stack().rpcMethods().count("saveSettings"));
     const int creds = int(stack().rpcMethods().count("getTurnCreds"));
-    ASSERT_TRUE(desktop().keys({"Tab", "Tab", "space"}));
-    ASSERT_TRUE(telvoy().waitForLog({"_voIPSettingsUpdateUseTurnEvent"})) << "the keyboard does not reach \"Use TURN\"";
+    ASSERT_TRUE(clickItem("useTurnBox"));
+    ASSERT_TRUE(telvoy().waitForLog({"_voIPSettingsUpdateUseTurnEvent"})) << "\"Use TURN\" was not reached";
     EXPECT_TRUE(spinUntil([&] {
         const QStringList methods = stack().rpcMethods();
         return methods.count("saveSettings") > saves && methods.count("getTurnCreds") > creds;
     }, 20s)) << "no saveSettings and getTurnCreds after TURN was turned on";
 
-    // Back into the field (the box let go of the keyboard while it was
-    // locked): one more letter and its removal leave a valid text, and the
-    // apply button after it registers the line again.
-    inField = false;
-    for (int i = 0; i < 12 && !inField; ++i) {
-        const int edits = telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent");
-        ASSERT_TRUE(desktop().keys({"Tab"}));
-        ASSERT_TRUE(desktop().type("s"));
-        inField = spinUntil([&] { return telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent") > edits; }, 1s);
-    }
-    ASSERT_TRUE(inField) << "the keyboard does not come back to the STUN field";
+    // Back in the field: one more letter and its removal leave a valid
+    // text, and the apply button registers the line again.
+    ASSERT_TRUE(intoStunField()) << "the STUN field does not take the keyboard again";
     const int edits = telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent");
     ASSERT_TRUE(desktop().keys({"BackSpace"}));
     ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent") > edits; }, 5s));
-    ASSERT_TRUE(desktop().keys({"Tab", "space"}));
+    ASSERT_TRUE(clickItem("applyStunButton"));
     ASSERT_TRUE(telvoy().waitForLog({"applyChangesNow"})) << "the apply button was not reached";
     EXPECT_TRUE(spinUntil([&] {
         const QString now = callIdOf();
@@ -714,12 +716,10 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
     // Back twice: the page leaves with a save of the whole document, the
     // menu without one.
     telvoy().skipLog();
-    ASSERT_TRUE(desktop().keys({"Escape"}));
-    ASSERT_TRUE(telvoy().waitForLog({"_coreSaveSettingsToCloud"}));
+    ASSERT_TRUE(escapeUntil("_coreSaveSettingsToCloud"));
     ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}));
     const int saved = telvoy().countLog("_coreSaveSettingsToCloud");
-    ASSERT_TRUE(desktop().keys({"Escape"}));
-    EXPECT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "the menu did not close";
+    EXPECT_TRUE(escapeUntil("_coreChangeCurrentPage: /core")) << "the menu did not close";
     EXPECT_EQ(telvoy().countLog("_coreSaveSettingsToCloud"), saved) << "leaving the menu saved";
 }
 
@@ -805,22 +805,18 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     JsSipPage page("1002", kPageTone);
     ASSERT_TRUE(page.waitFor("registered", 30s));
     focusWindow();
-    // The drawer opens with the keyboard on "Online"; the DND entries follow
-    // once the reasons for absence are known (the demo project has none, so
-    // the entry sets the status at once).
+    // The drawer's status entries ("Online" first) act once the reasons for
+    // absence are known (the demo project has none, so the entry sets the
+    // status at once).
     const auto choose = [&](int entry, const std::string& status) {
         bool set = false;
         for (int i = 0; i < 5 && !set; ++i) {
             const int loads = telvoy().countLog("_coreGetStatusesEvent");
-            openDrawer();
+            ASSERT_NO_FATAL_FAILURE(openDrawer());
             // The demo project's reasons fail to load (the platform has
             // none): the second line of the load says it is over.
             spinUntil([&] { return telvoy().countLog("_coreGetStatusesEvent") >= loads + 2; }, 3s);
-            QStringList keys;
-            for (int k = 0; k < entry; ++k)
-                keys << "Tab";
-            keys << "space";
-            ASSERT_TRUE(desktop().keys(keys));
+            ASSERT_TRUE(clickItem("statusEntry" + QString::number(entry)));
             set = telvoy().waitForLog({"_userSetAppStatusCoreEvent:status: " + status}, 2s).has_value();
             if (!set)
                 ASSERT_TRUE(desktop().keys({"Escape"}));
@@ -859,8 +855,7 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     page.send("hangup");
     ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 
-    // Closing the window asks; "Yes" (the keyboard starts on it) ends the
-    // program with 0.
+    // Closing the window asks; "Yes" ends the program with 0.
     bool asked = false;
     for (int i = 0; i < 5 && !asked; ++i) {
         const auto window = desktop().windowNamed("Telvoy");
@@ -869,13 +864,8 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
         asked = telvoy().waitForLog({"CoreBloc", "_closeAppHandler"}, 5s).has_value();
     }
     ASSERT_TRUE(asked) << "the close request did not reach the main window";
-    focusWindow();
-    bool confirmed = false;
-    for (int i = 0; i < 10 && !confirmed; ++i) {
-        ASSERT_TRUE(desktop().keys({"Return"}));
-        confirmed = telvoy().waitForLog({"_confirmCloseWindowAppHandler"}, 1s).has_value();
-    }
-    ASSERT_TRUE(confirmed) << "the close question did not take the keyboard";
+    ASSERT_TRUE(clickItem("closeAppYes"));
+    ASSERT_TRUE(telvoy().waitForLog({"_confirmCloseWindowAppHandler"})) << "\"Yes\" did not confirm";
     ASSERT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "the program did not end";
     EXPECT_EQ(telvoy().exitCode(), 0);
     // The session goes on for the last case.
@@ -890,32 +880,29 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
 // English again at the end, for the cases after this one.
 TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
 {
-    const auto openApplicationSettings = [&] {
-        focusWindow();
-        telvoy().skipLog();
-        bool opened = false;
-        for (int i = 0; i < 5 && !opened; ++i) {
-            ASSERT_TRUE(desktop().keys({"ctrl+comma"}));
-            opened = telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}, 2s).has_value();
-        }
-        ASSERT_TRUE(opened) << "the settings menu did not open";
-        bool page = false;
-        for (int i = 0; i < 5 && !page; ++i) {
-            ASSERT_TRUE(desktop().keys({"Tab", "space"}));
-            page = telvoy().waitForLog({"ApplicationSettingsBloc", "constructor"}, 2s).has_value();
-        }
-        ASSERT_TRUE(page) << "the application settings did not open";
-        // Past the two boxes to the language list.
+    // The keyboard on the language list of "Application settings", from
+    // the drawer's settings menu.
+    const auto enterApplicationSettings = [&] {
+        ASSERT_TRUE(clickItem("applicationSettingsEntry"));
+        ASSERT_TRUE(telvoy().waitForLog({"ApplicationSettingsBloc", "constructor"}))
+            << "the application settings did not open";
+        // The page takes the keyboard once it is in place; past the two boxes
+        // to the list.
+        ASSERT_TRUE(waitForItemShown("languageBox"));
+        spinUntil([] { return false; }, 1s);
         ASSERT_TRUE(desktop().keys({"Tab", "Tab", "Tab"}));
+    };
+    const auto openLanguages = [&] {
+        focusWindow();
+        ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
+        ASSERT_NO_FATAL_FAILURE(enterApplicationSettings());
     };
     const auto leaveAndRestart = [&](const std::string& code) {
         const int saves = int(stack().rpcMethods().count("saveSettings"));
-        ASSERT_TRUE(desktop().keys({"Escape"}));
-        ASSERT_TRUE(telvoy().waitForLog({"_coreSaveSettingsToCloud"}));
+        ASSERT_TRUE(escapeUntil("_coreSaveSettingsToCloud"));
         EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("saveSettings") == saves + 1; }, 20s))
             << "leaving the section did not save once";
-        ASSERT_TRUE(desktop().keys({"Escape"}));
-        ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "the menu did not close";
+        ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: /core")) << "the menu did not close";
         EXPECT_EQ(int(stack().rpcMethods().count("saveSettings")), saves + 1) << "leaving the menu saved";
         ASSERT_TRUE(telvoy().stop());
         std::string stored;
@@ -927,24 +914,30 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
     };
 
     for (const std::string code : {"uk", "bg", "ru", "pl"}) {
-        openApplicationSettings();
+        openLanguages();
         if (HasFatalFailure())
             return;
         // The list shows the languages in this order: one step down each time.
-        for (int step = 0; step < 5; ++step) {
-            ASSERT_TRUE(desktop().keys({"Down"}));
-            if (telvoy().waitForLog({"_applicationSettingsUpdateLangEvent"}, 2s))
-                break;
-        }
+        ASSERT_TRUE(desktop().keys({"Down"}));
+        ASSERT_TRUE(telvoy().waitForLog({"language chosen: " + code})) << "the keyboard did not choose " << code;
         ASSERT_TRUE(telvoy().waitForLog({"setLanguage: " + code})) << "the texts did not switch to " << code;
         desktop().screenshot(QString(TELVOY_BINARY_DIR "/program-settings-%1.png").arg(QString::fromStdString(code)));
         leaveAndRestart(code);
         if (HasFatalFailure())
             return;
     }
-    openApplicationSettings();
-    ASSERT_TRUE(desktop().keys({"Up", "Up", "Up", "Up"}));
-    ASSERT_TRUE(telvoy().waitForLog({"setLanguage: en"})) << "English did not come back";
+    // Up to English, a step at a time: each switches the texts at once
+    // (the page is entered again after each, as the new texts take the
+    // keyboard from the list).
+    openLanguages();
+    for (const std::string code : {"ru", "bg", "uk", "en"}) {
+        if (code != "ru") {
+            ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: SettingsView"));
+            ASSERT_NO_FATAL_FAILURE(enterApplicationSettings());
+        }
+        ASSERT_TRUE(desktop().keys({"Up"}));
+        ASSERT_TRUE(telvoy().waitForLog({"setLanguage: " + code})) << "the keyboard did not choose " << code;
+    }
     leaveAndRestart("en");
 }
 
@@ -952,9 +945,8 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
 // its pick-up button answers and the sound goes both ways; digits on the
 // dial pad of its controls row go out as tones; pause holds the call and
 // play takes it back; the transfer sheet's pad moves the call to 1003 and
-// the screen closes; a second call is ended with its hang-up button. Its
-// buttons are found where the layout puts them in the window (the actions
-// row at the foot, evenly spread), each step a picture in the screenshots.
+// the screen closes; a second call is ended with its hang-up button. Each
+// step is a picture in the screenshots.
 TEST_F(WholeProgram, WorksACallOnTheCallScreen)
 {
     ASSERT_TRUE(telvoy().stop());
@@ -962,6 +954,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         s.autoAnswerSettings.isEnabled = false;
         s.hotkeysSettings.isAcceptCallEnabled = false;
         s.hotkeysSettings.isDeclineEndCallEnabled = false;
+        s.applicationSettings.expandCallView = true;
     });
     ASSERT_TRUE(telvoy().start());
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
@@ -971,57 +964,35 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
     ASSERT_TRUE(third.waitFor("registered", 30s));
     SinkListener speaker("telvoy_sink_a");
 
-    const auto window = desktop().windowNamed("Telvoy");
-    ASSERT_TRUE(window);
-    const auto size = [&] {
-        QString geometry;
-        desktop().xdotool({"getwindowgeometry", *window}, &geometry);
-        const QRegularExpressionMatch m = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(geometry);
-        return QSize(m.captured(1).toInt(), m.captured(2).toInt());
-    };
-    const auto clickAt = [&](double x, double y) {
-        return desktop().xdotool({"mousemove", "--window", *window, QString::number(int(x)), QString::number(int(y))}) &&
-               desktop().xdotool({"click", "1"});
-    };
     const QString shots = TELVOY_BINARY_DIR "/../../../screenshots";
     QDir().mkpath(shots);
     const auto shoot = [&](const QString& name) { desktop().screenshot(shots + "/program_call_" + name + ".png"); };
-    // The actions row: buttons of 88 (the pick-up and hang-up), 48 (icon
-    // buttons) and 32 (SMS), spread evenly, their centres 60 above the foot.
-    const double rowY = size().height() - 60;
-    const double w = size().width();
-    const double ringGap = (w - 176) / 3;
-    const double callGap = (w - 264) / 6;
-    const double pickUpX = ringGap + 44;
-    const double transferX = 2 * callGap + 56, hangUpX = 3 * callGap + 124, pauseX = 5 * callGap + 240;
 
     telvoy().skipLog();
     anna.send("call 1001");
+    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not come in";
     ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s))
         << "the call screen did not open by itself";
-    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}));
-    spinUntil([] { return false; }, 1s);
     shoot("ringing");
-    ASSERT_TRUE(clickAt(pickUpX, rowY));
+    ASSERT_TRUE(clickItem("pickUpButton"));
     ASSERT_TRUE(anna.waitFor("confirmed")) << "the pick-up button did not answer";
     EXPECT_TRUE(anna.hears(kProgramTone)) << "the page does not hear the program";
     EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
     shoot("connected");
 
     // Pause, then play: the page sees the call held and back.
-    ASSERT_TRUE(clickAt(pauseX, rowY));
+    ASSERT_TRUE(clickItem("pauseButton"));
     EXPECT_TRUE(anna.waitFor("hold")) << "pause did not hold the call";
     spinUntil([] { return false; }, 1500ms);
     shoot("held");
-    ASSERT_TRUE(clickAt(pauseX, rowY));
+    ASSERT_TRUE(clickItem("playButton"));
     EXPECT_TRUE(anna.waitFor("unhold")) << "play did not take the call back";
     EXPECT_TRUE(anna.hears(kProgramTone)) << "no sound after play";
 
-    // The controls row's dial pad: from the play button back along the
-    // keyboard's chain (mute, hang-up, transfer, SMS, the pad's button).
+    // The controls row's dial pad.
     telvoy().skipLog();
-    ASSERT_TRUE(desktop().keys({"shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "shift+Tab", "space"}));
-    spinUntil([] { return false; }, 1s);
+    ASSERT_TRUE(clickItem("dialpadButton"));
+    ASSERT_TRUE(waitForItemShown("dialerSheet"));
     ASSERT_TRUE(desktop().type("5"));
     EXPECT_TRUE(telvoy().waitForLog({"_sendDTMFVoipEvent"})) << "the pad's digit sent no tone";
     shoot("dialer_sheet");
@@ -1030,17 +1001,20 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
 
     // Transfer: the sheet, its pad, 1003 and the call key.
     telvoy().skipLog();
-    ASSERT_TRUE(clickAt(transferX, rowY));
-    spinUntil([] { return false; }, 1s);
+    ASSERT_TRUE(clickItem("transferButton"));
+    ASSERT_TRUE(waitForItemShown("transferSheet"));
     shoot("transfer_sheet");
-    const double sheetTop = size().height() * 0.4;
-    ASSERT_TRUE(clickAt(w - 20, sheetTop + 25));
+    ASSERT_TRUE(clickItem("transferDialpadButton"));
     spinUntil([] { return false; }, 1s);
+    // The pad still holds the tone's digit: a number of its own.
+    ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
     ASSERT_TRUE(desktop().type("1003"));
     shoot("transfer_pad");
     ASSERT_TRUE(desktop().keys({"Return"}));
     EXPECT_TRUE(telvoy().waitForLog({"_blindTransferVoipEvent"})) << "the pad's call key did not transfer";
     EXPECT_TRUE(third.waitFor("newSession", 20s)) << "the call did not move to 1003";
+    // The transfer waits until 1003 takes the call.
+    third.send("answer");
     EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s));
     EXPECT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
     third.send("hangup");
@@ -1051,11 +1025,9 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
     telvoy().skipLog();
     third.send("call 1001");
     ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s));
-    spinUntil([] { return false; }, 1s);
-    ASSERT_TRUE(clickAt(pickUpX, rowY));
+    ASSERT_TRUE(clickItem("pickUpButton"));
     ASSERT_TRUE(third.waitFor("confirmed"));
-    spinUntil([] { return false; }, 1s);
-    ASSERT_TRUE(clickAt(hangUpX, rowY));
+    ASSERT_TRUE(clickItem("hangUpCallButton"));
     EXPECT_TRUE(third.waitFor("ended")) << "the hang-up button did not end the call";
     EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 }
@@ -1068,32 +1040,19 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
 TEST_F(WholeProgram, ListsTheDialogsTakesOneAndOpensDialogLinks)
 {
     LauncherBadge badge(desktop().sessionBus().connection());
-    // A fresh start: the pad's field has the keyboard; the Messengers button
-    // lies three steps before it.
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_NO_FATAL_FAILURE(restart());
     // The rows the page shows, from the controller's last word on them.
     const auto shown = [&] {
         const auto& log = telvoy().log();
         for (auto line = log.rbegin(); line != log.rend(); ++line)
-            if (const auto at = line->find("rows shown: "); at != std::string::npos)
+            if (const auto at = line->find("rows shown: mine "); at != std::string::npos)
                 return line->substr(at);
         return std::string();
     };
     ASSERT_TRUE(spinUntil([&] { return shown().find("mine 6") != std::string::npos; }, 30s))
         << "the demo dialogs were not listed: " << shown();
     EXPECT_NE(shown().find("queued 2"), std::string::npos) << shown();
-    focusWindow();
-    bool inField = false;
-    for (int i = 0; i < 6 && !inField; ++i) {
-        ASSERT_TRUE(desktop().type("1"));
-        inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
-        if (!inField)
-            ASSERT_TRUE(desktop().keys({"Tab"}));
-    }
-    ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
-    ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "shift+Tab", "space"}));
+    ASSERT_TRUE(clickItem("tabMessengers"));
 
     // A client writes in the last dialog of the list.
     telvoy().skipLog();
@@ -1105,13 +1064,9 @@ TEST_F(WholeProgram, ListsTheDialogsTakesOneAndOpensDialogLinks)
     EXPECT_TRUE(spinUntil([&] { return !badge.counts.empty() && badge.counts.back() > before; }, 20s))
         << "taskbar counts: " << ::testing::PrintToString(badge.counts);
 
-    // "Take a dialog": Tab from the page's start reaches it.
-    bool taken = false;
-    for (int i = 0; i < 8 && !taken; ++i) {
-        ASSERT_TRUE(desktop().keys({"Tab", "space"}));
-        taken = telvoy().waitForLog({"_getFreeDialog"}, 1s).has_value();
-    }
-    ASSERT_TRUE(taken) << "the keyboard does not reach \"Take a dialog\"";
+    // "Take a dialog".
+    ASSERT_TRUE(clickItem("takeDialogButton"));
+    ASSERT_TRUE(telvoy().waitForLog({"_getFreeDialog"})) << "\"Take a dialog\" did not take one";
     EXPECT_TRUE(spinUntil([&] { return shown().find("mine 7") != std::string::npos &&
                                        shown().find("queued 1") != std::string::npos; }, 20s))
         << shown();
@@ -1133,9 +1088,7 @@ TEST_F(WholeProgram, ListsTheDialogsTakesOneAndOpensDialogLinks)
 TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
-    ASSERT_NO_FATAL_FAILURE(focusThePad());
-    // The history's button stands before the contact book's.
-    ASSERT_TRUE(desktop().keys({"BackSpace", "shift+Tab", "shift+Tab", "shift+Tab", "space"}));
+    ASSERT_TRUE(clickItem("tabHistory"));
     ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 20s))
         << "the history's button was not reached";
 
@@ -1159,20 +1112,11 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
     EXPECT_EQ(my.find("rows: row"), my.find("rows:")) << "today's calls come first, without a header: " << my;
     EXPECT_LT(my.find("[Yesterday]"), my.find("day, ")) << "older days follow under their dates: " << my;
 
-    const auto window = desktop().windowNamed("Telvoy");
-    ASSERT_TRUE(window);
-    QString geometry;
-    ASSERT_TRUE(desktop().xdotool({"getwindowgeometry", *window}, &geometry));
-    const QRegularExpressionMatch size = QRegularExpression("Geometry: (\\d+)x(\\d+)").match(geometry);
-    ASSERT_TRUE(size.hasMatch()) << geometry.toStdString();
-    const int width = size.captured(1).toInt();
-    const int height = size.captured(2).toInt();
-    // Clicks until the program logs `expected` (a click right after the
-    // pointer arrived may come before the window saw it enter).
-    const auto clickUntil = [&](int x, int y, const char* expected) {
+    // Clicks the item until the program logs `expected` (a click right after
+    // the pointer arrived may come before the window saw it enter).
+    const auto clickUntil = [&](const QString& item, const char* expected) {
         for (int i = 0; i < 5; ++i) {
-            if (!desktop().xdotool({"mousemove", "--window", *window, QString::number(x), QString::number(y)}) ||
-                !desktop().xdotool({"click", "1"}))
+            if (!clickItem(item))
                 return false;
             if (telvoy().waitForLog({expected}, 1s))
                 return true;
@@ -1182,13 +1126,13 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
 
     // The missed tab (the middle of three), then "My calls only" from its
     // drop-down.
-    ASSERT_TRUE(clickUntil(width / 2, 15, "_onCallHistoryTabChangedEvent: tabIndex:1")) << "the missed tab was not chosen";
+    ASSERT_TRUE(clickUntil("callHistoryTab1", "_onCallHistoryTabChangedEvent: tabIndex:1"))
+        << "the missed tab was not chosen";
     const int missedAll = std::atoi(shown("missed").c_str() + 7);
     EXPECT_GT(missedAll, 0);
     bool filtered = false;
     for (int i = 0; i < 5 && !filtered; ++i) {
-        ASSERT_TRUE(desktop().xdotool({"mousemove", "--window", *window, "60", "52"}));
-        ASSERT_TRUE(desktop().xdotool({"click", "1"}));
+        ASSERT_TRUE(clickItem("missedCallsFilter"));
         ASSERT_TRUE(desktop().keys({"Down", "Return"}));
         filtered = telvoy().waitForLog({"_onCallHistoryChangeMissedCallsFilterEvent: filter:own"}, 1s).has_value();
     }
@@ -1201,10 +1145,11 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
 
     // The AI voice agent's tab: its first page, then the next one once the
     // wheel reaches the end of the list.
-    ASSERT_TRUE(clickUntil(width * 5 / 6, 15, "_onCallHistoryTabChangedEvent: tabIndex:2")) << "the AI tab was not chosen";
+    ASSERT_TRUE(clickUntil("callHistoryTab2", "_onCallHistoryTabChangedEvent: tabIndex:2")) << "the AI tab was not chosen";
     ASSERT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 25 rows", 0) == 0; }, 20s)) << shown("ai");
-    ASSERT_TRUE(desktop().xdotool({"mousemove", "--window", *window, QString::number(width / 2),
-                                   QString::number(height * 2 / 3)}));
+    const auto list = waitForItem("aiCallsList");
+    ASSERT_TRUE(list) << "no AI list shown";
+    ASSERT_TRUE(desktop().xdotool({"mousemove", QString::number(list->center().x()), QString::number(list->center().y())}));
     bool paged = false;
     for (int i = 0; i < 10 && !paged; ++i) {
         ASSERT_TRUE(desktop().xdotool({"click", "--repeat", "20", "--delay", "20", "5"}));
@@ -1237,7 +1182,7 @@ TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
         }
         return false;
     };
-    ASSERT_TRUE(clickAt(windowSize().width() / 2, -(56 + 24)));
+    ASSERT_TRUE(clickItem("newVersionBanner"));
     ASSERT_TRUE(press("_coreStartUpdateDownload: version:", 2s)) << "the download button was not reached";
     ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("_coreStartUpdateDownload: downloaded") > 0; }, 30s))
         << "the signed build did not arrive";

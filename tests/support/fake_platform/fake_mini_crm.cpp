@@ -1,5 +1,6 @@
 #include "fake_mini_crm.h"
 
+#include <QCryptographicHash>
 #include <QUrlQuery>
 
 #include <algorithm>
@@ -237,8 +238,8 @@ Reply FakeMiniCrm::login(const FakePlatform::Request& r)
     const std::string apiToken = body["apitoken"].get<std::string>();
     for (const Project& p : projects_) {
         if (std::to_string(p.userId) == id && p.apiToken == apiToken) {
-            const std::string token = "fake-crm-token-" + std::to_string(logins_);
-            tokens_[token] = p.projectId;
+            const std::string token = "fake-crm-token." + std::to_string(p.projectId) + "." +
+                                      std::to_string(logins_) + "." + signature(tokenEpoch_, p.projectId, logins_);
             return Reply::ofJson(json{{"token", token}});
         }
     }
@@ -251,10 +252,23 @@ FakeMiniCrm::Project* FakeMiniCrm::authorised(const FakePlatform::Request& r)
     const auto projectHeader = r.header("x-project-id");
     if (!authorization || !projectHeader || !authorization->startsWith("Bearer "))
         return nullptr;
-    const auto token = tokens_.find(authorization->mid(7).toStdString());
-    if (token == tokens_.end() || QByteArray::number(qint64(token->second)) != *projectHeader)
+    // "fake-crm-token.<project>.<login>.<signature>"
+    const QList<QByteArray> parts = authorization->mid(7).split('.');
+    if (parts.size() != 4 || parts[0] != "fake-crm-token" || parts[1] != *projectHeader)
         return nullptr;
-    return project(token->second);
+    bool projectOk = false, loginOk = false;
+    const std::int64_t projectId = parts[1].toLongLong(&projectOk);
+    const int login = parts[2].toInt(&loginOk);
+    if (!projectOk || !loginOk || parts[3].toStdString() != signature(tokenEpoch_, projectId, login))
+        return nullptr;
+    return project(projectId);
+}
+
+std::string FakeMiniCrm::signature(int epoch, std::int64_t projectId, int login)
+{
+    const QByteArray text = "fake-crm-signing-key|" + QByteArray::number(epoch) + '|' + QByteArray::number(qint64(projectId)) +
+                            '|' + QByteArray::number(login);
+    return QCryptographicHash::hash(text, QCryptographicHash::Sha256).toHex().left(16).toStdString();
 }
 
 Reply FakeMiniCrm::list(const FakePlatform::Request& r, Project& p)

@@ -80,7 +80,7 @@ public:
     // The next page of the contact list is answered after `delay` of real time.
     void delayNextList(std::chrono::milliseconds delay) { nextListDelay_ = delay; }
     // Forgets every token handed out (their requests get 401 from now on).
-    void revokeTokens() { tokens_.clear(); }
+    void revokeTokens() { ++tokenEpoch_; }
 
     int logins() const { return logins_; }
     // The requests to the mini-CRM, in order ("GET /contacts?…" style: verb,
@@ -101,7 +101,11 @@ private:
 
     std::vector<Project> projects_;
     std::vector<CrmCaller> crmCallers_;
-    std::map<std::string, std::int64_t> tokens_; // token -> project id
+    // Tokens carry their project and a signature, as the real service's
+    // signed tokens do: they stay valid when the platform is started again
+    // (the local stack's "lost internet"), until revoked.
+    static std::string signature(int epoch, std::int64_t projectId, int login);
+    int tokenEpoch_ = 0;
     std::optional<std::string> nextMessage_;
     std::vector<std::string> calls_;
     std::int64_t nextId_ = 100000; // of new contacts and directions

@@ -5,10 +5,12 @@
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QLocalSocket>
 #include <QStandardPaths>
 
 #include <gst/gst.h>
@@ -486,6 +488,9 @@ Program::Program(Desktop& desktop, LocalStack& stack)
     env_.insert("DBUS_SYSTEM_BUS_ADDRESS", desktop.systemBus().address());
     env_.insert("TELVOY_CONFIG", stack.configFile());
     env_.remove("TELVOY_INSTANCE");
+    // The probe that tells the tests where an item lies.
+    env_.insert("QT_PLUGIN_PATH", QStringLiteral(TELVOY_TEST_PLUGINS));
+    env_.insert("QT_QPA_GENERIC_PLUGINS", "telvoyprobe:" + probeSocket());
     process_.setProcessEnvironment(env_);
     process_.setProcessChannelMode(QProcess::MergedChannels);
     QObject::connect(&process_, &QProcess::readyRead, [this] { readOutput(); });
@@ -509,12 +514,22 @@ bool Program::stop()
     // As at the end of a session: logind announces the shutdown. A signed-in
     // program asks first; Return answers "Yes", where the keyboard starts.
     const int asked = countLog("_closeAppHandler");
-    desktop_.system().prepareForShutdown(true);
-    bool ended = spinUntil([&] {
-        return process_.state() == QProcess::NotRunning || countLog("_closeAppHandler") > asked;
-    }, 10s) && process_.state() == QProcess::NotRunning;
+    // A program that has just started may not listen to logind yet: the
+    // announcement is repeated until it reacts.
+    bool reacted = false;
+    for (int i = 0; i < 3 && !reacted; ++i) {
+        desktop_.system().prepareForShutdown(true);
+        reacted = spinUntil([&] {
+            return process_.state() == QProcess::NotRunning || countLog("_closeAppHandler") > asked;
+        }, 5s);
+    }
+    bool ended = reacted && process_.state() == QProcess::NotRunning;
     if (!ended && countLog("_closeAppHandler") > asked) {
-        if (const auto window = desktop_.windowNamed(QStringLiteral("Telvoy"), 5s); window && desktop_.focus(*window))
+        // "Yes" of the question, by pointer, else by keyboard.
+        if (click(QStringLiteral("closeAppYes"), 5s))
+            ended = spinUntil([&] { return process_.state() == QProcess::NotRunning; }, 5s);
+        const auto window = ended ? std::nullopt : desktop_.windowNamed(QStringLiteral("Telvoy"), 5s);
+        if (window && desktop_.focus(*window))
             for (int i = 0; i < 10 && !ended; ++i) {
                 desktop_.keys({"Return"});
                 ended = spinUntil([&] { return process_.state() == QProcess::NotRunning; }, 1s);
@@ -551,6 +566,45 @@ int Program::secondStart(const QStringList& args)
         return -1;
     }
     return second.exitCode();
+}
+
+QString Program::probeSocket() const { return dir_.filePath("probe.sock"); }
+
+std::optional<QRect> Program::locate(const QString& objectName)
+{
+    QLocalSocket socket;
+    socket.connectToServer(probeSocket());
+    if (!socket.waitForConnected(2000))
+        return std::nullopt;
+    socket.write("where " + objectName.toUtf8() + '\n');
+    if (!socket.waitForBytesWritten(2000))
+        return std::nullopt;
+    while (!socket.canReadLine())
+        if (!socket.waitForReadyRead(2000))
+            return std::nullopt;
+    const QList<QByteArray> parts = socket.readLine().trimmed().split(' ');
+    if (parts.size() != 4)
+        return std::nullopt;
+    return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+}
+
+bool Program::click(const QString& objectName, std::chrono::milliseconds timeout)
+{
+    // Pages and drawers slide in: wait until the item lies on the screen and
+    // stays where it is.
+    QElapsedTimer waited;
+    waited.start();
+    std::optional<QRect> at = locate(objectName);
+    for (;;) {
+        spinUntil([] { return false; }, 100ms);
+        const std::optional<QRect> last = std::exchange(at, locate(objectName));
+        if (at && last == at && at->left() >= 0 && at->top() >= 0)
+            break;
+        if (waited.elapsed() > timeout.count())
+            return false;
+    }
+    return desktop_.xdotool({"mousemove", QString::number(at->center().x()), QString::number(at->center().y()),
+                             "click", "1"});
 }
 
 void Program::readOutput()

@@ -20,6 +20,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -227,9 +228,17 @@ public:
     const std::vector<std::string>& log() const { return lines_; }
     // The addresses the program asked the desktop to open, in order.
     QStringList openedUrls() const;
+    // Where the first visible item with this objectName lies on the screen
+    // (asked of the probe loaded into the program); nothing while there is
+    // none.
+    std::optional<QRect> locate(const QString& objectName);
+    // Waits until that item shows, then clicks in its middle with the
+    // desktop's pointer, as a person does.
+    bool click(const QString& objectName, std::chrono::milliseconds timeout = 10s);
 
 private:
     void readOutput();
+    QString probeSocket() const;
     Desktop& desktop_;
     LocalStack& stack_;
     QTemporaryDir dir_;

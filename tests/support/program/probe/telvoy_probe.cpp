@@ -1,0 +1,105 @@
+// Loaded into the program under test as a Qt generic plugin
+// (QT_QPA_GENERIC_PLUGINS=telvoyprobe:<socket>): it tells the whole-program
+// tests where an item named by its objectName lies on the screen, so that
+// they can point and click at it with real input instead of counting Tab
+// presses through a layout that changes. It only looks: it never clicks,
+// types or changes anything in the program.
+//
+// Protocol on the local socket, one request per line:
+//   "where <objectName>" -> "<x> <y> <width> <height>" (screen pixels) or "none"
+#include <QGenericPlugin>
+#include <QGuiApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+
+namespace {
+
+// The first visible item of that name, depth first from each window's root
+// (popups, menus and drawers live under the window's overlay, which is there
+// too).
+QQuickItem* findVisible(QQuickItem* item, const QString& name)
+{
+    if (!item || !item->isVisible() || item->opacity() <= 0.0)
+        return nullptr;
+    if (item->objectName() == name && item->width() > 0 && item->height() > 0)
+        return item;
+    // A popup (sheet, menu, dialog) declared here is no item itself: it
+    // shows through its content, which lives in the window's overlay.
+    for (QObject* child : item->children()) {
+        if (child->objectName() != name || qobject_cast<QQuickItem*>(child) || !child->property("opened").toBool())
+            continue;
+        auto* content = child->property("contentItem").value<QQuickItem*>();
+        if (content && content->isVisible() && content->width() > 0 && content->height() > 0)
+            return content;
+    }
+    // The last children paint on top: look at them first.
+    const auto children = item->childItems();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (auto* found = findVisible(*it, name))
+            return found;
+    return nullptr;
+}
+
+QByteArray where(const QString& name)
+{
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (!quick || !quick->isVisible())
+            continue;
+        if (QQuickItem* item = findVisible(quick->contentItem(), name)) {
+            const QRectF local(0, 0, item->width(), item->height());
+            const QPointF topLeft = item->mapToGlobal(local.topLeft());
+            return QByteArray::number(qRound(topLeft.x())) + ' ' + QByteArray::number(qRound(topLeft.y())) + ' ' +
+                   QByteArray::number(qRound(local.width())) + ' ' + QByteArray::number(qRound(local.height()));
+        }
+    }
+    return "none";
+}
+
+class Probe : public QObject {
+public:
+    explicit Probe(const QString& path)
+    {
+        QLocalServer::removeServer(path);
+        if (!server_.listen(path)) {
+            qWarning("telvoyprobe: cannot listen on %s", qPrintable(path));
+            return;
+        }
+        connect(&server_, &QLocalServer::newConnection, this, [this] {
+            while (QLocalSocket* socket = server_.nextPendingConnection()) {
+                connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+                connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+                    while (socket->canReadLine()) {
+                        const QByteArray line = socket->readLine().trimmed();
+                        QByteArray answer = "unknown";
+                        if (line.startsWith("where "))
+                            answer = where(QString::fromUtf8(line.mid(6)));
+                        socket->write(answer + '\n');
+                    }
+                });
+            }
+        });
+    }
+
+private:
+    QLocalServer server_;
+};
+
+class ProbePlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "telvoy_probe.json")
+public:
+    QObject* create(const QString& key, const QString& specification) override
+    {
+        if (key.compare(QLatin1String("telvoyprobe"), Qt::CaseInsensitive) != 0 || specification.isEmpty())
+            return nullptr;
+        return new Probe(specification);
+    }
+};
+
+} // namespace
+
+#include "telvoy_probe.moc"
