@@ -29,7 +29,13 @@ public:
     }
     Task<bool> canOpenInput() override
     {
-        auto task = webrtc::DeviceMonitor::instance().canOpenInput(webrtc::Engine::instance().inputDevice());
+        // A microphone unplugged a moment ago is still the engine's until
+        // the change is followed; the next call opens the system's default
+        // then, so that is the one to try.
+        std::string id = webrtc::Engine::instance().inputDevice();
+        if (!isListed(id, true))
+            id.clear();
+        auto task = webrtc::DeviceMonitor::instance().canOpenInput(std::move(id));
         co_return co_await task;
     }
     // The engine takes only a device the sound server has (or "", its
@@ -54,14 +60,18 @@ public:
     }
 
 private:
-    static void requireListed(const std::string& id, bool input)
+    // "" (the default) counts as listed.
+    static bool isListed(const std::string& id, bool input)
     {
         if (id.empty())
-            return;
-        for (const auto& e : webrtc::DeviceMonitor::instance().endpoints(input))
-            if (e.id == id)
-                return;
-        throw std::runtime_error("no such device: " + id);
+            return true;
+        const auto all = webrtc::DeviceMonitor::instance().endpoints(input);
+        return std::any_of(all.begin(), all.end(), [&](const auto& e) { return e.id == id; });
+    }
+    static void requireListed(const std::string& id, bool input)
+    {
+        if (!isListed(id, input))
+            throw std::runtime_error("no such device: " + id);
     }
     int listenerId_ = 0;
 };
