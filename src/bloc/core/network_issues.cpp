@@ -21,20 +21,16 @@ bool NetworkIssuesToastRule::update(NetworkQualityType now)
 
 bool NetworkIssuesToastRule::shown() const { return !dismissed && troubled(last); }
 
-// ---- NetworkIssuesToastModel
+// ---- NetworkQualityViewModel
 
-NetworkIssuesToastModel::NetworkIssuesToastModel(QObject* parent) : QObject(parent) {}
-
-NetworkIssuesToastModel::~NetworkIssuesToastModel() = default;
-
-AppNetworkQualityMonitor& NetworkIssuesToastModel::monitor() const
+AppNetworkQualityMonitor& NetworkQualityViewModel::monitor() const
 {
     return monitor_ ? *monitor_ : AppNetworkQualityMonitor::instance();
 }
 
-QObject* NetworkIssuesToastModel::monitorObject() const { return monitor_; }
+QObject* NetworkQualityViewModel::monitorObject() const { return monitor_; }
 
-void NetworkIssuesToastModel::setMonitor(QObject* monitor)
+void NetworkQualityViewModel::setMonitor(QObject* monitor)
 {
     auto* m = qobject_cast<AppNetworkQualityMonitor*>(monitor);
     if (m == monitor_ || started_)
@@ -43,7 +39,7 @@ void NetworkIssuesToastModel::setMonitor(QObject* monitor)
     emit monitorChanged();
 }
 
-void NetworkIssuesToastModel::setActive(bool on)
+void NetworkQualityViewModel::setActive(bool on)
 {
     if (active_ == on)
         return;
@@ -53,24 +49,35 @@ void NetworkIssuesToastModel::setActive(bool on)
         refresh();
 }
 
-void NetworkIssuesToastModel::componentComplete()
+void NetworkQualityViewModel::start()
 {
     started_ = true;
+    connect(&monitor(), &AppNetworkQualityMonitor::assessmentChanged, this, &NetworkQualityViewModel::refresh);
+}
+
+void NetworkQualityViewModel::refresh()
+{
+    if (active_ && started_ && reread())
+        emit changed();
+}
+
+// ---- NetworkIssuesToastModel
+
+NetworkIssuesToastModel::NetworkIssuesToastModel(QObject* parent) : NetworkQualityViewModel(parent) {}
+
+NetworkIssuesToastModel::~NetworkIssuesToastModel() = default;
+
+void NetworkIssuesToastModel::componentComplete()
+{
     rule_.last = monitor().rpcConnectivityQuality();
-    connect(&monitor(), &AppNetworkQualityMonitor::assessmentChanged, this, &NetworkIssuesToastModel::refresh);
+    start();
     // The grade also changes with time alone (time-outs ageing out of their
     // window), which the monitor does not signal.
     reread_.startPeriodic(kReread, [this] { refresh(); });
     emit changed();
 }
 
-void NetworkIssuesToastModel::refresh()
-{
-    if (!active_ || !started_)
-        return;
-    if (rule_.update(monitor().rpcConnectivityQuality()))
-        emit changed();
-}
+bool NetworkIssuesToastModel::reread() { return rule_.update(monitor().rpcConnectivityQuality()); }
 
 void NetworkIssuesToastModel::dismiss()
 {
@@ -82,52 +89,23 @@ void NetworkIssuesToastModel::dismiss()
 
 // ---- NetworkQualityCallModel
 
-NetworkQualityCallModel::NetworkQualityCallModel(QObject* parent) : QObject(parent) {}
-
-AppNetworkQualityMonitor& NetworkQualityCallModel::monitor() const
-{
-    return monitor_ ? *monitor_ : AppNetworkQualityMonitor::instance();
-}
-
-QObject* NetworkQualityCallModel::monitorObject() const { return monitor_; }
-
-void NetworkQualityCallModel::setMonitor(QObject* monitor)
-{
-    auto* m = qobject_cast<AppNetworkQualityMonitor*>(monitor);
-    if (m == monitor_ || started_)
-        return;
-    monitor_ = m;
-    emit monitorChanged();
-}
-
-void NetworkQualityCallModel::setActive(bool on)
-{
-    if (active_ == on)
-        return;
-    active_ = on;
-    emit activeChanged();
-    if (active_)
-        refresh();
-}
+NetworkQualityCallModel::NetworkQualityCallModel(QObject* parent) : NetworkQualityViewModel(parent) {}
 
 bool NetworkQualityCallModel::issues() const { return troubled(grade_); }
 
 void NetworkQualityCallModel::componentComplete()
 {
-    started_ = true;
-    connect(&monitor(), &AppNetworkQualityMonitor::assessmentChanged, this, &NetworkQualityCallModel::refresh);
+    start();
     refresh();
 }
 
-void NetworkQualityCallModel::refresh()
+bool NetworkQualityCallModel::reread()
 {
-    if (!active_ || !started_)
-        return;
     const NetworkQualityType now = monitor().callQuality().value_or(NetworkQualityType::good);
     if (now == grade_)
-        return;
+        return false;
     grade_ = now;
-    emit changed();
+    return true;
 }
 
 } // namespace tvy

@@ -28,14 +28,48 @@ struct NetworkIssuesToastRule {
     bool shown() const;
 };
 
-class NetworkIssuesToastModel : public QObject, public QQmlParserStatus {
+// What both views share: the monitor they read, and their switch, off while
+// the view is not shown (reads stop until it is on again).
+class NetworkQualityViewModel : public QObject, public QQmlParserStatus {
     Q_OBJECT
-    QML_ELEMENT
+    QML_ANONYMOUS
     Q_INTERFACES(QQmlParserStatus)
     // The monitor read (the process's own unless set before completion).
     Q_PROPERTY(QObject* monitor READ monitorObject WRITE setMonitor NOTIFY monitorChanged)
-    // Off while the view is not shown: reads stop until it is on again.
     Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
+
+public:
+    QObject* monitorObject() const;
+    void setMonitor(QObject* monitor);
+    bool active() const { return active_; }
+    void setActive(bool on);
+
+    void classBegin() override {}
+    // Reads the grade again (the timer's and the monitor's doing).
+    Q_INVOKABLE void refresh();
+
+Q_SIGNALS:
+    void monitorChanged();
+    void activeChanged();
+    void changed();
+
+protected:
+    explicit NetworkQualityViewModel(QObject* parent) : QObject(parent) {}
+    AppNetworkQualityMonitor& monitor() const;
+    // From completion on: the monitor is fixed and its changes are read.
+    void start();
+    // Reads the grade; true when what the view shows changed.
+    virtual bool reread() = 0;
+
+private:
+    QPointer<AppNetworkQualityMonitor> monitor_;
+    bool active_ = true;
+    bool started_ = false;
+};
+
+class NetworkIssuesToastModel : public NetworkQualityViewModel {
+    Q_OBJECT
+    QML_ELEMENT
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
 
 public:
@@ -44,68 +78,34 @@ public:
     explicit NetworkIssuesToastModel(QObject* parent = nullptr);
     ~NetworkIssuesToastModel() override;
 
-    QObject* monitorObject() const;
-    void setMonitor(QObject* monitor);
-    bool active() const { return active_; }
-    void setActive(bool on);
     bool shown() const { return rule_.shown(); }
-
     Q_INVOKABLE void dismiss();
-    // Reads the grade again (the timer's and the monitor's doing).
-    Q_INVOKABLE void refresh();
 
-    void classBegin() override {}
     void componentComplete() override;
 
-Q_SIGNALS:
-    void monitorChanged();
-    void activeChanged();
-    void changed();
-
 private:
-    AppNetworkQualityMonitor& monitor() const;
+    bool reread() override;
 
-    QPointer<AppNetworkQualityMonitor> monitor_;
     NetworkIssuesToastRule rule_;
     Timer reread_;
-    bool active_ = true;
-    bool started_ = false;
 };
 
-class NetworkQualityCallModel : public QObject, public QQmlParserStatus {
+class NetworkQualityCallModel : public NetworkQualityViewModel {
     Q_OBJECT
     QML_ELEMENT
-    Q_INTERFACES(QQmlParserStatus)
-    Q_PROPERTY(QObject* monitor READ monitorObject WRITE setMonitor NOTIFY monitorChanged)
-    Q_PROPERTY(bool active READ active WRITE setActive NOTIFY activeChanged)
     // The call's audio is slow or unstable (no call counts as good).
     Q_PROPERTY(bool issues READ issues NOTIFY changed)
 
 public:
     explicit NetworkQualityCallModel(QObject* parent = nullptr);
 
-    QObject* monitorObject() const;
-    void setMonitor(QObject* monitor);
-    bool active() const { return active_; }
-    void setActive(bool on);
     bool issues() const;
-
-    void classBegin() override {}
     void componentComplete() override;
 
-Q_SIGNALS:
-    void monitorChanged();
-    void activeChanged();
-    void changed();
-
 private:
-    AppNetworkQualityMonitor& monitor() const;
-    void refresh();
+    bool reread() override;
 
-    QPointer<AppNetworkQualityMonitor> monitor_;
     NetworkQualityType grade_ = NetworkQualityType::good;
-    bool active_ = true;
-    bool started_ = false;
 };
 
 } // namespace tvy
