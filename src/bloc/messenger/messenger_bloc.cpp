@@ -649,82 +649,97 @@ Task<MessengerProjectDialogsResult> MessengerBloc::projectFetch(Channel_ channel
     co_return r;
 }
 
+struct MessengerBloc::SecondaryList {
+    const char* load; // the handlers' names in the log
+    const char* loadMore;
+    MessengerScopeTab tab;
+    bool closed; // else the project's open dialogs
+    std::vector<MessengerDialog> Loaded::*dialogs;
+    std::int64_t Loaded::*total;
+    bool Loaded::*hasMore;
+    Channel_ Loaded::*channel;
+    bool Loaded::*hasLoaded;
+    bool Loaded::*loadingMore;
+    std::optional<QDateTime> Loaded::*updatedAt;
+};
+
+const MessengerBloc::SecondaryList MessengerBloc::kProjectList{"_loadProjectDialogs",
+                                                "_loadMoreProjectDialogs",
+                                                MessengerScopeTab::all,
+                                                false,
+                                                &MessengerLoadedState::projectDialogs,
+                                                &MessengerLoadedState::projectDialogsTotal,
+                                                &MessengerLoadedState::projectDialogsHasMore,
+                                                &MessengerLoadedState::projectDialogsChannel,
+                                                &MessengerLoadedState::hasLoadedProjectDialogs,
+                                                &MessengerLoadedState::isProjectDialogsLoadingMore,
+                                                &MessengerLoadedState::projectDialogsUpdatedAt};
+const MessengerBloc::SecondaryList MessengerBloc::kClosedList{"_loadClosedDialogs",
+                                               "_loadMoreClosedDialogs",
+                                               MessengerScopeTab::closed,
+                                               true,
+                                               &MessengerLoadedState::archivedDialogs,
+                                               &MessengerLoadedState::archivedDialogsTotal,
+                                               &MessengerLoadedState::archivedDialogsHasMore,
+                                               &MessengerLoadedState::archivedDialogsChannel,
+                                               &MessengerLoadedState::hasLoadedArchivedDialogs,
+                                               &MessengerLoadedState::isArchivedDialogsLoadingMore,
+                                               &MessengerLoadedState::archivedDialogsUpdatedAt};
+
+Task<MessengerProjectDialogsResult> MessengerBloc::fetch(const SecondaryList& list, Channel_ channel,
+                                                         std::int64_t offset)
+{
+    if (list.closed)
+        co_return co_await source_.getClosedDialogs(channel, offset);
+    co_return co_await projectFetch(channel, offset);
+}
+
 Task<void> MessengerBloc::onLoadProject(const MessengerLoadProjectDialogsEvent& event, Emitter<State>& emitter)
 {
-    log.d(this, "_loadProjectDialogs channel:" + name(event.channel));
-    try {
-        setDataLoading(emitter, true);
-        auto r = co_await projectFetch(event.channel, 0);
-        const Loaded* s = loaded();
-        if (!s)
-            co_return;
-        Loaded next = *s;
-        next.projectDialogs = r.dialogs;
-        next.projectDialogsTotal = r.total;
-        next.projectDialogsHasMore = r.hasMore;
-        next.projectDialogsChannel = event.channel;
-        next.hasLoadedProjectDialogs = true;
-        next.isDataLoading = false;
-        next.isProjectDialogsLoadingMore = false;
-        next.projectDialogsUpdatedAt = DateTimeHelper::now();
-        emitter(std::move(next));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        const auto error = std::current_exception();
-        log.e(this, "_loadProjectDialogs", error);
-        if (const Loaded* s = loaded()) {
-            if (event.channel != s->projectDialogsChannel) {
-                MessengerPresentation p;
-                p.kind = MessengerPresentation::Kind::restoreChannel;
-                p.channel = s->projectDialogsChannel;
-                p.tab = MessengerScopeTab::all;
-                present(emitter, p);
-            }
-            Loaded next = *loaded();
-            next.isDataLoading = false;
-            next.hasLoadedProjectDialogs = true;
-            emitter(std::move(next));
-            notify(emitter, QString::fromStdString(ApiException::getUserMessage(error)), ui::SnackBarType::Alert);
-        }
-    }
+    co_await loadList(kProjectList, event.channel, emitter);
 }
 
 Task<void> MessengerBloc::onLoadClosed(const MessengerLoadClosedDialogsEvent& event, Emitter<State>& emitter)
 {
-    log.d(this, "_loadClosedDialogs channel:" + name(event.channel));
+    co_await loadList(kClosedList, event.channel, emitter);
+}
+
+Task<void> MessengerBloc::loadList(const SecondaryList& list, Channel_ channel, Emitter<State>& emitter)
+{
+    log.d(this, std::string(list.load) + " channel:" + name(channel));
     try {
         setDataLoading(emitter, true);
-        auto r = co_await source_.getClosedDialogs(event.channel, 0);
+        auto r = co_await fetch(list, channel, 0);
         const Loaded* s = loaded();
         if (!s)
             co_return;
         Loaded next = *s;
-        next.archivedDialogs = r.dialogs;
-        next.archivedDialogsTotal = r.total;
-        next.archivedDialogsHasMore = r.hasMore;
-        next.archivedDialogsChannel = event.channel;
-        next.hasLoadedArchivedDialogs = true;
+        next.*list.dialogs = r.dialogs;
+        next.*list.total = r.total;
+        next.*list.hasMore = r.hasMore;
+        next.*list.channel = channel;
+        next.*list.hasLoaded = true;
         next.isDataLoading = false;
-        next.isArchivedDialogsLoadingMore = false;
-        next.archivedDialogsUpdatedAt = DateTimeHelper::now();
+        next.*list.loadingMore = false;
+        next.*list.updatedAt = DateTimeHelper::now();
         emitter(std::move(next));
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
         const auto error = std::current_exception();
-        log.e(this, "_loadClosedDialogs", error);
+        log.e(this, list.load, error);
         if (const Loaded* s = loaded()) {
-            if (event.channel != s->archivedDialogsChannel) {
+            // The channel menu goes back to the list's channel.
+            if (channel != s->*list.channel) {
                 MessengerPresentation p;
                 p.kind = MessengerPresentation::Kind::restoreChannel;
-                p.channel = s->archivedDialogsChannel;
-                p.tab = MessengerScopeTab::closed;
+                p.channel = s->*list.channel;
+                p.tab = list.tab;
                 present(emitter, p);
             }
             Loaded next = *loaded();
             next.isDataLoading = false;
-            next.hasLoadedArchivedDialogs = true;
+            next.*list.hasLoaded = true;
             emitter(std::move(next));
             notify(emitter, QString::fromStdString(ApiException::getUserMessage(error)), ui::SnackBarType::Alert);
         }
@@ -826,67 +841,43 @@ Task<void> MessengerBloc::onLoadMoreOpened(const MessengerLoadMoreOpenedDialogsE
 
 Task<void> MessengerBloc::onLoadMoreProject(const MessengerLoadMoreProjectDialogsEvent&, Emitter<State>& emitter)
 {
-    const Loaded* s = loaded();
-    if (!s->hasLoadedProjectDialogs || !s->projectDialogsHasMore || s->isProjectDialogsLoadingMore)
-        co_return;
-    const auto offset = std::int64_t(s->projectDialogs.size());
-    const Channel_ channel = s->projectDialogsChannel;
-    log.d(this, "_loadMoreProjectDialogs offset:" + std::to_string(offset));
-    try {
-        Loaded next = *s;
-        next.isProjectDialogsLoadingMore = true;
-        emitter(next);
-        auto page = co_await projectFetch(channel, offset);
-        const Loaded* now = loaded();
-        if (!now)
-            co_return;
-        Loaded after = *now;
-        after.projectDialogs = mergePage(now->projectDialogs, page.dialogs);
-        after.projectDialogsTotal = page.total;
-        after.projectDialogsHasMore = page.hasMore;
-        after.isProjectDialogsLoadingMore = false;
-        emitter(std::move(after));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_loadMoreProjectDialogs", std::current_exception());
-        if (const Loaded* now = loaded()) {
-            Loaded after = *now;
-            after.isProjectDialogsLoadingMore = false;
-            emitter(std::move(after));
-        }
-    }
+    co_await loadMoreList(kProjectList, emitter);
 }
 
 Task<void> MessengerBloc::onLoadMoreClosed(const MessengerLoadMoreClosedDialogsEvent&, Emitter<State>& emitter)
 {
+    co_await loadMoreList(kClosedList, emitter);
+}
+
+Task<void> MessengerBloc::loadMoreList(const SecondaryList& list, Emitter<State>& emitter)
+{
     const Loaded* s = loaded();
-    if (!s->hasLoadedArchivedDialogs || !s->archivedDialogsHasMore || s->isArchivedDialogsLoadingMore)
+    if (!(s->*list.hasLoaded) || !(s->*list.hasMore) || s->*list.loadingMore)
         co_return;
-    const auto offset = std::int64_t(s->archivedDialogs.size());
-    const Channel_ channel = s->archivedDialogsChannel;
-    log.d(this, "_loadMoreClosedDialogs offset:" + std::to_string(offset));
+    const auto offset = std::int64_t((s->*list.dialogs).size());
+    const Channel_ channel = s->*list.channel;
+    log.d(this, std::string(list.loadMore) + " offset:" + std::to_string(offset));
     try {
         Loaded next = *s;
-        next.isArchivedDialogsLoadingMore = true;
+        next.*list.loadingMore = true;
         emitter(next);
-        auto page = co_await source_.getClosedDialogs(channel, offset);
+        auto page = co_await fetch(list, channel, offset);
         const Loaded* now = loaded();
         if (!now)
             co_return;
         Loaded after = *now;
-        after.archivedDialogs = mergePage(now->archivedDialogs, page.dialogs);
-        after.archivedDialogsTotal = page.total;
-        after.archivedDialogsHasMore = page.hasMore;
-        after.isArchivedDialogsLoadingMore = false;
+        after.*list.dialogs = mergePage(now->*list.dialogs, page.dialogs);
+        after.*list.total = page.total;
+        after.*list.hasMore = page.hasMore;
+        after.*list.loadingMore = false;
         emitter(std::move(after));
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
-        log.e(this, "_loadMoreClosedDialogs", std::current_exception());
+        log.e(this, list.loadMore, std::current_exception());
         if (const Loaded* now = loaded()) {
             Loaded after = *now;
-            after.isArchivedDialogsLoadingMore = false;
+            after.*list.loadingMore = false;
             emitter(std::move(after));
         }
     }

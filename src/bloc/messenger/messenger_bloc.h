@@ -174,6 +174,13 @@ private:
     // A real-time load: run now, or once after the running full load.
     void addRealtimeLoad(MessengerLoadEvent event);
     Task<MessengerProjectDialogsResult> projectFetch(Channel_ channel, std::int64_t offset);
+    // "All" and "Closed": the same loading and paging over their own fields.
+    struct SecondaryList;
+    static const SecondaryList kProjectList;
+    static const SecondaryList kClosedList;
+    Task<MessengerProjectDialogsResult> fetch(const SecondaryList& list, Channel_ channel, std::int64_t offset);
+    Task<void> loadList(const SecondaryList& list, Channel_ channel, Emitter<State>& emitter);
+    Task<void> loadMoreList(const SecondaryList& list, Emitter<State>& emitter);
     // The opened result of a changed opened list, handed to the cache.
     MessengerProjectDialogsResult openedResult(const Loaded& s, std::vector<MessengerDialog> list);
     void cacheOpened(MessengerProjectDialogsResult result);

@@ -103,6 +103,67 @@ TEST_F(MessengerBlocTest, FirstLoadShowsCachesThenTheirRefreshAndReportsTheBadge
     EXPECT_EQ(s()->openedDialogsTotal, 7);
 }
 
+// "All" and "Closed" load, page and fail alike, each on its own fields.
+TEST_F(MessengerBlocTest, TheProjectAndClosedListsLoadPageAndGiveBackTheirChannelAfterAFailure)
+{
+    using Channel = MessengerProjectDialogChannel;
+    struct Case {
+        const char* operation;
+        MessengerBloc::Tab tab;
+        MessengerScopeTab scope;
+        std::vector<MessengerDialog> MessengerLoadedState::*dialogs;
+        Channel MessengerLoadedState::*channel;
+        bool MessengerLoadedState::*hasMore;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"project", MessengerBloc::Tab::All, MessengerScopeTab::all, &MessengerLoadedState::projectDialogs,
+         &MessengerLoadedState::projectDialogsChannel, &MessengerLoadedState::projectDialogsHasMore,
+         {"p-1", "p-2", "p-3", "p-4"}},
+        {"closed", MessengerBloc::Tab::Closed, MessengerScopeTab::closed, &MessengerLoadedState::archivedDialogs,
+         &MessengerLoadedState::archivedDialogsChannel, &MessengerLoadedState::archivedDialogsHasMore,
+         {"c-1", "c-2", "c-3", "c-4"}},
+    };
+    source.project = page(dialogs({"p-1", "p-2"}), 4, true);
+    source.projectMore = page(dialogs({"p-3", "p-4"}), 4);
+    source.closed = page(dialogs({"c-1", "c-2"}), 4, true);
+    source.closedMore = page(dialogs({"c-3", "c-4"}), 4);
+    loaded();
+    using Request = std::tuple<std::string, Channel, std::int64_t>;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.operation);
+        // Another channel: the list and its channel change together.
+        source.secondaryRequests.clear();
+        bloc->reloadTab(int(c.tab), int(MessengerBloc::Channel::Sms));
+        wait([&] { return s()->*c.channel == Channel::sms && !s()->isDataLoading; });
+        EXPECT_EQ(ids(s()->*c.dialogs), (std::vector<std::string>{c.rows[0], c.rows[1]}));
+        EXPECT_TRUE(s()->*c.hasMore);
+
+        // The next page from the end of the list, on the same channel.
+        bloc->loadMore(int(c.tab));
+        wait([&] { return (s()->*c.dialogs).size() == 4; });
+        EXPECT_EQ(ids(s()->*c.dialogs), c.rows);
+        EXPECT_FALSE(s()->*c.hasMore);
+        EXPECT_EQ(source.secondaryRequests,
+                  (std::vector<Request>{{c.operation, Channel::sms, 0}, {c.operation, Channel::sms, 2}}));
+
+        // A failed switch keeps the list, and the channel menu gets its
+        // channel back.
+        source.failSecondary = true;
+        presented.clear();
+        bloc->reloadTab(int(c.tab), int(MessengerBloc::Channel::Chat));
+        wait([&] { return !messages(Kind::restoreChannel).empty() && !s()->isDataLoading; });
+        const auto restore = std::find_if(presented.begin(), presented.end(),
+                                          [](const auto& p) { return p.kind == Kind::restoreChannel; });
+        EXPECT_EQ(restore->channel, Channel::sms);
+        EXPECT_EQ(restore->tab, c.scope);
+        EXPECT_EQ(ids(s()->*c.dialogs), c.rows);
+        EXPECT_EQ(s()->*c.channel, Channel::sms);
+        EXPECT_EQ(messages().size(), 1u) << "one alert";
+        source.failSecondary = false;
+    }
+}
+
 TEST_F(MessengerBlocTest, RealTimePagesMergeWithTheLoadedTail)
 {
     source.opened = page(dialogs({"d-1", "d-2", "d-3", "d-4"}), 9, true);

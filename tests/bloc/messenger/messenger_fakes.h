@@ -9,6 +9,7 @@
 #include "platform/async/completer.h"
 
 #include <map>
+#include <tuple>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,15 +103,15 @@ public:
         cached.push_back(std::move(result));
         co_return;
     }
-    Task<MessengerProjectDialogsResult> getProjectDialogs(MessengerProjectDialogChannel, std::int64_t) override
+    Task<MessengerProjectDialogsResult> getProjectDialogs(MessengerProjectDialogChannel channel,
+                                                          std::int64_t offset) override
     {
-        co_await enter("project");
-        co_return project;
+        co_return co_await secondary("project", channel, offset, project, projectMore);
     }
-    Task<MessengerProjectDialogsResult> getClosedDialogs(MessengerProjectDialogChannel, std::int64_t) override
+    Task<MessengerProjectDialogsResult> getClosedDialogs(MessengerProjectDialogChannel channel,
+                                                         std::int64_t offset) override
     {
-        co_await enter("closed");
-        co_return closed;
+        co_return co_await secondary("closed", channel, offset, closed, closedMore);
     }
     Task<std::string> assignFreeDialogToManager() override
     {
@@ -162,7 +163,11 @@ public:
     void removeMedia(std::string dialogId) override { removedMedia.push_back(dialogId); }
 
     User user;
-    MessengerProjectDialogsResult opened, openedMore, project, closed;
+    MessengerProjectDialogsResult opened, openedMore, project, projectMore, closed, closedMore;
+    // The project's and the closed lists' requests ("project"/"closed", channel, offset), and
+    // whether they fail.
+    std::vector<std::tuple<std::string, MessengerProjectDialogChannel, std::int64_t>> secondaryRequests;
+    bool failSecondary = false;
     std::int64_t withoutManager = 0;
     bool failOpened = false;
     std::optional<std::string> cachedError;
@@ -182,6 +187,16 @@ public:
     std::vector<std::pair<std::string, std::string>> initiated;
 
 private:
+    Task<MessengerProjectDialogsResult> secondary(const char* operation, MessengerProjectDialogChannel channel,
+                                                  std::int64_t offset, MessengerProjectDialogsResult first,
+                                                  MessengerProjectDialogsResult more)
+    {
+        secondaryRequests.emplace_back(operation, channel, offset);
+        co_await enter(operation);
+        if (failSecondary)
+            throw ErrorResponse(std::string(operation) + " failed");
+        co_return offset ? more : first;
+    }
     Task<void> enter(const std::string& operation)
     {
         ++calls_[operation];
