@@ -1303,8 +1303,8 @@ TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
     }, 30s)) << "no update offered";
     EXPECT_TRUE(spinUntil([&] { return desktop().notifications().find("Newer version is available") != nullptr; }));
 
-    // The banner above the tabs opens the update sheet, whose action has the
-    // keyboard: "Download", then "Install and restart".
+    // The notification strip's new-version banner opens the update sheet,
+    // whose action has the keyboard: "Download", then "Install and restart".
     focusWindow();
     const auto press = [&](const std::string& until, std::chrono::milliseconds wait) {
         for (int i = 0; i < 10; ++i) {
@@ -1315,7 +1315,7 @@ TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
         }
         return false;
     };
-    ASSERT_TRUE(clickItem("newVersionBanner"));
+    ASSERT_TRUE(clickItem("versionUpdateButton"));
     ASSERT_TRUE(press("_coreStartUpdateDownload: version:", 2s)) << "the download button was not reached";
     ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("_coreStartUpdateDownload: downloaded") > 0; }, 30s))
         << "the signed build did not arrive";
