@@ -4,6 +4,10 @@
 <context>
     <name>AboutView</name>
     <message>
+        <source>Licenses</source>
+        <translation>Лицензи</translation>
+    </message>
+    <message>
         <source>About</source>
         <translation>Относно</translation>
     </message>
@@ -1950,6 +1954,10 @@ empty</source>
 </context>
 <context>
     <name>SimplePage</name>
+    <message>
+        <source>Licenses</source>
+        <translation>Лицензи</translation>
+    </message>
     <message>
         <source>Transfer to</source>
         <translation>Прехвърляне към</translation>

@@ -4,6 +4,10 @@
 <context>
     <name>AboutView</name>
     <message>
+        <source>Licenses</source>
+        <translation>Licenses</translation>
+    </message>
+    <message>
         <source>About</source>
         <translation>About</translation>
     </message>
@@ -1950,6 +1954,10 @@ empty</translation>
 </context>
 <context>
     <name>SimplePage</name>
+    <message>
+        <source>Licenses</source>
+        <translation>Licenses</translation>
+    </message>
     <message>
         <source>Transfer to</source>
         <translation>Transfer to</translation>

@@ -4,6 +4,10 @@
 <context>
     <name>AboutView</name>
     <message>
+        <source>Licenses</source>
+        <translation>Licencje</translation>
+    </message>
+    <message>
         <source>About</source>
         <translation>O aplikacji</translation>
     </message>
@@ -1950,6 +1954,10 @@ jest pusty</translation>
 </context>
 <context>
     <name>SimplePage</name>
+    <message>
+        <source>Licenses</source>
+        <translation>Licencje</translation>
+    </message>
     <message>
         <source>Transfer to</source>
         <translation>Przekaż do</translation>

@@ -4,6 +4,10 @@
 <context>
     <name>AboutView</name>
     <message>
+        <source>Licenses</source>
+        <translation>Лицензии</translation>
+    </message>
+    <message>
         <source>About</source>
         <translation>О программе</translation>
     </message>
@@ -1950,6 +1954,10 @@ empty</source>
 </context>
 <context>
     <name>SimplePage</name>
+    <message>
+        <source>Licenses</source>
+        <translation>Лицензии</translation>
+    </message>
     <message>
         <source>Transfer to</source>
         <translation>Перевести на</translation>

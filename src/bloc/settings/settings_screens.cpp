@@ -1,5 +1,7 @@
 #include "bloc/settings/settings_screens.h"
 
+#include "bloc/settings/licences.h"
+
 #include "repositories/user/user_repository.h"
 #include "services/audio/general_player.h"
 #include "services/sip/ice_config.h"
@@ -157,5 +159,7 @@ Task<void> SettingsScreens::close()
     for (BlocBase* bloc : findChildren<BlocBase*>(Qt::FindDirectChildrenOnly))
         co_await bloc->close();
 }
+
+QVariantList SettingsScreens::licences() const { return licenceEntries(); }
 
 } // namespace tvy

@@ -111,6 +111,8 @@ public:
     QString versionText() const { return sections_.versionText; }
     QString supportUrl() const { return sections_.supportUrl; }
     QString termsOfUseUrl() const { return sections_.termsOfUseUrl; }
+    // The "Licenses" list: "title", "description", "version", "text" each.
+    Q_INVOKABLE QVariantList licences() const;
     // The desktop's brightness now (true: dark).
     Q_INVOKABLE bool systemIsDark() const { return sections_.systemIsDark && sections_.systemIsDark(); }
 

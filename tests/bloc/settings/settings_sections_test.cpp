@@ -6,6 +6,7 @@
 #include "settings_world.h"
 
 #include "platform/async/completer.h"
+#include "bloc/settings/licences.h"
 #include "bloc/settings/mic_level_test.h"
 #include "services/hotkeys/hotkey_utils.h"
 
@@ -41,6 +42,14 @@ struct SectionsTest : ::testing::Test {
     SettingsWorld w;
     std::vector<std::unique_ptr<BlocBase>> blocs;
 };
+
+TEST(LicenceTitle, FirstLetterUpperOtherFirstCharactersKept)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"qt", "Qt"}, {"Opus", "Opus"}, {"9p-lib", "9p-lib"}, {"@scope/pkg", "@scope/pkg"}, {"", ""}, {"élan", "Élan"}};
+    for (const auto& [name, title] : cases)
+        EXPECT_EQ(licenceTitle(QString::fromUtf8(name)), QString::fromUtf8(title)) << name;
+}
 
 TEST_F(SectionsTest, ApplicationSectionStoresEachChangeAndKeepsWhatOthersStored)
 {

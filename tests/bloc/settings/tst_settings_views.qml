@@ -41,6 +41,7 @@ TestCase {
     Component { id: hotkeysC; HotkeysSettingsView {} }
     Component { id: mediaC; MediaSettingsView {} }
     Component { id: debugLogC; SettingsDebugView {} }
+    Component { id: aboutC; AboutView {} }
 
     function init() {
         Theme.animationDuration = 0;
@@ -234,6 +235,40 @@ TestCase {
         compare(core.saves.length, row.saves);
         // About checks once it is gone from the stack.
         tryCompare(core, "versionChecks", row.versionChecks || 0);
+    }
+
+    // About's "Licenses": a card per package in the table's order, each
+    // opening its licence text; only leaving About checks for a version.
+    function test_licensesListAndTheirTexts() {
+        const about = push(aboutC, { core: core });
+        mouseClick(findChild(about, "licensesLink"));
+        tryCompare(stack, "depth", 3);
+        tryCompare(stack, "busy", false);
+        const licenses = stack.currentItem;
+        compare(licenses.routeName, "LicensesView");
+        const list = findChild(licenses, "licensesList");
+        compare(list.count, 9);
+        compare(list.model[0].title, "Qt");
+        compare(list.model[4].title, "Webrtc-audio-processing");
+        for (let i = 0; i < list.count; ++i)
+            verify(list.model[i].text.indexOf("Copyright") >= 0, list.model[i].title + " has its text");
+        shoot("about-licenses", licenses);
+        mouseClick(findChild(licenses, "licenceCard0"));
+        tryCompare(stack, "depth", 4);
+        tryCompare(stack, "busy", false);
+        const detail = stack.currentItem;
+        compare(detail.title, "Qt");
+        verify(findChild(detail, "licenceText").text.indexOf("GNU Lesser General Public License") >= 0);
+        shoot("about-licence-text", detail);
+        mouseClick(findChild(detail, "pageBackButton"));
+        tryCompare(stack, "depth", 3);
+        tryCompare(stack, "busy", false);
+        mouseClick(findChild(licenses, "pageBackButton"));
+        tryCompare(stack, "depth", 2);
+        tryCompare(stack, "busy", false);
+        compare(core.versionChecks, 0);
+        mouseClick(findChild(about, "settingsBackButton"));
+        tryCompare(core, "versionChecks", 1);
     }
 
     function test_languageIsStoredThenTheMainWindowApplies() {

@@ -46,6 +46,23 @@ SettingsPage {
         fontSize: 16
         color: "#FF59B75C"
     }
+    // The open-source licences: link-styled, one line.
+    AppText {
+        objectName: "licensesLink"
+        Layout.alignment: Qt.AlignHCenter
+        Layout.maximumWidth: page.width - 32
+        text: qsTr("Licenses")
+        size: 16
+        color: Theme.primary
+        font.underline: true
+        elide: Text.ElideRight
+        maximumLineCount: 1
+        ToolTip.visible: licensesHover.hovered
+        ToolTip.text: qsTr("Licenses")
+        HoverHandler { id: licensesHover; cursorShape: Qt.PointingHandCursor }
+        TapHandler { onTapped: page.StackView.view.push(licensesC, { screens: page.screens }) }
+    }
+    Component { id: licensesC; LicensesView {} }
     HyperlinkButton {
         objectName: "feedbackLink"
         Layout.alignment: Qt.AlignHCenter

@@ -1,0 +1,47 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Settings
+import Telvoy.Ui
+
+// The open-source packages the application is built with, one card each in
+// the table's order; a card opens the package's licence text.
+SimplePage {
+    id: page
+    objectName: "licensesPage"
+    readonly property string routeName: "LicensesView"
+    required property SettingsScreens screens
+    title: "Licenses"
+
+    ListView {
+        id: list
+        objectName: "licensesList"
+        anchors.fill: parent
+        anchors.margins: 8
+        spacing: 8
+        clip: true
+        model: page.screens.licences()
+        ScrollBar.vertical: ScrollBar {}
+        delegate: ItemDelegate {
+            id: card
+            required property var modelData
+            required property int index
+            objectName: "licenceCard" + index
+            width: ListView.view.width
+            background: Rectangle { color: Theme.card; radius: 8; border.color: Theme.border }
+            contentItem: ColumnLayout {
+                spacing: 2
+                AppText { text: card.modelData.title; size: 16; weight: Font.DemiBold }
+                AppText {
+                    Layout.fillWidth: true
+                    text: card.modelData.description
+                    size: 14
+                    color: Theme.textSecondary
+                    wrapMode: Text.Wrap
+                }
+            }
+            onClicked: page.StackView.view.push(detail, { title: card.modelData.title, text: card.modelData.text })
+        }
+    }
+    Component { id: detail; LicenceDetailPage {} }
+}
