@@ -69,6 +69,9 @@ TestCase {
         // A closing sheet keeps its modal shade until it has gone.
         tryVerify(() => openedSheets.every(s => !s || !s.visible));
         openedSheets = [];
+        // The page may have left by an animated pop: while the stack moves
+        // it takes no clicks, and the next case's would be lost.
+        tryCompare(stack, "busy", false);
         stack.pop(null, StackView.Immediate);
         current = null;
         wait(0);
@@ -260,7 +263,6 @@ TestCase {
     }
 
     function test_aLoadErrorOffersRetry() {
-        skip("the retry's progress circle is not seen yet: the block's controller is made anew on retry");
         rig.failNextCardLoad();
         rig.setCall({ status: "progress", reportsUniqueId: "u-9" });
         const view = open({ callCards: rig.callCards });
@@ -287,8 +289,6 @@ TestCase {
         ];
     }
     function test_autoClose(row) {
-        if (row.sheet)
-            skip("a sheet over the page is not seen open in this run yet");
         rig.setCall({ status: "progress" });
         rig.core.callViewRoute = row.route;
         rig.core.closeWindows = row.closing;
@@ -319,7 +319,6 @@ TestCase {
         ];
     }
     function test_backDuringTheWaitCancelsTheClose(row) {
-        skip("passes alone; after the auto-close cases of the same run the click does not reach the header yet");
         rig.setUser({ campaigns: row.dialer, powerDialerAccess: row.dialer });
         rig.setCall({ status: "ended" });
         stack.push(otherPageC, {}, StackView.Immediate);
