@@ -11,7 +11,9 @@
 #include "repositories/sip/call_session.h"
 #include "services/call_quality/broadcast.h"
 
+#include <QClipboard>
 #include <QDir>
+#include <QGuiApplication>
 
 namespace tvy {
 namespace {
@@ -78,6 +80,10 @@ CallScreenRig::CallScreenRig(QObject* parent) : QObject(parent), parts_(std::mak
 {
     parts_->screen = std::make_unique<CallScreen>(parts_->view, [this](const CallScreenEvent& e) {
         parts_->events << QString::fromStdString(test::describe(e));
+        emit eventsChanged();
+    });
+    parts_->screen->setSmsOpener([this](const std::string& clientId, const std::string& number) {
+        parts_->events << QStringLiteral("Sms(%1,%2)").arg(QString::fromStdString(clientId), QString::fromStdString(number));
         emit eventsChanged();
     });
     parts_->dialer = makeBloc<DialerBloc>(parts_->dialerCalls, parts_->sms);
@@ -202,6 +208,8 @@ void CallScreenRig::pollStats(const QString& callId, int packetsReceived, double
     parts_->stats.add(s);
     emit eventsChanged();
 }
+
+QString CallScreenRig::clipboard() const { return QGuiApplication::clipboard()->text(); }
 
 QString CallScreenRig::screenshotPath(const QString& name) const
 {
