@@ -12,6 +12,7 @@
 #include "services/call_quality/broadcast.h"
 
 #include <QClipboard>
+#include <QDateTime>
 #include <QDir>
 #include <QGuiApplication>
 
@@ -142,7 +143,7 @@ void CallScreenRig::setCall(const QVariantMap& m)
     c.isNativeMuted = m.value("muted").toBool();
     parts_->session->held = m.value("held").toBool();
     c.call = parts_->session;
-    c.callStart = 1;
+    c.callStart = QDateTime::currentMSecsSinceEpoch();
     parts_->state.calls = CallMap();
     parts_->state.calls.put(c);
     parts_->state.activeCall = c;

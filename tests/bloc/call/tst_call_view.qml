@@ -369,6 +369,7 @@ TestCase {
         rig.setCall(Object.assign({ status: "progress" }, row.call));
         const view = open();
         compare(findChild(view, "callName").text, row.name);
+        compare(findChild(view, "callName").truncated, false, "a name that fits is not cut");
         compare(findChild(view, "callLineLabel").text, row.label);
         for (const [name, text] of [["callFrom", row.from], ["callTo", row.to]]) {
             compare(findChild(view, name).text, text, name);
