@@ -4,6 +4,7 @@ import QtTest
 import Telvoy.Ui
 import Telvoy.Call
 import Telvoy.Call.Testing
+import Telvoy.ContactBook
 
 TestCase {
     id: tc
@@ -14,6 +15,8 @@ TestCase {
     visible: true
 
     CallScreenRig { id: rig }
+    // A real contact book over a fake platform, for the sheets' lists.
+    ContactBookDesk { id: desk }
     // What the transfer button asks of the contact book.
     QtObject {
         id: fakeContactBook
@@ -466,6 +469,38 @@ TestCase {
         click(view, "transferButton");
         compare(fakeContactBook.refreshes, 1);
         tryVerify(() => sheetNamed("transferSheet") !== null);
+    }
+
+    // Each opening starts with an empty search, even after the contact book
+    // took the last sheet's search text.
+    function test_searchStartsEmptyEachTime_data() {
+        return [
+            { tag: "transfer", button: "transferButton", sheet: "transferSheet" },
+            { tag: "newCall", button: "newCallButton", sheet: "newCallSheet" }
+        ];
+    }
+    function test_searchStartsEmptyEachTime(row) {
+        desk.start(0, 0);
+        tryCompare(desk.bloc, "status", ContactBookBloc.Loaded, 5000);
+        rig.setCall({ status: "progress" });
+        const view = open({ contactBook: desk.bloc, contactBookCalls: desk.calls });
+        for (const round of ["first", "second"]) {
+            click(view, row.button);
+            tryVerify(() => sheetNamed(row.sheet) !== null, 5000, round);
+            const sheet = sheetNamed(row.sheet);
+            let field = null;
+            tryVerify(() => (field = findChild(sheet.contentItem, "employeesSearch")) !== null && field.visible,
+                      5000, round);
+            compare(field.text, "", round);
+            field.forceActiveFocus();
+            for (const k of "Ann")
+                keyClick(k);
+            compare(field.text, "Ann", round);
+            desk.advance(750);
+            tryCompare(desk.bloc, "search", "Ann");
+            sheet.close();
+            tryVerify(() => openedSheets.every(s => !s || !s.visible), 5000, round);
+        }
     }
 
     function padOf(sheet) { return findChild(sheet.contentItem, "dialerView"); }
