@@ -11,7 +11,10 @@
 #include "repositories/sip/call_session.h"
 #include "services/call_quality/broadcast.h"
 
+#include <QClipboard>
+#include <QDateTime>
 #include <QDir>
+#include <QGuiApplication>
 
 namespace tvy {
 namespace {
@@ -80,6 +83,10 @@ CallScreenRig::CallScreenRig(QObject* parent) : QObject(parent), parts_(std::mak
         parts_->events << QString::fromStdString(test::describe(e));
         emit eventsChanged();
     });
+    parts_->screen->setSmsOpener([this](const std::string& clientId, const std::string& number) {
+        parts_->events << QStringLiteral("Sms(%1,%2)").arg(QString::fromStdString(clientId), QString::fromStdString(number));
+        emit eventsChanged();
+    });
     parts_->dialer = makeBloc<DialerBloc>(parts_->dialerCalls, parts_->sms);
     parts_->dialerCalls.calls = 1;
     push();
@@ -136,7 +143,7 @@ void CallScreenRig::setCall(const QVariantMap& m)
     c.isNativeMuted = m.value("muted").toBool();
     parts_->session->held = m.value("held").toBool();
     c.call = parts_->session;
-    c.callStart = 1;
+    c.callStart = QDateTime::currentMSecsSinceEpoch();
     parts_->state.calls = CallMap();
     parts_->state.calls.put(c);
     parts_->state.activeCall = c;
@@ -202,6 +209,8 @@ void CallScreenRig::pollStats(const QString& callId, int packetsReceived, double
     parts_->stats.add(s);
     emit eventsChanged();
 }
+
+QString CallScreenRig::clipboard() const { return QGuiApplication::clipboard()->text(); }
 
 QString CallScreenRig::screenshotPath(const QString& name) const
 {

@@ -42,7 +42,8 @@ class CallScreenRig : public QObject {
     Q_PROPERTY(tvy::CallCardFactory* callCards READ callCards CONSTANT)
     Q_PROPERTY(tvy::DialerBloc* dialer READ dialer CONSTANT)
     Q_PROPERTY(tvy::FakeCore* core READ core CONSTANT)
-    // Engine events as texts ("Accept(c1,true)"), in order.
+    // Engine events as texts ("Accept(c1,true)"), in order, and the SMS
+    // chats opened ("Sms(clientId,number)").
     Q_PROPERTY(QStringList events READ events NOTIFY eventsChanged)
     // What the pads dialled and the tones they sent.
     Q_PROPERTY(QStringList dialled READ dialled NOTIFY eventsChanged)
@@ -83,6 +84,7 @@ public:
     Q_INVOKABLE void failNextCardLoad();
     // One statistics poll of a call.
     Q_INVOKABLE void pollStats(const QString& callId, int packetsReceived, double micLevel);
+    Q_INVOKABLE QString clipboard() const;
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
 
 Q_SIGNALS:

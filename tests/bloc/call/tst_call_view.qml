@@ -4,6 +4,7 @@ import QtTest
 import Telvoy.Ui
 import Telvoy.Call
 import Telvoy.Call.Testing
+import Telvoy.ContactBook
 
 TestCase {
     id: tc
@@ -14,6 +15,8 @@ TestCase {
     visible: true
 
     CallScreenRig { id: rig }
+    // A real contact book over a fake platform, for the sheets' lists.
+    ContactBookDesk { id: desk }
     // What the transfer button asks of the contact book.
     QtObject {
         id: fakeContactBook
@@ -69,6 +72,9 @@ TestCase {
         // A closing sheet keeps its modal shade until it has gone.
         tryVerify(() => openedSheets.every(s => !s || !s.visible));
         openedSheets = [];
+        // The page may have left by an animated pop: while the stack moves
+        // it takes no clicks, and the next case's would be lost.
+        tryCompare(stack, "busy", false);
         stack.pop(null, StackView.Immediate);
         current = null;
         wait(0);
@@ -85,7 +91,9 @@ TestCase {
         return found !== null && found.visible;
     }
     function shoot(item, name) {
-        waitForRendering(item);
+        // The grab renders the window itself; waiting for a frame would wait
+        // out its timeout whenever nothing has changed since the last one.
+        waitForItemPolished(item);
         grabImage(tc).save(rig.screenshotPath(name));
     }
     function sheetNamed(name) {
@@ -260,7 +268,6 @@ TestCase {
     }
 
     function test_aLoadErrorOffersRetry() {
-        skip("the retry's progress circle is not seen yet: the block's controller is made anew on retry");
         rig.failNextCardLoad();
         rig.setCall({ status: "progress", reportsUniqueId: "u-9" });
         const view = open({ callCards: rig.callCards });
@@ -287,8 +294,6 @@ TestCase {
         ];
     }
     function test_autoClose(row) {
-        if (row.sheet)
-            skip("a sheet over the page is not seen open in this run yet");
         rig.setCall({ status: "progress" });
         rig.core.callViewRoute = row.route;
         rig.core.closeWindows = row.closing;
@@ -319,7 +324,6 @@ TestCase {
         ];
     }
     function test_backDuringTheWaitCancelsTheClose(row) {
-        skip("passes alone; after the auto-close cases of the same run the click does not reach the header yet");
         rig.setUser({ campaigns: row.dialer, powerDialerAccess: row.dialer });
         rig.setCall({ status: "ended" });
         stack.push(otherPageC, {}, StackView.Immediate);
@@ -345,6 +349,43 @@ TestCase {
         view.scrolled(60);
         verify(!view.bottomBar, "an ended call shows no compact bar");
         verify(body);
+    }
+
+    // ---- Who is on the line -------------------------------------------------
+
+    // A party of 5 characters or fewer (an internal line) is not shown; a
+    // longer one is shown in its display form.
+    function test_nameAndParties_data() {
+        const formatted = "+380 44 555 1234";
+        return [
+            { tag: "clientName", call: { clientName: "Marta Levchenko", from: "+380445551234" },
+              name: "Marta Levchenko", from: formatted, to: "", label: "From: demo" },
+            { tag: "numberWithoutAName", call: { from: "+380445551234", to: "1001" },
+              name: formatted, from: formatted, to: "", label: "To: demo" },
+            { tag: "fiveCharactersHidden", call: { from: "12345", to: "10011" },
+              name: formatted, from: "", to: "", label: "To: demo" },
+            { tag: "sixCharactersShown", call: { from: "123456", to: "+380445551234" },
+              name: formatted, from: "+1 234-56", to: formatted, label: "To: demo" }
+        ];
+    }
+    function test_nameAndParties(row) {
+        rig.setCall(Object.assign({ status: "progress" }, row.call));
+        const view = open();
+        compare(findChild(view, "callName").text, row.name);
+        compare(findChild(view, "callName").truncated, false, "a name that fits is not cut");
+        compare(findChild(view, "callLineLabel").text, row.label);
+        for (const [name, text] of [["callFrom", row.from], ["callTo", row.to]]) {
+            compare(findChild(view, name).text, text, name);
+            compare(shown(view, name), text !== "", name);
+        }
+    }
+
+    function test_copyGivesThePlusAndTheDigits() {
+        rig.setCall({ status: "progress", number: "+380 (44) 555-12-34" });
+        const view = open();
+        click(view, "copyNumberButton");
+        compare(rig.clipboard(), "+380445551234");
+        tryVerify(() => host.current && host.current.message === "Number copied to clipboard");
     }
 
     // ---- The actions menu ------------------------------------------------------
@@ -394,13 +435,25 @@ TestCase {
         compare(sheetNamed("createContactSheet"), null);
     }
 
+    function test_smsFilesTheChatUnderTheVisitorsIdOnlyForFullNumbers_data() {
+        return [
+            { tag: "fullNumber", number: "+380 44 555-12-34", opened: "Sms(g-1,+380445551234)" },
+            { tag: "shortNumber", number: "103", opened: "Sms(,103)" }
+        ];
+    }
+    function test_smsFilesTheChatUnderTheVisitorsIdOnlyForFullNumbers(row) {
+        rig.setCall({ status: "progress", number: row.number, clientId: "g-1" });
+        const view = open();
+        click(view, "smsButton");
+        compare(rig.events, [row.opened]);
+    }
+
     function test_createContactSheetGoesToSelectingAndBack() {
         rig.setCall({ status: "progress" });
         const view = open();
         click(view, "contactButton");
         tryVerify(() => sheetNamed("createContactSheet") !== null);
         const sheet = sheetNamed("createContactSheet");
-        shoot(view, "call_create_contact_sheet_light");
         click(sheet.contentItem, "addToExistingAction");
         verify(sheet.selecting);
         click(sheet.contentItem, "createContactBack");
@@ -416,7 +469,38 @@ TestCase {
         click(view, "transferButton");
         compare(fakeContactBook.refreshes, 1);
         tryVerify(() => sheetNamed("transferSheet") !== null);
-        shoot(view, "call_transfer_sheet_light");
+    }
+
+    // Each opening starts with an empty search, even after the contact book
+    // took the last sheet's search text.
+    function test_searchStartsEmptyEachTime_data() {
+        return [
+            { tag: "transfer", button: "transferButton", sheet: "transferSheet" },
+            { tag: "newCall", button: "newCallButton", sheet: "newCallSheet" }
+        ];
+    }
+    function test_searchStartsEmptyEachTime(row) {
+        desk.start(0, 0);
+        tryCompare(desk.bloc, "status", ContactBookBloc.Loaded, 5000);
+        rig.setCall({ status: "progress" });
+        const view = open({ contactBook: desk.bloc, contactBookCalls: desk.calls });
+        for (const round of ["first", "second"]) {
+            click(view, row.button);
+            tryVerify(() => sheetNamed(row.sheet) !== null, 5000, round);
+            const sheet = sheetNamed(row.sheet);
+            let field = null;
+            tryVerify(() => (field = findChild(sheet.contentItem, "employeesSearch")) !== null && field.visible,
+                      5000, round);
+            compare(field.text, "", round);
+            field.forceActiveFocus();
+            for (const k of "Ann")
+                keyClick(k);
+            compare(field.text, "Ann", round);
+            desk.advance(750);
+            tryCompare(desk.bloc, "search", "Ann");
+            sheet.close();
+            tryVerify(() => openedSheets.every(s => !s || !s.visible), 5000, round);
+        }
     }
 
     function padOf(sheet) { return findChild(sheet.contentItem, "dialerView"); }
@@ -464,7 +548,6 @@ TestCase {
         tryVerify(() => sheetNamed("dialerSheet") !== null);
         dial(padOf(sheetNamed("dialerSheet")), "12#");
         tryCompare(rig, "tones", "12#");
-        shoot(view, "call_dialer_sheet_light");
     }
 
     // ---- The statistics overlay ---------------------------------------------
@@ -488,6 +571,22 @@ TestCase {
         shoot(view, "call_audio_stats_light");
     }
 
+    function test_overlayMarksAQuietMicrophone_data() {
+        return [
+            { tag: "atTheLimit", level: 0.01, value: "0.010", warn: true },
+            { tag: "above", level: 0.011, value: "0.011", warn: false }
+        ];
+    }
+    function test_overlayMarksAQuietMicrophone(row) {
+        rig.setCall({ status: "progress" });
+        const view = open({ debugLevel: DebugLevel.Admin });
+        rig.pollStats("c1", 42, row.level);
+        tryVerify(() => findChild(view, "statsRow_Mic level") !== null);
+        const mic = findChild(view, "statsRow_Mic level");
+        compare(mic.value, row.value);
+        compare(mic.warn, row.warn);
+    }
+
     // ---- Pictures of the screen in both themes ------------------------------------
 
     function test_screenshots_data() {
@@ -509,8 +608,16 @@ TestCase {
         tryVerify(() => shown(view, "saveCategoriesButton"));
         rig.pollStats("c1", 420, 0.2);
         shoot(view, "call_category_and_stats_" + row.tag);
-        click(view, "newCallButton");
-        tryVerify(() => sheetNamed("newCallSheet") !== null);
-        shoot(view, "call_new_call_sheet_" + row.tag);
+        // Every sheet of the screen, one at a time.
+        for (const [button, name, shot] of [["newCallButton", "newCallSheet", "call_new_call_sheet_"],
+                                            ["transferButton", "transferSheet", "call_transfer_sheet_"],
+                                            ["dialpadButton", "dialerSheet", "call_dialer_sheet_"],
+                                            ["contactButton", "createContactSheet", "call_create_contact_sheet_"]]) {
+            click(view, button);
+            tryVerify(() => sheetNamed(name) !== null, 5000, name);
+            shoot(view, shot + row.tag);
+            sheetNamed(name).close();
+            tryVerify(() => openedSheets.every(s => !s || !s.visible), 5000, name + " closed");
+        }
     }
 }

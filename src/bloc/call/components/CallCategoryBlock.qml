@@ -15,6 +15,8 @@ Rectangle {
     color: Theme.categoryBlock
     radius: 10
     implicitHeight: column.implicitHeight + 24
+    // The header sits on the call's colour whatever the theme.
+    readonly property color headerColor: "#D9FFFFFF"
 
     Component.onDestruction: if (bloc) bloc.discardDraft()
 
@@ -29,13 +31,13 @@ Rectangle {
                 text: qsTr("Call categories and comment")
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
-                color: Theme.textPrimary
+                color: block.headerColor
             }
             ToolButton {
                 objectName: "categoryCloseButton"
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Close")
-                contentItem: MaterialIcon { name: "close"; color: Theme.textPrimary }
+                contentItem: MaterialIcon { name: "close"; color: block.headerColor }
                 onClicked: block.closeRequested()
             }
         }

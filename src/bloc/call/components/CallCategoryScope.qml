@@ -14,10 +14,16 @@ Item {
 
     // One holder per id: the previous controller closes with its holder.
     property QtObject holder: null
+    // The id the current controller was made for: the first value of the id
+    // reaches both the change handler and the completion, and a second
+    // controller would leave the first one's load (and its error) unseen.
+    property string madeFor: ""
     Component { id: holderC; QtObject {} }
     onCallIdChanged: renew()
     Component.onCompleted: renew()
     function renew() {
+        if (bloc !== null && madeFor === callId)
+            return;
         const old = holder;
         bloc = null;
         holder = null;
@@ -26,6 +32,7 @@ Item {
         if (!factory || callId === "")
             return;
         holder = holderC.createObject(scope);
+        madeFor = callId;
         bloc = factory.create(callId, holder);
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import Telvoy.Call
 import Telvoy.Ui
 
@@ -25,6 +26,9 @@ Popup {
     }
 
     parent: Overlay.overlay
+    // A popup takes its look from the window, not from the page: its texts
+    // follow the application's theme here.
+    Material.theme: Theme.isDark ? Material.Dark : Material.Light
     modal: true
     focus: true
     width: parent ? parent.width : 400

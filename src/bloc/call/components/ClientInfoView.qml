@@ -13,22 +13,29 @@ ColumnLayout {
     readonly property bool active: screen !== null && screen.hasActiveCall
     spacing: 4
 
-    RowLayout {
-        Layout.alignment: Qt.AlignHCenter
-        Layout.maximumWidth: panel.width
-        spacing: 4
+    // The name and its copy button, centred together; the name is cut only
+    // when the two do not fit the panel's width.
+    Item {
+        id: nameRow
+        Layout.fillWidth: true
+        implicitHeight: Math.max(name.implicitHeight, copyButton.implicitHeight)
         Label {
+            id: name
             objectName: "callName"
-            Layout.fillWidth: true
+            width: Math.min(implicitWidth, Math.max(0, nameRow.width - copyButton.width - 4))
+            x: (nameRow.width - width - 4 - copyButton.width) / 2
+            anchors.verticalCenter: parent.verticalCenter
             text: panel.active ? panel.screen.name : ""
             color: Theme.onCall
             font.pixelSize: 24
             font.weight: Font.Medium
             elide: Text.ElideRight
-            horizontalAlignment: Text.AlignHCenter
         }
         ToolButton {
+            id: copyButton
             objectName: "copyNumberButton"
+            x: name.x + name.width + 4
+            anchors.verticalCenter: parent.verticalCenter
             Accessible.name: qsTr("Copy")
             contentItem: MaterialIcon { name: "content_copy"; size: 16; color: Theme.onCall }
             background: Item {}

@@ -214,7 +214,7 @@ Page {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: Math.min(Sizes.dialerWidth, body.width)
                 spacing: 8
-                ClientInfoView { Layout.fillWidth: true; screen: view.screen }
+                ClientInfoView { objectName: "clientInfo"; Layout.fillWidth: true; screen: view.screen }
                 CallerView { Layout.fillWidth: true; screen: view.screen }
                 CallControls {
                     Layout.fillWidth: true
