@@ -318,7 +318,11 @@ TEST_F(MediaRepositoryTest, UploadsRetriesAndFailures)
     const std::string mediaId = QUrl(url).path().split('/').last().toStdString();
     PickedFile file{picked, "Scan 7.PNG", kPng.size(), std::nullopt};
     await(repo->uploadMediaFiles("d-1", {PlatformMediaFile{url, copy, file}}));
-    EXPECT_EQ(status(mediaId), TaskStatus::enqueued);
+    // Queued; on a busy machine the engine may have started it already.
+    const auto queued = status(mediaId);
+    ASSERT_TRUE(queued);
+    EXPECT_TRUE(*queued == TaskStatus::enqueued || *queued == TaskStatus::running || *queued == TaskStatus::complete)
+        << kTaskStatusNames[std::size_t(*queued)];
     EXPECT_EQ(engine().state(mediaId)->entity().media.type, "image");
     ASSERT_TRUE(spinUntil([&] { return status(mediaId) == TaskStatus::complete && !engine().runningTask(mediaId); }));
     const auto posts = requests("/media/upload/");
