@@ -50,6 +50,7 @@ def run(cmd, env, timeout=60):
             elif word[0] == "rss-kb":
                 rss = int(word[1])
                 break
+        p.terminate()  # the figures are in; its shutdown is not measured
         p.wait(timeout=15)
     except subprocess.TimeoutExpired:
         pass
