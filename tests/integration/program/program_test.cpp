@@ -1032,6 +1032,79 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
     EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 }
 
+// The call bars on the main page (the call screen does not open by itself
+// for calls ringing in): the calling bar's answer button takes the call and
+// opens the call screen, whose back button returns to the main page; there
+// the conversation's bar counts its duration; a second call answered holds
+// the first, which stays as a row; the row's transfer joins the two callers
+// (attended transfer) and the bars empty.
+TEST_F(WholeProgram, AnswersFromTheCallBarsAndJoinsTwoCallers)
+{
+    ASSERT_TRUE(telvoy().stop());
+    editStoredSettings([](Settings& s) {
+        s.autoAnswerSettings.isEnabled = false;
+        s.applicationSettings.expandCallView = false;
+        s.voIPSettings.declineInbound = false; // a second call may ring beside the first
+    });
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage anna("1002", kPageTone);
+    JsSipPage third("1003", kPageTone);
+    ASSERT_TRUE(anna.waitFor("registered", 30s));
+    ASSERT_TRUE(third.waitFor("registered", 30s));
+    const QString shots = TELVOY_BINARY_DIR "/../../../screenshots";
+    QDir().mkpath(shots);
+
+    telvoy().skipLog();
+    anna.send("call 1001");
+    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not come in";
+    ASSERT_TRUE(waitForItemShown("callingCallBar")) << "no calling bar";
+    desktop().screenshot(shots + "/program_bars_calling.png");
+    const auto answerAndGoBack = [&] {
+        ASSERT_TRUE(clickItem("callingAnswer"));
+        ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"})) << "no call screen";
+        ASSERT_TRUE(clickItem("callBackButton"));
+        ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "not back on the main page";
+    };
+    ASSERT_NO_FATAL_FAILURE(answerAndGoBack());
+    ASSERT_TRUE(anna.waitFor("confirmed")) << "the bar's answer button did not answer";
+
+    // The conversation's bar: its duration runs on.
+    ASSERT_TRUE(waitForItemShown("activeCallBar")) << "no bar of the conversation";
+    std::optional<QString> first;
+    ASSERT_TRUE(spinUntil([&] { return (first = telvoy().textOf("activeCallDuration")) && first->contains("sec"); }, 5s));
+    EXPECT_TRUE(spinUntil([&] {
+        const auto now = telvoy().textOf("activeCallDuration");
+        return now && *now != *first;
+    }, 5s)) << "the duration stands at " << first->toStdString();
+
+    // A second call, answered from its bar: the first is held and shown as
+    // a row with a transfer button.
+    third.send("call 1001");
+    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the second call did not come in";
+    ASSERT_NO_FATAL_FAILURE(answerAndGoBack());
+    ASSERT_TRUE(third.waitFor("confirmed")) << "the second call was not answered";
+    EXPECT_TRUE(anna.waitFor("hold")) << "the first call was not held";
+    ASSERT_TRUE(waitForItemShown("transferIconButton")) << "no row of the held call";
+    desktop().screenshot(shots + "/program_bars_held_row.png");
+
+    // Its transfer joins the two callers; the bars empty.
+    // One caller is referred to the other, whose dialog the new call
+    // replaces.
+    ASSERT_TRUE(clickItem("transferIconButton"));
+    const bool annaReferred = anna.waitFor("refer", 10s).has_value();
+    ASSERT_TRUE(annaReferred || third.waitFor("refer", 10s)) << "neither caller got the transfer";
+    ASSERT_TRUE((annaReferred ? third : anna).waitFor("replaces")) << "no INVITE with Replaces reached the other caller";
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s)) << "our calls were not ended";
+    EXPECT_TRUE(spinUntil([&] {
+        return !telvoy().locate("activeCallBar") && !telvoy().locate("callingCallBar") &&
+               !telvoy().locate("transferIconButton");
+    }, 5s)) << "the bars did not empty";
+    EXPECT_TRUE(third.hears(kPageTone)) << "the joined callers do not hear each other";
+    anna.send("hangup");
+    third.send("hangup");
+}
+
 // The messenger page over the demo project: the demo dialogs are listed; a
 // client writing moves its dialog to the top with one more unread message
 // and raises the taskbar count; "Take a dialog" takes a queued dialog and the

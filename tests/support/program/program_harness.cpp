@@ -570,19 +570,35 @@ int Program::secondStart(const QStringList& args)
 
 QString Program::probeSocket() const { return dir_.filePath("probe.sock"); }
 
-std::optional<QRect> Program::locate(const QString& objectName)
+std::optional<QByteArray> Program::askProbe(const QByteArray& request)
 {
     QLocalSocket socket;
     socket.connectToServer(probeSocket());
     if (!socket.waitForConnected(2000))
         return std::nullopt;
-    socket.write("where " + objectName.toUtf8() + '\n');
+    socket.write(request + '\n');
     if (!socket.waitForBytesWritten(2000))
         return std::nullopt;
     while (!socket.canReadLine())
         if (!socket.waitForReadyRead(2000))
             return std::nullopt;
-    const QList<QByteArray> parts = socket.readLine().trimmed().split(' ');
+    return socket.readLine().chopped(1);
+}
+
+std::optional<QString> Program::textOf(const QString& objectName)
+{
+    const auto answer = askProbe("text " + objectName.toUtf8());
+    if (!answer || !answer->startsWith("text "))
+        return std::nullopt;
+    return QString::fromUtf8(answer->mid(5));
+}
+
+std::optional<QRect> Program::locate(const QString& objectName)
+{
+    const auto answer = askProbe("where " + objectName.toUtf8());
+    if (!answer)
+        return std::nullopt;
+    const QList<QByteArray> parts = answer->trimmed().split(' ');
     if (parts.size() != 4)
         return std::nullopt;
     return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());

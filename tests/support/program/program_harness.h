@@ -232,6 +232,8 @@ public:
     // (asked of the probe loaded into the program); nothing while there is
     // none.
     std::optional<QRect> locate(const QString& objectName);
+    // What the first shown item with this objectName reads (its "text").
+    std::optional<QString> textOf(const QString& objectName);
     // Waits until that item shows, then clicks in its middle with the
     // desktop's pointer, as a person does.
     bool click(const QString& objectName, std::chrono::milliseconds timeout = 10s);
@@ -239,6 +241,7 @@ public:
 private:
     void readOutput();
     QString probeSocket() const;
+    std::optional<QByteArray> askProbe(const QByteArray& request);
     Desktop& desktop_;
     LocalStack& stack_;
     QTemporaryDir dir_;

@@ -7,6 +7,7 @@
 //
 // Protocol on the local socket, one request per line:
 //   "where <objectName>" -> "<x> <y> <width> <height>" (screen pixels) or "none"
+//   "text <objectName>"  -> "text <what it reads>" or "none"
 #include <QGenericPlugin>
 #include <QGuiApplication>
 #include <QLocalServer>
@@ -43,20 +44,36 @@ QQuickItem* findVisible(QQuickItem* item, const QString& name)
     return nullptr;
 }
 
-QByteArray where(const QString& name)
+QQuickItem* findVisible(const QString& name)
 {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
         if (!quick || !quick->isVisible())
             continue;
-        if (QQuickItem* item = findVisible(quick->contentItem(), name)) {
-            const QRectF local(0, 0, item->width(), item->height());
-            const QPointF topLeft = item->mapToGlobal(local.topLeft());
-            return QByteArray::number(qRound(topLeft.x())) + ' ' + QByteArray::number(qRound(topLeft.y())) + ' ' +
-                   QByteArray::number(qRound(local.width())) + ' ' + QByteArray::number(qRound(local.height()));
-        }
+        if (QQuickItem* item = findVisible(quick->contentItem(), name))
+            return item;
     }
-    return "none";
+    return nullptr;
+}
+
+QByteArray where(const QString& name)
+{
+    QQuickItem* item = findVisible(name);
+    if (!item)
+        return "none";
+    const QRectF local(0, 0, item->width(), item->height());
+    const QPointF topLeft = item->mapToGlobal(local.topLeft());
+    return QByteArray::number(qRound(topLeft.x())) + ' ' + QByteArray::number(qRound(topLeft.y())) + ' ' +
+           QByteArray::number(qRound(local.width())) + ' ' + QByteArray::number(qRound(local.height()));
+}
+
+// What a shown text item reads ("text" followed by it, on one line).
+QByteArray textOf(const QString& name)
+{
+    QQuickItem* item = findVisible(name);
+    if (!item)
+        return "none";
+    return "text " + item->property("text").toString().simplified().toUtf8();
 }
 
 class Probe : public QObject {
@@ -77,6 +94,8 @@ public:
                         QByteArray answer = "unknown";
                         if (line.startsWith("where "))
                             answer = where(QString::fromUtf8(line.mid(6)));
+                        else if (line.startsWith("text "))
+                            answer = textOf(QString::fromUtf8(line.mid(5)));
                         socket->write(answer + '\n');
                     }
                 });
