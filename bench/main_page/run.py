@@ -18,7 +18,7 @@ the main route is current (the shell makes the main window's controllers
 first). The minimal window's row is its first frame from the process start,
 the whole of its work.
 """
-import argparse, os, shutil, statistics, subprocess, sys, tempfile, threading, time
+import argparse, os, shutil, stat, statistics, subprocess, sys, tempfile, threading, time
 
 ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
@@ -61,6 +61,13 @@ def run(cmd, env, timeout=60):
             p.wait()
     return seen, rss
 
+def copy_folder(src, dst):
+    """A data folder without the sockets a stopped program left in it."""
+    def sockets(folder, names):
+        return [n for n in names if stat.S_ISSOCK(os.lstat(os.path.join(folder, n)).st_mode)]
+    shutil.copytree(src, dst, symlinks=True, ignore=sockets)
+    os.chmod(dst, 0o700)
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build/default")
@@ -99,14 +106,13 @@ def main():
             # An untimed sign-in: GStreamer's registry (kept apart from the
             # data folders) is written once, as on any start but the first.
             warm = os.path.join(tmp, "warm")
-            shutil.copytree(prepared, warm, symlinks=True)
+            copy_folder(prepared, warm)
             run([telvoy], env_for(warm, -2))
             shutil.rmtree(warm, ignore_errors=True)
             res = {"minimal": [], "telvoy": []}
             for i in range(a.runs):
                 home = os.path.join(tmp, "run%d" % i)
-                shutil.copytree(prepared, home, symlinks=True)
-                os.chmod(home, 0o700)
+                copy_folder(prepared, home)
                 res["minimal"].append(run([minimal], env_for(home, i, sign_in=False)))
                 res["telvoy"].append(run([telvoy], env_for(home, i)))
                 shutil.rmtree(home, ignore_errors=True)
