@@ -6,7 +6,7 @@ minimal Qt Quick window, alternating runs in the same session.
 
 Both programs print "first-frame" (Telvoy: "first-frame" for its first frame,
 the splash, and "login-frame" for the first frame of the login screen, which
-follows the splash by the designed one-second wait after the sign-in check)
+follows the designed one-second wait after the stored sign-in's check)
 and, two seconds later, "rss-kb N". Telvoy also prints "step NAME" as each
 start-up step begins (--steps shows when).
 
@@ -73,10 +73,14 @@ def main():
     print(f"{'':28}{'minimal window':>16}{'Telvoy':>12}{'ratio':>8}")
     print(f"{'first frame (ms)':28}{m_ff:16.0f}{t_ff:12.0f}{t_ff / m_ff:8.2f}")
     # The login screen is made during the splash's designed second, so its
-    # frame is measured as it is, from the process start; what the wait
-    # adds is the time from the splash's frame to the login screen's.
+    # frame is measured as it is, from the process start. The wait runs from
+    # the stored sign-in's check (first status) to the switch to the login
+    # route; what follows the switch is the page's push and its frame.
+    t_status, t_switch = med("telvoy", "step firstStatus"), med("telvoy", "step route:/login")
     print(f"{'login screen frame (ms)':28}{m_ff:16.0f}{t_lf:12.0f}{t_lf / m_ff:8.2f}")
-    print(f"{'  of it, splash to login (ms)':28}{'':16}{t_lf - t_ff:12.0f}{'':8}")
+    print(f"{'  sign-in checked at (ms)':28}{'':16}{t_status:12.0f}{'':8}")
+    print(f"{'  designed wait (ms)':28}{'':16}{t_switch - t_status:12.0f}{'':8}")
+    print(f"{'  switch to frame (ms)':28}{'':16}{t_lf - t_switch:12.0f}{'':8}")
     print(f"{'idle RSS (MiB)':28}{m_rss:16.1f}{t_rss:12.1f}{t_rss / m_rss:8.2f}")
     if a.steps:
         print(f"{'main() reached (ms)':28}{med('minimal', 'step main'):16.0f}{med('telvoy', 'step main'):12.0f}")

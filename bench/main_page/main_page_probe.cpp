@@ -1,0 +1,198 @@
+// Loaded into the real telvoy binary as a Qt generic plugin
+// (QT_QPA_GENERIC_PLUGINS=telvoymainpage:<login>:<password>:<sip name>) by
+// bench/main_page/run.py. It signs in through the login screen's controller,
+// as the screen's fields and buttons do, and prints when each step happened
+// (CLOCK_MONOTONIC milliseconds, the clock of the script):
+//
+//   mark submit T          the form was sent
+//   mark accounts T        the accounts came; the SIP name is chosen at once
+//   mark authorise T       the SIP name's authorisation, the sign-in's last
+//                          request, is sent (its answer takes a few ms on
+//                          loopback and makes the main route current)
+//   mark route T           the main route is current: its controllers are
+//                          made (the shell makes them before others hear of
+//                          the switch)
+//   mark main-frame T      the first frame showing the main page
+//   rss-kb N               resident memory two idle seconds later; then it quits
+//
+// Only the bench loads it; the program knows nothing of it.
+#include <QCoreApplication>
+#include <QFile>
+#include <QGenericPlugin>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+#include <chrono>
+#include <cstdio>
+
+namespace {
+
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void mark(const char* name)
+{
+    std::printf("mark %s %.3f\n", name, nowMs());
+    std::fflush(stdout);
+}
+
+// The root listener's routes (RootListener::Route).
+constexpr int kLoginRoute = 1;
+constexpr int kCoreRoute = 2;
+
+QQuickItem* findVisible(QQuickItem* item, const QString& name)
+{
+    if (!item || !item->isVisible())
+        return nullptr;
+    if (item->objectName() == name)
+        return item;
+    for (QQuickItem* child : item->childItems())
+        if (QQuickItem* found = findVisible(child, name))
+            return found;
+    return nullptr;
+}
+
+class Driver : public QObject {
+    Q_OBJECT
+public:
+    explicit Driver(const QStringList& args) : args_(args)
+    {
+        // The root window comes once the program has read its store; look
+        // for it until then.
+        connect(&poll_, &QTimer::timeout, this, &Driver::findWindow);
+        poll_.start(2);
+    }
+
+private Q_SLOTS:
+    void onRoute()
+    {
+        const int route = listener_->property("route").toInt();
+        if (route == kLoginRoute && !login_)
+            signIn();
+        if (route == kCoreRoute && !answered_) {
+            answered_ = true;
+            mark("route");
+            window_->update();
+        }
+    }
+
+    void onLoginState()
+    {
+        if (chosen_ || !login_)
+            return;
+        for (const QVariant& a : login_->property("accounts").toList()) {
+            const QVariantMap account = a.toMap();
+            if (!account.value(QStringLiteral("sips")).toStringList().contains(args_.value(2)))
+                continue;
+            chosen_ = true;
+            mark("accounts");
+            // As the account step's button does, after the state that showed it.
+            const qint64 id = account.value(QStringLiteral("id")).toLongLong();
+            QTimer::singleShot(0, this, [this, id] {
+                mark("authorise");
+                QMetaObject::invokeMethod(login_, "selectSip", Q_ARG(qint64, id), Q_ARG(QString, args_.value(2)));
+            });
+            return;
+        }
+    }
+
+private:
+    void findWindow()
+    {
+        for (QWindow* w : QGuiApplication::topLevelWindows()) {
+            auto* quick = qobject_cast<QQuickWindow*>(w);
+            QObject* listener = quick ? quick->property("rootListener").value<QObject*>() : nullptr;
+            QObject* signIn = quick ? quick->property("signIn").value<QObject*>() : nullptr;
+            if (!listener || !signIn)
+                continue;
+            poll_.stop();
+            window_ = quick;
+            listener_ = listener;
+            signIn_ = signIn;
+            connect(listener_, SIGNAL(stateChanged()), this, SLOT(onRoute()));
+            // Before each frame is taken to the renderer: does it show the page?
+            connect(window_, &QQuickWindow::afterAnimating, this, &Driver::lookForPage);
+            connect(window_, &QQuickWindow::frameSwapped, this, &Driver::swapped, Qt::QueuedConnection);
+            onRoute();
+            return;
+        }
+    }
+
+    void lookForPage()
+    {
+        if (!answered_ || shownIn_)
+            return;
+        if (findVisible(window_->contentItem(), QStringLiteral("corePage")))
+            shownIn_ = true;
+        else
+            window_->update(); // look again on the next frame
+    }
+
+    void swapped()
+    {
+        if (!shownIn_ || done_)
+            return;
+        done_ = true;
+        mark("main-frame");
+        QTimer::singleShot(2000, this, [] {
+            QFile f(QStringLiteral("/proc/self/status"));
+            if (f.open(QIODevice::ReadOnly))
+                for (const QByteArray& line : f.readAll().split('\n'))
+                    if (line.startsWith("VmRSS:"))
+                        std::printf("rss-kb %s\n", line.mid(6).trimmed().split(' ').value(0).constData());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+        });
+    }
+
+    void signIn()
+    {
+        QObject* bloc = nullptr;
+        for (QObject* child : signIn_->children())
+            if (qstrcmp(child->metaObject()->className(), "tvy::LoginBloc") == 0)
+                bloc = child; // the newest: the login screen's
+        if (!bloc)
+            return;
+        login_ = bloc;
+        connect(login_, SIGNAL(stateChanged()), this, SLOT(onLoginState()));
+        QMetaObject::invokeMethod(login_, "changeUsername", Q_ARG(QString, args_.value(0)));
+        QMetaObject::invokeMethod(login_, "changePassword", Q_ARG(QString, args_.value(1)));
+        // The fields' changes are events of the controller: submit after them.
+        QTimer::singleShot(0, this, [this] {
+            mark("submit");
+            QMetaObject::invokeMethod(login_, "submit");
+        });
+    }
+
+    QStringList args_;
+    QTimer poll_;
+    QPointer<QQuickWindow> window_;
+    QPointer<QObject> listener_;
+    QPointer<QObject> signIn_;
+    QPointer<QObject> login_;
+    bool chosen_ = false;
+    bool answered_ = false;
+    bool shownIn_ = false;
+    bool done_ = false;
+};
+
+class MainPagePlugin : public QGenericPlugin {
+    Q_OBJECT
+    Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "main_page_probe.json")
+public:
+    QObject* create(const QString& key, const QString& specification) override
+    {
+        if (key.compare(QLatin1String("telvoymainpage"), Qt::CaseInsensitive) != 0)
+            return nullptr;
+        return new Driver(specification.split(QLatin1Char(':')));
+    }
+};
+
+} // namespace
+
+#include "main_page_probe.moc"
