@@ -584,6 +584,66 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
     EXPECT_LT(narrowed.departments, first.departments);
 }
 
+// A demo client from the contact book: its page's menu edits it; a new name
+// saved is what the list and a new search of the platform find; "Remove
+// contact" and "Yes" delete it: a search finds it no more.
+TEST_F(WholeProgram, RenamesAndRemovesADemoClientFromItsPage)
+{
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(clickItem("tabContacts"));
+    // The clients the list shows, from the controller's last word on them.
+    const auto clientsShown = [&] {
+        const auto& log = telvoy().log();
+        for (auto line = log.rbegin(); line != log.rend(); ++line)
+            if (const auto at = line->find("rows shown: clients "); at != std::string::npos)
+                return std::atoi(line->c_str() + at + 20);
+        return -1;
+    };
+    ASSERT_TRUE(spinUntil([&] { return clientsShown() == 50; }, 20s)) << "no first page of clients";
+    const auto search = [&](const QString& text) {
+        ASSERT_TRUE(clickItem("clientsSearch"));
+        ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
+        ASSERT_TRUE(desktop().type(text));
+        ASSERT_TRUE(telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: " + text.toStdString()}));
+    };
+    const auto openTheClient = [&] {
+        ASSERT_TRUE(clickItem("clientAvatar"));
+        ASSERT_TRUE(waitForItemShown("ContactPageClientView")) << "the client page did not open";
+        ASSERT_TRUE(clickItem("clientMenuButton"));
+    };
+    ASSERT_NO_FATAL_FAILURE(search("Marta"));
+    ASSERT_TRUE(spinUntil([&] { return clientsShown() == 1; }, 20s)) << "the demo client was not found";
+
+    // Renamed from its page.
+    ASSERT_NO_FATAL_FAILURE(openTheClient());
+    ASSERT_TRUE(clickItem("menuEdit"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+    ASSERT_TRUE(clickItem("fullNameField"));
+    spinUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
+    ASSERT_TRUE(desktop().type("Marta Shevchuk"));
+    spinUntil([] { return false; }, 500ms);
+    ASSERT_TRUE(clickItem("saveContact"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+    // Back from the client's page, which the saved form returns to.
+    ASSERT_TRUE(waitForItemShown("ContactPageClientView"));
+    ASSERT_TRUE(clickItem("pageBackButton"));
+    ASSERT_TRUE(spinUntil([&] { return telvoy().locate("clientsSearch").has_value(); }, 10s))
+        << "the contact book did not come back";
+    ASSERT_NO_FATAL_FAILURE(search("Shevchuk"));
+    ASSERT_TRUE(spinUntil([&] { return clientsShown() == 1; }, 20s)) << "the platform does not know the new name";
+
+    // Removed.
+    ASSERT_NO_FATAL_FAILURE(openTheClient());
+    ASSERT_TRUE(clickItem("menuRemove"));
+    ASSERT_TRUE(clickItem("removeYes"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactBookMiniCrmRemoveContactEvent"})) << "nothing was removed";
+    ASSERT_TRUE(spinUntil([&] { return telvoy().locate("clientsSearch").has_value(); }, 10s))
+        << "the contact book did not come back";
+    ASSERT_NO_FATAL_FAILURE(search("Shevchu"));
+    EXPECT_TRUE(spinUntil([&] { return clientsShown() == 0; }, 20s)) << "the removed client is still found";
+}
+
 // The dial pad and the power dialer of the main page against the local
 // stack's campaign rows: a number typed on the pad rings the page (without
 // an echo canceller, which the settings turned off); the
@@ -1243,8 +1303,8 @@ TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
     }, 30s)) << "no update offered";
     EXPECT_TRUE(spinUntil([&] { return desktop().notifications().find("Newer version is available") != nullptr; }));
 
-    // The banner above the tabs opens the update sheet, whose action has the
-    // keyboard: "Download", then "Install and restart".
+    // The notification strip's new-version banner opens the update sheet,
+    // whose action has the keyboard: "Download", then "Install and restart".
     focusWindow();
     const auto press = [&](const std::string& until, std::chrono::milliseconds wait) {
         for (int i = 0; i < 10; ++i) {
@@ -1255,7 +1315,7 @@ TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
         }
         return false;
     };
-    ASSERT_TRUE(clickItem("newVersionBanner"));
+    ASSERT_TRUE(clickItem("versionUpdateButton"));
     ASSERT_TRUE(press("_coreStartUpdateDownload: version:", 2s)) << "the download button was not reached";
     ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("_coreStartUpdateDownload: downloaded") > 0; }, 30s))
         << "the signed build did not arrive";

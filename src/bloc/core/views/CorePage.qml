@@ -233,31 +233,6 @@ Page {
             Loader { active: page.tabIndex === 3; sourceComponent: clientsOnSiteTab }
             Loader { active: page.tabIndex === 4; sourceComponent: contactsTab }
         }
-        // The offered version until the notification strip shows it: a
-        // banner above the tabs that opens the update sheet.
-        Rectangle {
-            objectName: "newVersionBanner"
-            Layout.fillWidth: true
-            Layout.preferredHeight: 48
-            visible: page.core !== null && page.core.newVersion !== CoreBloc.None
-            color: Theme.brandTint
-            AppText {
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.left: parent.left
-                anchors.leftMargin: 16
-                text: qsTr("New version available")
-                size: 14
-            }
-            AppText {
-                anchors.verticalCenter: parent.verticalCenter
-                anchors.right: parent.right
-                anchors.rightMargin: 16
-                text: qsTr("Update")
-                size: 14
-                color: Theme.primary
-            }
-            MouseArea { anchors.fill: parent; onClicked: page.showUpdateModal() }
-        }
     }
 
     Component {

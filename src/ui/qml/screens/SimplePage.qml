@@ -24,6 +24,7 @@ Page {
             anchors.leftMargin: page.canGoBack ? 4 : 16
             spacing: 4
             ToolButton {
+                objectName: "pageBackButton"
                 visible: page.canGoBack
                 contentItem: MaterialIcon { name: "arrow_back"; size: 24; color: Theme.textSecondary }
                 onClicked: {

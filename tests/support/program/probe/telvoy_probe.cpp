@@ -15,17 +15,45 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QSet>
 
 namespace {
 
-// The first visible item of that name, depth first from each window's root
-// (popups, menus and drawers live under the window's overlay, which is there
-// too).
-QQuickItem* findVisible(QQuickItem* item, const QString& name)
+// What a list or grid shows: its delegates in use, header, footer and
+// highlight. Delegates kept for reuse stay "visible" but are not drawn.
+QSet<QQuickItem*> shownByView(QQuickItem* view)
+{
+    QSet<QQuickItem*> shown;
+    for (const char* part : {"headerItem", "footerItem", "highlightItem"})
+        if (auto* i = view->property(part).value<QQuickItem*>())
+            shown.insert(i);
+    const int count = view->property("count").toInt();
+    for (int i = 0; i < count; ++i) {
+        QQuickItem* delegate = nullptr;
+        QMetaObject::invokeMethod(view, "itemAtIndex", Q_RETURN_ARG(QQuickItem*, delegate), Q_ARG(int, i));
+        if (delegate)
+            shown.insert(delegate);
+    }
+    return shown;
+}
+
+// The first item of that name one can see: shown, and its middle inside
+// the window and inside every clipping item around it (a list's delegates
+// kept for reuse stay "visible" below the list's end). Depth first from each
+// window's root; popups, menus and drawers live under the window's overlay,
+// which is there too.
+QQuickItem* findVisible(QQuickItem* item, const QString& name, QRectF clip)
 {
     if (!item || !item->isVisible() || item->opacity() <= 0.0)
         return nullptr;
-    if (item->objectName() == name && item->width() > 0 && item->height() > 0)
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (item->clip())
+        clip = clip.intersected(box);
+    const auto seen = [&](QQuickItem* candidate) {
+        const QRectF r = candidate->mapRectToScene(QRectF(0, 0, candidate->width(), candidate->height()));
+        return candidate->width() > 0 && candidate->height() > 0 && clip.contains(r.center());
+    };
+    if (item->objectName() == name && seen(item))
         return item;
     // A popup (sheet, menu, dialog) declared here is no item itself: it
     // shows through its content, which lives in the window's overlay.
@@ -37,10 +65,17 @@ QQuickItem* findVisible(QQuickItem* item, const QString& name)
             return content;
     }
     // The last children paint on top: look at them first.
+    QQuickItem* parent = item->parentItem();
+    const bool viewContent = parent && parent->inherits("QQuickItemView") &&
+                             parent->property("contentItem").value<QQuickItem*>() == item;
+    const QSet<QQuickItem*> shown = viewContent ? shownByView(parent) : QSet<QQuickItem*>();
     const auto children = item->childItems();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (auto* found = findVisible(*it, name))
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        if (viewContent && !shown.contains(*it))
+            continue;
+        if (auto* found = findVisible(*it, name, clip))
             return found;
+    }
     return nullptr;
 }
 
@@ -50,7 +85,8 @@ QQuickItem* findVisible(const QString& name)
         auto* quick = qobject_cast<QQuickWindow*>(window);
         if (!quick || !quick->isVisible())
             continue;
-        if (QQuickItem* item = findVisible(quick->contentItem(), name))
+        const QRectF bounds(0, 0, quick->width(), quick->height());
+        if (QQuickItem* item = findVisible(quick->contentItem(), name, bounds))
             return item;
     }
     return nullptr;
