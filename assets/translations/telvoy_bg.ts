@@ -52,6 +52,17 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentCallDetails</name>
+    <message>
+        <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
+        <translation>AI Voice Agent разговаря с клиента или анализира разговора. Това може да отнеме няколко минути.</translation>
+    </message>
+    <message>
+        <source>An error occurred, so analysis details are not available for this call.</source>
+        <translation>Възникна грешка, затова подробностите от анализа на това обаждане не са налични.</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -351,6 +362,49 @@ comment</source>
     <message>
         <source>Yesterday</source>
         <translation>Вчера</translation>
+    </message>
+</context>
+<context>
+    <name>CallStatus</name>
+    <message>
+        <source>ANSWERED</source>
+        <translation>Отговорен</translation>
+    </message>
+    <message>
+        <source>NO ANSWER</source>
+        <translation>Без отговор</translation>
+    </message>
+    <message>
+        <source>BUSY</source>
+        <translation>Заето</translation>
+    </message>
+    <message>
+        <source>FAILED</source>
+        <translation>Неуспешен</translation>
+    </message>
+    <message>
+        <source>CONGESTION</source>
+        <translation>Мрежата е претоварена</translation>
+    </message>
+    <message>
+        <source>PROPER</source>
+        <translation>Обработен</translation>
+    </message>
+    <message>
+        <source>REPEATED</source>
+        <translation>Повторен</translation>
+    </message>
+    <message>
+        <source>SUCCESS</source>
+        <translation>Анализиран</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>Грешка при анализа</translation>
+    </message>
+    <message>
+        <source>IN_PROGRESS</source>
+        <translation>В процес</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,17 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentCallDetails</name>
+    <message>
+        <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
+        <translation>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</translation>
+    </message>
+    <message>
+        <source>An error occurred, so analysis details are not available for this call.</source>
+        <translation>An error occurred, so analysis details are not available for this call.</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -351,6 +362,49 @@ comment</translation>
     <message>
         <source>Yesterday</source>
         <translation>Yesterday</translation>
+    </message>
+</context>
+<context>
+    <name>CallStatus</name>
+    <message>
+        <source>ANSWERED</source>
+        <translation>Answered</translation>
+    </message>
+    <message>
+        <source>NO ANSWER</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>BUSY</source>
+        <translation>Busy</translation>
+    </message>
+    <message>
+        <source>FAILED</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>CONGESTION</source>
+        <translation>Network busy</translation>
+    </message>
+    <message>
+        <source>PROPER</source>
+        <translation>Handled</translation>
+    </message>
+    <message>
+        <source>REPEATED</source>
+        <translation>Repeated</translation>
+    </message>
+    <message>
+        <source>SUCCESS</source>
+        <translation>Analyzed</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>Analysis failed</translation>
+    </message>
+    <message>
+        <source>IN_PROGRESS</source>
+        <translation>In progress</translation>
     </message>
 </context>
 <context>

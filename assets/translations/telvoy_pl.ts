@@ -52,6 +52,17 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentCallDetails</name>
+    <message>
+        <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
+        <translation>AI Voice Agent rozmawia z klientem lub analizuje rozmowę. Może to potrwać kilka minut.</translation>
+    </message>
+    <message>
+        <source>An error occurred, so analysis details are not available for this call.</source>
+        <translation>Wystąpił błąd, dlatego szczegóły analizy tego połączenia są niedostępne.</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -351,6 +362,49 @@ komentarz</translation>
     <message>
         <source>Yesterday</source>
         <translation>Wczoraj</translation>
+    </message>
+</context>
+<context>
+    <name>CallStatus</name>
+    <message>
+        <source>ANSWERED</source>
+        <translation>Odebrane</translation>
+    </message>
+    <message>
+        <source>NO ANSWER</source>
+        <translation>Bez odpowiedzi</translation>
+    </message>
+    <message>
+        <source>BUSY</source>
+        <translation>Zajęte</translation>
+    </message>
+    <message>
+        <source>FAILED</source>
+        <translation>Nieudane</translation>
+    </message>
+    <message>
+        <source>CONGESTION</source>
+        <translation>Sieć przeciążona</translation>
+    </message>
+    <message>
+        <source>PROPER</source>
+        <translation>Obsłużone</translation>
+    </message>
+    <message>
+        <source>REPEATED</source>
+        <translation>Ponowione</translation>
+    </message>
+    <message>
+        <source>SUCCESS</source>
+        <translation>Przeanalizowane</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>Błąd analizy</translation>
+    </message>
+    <message>
+        <source>IN_PROGRESS</source>
+        <translation>W toku</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,17 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentCallDetails</name>
+    <message>
+        <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
+        <translation>AI Voice Agent разговаривает с клиентом или анализирует разговор. Это может занять несколько минут.</translation>
+    </message>
+    <message>
+        <source>An error occurred, so analysis details are not available for this call.</source>
+        <translation>Произошла ошибка, поэтому подробности анализа этого звонка недоступны.</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -351,6 +362,49 @@ comment</source>
     <message>
         <source>Yesterday</source>
         <translation>Вчера</translation>
+    </message>
+</context>
+<context>
+    <name>CallStatus</name>
+    <message>
+        <source>ANSWERED</source>
+        <translation>Отвечен</translation>
+    </message>
+    <message>
+        <source>NO ANSWER</source>
+        <translation>Без ответа</translation>
+    </message>
+    <message>
+        <source>BUSY</source>
+        <translation>Занято</translation>
+    </message>
+    <message>
+        <source>FAILED</source>
+        <translation>Не удался</translation>
+    </message>
+    <message>
+        <source>CONGESTION</source>
+        <translation>Сеть перегружена</translation>
+    </message>
+    <message>
+        <source>PROPER</source>
+        <translation>Обработан</translation>
+    </message>
+    <message>
+        <source>REPEATED</source>
+        <translation>Повторный</translation>
+    </message>
+    <message>
+        <source>SUCCESS</source>
+        <translation>Проанализирован</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>Ошибка анализа</translation>
+    </message>
+    <message>
+        <source>IN_PROGRESS</source>
+        <translation>В процессе</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,17 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentCallDetails</name>
+    <message>
+        <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
+        <translation>AI Voice Agent розмовляє з клієнтом або аналізує розмову. Це може тривати кілька хвилин.</translation>
+    </message>
+    <message>
+        <source>An error occurred, so analysis details are not available for this call.</source>
+        <translation>Сталася помилка, тому подробиці аналізу цього дзвінка недоступні.</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -351,6 +362,49 @@ comment</source>
     <message>
         <source>Yesterday</source>
         <translation>Учора</translation>
+    </message>
+</context>
+<context>
+    <name>CallStatus</name>
+    <message>
+        <source>ANSWERED</source>
+        <translation>Прийнятий</translation>
+    </message>
+    <message>
+        <source>NO ANSWER</source>
+        <translation>Без відповіді</translation>
+    </message>
+    <message>
+        <source>BUSY</source>
+        <translation>Зайнято</translation>
+    </message>
+    <message>
+        <source>FAILED</source>
+        <translation>Не вдався</translation>
+    </message>
+    <message>
+        <source>CONGESTION</source>
+        <translation>Мережа перевантажена</translation>
+    </message>
+    <message>
+        <source>PROPER</source>
+        <translation>Оброблений</translation>
+    </message>
+    <message>
+        <source>REPEATED</source>
+        <translation>Повторний</translation>
+    </message>
+    <message>
+        <source>SUCCESS</source>
+        <translation>Проаналізований</translation>
+    </message>
+    <message>
+        <source>FAIL</source>
+        <translation>Помилка аналізу</translation>
+    </message>
+    <message>
+        <source>IN_PROGRESS</source>
+        <translation>Триває</translation>
     </message>
 </context>
 <context>

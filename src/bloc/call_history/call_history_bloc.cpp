@@ -30,6 +30,14 @@ std::string describe(const CallHistoryEntriesModel& model)
     return text;
 }
 
+// Every field a row shows, the contact id and the AI call's id among them
+// (the calls' own equality leaves those out).
+bool sameRow(const CallAbstract& a, const CallAbstract& b)
+{
+    return a == b && a.klvrContactId == b.klvrContactId && a.billsec == b.billsec && a.schemeName == b.schemeName &&
+           a.uniqueId == b.uniqueId;
+}
+
 template <class Call>
 std::vector<CallAbstract> rowsOf(const std::vector<Call>& calls)
 {
@@ -102,18 +110,43 @@ void CallHistoryBloc::syncModels()
     const auto* s = loaded();
     if (!s)
         return;
-    auto& telephony = deps_.telephony;
-    const StoredPartyLookup stored = [&telephony](const QString& number) {
-        const TelephonyData data = telephony.getTelephonyData(number);
-        return StoredParty{data.name, data.contactId};
-    };
-    myEntries_.setEntries(buildCallHistoryEntries(CallsListType::my, rowsOf(s->myCallsList), stored));
-    missedEntries_.setEntries(buildCallHistoryEntries(CallsListType::missed, rowsOf(s->missedCallsList), stored));
-    aiEntries_.setEntries(
-        buildCallHistoryEntries(CallsListType::aiVoiceAgent, rowsOf(s->aiVoiceAgentCallsList), stored));
+    syncList(shownMy_, myEntries_, CallsListType::my, s->myCallsList);
+    syncList(shownMissed_, missedEntries_, CallsListType::missed, s->missedCallsList);
+    syncList(shownAi_, aiEntries_, CallsListType::aiVoiceAgent, s->aiVoiceAgentCallsList);
     if (log.isEnabled())
         log.d(this, "entries shown: my " + describe(myEntries_) + "; missed " + describe(missedEntries_) + "; ai " +
                         describe(aiEntries_));
+}
+
+// Most states change one list or none (a flag, the next AI page): a list is
+// made again only when its calls changed, and calls appended to the shown
+// ones add their own rows only.
+template <class Call>
+void CallHistoryBloc::syncList(ShownList& shown, CallHistoryEntriesModel& model, CallsListType type,
+                               const std::vector<Call>& calls)
+{
+    const std::size_t kept = shown.calls.size();
+    const bool extends = shown.builder && calls.size() >= kept &&
+                         std::equal(shown.calls.begin(), shown.calls.end(), calls.begin(), sameRow);
+    if (extends && calls.size() == kept)
+        return;
+    if (extends) {
+        const std::vector<CallAbstract> added(calls.begin() + static_cast<std::ptrdiff_t>(kept), calls.end());
+        std::vector<CallHistoryEntry> more;
+        shown.builder->append(added, more);
+        model.appendEntries(std::move(more));
+        shown.calls.insert(shown.calls.end(), added.begin(), added.end());
+        return;
+    }
+    auto& telephony = deps_.telephony;
+    shown.builder.emplace(type, [&telephony](const QString& number) {
+        const TelephonyData data = telephony.getTelephonyData(number);
+        return StoredParty{data.name, data.contactId};
+    });
+    shown.calls = rowsOf(calls);
+    std::vector<CallHistoryEntry> entries;
+    shown.builder->append(shown.calls, entries);
+    model.setEntries(std::move(entries));
 }
 
 // --- listeners --------------------------------------------------------------

@@ -24,6 +24,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace tvy {
 
@@ -141,7 +142,15 @@ private:
     void scheduleRetry();
     void cancelRetry();
     void refreshAiVoiceAgentTabIfVisible();
+    // What a list's model shows: the calls it was made of, and the builder
+    // that goes on from the last of them.
+    struct ShownList {
+        std::vector<CallAbstract> calls;
+        std::optional<CallHistoryEntriesBuilder> builder;
+    };
     void syncModels();
+    template <class Call>
+    void syncList(ShownList& shown, CallHistoryEntriesModel& model, CallsListType type, const std::vector<Call>& calls);
 
     Deps deps_;
     bool contactBookRefreshDone_ = false;
@@ -154,6 +163,9 @@ private:
     CallHistoryEntriesModel myEntries_;
     CallHistoryEntriesModel missedEntries_;
     CallHistoryEntriesModel aiEntries_;
+    ShownList shownMy_;
+    ShownList shownMissed_;
+    ShownList shownAi_;
 };
 
 } // namespace tvy

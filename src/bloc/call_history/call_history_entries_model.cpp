@@ -10,6 +10,17 @@ namespace tvy {
 
 namespace {
 
+// The outcomes the reports service and the agent's bridge send: the rows'
+// status tooltips look them up in the "CallStatus" context; any other text
+// is shown as it came.
+[[maybe_unused]] constexpr const char* kStatusTexts[] = {
+    QT_TRANSLATE_NOOP("CallStatus", "ANSWERED"),   QT_TRANSLATE_NOOP("CallStatus", "NO ANSWER"),
+    QT_TRANSLATE_NOOP("CallStatus", "BUSY"),       QT_TRANSLATE_NOOP("CallStatus", "FAILED"),
+    QT_TRANSLATE_NOOP("CallStatus", "CONGESTION"), QT_TRANSLATE_NOOP("CallStatus", "PROPER"),
+    QT_TRANSLATE_NOOP("CallStatus", "REPEATED"),   QT_TRANSLATE_NOOP("CallStatus", "SUCCESS"),
+    QT_TRANSLATE_NOOP("CallStatus", "FAIL"),       QT_TRANSLATE_NOOP("CallStatus", "IN_PROGRESS"),
+};
+
 CallHistoryEntry rowOf(CallsListType type, const CallAbstract& call, const StoredPartyLookup& stored)
 {
     CallHistoryEntry e;
@@ -39,37 +50,43 @@ CallHistoryEntry rowOf(CallsListType type, const CallAbstract& call, const Store
 
 } // namespace
 
+void CallHistoryEntriesBuilder::append(const std::vector<CallAbstract>& calls, std::vector<CallHistoryEntry>& entries)
+{
+    entries.reserve(entries.size() + calls.size() + calls.size() / 4 + 1);
+    for (const CallAbstract& call : calls) {
+        // Only the last day is compared, so a day that comes back later opens
+        // a group of its own.
+        const QDateTime day = CallsGroupingHelper::dayOf(call, lastDay_ ? &*lastDay_ : nullptr);
+        if (!lastDay_ || *lastDay_ != day) {
+            lastDay_ = day;
+            if (QString title = CallsGroupingHelper::dayTitle(day); !title.isEmpty()) {
+                CallHistoryEntry header;
+                header.isHeader = true;
+                header.title = std::move(title);
+                header.rowKey = QStringLiteral("day-") + day.toString(Qt::ISODate);
+                entries.push_back(std::move(header));
+            }
+        }
+        CallHistoryEntry e = rowOf(type_, call, stored_);
+        // Own calls have no id worth keying by; a repeated id gets "#n".
+        if (type_ != CallsListType::my && !call.uniqueId.isEmpty()) {
+            const int n = seen_[call.uniqueId]++;
+            e.rowKey = n == 0 ? call.uniqueId : call.uniqueId + u'#' + QString::number(n);
+        } else {
+            e.rowKey = (type_ == CallsListType::aiVoiceAgent ? QStringLiteral("vb-index-") : QStringLiteral("index-")) +
+                       QString::number(position_);
+        }
+        e.separatorAbove = !entries.empty() && !entries.back().isHeader;
+        entries.push_back(std::move(e));
+        ++position_;
+    }
+}
+
 std::vector<CallHistoryEntry> buildCallHistoryEntries(CallsListType type, const std::vector<CallAbstract>& calls,
                                                       const StoredPartyLookup& stored)
 {
     std::vector<CallHistoryEntry> entries;
-    entries.reserve(calls.size() + calls.size() / 4 + 1);
-    std::unordered_map<QString, int> seen;
-    int position = 0;
-    for (const auto& group : CallsGroupingHelper::groupByDay(calls)) {
-        if (QString title = CallsGroupingHelper::dayTitle(group.date); !title.isEmpty()) {
-            CallHistoryEntry header;
-            header.isHeader = true;
-            header.title = std::move(title);
-            header.rowKey = QStringLiteral("day-") + group.date.toString(Qt::ISODate);
-            entries.push_back(std::move(header));
-        }
-        for (const CallAbstract& call : group.calls) {
-            CallHistoryEntry e = rowOf(type, call, stored);
-            // Own calls have no id worth keying by; a repeated id gets "#n".
-            if (type != CallsListType::my && !call.uniqueId.isEmpty()) {
-                const int n = seen[call.uniqueId]++;
-                e.rowKey = n == 0 ? call.uniqueId : call.uniqueId + u'#' + QString::number(n);
-            } else {
-                e.rowKey = (type == CallsListType::aiVoiceAgent ? QStringLiteral("vb-index-")
-                                                                : QStringLiteral("index-")) +
-                           QString::number(position);
-            }
-            e.separatorAbove = !entries.empty() && !entries.back().isHeader;
-            entries.push_back(std::move(e));
-            ++position;
-        }
-    }
+    CallHistoryEntriesBuilder(type, stored).append(calls, entries);
     return entries;
 }
 
@@ -135,6 +152,21 @@ void CallHistoryEntriesModel::setEntries(std::vector<CallHistoryEntry> entries)
                                                      [](const CallHistoryEntry& e) { return !e.isHeader; }));
     if (calls != callCount_) {
         callCount_ = calls;
+        emit countChanged();
+    }
+}
+
+void CallHistoryEntriesModel::appendEntries(std::vector<CallHistoryEntry> more)
+{
+    if (more.empty())
+        return;
+    const int calls = static_cast<int>(std::count_if(more.begin(), more.end(),
+                                                     [](const CallHistoryEntry& e) { return !e.isHeader; }));
+    beginInsertRows({}, static_cast<int>(entries_.size()), static_cast<int>(entries_.size() + more.size()) - 1);
+    entries_.insert(entries_.end(), std::make_move_iterator(more.begin()), std::make_move_iterator(more.end()));
+    endInsertRows();
+    if (calls != 0) {
+        callCount_ += calls;
         emit countChanged();
     }
 }

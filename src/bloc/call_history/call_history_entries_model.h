@@ -10,11 +10,13 @@
 #include "models/call_history/call_abstract.h"
 
 #include <QAbstractListModel>
+#include <QDateTime>
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace tvy {
@@ -57,6 +59,28 @@ using StoredPartyLookup = std::function<StoredParty(const QString& callerNumber)
 std::vector<CallHistoryEntry> buildCallHistoryEntries(CallsListType type, const std::vector<CallAbstract>& calls,
                                                       const StoredPartyLookup& stored);
 
+// Makes the entries of one list call by call and remembers where it stopped
+// (the last day, the row count, the unique ids seen), so that calls appended
+// to the list (the next page) cost their own rows only and come out as a
+// build of the whole list would make them.
+class CallHistoryEntriesBuilder {
+public:
+    CallHistoryEntriesBuilder(CallsListType type, StoredPartyLookup stored)
+        : type_(type), stored_(std::move(stored))
+    {
+    }
+    // Appends the entries of `calls` to `entries`, which holds what this
+    // builder made so far.
+    void append(const std::vector<CallAbstract>& calls, std::vector<CallHistoryEntry>& entries);
+
+private:
+    CallsListType type_;
+    StoredPartyLookup stored_;
+    std::optional<QDateTime> lastDay_;
+    std::unordered_map<QString, int> seen_;
+    int position_ = 0;
+};
+
 class CallHistoryEntriesModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -94,6 +118,8 @@ public:
     // are inserted (the list keeps its place while paging); anything else
     // resets the model.
     void setEntries(std::vector<CallHistoryEntry> entries);
+    // Entries after the last one.
+    void appendEntries(std::vector<CallHistoryEntry> more);
     const std::vector<CallHistoryEntry>& entries() const { return entries_; }
     int callCount() const { return callCount_; }
 

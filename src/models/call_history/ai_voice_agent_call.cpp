@@ -33,10 +33,12 @@ AiVoiceAgentCallDetails AiVoiceAgentCallDetails::fromJson(const Json& json)
 std::optional<QString> AiVoiceAgentCallDetails::analysisHintKey() const
 {
     if (isInProgress())
-        return QStringLiteral("AI Voice Agent is talking with the client or analyzing the conversation. This may "
-                              "take a few minutes.");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP("AiVoiceAgentCallDetails",
+                                                   "AI Voice Agent is talking with the client or analyzing the "
+                                                   "conversation. This may take a few minutes."));
     if (isFail())
-        return QStringLiteral("An error occurred, so analysis details are not available for this call.");
+        return QString::fromUtf8(QT_TRANSLATE_NOOP(
+            "AiVoiceAgentCallDetails", "An error occurred, so analysis details are not available for this call."));
     return std::nullopt;
 }
 

@@ -28,7 +28,7 @@ struct AiVoiceAgentCallDetails {
     bool isFail() const { return status.toUpper() == QLatin1String("FAIL"); }
     bool isSuccess() const { return status.toUpper() == QLatin1String("SUCCESS"); }
     bool canBeProcessed() const { return !isInProgress(); }
-    // A translation key, or none.
+    // A translation key of the "AiVoiceAgentCallDetails" context, or none.
     std::optional<QString> analysisHintKey() const;
     bool hasSummary() const { return !summary.isEmpty(); }
     bool hasNextSteps() const { return !nextSteps.isEmpty(); }

@@ -44,7 +44,7 @@ public:
     // capitalised.
     static QString dayTitle(const QDateTime& day);
 
-private:
+    // The day a call is grouped under, given the last group's day (if any).
     static QDateTime dayOf(const CallAbstract& call, const QDateTime* lastDay);
 };
 

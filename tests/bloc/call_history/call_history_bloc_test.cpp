@@ -286,5 +286,39 @@ TEST(CallHistoryEntries, HeadersRowKeysAndColours)
     setClock(nullptr);
 }
 
+// A page appended goes on from where the shown rows stopped: the same day
+// adds no header, repeated ids and row numbers go on counting, and only the
+// new calls are looked up in the telephony store.
+TEST(CallHistoryEntries, AppendedCallsMatchAWholeBuildAndCostTheirOwnRows)
+{
+    FakeClock clock;
+    clock.setSystemTime(CrmFixture::localTime(2024, 3, 12, 11, 0, 0));
+    setClock(&clock);
+    auto call = [](const char* calldate, const char* id) {
+        return CallAbstract(AiVoiceAgentCall::fromBridgeJson(
+            {{"calldate", calldate}, {"uniqueId", id}, {"clientNumber", "+380501112233"}}));
+    };
+    const std::vector<CallAbstract> calls{call("2024-03-12 10:00:00", "a"), call("2024-03-11 10:00:00", "b"),
+                                          call("2024-03-11 09:00:00", "a"), call("2024-03-11 08:00:00", ""),
+                                          call("2024-03-10 08:00:00", "a"), call("2024-03-10 07:00:00", "")};
+    for (const CallsListType type : {CallsListType::my, CallsListType::missed, CallsListType::aiVoiceAgent}) {
+        const auto whole = buildCallHistoryEntries(type, calls, [](const QString&) { return StoredParty{"Ann", {}}; });
+        for (const std::size_t split : {std::size_t(1), std::size_t(2), std::size_t(3), std::size_t(5)}) {
+            int lookups = 0;
+            CallHistoryEntriesBuilder builder(type, [&](const QString&) {
+                ++lookups;
+                return StoredParty{"Ann", {}};
+            });
+            std::vector<CallHistoryEntry> entries;
+            builder.append({calls.begin(), calls.begin() + std::ptrdiff_t(split)}, entries);
+            lookups = 0;
+            builder.append({calls.begin() + std::ptrdiff_t(split), calls.end()}, entries);
+            EXPECT_EQ(entries, whole) << "type " << int(type) << ", split after " << split;
+            EXPECT_EQ(lookups, int(calls.size() - split)) << "type " << int(type) << ", split after " << split;
+        }
+    }
+    setClock(nullptr);
+}
+
 } // namespace
 } // namespace tvy::test

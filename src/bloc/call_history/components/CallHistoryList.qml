@@ -178,17 +178,22 @@ ListView {
                             callCount: list.callCount
                             onCall: function(number, clientId) { list.call(number, clientId) }
                         }
-                        TileIconButton {
-                            objectName: "aiInfoButton"
-                            visible: list.aiVoiceAgent
-                            iconPath: ""
-                            tip: qsTr("Info")
-                            pressAction: function() { list.info(entry.row) }
-                            MaterialIcon {
-                                anchors.centerIn: parent
-                                name: "chevron_right"
-                                size: 24
-                                color: Theme.icon
+                        // Only the AI voice agent's rows have it: the other
+                        // lists do not make it at all.
+                        Loader {
+                            active: list.aiVoiceAgent
+                            visible: active
+                            sourceComponent: TileIconButton {
+                                objectName: "aiInfoButton"
+                                iconPath: ""
+                                tip: qsTr("Info")
+                                pressAction: function() { list.info(entry.row) }
+                                MaterialIcon {
+                                    anchors.centerIn: parent
+                                    name: "chevron_right"
+                                    size: 24
+                                    color: Theme.icon
+                                }
                             }
                         }
                     }
