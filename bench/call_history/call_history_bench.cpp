@@ -21,6 +21,7 @@
 //   QT_QPA_PLATFORM=offscreen build/default/bench/call_history/call_history_bench [rounds=3] [data]
 // ("data": without the views.)
 
+#include "../common/quick_screen.h"
 #include "base/app_logs.h"
 #include "support/call_history_bloc_fixture.h"
 #include "ui/setup/ui_setup.h"
@@ -185,102 +186,11 @@ std::vector<BareCall> parseCalls(const QByteArray& body, const char* callerKey, 
     return out;
 }
 
-// ---- Frames ------------------------------------------------------------------
-
-struct Frames {
-    double endToEndMs = 0;
-    std::vector<double> frames;
-};
-
-void spinFrames(QQuickWindow& w, const std::function<bool()>& done, int limitMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs) {
-        w.update();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-// A window of 480 x 720 showing `root`, counting frames.
-class Screen {
-public:
-    explicit Screen(QQuickItem* root) : root_(root)
-    {
-        window_.resize(480, 720);
-        QObject::connect(&window_, &QQuickWindow::frameSwapped, [this] {
-            ++frames_;
-            stamps_.push_back(clock_.nsecsElapsed());
-        });
-        clock_.start();
-        root_->setParentItem(window_.contentItem());
-        root_->setSize(window_.size());
-    }
-    double show()
-    {
-        clock_.restart();
-        stamps_.clear();
-        window_.show();
-        spinFrames(window_, [&] { return frames_ > 0; });
-        return stamps_.empty() ? 0 : double(stamps_.front()) / 1e6;
-    }
-    void settle(int frames = 3)
-    {
-        const int target = frames_ + frames;
-        spinFrames(window_, [&] { return frames_ >= target; });
-    }
-    Frames scroll(QQuickItem* list)
-    {
-        Frames f;
-        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
-        settle();
-        stamps_.clear();
-        QElapsedTimer all;
-        all.start();
-        const double step = list->height() * 1.5;
-        for (int guard = 0; guard < 100000 && !list->property("atYEnd").toBool(); ++guard) {
-            const double y = list->property("contentY").toDouble();
-            const double end = list->property("originY").toDouble() + list->property("contentHeight").toDouble() -
-                               list->height();
-            list->setProperty("contentY", std::min(end, y + step));
-            const int before = frames_;
-            spinFrames(window_, [&] { return frames_ > before; });
-        }
-        f.endToEndMs = double(all.nsecsElapsed()) / 1e6;
-        for (std::size_t i = 1; i < stamps_.size(); ++i)
-            f.frames.push_back(double(stamps_[i] - stamps_[i - 1]) / 1e6);
-        return f;
-    }
-
-private:
-    QQuickWindow window_;
-    QQuickItem* root_;
-    int frames_ = 0;
-    QElapsedTimer clock_;
-    std::vector<qint64> stamps_;
-};
-
-std::unique_ptr<QQuickItem> create(QQmlEngine& engine, const QByteArray& qml, const QVariantMap& properties)
-{
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl("qrc:/bench/CallHistoryBench.qml"));
-    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        std::exit(1);
-    }
-    return root;
-}
+using bench::create;
+using bench::findItem;
+using bench::Frames;
+using bench::Screen;
+using bench::spinFrames;
 
 // ---- One round -----------------------------------------------------------------
 
@@ -360,7 +270,7 @@ Round runRound(QQmlEngine& engine, bool withViews)
 
     // 2. Scrolling the grouped own list.
     if (withViews) {
-        auto root = create(engine,
+        auto root = create(engine, QUrl("qrc:/bench/CallHistoryBench.qml"),
                            "import QtQuick\nimport Telvoy.CallHistory\n"
                            "Item { id: root; required property var history\n"
                            "CallHistoryList { objectName: 'list'; anchors.fill: parent;"
@@ -378,7 +288,7 @@ Round runRound(QQmlEngine& engine, bool withViews)
         for (const CallHistoryEntry& e : bloc.myCalls()->entries())
             names << (e.isHeader ? e.title : e.name);
         QStringListModel names_(names);
-        auto bare = create(engine,
+        auto bare = create(engine, QUrl("qrc:/bench/CallHistoryBench.qml"),
                            "import QtQuick\nItem { required property var rows; required property real rowHeight\n"
                            "ListView { objectName: 'list'; anchors.fill: parent; model: rows; clip: true\n"
                            "delegate: Text { required property string display; text: display;"

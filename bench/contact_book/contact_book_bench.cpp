@@ -20,6 +20,7 @@
 //   QT_QPA_PLATFORM=offscreen build/default/bench/contact_book/contact_book_bench [rounds=3] [data]
 // ("data": steps 1 to 3 only.)
 
+#include "../common/quick_screen.h"
 #include "base/app_logs.h"
 #include "support/contact_book_bloc_fixture.h"
 #include "ui/setup/ui_setup.h"
@@ -164,105 +165,11 @@ QStringList replay(QNetworkAccessManager& nam, const FakePlatform& fake, const s
     return names;
 }
 
-// ---- Frames ------------------------------------------------------------------
-
-struct Frames {
-    double firstFrameMs = 0;
-    double endToEndMs = 0;
-    std::vector<double> frames;
-};
-
-void spinFrames(QQuickWindow& w, const std::function<bool()>& done, int limitMs = 60000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done() && t.elapsed() < limitMs) {
-        w.update();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-}
-
-QQuickItem* findItem(QQuickItem* item, const QString& name)
-{
-    if (item->objectName() == name)
-        return item;
-    for (QQuickItem* child : item->childItems())
-        if (QQuickItem* found = findItem(child, name))
-            return found;
-    return nullptr;
-}
-
-// A window of 480 x 720 showing `root`, counting frames.
-class Screen {
-public:
-    explicit Screen(QQuickItem* root) : root_(root)
-    {
-        window_.resize(480, 720);
-        QObject::connect(&window_, &QQuickWindow::frameSwapped, [this] {
-            ++frames_;
-            stamps_.push_back(clock_.nsecsElapsed());
-        });
-        clock_.start();
-        root_->setParentItem(window_.contentItem());
-        root_->setSize(window_.size());
-    }
-    // Time to the first frame.
-    double show()
-    {
-        clock_.restart();
-        stamps_.clear();
-        window_.show();
-        spinFrames(window_, [&] { return frames_ > 0; });
-        return stamps_.empty() ? 0 : double(stamps_.front()) / 1e6;
-    }
-    void settle(int frames = 3)
-    {
-        const int target = frames_ + frames;
-        spinFrames(window_, [&] { return frames_ >= target; });
-    }
-    // Drives `list` from its top to its end, one and a half views a frame.
-    Frames scroll(QQuickItem* list)
-    {
-        Frames f;
-        QMetaObject::invokeMethod(list, "positionViewAtBeginning");
-        settle();
-        stamps_.clear();
-        QElapsedTimer all;
-        all.start();
-        const double step = list->height() * 1.5;
-        for (int guard = 0; guard < 100000 && !list->property("atYEnd").toBool(); ++guard) {
-            const double y = list->property("contentY").toDouble();
-            const double end = list->property("originY").toDouble() + list->property("contentHeight").toDouble() -
-                               list->height();
-            list->setProperty("contentY", std::min(end, y + step));
-            const int before = frames_;
-            spinFrames(window_, [&] { return frames_ > before; });
-        }
-        f.endToEndMs = double(all.nsecsElapsed()) / 1e6;
-        for (std::size_t i = 1; i < stamps_.size(); ++i)
-            f.frames.push_back(double(stamps_[i] - stamps_[i - 1]) / 1e6);
-        return f;
-    }
-
-private:
-    QQuickWindow window_;
-    QQuickItem* root_;
-    int frames_ = 0;
-    QElapsedTimer clock_;
-    std::vector<qint64> stamps_;
-};
-
-std::unique_ptr<QQuickItem> create(QQmlEngine& engine, const QByteArray& qml, const QVariantMap& properties)
-{
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl("qrc:/bench/ContactBookBench.qml"));
-    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.createWithInitialProperties(properties)));
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        std::exit(1);
-    }
-    return root;
-}
+using bench::create;
+using bench::findItem;
+using bench::Frames;
+using bench::Screen;
+using bench::spinFrames;
 
 // ---- One round -----------------------------------------------------------------
 
@@ -362,7 +269,7 @@ Round runRound(QQmlEngine& engine, bool withViews)
 
     // 4. Scrolling: the contact book of the main page, clients then staff.
     if (withViews) {
-        auto root = create(engine,
+        auto root = create(engine, QUrl("qrc:/bench/ContactBookBench.qml"),
                            "import QtQuick\nimport Telvoy.ContactBook\n"
                            "Item { id: root; required property var book; required property var bookCalls\n"
                            "ContactBookView { anchors.fill: parent; bloc: root.book; calls: root.bookCalls;"
@@ -395,7 +302,7 @@ Round runRound(QQmlEngine& engine, bool withViews)
             clientNames << bloc.clients()->valueAt(i, "name").toString();
         for (int pass = 0; pass < 2; ++pass) {
             QStringListModel model(pass == 0 ? clientNames : staffNames);
-            auto bare = create(engine,
+            auto bare = create(engine, QUrl("qrc:/bench/ContactBookBench.qml"),
                                "import QtQuick\nItem { required property var rows; required property real rowHeight\n"
                                "ListView { objectName: 'list'; anchors.fill: parent; model: rows; clip: true\n"
                                "delegate: Text { required property string display; text: display;"
