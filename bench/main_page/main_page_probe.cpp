@@ -185,11 +185,11 @@ class MainPagePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "main_page_probe.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override
+    QObject* create(const QString& key, const QString& argument) override
     {
         if (key.compare(QLatin1String("telvoymainpage"), Qt::CaseInsensitive) != 0)
             return nullptr;
-        return new Driver(specification.split(QLatin1Char(':')));
+        return new Driver(argument.split(QLatin1Char(':')));
     }
 };
 

@@ -147,11 +147,11 @@ class ProbePlugin : public QGenericPlugin {
     Q_OBJECT
     Q_PLUGIN_METADATA(IID QGenericPluginFactoryInterface_iid FILE "telvoy_probe.json")
 public:
-    QObject* create(const QString& key, const QString& specification) override
+    QObject* create(const QString& key, const QString& argument) override
     {
-        if (key.compare(QLatin1String("telvoyprobe"), Qt::CaseInsensitive) != 0 || specification.isEmpty())
+        if (key.compare(QLatin1String("telvoyprobe"), Qt::CaseInsensitive) != 0 || argument.isEmpty())
             return nullptr;
-        return new Probe(specification);
+        return new Probe(argument);
     }
 };
 
