@@ -8,6 +8,8 @@
 
 #include "call_bars_fixture.h"
 
+#include "../common/measure.h"
+
 #include "bloc/core/voip_state_view.h"
 #include "ui/setup/ui_setup.h"
 
@@ -21,7 +23,6 @@
 #include <QQuickWindow>
 #include <QTimer>
 
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <atomic>
@@ -38,12 +39,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double threadCpuMs()
-{
-    rusage u{};
-    getrusage(RUSAGE_THREAD, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1e3 + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1e3;
-}
+using bench::threadCpuMs;
 
 double pct(std::vector<double> v, double p)
 {

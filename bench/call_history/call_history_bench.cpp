@@ -21,6 +21,7 @@
 //   QT_QPA_PLATFORM=offscreen build/default/bench/call_history/call_history_bench [rounds=3] [data]
 // ("data": without the views.)
 
+#include "../common/measure.h"
 #include "../common/quick_screen.h"
 #include "base/app_logs.h"
 #include "support/call_history_bloc_fixture.h"
@@ -64,46 +65,10 @@ constexpr int kMissedCalls = 200;
 constexpr int kAiPageSize = 100; // the bridge's largest page, asked for by a calls limit of 5,000
 constexpr int kAiPages = 100;
 
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-struct Sample {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-class Stopwatch {
-public:
-    Stopwatch() { restart(); }
-    void restart()
-    {
-        cpu_ = threadCpuMs();
-        wall_.restart();
-    }
-    Sample read() const { return {double(wall_.nsecsElapsed()) / 1e6, threadCpuMs() - cpu_}; }
-
-private:
-    QElapsedTimer wall_;
-    double cpu_ = 0;
-};
-
-void waitFor(const std::function<bool()>& done, const char* what, int limitMs = 120000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs) {
-            std::fprintf(stderr, "timed out waiting for %s\n", what);
-            std::exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-}
-
+using bench::Sample;
+using bench::Stopwatch;
+using bench::threadCpuMs;
+using bench::waitFor;
 // The platform with the whole book (cached, so colleagues get names), the
 // own, missed and AI calls, and a controller (no load yet).
 std::unique_ptr<CallHistoryBlocFixture> makeDesk()

@@ -20,6 +20,7 @@
 //   QT_QPA_PLATFORM=offscreen build/default/bench/contact_book/contact_book_bench [rounds=3] [data]
 // ("data": steps 1 to 3 only.)
 
+#include "../common/measure.h"
 #include "../common/quick_screen.h"
 #include "base/app_logs.h"
 #include "support/contact_book_bloc_fixture.h"
@@ -62,46 +63,10 @@ constexpr int kClients = 10000;
 constexpr int kPageSize = 50;
 const std::vector<QString> kTyped = {"a", "an", "ann", "anna"};
 
-double threadCpuMs()
-{
-    timespec ts{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
-}
-
-struct Sample {
-    double wallMs = 0;
-    double cpuMs = 0;
-};
-
-class Stopwatch {
-public:
-    Stopwatch() { restart(); }
-    void restart()
-    {
-        cpu_ = threadCpuMs();
-        wall_.restart();
-    }
-    Sample read() const { return {double(wall_.nsecsElapsed()) / 1e6, threadCpuMs() - cpu_}; }
-
-private:
-    QElapsedTimer wall_;
-    double cpu_ = 0;
-};
-
-void waitFor(const std::function<bool()>& done, const char* what, int limitMs = 120000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > limitMs) {
-            std::fprintf(stderr, "timed out waiting for %s\n", what);
-            std::exit(1);
-        }
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    }
-}
-
+using bench::Sample;
+using bench::Stopwatch;
+using bench::threadCpuMs;
+using bench::waitFor;
 // The platform with the whole directory, a signed-in agent and a started
 // controller (no load yet).
 std::unique_ptr<ContactBookBlocFixture> makeDesk()

@@ -46,9 +46,8 @@ QQuickItem* findVisible(QQuickItem* item, const QString& name, QRectF clip)
 {
     if (!item || !item->isVisible() || item->opacity() <= 0.0)
         return nullptr;
-    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     if (item->clip())
-        clip = clip.intersected(box);
+        clip = clip.intersected(item->mapRectToScene(QRectF(0, 0, item->width(), item->height())));
     const auto seen = [&](QQuickItem* candidate) {
         const QRectF r = candidate->mapRectToScene(QRectF(0, 0, candidate->width(), candidate->height()));
         return candidate->width() > 0 && candidate->height() > 0 && clip.contains(r.center());
