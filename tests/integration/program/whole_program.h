@@ -1,0 +1,276 @@
+// The whole-program fixture: the real telvoy binary in a window on a private
+// X server against the local stack. The program keeps running from one case to
+// the next, as a user's session goes on; the cases of every file of the suite
+// share it and run in the order the files are linked.
+#pragma once
+
+#include "support/program/program_harness.h"
+
+#include "data_providers/store/local_storage_factory.h"
+#include "data_providers/store/settings_data_provider.h"
+#include "support/event_loop.h"
+#include "support/update_signing/test_signing.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+#include <gtest/gtest.h>
+
+namespace tvy::test::program {
+
+
+inline constexpr int kProgramTone = 440; // the program's microphone
+// The build the platform offers: a signed script that leaves a mark beside
+// itself when it runs.
+inline const char* kOfferedVersion = "9.9.1";
+inline const QByteArray kOfferedBuild = "#!/bin/sh\ntouch \"$0.started\"\n";
+inline constexpr int kPageTone = 660;    // the JsSIP page's
+inline const char* kGoogleCode = "4/0Ab-local-google-code";
+
+// What every test of the suite shares: the program keeps running from one
+// test to the next, as a user's session goes on.
+struct Session {
+    std::string failure;
+    QTemporaryDir dir;
+    std::unique_ptr<LocalStack> stack;
+    std::unique_ptr<Desktop> desktop;
+    std::unique_ptr<Program> telvoy;
+    std::unique_ptr<ToneSource> microphone;
+    // The log tag of the main window's controller closed at a logout and
+    // the log line after its close.
+    std::string closedCore;
+    std::size_t closedAt = 0;
+};
+inline Session* session = nullptr;
+
+// The demo scenario of the local stack, with a Google identity for the demo
+// agent.
+inline QString writeScenario(const QString& folder)
+{
+    QFile demo(QStringLiteral(TELVOY_SOURCE_DIR "/scripts/local-stack/demo_scenario.json"));
+    if (!demo.open(QIODevice::ReadOnly))
+        return {};
+    auto scenario = nlohmann::ordered_json::parse(demo.readAll().toStdString());
+    for (auto& rpc : scenario["rpc"])
+        if (rpc.value("method", "") == "checkVersion")
+            rpc["result"] = {{"severity", "minor"}, {"version", kOfferedVersion}};
+    auto& agent = scenario["signIn"]["agents"][0];
+    agent["google"] = {{"codes", nlohmann::ordered_json::array({kGoogleCode})},
+                       {"userSocialNetworkId", "google-uid-7001"}};
+    const QString path = folder + "/scenario.json";
+    QFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return {};
+    out.write(QByteArray::fromStdString(scenario.dump(2)));
+    return path;
+}
+
+class WholeProgram : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        session = new Session;
+        Session& s = *session;
+        s.failure = missingTools();
+        if (!s.failure.empty())
+            return;
+        if (qEnvironmentVariable("TELVOY_TEST_PULSE") != "1") {
+            s.failure = "no private PulseAudio (run through run_program_tests.sh)";
+            return;
+        }
+        // The program hears sink b (where the test plays its microphone) and
+        // plays on sink a (which the test listens to).
+        QProcess::execute("pactl", {"set-default-source", "telvoy_sink_b.monitor"});
+        QProcess::execute("pactl", {"set-default-sink", "telvoy_sink_a"});
+        s.stack = std::make_unique<LocalStack>(writeScenario(s.dir.path()));
+        if (!(s.failure = s.stack->failure()).empty())
+            return;
+        // The download site serves the offered build and its signature.
+        const QString updates = s.stack->stateDir() + "/stack/updates/Telvoy-" + kOfferedVersion + "-x86_64.AppImage";
+        for (const auto& [path, bytes] : {std::pair{updates, kOfferedBuild},
+                                          std::pair{updates + ".sig", test::signWithTestKey(TELVOY_SOURCE_DIR, kOfferedBuild)}}) {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size()) {
+                s.failure = "cannot write " + path.toStdString();
+                return;
+            }
+        }
+        s.desktop = std::make_unique<Desktop>();
+        if (!(s.failure = s.desktop->failure()).empty())
+            return;
+        s.microphone = std::make_unique<ToneSource>("telvoy_sink_b", kProgramTone);
+        s.telvoy = std::make_unique<Program>(*s.desktop, *s.stack);
+        if (!s.telvoy->start())
+            s.failure = "telvoy did not start";
+    }
+    static void TearDownTestSuite()
+    {
+        if (session && session->telvoy)
+            session->telvoy->stop();
+        delete session;
+        session = nullptr;
+    }
+    void SetUp() override
+    {
+        if (session->failure.empty())
+            return;
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << session->failure;
+        GTEST_SKIP() << session->failure;
+    }
+    void TearDown() override
+    {
+        if (!HasFailure() || !session->telvoy)
+            return;
+        const QString shot = QString(TELVOY_BINARY_DIR "/program-%1.png")
+                                 .arg(::testing::UnitTest::GetInstance()->current_test_info()->name());
+        if (desktop().screenshot(shot))
+            std::fprintf(stderr, "--- screen: %s\n", qPrintable(shot));
+        // The whole log beside the picture; its tail here.
+        QFile whole(QString(shot).replace(".png", ".log"));
+        if (whole.open(QIODevice::WriteOnly))
+            for (const auto& line : telvoy().log())
+                whole.write(QByteArray::fromStdString(line) + '\n');
+        if (telvoy().log().size()) {
+            std::fprintf(stderr, "--- telvoy log (tail; all of it in %s)\n", qPrintable(whole.fileName()));
+            const auto& log = telvoy().log();
+            for (std::size_t i = log.size() > 60 ? log.size() - 60 : 0; i < log.size(); ++i)
+                std::fprintf(stderr, "%s\n", log[i].c_str());
+        }
+    }
+
+    Program& telvoy() { return *session->telvoy; }
+    Desktop& desktop() { return *session->desktop; }
+    LocalStack& stack() { return *session->stack; }
+
+    // The keyboard goes to the program's window.
+    void focusWindow()
+    {
+        const auto window = desktop().windowNamed("Telvoy");
+        ASSERT_TRUE(window) << "no window titled Telvoy";
+        ASSERT_TRUE(desktop().focus(*window));
+    }
+    // A new start of the program, up to its main page.
+    void restart()
+    {
+        ASSERT_TRUE(telvoy().stop());
+        ASSERT_TRUE(telvoy().start());
+        ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    }
+    // Tabs on to the pad's field until the first digit, "1", arrives there.
+    void focusThePad()
+    {
+        focusWindow();
+        bool inField = false;
+        for (int i = 0; i < 6 && !inField; ++i) {
+            ASSERT_TRUE(desktop().type("1"));
+            inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
+            if (!inField)
+                ASSERT_TRUE(desktop().keys({"Tab"}));
+        }
+        ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+    }
+    // Types `text` into the focused field, one key at a time as a person
+    // does: each reaches the form before the next.
+    void typeInto(const QString& text, const std::string& perKey)
+    {
+        for (const QChar c : text) {
+            const int before = telvoy().countLog(perKey);
+            ASSERT_TRUE(desktop().type(QString(c)));
+            ASSERT_TRUE(spinUntil([&] { return telvoy().countLog(perKey) > before; }, 5s)) << "a key was lost";
+        }
+    }
+    // Where the item of that objectName lies once it shows.
+    std::optional<QRect> waitForItem(const QString& objectName, std::chrono::milliseconds timeout = 10s)
+    {
+        std::optional<QRect> at;
+        spinUntil([&] { return (at = telvoy().locate(objectName)).has_value(); }, timeout);
+        return at;
+    }
+    bool waitForItemShown(const QString& objectName, std::chrono::milliseconds timeout = 10s)
+    {
+        return waitForItem(objectName, timeout).has_value();
+    }
+    // A click in the middle of the item of that objectName, once it shows.
+    bool clickItem(const QString& objectName, std::chrono::milliseconds timeout = 10s)
+    {
+        return telvoy().click(objectName, timeout);
+    }
+    // The main page's drawer, opened from the avatar at the start of the
+    // app bar, which loads the reasons for absence each time.
+    void openDrawer()
+    {
+        bool opened = false;
+        for (int i = 0; i < 5 && !opened; ++i) {
+            const int before = telvoy().countLog("_coreGetStatusesEvent");
+            ASSERT_TRUE(clickItem("userAvatar"));
+            opened = spinUntil([&] { return telvoy().countLog("_coreGetStatusesEvent") > before; }, 2s);
+        }
+        ASSERT_TRUE(opened) << "the avatar did not open the drawer";
+    }
+    // Escape until the program logs `line` (a key pressed while a page still
+    // slides in goes to none).
+    bool escapeUntil(const std::string& line)
+    {
+        for (int i = 0; i < 5; ++i) {
+            if (!desktop().keys({"Escape"}))
+                return false;
+            if (telvoy().waitForLog({line}, 2s))
+                return true;
+        }
+        return false;
+    }
+    // The settings menu, from the drawer's "Settings".
+    void openSettingsMenu()
+    {
+        telvoy().skipLog();
+        bool opened = false;
+        for (int i = 0; i < 5 && !opened; ++i) {
+            ASSERT_NO_FATAL_FAILURE(openDrawer());
+            ASSERT_TRUE(clickItem("settingsEntry"));
+            opened = telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}, 2s).has_value();
+        }
+        ASSERT_TRUE(opened) << "the settings menu did not open";
+    }
+    // Changes the settings in the store of the stopped program.
+    void editStoredSettings(const std::function<void(Settings&)>& change)
+    {
+        LocalStorageOptions where;
+        where.folder = telvoy().dataFolder().toStdString();
+        auto store = createLocalStorage(true, where);
+        test::await(store->init());
+        SettingsDataProvider settings(*store);
+        auto s = settings.getSettings();
+        ASSERT_TRUE(s) << "no settings stored";
+        change(*s);
+        test::await(settings.setSettings(*s));
+    }
+    // The accounts came back: the account page opens with the first SIP
+    // name (1001) under the keyboard; Enter chooses it and the program
+    // registers it.
+    void chooseFirstSipName()
+    {
+        ASSERT_TRUE(telvoy().waitForLog({"SettingsDataProvider:setDefaultSettings"})) << "no accounts";
+        // The page opens after its frame: Enter again until it has it.
+        bool chosen = false;
+        for (int i = 0; i < 10 && !chosen; ++i) {
+            ASSERT_TRUE(desktop().keys({"Return"}));
+            chosen = telvoy().waitForLog({"_onLoginSipSelectionConfirmed"}, 1s).has_value();
+        }
+        ASSERT_TRUE(chosen) << "the SIP name was not chosen";
+        ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("1001"); }, 30s))
+            << "Kamailio shows no registration of 1001";
+    }
+};
+
+} // namespace tvy::test::program
