@@ -206,6 +206,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Включете ръчно от настройките на телефона</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Телефонът ви не позволява на приложенията да включат това автоматично. За да продължите да получавате обаждания във фонов режим:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Отворете приложението „Настройки“ на телефона</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Намерете „Батерия“ (или раздел с подобно име)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Добавете Telvoy към списъка с приложения без ограничения за батерията</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Към настройките</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1886,6 +1913,37 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Разрешаване на записа на звук</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Достъп до микрофона по време на разговори</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Изпращане на известия</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Получаване на известия в приложението</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Достъп до контактите</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Достъп до телефонния указател</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Предоставяне на разрешения</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2195,6 +2253,13 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Вероятно на линия</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Център за разрешения</translation>
     </message>
 </context>
 <context>

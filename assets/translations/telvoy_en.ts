@@ -206,6 +206,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Turn on manually in phone settings</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Open your phone&apos;s Settings app</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Find Battery (or a similarly named section)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Add Telvoy to the list of apps without battery restrictions</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Go to Settings</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1886,6 +1913,37 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Allow recording audio</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Access to the microphone during calls</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Notification sending</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Receive notifications in the app</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Access to contacts</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Access to phone contacts book</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Allow permissions</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2195,6 +2253,13 @@ empty</translation>
     <message>
         <source>Probably online</source>
         <translation>Probably online</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Permission center</translation>
     </message>
 </context>
 <context>

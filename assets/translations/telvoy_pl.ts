@@ -206,6 +206,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Włącz ręcznie w ustawieniach telefonu</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Twój telefon nie pozwala aplikacjom włączyć tego automatycznie. Aby nadal odbierać połączenia w tle:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Otwórz aplikację Ustawienia w telefonie</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Znajdź sekcję Bateria (lub sekcję o podobnej nazwie)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Dodaj Telvoy do listy aplikacji bez ograniczeń baterii</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Przejdź do ustawień</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1886,6 +1913,37 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Zezwól na nagrywanie dźwięku</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Dostęp do mikrofonu podczas połączeń</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Wysyłanie powiadomień</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Otrzymuj powiadomienia w aplikacji</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Dostęp do kontaktów</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Dostęp do książki kontaktów w telefonie</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Przyznaj uprawnienia</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2195,6 +2253,13 @@ jest pusty</translation>
     <message>
         <source>Probably online</source>
         <translation>Prawdopodobnie dostępny</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Centrum uprawnień</translation>
     </message>
 </context>
 <context>

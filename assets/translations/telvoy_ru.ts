@@ -206,6 +206,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Включите вручную в настройках телефона</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Ваш телефон не позволяет приложениям включить это автоматически. Чтобы и дальше получать звонки в фоновом режиме:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Откройте приложение «Настройки» на телефоне</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Найдите раздел «Батарея» (или раздел с похожим названием)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Добавьте Telvoy в список приложений без ограничений расхода батареи</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Перейти в настройки</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1886,6 +1913,37 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Разрешить запись звука</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Доступ к микрофону во время звонков</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Отправка уведомлений</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Получать уведомления в приложении</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Доступ к контактам</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Доступ к телефонной книге</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Предоставить разрешения</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2195,6 +2253,13 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Вероятно в сети</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Центр разрешений</translation>
     </message>
 </context>
 <context>

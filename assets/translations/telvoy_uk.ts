@@ -206,6 +206,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Увімкніть вручну в налаштуваннях телефона</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Ваш телефон не дозволяє застосункам увімкнути це автоматично. Щоб і надалі отримувати дзвінки у фоновому режимі:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Відкрийте застосунок «Налаштування» на телефоні</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Знайдіть розділ «Батарея» (або розділ зі схожою назвою)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Додайте Telvoy до списку застосунків без обмежень використання батареї</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Перейти до налаштувань</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1886,6 +1913,37 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Дозволити запис звуку</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Доступ до мікрофона під час дзвінків</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Надсилання сповіщень</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Отримувати сповіщення в застосунку</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Доступ до контактів</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Доступ до телефонної книги</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Надати дозволи</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2195,6 +2253,13 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Ймовірно в мережі</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Центр дозволів</translation>
     </message>
 </context>
 <context>

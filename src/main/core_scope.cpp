@@ -11,6 +11,7 @@
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_version.h"
 #include "app/shell/app_window_manager.h"
+#include "app/shell/platform_stubs.h"
 #include "base/app_debug.h"
 #include "app/shell/desktop_sleep_helper.h"
 #include "app/shell/notifications/desktop_notifications_manager.h"
@@ -227,6 +228,7 @@ struct CoreScope::Parts {
             .appInfo = [] { return appVersion().asJson(); },
             .debugFlags = [] { return appDebug().toJson(); },
             .debugDevices = [repositories] { return debugDevicesOf(repositories->get<AudioDeviceRepository>()); },
+            .permissions = &appPermissionsManager(),
             .versionText = QString::fromStdString(appVersion().fullName()),
             .supportUrl = staged ? QString::fromStdString(appConfig().stage().support()) : QString(),
             .termsOfUseUrl = staged ? QString::fromStdString(appConfig().stage().termsOfUse()) : QString(),
