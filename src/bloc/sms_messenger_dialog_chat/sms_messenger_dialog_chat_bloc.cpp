@@ -244,6 +244,38 @@ QVariantList SMSMessengerDialogChatBloc::availableNumbers() const
     return out;
 }
 
+QString SMSMessengerDialogChatBloc::displayPhone() const
+{
+    return TransformerHelper::prettyDirectionTransformer(phone());
+}
+
+QString SMSMessengerDialogChatBloc::digitsPhone() const
+{
+    return TransformerHelper::clearedPhoneNumber(phone());
+}
+
+QString SMSMessengerDialogChatBloc::googleClientId() const
+{
+    const LoadedState* l = loaded();
+    return l && l->googleClientId ? q(*l->googleClientId) : q(args_.googleClientId);
+}
+
+QString SMSMessengerDialogChatBloc::assignedManagerName() const
+{
+    return args_.assignedManager ? q(args_.assignedManager->name) : QString();
+}
+
+bool SMSMessengerDialogChatBloc::hasSmsNumbers() const
+{
+    const LoadedState* l = loaded();
+    return l && !l->smsNumbers.empty();
+}
+
+QString SMSMessengerDialogChatBloc::displayNumber(const QString& number) const
+{
+    return TransformerHelper::prettyDirectionTransformer(number);
+}
+
 bool SMSMessengerDialogChatBloc::crmIntegrationExists() const
 {
     const LoadedState* l = loaded();
@@ -288,7 +320,7 @@ SMSMessengerDialogChatBloc::Sending SMSMessengerDialogChatBloc::submit(const QSt
     // A dialog whose number is gone is not written into: a new one starts.
     if (!l->dialog && l->availableSmsNumbers.size() == 1) {
         const SMSMessengerNumber& n = l->availableSmsNumbers.front();
-        add(SMSMessengerInitiateDialogEvent{{}, n.nAlias, TransformerHelper::clearedPhoneNumber(phone()).toStdString(),
+        add(SMSMessengerInitiateDialogEvent{{}, n.nAlias, digitsPhone().toStdString(),
                                             body, n.integration});
         return Sending::Started;
     }
@@ -303,7 +335,7 @@ void SMSMessengerDialogChatBloc::startFrom(const QString& alias, const QString& 
     if (!args_.canSendMessages || args_.isClosed)
         return;
     add(SMSMessengerInitiateDialogEvent{{}, alias.toStdString(),
-                                        TransformerHelper::clearedPhoneNumber(phone()).toStdString(),
+                                        digitsPhone().toStdString(),
                                         text.toStdString(), integration.toStdString()});
 }
 
@@ -327,7 +359,7 @@ bool SMSMessengerDialogChatBloc::call()
 
 void SMSMessengerDialogChatBloc::presentToViews(const SMSMessengerSnackBar& event)
 {
-    Q_EMIT presented(event.text, event.type, event.withSupportLink);
+    Q_EMIT presented(event.text, int(event.type), event.withSupportLink);
 }
 
 void SMSMessengerDialogChatBloc::showItems()

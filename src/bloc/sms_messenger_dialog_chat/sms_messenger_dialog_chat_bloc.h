@@ -56,6 +56,12 @@ class SMSMessengerDialogChatBloc
     Q_PROPERTY(bool errorHasSupportLink READ errorHasSupportLink NOTIFY stateChanged)
     Q_PROPERTY(tvy::ChatItemsModel* items READ items CONSTANT)
     Q_PROPERTY(QString phone READ phone CONSTANT)
+    // The phone as shown, and its digits (with a leading "+") as copied and sent to.
+    Q_PROPERTY(QString displayPhone READ displayPhone CONSTANT)
+    Q_PROPERTY(QString digitsPhone READ digitsPhone CONSTANT)
+    Q_PROPERTY(QString googleClientId READ googleClientId NOTIFY stateChanged)
+    // The manager the dialog is assigned to ("" when none was given).
+    Q_PROPERTY(QString assignedManagerName READ assignedManagerName CONSTANT)
     Q_PROPERTY(bool canSendMessages READ canSendMessages CONSTANT)
     Q_PROPERTY(bool isClosedDialog READ isClosedDialog CONSTANT)
     Q_PROPERTY(bool hasDialog READ hasDialog NOTIFY stateChanged)
@@ -71,6 +77,8 @@ class SMSMessengerDialogChatBloc
     // The numbers a new dialog may start from: [{alias, integration}].
     Q_PROPERTY(QVariantList availableNumbers READ availableNumbers NOTIFY stateChanged)
     Q_PROPERTY(bool crmIntegrationExists READ crmIntegrationExists NOTIFY stateChanged)
+    // The project has numbers the manager may send SMS from.
+    Q_PROPERTY(bool hasSmsNumbers READ hasSmsNumbers NOTIFY stateChanged)
 
 public:
     enum class Status { Loading, Disabled, Loaded, Error, NoKetuId };
@@ -92,6 +100,13 @@ public:
     bool errorHasSupportLink() const;
     ChatItemsModel* items() { return &items_; }
     QString phone() const { return QString::fromStdString(args_.phone); }
+    QString displayPhone() const;
+    QString digitsPhone() const;
+    QString googleClientId() const;
+    QString assignedManagerName() const;
+    bool hasSmsNumbers() const;
+    // A number in its display form.
+    Q_INVOKABLE QString displayNumber(const QString& number) const;
     bool canSendMessages() const { return args_.canSendMessages; }
     bool isClosedDialog() const { return args_.isClosed; }
     bool hasDialog() const;
@@ -136,7 +151,8 @@ public:
     void onDialogClosedEvent(const Text& dialogId, bool isAutoClosedByTimeout) override;
 
 Q_SIGNALS:
-    void presented(const QString& text, tvy::ui::SnackBarType type, bool withSupportLink);
+    // `type`: a ui::SnackBarType.
+    void presented(const QString& text, int type, bool withSupportLink);
 
 protected:
     void presentToViews(const SMSMessengerSnackBar& event) override;

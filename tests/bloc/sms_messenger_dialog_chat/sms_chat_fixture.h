@@ -104,7 +104,7 @@ struct SmsChatFixture {
         SmsChatCalls calls{[this] { return callCount; }, [this](const std::string& n) { dialled.push_back(n); }};
         auto bloc = makeBloc<SMSMessengerDialogChatBloc>(args, users, repo, events, clients, calls);
         QObject::connect(bloc.get(), &SMSMessengerDialogChatBloc::presented,
-                         [this](const QString& text, ui::SnackBarType, bool link) {
+                         [this](const QString& text, int, bool link) {
                              alerts.push_back(text);
                              links.push_back(link);
                          });

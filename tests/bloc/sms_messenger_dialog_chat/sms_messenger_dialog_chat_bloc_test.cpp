@@ -4,7 +4,12 @@
 // mapped server errors, the call limit, real-time events and drafts.
 #include "sms_chat_fixture.h"
 
+#include "bloc/sms_messenger_dialog_chat/sms_chat_screens.h"
+
 #include "support/captured_log.h"
+
+#include <QCoreApplication>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -399,6 +404,99 @@ TEST(SMSMessengerDialogChatBlocTest, NoDraftIsWrittenWithoutADialogOrForAClosedO
             EXPECT_EQ(bloc->submit("x"), Sending::Refused);
         }
     }
+}
+
+// The opener: what the lookup of open SMS dialogs with a phone leads to.
+struct Opened {
+    std::vector<QVariantMap> chats;
+    std::vector<QVariantList> choices;
+    std::vector<QString> failures;
+};
+
+Opened openAndWait(SmsChatScreens& screens, const QString& phone)
+{
+    Opened out;
+    QObject context;
+    QObject::connect(&screens, &SmsChatScreens::chatReady, &context,
+                     [&](int, const QVariantMap& args) { out.chats.push_back(args); });
+    QObject::connect(&screens, &SmsChatScreens::choiceReady, &context,
+                     [&](int, const QVariantList& rows, const QString&, const QString&) { out.choices.push_back(rows); });
+    QObject::connect(&screens, &SmsChatScreens::lookupFailed, &context,
+                     [&](int, const QString& message, const QString&, const QString&) { out.failures.push_back(message); });
+    screens.openSmsMessengerDialog("GA1.2.3", phone);
+    spinUntil([&] { return out.chats.size() + out.choices.size() + out.failures.size() > 0; });
+    return out;
+}
+
+TEST(SmsChatScreensTest, OpensTheOnlyDialogAnEmptyChatOrAChoiceNewestFirst)
+{
+    json scene = SmsChatFixture::scenario();
+    const std::string many = "+380671234567";
+    auto older = SmsChatFixture::smsDialog("sms-old", many, "+14155550100", "turbosms");
+    older["minutesAgo"] = 90;
+    auto newest = SmsChatFixture::smsDialog("sms-new", many, "+14155550101");
+    newest["minutesAgo"] = 1;
+    newest["messages"].push_back(json{{"from", "manager"}, {"text", ""}, {"media", json::array({json{{"id", "m-1"}, {"file_type", "image"}, {"file_name", "a.png"}}})}});
+    auto middle = SmsChatFixture::smsDialog("sms-mid", many, "+14155550101");
+    middle["minutesAgo"] = 30;
+    middle["transferredBy"] = "Olga P";
+    middle["messages"].push_back(json{{"from", "manager"}, {"text", "Passed on"}});
+    for (const auto& d : {older, newest, middle})
+        scene["dialogs"].push_back(d);
+    SmsChatFixture f(scene);
+    SmsChatScreens screens({f.users, f.repo, f.events, f.clients, {}});
+
+    Opened one = openAndWait(screens, SmsChatFixture::kPhone);
+    ASSERT_EQ(one.chats.size(), 1u);
+    EXPECT_EQ(one.chats[0]["dialogId"].toString(), "sms-a");
+    EXPECT_EQ(one.chats[0]["googleClientId"].toString(), "GA1.2.3");
+    EXPECT_EQ(one.chats[0]["assignedManagerId"].toString(), "k-1001");
+    EXPECT_TRUE(one.chats[0]["canSendMessages"].toBool());
+
+    Opened none = openAndWait(screens, SmsChatFixture::kNoDialogPhone);
+    ASSERT_EQ(none.chats.size(), 1u);
+    EXPECT_TRUE(none.chats[0]["dialogId"].isNull());
+
+    Opened three = openAndWait(screens, QString::fromStdString(many));
+    ASSERT_EQ(three.choices.size(), 1u);
+    const QVariantList rows = three.choices[0];
+    ASSERT_EQ(rows.size(), 3);
+    const auto at = [&](int i, const char* key) { return rows[i].toMap()[key]; };
+    EXPECT_EQ(at(0, "dialogId").toString(), "sms-new");
+    EXPECT_EQ(at(1, "dialogId").toString(), "sms-mid");
+    EXPECT_EQ(at(2, "dialogId").toString(), "sms-old");
+    // An image shows its media type; a transferred dialog names who passed it on.
+    EXPECT_EQ(at(0, "preview").toString(), "Image");
+    EXPECT_EQ(at(0, "prefix").toString(), "You: ");
+    EXPECT_EQ(at(1, "prefix").toString(), "Olga P: ");
+    EXPECT_EQ(at(1, "preview").toString(), "Passed on");
+    EXPECT_FALSE(at(2, "showFlag").toBool());
+    EXPECT_TRUE(at(0, "showFlag").toBool());
+    const QVariantMap args = screens.argsForRow(rows[1].toMap(), "GA1.2.3", QString::fromStdString(many));
+    EXPECT_EQ(args["dialogId"].toString(), "sms-mid");
+    EXPECT_EQ(args["phone"].toString(), QString::fromStdString(many));
+}
+
+TEST(SmsChatScreensTest, AFailedLookupIsAnErrorNotAnEmptyChat)
+{
+    SmsChatFixture f;
+    f.messenger.failWith("findOpenSmsDialogsByPhone", -32000, "Service unavailable");
+    SmsChatScreens screens({f.users, f.repo, f.events, f.clients, {}});
+    Opened failed = openAndWait(screens, SmsChatFixture::kPhone);
+    EXPECT_TRUE(failed.chats.empty());
+    ASSERT_EQ(failed.failures.size(), 1u);
+    EXPECT_EQ(failed.failures[0], "Service unavailable");
+    // A chat page's controller loads at once and is let go closed.
+    f.messenger.clearFailures();
+    SMSMessengerDialogChatBloc* chat = screens.create(
+        {{"phone", SmsChatFixture::kPhone}, {"dialogId", "sms-a"}, {"canSendMessages", true}, {"isClosed", false}});
+    ASSERT_TRUE(spinUntil([&] { return chat->status() == SMSMessengerDialogChatBloc::Status::Loaded; }));
+    QPointer<SMSMessengerDialogChatBloc> gone(chat);
+    screens.release(chat);
+    EXPECT_TRUE(spinUntil([&] {
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return gone.isNull();
+    }));
 }
 
 } // namespace

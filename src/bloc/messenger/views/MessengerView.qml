@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Messenger
+import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
 
 // The messenger page: the dialog list of the one MessengerBloc by its state
@@ -30,7 +31,7 @@ Item {
 
     // The chat screens stand in under their route names until they are built.
     property Component dialogChatPage: Component { MessengerChatPlaceholder { routeName: "MessengerDialogView" } }
-    property Component smsChatPage: Component { MessengerChatPlaceholder { routeName: "SMSMessengerDialogChatView" } }
+    property Component smsChatPage: Component { SMSMessengerDialogChatView {} }
 
     Loader {
         id: body
