@@ -57,6 +57,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* smsChats READ smsChatsObject CONSTANT)
     // The history screen's controller factory (a CallHistoryScreens).
     Q_PROPERTY(QObject* callHistory READ callHistoryObject CONSTANT)
+    // The dialog chats' controller factory (a MessengerDialogScreens).
+    Q_PROPERTY(QObject* messengerDialogs READ messengerDialogsObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -84,6 +86,7 @@ public:
     QObject* contactBookCallsObject();
     QObject* messengerObject();
     QObject* callHistoryObject();
+    QObject* messengerDialogsObject();
     QObject* smsChatsObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
