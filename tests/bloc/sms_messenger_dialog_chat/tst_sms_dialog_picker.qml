@@ -140,6 +140,7 @@ TestCase {
         }
         if (r.pages === 2) {
             tryVerify(() => nav.depth === 2 && nav.currentItem.routeName === "SMSMessengerDialogChatView");
+            verify(nav.currentItem.chat !== null);
             compare(screens.created.length, 1);
             compare(screens.created[0].dialogId || "", r.dialogId);
         } else {

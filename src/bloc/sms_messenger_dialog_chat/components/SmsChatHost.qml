@@ -35,7 +35,7 @@ QtObject {
         const bloc = host.screens.create(args);
         const screens = host.screens;
         return host.stack.push(host.chatPage, {
-            "bloc": bloc,
+            "chat": bloc,
             "release": function() { screens.release(bloc) },
             "actionsMenu": host.actionsMenu,
             "openCallView": host.openCallView
