@@ -176,11 +176,12 @@ QtObject {
         if (typeof forms.callViewOpener === "function")
             forms.callViewOpener(number);
     }
-    // An SMS chat with the number: the messenger's SMS chats are not part of
-    // this program yet, so the page says so.
+    // The SMS chat with the number: the manager's open SMS dialog with it, a
+    // choice among several, or a new one (the main window's SMS chats).
     function openSms(googleClientId, number) {
-        if (forms.ready())
-            forms.navigator.push(forms.comingSoonPage, { "title": "Send SMS" });
+        const chats = typeof coreScope !== "undefined" && coreScope ? coreScope.smsChats : null;
+        if (chats)
+            chats.openSmsMessengerDialog(googleClientId || "", number);
     }
     // The visitor-insight page of a web visitor, likewise to come.
     function openVistrelInfo(args) {
