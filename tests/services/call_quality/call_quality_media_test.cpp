@@ -7,14 +7,12 @@
 #include "services/call_quality/webrtc_audio_monitor.h"
 #include "support/captured_log.h"
 #include "support/event_loop.h"
+#include "support/media_refused.h"
 
-#include <QProcess>
-#include <QStandardPaths>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdlib>
-#include <sstream>
 
 namespace tvy::test {
 namespace {
@@ -91,63 +89,6 @@ TEST(CallQualityMediaTest, FarSideThatStopsSendingIsOneWayAudio)
     monitor.stopAllMonitoring();
     near->close();
     far->close();
-}
-
-// The host's own firewall refusing the UDP media (RTP and RTCP, told apart
-// from ICE checks and DTLS by their first byte) that leaves the given local
-// ports: the connectivity checks and the handshake pass, every media send
-// fails at the socket.
-class MediaRefused {
-public:
-    static bool available() { return !QStandardPaths::findExecutable("nft").isEmpty(); }
-
-    explicit MediaRefused(const std::vector<int>& ports)
-    {
-        std::ostringstream set;
-        for (std::size_t i = 0; i < ports.size(); ++i)
-            set << (i ? ", " : "") << ports[i];
-        active_ = nft({"-f", "-"}, "table inet tvy_media_refused {\n chain out {\n"
-                                   "  type filter hook output priority 0; policy accept;\n"
-                                   "  udp sport { " + set.str() + " } @th,64,2 == 2 drop\n }\n}\n");
-    }
-    ~MediaRefused() { lift(); }
-    bool active() const { return active_; }
-    void lift()
-    {
-        if (active_)
-            nft({"delete", "table", "inet", "tvy_media_refused"});
-        active_ = false;
-    }
-
-private:
-    static bool nft(const QStringList& args, const std::string& input = {})
-    {
-        QProcess p;
-        p.start("nft", args);
-        if (!input.empty())
-            p.write(input.data(), static_cast<qint64>(input.size()));
-        p.closeWriteChannel();
-        return p.waitForFinished(5000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
-    }
-    bool active_ = false;
-};
-
-// The UDP ports of the host candidates in a description.
-std::vector<int> candidatePorts(const std::string& sdp)
-{
-    std::vector<int> ports;
-    std::istringstream lines(sdp);
-    for (std::string line; std::getline(lines, line);) {
-        if (line.rfind("a=candidate:", 0) != 0)
-            continue;
-        std::istringstream f(line);
-        std::string foundation, component, transport, priority, address;
-        int port = 0;
-        if (f >> foundation >> component >> transport >> priority >> address >> port &&
-            (transport == "UDP" || transport == "udp"))
-            ports.push_back(port);
-    }
-    return ports;
 }
 
 TEST(CallQualityMediaTest, MediaOurSocketRefusesIsADeadSocketReportedOnce)
