@@ -251,20 +251,26 @@ struct ReportedFault {
     nlohmann::ordered_json hint;
 };
 
-TEST_F(MediaPeersTest, AFarSideThatStopsSendingIsReportedOnceAsOneWayAudio)
+// The monitor with its own thresholds on a short poll, so a test takes
+// seconds; what it reports lands in `reported`.
+std::shared_ptr<WebRTCAudioMonitor> shortPollMonitor(Millis poll, std::vector<ReportedFault>& reported)
 {
-    // The monitor's own thresholds, on a short poll so the test takes seconds.
-    std::vector<ReportedFault> reported;
     WebRTCAudioMonitorSettings settings;
-    settings.checkInterval = Millis{500};
+    settings.checkInterval = poll;
     WebRTCAudioMonitorHooks hooks;
     hooks.recordCallQuality = [](double, double) {};
     hooks.clearCallQuality = [] {};
     hooks.connectivity = [] { return std::vector<std::string>{"ethernet"}; };
-    hooks.report = [&](const CallQualityFault& f, const std::string&, const nlohmann::ordered_json& hint) {
+    hooks.report = [&reported](const CallQualityFault& f, const std::string&, const nlohmann::ordered_json& hint) {
         reported.push_back({f.typeName(), f.what(), hint});
     };
-    auto monitor = std::make_shared<WebRTCAudioMonitor>(settings, std::move(hooks));
+    return std::make_shared<WebRTCAudioMonitor>(settings, std::move(hooks));
+}
+
+TEST_F(MediaPeersTest, AFarSideThatStopsSendingIsReportedOnceAsOneWayAudio)
+{
+    std::vector<ReportedFault> reported;
+    auto monitor = shortPollMonitor(Millis{500}, reported);
     std::vector<IcePairStats> pairs;
     std::vector<AudioStats> polls;
     auto stopPairs = monitor->icePairStream().subscribe([&](const IcePairStats& p) { pairs.push_back(p); });
@@ -328,14 +334,9 @@ TEST_F(MediaPeersTest, MediaTheEnginesSocketRefusesIsReportedOnceAsADeadSocket)
 {
     if (!MediaRefused::available())
         FAIL() << "nft (nftables) missing";
-    WebRTCAudioMonitorSettings settings;
-    settings.checkInterval = Millis{1000};
-    WebRTCAudioMonitorHooks hooks;
-    hooks.recordCallQuality = [](double, double) {};
-    hooks.clearCallQuality = [] {};
-    hooks.connectivity = [] { return std::vector<std::string>{"ethernet"}; };
-    hooks.report = [](const CallQualityFault&, const std::string&, const nlohmann::ordered_json&) {};
-    auto monitor = std::make_shared<WebRTCAudioMonitor>(settings, std::move(hooks));
+    // A poll long enough to lift the firewall between two polls.
+    std::vector<ReportedFault> reported;
+    auto monitor = shortPollMonitor(Millis{1000}, reported);
     std::vector<IcePairStats> pairs;
     auto stopPairs = monitor->icePairStream().subscribe([&](const IcePairStats& p) { pairs.push_back(p); });
     WebRTCVoIPAudioMonitor port(monitor);
