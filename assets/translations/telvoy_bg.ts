@@ -1541,6 +1541,22 @@ empty</source>
         <source>The contact request has been successfully sent</source>
         <translation>Заявката за контакт е изпратена успешно</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдържан файлов формат</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>Файлът {name} не може да бъде прочетен</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>Файлът {name} е твърде голям: ограничението е {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Превишен брой файлове: най-много {limit}</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

@@ -1541,6 +1541,22 @@ empty</translation>
         <source>The contact request has been successfully sent</source>
         <translation>The contact request has been successfully sent</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Unsupported file format</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>File {name} could not be read</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>File {name} is too large: the limit is {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Files count limit exceeded: at most {limit}</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

@@ -1541,6 +1541,22 @@ jest pusty</translation>
         <source>The contact request has been successfully sent</source>
         <translation>Prośba o kontakt została wysłana</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Nieobsługiwany format pliku</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>Nie udało się odczytać pliku {name}</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>Plik {name} jest za duży: limit to {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Przekroczono liczbę plików: najwyżej {limit}</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

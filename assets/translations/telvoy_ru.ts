@@ -1541,6 +1541,22 @@ empty</source>
         <source>The contact request has been successfully sent</source>
         <translation>Запрос контактов успешно отправлен</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдерживаемый формат файла</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>Не удалось прочитать файл {name}</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>Файл {name} слишком большой: ограничение {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Превышено количество файлов: не более {limit}</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

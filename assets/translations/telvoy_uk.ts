@@ -1541,6 +1541,22 @@ empty</source>
         <source>The contact request has been successfully sent</source>
         <translation>Запит контактів успішно надіслано</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Непідтримуваний формат файлу</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>Не вдалося прочитати файл {name}</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>Файл {name} завеликий: обмеження {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Перевищено кількість файлів: не більше {limit}</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

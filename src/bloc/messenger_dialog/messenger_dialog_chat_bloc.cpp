@@ -4,10 +4,13 @@
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
 #include "repositories/messenger/messenger_api_repository.h"
+#include "models/messenger/messenger_texts.h"
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace tvy {
 
@@ -97,6 +100,13 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogLoadVisitorWebsiteEvent>(&MessengerDialogChatBloc::onLoadVisitorWebsite);
     on<MessengerDialogRequestPhoneNumberEvent>(&MessengerDialogChatBloc::onRequestPhoneNumber);
     on<MessengerDialogRequestContactDetailsEvent>(&MessengerDialogChatBloc::onRequestContactDetails);
+    on<MessengerDialogFilesAddedEvent>(&MessengerDialogChatBloc::onFilesAdded);
+    on<MessengerDialogFileRemovedEvent>(&MessengerDialogChatBloc::onFileRemoved);
+    on<MessengerDialogMediaPopupClosedEvent>(&MessengerDialogChatBloc::onMediaPopupClosed);
+    on<MessengerDialogSendMediaMessageEvent>(&MessengerDialogChatBloc::onSendMedia);
+    on<MessengerDialogDownloadFileEvent>(&MessengerDialogChatBloc::onDownloadFile);
+    on<MessengerDialogCancelDownloadEvent>(&MessengerDialogChatBloc::onCancelDownload);
+    on<MessengerDialogMediaUploadedEvent>(&MessengerDialogChatBloc::onMediaUploaded);
     items_.setUserId(manager().id);
     connect(this, &BlocBase::stateChanged, this, [this] {
         const LoadedState* l = loaded();
@@ -192,6 +202,49 @@ bool MessengerDialogChatBloc::isSuccessRequestContactDetails() const
 QString MessengerDialogChatBloc::ketuId() const
 {
     return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
+}
+
+int MessengerDialogChatBloc::fileCount() const
+{
+    const LoadedState* l = loaded();
+    return l ? int(l->files.size()) : 0;
+}
+
+bool MessengerDialogChatBloc::isFileSizeExceeded() const
+{
+    const LoadedState* l = loaded();
+    return l && l->isFileSizeExceeded;
+}
+
+void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
+{
+    add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
+}
+
+void MessengerDialogChatBloc::removeFile(int index)
+{
+    add(MessengerDialogFileRemovedEvent{{}, index});
+}
+
+void MessengerDialogChatBloc::closeMediaPopup()
+{
+    add(MessengerDialogMediaPopupClosedEvent{});
+}
+
+void MessengerDialogChatBloc::sendFiles()
+{
+    if (const LoadedState* l = loaded())
+        add(MessengerDialogSendMediaMessageEvent{{}, l->files});
+}
+
+void MessengerDialogChatBloc::downloadMedia(const MessengerDialogMedia& media)
+{
+    add(MessengerDialogDownloadFileEvent{{}, media});
+}
+
+void MessengerDialogChatBloc::cancelDownload(const MessengerDialogMedia& media)
+{
+    add(MessengerDialogCancelDownloadEvent{{}, media});
 }
 
 void MessengerDialogChatBloc::deleteDraft()
@@ -777,6 +830,192 @@ Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialo
     } catch (...) {
         failed("_onMessengerDialogChatRequestContactDetailsEvent", std::current_exception(), emitter, true);
     }
+}
+
+// ---- Files and media ----------------------------------------------------------
+
+MessengerDialogChatBloc::FileCheck MessengerDialogChatBloc::checkSelectedFiles(MessengerIntegrations channel,
+                                                                              std::vector<PickedFile> waiting,
+                                                                              const std::vector<PickedFile>& picked)
+{
+    using messenger_texts::translate;
+    using messenger_texts::withArgs;
+    FileCheck check{std::move(waiting), false, {}};
+    // Each channel refuses what its messenger cannot carry (WhatsApp takes no
+    // svg or rar), so a file is checked against this channel's own set.
+    const AllowedExtensions& allowed = messenger_integrations::allowedExtensions(channel);
+    for (const PickedFile& file : picked) {
+        const std::string ext = platform_file::extension(file).toStdString();
+        std::optional<MediaKind> kind;
+        for (const auto& [k, exts] : allowed)
+            if (std::find(exts.begin(), exts.end(), ext) != exts.end()) {
+                kind = k;
+                break;
+            }
+        if (!kind) {
+            check.alerts.push_back(translate("MessengerDialogChatBloc", "Unsupported file format"));
+            continue;
+        }
+        // Nothing to read: sending it would upload an empty file.
+        if (!file.path && !file.bytes) {
+            check.alerts.push_back(withArgs(translate("MessengerDialogChatBloc", "File {name} could not be read"),
+                                            {{"name", file.name}}));
+            continue;
+        }
+        if (file.size > messenger_integrations::getSizeLimit(channel, *kind)) {
+            check.alerts.push_back(
+                withArgs(translate("MessengerDialogChatBloc", "File {name} is too large: the limit is {size}"),
+                         {{"name", file.name}, {"size", messenger_integrations::getReadableSizeLimit(channel, *kind)}}));
+            check.tooLarge = true;
+            continue;
+        }
+        check.files.push_back(file);
+    }
+    const auto limit = std::size_t(messenger_integrations::kMaxFilesPerSelection);
+    if (check.files.size() > limit) {
+        check.alerts.push_back(withArgs(translate("MessengerDialogChatBloc", "Files count limit exceeded: at most {limit}"),
+                                        {{"limit", QString::number(limit)}}));
+        check.files.resize(limit);
+    }
+    return check;
+}
+
+void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatFilesAddedEvent");
+    const LoadedState* l = loaded();
+    if (!args_.canSendMessages || !l)
+        return;
+    FileCheck check = checkSelectedFiles(args_.channel, l->files, event.files);
+    for (const QString& alert : check.alerts)
+        present(MessengerDialogSnackBarEvent{alert});
+    const bool changed = check.files.size() != l->files.size();
+    LoadedState next = *l;
+    next.files = std::move(check.files);
+    next.attachmentsType = event.attachmentsType;
+    next.isFileSizeExceeded = check.tooLarge;
+    const bool show = changed && !next.files.empty();
+    emitter(std::move(next));
+    if (show)
+        Q_EMIT mediaPopupRequested();
+}
+
+void MessengerDialogChatBloc::onFileRemoved(const MessengerDialogFileRemovedEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogFileRemovedEvent");
+    const LoadedState* l = loaded();
+    if (!l || event.index < 0 || std::size_t(event.index) >= l->files.size())
+        return;
+    LoadedState next = *l;
+    next.files.erase(next.files.begin() + event.index);
+    emitter(std::move(next));
+}
+
+void MessengerDialogChatBloc::onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatFilesRemovedEvent");
+    if (const LoadedState* l = loaded()) {
+        LoadedState next = *l;
+        next.files.clear();
+        next.attachmentsType.reset();
+        emitter(std::move(next));
+    }
+}
+
+Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMessageEvent& event,
+                                                Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogSendMediaMessageEvent");
+    if (!args_.canSendMessages || !loaded() || event.files.empty() || !chatList_)
+        co_return;
+    try {
+        std::vector<QString> localPaths;
+        std::vector<QString> uploadUrls;
+        for (const PickedFile& file : event.files) {
+            // A file with neither a path nor bytes never reaches this point
+            // (the check refuses it); an empty upload would lose the file.
+            if (!file.path && !file.bytes)
+                throw std::runtime_error("picked file without content: " + file.name.toStdString());
+            localPaths.push_back(file.path ? co_await media_.copyFileToAppMemory(args_.dialogId, *file.path)
+                                           : co_await media_.copyVirtualFileToAppMemory(*file.bytes, args_.dialogId,
+                                                                                        file.name));
+            uploadUrls.push_back(QString::fromStdString(co_await messenger_.getMediaUploadUrl(args_.dialogId)));
+        }
+        const LoadedState* l = loaded();
+        if (!l)
+            co_return;
+        std::vector<MessengerDialogChatMessage> messages = l->dialog.messages;
+        for (std::size_t i = 0; i < event.files.size(); ++i) {
+            const PickedFile& file = event.files[i];
+            const MediaKind kind = platform_file::mediaType(file);
+            MessengerDialogMedia media;
+            media.id = uploadUrls[i].section(QLatin1Char('/'), -1).toStdString();
+            media.fileName = file.name.toStdString();
+            media.fileType = platform_file::mediaTypeName(kind);
+            media.mimeType = {kind, file.name.section(QLatin1Char('.'), -1).toStdString()};
+            media.size = file.size;
+            media.status = 1;
+            MessengerDialogChatMessage message = MessengerDialogChatMessage::template_();
+            message.media = std::vector<MessengerDialogMedia>{std::move(media)};
+            messages.insert(messages.begin(), std::move(message));
+        }
+        co_await chatList_->onSendMediaMessages(event.files, localPaths, messages, uploadUrls);
+        if ((l = loaded())) {
+            LoadedState next = *l;
+            next.dialog = next.dialog.copyWith({.messages = std::move(messages)});
+            next.files.clear();
+            next.attachmentsType.reset();
+            emitter(std::move(next));
+        }
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onMessengerDialogSendMediaMessageEvent", std::current_exception(), emitter, false);
+        handleMessageError();
+    }
+}
+
+void MessengerDialogChatBloc::onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>&)
+{
+    log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Download media " + event.media.id);
+    if (!cancellingMediaIds_.contains(event.media.id))
+        media_.startManualDownload(args_.dialogId, event.media);
+}
+
+Task<void> MessengerDialogChatBloc::onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>&)
+{
+    log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Cancel download media " + event.media.id);
+    if (!cancellingMediaIds_.insert(event.media.id).second)
+        co_return;
+    try {
+        co_await media_.cancelDownload(args_.dialogId, event.media);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(this, "cancelDownload", std::current_exception());
+    }
+    cancellingMediaIds_.erase(event.media.id);
+}
+
+void MessengerDialogChatBloc::onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded)
+{
+    log.d(this, "onChatMediaUploaded");
+    if (uploaded.dialogId == args_.dialogId)
+        add(MessengerDialogMediaUploadedEvent{{}, uploaded});
+}
+
+void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploadedEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogMediaUploadedEvent");
+    const LoadedState* l = loaded();
+    if (!l || event.payload.dialogId != args_.dialogId)
+        return;
+    DialogUpdateResult result = l->dialog.updateMessageMediaIfNeeded(MessengerDialogMedia::fromMediaEvent(event.payload));
+    LoadedState next = *l;
+    next.dialog = result.chat;
+    emitter(std::move(next));
+    if (result.updatedMessage && chatList_)
+        chatList_->onMediaUploaded(result);
 }
 
 Task<void> MessengerDialogChatBloc::close()

@@ -24,7 +24,9 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 #endif
 
 namespace tvy {
@@ -86,6 +88,9 @@ class MessengerDialogChatBloc
     Q_PROPERTY(bool crmIntegrationEnabled READ crmIntegrationEnabled CONSTANT)
     Q_PROPERTY(bool disableRequestContactsDataToCRM READ disableRequestContactsDataToCRM CONSTANT)
     Q_PROPERTY(QString ketuId READ ketuId CONSTANT)
+    // The files waiting in the media popup.
+    Q_PROPERTY(int fileCount READ fileCount NOTIFY stateChanged)
+    Q_PROPERTY(bool isFileSizeExceeded READ isFileSizeExceeded NOTIFY stateChanged)
 
 public:
     enum class Status { Loading, Loaded, Error };
@@ -116,6 +121,8 @@ public:
     bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
     QString ketuId() const;
+    int fileCount() const;
+    bool isFileSizeExceeded() const;
     const std::string& dialogSessionId() const { return dialogSessionId_; }
     const std::string& currentText() const { return currentText_; }
     ChatListService* chatListService() const { return chatList_.get(); }
@@ -135,6 +142,14 @@ public:
     // ("English", "Ukrainian", "Bulgarian", "Russian").
     Q_INVOKABLE void requestPhoneNumber(const QString& language);
     Q_INVOKABLE void requestContactDetails();
+    // Adds picked files (checked against this channel) to those waiting.
+    void addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source);
+    Q_INVOKABLE void removeFile(int index);
+    Q_INVOKABLE void closeMediaPopup();
+    // Sends the files waiting in the media popup.
+    Q_INVOKABLE void sendFiles();
+    void downloadMedia(const MessengerDialogMedia& media);
+    void cancelDownload(const MessengerDialogMedia& media);
 
     Task<void> close() override;
 
@@ -149,9 +164,23 @@ public:
     void onReceivedClientData(const Text& dialogId, const std::optional<Text>& clientPhoneNumber) override;
     void onChatMediaMessageError(const MessengerWSSMediaError& error) override;
     void onChatMessageDeliveryError(const Text& dialogId, std::optional<std::int64_t> errorCode) override;
+    void onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded) override;
+
+    // Checks picked files against the channel: accepted ones are appended to
+    // `waiting` (at most the selection limit in all); every refusal is one
+    // alert text. `tooLarge` tells whether a picked file was over its limit.
+    struct FileCheck {
+        std::vector<PickedFile> files;
+        bool tooLarge = false;
+        std::vector<QString> alerts;
+    };
+    static FileCheck checkSelectedFiles(MessengerIntegrations channel, std::vector<PickedFile> waiting,
+                                        const std::vector<PickedFile>& picked);
 
 Q_SIGNALS:
     void presented(const QString& text, tvy::ui::SnackBarType type);
+    // New files wait: the screen opens the media popup unless it is open.
+    void mediaPopupRequested();
 
 protected:
     void presentToViews(const MessengerDialogSnackBarEvent& event) override;
@@ -175,6 +204,13 @@ private:
     Task<void> onLoadVisitorWebsite(const MessengerDialogLoadVisitorWebsiteEvent&, Emitter<State>& emitter);
     Task<void> onRequestPhoneNumber(const MessengerDialogRequestPhoneNumberEvent& event, Emitter<State>& emitter);
     Task<void> onRequestContactDetails(const MessengerDialogRequestContactDetailsEvent&, Emitter<State>& emitter);
+    void onFilesAdded(const MessengerDialogFilesAddedEvent& event, Emitter<State>& emitter);
+    void onFileRemoved(const MessengerDialogFileRemovedEvent& event, Emitter<State>& emitter);
+    void onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter);
+    Task<void> onSendMedia(const MessengerDialogSendMediaMessageEvent& event, Emitter<State>& emitter);
+    void onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>& emitter);
+    Task<void> onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>& emitter);
+    void onMediaUploaded(const MessengerDialogMediaUploadedEvent& event, Emitter<State>& emitter);
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
@@ -197,6 +233,8 @@ private:
     std::string currentText_;
     std::optional<std::string> lastSavedDraft_;
     bool chatServiceStarted_ = false;
+    // Media whose download cancellation is running.
+    std::set<std::string> cancellingMediaIds_;
     std::unique_ptr<ChatListService> chatList_;
     std::function<void()> stopItems_;
     ChatItemsModel items_;
