@@ -1557,6 +1557,10 @@ empty</source>
         <source>Files count limit exceeded: at most {limit}</source>
         <translation>Превишен брой файлове: най-много {limit}</translation>
     </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Данните са изпратени успешно</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2159,32 +2163,8 @@ empty</source>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Обаждане</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Редактиране на контакт</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Създаване на контакт</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Добавяне към съществуващ</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel инфо</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>Няма данни от Vistrel</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Прехвърляне на диалога</translation>
     </message>
 </context>
 <context>

@@ -1557,6 +1557,10 @@ empty</translation>
         <source>Files count limit exceeded: at most {limit}</source>
         <translation>Files count limit exceeded: at most {limit}</translation>
     </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Data successfully sent</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2159,32 +2163,8 @@ empty</translation>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Call</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Edit contact</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Create contact</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Add to existing</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel info</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>No vistrel info</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Transfer dialog</translation>
     </message>
 </context>
 <context>

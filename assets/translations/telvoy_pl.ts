@@ -1557,6 +1557,10 @@ jest pusty</translation>
         <source>Files count limit exceeded: at most {limit}</source>
         <translation>Przekroczono liczbę plików: najwyżej {limit}</translation>
     </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Dane zostały wysłane</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2159,32 +2163,8 @@ jest pusty</translation>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Zadzwoń</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Edytuj kontakt</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Utwórz kontakt</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Dodaj do istniejącego</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel info</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>Brak danych Vistrel</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Przekaż dialog</translation>
     </message>
 </context>
 <context>

@@ -1557,6 +1557,10 @@ empty</source>
         <source>Files count limit exceeded: at most {limit}</source>
         <translation>Превышено количество файлов: не более {limit}</translation>
     </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Данные успешно отправлены</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2159,32 +2163,8 @@ empty</source>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Позвонить</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Редактировать контакт</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Создать контакт</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Добавить к существующему</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel инфо</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>Нет данных Vistrel</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Передать диалог</translation>
     </message>
 </context>
 <context>

@@ -1557,6 +1557,10 @@ empty</source>
         <source>Files count limit exceeded: at most {limit}</source>
         <translation>Перевищено кількість файлів: не більше {limit}</translation>
     </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Дані успішно надіслано</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2159,32 +2163,8 @@ empty</source>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Зателефонувати</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Редагувати контакт</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Створити контакт</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Додати до наявного</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel інфо</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>Немає даних Vistrel</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Передати діалог</translation>
     </message>
 </context>
 <context>

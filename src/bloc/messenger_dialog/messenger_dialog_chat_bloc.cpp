@@ -100,6 +100,7 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogLoadVisitorWebsiteEvent>(&MessengerDialogChatBloc::onLoadVisitorWebsite);
     on<MessengerDialogRequestPhoneNumberEvent>(&MessengerDialogChatBloc::onRequestPhoneNumber);
     on<MessengerDialogRequestContactDetailsEvent>(&MessengerDialogChatBloc::onRequestContactDetails);
+    on<MessengerDialogCreateEntityInCRMEvent>(&MessengerDialogChatBloc::onCreateEntityInCrm);
     on<MessengerDialogFilesAddedEvent>(&MessengerDialogChatBloc::onFilesAdded);
     on<MessengerDialogFileRemovedEvent>(&MessengerDialogChatBloc::onFileRemoved);
     on<MessengerDialogMediaPopupClosedEvent>(&MessengerDialogChatBloc::onMediaPopupClosed);
@@ -202,6 +203,23 @@ bool MessengerDialogChatBloc::isSuccessRequestContactDetails() const
 QString MessengerDialogChatBloc::ketuId() const
 {
     return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
+}
+
+bool MessengerDialogChatBloc::isSuccessCreateEntityInCrm() const
+{
+    const LoadedState* l = loaded();
+    return l && l->isSuccessCreateEntityInCrm;
+}
+
+void MessengerDialogChatBloc::sendClientDataToCrm()
+{
+    MessengerDialog dialog;
+    dialog.id = args_.dialogId;
+    dialog.userName = args_.userName;
+    dialog.integrationName = args_.channelName;
+    dialog.googleClientId = args_.googleClientId;
+    dialog.fio = args_.fio;
+    add(MessengerDialogCreateEntityInCRMEvent{{}, std::move(dialog), phone().toStdString()});
 }
 
 int MessengerDialogChatBloc::fileCount() const
@@ -829,6 +847,33 @@ Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialo
         throw;
     } catch (...) {
         failed("_onMessengerDialogChatRequestContactDetailsEvent", std::current_exception(), emitter, true);
+    }
+}
+
+Task<void> MessengerDialogChatBloc::onCreateEntityInCrm(const MessengerDialogCreateEntityInCRMEvent& event,
+                                                        Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatCreateEntityInCRMEvent");
+    const LoadedState* l = loaded();
+    if (!l)
+        co_return;
+    try {
+        LoadedState next = *l;
+        next.isSuccessCreateEntityInCrm = false;
+        const std::string clientName = next.dialog.clientName();
+        emitter(std::move(next));
+        co_await messenger_.fillUpMessengerData(event.dialog, event.phone, clientName);
+        if ((l = loaded())) {
+            next = *l;
+            next.isSuccessCreateEntityInCrm = true;
+            emitter(std::move(next));
+        }
+        present(MessengerDialogSnackBarEvent{
+            QCoreApplication::translate("MessengerDialogChatBloc", "Data successfully sent"), ui::SnackBarType::Info});
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onMessengerDialogChatCreateEntityInCRMEvent", std::current_exception(), emitter, true);
     }
 }
 

@@ -55,6 +55,11 @@ struct MessengerDialogChatArgs {
     bool canSendMessages = false;
     std::string googleClientId;
     bool isClosed = false;
+    // The service's channel name, the client's messenger user name and the
+    // name the dialog list knows him by (for the CRM record).
+    std::string channelName;
+    std::string userName;
+    std::string fio;
 };
 
 class MessengerDialogChatBloc
@@ -83,6 +88,7 @@ class MessengerDialogChatBloc
     // What the info panel under the header has to show.
     Q_PROPERTY(bool hasHeaderPanelContent READ hasHeaderPanelContent NOTIFY stateChanged)
     Q_PROPERTY(bool isSuccessRequestContactDetails READ isSuccessRequestContactDetails NOTIFY stateChanged)
+    Q_PROPERTY(bool isSuccessCreateEntityInCrm READ isSuccessCreateEntityInCrm NOTIFY stateChanged)
     // The signed-in agent's CRM switches, messenger id and project.
     Q_PROPERTY(bool crmIntegrationExists READ crmIntegrationExists CONSTANT)
     Q_PROPERTY(bool crmIntegrationEnabled READ crmIntegrationEnabled CONSTANT)
@@ -117,6 +123,7 @@ public:
     QString visitorWebsite() const;
     bool hasHeaderPanelContent() const;
     bool isSuccessRequestContactDetails() const;
+    bool isSuccessCreateEntityInCrm() const;
     bool crmIntegrationExists() const { return user_ && user_->crmIntegrationExists; }
     bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
@@ -142,6 +149,8 @@ public:
     // ("English", "Ukrainian", "Bulgarian", "Russian").
     Q_INVOKABLE void requestPhoneNumber(const QString& language);
     Q_INVOKABLE void requestContactDetails();
+    // Sends the client's name and phone to the CRM.
+    Q_INVOKABLE void sendClientDataToCrm();
     // Adds picked files (checked against this channel) to those waiting.
     void addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source);
     Q_INVOKABLE void removeFile(int index);
@@ -204,6 +213,7 @@ private:
     Task<void> onLoadVisitorWebsite(const MessengerDialogLoadVisitorWebsiteEvent&, Emitter<State>& emitter);
     Task<void> onRequestPhoneNumber(const MessengerDialogRequestPhoneNumberEvent& event, Emitter<State>& emitter);
     Task<void> onRequestContactDetails(const MessengerDialogRequestContactDetailsEvent&, Emitter<State>& emitter);
+    Task<void> onCreateEntityInCrm(const MessengerDialogCreateEntityInCRMEvent& event, Emitter<State>& emitter);
     void onFilesAdded(const MessengerDialogFilesAddedEvent& event, Emitter<State>& emitter);
     void onFileRemoved(const MessengerDialogFileRemovedEvent& event, Emitter<State>& emitter);
     void onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter);

@@ -8,6 +8,7 @@
 #include "models/events/messenger_wss_payloads.h"
 #include "models/messenger/media/media_stream_value.h"
 #include "models/messenger/media/platform_media_file.h"
+#include "models/messenger/messenger_dialog.h"
 #include "models/messenger/messenger_dialog_chat.h"
 #include "ui/notifications/snack_bar_type.h"
 
@@ -39,6 +40,8 @@ struct MessengerDialogLoadedState : AbstractState {
     bool isUsingTemplates = false;
     std::optional<std::string> visitorWebsite;
     bool isSuccessRequestContactDetails = false;
+    // The last sending of the client's data to the CRM succeeded.
+    bool isSuccessCreateEntityInCrm = false;
     // Files waiting in the media popup, the source they came from, and
     // whether the last pick held a file over the channel's size limit.
     std::vector<PickedFile> files;
@@ -111,6 +114,11 @@ struct MessengerDialogChatServiceEvent : AbstractEvent {
 struct MessengerDialogNewMessageEvent : AbstractEvent {
     MessengerWSSDialogChat payload;
     bool operator==(const MessengerDialogNewMessageEvent&) const = default;
+};
+struct MessengerDialogCreateEntityInCRMEvent : AbstractEvent {
+    MessengerDialog dialog;
+    std::string phone;
+    bool operator==(const MessengerDialogCreateEntityInCRMEvent&) const = default;
 };
 struct MessengerDialogFilesAddedEvent : AbstractEvent {
     std::vector<PickedFile> files;

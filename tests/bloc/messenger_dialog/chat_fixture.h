@@ -75,6 +75,8 @@ struct ChatFixture {
                                                   bool closed = false)
     {
         MessengerDialogChatArgs args{dialogId, "", MessengerIntegrations::telegram, canSend, "", closed};
+        args.channelName = "telegram";
+        args.userName = "olena_k";
         auto bloc = makeBloc<MessengerDialogChatBloc>(args, users, repo, media, sender, events, visitors);
         QObject::connect(bloc.get(), &MessengerDialogChatBloc::presented,
                          [this](const QString& text, ui::SnackBarType) { alerts.push_back(text); });

@@ -414,5 +414,27 @@ TEST_F(MessengerDialogChatBlocTest, AnUploadedReportFinishesThatMediaInThisDialo
     EXPECT_TRUE(spinUntil([&] { return statusOf() == 1; }));
 }
 
+
+TEST_F(MessengerDialogChatBlocTest, ClientDataGoesToTheCrmWithTheChatsNameAndPhone)
+{
+    auto bloc = f.loaded();
+    bloc->sendClientDataToCrm();
+    ASSERT_TRUE(spinUntil([&] { return bloc->isSuccessCreateEntityInCrm(); }));
+    ASSERT_EQ(f.messenger.filledUp().size(), 1u);
+    const json& sent = f.messenger.filledUp().back();
+    EXPECT_EQ(sent["fio"], "Olena K"); // the chat's client name
+    EXPECT_EQ(sent["userName"], "olena_k");
+    EXPECT_EQ(sent["messengerName"], "telegram");
+    EXPECT_EQ(sent["phone"], bloc->phone().toStdString());
+    EXPECT_EQ(f.alerts.back(), "Data successfully sent");
+
+    // A refusal shows the service's own text and leaves the loaded chat.
+    f.messenger.failWith("fillUpMessengerData", -32000, "CRM is down");
+    bloc->sendClientDataToCrm();
+    ASSERT_TRUE(spinUntil([&] { return f.alerts.back() != "Data successfully sent"; }));
+    EXPECT_EQ(f.alerts.back(), "CRM is down");
+    EXPECT_EQ(bloc->status(), Status::Error);
+}
+
 } // namespace
 } // namespace tvy::test
