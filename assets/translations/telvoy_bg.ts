@@ -1561,6 +1561,10 @@ empty</source>
         <source>Data successfully sent</source>
         <translation>Данните са изпратени успешно</translation>
     </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Шаблоните не можаха да се заредят</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

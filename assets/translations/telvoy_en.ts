@@ -1561,6 +1561,10 @@ empty</translation>
         <source>Data successfully sent</source>
         <translation>Data successfully sent</translation>
     </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Failed to load templates</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

@@ -1561,6 +1561,10 @@ jest pusty</translation>
         <source>Data successfully sent</source>
         <translation>Dane zostały wysłane</translation>
     </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Nie udało się wczytać szablonów</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

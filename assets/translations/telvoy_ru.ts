@@ -1561,6 +1561,10 @@ empty</source>
         <source>Data successfully sent</source>
         <translation>Данные успешно отправлены</translation>
     </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Не удалось загрузить шаблоны</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

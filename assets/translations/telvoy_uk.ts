@@ -1561,6 +1561,10 @@ empty</source>
         <source>Data successfully sent</source>
         <translation>Дані успішно надіслано</translation>
     </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Не вдалося завантажити шаблони</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>

@@ -100,6 +100,7 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogLoadVisitorWebsiteEvent>(&MessengerDialogChatBloc::onLoadVisitorWebsite);
     on<MessengerDialogRequestPhoneNumberEvent>(&MessengerDialogChatBloc::onRequestPhoneNumber);
     on<MessengerDialogRequestContactDetailsEvent>(&MessengerDialogChatBloc::onRequestContactDetails);
+    on<MessengerDialogLoadTemplatesEvent>(&MessengerDialogChatBloc::onLoadTemplates);
     on<MessengerDialogCreateEntityInCRMEvent>(&MessengerDialogChatBloc::onCreateEntityInCrm);
     on<MessengerDialogFilesAddedEvent>(&MessengerDialogChatBloc::onFilesAdded);
     on<MessengerDialogFileRemovedEvent>(&MessengerDialogChatBloc::onFileRemoved);
@@ -209,6 +210,42 @@ bool MessengerDialogChatBloc::isSuccessCreateEntityInCrm() const
 {
     const LoadedState* l = loaded();
     return l && l->isSuccessCreateEntityInCrm;
+}
+
+bool MessengerDialogChatBloc::isLoadingTemplates() const
+{
+    const LoadedState* l = loaded();
+    return l && l->isLoadingTemplates;
+}
+
+QVariantList MessengerDialogChatBloc::templates() const
+{
+    QVariantList out;
+    const LoadedState* l = loaded();
+    if (!l)
+        return out;
+    for (const DialogTemplate& t : l->templates.templates) {
+        QVariantList texts;
+        for (const DialogTemplateText& text : t.texts)
+            texts.push_back(QVariantMap{
+                {"language", q(text.language)}, {"text", q(text.text)}, {"isDefault", text.isDefault}});
+        out.push_back(QVariantMap{{"id", q(t.id)}, {"name", q(t.name.value_or(std::string()))}, {"texts", texts}});
+    }
+    return out;
+}
+
+QStringList MessengerDialogChatBloc::templateLanguages() const
+{
+    QStringList out;
+    if (const LoadedState* l = loaded())
+        for (const std::string& language : l->templates.languagesList)
+            out.push_back(q(language));
+    return out;
+}
+
+void MessengerDialogChatBloc::loadTemplates()
+{
+    add(MessengerDialogLoadTemplatesEvent{});
 }
 
 void MessengerDialogChatBloc::sendClientDataToCrm()
@@ -848,6 +885,35 @@ Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialo
     } catch (...) {
         failed("_onMessengerDialogChatRequestContactDetailsEvent", std::current_exception(), emitter, true);
     }
+}
+
+Task<void> MessengerDialogChatBloc::onLoadTemplates(const MessengerDialogLoadTemplatesEvent&, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogLoadTemplatesEvent");
+    const LoadedState* l = loaded();
+    if (!l)
+        co_return;
+    LoadedState next = *l;
+    next.isLoadingTemplates = true;
+    emitter(std::move(next));
+    std::optional<DialogTemplateResponse> answer;
+    try {
+        answer = co_await messenger_.getTemplates(user_ ? user_->id : 0);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(this, "_onMessengerDialogLoadTemplatesEvent", std::current_exception());
+    }
+    if ((l = loaded())) {
+        next = *l;
+        next.isLoadingTemplates = false;
+        if (answer)
+            next.templates = std::move(*answer);
+        emitter(std::move(next));
+    }
+    if (!answer)
+        present(MessengerDialogSnackBarEvent{
+            QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load templates")});
 }
 
 Task<void> MessengerDialogChatBloc::onCreateEntityInCrm(const MessengerDialogCreateEntityInCRMEvent& event,

@@ -13,6 +13,8 @@
 #include <QJSValue>
 #include <QObject>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
@@ -89,6 +91,11 @@ class MessengerDialogChatBloc
     Q_PROPERTY(bool hasHeaderPanelContent READ hasHeaderPanelContent NOTIFY stateChanged)
     Q_PROPERTY(bool isSuccessRequestContactDetails READ isSuccessRequestContactDetails NOTIFY stateChanged)
     Q_PROPERTY(bool isSuccessCreateEntityInCrm READ isSuccessCreateEntityInCrm NOTIFY stateChanged)
+    // The project's answer templates ({id, name, texts: [{language, text,
+    // isDefault}]}) and their languages, once loaded.
+    Q_PROPERTY(bool isLoadingTemplates READ isLoadingTemplates NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList templates READ templates NOTIFY stateChanged)
+    Q_PROPERTY(QStringList templateLanguages READ templateLanguages NOTIFY stateChanged)
     // The signed-in agent's CRM switches, messenger id and project.
     Q_PROPERTY(bool crmIntegrationExists READ crmIntegrationExists CONSTANT)
     Q_PROPERTY(bool crmIntegrationEnabled READ crmIntegrationEnabled CONSTANT)
@@ -124,6 +131,9 @@ public:
     bool hasHeaderPanelContent() const;
     bool isSuccessRequestContactDetails() const;
     bool isSuccessCreateEntityInCrm() const;
+    bool isLoadingTemplates() const;
+    QVariantList templates() const;
+    QStringList templateLanguages() const;
     bool crmIntegrationExists() const { return user_ && user_->crmIntegrationExists; }
     bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
@@ -142,6 +152,7 @@ public:
     Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
     void loadMore(std::string messageId, std::function<void()> done);
     Q_INVOKABLE void useTemplates(bool use);
+    Q_INVOKABLE void loadTemplates();
     // Drops the stored draft (the conversation is being ended).
     Q_INVOKABLE void deleteDraft();
     Q_INVOKABLE void reload();
@@ -213,6 +224,7 @@ private:
     Task<void> onLoadVisitorWebsite(const MessengerDialogLoadVisitorWebsiteEvent&, Emitter<State>& emitter);
     Task<void> onRequestPhoneNumber(const MessengerDialogRequestPhoneNumberEvent& event, Emitter<State>& emitter);
     Task<void> onRequestContactDetails(const MessengerDialogRequestContactDetailsEvent&, Emitter<State>& emitter);
+    Task<void> onLoadTemplates(const MessengerDialogLoadTemplatesEvent&, Emitter<State>& emitter);
     Task<void> onCreateEntityInCrm(const MessengerDialogCreateEntityInCRMEvent& event, Emitter<State>& emitter);
     void onFilesAdded(const MessengerDialogFilesAddedEvent& event, Emitter<State>& emitter);
     void onFileRemoved(const MessengerDialogFileRemovedEvent& event, Emitter<State>& emitter);

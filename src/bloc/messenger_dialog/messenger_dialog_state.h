@@ -8,6 +8,7 @@
 #include "models/events/messenger_wss_payloads.h"
 #include "models/messenger/media/media_stream_value.h"
 #include "models/messenger/media/platform_media_file.h"
+#include "models/messenger/dialog_template.h"
 #include "models/messenger/messenger_dialog.h"
 #include "models/messenger/messenger_dialog_chat.h"
 #include "ui/notifications/snack_bar_type.h"
@@ -42,6 +43,9 @@ struct MessengerDialogLoadedState : AbstractState {
     bool isSuccessRequestContactDetails = false;
     // The last sending of the client's data to the CRM succeeded.
     bool isSuccessCreateEntityInCrm = false;
+    // The project's answer templates, and whether they are being loaded.
+    bool isLoadingTemplates = false;
+    DialogTemplateResponse templates;
     // Files waiting in the media popup, the source they came from, and
     // whether the last pick held a file over the channel's size limit.
     std::vector<PickedFile> files;
@@ -114,6 +118,9 @@ struct MessengerDialogChatServiceEvent : AbstractEvent {
 struct MessengerDialogNewMessageEvent : AbstractEvent {
     MessengerWSSDialogChat payload;
     bool operator==(const MessengerDialogNewMessageEvent&) const = default;
+};
+struct MessengerDialogLoadTemplatesEvent : AbstractEvent {
+    bool operator==(const MessengerDialogLoadTemplatesEvent&) const = default;
 };
 struct MessengerDialogCreateEntityInCRMEvent : AbstractEvent {
     MessengerDialog dialog;

@@ -37,6 +37,13 @@ struct ChatFixture {
         return json{
             {"projectId", CrmFixture::kProjectId},
             {"managers", json::array({json{{"ketuId", "k-1001"}, {"name", "Demo Agent"}}})},
+            {"templates",
+             json{{"templates", json::array({json{{"id", "t-1"},
+                                                  {"name", "Greeting"},
+                                                  {"texts", json::array({json{{"language", "en"},
+                                                                              {"text", "Hello!"},
+                                                                              {"default", true}}})}}})},
+                  {"languagesList", json::array({"en"})}}},
             {"dialogs",
              json::array({json{{"id", "d-1"},
                                {"channel", "telegram"},

@@ -436,5 +436,28 @@ TEST_F(MessengerDialogChatBlocTest, ClientDataGoesToTheCrmWithTheChatsNameAndPho
     EXPECT_EQ(bloc->status(), Status::Error);
 }
 
+
+TEST_F(MessengerDialogChatBlocTest, TemplatesLoadForTheProjectOrShowWhyNot)
+{
+    auto bloc = f.loaded();
+    f.messenger.failWith("getProjectTemplates", -32000);
+    bloc->loadTemplates();
+    ASSERT_TRUE(spinUntil([&] { return !f.alerts.empty(); }));
+    EXPECT_EQ(f.alerts.back(), "Failed to load templates");
+    EXPECT_FALSE(bloc->isLoadingTemplates());
+    EXPECT_TRUE(bloc->templates().isEmpty());
+
+    f.messenger.clearFailures();
+    bloc->loadTemplates();
+    ASSERT_TRUE(spinUntil([&] { return !bloc->templates().isEmpty(); }));
+    EXPECT_FALSE(bloc->isLoadingTemplates());
+    EXPECT_EQ(f.lastParams("getProjectTemplates")["projectId"], CrmFixture::kProjectId);
+    const QVariantMap first = bloc->templates().front().toMap();
+    EXPECT_EQ(first["name"].toString(), "Greeting");
+    EXPECT_EQ(first["texts"].toList().front().toMap()["text"].toString(), "Hello!");
+    EXPECT_EQ(bloc->templateLanguages(), QStringList{"en"});
+    EXPECT_EQ(f.alerts.size(), 1u);
+}
+
 } // namespace
 } // namespace tvy::test
