@@ -8,6 +8,7 @@
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QUuid>
 
 #include <algorithm>
@@ -274,6 +275,29 @@ bool MessengerDialogChatBloc::isFileSizeExceeded() const
 void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
 {
     add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
+}
+
+void MessengerDialogChatBloc::addFileUrls(const QList<QUrl>& urls, bool fromPicker)
+{
+    std::vector<PickedFile> files;
+    for (const QUrl& url : urls) {
+        // Only what already lies on this machine: a client's link is never
+        // fetched on the agent's behalf.
+        if (!url.isLocalFile()) {
+            log.w(this, "addFileUrls: not a local file, skipped");
+            continue;
+        }
+        // The size comes from the file system; the bytes stay on disk until
+        // the file is copied for sending, so an oversized file is never read.
+        const QFileInfo info(url.toLocalFile());
+        if (!info.isFile()) {
+            log.w(this, "addFileUrls: no such file, skipped");
+            continue;
+        }
+        files.push_back(PickedFile{info.absoluteFilePath(), info.fileName(), info.size(), std::nullopt});
+    }
+    if (!files.empty())
+        addFiles(std::move(files), fromPicker ? std::optional(AttachmentsType::files) : std::nullopt);
 }
 
 void MessengerDialogChatBloc::removeFile(int index)

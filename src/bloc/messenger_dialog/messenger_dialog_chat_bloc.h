@@ -13,6 +13,7 @@
 #include <QJSValue>
 #include <QObject>
 #include <QString>
+#include <QUrl>
 #include <QStringList>
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
@@ -164,6 +165,10 @@ public:
     Q_INVOKABLE void sendClientDataToCrm();
     // Adds picked files (checked against this channel) to those waiting.
     void addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source);
+    // Adds the local files behind picked or dropped addresses; a missing
+    // file or a remote address adds nothing (nothing is fetched). Files from
+    // the picker count as `files`, dropped ones have no source.
+    Q_INVOKABLE void addFileUrls(const QList<QUrl>& urls, bool fromPicker);
     Q_INVOKABLE void removeFile(int index);
     Q_INVOKABLE void closeMediaPopup();
     // Sends the files waiting in the media popup.

@@ -6,6 +6,9 @@
 
 #include "support/event_loop.h"
 
+#include <QFile>
+#include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 namespace tvy::test {
@@ -457,6 +460,41 @@ TEST_F(MessengerDialogChatBlocTest, TemplatesLoadForTheProjectOrShowWhyNot)
     EXPECT_EQ(first["texts"].toList().front().toMap()["text"].toString(), "Hello!");
     EXPECT_EQ(bloc->templateLanguages(), QStringList{"en"});
     EXPECT_EQ(f.alerts.size(), 1u);
+}
+
+
+TEST_F(MessengerDialogChatBlocTest, PickedAndDroppedAddressesAddOnlyExistingLocalFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QUrl photo = write("photo.png", "png-bytes");
+    const QUrl report = write("report.pdf", "%PDF-1.4");
+
+    auto bloc = f.loaded();
+    int popups = 0;
+    QObject::connect(bloc.get(), &MessengerDialogChatBloc::mediaPopupRequested, [&] { ++popups; });
+    // Remote links and a vanished file add nothing; no attempt to fetch.
+    bloc->addFileUrls({QUrl("https://example.org/x.png"), QUrl("ftp://example.org/y.pdf")}, false);
+    settle();
+    EXPECT_EQ(bloc->fileCount(), 0);
+    EXPECT_EQ(popups, 0);
+
+    bloc->addFileUrls({photo, QUrl::fromLocalFile(dir.filePath("gone.png")), report}, true);
+    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 2; }));
+    EXPECT_EQ(popups, 1);
+    const auto& files = st(*bloc).files;
+    EXPECT_EQ(files[0].name, "photo.png");
+    EXPECT_EQ(files[0].size, 9);
+    EXPECT_EQ(files[0].path, dir.filePath("photo.png"));
+    EXPECT_FALSE(files[0].bytes); // left on disk until it is sent
+    EXPECT_EQ(files[1].name, "report.pdf");
+    EXPECT_EQ(st(*bloc).attachmentsType, AttachmentsType::files);
 }
 
 } // namespace
