@@ -1599,6 +1599,30 @@ empty</source>
         <source>The contact request has been successfully sent</source>
         <translation>Заявката за контакт е изпратена успешно</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдържан файлов формат</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>Файлът {name} не може да бъде прочетен</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>Файлът {name} е твърде голям: ограничението е {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Превишен брой файлове: най-много {limit}</translation>
+    </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Данните са изпратени успешно</translation>
+    </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Шаблоните не можаха да се заредят</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2232,32 +2256,8 @@ empty</source>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Обаждане</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Редактиране на контакт</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Създаване на контакт</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Добавяне към съществуващ</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel инфо</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>Няма данни от Vistrel</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Прехвърляне на диалога</translation>
     </message>
 </context>
 <context>

@@ -1599,6 +1599,30 @@ empty</translation>
         <source>The contact request has been successfully sent</source>
         <translation>The contact request has been successfully sent</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Unsupported file format</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>File {name} could not be read</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>File {name} is too large: the limit is {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Files count limit exceeded: at most {limit}</translation>
+    </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Data successfully sent</translation>
+    </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Failed to load templates</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2232,32 +2256,8 @@ empty</translation>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Call</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Edit contact</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Create contact</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Add to existing</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel info</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>No vistrel info</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Transfer dialog</translation>
     </message>
 </context>
 <context>

@@ -1599,6 +1599,30 @@ jest pusty</translation>
         <source>The contact request has been successfully sent</source>
         <translation>Prośba o kontakt została wysłana</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Nieobsługiwany format pliku</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>Nie udało się odczytać pliku {name}</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>Plik {name} jest za duży: limit to {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Przekroczono liczbę plików: najwyżej {limit}</translation>
+    </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Dane zostały wysłane</translation>
+    </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Nie udało się wczytać szablonów</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2232,32 +2256,8 @@ jest pusty</translation>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Zadzwoń</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Edytuj kontakt</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Utwórz kontakt</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Dodaj do istniejącego</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel info</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>Brak danych Vistrel</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Przekaż dialog</translation>
     </message>
 </context>
 <context>

@@ -1599,6 +1599,30 @@ empty</source>
         <source>The contact request has been successfully sent</source>
         <translation>Запрос контактов успешно отправлен</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Неподдерживаемый формат файла</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>Не удалось прочитать файл {name}</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>Файл {name} слишком большой: ограничение {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Превышено количество файлов: не более {limit}</translation>
+    </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Данные успешно отправлены</translation>
+    </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Не удалось загрузить шаблоны</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2232,32 +2256,8 @@ empty</source>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Позвонить</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Редактировать контакт</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Создать контакт</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Добавить к существующему</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel инфо</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>Нет данных Vistrel</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Передать диалог</translation>
     </message>
 </context>
 <context>

@@ -1599,6 +1599,30 @@ empty</source>
         <source>The contact request has been successfully sent</source>
         <translation>Запит контактів успішно надіслано</translation>
     </message>
+    <message>
+        <source>Unsupported file format</source>
+        <translation>Непідтримуваний формат файлу</translation>
+    </message>
+    <message>
+        <source>File {name} could not be read</source>
+        <translation>Не вдалося прочитати файл {name}</translation>
+    </message>
+    <message>
+        <source>File {name} is too large: the limit is {size}</source>
+        <translation>Файл {name} завеликий: обмеження {size}</translation>
+    </message>
+    <message>
+        <source>Files count limit exceeded: at most {limit}</source>
+        <translation>Перевищено кількість файлів: не більше {limit}</translation>
+    </message>
+    <message>
+        <source>Data successfully sent</source>
+        <translation>Дані успішно надіслано</translation>
+    </message>
+    <message>
+        <source>Failed to load templates</source>
+        <translation>Не вдалося завантажити шаблони</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -2232,32 +2256,8 @@ empty</source>
 <context>
     <name>SmsActionsMenu</name>
     <message>
-        <source>Call</source>
-        <translation>Зателефонувати</translation>
-    </message>
-    <message>
-        <source>Edit contact</source>
-        <translation>Редагувати контакт</translation>
-    </message>
-    <message>
-        <source>Create contact</source>
-        <translation>Створити контакт</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Додати до наявного</translation>
-    </message>
-    <message>
-        <source>Vistrel info</source>
-        <translation>Vistrel інфо</translation>
-    </message>
-    <message>
         <source>No vistrel info</source>
         <translation>Немає даних Vistrel</translation>
-    </message>
-    <message>
-        <source>Transfer dialog</source>
-        <translation>Передати діалог</translation>
     </message>
 </context>
 <context>

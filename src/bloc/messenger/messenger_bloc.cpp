@@ -304,7 +304,9 @@ QVariantMap MessengerBloc::openChat(const QString& id)
             {"canSendMessages", canSend},
             {"phone", QString::fromStdString(dialog.phone)},
             {"channel", QString::fromStdString(dialog.integrationName)},
-            {"googleClientId", QString::fromStdString(dialog.googleClientId)}};
+            {"googleClientId", QString::fromStdString(dialog.googleClientId)},
+            {"userName", QString::fromStdString(dialog.userName)},
+            {"fio", QString::fromStdString(dialog.fio)}};
 }
 
 void MessengerBloc::transferDialog(const QString& dialogId, const QString& toManagerId, const QString& message)

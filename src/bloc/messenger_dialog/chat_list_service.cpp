@@ -94,6 +94,27 @@ void MediaRepositoryChatSource::clearMediaCache()
     media_.clearMediaCache();
 }
 
+Task<QString> MediaRepositoryChatSource::copyFileToAppMemory(std::string dialogId, QString path)
+{
+    return media_.copyFileToAppMemory(std::move(dialogId), std::move(path));
+}
+
+Task<QString> MediaRepositoryChatSource::copyVirtualFileToAppMemory(QByteArray bytes, std::string dialogId,
+                                                                     QString fileName)
+{
+    return media_.copyVirtualFileToAppMemory(std::move(bytes), std::move(dialogId), std::move(fileName));
+}
+
+void MediaRepositoryChatSource::startManualDownload(std::string dialogId, MessengerDialogMedia media)
+{
+    media_.startManualDownload(std::move(dialogId), std::move(media));
+}
+
+Task<void> MediaRepositoryChatSource::cancelDownload(std::string dialogId, MessengerDialogMedia media)
+{
+    return media_.cancelDownload(std::move(dialogId), std::move(media));
+}
+
 Task<bool> MessengerRepositoryChatSender::sendMessage(std::string dialogId, std::string text,
                                                        std::string dialogSessionId)
 {

@@ -40,6 +40,13 @@ public:
     // Whether this workstation stored the media (it uploaded it).
     virtual Task<bool> isStored(std::string mediaId) = 0;
     virtual void clearMediaCache() = 0;
+    // The local copy, in the dialog's media folder, of a picked file on disk
+    // or of picked bytes; each answers its path.
+    virtual Task<QString> copyFileToAppMemory(std::string dialogId, QString path) = 0;
+    virtual Task<QString> copyVirtualFileToAppMemory(QByteArray bytes, std::string dialogId, QString fileName) = 0;
+    // A download the agent asked for (into the Downloads folder), and its end.
+    virtual void startManualDownload(std::string dialogId, MessengerDialogMedia media) = 0;
+    virtual Task<void> cancelDownload(std::string dialogId, MessengerDialogMedia media) = 0;
 };
 
 class MediaRepositoryChatSource : public ChatMediaSource {
@@ -50,6 +57,10 @@ public:
     Task<void> uploadMediaFiles(std::string dialogId, std::vector<PlatformMediaFile> files) override;
     Task<bool> isStored(std::string mediaId) override;
     void clearMediaCache() override;
+    Task<QString> copyFileToAppMemory(std::string dialogId, QString path) override;
+    Task<QString> copyVirtualFileToAppMemory(QByteArray bytes, std::string dialogId, QString fileName) override;
+    void startManualDownload(std::string dialogId, MessengerDialogMedia media) override;
+    Task<void> cancelDownload(std::string dialogId, MessengerDialogMedia media) override;
 
 private:
     MediaRepository& media_;

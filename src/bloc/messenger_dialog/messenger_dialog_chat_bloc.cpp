@@ -4,10 +4,14 @@
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
 #include "repositories/messenger/messenger_api_repository.h"
+#include "models/messenger/messenger_texts.h"
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QUuid>
+
+#include <algorithm>
 
 namespace tvy {
 
@@ -97,6 +101,15 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogLoadVisitorWebsiteEvent>(&MessengerDialogChatBloc::onLoadVisitorWebsite);
     on<MessengerDialogRequestPhoneNumberEvent>(&MessengerDialogChatBloc::onRequestPhoneNumber);
     on<MessengerDialogRequestContactDetailsEvent>(&MessengerDialogChatBloc::onRequestContactDetails);
+    on<MessengerDialogLoadTemplatesEvent>(&MessengerDialogChatBloc::onLoadTemplates);
+    on<MessengerDialogCreateEntityInCRMEvent>(&MessengerDialogChatBloc::onCreateEntityInCrm);
+    on<MessengerDialogFilesAddedEvent>(&MessengerDialogChatBloc::onFilesAdded);
+    on<MessengerDialogFileRemovedEvent>(&MessengerDialogChatBloc::onFileRemoved);
+    on<MessengerDialogMediaPopupClosedEvent>(&MessengerDialogChatBloc::onMediaPopupClosed);
+    on<MessengerDialogSendMediaMessageEvent>(&MessengerDialogChatBloc::onSendMedia);
+    on<MessengerDialogDownloadFileEvent>(&MessengerDialogChatBloc::onDownloadFile);
+    on<MessengerDialogCancelDownloadEvent>(&MessengerDialogChatBloc::onCancelDownload);
+    on<MessengerDialogMediaUploadedEvent>(&MessengerDialogChatBloc::onMediaUploaded);
     items_.setUserId(manager().id);
     connect(this, &BlocBase::stateChanged, this, [this] {
         const LoadedState* l = loaded();
@@ -192,6 +205,125 @@ bool MessengerDialogChatBloc::isSuccessRequestContactDetails() const
 QString MessengerDialogChatBloc::ketuId() const
 {
     return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
+}
+
+bool MessengerDialogChatBloc::isSuccessCreateEntityInCrm() const
+{
+    const LoadedState* l = loaded();
+    return l && l->isSuccessCreateEntityInCrm;
+}
+
+bool MessengerDialogChatBloc::isLoadingTemplates() const
+{
+    const LoadedState* l = loaded();
+    return l && l->isLoadingTemplates;
+}
+
+QVariantList MessengerDialogChatBloc::templates() const
+{
+    QVariantList out;
+    const LoadedState* l = loaded();
+    if (!l)
+        return out;
+    for (const DialogTemplate& t : l->templates.templates) {
+        QVariantList texts;
+        for (const DialogTemplateText& text : t.texts)
+            texts.push_back(QVariantMap{
+                {"language", q(text.language)}, {"text", q(text.text)}, {"isDefault", text.isDefault}});
+        out.push_back(QVariantMap{{"id", q(t.id)}, {"name", q(t.name.value_or(std::string()))}, {"texts", texts}});
+    }
+    return out;
+}
+
+QStringList MessengerDialogChatBloc::templateLanguages() const
+{
+    QStringList out;
+    if (const LoadedState* l = loaded())
+        for (const std::string& language : l->templates.languagesList)
+            out.push_back(q(language));
+    return out;
+}
+
+void MessengerDialogChatBloc::loadTemplates()
+{
+    add(MessengerDialogLoadTemplatesEvent{});
+}
+
+void MessengerDialogChatBloc::sendClientDataToCrm()
+{
+    MessengerDialog dialog;
+    dialog.id = args_.dialogId;
+    dialog.userName = args_.userName;
+    dialog.integrationName = args_.channelName;
+    dialog.googleClientId = args_.googleClientId;
+    dialog.fio = args_.fio;
+    add(MessengerDialogCreateEntityInCRMEvent{{}, std::move(dialog), phone().toStdString()});
+}
+
+int MessengerDialogChatBloc::fileCount() const
+{
+    const LoadedState* l = loaded();
+    return l ? int(l->files.size()) : 0;
+}
+
+bool MessengerDialogChatBloc::isFileSizeExceeded() const
+{
+    const LoadedState* l = loaded();
+    return l && l->isFileSizeExceeded;
+}
+
+void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
+{
+    add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
+}
+
+void MessengerDialogChatBloc::addFileUrls(const QList<QUrl>& urls, bool fromPicker)
+{
+    std::vector<PickedFile> files;
+    for (const QUrl& url : urls) {
+        // Only what already lies on this machine: a client's link is never
+        // fetched on the agent's behalf.
+        if (!url.isLocalFile()) {
+            log.w(this, "addFileUrls: not a local file, skipped");
+            continue;
+        }
+        // The size comes from the file system; the bytes stay on disk until
+        // the file is copied for sending, so an oversized file is never read.
+        const QFileInfo info(url.toLocalFile());
+        if (!info.isFile()) {
+            log.w(this, "addFileUrls: no such file, skipped");
+            continue;
+        }
+        files.push_back(PickedFile{info.absoluteFilePath(), info.fileName(), info.size(), std::nullopt});
+    }
+    if (!files.empty())
+        addFiles(std::move(files), fromPicker ? std::optional(AttachmentsType::files) : std::nullopt);
+}
+
+void MessengerDialogChatBloc::removeFile(int index)
+{
+    add(MessengerDialogFileRemovedEvent{{}, index});
+}
+
+void MessengerDialogChatBloc::closeMediaPopup()
+{
+    add(MessengerDialogMediaPopupClosedEvent{});
+}
+
+void MessengerDialogChatBloc::sendFiles()
+{
+    if (const LoadedState* l = loaded())
+        add(MessengerDialogSendMediaMessageEvent{{}, l->files});
+}
+
+void MessengerDialogChatBloc::downloadMedia(const MessengerDialogMedia& media)
+{
+    add(MessengerDialogDownloadFileEvent{{}, media});
+}
+
+void MessengerDialogChatBloc::cancelDownload(const MessengerDialogMedia& media)
+{
+    add(MessengerDialogCancelDownloadEvent{{}, media});
 }
 
 void MessengerDialogChatBloc::deleteDraft()
@@ -777,6 +909,248 @@ Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialo
     } catch (...) {
         failed("_onMessengerDialogChatRequestContactDetailsEvent", std::current_exception(), emitter, true);
     }
+}
+
+Task<void> MessengerDialogChatBloc::onLoadTemplates(const MessengerDialogLoadTemplatesEvent&, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogLoadTemplatesEvent");
+    const LoadedState* l = loaded();
+    if (!l)
+        co_return;
+    LoadedState next = *l;
+    next.isLoadingTemplates = true;
+    emitter(std::move(next));
+    std::optional<DialogTemplateResponse> answer;
+    try {
+        answer = co_await messenger_.getTemplates(user_ ? user_->id : 0);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(this, "_onMessengerDialogLoadTemplatesEvent", std::current_exception());
+    }
+    if ((l = loaded())) {
+        next = *l;
+        next.isLoadingTemplates = false;
+        if (answer)
+            next.templates = std::move(*answer);
+        emitter(std::move(next));
+    }
+    if (!answer)
+        present(MessengerDialogSnackBarEvent{
+            QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load templates")});
+}
+
+Task<void> MessengerDialogChatBloc::onCreateEntityInCrm(const MessengerDialogCreateEntityInCRMEvent& event,
+                                                        Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatCreateEntityInCRMEvent");
+    const LoadedState* l = loaded();
+    if (!l)
+        co_return;
+    try {
+        LoadedState next = *l;
+        next.isSuccessCreateEntityInCrm = false;
+        const std::string clientName = next.dialog.clientName();
+        emitter(std::move(next));
+        co_await messenger_.fillUpMessengerData(event.dialog, event.phone, clientName);
+        if ((l = loaded())) {
+            next = *l;
+            next.isSuccessCreateEntityInCrm = true;
+            emitter(std::move(next));
+        }
+        present(MessengerDialogSnackBarEvent{
+            QCoreApplication::translate("MessengerDialogChatBloc", "Data successfully sent"), ui::SnackBarType::Info});
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onMessengerDialogChatCreateEntityInCRMEvent", std::current_exception(), emitter, true);
+    }
+}
+
+// ---- Files and media ----------------------------------------------------------
+
+MessengerDialogChatBloc::FileCheck MessengerDialogChatBloc::checkSelectedFiles(MessengerIntegrations channel,
+                                                                              std::vector<PickedFile> waiting,
+                                                                              const std::vector<PickedFile>& picked)
+{
+    using messenger_texts::translate;
+    using messenger_texts::withArgs;
+    FileCheck check{std::move(waiting), false, {}};
+    // Each channel refuses what its messenger cannot carry (WhatsApp takes no
+    // svg or rar), so a file is checked against this channel's own set.
+    const AllowedExtensions& allowed = messenger_integrations::allowedExtensions(channel);
+    for (const PickedFile& file : picked) {
+        const std::string ext = platform_file::extension(file).toStdString();
+        std::optional<MediaKind> kind;
+        for (const auto& [k, exts] : allowed)
+            if (std::find(exts.begin(), exts.end(), ext) != exts.end()) {
+                kind = k;
+                break;
+            }
+        if (!kind) {
+            check.alerts.push_back(translate("MessengerDialogChatBloc", "Unsupported file format"));
+            continue;
+        }
+        // Nothing to read: sending it would upload an empty file.
+        if (!file.path && !file.bytes) {
+            check.alerts.push_back(withArgs(translate("MessengerDialogChatBloc", "File {name} could not be read"),
+                                            {{"name", file.name}}));
+            continue;
+        }
+        if (file.size > messenger_integrations::getSizeLimit(channel, *kind)) {
+            check.alerts.push_back(
+                withArgs(translate("MessengerDialogChatBloc", "File {name} is too large: the limit is {size}"),
+                         {{"name", file.name}, {"size", messenger_integrations::getReadableSizeLimit(channel, *kind)}}));
+            check.tooLarge = true;
+            continue;
+        }
+        check.files.push_back(file);
+    }
+    const auto limit = std::size_t(messenger_integrations::kMaxFilesPerSelection);
+    if (check.files.size() > limit) {
+        check.alerts.push_back(withArgs(translate("MessengerDialogChatBloc", "Files count limit exceeded: at most {limit}"),
+                                        {{"limit", QString::number(limit)}}));
+        check.files.resize(limit);
+    }
+    return check;
+}
+
+void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatFilesAddedEvent");
+    const LoadedState* l = loaded();
+    if (!args_.canSendMessages || !l)
+        return;
+    FileCheck check = checkSelectedFiles(args_.channel, l->files, event.files);
+    for (const QString& alert : check.alerts)
+        present(MessengerDialogSnackBarEvent{alert});
+    const bool changed = check.files.size() != l->files.size();
+    LoadedState next = *l;
+    next.files = std::move(check.files);
+    next.attachmentsType = event.attachmentsType;
+    next.isFileSizeExceeded = check.tooLarge;
+    const bool show = changed && !next.files.empty();
+    emitter(std::move(next));
+    if (show)
+        Q_EMIT mediaPopupRequested();
+}
+
+void MessengerDialogChatBloc::onFileRemoved(const MessengerDialogFileRemovedEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogFileRemovedEvent");
+    const LoadedState* l = loaded();
+    if (!l || event.index < 0 || std::size_t(event.index) >= l->files.size())
+        return;
+    LoadedState next = *l;
+    next.files.erase(next.files.begin() + event.index);
+    emitter(std::move(next));
+}
+
+void MessengerDialogChatBloc::onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatFilesRemovedEvent");
+    if (const LoadedState* l = loaded()) {
+        LoadedState next = *l;
+        next.files.clear();
+        next.attachmentsType.reset();
+        emitter(std::move(next));
+    }
+}
+
+Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMessageEvent& event,
+                                                Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogSendMediaMessageEvent");
+    if (!args_.canSendMessages || !loaded() || event.files.empty() || !chatList_)
+        co_return;
+    try {
+        std::vector<QString> localPaths;
+        std::vector<QString> uploadUrls;
+        for (const PickedFile& file : event.files) {
+            // A file with neither a path nor bytes never reaches this point
+            // (the check refuses it); an empty upload would lose the file.
+            if (!file.path && !file.bytes)
+                throw std::runtime_error("picked file without content: " + file.name.toStdString());
+            localPaths.push_back(file.path ? co_await media_.copyFileToAppMemory(args_.dialogId, *file.path)
+                                           : co_await media_.copyVirtualFileToAppMemory(*file.bytes, args_.dialogId,
+                                                                                        file.name));
+            uploadUrls.push_back(QString::fromStdString(co_await messenger_.getMediaUploadUrl(args_.dialogId)));
+        }
+        const LoadedState* l = loaded();
+        if (!l)
+            co_return;
+        std::vector<MessengerDialogChatMessage> messages = l->dialog.messages;
+        for (std::size_t i = 0; i < event.files.size(); ++i) {
+            const PickedFile& file = event.files[i];
+            const MediaKind kind = platform_file::mediaType(file);
+            MessengerDialogMedia media;
+            media.id = uploadUrls[i].section(QLatin1Char('/'), -1).toStdString();
+            media.fileName = file.name.toStdString();
+            media.fileType = platform_file::mediaTypeName(kind);
+            media.mimeType = {kind, file.name.section(QLatin1Char('.'), -1).toStdString()};
+            media.size = file.size;
+            media.status = 1;
+            MessengerDialogChatMessage message = MessengerDialogChatMessage::template_();
+            message.media = std::vector<MessengerDialogMedia>{std::move(media)};
+            messages.insert(messages.begin(), std::move(message));
+        }
+        co_await chatList_->onSendMediaMessages(event.files, localPaths, messages, uploadUrls);
+        if ((l = loaded())) {
+            LoadedState next = *l;
+            next.dialog = next.dialog.copyWith({.messages = std::move(messages)});
+            next.files.clear();
+            next.attachmentsType.reset();
+            emitter(std::move(next));
+        }
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onMessengerDialogSendMediaMessageEvent", std::current_exception(), emitter, false);
+        handleMessageError();
+    }
+}
+
+void MessengerDialogChatBloc::onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>&)
+{
+    log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Download media " + event.media.id);
+    if (!cancellingMediaIds_.contains(event.media.id))
+        media_.startManualDownload(args_.dialogId, event.media);
+}
+
+Task<void> MessengerDialogChatBloc::onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>&)
+{
+    log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Cancel download media " + event.media.id);
+    if (!cancellingMediaIds_.insert(event.media.id).second)
+        co_return;
+    try {
+        co_await media_.cancelDownload(args_.dialogId, event.media);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(this, "cancelDownload", std::current_exception());
+    }
+    cancellingMediaIds_.erase(event.media.id);
+}
+
+void MessengerDialogChatBloc::onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded)
+{
+    log.d(this, "onChatMediaUploaded");
+    if (uploaded.dialogId == args_.dialogId)
+        add(MessengerDialogMediaUploadedEvent{{}, uploaded});
+}
+
+void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploadedEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogMediaUploadedEvent");
+    const LoadedState* l = loaded();
+    if (!l || event.payload.dialogId != args_.dialogId)
+        return;
+    DialogUpdateResult result = l->dialog.updateMessageMediaIfNeeded(MessengerDialogMedia::fromMediaEvent(event.payload));
+    LoadedState next = *l;
+    next.dialog = result.chat;
+    emitter(std::move(next));
+    if (result.updatedMessage && chatList_)
+        chatList_->onMediaUploaded(result);
 }
 
 Task<void> MessengerDialogChatBloc::close()

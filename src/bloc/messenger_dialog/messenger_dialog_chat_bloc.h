@@ -13,6 +13,9 @@
 #include <QJSValue>
 #include <QObject>
 #include <QString>
+#include <QUrl>
+#include <QStringList>
+#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
@@ -24,7 +27,9 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
+#include <vector>
 #endif
 
 namespace tvy {
@@ -53,6 +58,11 @@ struct MessengerDialogChatArgs {
     bool canSendMessages = false;
     std::string googleClientId;
     bool isClosed = false;
+    // The service's channel name, the client's messenger user name and the
+    // name the dialog list knows him by (for the CRM record).
+    std::string channelName;
+    std::string userName;
+    std::string fio;
 };
 
 class MessengerDialogChatBloc
@@ -81,11 +91,20 @@ class MessengerDialogChatBloc
     // What the info panel under the header has to show.
     Q_PROPERTY(bool hasHeaderPanelContent READ hasHeaderPanelContent NOTIFY stateChanged)
     Q_PROPERTY(bool isSuccessRequestContactDetails READ isSuccessRequestContactDetails NOTIFY stateChanged)
+    Q_PROPERTY(bool isSuccessCreateEntityInCrm READ isSuccessCreateEntityInCrm NOTIFY stateChanged)
+    // The project's answer templates ({id, name, texts: [{language, text,
+    // isDefault}]}) and their languages, once loaded.
+    Q_PROPERTY(bool isLoadingTemplates READ isLoadingTemplates NOTIFY stateChanged)
+    Q_PROPERTY(QVariantList templates READ templates NOTIFY stateChanged)
+    Q_PROPERTY(QStringList templateLanguages READ templateLanguages NOTIFY stateChanged)
     // The signed-in agent's CRM switches, messenger id and project.
     Q_PROPERTY(bool crmIntegrationExists READ crmIntegrationExists CONSTANT)
     Q_PROPERTY(bool crmIntegrationEnabled READ crmIntegrationEnabled CONSTANT)
     Q_PROPERTY(bool disableRequestContactsDataToCRM READ disableRequestContactsDataToCRM CONSTANT)
     Q_PROPERTY(QString ketuId READ ketuId CONSTANT)
+    // The files waiting in the media popup.
+    Q_PROPERTY(int fileCount READ fileCount NOTIFY stateChanged)
+    Q_PROPERTY(bool isFileSizeExceeded READ isFileSizeExceeded NOTIFY stateChanged)
 
 public:
     enum class Status { Loading, Loaded, Error };
@@ -112,10 +131,16 @@ public:
     QString visitorWebsite() const;
     bool hasHeaderPanelContent() const;
     bool isSuccessRequestContactDetails() const;
+    bool isSuccessCreateEntityInCrm() const;
+    bool isLoadingTemplates() const;
+    QVariantList templates() const;
+    QStringList templateLanguages() const;
     bool crmIntegrationExists() const { return user_ && user_->crmIntegrationExists; }
     bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
     QString ketuId() const;
+    int fileCount() const;
+    bool isFileSizeExceeded() const;
     const std::string& dialogSessionId() const { return dialogSessionId_; }
     const std::string& currentText() const { return currentText_; }
     ChatListService* chatListService() const { return chatList_.get(); }
@@ -128,6 +153,7 @@ public:
     Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
     void loadMore(std::string messageId, std::function<void()> done);
     Q_INVOKABLE void useTemplates(bool use);
+    Q_INVOKABLE void loadTemplates();
     // Drops the stored draft (the conversation is being ended).
     Q_INVOKABLE void deleteDraft();
     Q_INVOKABLE void reload();
@@ -135,6 +161,20 @@ public:
     // ("English", "Ukrainian", "Bulgarian", "Russian").
     Q_INVOKABLE void requestPhoneNumber(const QString& language);
     Q_INVOKABLE void requestContactDetails();
+    // Sends the client's name and phone to the CRM.
+    Q_INVOKABLE void sendClientDataToCrm();
+    // Adds picked files (checked against this channel) to those waiting.
+    void addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source);
+    // Adds the local files behind picked or dropped addresses; a missing
+    // file or a remote address adds nothing (nothing is fetched). Files from
+    // the picker count as `files`, dropped ones have no source.
+    Q_INVOKABLE void addFileUrls(const QList<QUrl>& urls, bool fromPicker);
+    Q_INVOKABLE void removeFile(int index);
+    Q_INVOKABLE void closeMediaPopup();
+    // Sends the files waiting in the media popup.
+    Q_INVOKABLE void sendFiles();
+    void downloadMedia(const MessengerDialogMedia& media);
+    void cancelDownload(const MessengerDialogMedia& media);
 
     Task<void> close() override;
 
@@ -149,9 +189,23 @@ public:
     void onReceivedClientData(const Text& dialogId, const std::optional<Text>& clientPhoneNumber) override;
     void onChatMediaMessageError(const MessengerWSSMediaError& error) override;
     void onChatMessageDeliveryError(const Text& dialogId, std::optional<std::int64_t> errorCode) override;
+    void onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded) override;
+
+    // Checks picked files against the channel: accepted ones are appended to
+    // `waiting` (at most the selection limit in all); every refusal is one
+    // alert text. `tooLarge` tells whether a picked file was over its limit.
+    struct FileCheck {
+        std::vector<PickedFile> files;
+        bool tooLarge = false;
+        std::vector<QString> alerts;
+    };
+    static FileCheck checkSelectedFiles(MessengerIntegrations channel, std::vector<PickedFile> waiting,
+                                        const std::vector<PickedFile>& picked);
 
 Q_SIGNALS:
     void presented(const QString& text, tvy::ui::SnackBarType type);
+    // New files wait: the screen opens the media popup unless it is open.
+    void mediaPopupRequested();
 
 protected:
     void presentToViews(const MessengerDialogSnackBarEvent& event) override;
@@ -175,6 +229,15 @@ private:
     Task<void> onLoadVisitorWebsite(const MessengerDialogLoadVisitorWebsiteEvent&, Emitter<State>& emitter);
     Task<void> onRequestPhoneNumber(const MessengerDialogRequestPhoneNumberEvent& event, Emitter<State>& emitter);
     Task<void> onRequestContactDetails(const MessengerDialogRequestContactDetailsEvent&, Emitter<State>& emitter);
+    Task<void> onLoadTemplates(const MessengerDialogLoadTemplatesEvent&, Emitter<State>& emitter);
+    Task<void> onCreateEntityInCrm(const MessengerDialogCreateEntityInCRMEvent& event, Emitter<State>& emitter);
+    void onFilesAdded(const MessengerDialogFilesAddedEvent& event, Emitter<State>& emitter);
+    void onFileRemoved(const MessengerDialogFileRemovedEvent& event, Emitter<State>& emitter);
+    void onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter);
+    Task<void> onSendMedia(const MessengerDialogSendMediaMessageEvent& event, Emitter<State>& emitter);
+    void onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>& emitter);
+    Task<void> onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>& emitter);
+    void onMediaUploaded(const MessengerDialogMediaUploadedEvent& event, Emitter<State>& emitter);
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
@@ -197,6 +260,8 @@ private:
     std::string currentText_;
     std::optional<std::string> lastSavedDraft_;
     bool chatServiceStarted_ = false;
+    // Media whose download cancellation is running.
+    std::set<std::string> cancellingMediaIds_;
     std::unique_ptr<ChatListService> chatList_;
     std::function<void()> stopItems_;
     ChatItemsModel items_;

@@ -15,7 +15,10 @@ MessengerDialogChatBloc* MessengerDialogScreens::create(QObject* page, const QVa
     MessengerDialogChatArgs args;
     args.dialogId = dialog.value("dialogId").toString().toStdString();
     args.phone = dialog.value("phone").toString().toStdString();
-    args.channel = messenger_integrations::fromString(dialog.value("channel").toString().toStdString());
+    args.channelName = dialog.value("channel").toString().toStdString();
+    args.channel = messenger_integrations::fromString(args.channelName);
+    args.userName = dialog.value("userName").toString().toStdString();
+    args.fio = dialog.value("fio").toString().toStdString();
     args.canSendMessages = dialog.value("canSendMessages").toBool();
     args.googleClientId = dialog.value("googleClientId").toString().toStdString();
     args.isClosed = dialog.value("isClosed").toBool();

@@ -39,7 +39,8 @@ public:
     ~MessengerDialogScreens() override;
 
     // A started controller for the dialog the list handed over ("dialogId",
-    // "phone", "channel", "canSendMessages", "googleClientId", "isClosed"),
+    // "phone", "channel", "canSendMessages", "googleClientId", "isClosed",
+    // "userName", "fio"),
     // closed and freed once `page` is destroyed.
     Q_INVOKABLE tvy::MessengerDialogChatBloc* create(QObject* page, const QVariantMap& dialog);
 

@@ -6,6 +6,10 @@
 #include "bloc/bloc/abstract_event.h"
 #include "bloc/messenger_dialog/chat_list_service.h"
 #include "models/events/messenger_wss_payloads.h"
+#include "models/messenger/media/media_stream_value.h"
+#include "models/messenger/media/platform_media_file.h"
+#include "models/messenger/dialog_template.h"
+#include "models/messenger/messenger_dialog.h"
 #include "models/messenger/messenger_dialog_chat.h"
 #include "ui/notifications/snack_bar_type.h"
 
@@ -37,6 +41,16 @@ struct MessengerDialogLoadedState : AbstractState {
     bool isUsingTemplates = false;
     std::optional<std::string> visitorWebsite;
     bool isSuccessRequestContactDetails = false;
+    // The last sending of the client's data to the CRM succeeded.
+    bool isSuccessCreateEntityInCrm = false;
+    // The project's answer templates, and whether they are being loaded.
+    bool isLoadingTemplates = false;
+    DialogTemplateResponse templates;
+    // Files waiting in the media popup, the source they came from, and
+    // whether the last pick held a file over the channel's size limit.
+    std::vector<PickedFile> files;
+    std::optional<AttachmentsType> attachmentsType;
+    bool isFileSizeExceeded = false;
     bool operator==(const MessengerDialogLoadedState&) const = default;
 };
 
@@ -104,6 +118,42 @@ struct MessengerDialogChatServiceEvent : AbstractEvent {
 struct MessengerDialogNewMessageEvent : AbstractEvent {
     MessengerWSSDialogChat payload;
     bool operator==(const MessengerDialogNewMessageEvent&) const = default;
+};
+struct MessengerDialogLoadTemplatesEvent : AbstractEvent {
+    bool operator==(const MessengerDialogLoadTemplatesEvent&) const = default;
+};
+struct MessengerDialogCreateEntityInCRMEvent : AbstractEvent {
+    MessengerDialog dialog;
+    std::string phone;
+    bool operator==(const MessengerDialogCreateEntityInCRMEvent&) const = default;
+};
+struct MessengerDialogFilesAddedEvent : AbstractEvent {
+    std::vector<PickedFile> files;
+    std::optional<AttachmentsType> attachmentsType;
+    bool operator==(const MessengerDialogFilesAddedEvent&) const = default;
+};
+struct MessengerDialogFileRemovedEvent : AbstractEvent {
+    int index = -1;
+    bool operator==(const MessengerDialogFileRemovedEvent&) const = default;
+};
+struct MessengerDialogMediaPopupClosedEvent : AbstractEvent {
+    bool operator==(const MessengerDialogMediaPopupClosedEvent&) const = default;
+};
+struct MessengerDialogSendMediaMessageEvent : AbstractEvent {
+    std::vector<PickedFile> files;
+    bool operator==(const MessengerDialogSendMediaMessageEvent&) const = default;
+};
+struct MessengerDialogDownloadFileEvent : AbstractEvent {
+    MessengerDialogMedia media;
+    bool operator==(const MessengerDialogDownloadFileEvent&) const = default;
+};
+struct MessengerDialogCancelDownloadEvent : AbstractEvent {
+    MessengerDialogMedia media;
+    bool operator==(const MessengerDialogCancelDownloadEvent&) const = default;
+};
+struct MessengerDialogMediaUploadedEvent : AbstractEvent {
+    MessengerWSSMediaUploaded payload;
+    bool operator==(const MessengerDialogMediaUploadedEvent&) const = default;
 };
 struct MessengerDialogLoadVisitorWebsiteEvent : AbstractEvent {
     bool operator==(const MessengerDialogLoadVisitorWebsiteEvent&) const = default;

@@ -4,6 +4,7 @@
 // maps pushed by hand, requests and uploads recorded.
 
 #include "bloc/messenger_dialog/chat_list_service.h"
+#include "platform/async/completer.h"
 
 #include <map>
 #include <set>
@@ -32,6 +33,24 @@ public:
 
     Task<bool> isStored(std::string mediaId) override { co_return stored.count(mediaId) > 0; }
     void clearMediaCache() override { ++cleared; }
+    Task<QString> copyFileToAppMemory(std::string dialogId, QString path) override
+    {
+        copied.push_back(path);
+        co_return QString::fromStdString("/media/" + dialogId + "/") + path.section(QLatin1Char('/'), -1);
+    }
+    Task<QString> copyVirtualFileToAppMemory(QByteArray bytes, std::string dialogId, QString fileName) override
+    {
+        copied.push_back(QString::number(bytes.size()) + " bytes");
+        co_return QString::fromStdString("/media/" + dialogId + "/") + fileName;
+    }
+    void startManualDownload(std::string, MessengerDialogMedia media) override { downloads.push_back(media.id); }
+    // Holds every cancellation until `finishCancels` runs.
+    Task<void> cancelDownload(std::string, MessengerDialogMedia media) override
+    {
+        cancels.push_back(media.id);
+        co_await pendingCancel_;
+    }
+    void finishCancels() { pendingCancel_.complete(); }
 
     // Pushes a map as the engine would.
     void push(const MediaStateMap& states)
@@ -56,9 +75,13 @@ public:
     std::vector<std::vector<PlatformMediaFile>> uploads;
     std::set<std::string> stored;
     int cleared = 0;
+    std::vector<QString> copied;
+    std::vector<std::string> downloads;
+    std::vector<std::string> cancels;
 
 private:
     DialogMediaListener listener_;
+    Completer<void> pendingCancel_;
 };
 
 class FakeChatSender : public ChatMessageSender {

@@ -37,6 +37,13 @@ struct ChatFixture {
         return json{
             {"projectId", CrmFixture::kProjectId},
             {"managers", json::array({json{{"ketuId", "k-1001"}, {"name", "Demo Agent"}}})},
+            {"templates",
+             json{{"templates", json::array({json{{"id", "t-1"},
+                                                  {"name", "Greeting"},
+                                                  {"texts", json::array({json{{"language", "en"},
+                                                                              {"text", "Hello!"},
+                                                                              {"default", true}}})}}})},
+                  {"languagesList", json::array({"en"})}}},
             {"dialogs",
              json::array({json{{"id", "d-1"},
                                {"channel", "telegram"},
@@ -75,6 +82,8 @@ struct ChatFixture {
                                                   bool closed = false)
     {
         MessengerDialogChatArgs args{dialogId, "", MessengerIntegrations::telegram, canSend, "", closed};
+        args.channelName = "telegram";
+        args.userName = "olena_k";
         auto bloc = makeBloc<MessengerDialogChatBloc>(args, users, repo, media, sender, events, visitors);
         QObject::connect(bloc.get(), &MessengerDialogChatBloc::presented,
                          [this](const QString& text, ui::SnackBarType) { alerts.push_back(text); });

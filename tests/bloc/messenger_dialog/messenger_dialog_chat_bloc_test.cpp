@@ -1,9 +1,13 @@
 // The dialog chat controller over the fake platform's messenger and a fake
 // clock: history (cached, deferred, merged, paged), sending and its echo,
-// template mode, drafts, real-time errors, and a closed dialog.
+// template mode, drafts, real-time errors, a closed dialog, and the files
+// the agent picks, sends, downloads and cancels.
 #include "chat_fixture.h"
 
 #include "support/event_loop.h"
+
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -236,6 +240,261 @@ TEST_F(MessengerDialogChatBlocTest, AClosedDialogLoadsOnceAndWritesNothing)
     EXPECT_EQ(f.calls("getClientHistoryMessages"), 0u);
     EXPECT_EQ(f.calls("sendMessage"), 0u);
     EXPECT_EQ(f.calls("saveDraft"), 0u);
+}
+
+
+PickedFile picked(const QString& name, std::int64_t size = 1024)
+{
+    return PickedFile{"/home/agent/" + name, name, size, std::nullopt};
+}
+
+std::vector<PickedFile> pickedMany(int count, const QString& stem)
+{
+    std::vector<PickedFile> files;
+    for (int i = 0; i < count; ++i)
+        files.push_back(picked(stem + QString::number(i) + ".png"));
+    return files;
+}
+
+TEST(MessengerDialogFileCheck, EachChannelAcceptsItsOwnTypesWithinItsLimits)
+{
+    constexpr std::int64_t fiveMiB = 5 * 1048576;
+    struct Row {
+        MessengerIntegrations channel;
+        PickedFile file;
+        bool accepted;
+        QString alert; // "" when none
+        bool tooLarge;
+    };
+    const Row rows[] = {
+        {MessengerIntegrations::whatsapp, picked("a.svg"), false, "Unsupported file format", false},
+        {MessengerIntegrations::whatsapp, picked("b.rar"), false, "Unsupported file format", false},
+        {MessengerIntegrations::telegram, picked("a.svg"), true, "", false},
+        {MessengerIntegrations::telegram, picked("PHOTO.JPG"), true, "", false},
+        {MessengerIntegrations::telegram, picked("README"), false, "Unsupported file format", false},
+        {MessengerIntegrations::telegram, picked("pdf"), true, "", false}, // the whole name is an extension
+        {MessengerIntegrations::telegram, picked("edge.png", fiveMiB), true, "", false},
+        {MessengerIntegrations::telegram, picked("big.png", fiveMiB + 1), false,
+         "File big.png is too large: the limit is 5 MB", true},
+        {MessengerIntegrations::sms, picked("a.png", 1), false, "Unsupported file format", false},
+        // Neither a path nor bytes: nothing could be uploaded.
+        {MessengerIntegrations::telegram, PickedFile{std::nullopt, "ghost.png", 10, std::nullopt}, false,
+         "File ghost.png could not be read", false},
+        {MessengerIntegrations::telegram, PickedFile{std::nullopt, "pasted.png", 3, QByteArray("abc")}, true, "",
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.file.name.toStdString() + " on " +
+                     std::string(messenger_integrations::title(row.channel)));
+        const auto check = MessengerDialogChatBloc::checkSelectedFiles(row.channel, {}, {row.file});
+        EXPECT_EQ(check.files.size(), row.accepted ? 1u : 0u);
+        EXPECT_EQ(check.tooLarge, row.tooLarge);
+        if (row.alert.isEmpty())
+            EXPECT_TRUE(check.alerts.empty());
+        else
+            EXPECT_EQ(check.alerts, std::vector<QString>{row.alert});
+    }
+}
+
+TEST(MessengerDialogFileCheck, ASelectionHoldsTenFilesWaitingOnesFirst)
+{
+    const auto twelve = MessengerDialogChatBloc::checkSelectedFiles(MessengerIntegrations::telegram, {},
+                                                                    pickedMany(12, "p"));
+    ASSERT_EQ(twelve.files.size(), 10u);
+    EXPECT_EQ(twelve.files.back().name, "p9.png");
+    EXPECT_EQ(twelve.alerts, std::vector<QString>{"Files count limit exceeded: at most 10"});
+
+    const auto added = MessengerDialogChatBloc::checkSelectedFiles(MessengerIntegrations::telegram,
+                                                                   pickedMany(8, "w"), pickedMany(5, "p"));
+    ASSERT_EQ(added.files.size(), 10u);
+    EXPECT_EQ(added.files[7].name, "w7.png");
+    EXPECT_EQ(added.files[8].name, "p0.png");
+    EXPECT_EQ(added.files[9].name, "p1.png");
+    EXPECT_EQ(added.alerts.size(), 1u);
+}
+
+TEST_F(MessengerDialogChatBlocTest, PickedFilesWaitInThePopupAndGoOutAsLocalMessagesLastFirst)
+{
+    auto bloc = f.loaded();
+    int popups = 0;
+    QObject::connect(bloc.get(), &MessengerDialogChatBloc::mediaPopupRequested, [&] { ++popups; });
+
+    // Only refused files: nothing waits, no popup; the too-large flag stays until the next pick.
+    bloc->addFiles({picked("x.exe"), picked("huge.png", 6 * 1048576)}, AttachmentsType::files);
+    ASSERT_TRUE(spinUntil([&] { return f.alerts.size() == 2; }));
+    settle();
+    EXPECT_EQ(popups, 0);
+    EXPECT_EQ(bloc->fileCount(), 0);
+    EXPECT_TRUE(bloc->isFileSizeExceeded());
+
+    bloc->addFiles({picked("a.png"), picked("b.pdf")}, AttachmentsType::files);
+    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 2; }));
+    bloc->addFiles({PickedFile{std::nullopt, "c.png", 3, QByteArray("png")}}, std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 3; }));
+    EXPECT_EQ(popups, 2);
+    EXPECT_FALSE(bloc->isFileSizeExceeded());
+    bloc->removeFile(7); // out of range: nothing
+    bloc->removeFile(1);
+    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 2; }));
+    bloc->addFiles({picked("b.pdf")}, AttachmentsType::files);
+    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 3; }));
+
+    const auto messagesBefore = st(*bloc).dialog.messages.size();
+    const auto uploadUrls = f.calls("getMediaUploadUrl");
+    bloc->sendFiles();
+    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 0 && f.media.uploads.size() == 1; }));
+    EXPECT_EQ(f.calls("getMediaUploadUrl"), uploadUrls + 3);
+    EXPECT_EQ(f.media.copied, (std::vector<QString>{"/home/agent/a.png", "3 bytes", "/home/agent/b.pdf"}));
+    const auto& messages = st(*bloc).dialog.messages;
+    ASSERT_EQ(messages.size(), messagesBefore + 3);
+    const std::string names[] = {"b.pdf", "c.png", "a.png"};
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(messages[i].media && messages[i].media->size() == 1);
+        const MessengerDialogMedia& m = messages[i].media->front();
+        EXPECT_EQ(m.fileName, names[i]);
+        EXPECT_EQ(m.status, 1);
+        // The media id is the upload address's last segment.
+        EXPECT_EQ(m.id, f.media.uploads[0][2 - i].url.section('/', -1).toStdString());
+        EXPECT_FALSE(m.id.empty());
+    }
+    EXPECT_EQ(messages[0].media->front().fileType, "file");
+    EXPECT_EQ(messages[0].media->front().mimeType, (std::pair<MediaKind, std::string>{MediaKind::file, "pdf"}));
+    EXPECT_FALSE(st(*bloc).attachmentsType);
+
+    // The popup dismissed drops what waits.
+    bloc->addFiles({picked("d.png")}, AttachmentsType::files);
+    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 1; }));
+    bloc->closeMediaPopup();
+    EXPECT_TRUE(spinUntil([&] { return bloc->fileCount() == 0; }));
+}
+
+TEST_F(MessengerDialogChatBlocTest, ADialogTheAgentCannotWriteInTakesNoFiles)
+{
+    auto bloc = f.loaded("d-1", /*canSend=*/false);
+    bloc->addFiles({picked("a.png")}, AttachmentsType::files);
+    settle();
+    EXPECT_EQ(bloc->fileCount(), 0);
+    EXPECT_TRUE(f.alerts.empty());
+}
+
+TEST_F(MessengerDialogChatBlocTest, ARunningCancellationKeepsDownloadsAndCancelsOfThatMediaOut)
+{
+    auto bloc = f.loaded();
+    const auto pdf = chatMedia("m-pdf", "file", MediaKind::file, "pdf");
+    const auto other = chatMedia("m-png", "image", MediaKind::image, "png");
+    bloc->cancelDownload(pdf);
+    bloc->cancelDownload(pdf);
+    bloc->downloadMedia(pdf);
+    bloc->downloadMedia(other);
+    ASSERT_TRUE(spinUntil([&] { return f.media.downloads.size() == 1; }));
+    settle();
+    EXPECT_EQ(f.media.cancels, std::vector<std::string>{"m-pdf"});
+    EXPECT_EQ(f.media.downloads, std::vector<std::string>{"m-png"});
+
+    f.media.finishCancels();
+    settle();
+    bloc->downloadMedia(pdf);
+    EXPECT_TRUE(spinUntil([&] { return f.media.downloads.size() == 2; }));
+    EXPECT_EQ(f.media.downloads.back(), "m-pdf");
+}
+
+TEST_F(MessengerDialogChatBlocTest, AnUploadedReportFinishesThatMediaInThisDialogOnly)
+{
+    auto bloc = f.loaded();
+    auto message = chatText("srv-up", "", false);
+    message.media = std::vector{chatMedia("m-up", "image", MediaKind::image, "png", /*status=*/0)};
+    bloc->eventsListener()->onChatMessage(MessengerWSSDialogChat{"d-1", "olena_k", 0, {message}});
+    ASSERT_TRUE(spinUntil([&] { return st(*bloc).dialog.messages.front().id == "srv-up"; }));
+
+    const auto statusOf = [&] { return st(*bloc).dialog.messages.front().media->front().status; };
+    MessengerWSSMediaUploaded uploaded{"m-up", "d-2", "e-1", "image", "m-up.png", 2048, "image/png", false};
+    bloc->eventsListener()->onChatMediaUploaded(uploaded); // another dialog's
+    settle();
+    EXPECT_EQ(statusOf(), 0);
+    uploaded.dialogId = "d-1";
+    bloc->eventsListener()->onChatMediaUploaded(uploaded);
+    EXPECT_TRUE(spinUntil([&] { return statusOf() == 1; }));
+}
+
+
+TEST_F(MessengerDialogChatBlocTest, ClientDataGoesToTheCrmWithTheChatsNameAndPhone)
+{
+    auto bloc = f.loaded();
+    bloc->sendClientDataToCrm();
+    ASSERT_TRUE(spinUntil([&] { return bloc->isSuccessCreateEntityInCrm(); }));
+    ASSERT_EQ(f.messenger.filledUp().size(), 1u);
+    const json& sent = f.messenger.filledUp().back();
+    EXPECT_EQ(sent["fio"], "Olena K"); // the chat's client name
+    EXPECT_EQ(sent["userName"], "olena_k");
+    EXPECT_EQ(sent["messengerName"], "telegram");
+    EXPECT_EQ(sent["phone"], bloc->phone().toStdString());
+    EXPECT_EQ(f.alerts.back(), "Data successfully sent");
+
+    // A refusal shows the service's own text and leaves the loaded chat.
+    f.messenger.failWith("fillUpMessengerData", -32000, "CRM is down");
+    bloc->sendClientDataToCrm();
+    ASSERT_TRUE(spinUntil([&] { return f.alerts.back() != "Data successfully sent"; }));
+    EXPECT_EQ(f.alerts.back(), "CRM is down");
+    EXPECT_EQ(bloc->status(), Status::Error);
+}
+
+
+TEST_F(MessengerDialogChatBlocTest, TemplatesLoadForTheProjectOrShowWhyNot)
+{
+    auto bloc = f.loaded();
+    f.messenger.failWith("getProjectTemplates", -32000);
+    bloc->loadTemplates();
+    ASSERT_TRUE(spinUntil([&] { return !f.alerts.empty(); }));
+    EXPECT_EQ(f.alerts.back(), "Failed to load templates");
+    EXPECT_FALSE(bloc->isLoadingTemplates());
+    EXPECT_TRUE(bloc->templates().isEmpty());
+
+    f.messenger.clearFailures();
+    bloc->loadTemplates();
+    ASSERT_TRUE(spinUntil([&] { return !bloc->templates().isEmpty(); }));
+    EXPECT_FALSE(bloc->isLoadingTemplates());
+    EXPECT_EQ(f.lastParams("getProjectTemplates")["projectId"], CrmFixture::kProjectId);
+    const QVariantMap first = bloc->templates().front().toMap();
+    EXPECT_EQ(first["name"].toString(), "Greeting");
+    EXPECT_EQ(first["texts"].toList().front().toMap()["text"].toString(), "Hello!");
+    EXPECT_EQ(bloc->templateLanguages(), QStringList{"en"});
+    EXPECT_EQ(f.alerts.size(), 1u);
+}
+
+
+TEST_F(MessengerDialogChatBlocTest, PickedAndDroppedAddressesAddOnlyExistingLocalFiles)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const auto write = [&](const QString& name, const QByteArray& bytes) {
+        QFile file(dir.filePath(name));
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+        return QUrl::fromLocalFile(file.fileName());
+    };
+    const QUrl photo = write("photo.png", "png-bytes");
+    const QUrl report = write("report.pdf", "%PDF-1.4");
+
+    auto bloc = f.loaded();
+    int popups = 0;
+    QObject::connect(bloc.get(), &MessengerDialogChatBloc::mediaPopupRequested, [&] { ++popups; });
+    // Remote links and a vanished file add nothing; no attempt to fetch.
+    bloc->addFileUrls({QUrl("https://example.org/x.png"), QUrl("ftp://example.org/y.pdf")}, false);
+    settle();
+    EXPECT_EQ(bloc->fileCount(), 0);
+    EXPECT_EQ(popups, 0);
+
+    bloc->addFileUrls({photo, QUrl::fromLocalFile(dir.filePath("gone.png")), report}, true);
+    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 2; }));
+    EXPECT_EQ(popups, 1);
+    const auto& files = st(*bloc).files;
+    EXPECT_EQ(files[0].name, "photo.png");
+    EXPECT_EQ(files[0].size, 9);
+    EXPECT_EQ(files[0].path, dir.filePath("photo.png"));
+    EXPECT_FALSE(files[0].bytes); // left on disk until it is sent
+    EXPECT_EQ(files[1].name, "report.pdf");
+    EXPECT_EQ(st(*bloc).attachmentsType, AttachmentsType::files);
 }
 
 } // namespace

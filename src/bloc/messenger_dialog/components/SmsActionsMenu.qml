@@ -16,18 +16,18 @@ ActionsMenu {
 
     // The entries ({value, text, icon, enabled}) for the loaded chat or none.
     function buildSms(contactId, hideContactActions, isClosed, hasChat) {
-        const out = [{ value: smsCall, text: qsTr("Call"), icon: "call", enabled: true }];
+        const out = [{ value: smsCall, text: qsTranslate("ActionsMenu", "Call"), icon: "call", enabled: true }];
         if (!hideContactActions) {
             if (contactId)
-                out.push({ value: smsEditContact, text: qsTr("Edit contact"), icon: "edit", enabled: true });
+                out.push({ value: smsEditContact, text: qsTranslate("ActionsMenu", "Edit contact"), icon: "edit", enabled: true });
             else
-                out.push({ value: smsCreateContact, text: qsTr("Create contact"), icon: "add_contact", enabled: true },
-                         { value: smsAddToExisting, text: qsTr("Add to existing"), icon: "add_to_contact", enabled: true });
+                out.push({ value: smsCreateContact, text: qsTranslate("ActionsMenu", "Create contact"), icon: "add_contact", enabled: true },
+                         { value: smsAddToExisting, text: qsTranslate("ActionsMenu", "Add to existing"), icon: "add_to_contact", enabled: true });
         }
         if (!isClosed) {
-            out.push({ value: smsVistrelInfo, text: hasChat ? qsTr("Vistrel info") : qsTr("No vistrel info"),
+            out.push({ value: smsVistrelInfo, text: hasChat ? qsTranslate("ActionsMenu", "Vistrel info") : qsTr("No vistrel info"),
                        icon: "vistrel_info", enabled: hasChat },
-                     { value: smsTransferDialog, text: qsTr("Transfer dialog"), icon: "transfer_dialog",
+                     { value: smsTransferDialog, text: qsTranslate("ActionsMenu", "Transfer dialog"), icon: "transfer_dialog",
                        enabled: hasChat });
         }
         return out;

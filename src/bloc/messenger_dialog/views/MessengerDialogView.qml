@@ -111,6 +111,7 @@ Page {
             chat.act("call", phone);
             break;
         case actionsMenu.sendToCrm:
+            chat.chatBloc.sendClientDataToCrm();
             break;
         case actionsMenu.transferDialog:
             chat.transfer();
@@ -294,6 +295,7 @@ Page {
                 fill: Theme.lightGreen
                 labelColor: Theme.darkText
                 text: qsTr("Send client data to CRM")
+                pressAction: function() { chat.chatBloc.sendClientDataToCrm() }
             }
         }
     }
