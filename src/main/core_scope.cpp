@@ -337,6 +337,21 @@ struct CoreScope::Parts {
         messenger = makeBloc<MessengerBloc>(*messengerSource, events, *messengerWindow);
     }
 
+    // An outgoing call from a screen's call button (nothing once the engine
+    // closed).
+    static std::function<void(const QString&, const QString&)> outgoingDial(VoIPBloc* engine)
+    {
+        return [engine](const QString& number, const QString& clientId) {
+            if (engine->isClosed())
+                return;
+            CallTheNumberVoipEvent event;
+            event.number = number.toStdString();
+            event.clientId = clientId.toStdString();
+            event.callType = ExtendedCallTypes::outgoing;
+            engine->add(event);
+        };
+    }
+
     // The history screen's controllers follow the call table (a call that
     // starts or ends reloads) and the contact book (its first load names
     // colleagues).
@@ -353,16 +368,7 @@ struct CoreScope::Parts {
                                   .events = r.get<EventsRepository>()},
             CallHistoryScreens::Ports{
                 .callCount = [engine] { return static_cast<int>(engine->state().calls.size()); },
-                .dial =
-                    [engine](const QString& number, const QString& clientId) {
-                        if (engine->isClosed())
-                            return;
-                        CallTheNumberVoipEvent event;
-                        event.number = number.toStdString();
-                        event.clientId = clientId.toStdString();
-                        event.callType = ExtendedCallTypes::outgoing;
-                        engine->add(event);
-                    },
+                .dial = outgoingDial(engine),
                 .attach =
                     [engine, book](CallHistoryBloc& bloc) {
                         bloc.onCallEngineCalls(static_cast<int>(engine->state().calls.size()));
@@ -391,16 +397,7 @@ struct CoreScope::Parts {
             r.get<CallCardRepository>(), &r.get<MiniCrmRepository>(),
             CallCardFactory::Ports{
                 .callCount = [engine] { return static_cast<int>(engine->state().calls.size()); },
-                .dial =
-                    [engine](const QString& number, const QString& clientId) {
-                        if (engine->isClosed())
-                            return;
-                        CallTheNumberVoipEvent event;
-                        event.number = number.toStdString();
-                        event.clientId = clientId.toStdString();
-                        event.callType = ExtendedCallTypes::outgoing;
-                        engine->add(event);
-                    },
+                .dial = outgoingDial(engine),
                 .contactIdFor = [store](const QString& number) { return store->getTelephonyData(number).contactId; },
                 .crmIntegrationExists =
                     [users] {

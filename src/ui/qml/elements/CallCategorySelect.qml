@@ -17,7 +17,7 @@ Item {
     signal categoryAdded(string name)
     signal categoryRemoved(string name)
 
-    readonly property bool menuOpen: menu.opened
+    readonly property bool menuOpen: menu.visible
     readonly property var palette: ["#C77DDB", "#6FA8E8", "#F0A84A", "#4DB38A",
                                      "#E57373", "#26A69A", "#8D6E63", "#7986CB"]
     readonly property color unknownColor: "#979797"
@@ -32,7 +32,8 @@ Item {
         return at < 0 ? unknownColor : palette[at % palette.length];
     }
     function toggleMenu() {
-        if (menu.opened)
+        // Visible, not opened: a tap during the opening animation closes it.
+        if (menu.visible)
             menu.close();
         else
             menu.open();
@@ -48,7 +49,7 @@ Item {
         height: Math.max(48, Math.min(chipArea.contentHeight, 4 * select.chipHeight + 18) + 16)
         radius: 8
         color: "transparent"
-        border.color: menu.opened ? Theme.primary : Theme.border
+        border.color: menu.visible ? Theme.primary : Theme.border
         border.width: 1
 
         TapHandler { onTapped: select.toggleMenu() }
@@ -135,7 +136,7 @@ Item {
             name: "arrow_drop_down"
             size: 24
             color: Theme.textHint
-            rotation: menu.opened ? 180 : 0
+            rotation: menu.visible ? 180 : 0
             Behavior on rotation { NumberAnimation { duration: 150 } }
         }
     }
