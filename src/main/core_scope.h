@@ -55,6 +55,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* messenger READ messengerObject CONSTANT)
     // The history screen's controller factory (a CallHistoryScreens).
     Q_PROPERTY(QObject* callHistory READ callHistoryObject CONSTANT)
+    // The dialog chats' controller factory (a MessengerDialogScreens).
+    Q_PROPERTY(QObject* messengerDialogs READ messengerDialogsObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -82,6 +84,7 @@ public:
     QObject* contactBookCallsObject();
     QObject* messengerObject();
     QObject* callHistoryObject();
+    QObject* messengerDialogsObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.
