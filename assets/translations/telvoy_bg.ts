@@ -213,6 +213,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Включете ръчно от настройките на телефона</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Телефонът ви не позволява на приложенията да включат това автоматично. За да продължите да получавате обаждания във фонов режим:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Отворете приложението „Настройки“ на телефона</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Намерете „Батерия“ (или раздел с подобно име)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Добавете Telvoy към списъка с приложения без ограничения за батерията</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Към настройките</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1473,6 +1500,37 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ErrorMapper</name>
+    <message>
+        <source>Invalid sender or recipient number. Please try again or contact </source>
+        <translation>Невалиден номер на подателя или получателя. Опитайте отново или се свържете с </translation>
+    </message>
+    <message>
+        <source>The number from which an attempt was made to send SMS does not support sending SMS or has been deleted from the project. Please contact </source>
+        <translation>Номерът, от който опитахте да изпратите SMS, не поддържа изпращане на SMS или е премахнат от проекта. Свържете се с </translation>
+    </message>
+    <message>
+        <source>Your user has been removed from the current project. Please contact </source>
+        <translation>Вашият потребител е премахнат от текущия проект. Свържете се с </translation>
+    </message>
+    <message>
+        <source>An error has occurred, please try again or contact </source>
+        <translation>Възникна грешка. Опитайте отново или се свържете с </translation>
+    </message>
+    <message>
+        <source>The limit for sending SMS messages from this number has been reached. Please contact </source>
+        <translation>Достигнат е лимитът за изпращане на SMS от този номер. Свържете се с </translation>
+    </message>
+    <message>
+        <source>There are not enough funds on the project balance to send SMS messages. Please contact the project administrator.</source>
+        <translation>Няма достатъчно средства в баланса на проекта за изпращане на SMS. Свържете се с администратора на проекта.</translation>
+    </message>
+    <message>
+        <source>Maximum SMS message length reached.</source>
+        <translation>Достигната е максималната дължина на SMS.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -2033,6 +2091,37 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Разрешаване на записа на звук</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Достъп до микрофона по време на разговори</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Изпращане на известия</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Получаване на известия в приложението</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Достъп до контактите</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Достъп до телефонния указател</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Предоставяне на разрешения</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2323,10 +2412,81 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>SmsChatHost</name>
+    <message>
+        <source>Retry</source>
+        <translation>Опитай отново</translation>
+    </message>
+</context>
+<context>
+    <name>SmsDialogPicker</name>
+    <message>
+        <source>Choose SMS dialog</source>
+        <translation>Изберете SMS диалог</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>Вие:</translation>
+    </message>
+</context>
+<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>Най-много 6 SMS.</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Съобщението не можа да бъде изпратено</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Няма налични номера за изпращане на SMS. Свържете се с администратора</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнахте максималния брой активни разговори</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>поддръжката</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Няма налични номера за изпращане на SMS. Свържете се с администратора</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Изпратено до</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Обаждане</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номерът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>В проекта няма номера, които поддържат изпращане на SMS. Активирайте поне 1 номер в акаунта си в Kelvora или се свържете с администратора на проекта.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Сигурни ли сте, че искате да приключите разговора?</translation>
+    </message>
+</context>
+<context>
+    <name>SmsNumberSheet</name>
+    <message>
+        <source>Send SMS from number:</source>
+        <translation>Изпрати SMS от номер:</translation>
     </message>
 </context>
 <context>
@@ -2346,6 +2506,13 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Вероятно на линия</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Център за разрешения</translation>
     </message>
 </context>
 <context>

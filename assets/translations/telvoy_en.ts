@@ -213,6 +213,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Turn on manually in phone settings</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Open your phone&apos;s Settings app</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Find Battery (or a similarly named section)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Add Telvoy to the list of apps without battery restrictions</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Go to Settings</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1473,6 +1500,37 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>ErrorMapper</name>
+    <message>
+        <source>Invalid sender or recipient number. Please try again or contact </source>
+        <translation>Invalid sender or recipient number. Please try again or contact </translation>
+    </message>
+    <message>
+        <source>The number from which an attempt was made to send SMS does not support sending SMS or has been deleted from the project. Please contact </source>
+        <translation>The number from which an attempt was made to send SMS does not support sending SMS or has been deleted from the project. Please contact </translation>
+    </message>
+    <message>
+        <source>Your user has been removed from the current project. Please contact </source>
+        <translation>Your user has been removed from the current project. Please contact </translation>
+    </message>
+    <message>
+        <source>An error has occurred, please try again or contact </source>
+        <translation>An error has occurred, please try again or contact </translation>
+    </message>
+    <message>
+        <source>The limit for sending SMS messages from this number has been reached. Please contact </source>
+        <translation>The limit for sending SMS messages from this number has been reached. Please contact </translation>
+    </message>
+    <message>
+        <source>There are not enough funds on the project balance to send SMS messages. Please contact the project administrator.</source>
+        <translation>There are not enough funds on the project balance to send SMS messages. Please contact the project administrator.</translation>
+    </message>
+    <message>
+        <source>Maximum SMS message length reached.</source>
+        <translation>Maximum SMS message length reached.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -2033,6 +2091,37 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Allow recording audio</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Access to the microphone during calls</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Notification sending</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Receive notifications in the app</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Access to contacts</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Access to phone contacts book</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Allow permissions</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2323,10 +2412,81 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>SmsChatHost</name>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+</context>
+<context>
+    <name>SmsDialogPicker</name>
+    <message>
+        <source>Choose SMS dialog</source>
+        <translation>Choose SMS dialog</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>You:</translation>
+    </message>
+</context>
+<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>6 SMS max.</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Failed to send message</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>No available numbers for sending SMS. Contact your administrator</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>You have reached maximum active calls</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>support</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>No available numbers for sending SMS. Contact your administrator</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Sent to</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Are you sure you want to end the conversation?</translation>
+    </message>
+</context>
+<context>
+    <name>SmsNumberSheet</name>
+    <message>
+        <source>Send SMS from number:</source>
+        <translation>Send SMS from number:</translation>
     </message>
 </context>
 <context>
@@ -2346,6 +2506,13 @@ empty</translation>
     <message>
         <source>Probably online</source>
         <translation>Probably online</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Permission center</translation>
     </message>
 </context>
 <context>

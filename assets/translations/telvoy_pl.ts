@@ -213,6 +213,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Włącz ręcznie w ustawieniach telefonu</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Twój telefon nie pozwala aplikacjom włączyć tego automatycznie. Aby nadal odbierać połączenia w tle:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Otwórz aplikację Ustawienia w telefonie</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Znajdź sekcję Bateria (lub sekcję o podobnej nazwie)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Dodaj Telvoy do listy aplikacji bez ograniczeń baterii</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Przejdź do ustawień</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1473,6 +1500,37 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>ErrorMapper</name>
+    <message>
+        <source>Invalid sender or recipient number. Please try again or contact </source>
+        <translation>Nieprawidłowy numer nadawcy lub odbiorcy. Spróbuj ponownie lub skontaktuj się z </translation>
+    </message>
+    <message>
+        <source>The number from which an attempt was made to send SMS does not support sending SMS or has been deleted from the project. Please contact </source>
+        <translation>Numer, z którego próbowano wysłać SMS, nie obsługuje wysyłania SMS lub został usunięty z projektu. Skontaktuj się z </translation>
+    </message>
+    <message>
+        <source>Your user has been removed from the current project. Please contact </source>
+        <translation>Twój użytkownik został usunięty z bieżącego projektu. Skontaktuj się z </translation>
+    </message>
+    <message>
+        <source>An error has occurred, please try again or contact </source>
+        <translation>Wystąpił błąd. Spróbuj ponownie lub skontaktuj się z </translation>
+    </message>
+    <message>
+        <source>The limit for sending SMS messages from this number has been reached. Please contact </source>
+        <translation>Osiągnięto limit wysyłania SMS z tego numeru. Skontaktuj się z </translation>
+    </message>
+    <message>
+        <source>There are not enough funds on the project balance to send SMS messages. Please contact the project administrator.</source>
+        <translation>Na saldzie projektu brakuje środków na wysyłanie SMS. Skontaktuj się z administratorem projektu.</translation>
+    </message>
+    <message>
+        <source>Maximum SMS message length reached.</source>
+        <translation>Osiągnięto maksymalną długość wiadomości SMS.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -2033,6 +2091,37 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Zezwól na nagrywanie dźwięku</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Dostęp do mikrofonu podczas połączeń</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Wysyłanie powiadomień</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Otrzymuj powiadomienia w aplikacji</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Dostęp do kontaktów</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Dostęp do książki kontaktów w telefonie</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Przyznaj uprawnienia</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2323,10 +2412,81 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>SmsChatHost</name>
+    <message>
+        <source>Retry</source>
+        <translation>Ponów</translation>
+    </message>
+</context>
+<context>
+    <name>SmsDialogPicker</name>
+    <message>
+        <source>Choose SMS dialog</source>
+        <translation>Wybierz dialog SMS</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>Ty:</translation>
+    </message>
+</context>
+<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>Maks. 6 SMS.</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Nie udało się wysłać wiadomości</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Brak dostępnych numerów do wysyłania SMS. Skontaktuj się z administratorem</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Osiągnięto maksymalną liczbę aktywnych połączeń</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>pomocą techniczną</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Brak dostępnych numerów do wysyłania SMS. Skontaktuj się z administratorem</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Wysłano na</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Zadzwoń</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Numer skopiowano do schowka</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>W projekcie nie ma numerów obsługujących wysyłanie SMS. Aktywuj co najmniej 1 numer na swoim koncie Kelvora lub skontaktuj się z administratorem projektu.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Czy na pewno chcesz zakończyć rozmowę?</translation>
+    </message>
+</context>
+<context>
+    <name>SmsNumberSheet</name>
+    <message>
+        <source>Send SMS from number:</source>
+        <translation>Wyślij SMS z numeru:</translation>
     </message>
 </context>
 <context>
@@ -2346,6 +2506,13 @@ jest pusty</translation>
     <message>
         <source>Probably online</source>
         <translation>Prawdopodobnie dostępny</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Centrum uprawnień</translation>
     </message>
 </context>
 <context>

@@ -213,6 +213,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Включите вручную в настройках телефона</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Ваш телефон не позволяет приложениям включить это автоматически. Чтобы и дальше получать звонки в фоновом режиме:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Откройте приложение «Настройки» на телефоне</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Найдите раздел «Батарея» (или раздел с похожим названием)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Добавьте Telvoy в список приложений без ограничений расхода батареи</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Перейти в настройки</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1473,6 +1500,37 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ErrorMapper</name>
+    <message>
+        <source>Invalid sender or recipient number. Please try again or contact </source>
+        <translation>Неверный номер отправителя или получателя. Попробуйте ещё раз или обратитесь в </translation>
+    </message>
+    <message>
+        <source>The number from which an attempt was made to send SMS does not support sending SMS or has been deleted from the project. Please contact </source>
+        <translation>Номер, с которого вы пытались отправить SMS, не поддерживает отправку SMS или удалён из проекта. Обратитесь в </translation>
+    </message>
+    <message>
+        <source>Your user has been removed from the current project. Please contact </source>
+        <translation>Ваш пользователь удалён из текущего проекта. Обратитесь в </translation>
+    </message>
+    <message>
+        <source>An error has occurred, please try again or contact </source>
+        <translation>Произошла ошибка. Попробуйте ещё раз или обратитесь в </translation>
+    </message>
+    <message>
+        <source>The limit for sending SMS messages from this number has been reached. Please contact </source>
+        <translation>Достигнут лимит отправки SMS с этого номера. Обратитесь в </translation>
+    </message>
+    <message>
+        <source>There are not enough funds on the project balance to send SMS messages. Please contact the project administrator.</source>
+        <translation>На балансе проекта недостаточно средств для отправки SMS. Обратитесь к администратору проекта.</translation>
+    </message>
+    <message>
+        <source>Maximum SMS message length reached.</source>
+        <translation>Достигнута максимальная длина SMS.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -2033,6 +2091,37 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Разрешить запись звука</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Доступ к микрофону во время звонков</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Отправка уведомлений</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Получать уведомления в приложении</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Доступ к контактам</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Доступ к телефонной книге</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Предоставить разрешения</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2323,10 +2412,81 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>SmsChatHost</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+</context>
+<context>
+    <name>SmsDialogPicker</name>
+    <message>
+        <source>Choose SMS dialog</source>
+        <translation>Выберите SMS-диалог</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>Вы:</translation>
+    </message>
+</context>
+<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>Не более 6 SMS.</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Не удалось отправить сообщение</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Нет доступных номеров для отправки SMS. Обратитесь к администратору</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнуто максимальное число активных звонков</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>службу поддержки</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Нет доступных номеров для отправки SMS. Обратитесь к администратору</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Отправлено на</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Позвонить</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>В проекте нет номеров, поддерживающих отправку SMS. Активируйте хотя бы 1 номер в своём аккаунте Kelvora или обратитесь к администратору проекта.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Вы уверены, что хотите завершить разговор?</translation>
+    </message>
+</context>
+<context>
+    <name>SmsNumberSheet</name>
+    <message>
+        <source>Send SMS from number:</source>
+        <translation>Отправить SMS с номера:</translation>
     </message>
 </context>
 <context>
@@ -2346,6 +2506,13 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Вероятно в сети</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Центр разрешений</translation>
     </message>
 </context>
 <context>

@@ -213,6 +213,33 @@
     </message>
 </context>
 <context>
+    <name>BatteryOptimizationDialog</name>
+    <message>
+        <source>Turn on manually in phone settings</source>
+        <translation>Увімкніть вручну в налаштуваннях телефона</translation>
+    </message>
+    <message>
+        <source>Your phone doesn&apos;t let apps turn this on automatically. To keep receiving calls in the background:</source>
+        <translation>Ваш телефон не дозволяє застосункам увімкнути це автоматично. Щоб і надалі отримувати дзвінки у фоновому режимі:</translation>
+    </message>
+    <message>
+        <source>Open your phone&apos;s Settings app</source>
+        <translation>Відкрийте застосунок «Налаштування» на телефоні</translation>
+    </message>
+    <message>
+        <source>Find Battery (or a similarly named section)</source>
+        <translation>Знайдіть розділ «Батарея» (або розділ зі схожою назвою)</translation>
+    </message>
+    <message>
+        <source>Add Telvoy to the list of apps without battery restrictions</source>
+        <translation>Додайте Telvoy до списку застосунків без обмежень використання батареї</translation>
+    </message>
+    <message>
+        <source>Go to Settings</source>
+        <translation>Перейти до налаштувань</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -1473,6 +1500,37 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ErrorMapper</name>
+    <message>
+        <source>Invalid sender or recipient number. Please try again or contact </source>
+        <translation>Неправильний номер відправника або одержувача. Спробуйте ще раз або зверніться до </translation>
+    </message>
+    <message>
+        <source>The number from which an attempt was made to send SMS does not support sending SMS or has been deleted from the project. Please contact </source>
+        <translation>Номер, з якого ви намагалися надіслати SMS, не підтримує надсилання SMS або видалений з проєкту. Зверніться до </translation>
+    </message>
+    <message>
+        <source>Your user has been removed from the current project. Please contact </source>
+        <translation>Вашого користувача видалено з поточного проєкту. Зверніться до </translation>
+    </message>
+    <message>
+        <source>An error has occurred, please try again or contact </source>
+        <translation>Сталася помилка. Спробуйте ще раз або зверніться до </translation>
+    </message>
+    <message>
+        <source>The limit for sending SMS messages from this number has been reached. Please contact </source>
+        <translation>Досягнуто ліміту надсилання SMS з цього номера. Зверніться до </translation>
+    </message>
+    <message>
+        <source>There are not enough funds on the project balance to send SMS messages. Please contact the project administrator.</source>
+        <translation>На балансі проєкту недостатньо коштів для надсилання SMS. Зверніться до адміністратора проєкту.</translation>
+    </message>
+    <message>
+        <source>Maximum SMS message length reached.</source>
+        <translation>Досягнуто максимальної довжини SMS.</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -2033,6 +2091,37 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PermissionsControl</name>
+    <message>
+        <source>Allow recording audio</source>
+        <translation>Дозволити запис звуку</translation>
+    </message>
+    <message>
+        <source>Access to the microphone during calls</source>
+        <translation>Доступ до мікрофона під час дзвінків</translation>
+    </message>
+    <message>
+        <source>Notification sending</source>
+        <translation>Надсилання сповіщень</translation>
+    </message>
+    <message>
+        <source>Receive notifications in the app</source>
+        <translation>Отримувати сповіщення в застосунку</translation>
+    </message>
+    <message>
+        <source>Access to contacts</source>
+        <translation>Доступ до контактів</translation>
+    </message>
+    <message>
+        <source>Access to phone contacts book</source>
+        <translation>Доступ до телефонної книги</translation>
+    </message>
+    <message>
+        <source>Allow permissions</source>
+        <translation>Надати дозволи</translation>
+    </message>
+</context>
+<context>
     <name>PowerDialerSettingsView</name>
     <message>
         <source>Power Dialer settings</source>
@@ -2323,10 +2412,81 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>SmsChatHost</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторити</translation>
+    </message>
+</context>
+<context>
+    <name>SmsDialogPicker</name>
+    <message>
+        <source>Choose SMS dialog</source>
+        <translation>Оберіть SMS-діалог</translation>
+    </message>
+    <message>
+        <source>You:</source>
+        <translation>Ви:</translation>
+    </message>
+</context>
+<context>
     <name>SmsInputLabel</name>
     <message>
         <source>6 SMS max.</source>
         <translation>Не більше 6 SMS.</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Не вдалося надіслати повідомлення</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Немає доступних номерів для надсилання SMS. Зверніться до адміністратора</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Досягнуто максимальної кількості активних дзвінків</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>служби підтримки</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Немає доступних номерів для надсилання SMS. Зверніться до адміністратора</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Надіслано на</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Зателефонувати</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>У проєкті немає номерів, що підтримують надсилання SMS. Активуйте щонайменше 1 номер у своєму акаунті Kelvora або зверніться до адміністратора проєкту.</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Ви впевнені, що хочете завершити розмову?</translation>
+    </message>
+</context>
+<context>
+    <name>SmsNumberSheet</name>
+    <message>
+        <source>Send SMS from number:</source>
+        <translation>Надіслати SMS з номера:</translation>
     </message>
 </context>
 <context>
@@ -2346,6 +2506,13 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Ймовірно в мережі</translation>
+    </message>
+</context>
+<context>
+    <name>SystemSettingsViewWidget</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Центр дозволів</translation>
     </message>
 </context>
 <context>

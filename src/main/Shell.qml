@@ -3,6 +3,7 @@ import QtQuick.Controls
 import Telvoy
 import Telvoy.Core
 import Telvoy.Login
+import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
 
 // The navigator of the three routes ("/" splash, "/login", "/core") in the app
@@ -55,6 +56,12 @@ AppRoot {
         // pushed by the pages themselves (named by their `routeName`).
         onDepthChanged: shell.reportRoutes()
         Component.onCompleted: shell.reportRoutes()
+    }
+
+    // The SMS chats open over the page that asked for them.
+    SmsChatHost {
+        screens: typeof coreScope !== "undefined" && coreScope ? coreScope.smsChats : null
+        stack: navigator
     }
 
     // The page of a route that is due after a delay is made in the background

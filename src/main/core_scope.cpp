@@ -11,6 +11,7 @@
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_version.h"
 #include "app/shell/app_window_manager.h"
+#include "app/shell/platform_stubs.h"
 #include "base/app_debug.h"
 #include "app/shell/desktop_sleep_helper.h"
 #include "app/shell/notifications/desktop_notifications_manager.h"
@@ -42,6 +43,8 @@
 #include "bloc/messenger_dialog/chat_list_service.h"
 #include "bloc/messenger_dialog/messenger_dialog_chat_bloc.h"
 #include "bloc/messenger_dialog/messenger_dialog_screens.h"
+#include "bloc/sms_messenger_dialog_chat/sms_chat_screens.h"
+#include "repositories/crm/mini_crm_repository.h"
 #include "main/contact_book_scope.h"
 #include "main/contact_pages_scope.h"
 #include "bloc/contact_page/contact_pages.h"
@@ -230,6 +233,7 @@ struct CoreScope::Parts {
             .appInfo = [] { return appVersion().asJson(); },
             .debugFlags = [] { return appDebug().toJson(); },
             .debugDevices = [repositories] { return debugDevicesOf(repositories->get<AudioDeviceRepository>()); },
+            .permissions = &appPermissionsManager(),
             .versionText = QString::fromStdString(appVersion().fullName()),
             .supportUrl = staged ? QString::fromStdString(appConfig().stage().support()) : QString(),
             .termsOfUseUrl = staged ? QString::fromStdString(appConfig().stage().termsOfUse()) : QString(),
@@ -339,6 +343,7 @@ struct CoreScope::Parts {
         messengerWindow = std::make_unique<CoreBlocMessengerWindow>(*core);
         messenger = makeBloc<MessengerBloc>(*messengerSource, events, *messengerWindow);
         makeMessengerDialogs(r, events);
+        makeSmsChats(r, events);
     }
 
     // Each dialog chat the list opens gets its controller over the same
@@ -369,6 +374,41 @@ struct CoreScope::Parts {
             event.callType = ExtendedCallTypes::outgoing;
             engine->add(event);
         };
+    }
+
+    // The SMS chats name their client from the mini-CRM and call through the
+    // engine; the dial pad and the call screen open them too.
+    struct MiniCrmSmsChatClients final : SmsChatClients {
+        explicit MiniCrmSmsChatClients(MiniCrmRepository& miniCrm) : miniCrm(miniCrm) {}
+        Task<std::optional<Client>> firstClient(std::string phone) override
+        {
+            ClientsData page = co_await miniCrm.getClientsList(std::move(phone));
+            if (page.clients.empty())
+                co_return std::nullopt;
+            co_return page.clients.front();
+        }
+        MiniCrmRepository& miniCrm;
+    };
+    void makeSmsChats(RepositoryScope& r, EventsRepository& events)
+    {
+        smsClients = std::make_unique<MiniCrmSmsChatClients>(r.get<MiniCrmRepository>());
+        VoIPBloc* engine = voip.get();
+        SmsChatCalls calls{.callCount = [engine] { return static_cast<int>(engine->state().calls.size()); },
+                           .dial =
+                               [engine](const std::string& number) {
+                                   if (engine->isClosed())
+                                       return;
+                                   CallTheNumberVoipEvent event;
+                                   event.number = number;
+                                   event.callType = ExtendedCallTypes::outgoing;
+                                   engine->add(event);
+                               }};
+        smsChatScreens = std::make_unique<SmsChatScreens>(SmsChatScreens::Deps{
+            r.get<UserRepository>(), r.get<MessengerAPIRepository>(), events, *smsClients, std::move(calls)});
+        SmsChatScreens* screens = smsChatScreens.get();
+        smsChats.setTarget([screens](const std::string& clientId, const std::string& phone) {
+            screens->openSmsMessengerDialog(QString::fromStdString(clientId), QString::fromStdString(phone));
+        });
     }
 
     // The history screen's controllers follow the call table (a call that
@@ -535,6 +575,8 @@ struct CoreScope::Parts {
     std::unique_ptr<MessengerRepositoryChatSender> chatSender;
     NoVisitorInsight visitorInsight;
     std::unique_ptr<MessengerDialogScreens> messengerDialogs;
+    std::unique_ptr<MiniCrmSmsChatClients> smsClients;
+    std::unique_ptr<SmsChatScreens> smsChatScreens;
     std::unique_ptr<SettingsScreens> settingsScreens;
     std::unique_ptr<AutoAnswerSwitch> autoAnswer;
     std::unique_ptr<CoreCallControls> callBars;
@@ -590,6 +632,7 @@ QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages()
 QObject* CoreScope::messengerObject() { return parts_->messenger.get(); }
 QObject* CoreScope::callHistoryObject() { return parts_->callHistory.get(); }
 QObject* CoreScope::messengerDialogsObject() { return parts_->messengerDialogs.get(); }
+QObject* CoreScope::smsChatsObject() { return parts_->smsChatScreens.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
@@ -615,6 +658,10 @@ Task<void> CoreScope::close()
     // The settings pages' controllers reach the engine and the TURN refresher.
     co_await parts_->settingsScreens->close();
     parts_->contactPages->close();
+    // The SMS chats save their drafts; the dial pad and the call screen no
+    // longer reach them.
+    parts_->smsChats.setTarget(nullptr);
+    co_await parts_->smsChatScreens->close();
     // The dialog list before the main window it reports to.
     co_await parts_->messenger->close();
     // The main window first: it drives the engine.

@@ -53,6 +53,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* contactBookCalls READ contactBookCallsObject CONSTANT)
     // The dialog list of the messenger page (a MessengerBloc).
     Q_PROPERTY(QObject* messenger READ messengerObject CONSTANT)
+    // The SMS chats: the opener and the chat pages' controllers (an SmsChatScreens).
+    Q_PROPERTY(QObject* smsChats READ smsChatsObject CONSTANT)
     // The history screen's controller factory (a CallHistoryScreens).
     Q_PROPERTY(QObject* callHistory READ callHistoryObject CONSTANT)
     // The dialog chats' controller factory (a MessengerDialogScreens).
@@ -85,6 +87,7 @@ public:
     QObject* messengerObject();
     QObject* callHistoryObject();
     QObject* messengerDialogsObject();
+    QObject* smsChatsObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

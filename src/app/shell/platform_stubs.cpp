@@ -8,27 +8,13 @@
 
 namespace tvy {
 
-nlohmann::ordered_json AppPermissions::toJson() const
-{
-    return {{"isFullScreenIntentsAllowed", isFullScreenIntentsAllowed},
-            {"isNotificationsAllowed", isNotificationsAllowed},
-            {"isDrawOverlaysAllowed", isDrawOverlaysAllowed},
-            {"isRecordAudioAllowed", isRecordAudioAllowed},
-            {"isContactsAllowed", isContactsAllowed}};
-}
-
-std::string toString(IgnoreBatteryOptimizationsRequestResult)
-{
-    return "IgnoreBatteryOptimizationsRequestResult.unavailable";
-}
-
 Task<bool> UnsupportedPermissionsManager::initialization()
 {
     log.w(this, "initialization");
     co_return true;
 }
 
-Task<AppPermissions> UnsupportedPermissionsManager::check()
+Task<std::optional<AppPermissions>> UnsupportedPermissionsManager::check()
 {
     log.w(this, "check");
     co_return AppPermissions{};

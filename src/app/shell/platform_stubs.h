@@ -5,6 +5,7 @@
 // available" answers, so shared controllers run unchanged. Each operation
 // leaves one warning in the log.
 
+#include "app/permissions_manager.h"
 #include "base/app.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -18,33 +19,9 @@
 
 namespace tvy {
 
-struct AppPermissions {
-    bool isFullScreenIntentsAllowed = false;
-    bool isNotificationsAllowed = false;
-    bool isDrawOverlaysAllowed = false;
-    bool isRecordAudioAllowed = false;
-    bool isContactsAllowed = false;
-    bool operator==(const AppPermissions&) const = default;
-    nlohmann::ordered_json toJson() const;
-};
-
-enum class IgnoreBatteryOptimizationsRequestResult { unavailable };
-std::string toString(IgnoreBatteryOptimizationsRequestResult r);
-
-class PermissionsManager : public App {
-public:
-    virtual Task<AppPermissions> check() = 0;
-    virtual Task<std::optional<AppPermissions>> request() = 0;
-    virtual Task<std::optional<AppPermissions>> requestForDebug() = 0;
-    virtual Task<bool> isContactsAllowed() = 0;
-    virtual Task<bool> isIgnoringBatteryOptimizations() = 0;
-    virtual Task<bool> openIgnoreBatteryOptimizationsSettings() = 0;
-    virtual Task<IgnoreBatteryOptimizationsRequestResult> requestIgnoringBatteryOptimizationsPermission() = 0;
-};
-
 class UnsupportedPermissionsManager final : public PermissionsManager {
 public:
-    Task<AppPermissions> check() override;
+    Task<std::optional<AppPermissions>> check() override;
     Task<std::optional<AppPermissions>> request() override;
     Task<std::optional<AppPermissions>> requestForDebug() override;
     Task<bool> isContactsAllowed() override;

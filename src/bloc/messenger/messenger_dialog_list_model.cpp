@@ -1,6 +1,7 @@
 #include "bloc/messenger/messenger_dialog_list_model.h"
 
 #include "base/helpers/date_time_helper.h"
+#include "models/messenger/messenger_texts.h"
 
 #include <QCoreApplication>
 
@@ -11,21 +12,6 @@ namespace tvy {
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-// The row's words for a message that is only a media item.
-QString mediaTypeText(const std::string& type)
-{
-    const char* ctx = "MessengerDialogListModel";
-    if (type == "image")
-        return QCoreApplication::translate(ctx, "Image");
-    if (type == "video")
-        return QCoreApplication::translate(ctx, "Video");
-    if (type == "audio")
-        return QCoreApplication::translate(ctx, "Audio");
-    if (type == "file" || type == "document")
-        return QCoreApplication::translate(ctx, "File");
-    return q(type);
-}
 
 } // namespace
 
@@ -59,7 +45,7 @@ QVariant MessengerDialogListModel::data(const QModelIndex& index, int role) cons
     case UnreadCountRole:
         return qint64(d.unreadCount);
     case LastMessageRole:
-        return d.lastMessage.empty() && d.lastMessageMediaType ? mediaTypeText(*d.lastMessageMediaType)
+        return d.lastMessage.empty() && d.lastMessageMediaType ? messenger_texts::mediaTypeText(*d.lastMessageMediaType)
                                                                 : q(d.lastMessage);
     case FromManagerRole:
         return d.direction == MessengerDialogChatMessageDirection::fromManager;

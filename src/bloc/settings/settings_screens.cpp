@@ -154,6 +154,13 @@ DebugBloc* SettingsScreens::createDebug(QObject* page)
                  page);
 }
 
+PermissionCenterSettingsBloc* SettingsScreens::createPermissionCenterSettings(QObject* page)
+{
+    auto* bloc = adopt(makeBloc<PermissionCenterSettingsBloc>(voip_.settings, sections_.permissions), page);
+    bloc->load();
+    return bloc;
+}
+
 Task<void> SettingsScreens::close()
 {
     for (BlocBase* bloc : findChildren<BlocBase*>(Qt::FindDirectChildrenOnly))

@@ -17,6 +17,7 @@
 #include "bloc/settings/hotkeys_settings_bloc.h"
 #include "bloc/settings/media_settings_bloc.h"
 #include "bloc/settings/network_quality_bloc.h"
+#include "bloc/settings/permission_center_settings_bloc.h"
 #include "bloc/settings/notifications_and_sounds_settings_bloc.h"
 #include "bloc/settings/settings_debug_bloc.h"
 #include "bloc/settings/power_dialer_settings_bloc.h"
@@ -62,6 +63,9 @@ public:
         std::function<nlohmann::ordered_json()> appInfo;
         std::function<nlohmann::ordered_json()> debugFlags;
         std::function<Task<DebugDevices>()> debugDevices;
+        // The platform's permission manager (none: the permission center
+        // shows its error page; value-initialised to none).
+        PermissionsManager* permissions;
         QString versionText;
         QString supportUrl;
         QString termsOfUseUrl;
@@ -86,6 +90,7 @@ public:
     Q_INVOKABLE tvy::NetworkQualityBloc* createNetworkQuality(QObject* page);
     Q_INVOKABLE tvy::NotificationsAndSoundsSettingsBloc* createNotificationsAndSounds(QObject* page);
     Q_INVOKABLE tvy::DebugBloc* createDebug(QObject* page);
+    Q_INVOKABLE tvy::PermissionCenterSettingsBloc* createPermissionCenterSettings(QObject* page);
     // The call engine starts its SIP user agent again (a new registration
     // server takes effect).
     Q_INVOKABLE void reconnectVoIP()

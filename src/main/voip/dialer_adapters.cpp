@@ -75,9 +75,13 @@ void PowerDialerEnginePorts::sendCallStatus(std::optional<std::int64_t> campaign
     dialer_.sendCallStatus(campaignRowId, ok ? PowerDialerCallCompletionStatus::ok : PowerDialerCallCompletionStatus::fail);
 }
 
-void PendingSmsChats::openSmsMessengerDialog(const std::string&, const std::string&)
+void PendingSmsChats::openSmsMessengerDialog(const std::string& clientId, const std::string& phoneNumber)
 {
-    log.w("PendingSmsChats", "openSmsMessengerDialog: the messenger's SMS chats are not part of this build yet");
+    if (!target_) {
+        log.w("PendingSmsChats", "openSmsMessengerDialog: the SMS chats are not made yet");
+        return;
+    }
+    target_(clientId, phoneNumber);
 }
 
 } // namespace tvy

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 // The dial pad's and the power dialer's view of the call engine, and the
 // engine's view of the power dialer. The engine reads the power dialer when
 // it is made, so the dialer comes first and the engine is attached to its
@@ -53,9 +55,16 @@ private:
 
 // The SMS key's chats until the messenger's dialogs are part of the main
 // window: the request is logged and nothing opens.
+// The messenger's SMS chats for the dial pad and the call screen, which are
+// made before them: calls before the target is set only log.
 class PendingSmsChats final : public SmsChats {
 public:
+    using Target = std::function<void(const std::string& clientId, const std::string& phoneNumber)>;
+    void setTarget(Target target) { target_ = std::move(target); }
     void openSmsMessengerDialog(const std::string& clientId, const std::string& phoneNumber) override;
+
+private:
+    Target target_;
 };
 
 } // namespace tvy

@@ -15,4 +15,18 @@ QString withArgs(QString text, std::initializer_list<std::pair<const char*, QStr
 
 QString notTextMessage() { return translate("MessengerDialog", "This is not text message"); }
 
+QString mediaTypeText(const std::string& type)
+{
+    const char* ctx = "MessengerDialogListModel";
+    if (type == "image")
+        return translate(ctx, "Image");
+    if (type == "video")
+        return translate(ctx, "Video");
+    if (type == "audio")
+        return translate(ctx, "Audio");
+    if (type == "file" || type == "document")
+        return translate(ctx, "File");
+    return QString::fromStdString(type);
+}
+
 } // namespace tvy::messenger_texts

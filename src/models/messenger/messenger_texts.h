@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <initializer_list>
+#include <string>
 #include <utility>
 
 namespace tvy::messenger_texts {
@@ -17,5 +18,9 @@ QString withArgs(QString text, std::initializer_list<std::pair<const char*, QStr
 
 // "This is not text message", translated.
 QString notTextMessage();
+
+// The words for a message that is only a media item of this type ("image",
+// "video", "audio", "file" or "document"), translated; another type as it is.
+QString mediaTypeText(const std::string& type);
 
 } // namespace tvy::messenger_texts

@@ -12,6 +12,7 @@
 #include "platform/webrtc/jitter_start.h"
 #include "platform/webrtc/main_thread.h"
 #include "platform/webrtc/sdp_text.h"
+#include "platform/webrtc/sent_media.h"
 #include "platform/webrtc/turn_tls_bridge.h"
 
 #include <gst/app/gstappsink.h>
@@ -266,11 +267,12 @@ struct GstMediaSession::Impl {
     bool gatheringComplete = false;
     std::vector<std::pair<unsigned, std::string>> candidates;
     std::vector<Completer<bool>> gatherWaiters;
-    // Bytes handed to the ICE transport while it is connected: what the
+    // Media bytes that really left through the ICE transport: what the
     // selected pair carries. Counted on the transport's streaming thread.
-    std::atomic<std::uint64_t> transportBytesSent{0};
+    std::shared_ptr<SentMedia> sent = std::make_shared<SentMedia>();
     std::atomic<bool> transportUp{false};
-    GstPad* countedPad = nullptr;
+    bool sentCounted = false;
+    GstPad* countedPad = nullptr; // only where the sends cannot be followed
     std::string pairId;             // the selected pair seen last
     std::uint64_t pairBaseline = 0; // the count when it was selected
     std::map<int, std::function<void(std::exception_ptr)>> openOps;
@@ -497,7 +499,9 @@ struct GstMediaSession::Impl {
         gatheringComplete = false;
         pairId.clear();
         pairBaseline = 0;
-        transportBytesSent = 0;
+        // The old transport's sink may still count into the old counter.
+        sent = std::make_shared<SentMedia>();
+        sentCounted = false;
         remoteUfrag.clear();
         // The receive head waits for the new transport's stream.
         if (rxHeadBin)
@@ -910,7 +914,7 @@ struct GstMediaSession::Impl {
             if (webrtc != d->webrtc || d->ice == mapped)
                 return;
             d->ice = mapped;
-            if (d->transportUp)
+            if (mapped == IceConnectionState::Checking || d->transportUp)
                 d->countTransportBytes();
             if (d->q->onIceConnectionState)
                 d->q->onIceConnectionState(mapped);
@@ -960,11 +964,11 @@ struct GstMediaSession::Impl {
             w.complete(true);
     }
 
-    // Counts what goes into the ICE transport's sink: the bytes the
-    // selected candidate pair carries, taken while the transport is up.
+    // Counts the media the ICE transport's socket really sends: from its
+    // first checks on, so the first SRTP packet is counted.
     void countTransportBytes()
     {
-        if (countedPad || !webrtc)
+        if (sentCounted || countedPad || !webrtc)
             return;
         GstWebRTCRTPTransceiver* trans = transceiver();
         if (!trans)
@@ -984,25 +988,50 @@ struct GstMediaSession::Impl {
         gst_object_unref(dtls);
         if (!iceTransport)
             return;
-        if (iceTransport->sink)
-            countedPad = gst_element_get_static_pad(iceTransport->sink, "sink");
+        GstElement* sink = iceTransport->sink ? GST_ELEMENT(gst_object_ref(iceTransport->sink)) : nullptr;
         gst_object_unref(iceTransport);
-        if (countedPad)
-            gst_pad_add_probe(countedPad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
-                              &Impl::onTransportBytes, this, nullptr);
+        if (!sink)
+            return;
+        sentCounted = countSentMedia(sink, sent);
+        if (!sentCounted) {
+            // An ICE sink whose sends cannot be followed: count the media
+            // handed to it while the transport is up, the nearest there is.
+            countedPad = gst_element_get_static_pad(sink, "sink");
+            if (countedPad)
+                gst_pad_add_probe(countedPad, GstPadProbeType(GST_PAD_PROBE_TYPE_BUFFER | GST_PAD_PROBE_TYPE_BUFFER_LIST),
+                                  &Impl::onTransportBytes, new ProbeCount{sent, this},
+                                  [](gpointer p) { delete static_cast<ProbeCount*>(p); });
+        }
+        gst_object_unref(sink);
+    }
+
+    struct ProbeCount {
+        std::shared_ptr<SentMedia> sent;
+        Impl* d;
+    };
+
+    static gboolean addMediaBytes(GstBuffer** buffer, guint, gpointer total)
+    {
+        GstMapInfo m;
+        if (gst_buffer_map(*buffer, &m, GST_MAP_READ)) {
+            if (m.size && isRtpOrRtcp(m.data[0]))
+                *static_cast<std::uint64_t*>(total) += m.size;
+            gst_buffer_unmap(*buffer, &m);
+        }
+        return TRUE;
     }
 
     static GstPadProbeReturn onTransportBytes(GstPad*, GstPadProbeInfo* info, gpointer ud)
     {
-        auto* d = static_cast<Impl*>(ud);
-        if (!d->transportUp)
+        auto* c = static_cast<ProbeCount*>(ud);
+        if (!c->d->transportUp)
             return GST_PAD_PROBE_OK;
         std::uint64_t n = 0;
         if (GST_PAD_PROBE_INFO_TYPE(info) & GST_PAD_PROBE_TYPE_BUFFER_LIST)
-            n = gst_buffer_list_calculate_size(GST_PAD_PROBE_INFO_BUFFER_LIST(info));
+            gst_buffer_list_foreach(GST_PAD_PROBE_INFO_BUFFER_LIST(info), &Impl::addMediaBytes, &n);
         else if (GstBuffer* b = GST_PAD_PROBE_INFO_BUFFER(info))
-            n = gst_buffer_get_size(b);
-        d->transportBytesSent += n;
+            addMediaBytes(&b, 0, &n);
+        c->sent->bytes += n;
         return GST_PAD_PROBE_OK;
     }
 
@@ -1761,14 +1790,14 @@ Task<std::vector<StatsReport>> GstMediaSession::getStats()
     extras.iceConnected = d->ice == IceConnectionState::Connected || d->ice == IceConnectionState::Completed;
     extras.remoteAudioLevel = d->rxLevelSeen ? std::optional<double>(d->rxLevelValue) : std::nullopt;
     extras.jitterBufferLost = d->jitterBufferLosses();
-    // The selected pair's bytes: what the transport carried since it was
+    // The selected pair's bytes: the media that really left since it was
     // selected (a new pair starts from zero).
     auto reports = statsFromStructure(reply.get(), extras);
     std::string selected;
     for (const auto& r : reports)
         if (r.type == "transport" && r.values.contains("selectedCandidatePairId"))
             selected = r.values["selectedCandidatePairId"].get<std::string>();
-    std::uint64_t total = d->transportBytesSent.load();
+    std::uint64_t total = d->sent->bytes.load();
     if (selected != d->pairId) {
         if (!d->pairId.empty() && !selected.empty())
             d->pairBaseline = total; // a switch: the new pair starts from zero

@@ -134,7 +134,7 @@ std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const Sta
         out.push_back(std::move(r));
     }
     // webrtcbin's pairs carry no state or counters: the selected pair is the
-    // one the transport names. Its bytes sent are counted at the transport
+    // one the transport names. Its bytes sent are counted at the socket
     // (withPairBytesSent), never taken from the RTP streams: a pair that
     // carries nothing while packets are made is what shows a dead socket.
     const StatsReport* in = nullptr;

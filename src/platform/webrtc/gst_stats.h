@@ -30,7 +30,7 @@ std::string camelCase(const char* gstName);
 std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const StatsExtras& extras);
 
 // Sets the selected candidate pair's "bytesSent" (the pair the transport
-// report names) to what the ICE transport carried over it.
+// report names) to the media that really left over it.
 std::vector<StatsReport> withPairBytesSent(std::vector<StatsReport> reports, std::uint64_t bytesSent);
 
 } // namespace tvy::webrtc

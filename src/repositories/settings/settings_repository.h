@@ -44,6 +44,10 @@ public:
 
     int settingsChanges() const { return settingsChanges_; }
 
+    // The local store the document lives in, for the few keys that sit
+    // beside it (the battery-optimisation prompt's state).
+    LocalStorage& localStorage() const { return settings_.storage(); }
+
     // Saves the stored document on the backend with the stored user's login;
     // `turnRegionId` overrides the document's region in the request only.
     // None when the repository has no user or cloud provider, when no user is

@@ -203,7 +203,7 @@ const QHash<QString, char16_t>& glyphs()
         {QStringLiteral("apps"), 0xe5c3}, {QStringLiteral("arrow_downward"), 0xe5db},
         {QStringLiteral("insert_emoticon"), 0xe24e},
         {QStringLiteral("arrow_back"), 0xe5c4}, {QStringLiteral("assignment"), 0xe85d},
-        {QStringLiteral("backspace"), 0xe14a},
+        {QStringLiteral("backspace"), 0xe14a}, {QStringLiteral("battery_full"), 0xe1a4},
         {QStringLiteral("bug_report"), 0xe868}, {QStringLiteral("call"), 0xe0b0},
         {QStringLiteral("call_end"), 0xe0b1}, {QStringLiteral("cancel_presentation"), 0xe0e9},
         {QStringLiteral("check"), 0xe5ca}, {QStringLiteral("expand_more"), 0xe5cf},

@@ -106,7 +106,7 @@ TEST(SleepHelperTest, NoticesReachTheirCallbacks)
 TEST(PlatformStubsTest, DesktopAnswers)
 {
     auto& pm = appPermissionsManager();
-    const AppPermissions a = test::await(pm.check());
+    const AppPermissions a = test::await(pm.check()).value();
     EXPECT_EQ(a, test::await(pm.check()));
     EXPECT_EQ(a.toJson().dump(),
               R"({"isFullScreenIntentsAllowed":false,"isNotificationsAllowed":false,"isDrawOverlaysAllowed":false,"isRecordAudioAllowed":false,"isContactsAllowed":false})");

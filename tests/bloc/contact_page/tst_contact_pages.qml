@@ -144,6 +144,34 @@ TestCase {
         compare(stack.depth, 2);
     }
 
+    // "Call" and a tapped phone place the call and push the call screen
+    // over the page, with the number dialled; at the call limit neither.
+    Component { id: callScreenC; Item { objectName: "callScreen"; property string number } }
+    function test_call_opens_the_call_screen_data() {
+        return [
+            { tag: "call button", item: "callButton", calls: 4, number: "+380441112233" },
+            { tag: "phone row", item: "clientDirection_0", calls: 0, number: "+380441112233" },
+            { tag: "limit", item: "callButton", calls: 5, number: null },
+        ];
+    }
+    function test_call_opens_the_call_screen(data) {
+        ContactForms.install(stack, desk.pages, null, null, function(number) {
+            stack.push(callScreenC, { "number": number }, StackView.Immediate);
+        });
+        const page = openClient("full");
+        desk.setCalls(data.calls);
+        mouseClick(findChild(page, data.item));
+        if (data.number === null) {
+            compare(desk.log, []);
+            compare(message(), "You have reached maximum active calls");
+            compare(stack.currentItem, page);
+            return;
+        }
+        compare(desk.log, ["client:Marta Levchenko|+38 (044) 111-22-33"]);
+        compare(stack.currentItem.objectName, "callScreen");
+        compare(stack.currentItem.number, data.number);
+    }
+
     function test_menu_by_integration_and_id_data() {
         return [
             { tag: "stored", which: "full", crm: false, menu: true, remove: true },

@@ -85,3 +85,30 @@ void SettingsRig::setDebugLevel(int level)
 {
     world_->w.screens.setDebugLevel(level);
 }
+
+void SettingsRig::failPermissionChecks(bool fail)
+{
+    world_->w.permissions.failChecks = fail;
+}
+
+void SettingsRig::answerExemptionRequests(const QString& result)
+{
+    using R = tvy::IgnoreBatteryOptimizationsRequestResult;
+    world_->w.permissions.requestResult = result == "granted"    ? R::granted
+                                          : result == "deferred" ? R::deferred
+                                                                 : R::unavailable;
+}
+
+int SettingsRig::permissionCalls(const QString& what) const
+{
+    const auto& p = world_->w.permissions;
+    if (what == "checks")
+        return p.checks;
+    if (what == "requests")
+        return p.requests;
+    if (what == "exemptionRequests")
+        return p.exemptionRequests;
+    if (what == "settingsVisits")
+        return p.settingsVisits;
+    return -1;
+}

@@ -44,6 +44,13 @@ public:
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
     // 0 none, 1 admin, 2 user.
     Q_INVOKABLE void setDebugLevel(int level);
+    // The permission manager's answers: checks fail (or not); an exemption
+    // request ends "granted", "deferred" or "unavailable" (the desktop's).
+    Q_INVOKABLE void failPermissionChecks(bool fail);
+    Q_INVOKABLE void answerExemptionRequests(const QString& result);
+    // How often the manager was asked: "checks", "requests",
+    // "exemptionRequests", "settingsVisits".
+    Q_INVOKABLE int permissionCalls(const QString& what) const;
 
 Q_SIGNALS:
     void reset();

@@ -12,11 +12,13 @@
 #include "bloc/voip/mobile_call_screen.h"
 #include "data_providers/settings/backend_cloud_settings_data_provider.h"
 #include "main/voip/voip_app_sources.h"
+#include "app/permissions_manager.h"
 #include "repositories/settings/settings_repository.h"
 #include "repositories/user/user_repository.h"
 #include "services/turn/turn_credentials_dispatcher.h"
 
 #include <memory>
+#include <stdexcept>
 
 namespace tvy::test {
 
@@ -30,6 +32,57 @@ public:
     Task<void> endAllCalls() override { co_return; }
     Task<bool> setBackgroundKeepAlive() override { co_return keeps; }
     bool keeps = true;
+};
+
+// A permission manager whose answers a test chooses; by default those of the
+// desktop (nothing granted, no exemption, no exemption request). `exemptAfter`
+// answers "exempt" from that many questions on (-1: never).
+class FakePermissions final : public PermissionsManager {
+public:
+    Task<std::optional<AppPermissions>> check() override
+    {
+        ++checks;
+        if (failChecks)
+            throw std::runtime_error("permission service down");
+        if (noAnswer)
+            co_return std::nullopt;
+        co_return granted;
+    }
+    Task<std::optional<AppPermissions>> request() override
+    {
+        ++requests;
+        co_return requestAnswer;
+    }
+    Task<std::optional<AppPermissions>> requestForDebug() override { co_return std::nullopt; }
+    Task<bool> isContactsAllowed() override { co_return granted.isContactsAllowed; }
+    Task<bool> isIgnoringBatteryOptimizations() override
+    {
+        ++exemptionQuestions;
+        co_return exemptAfter >= 0 && exemptionQuestions > exemptAfter;
+    }
+    Task<bool> openIgnoreBatteryOptimizationsSettings() override
+    {
+        ++settingsVisits;
+        co_return settingsAnswer;
+    }
+    Task<IgnoreBatteryOptimizationsRequestResult> requestIgnoringBatteryOptimizationsPermission() override
+    {
+        ++exemptionRequests;
+        co_return requestResult;
+    }
+
+    AppPermissions granted;
+    std::optional<AppPermissions> requestAnswer;
+    bool failChecks = false;
+    bool noAnswer = false;
+    int exemptAfter = -1;
+    bool settingsAnswer = false;
+    IgnoreBatteryOptimizationsRequestResult requestResult = IgnoreBatteryOptimizationsRequestResult::unavailable;
+    int checks = 0, requests = 0, exemptionQuestions = 0, settingsVisits = 0, exemptionRequests = 0;
+
+protected:
+    Task<bool> initialization() override { co_return true; }
+    std::string_view appName() const override { return "FakePermissions"; }
 };
 
 struct SettingsWorld {
@@ -66,6 +119,7 @@ struct SettingsWorld {
     RepositoryTurnBackend turnBackend{users, *f.repo};
     KeepAliveScreen callScreen;
     int reconnects = 0;
+    FakePermissions permissions;
     // The media cache the media page measures and clears.
     std::int64_t mediaBytes = 5242880;
     SettingsScreens::Sections sections()
@@ -76,6 +130,7 @@ struct SettingsWorld {
                                    co_return;
                                }},
                 .systemIsDark = [] { return true; },
+                .permissions = &permissions,
                 .versionText = "linux Telvoy 1.2.3 main abc1234",
                 .supportUrl = "https://support.example.org/"};
     }

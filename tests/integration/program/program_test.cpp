@@ -608,10 +608,17 @@ TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
 }
 
 // The main page's drawer sets the presence: "Do not disturb" reaches the
-// platform and a call is refused busy; back Online the next call rings and
-// is answered. Closing the window asks first, and "Yes" ends the program.
+// platform, its notice shows and a call is refused busy; the notice's
+// "Disable" brings the agent back Online, and the next call shows its calling
+// bar, is answered there and hung up from the conversation's bar. Closing the
+// window asks first, and "Yes" ends the program.
 TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
 {
+    // Calls ring in the bars: the call screen waits to be asked for.
+    ASSERT_TRUE(telvoy().stop());
+    editStoredSettings([](Settings& s) { s.applicationSettings.expandCallView = false; });
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage page("1002", kPageTone);
     ASSERT_TRUE(page.waitFor("registered", 30s));
@@ -639,6 +646,8 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     choose(3, "Do not disturb");
     EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("catchZqwSipStatus") > reports; }, 20s))
         << "the platform was not told";
+    EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("messageBarText") == QString("You are in Do Not Disturb mode"); }, 10s))
+        << "no notice of the status";
 
     // Not Online: a call is refused busy.
     telvoy().skipLog();
@@ -647,23 +656,24 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     ASSERT_TRUE(refused) << "the call was not refused";
     EXPECT_EQ(refused->value("code").toInt(), 486);
 
-    // Online again: the next call rings and is answered (from its notice
-    // until the call bars take it).
+    // The notice's "Disable": Online again.
     telvoy().skipLog();
-    choose(0, "Online");
-    const std::size_t notices = desktop().notifications().shown().size();
+    ASSERT_TRUE(clickItem("messageBarAction")) << "the notice is gone";
+    ASSERT_TRUE(telvoy().waitForLog({"_userSetAppStatusCoreEvent:status: Online"})) << "\"Disable\" did not reach the status";
+
+    // The next call rings in the calling bar; its answer button takes it
+    // (and opens the call screen, left by its back button); the
+    // conversation's bar hangs it up.
     page.send("call 1001");
-    const NotificationServer::Shown* shown = nullptr;
-    ASSERT_TRUE(spinUntil([&] {
-        const auto& all = desktop().notifications().shown();
-        for (std::size_t i = notices; i < all.size(); ++i)
-            if (all[i].summary.contains("Incoming call from"))
-                shown = &all[i];
-        return shown != nullptr;
-    }, 20s)) << "the call did not ring";
-    desktop().notifications().invokeAction(shown->id, "accept");
-    ASSERT_TRUE(page.waitFor("confirmed")) << "the call was not answered";
-    page.send("hangup");
+    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not ring";
+    ASSERT_TRUE(waitForItemShown("callingCallBar")) << "no calling bar";
+    ASSERT_TRUE(clickItem("callingAnswer"));
+    ASSERT_TRUE(page.waitFor("confirmed")) << "the bar's answer button did not answer";
+    ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"})) << "no call screen";
+    ASSERT_TRUE(clickItem("callBackButton"));
+    ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "not back on the main page";
+    ASSERT_TRUE(clickItem("activeCallHangUp")) << "no bar of the conversation";
+    EXPECT_TRUE(page.waitFor("ended")) << "the bar's hang-up did not end the call";
     ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
 
     // Closing the window asks; "Yes" ends the program with 0.
@@ -769,78 +779,111 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
     });
     ASSERT_TRUE(telvoy().start());
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
-    JsSipPage anna("1002", kPageTone);
-    JsSipPage third("1003", kPageTone);
-    ASSERT_TRUE(anna.waitFor("registered", 30s));
-    ASSERT_TRUE(third.waitFor("registered", 30s));
     SinkListener speaker("telvoy_sink_a");
 
     const QString shots = TELVOY_BINARY_DIR "/../../../screenshots";
     QDir().mkpath(shots);
-    const auto shoot = [&](const QString& name) { desktop().screenshot(shots + "/program_call_" + name + ".png"); };
+    // The theme's pictures: "" for the light one, "_dark" for the dark one.
+    QString theme;
+    const auto shoot = [&](const QString& name) {
+        desktop().screenshot(shots + "/program_call_" + name + theme + ".png");
+    };
+    // The theme as the agent chooses it: a card of "Application settings"
+    // (off the system's theme first, where the cards do not take a click).
+    const auto chooseTheme = [&](const std::string& mode) {
+        focusWindow();
+        ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
+        ASSERT_TRUE(clickItem("applicationSettingsEntry"));
+        ASSERT_TRUE(waitForItemShown(QString::fromStdString(mode) + "ThemeCard"));
+        const std::string chosen = "_applicationSettingsUpdateThemeModeEvent: " + mode;
+        bool set = false;
+        for (int i = 0; i < 5 && !set; ++i) {
+            ASSERT_TRUE(clickItem(QString::fromStdString(mode) + "ThemeCard"));
+            set = telvoy().waitForLog({chosen}, 2s).has_value();
+            if (!set && i == 0)
+                ASSERT_TRUE(clickItem("systemThemeBox"));
+        }
+        ASSERT_TRUE(set) << "the " << mode << " theme was not chosen";
+        ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: SettingsView"));
+        ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: /core")) << "the menu did not close";
+    };
 
-    telvoy().skipLog();
-    anna.send("call 1001");
-    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not come in";
-    ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s))
-        << "the call screen did not open by itself";
-    shoot("ringing");
-    ASSERT_TRUE(clickItem("pickUpButton"));
-    ASSERT_TRUE(anna.waitFor("confirmed")) << "the pick-up button did not answer";
-    EXPECT_TRUE(anna.hears(kProgramTone)) << "the page does not hear the program";
-    EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
-    shoot("connected");
+    // Pages of their own each time: no event of an earlier round is waited
+    // for again.
+    const auto workACall = [&] {
+        JsSipPage anna("1002", kPageTone);
+        JsSipPage third("1003", kPageTone);
+        ASSERT_TRUE(anna.waitFor("registered", 30s));
+        ASSERT_TRUE(third.waitFor("registered", 30s));
+        telvoy().skipLog();
+        anna.send("call 1001");
+        ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not come in";
+        ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s))
+            << "the call screen did not open by itself";
+        shoot("ringing");
+        ASSERT_TRUE(clickItem("pickUpButton"));
+        ASSERT_TRUE(anna.waitFor("confirmed")) << "the pick-up button did not answer";
+        EXPECT_TRUE(anna.hears(kProgramTone)) << "the page does not hear the program";
+        EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
+        shoot("connected");
 
-    // Pause, then play: the page sees the call held and back.
-    ASSERT_TRUE(clickItem("pauseButton"));
-    EXPECT_TRUE(anna.waitFor("hold")) << "pause did not hold the call";
-    spinUntil([] { return false; }, 1500ms);
-    shoot("held");
-    ASSERT_TRUE(clickItem("playButton"));
-    EXPECT_TRUE(anna.waitFor("unhold")) << "play did not take the call back";
-    EXPECT_TRUE(anna.hears(kProgramTone)) << "no sound after play";
+        // Pause, then play: the page sees the call held and back.
+        ASSERT_TRUE(clickItem("pauseButton"));
+        EXPECT_TRUE(anna.waitFor("hold")) << "pause did not hold the call";
+        spinUntil([] { return false; }, 1500ms);
+        shoot("held");
+        ASSERT_TRUE(clickItem("playButton"));
+        EXPECT_TRUE(anna.waitFor("unhold")) << "play did not take the call back";
+        EXPECT_TRUE(anna.hears(kProgramTone)) << "no sound after play";
 
-    // The controls row's dial pad.
-    telvoy().skipLog();
-    ASSERT_TRUE(clickItem("dialpadButton"));
-    ASSERT_TRUE(waitForItemShown("dialerSheet"));
-    ASSERT_TRUE(desktop().type("5"));
-    EXPECT_TRUE(telvoy().waitForLog({"_sendDTMFVoipEvent"})) << "the pad's digit sent no tone";
-    shoot("dialer_sheet");
-    ASSERT_TRUE(desktop().keys({"Escape"}));
-    spinUntil([] { return false; }, 500ms);
+        // The controls row's dial pad.
+        telvoy().skipLog();
+        ASSERT_TRUE(clickItem("dialpadButton"));
+        ASSERT_TRUE(waitForItemShown("dialerSheet"));
+        ASSERT_TRUE(desktop().type("5"));
+        EXPECT_TRUE(telvoy().waitForLog({"_sendDTMFVoipEvent"})) << "the pad's digit sent no tone";
+        shoot("dialer_sheet");
+        ASSERT_TRUE(desktop().keys({"Escape"}));
+        spinUntil([] { return false; }, 500ms);
 
-    // Transfer: the sheet, its pad, 1003 and the call key.
-    telvoy().skipLog();
-    ASSERT_TRUE(clickItem("transferButton"));
-    ASSERT_TRUE(waitForItemShown("transferSheet"));
-    shoot("transfer_sheet");
-    ASSERT_TRUE(clickItem("transferDialpadButton"));
-    spinUntil([] { return false; }, 1s);
-    // The pad still holds the tone's digit: a number of its own.
-    ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
-    ASSERT_TRUE(desktop().type("1003"));
-    shoot("transfer_pad");
-    ASSERT_TRUE(desktop().keys({"Return"}));
-    EXPECT_TRUE(telvoy().waitForLog({"_blindTransferVoipEvent"})) << "the pad's call key did not transfer";
-    EXPECT_TRUE(third.waitFor("newSession", 20s)) << "the call did not move to 1003";
-    // The transfer waits until 1003 takes the call.
-    third.send("answer");
-    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s));
-    EXPECT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
-    third.send("hangup");
-    anna.send("hangup");
-    spinUntil([] { return false; }, 1s);
+        // Transfer: the sheet, its pad, 1003 and the call key.
+        telvoy().skipLog();
+        ASSERT_TRUE(clickItem("transferButton"));
+        ASSERT_TRUE(waitForItemShown("transferSheet"));
+        shoot("transfer_sheet");
+        ASSERT_TRUE(clickItem("transferDialpadButton"));
+        spinUntil([] { return false; }, 1s);
+        // The pad still holds the tone's digit: a number of its own.
+        ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
+        ASSERT_TRUE(desktop().type("1003"));
+        shoot("transfer_pad");
+        ASSERT_TRUE(desktop().keys({"Return"}));
+        EXPECT_TRUE(telvoy().waitForLog({"_blindTransferVoipEvent"})) << "the pad's call key did not transfer";
+        EXPECT_TRUE(third.waitFor("newSession", 20s)) << "the call did not move to 1003";
+        // The transfer waits until 1003 takes the call.
+        third.send("answer");
+        EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s));
+        EXPECT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
+        third.send("hangup");
+        anna.send("hangup");
+        spinUntil([] { return false; }, 1s);
 
-    // A second call, answered and ended with the hang-up button.
-    telvoy().skipLog();
-    third.send("call 1001");
-    ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s));
-    ASSERT_TRUE(clickItem("pickUpButton"));
-    ASSERT_TRUE(third.waitFor("confirmed"));
-    ASSERT_TRUE(clickItem("hangUpCallButton"));
-    EXPECT_TRUE(third.waitFor("ended")) << "the hang-up button did not end the call";
-    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+        // A second call, answered and ended with the hang-up button.
+        telvoy().skipLog();
+        third.send("call 1001");
+        ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s));
+        ASSERT_TRUE(clickItem("pickUpButton"));
+        ASSERT_TRUE(third.waitFor("confirmed"));
+        ASSERT_TRUE(clickItem("hangUpCallButton"));
+        EXPECT_TRUE(third.waitFor("ended")) << "the hang-up button did not end the call";
+        EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+    };
+    ASSERT_NO_FATAL_FAILURE(workACall());
+    // The same steps in the dark theme, then back to the light one.
+    ASSERT_NO_FATAL_FAILURE(chooseTheme("dark"));
+    theme = "_dark";
+    ASSERT_NO_FATAL_FAILURE(workACall());
+    ASSERT_NO_FATAL_FAILURE(chooseTheme("light"));
 }
 
 // The call bars on the main page (the call screen does not open by itself

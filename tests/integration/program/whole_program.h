@@ -122,8 +122,13 @@ protected:
     }
     void SetUp() override
     {
-        if (session->failure.empty())
+        if (session->failure.empty()) {
+            // A case before may have ended the program (an installed update
+            // exits it): each case starts on a running program.
+            if (!telvoy().isRunning())
+                ASSERT_NO_FATAL_FAILURE(restart());
             return;
+        }
         if (qEnvironmentVariableIsSet("CI"))
             FAIL() << session->failure;
         GTEST_SKIP() << session->failure;

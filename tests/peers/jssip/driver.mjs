@@ -203,7 +203,8 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig, timeSound })
       xSpyUnique: remote ? request.getHeader('X-spy-unique') || null : null,
       ruser: request.ruri ? request.ruri.user : null, touser: request.to ? request.to.uri.user : null,
       from: remote ? request.from.uri.user : null,
-      replaces: remote ? request.getHeader('Replaces') || null : null });
+      replaces: remote ? request.getHeader('Replaces') || null : null,
+      sdp: remote ? request.body || null : null });
     if (s.connection) listen(s.connection);
     s.on('sdp', (e) => {
       if (onlyCodec && e.originator === 'local' && e.type === 'offer') e.sdp = keepCodec(e.sdp, onlyCodec);

@@ -8,7 +8,9 @@
 //   what goes back, noise suppression lowers steady noise;
 // - of two STUN servers, the first silent, a call uses the second;
 // - a far side that stops sending mid-call is reported once as one-way audio
-//   by the call-quality monitor the engine hands its calls to.
+//   by the call-quality monitor the engine hands its calls to;
+// - media our own socket refuses while ICE and DTLS pass is reported once as
+//   a dead socket by that monitor.
 
 #include "../voip/voip_peers.h"
 
@@ -18,6 +20,8 @@
 #include "services/call_quality/webrtc_audio_monitor.h"
 #include "services/sip/ice_config.h"
 #include "services/sip/stun_choice.h"
+#include "support/captured_log.h"
+#include "support/media_refused.h"
 
 #include <QHostAddress>
 #include <QNetworkDatagram>
@@ -25,6 +29,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace tvy::test::peers {
@@ -246,20 +251,26 @@ struct ReportedFault {
     nlohmann::ordered_json hint;
 };
 
-TEST_F(MediaPeersTest, AFarSideThatStopsSendingIsReportedOnceAsOneWayAudio)
+// The monitor with its own thresholds on a short poll, so a test takes
+// seconds; what it reports lands in `reported`.
+std::shared_ptr<WebRTCAudioMonitor> shortPollMonitor(Millis poll, std::vector<ReportedFault>& reported)
 {
-    // The monitor's own thresholds, on a short poll so the test takes seconds.
-    std::vector<ReportedFault> reported;
     WebRTCAudioMonitorSettings settings;
-    settings.checkInterval = Millis{500};
+    settings.checkInterval = poll;
     WebRTCAudioMonitorHooks hooks;
     hooks.recordCallQuality = [](double, double) {};
     hooks.clearCallQuality = [] {};
     hooks.connectivity = [] { return std::vector<std::string>{"ethernet"}; };
-    hooks.report = [&](const CallQualityFault& f, const std::string&, const nlohmann::ordered_json& hint) {
+    hooks.report = [&reported](const CallQualityFault& f, const std::string&, const nlohmann::ordered_json& hint) {
         reported.push_back({f.typeName(), f.what(), hint});
     };
-    auto monitor = std::make_shared<WebRTCAudioMonitor>(settings, std::move(hooks));
+    return std::make_shared<WebRTCAudioMonitor>(settings, std::move(hooks));
+}
+
+TEST_F(MediaPeersTest, AFarSideThatStopsSendingIsReportedOnceAsOneWayAudio)
+{
+    std::vector<ReportedFault> reported;
+    auto monitor = shortPollMonitor(Millis{500}, reported);
     std::vector<IcePairStats> pairs;
     std::vector<AudioStats> polls;
     auto stopPairs = monitor->icePairStream().subscribe([&](const IcePairStats& p) { pairs.push_back(p); });
@@ -317,6 +328,54 @@ TEST_F(MediaPeersTest, AFarSideThatStopsSendingIsReportedOnceAsOneWayAudio)
     EXPECT_FALSE(monitor->isMonitoring(callId));
     stopPairs();
     stopPolls();
+}
+
+TEST_F(MediaPeersTest, MediaTheEnginesSocketRefusesIsReportedOnceAsADeadSocket)
+{
+    if (!MediaRefused::available())
+        FAIL() << "nft (nftables) missing";
+    // A poll long enough to lift the firewall between two polls.
+    std::vector<ReportedFault> reported;
+    auto monitor = shortPollMonitor(Millis{1000}, reported);
+    std::vector<IcePairStats> pairs;
+    auto stopPairs = monitor->icePairStream().subscribe([&](const IcePairStats& p) { pairs.push_back(p); });
+    WebRTCVoIPAudioMonitor port(monitor);
+
+    JsSipPeer& js = page("1002", 880);
+    EnginePeer a("1001", 440, false, &port);
+    ASSERT_TRUE(a.registered());
+    a.bloc->add(CallTheNumberVoipEvent{{}, "1002", "", ExtendedCallTypes::outgoing, std::nullopt});
+    auto invited = js.waitFor("newSession");
+    ASSERT_TRUE(invited);
+    // Before the page answers, the engine's sockets stop taking media.
+    MediaRefused refused(candidatePorts(invited->value("sdp", std::string())));
+    ASSERT_TRUE(refused.active()) << invited->dump();
+    CapturedLog log;
+    js.send("answer");
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(a.hears(880)) << "the page's audio does not reach the engine";
+    ASSERT_TRUE(spinUntil([&] { return a.onlyCall() && monitor->isMonitoring(a.onlyCall()->id); }));
+
+    // The call's first poll meets its pair; the next, with packets made and
+    // none of them out, is the fault. Then the firewall lets the media go.
+    ASSERT_TRUE(spinUntil([&] { return pairs.size() >= 2; }, 10s));
+    refused.lift();
+    EXPECT_TRUE(pairs[1].possibleDeadSocket);
+    EXPECT_FALSE(pairs[1].pairSwitched);
+    EXPECT_EQ(pairs[1].bytesSent, 0) << "a refused send counted as sent";
+    EXPECT_GT(pairs[1].packetsSent, pairs[0].packetsSent);
+    EXPECT_TRUE(js.hears(440)) << "the engine's audio does not reach the page once let through";
+    ASSERT_TRUE(spinUntil([&] { return pairs.size() >= 5; }, 10s));
+    for (std::size_t i = 2; i < pairs.size(); ++i)
+        EXPECT_FALSE(pairs[i].possibleDeadSocket) << "poll " << i << ", pair bytes " << pairs[i].bytesSent;
+
+    js.send("hangup");
+    ASSERT_TRUE(spinUntil([&] { return a.state().calls.empty(); }));
+    stopPairs();
+    log.stop();
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("possible dead socket") != std::string::npos; }),
+              1);
 }
 
 } // namespace

@@ -1,14 +1,18 @@
 // A real call between two of our media sessions over loopback: when the far
-// side stops sending, the monitor sees one-way audio.
+// side stops sending, the monitor sees one-way audio; when our own socket
+// refuses the media it sees a dead socket.
 
 #include "platform/webrtc/engine.h"
 #include "services/call_quality/call_quality_faults.h"
 #include "services/call_quality/webrtc_audio_monitor.h"
+#include "support/captured_log.h"
 #include "support/event_loop.h"
+#include "support/media_refused.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace tvy::test {
 namespace {
@@ -50,6 +54,7 @@ TEST(CallQualityMediaTest, FarSideThatStopsSendingIsOneWayAudio)
 
     std::vector<std::string> faults;
     std::vector<CallSoundQuality> grades;
+    std::vector<IcePairStats> pairs;
     WebRTCAudioMonitorHooks hooks;
     hooks.report = [&](const CallQualityFault& f, const std::string&, const nlohmann::ordered_json&) {
         faults.push_back(f.typeName());
@@ -58,6 +63,7 @@ TEST(CallQualityMediaTest, FarSideThatStopsSendingIsOneWayAudio)
     settings.checkInterval = 300ms;
     WebRTCAudioMonitor monitor(settings, hooks);
     monitor.statsStream().subscribe([&](const AudioStats& a) { grades.push_back(*a.soundQuality); });
+    monitor.icePairStream().subscribe([&](const IcePairStats& p) { pairs.push_back(p); });
     monitor.startMonitoring(mediaSessionStatsSource(*near), "real");
 
     // Audio flows: good polls, nothing reported.
@@ -76,9 +82,67 @@ TEST(CallQualityMediaTest, FarSideThatStopsSendingIsOneWayAudio)
     const auto seen = grades.size();
     ASSERT_TRUE(spinUntil([&] { return grades.size() > seen && grades.back() == CallSoundQuality::good; }, 10s));
     EXPECT_EQ(std::count(faults.begin(), faults.end(), "OneWayAudioException"), 1);
+    // Our media left all along: silence from the far side is no dead socket.
+    ASSERT_FALSE(pairs.empty());
+    EXPECT_TRUE(std::none_of(pairs.begin(), pairs.end(), [](const auto& p) { return p.possibleDeadSocket; }));
+    EXPECT_GT(pairs.back().bytesSent, 0);
     monitor.stopAllMonitoring();
     near->close();
     far->close();
+}
+
+TEST(CallQualityMediaTest, MediaOurSocketRefusesIsADeadSocketReportedOnce)
+{
+    if (!wr::Engine::instance().isAvailable())
+        GTEST_SKIP() << "GStreamer WebRTC elements missing";
+    if (!MediaRefused::available()) {
+        if (std::getenv("CI"))
+            FAIL() << "nft (nftables) missing";
+        GTEST_SKIP() << "nft (nftables) missing";
+    }
+    await(wr::Engine::instance().ready(), 10s);
+    auto near = toneSession(440);
+    auto far = toneSession(1000);
+    const std::string offer = await(near->createOffer());
+    const auto ports = candidatePorts(offer);
+    ASSERT_FALSE(ports.empty()) << offer;
+    MediaRefused refused(ports);
+    ASSERT_TRUE(refused.active()) << "the firewall rule was not taken (no network namespace of our own?)";
+    const std::string answer = await(far->createAnswer(offer));
+    await(near->setRemoteAnswer(answer));
+    ASSERT_TRUE(spinUntil([&] { return bytesReceived(*near) > 2000; }, 10s)) << "the far side's audio does not arrive";
+
+    CapturedLog log;
+    std::vector<IcePairStats> pairs;
+    WebRTCAudioMonitorSettings settings;
+    settings.checkInterval = 1s;
+    WebRTCAudioMonitor monitor(settings, WebRTCAudioMonitorHooks{});
+    monitor.icePairStream().subscribe([&](const IcePairStats& p) { pairs.push_back(p); });
+    monitor.startMonitoring(mediaSessionStatsSource(*near), "refused");
+
+    // The first poll meets the call's first pair; the second one, with
+    // packets made and none of them out, is the fault.
+    ASSERT_TRUE(spinUntil([&] { return pairs.size() >= 2; }, 10s));
+    refused.lift();
+    EXPECT_TRUE(pairs[0].possibleDeadSocket);
+    EXPECT_TRUE(pairs[1].possibleDeadSocket);
+    EXPECT_FALSE(pairs[1].pairSwitched);
+    EXPECT_EQ(pairs[1].bytesSent, 0) << "a refused send counted as sent";
+    EXPECT_GT(pairs[1].packetsSent, pairs[0].packetsSent);
+
+    // The media leaves again: the pair carries it and the fault is over.
+    ASSERT_TRUE(spinUntil([&] { return pairs.size() >= 5; }, 10s));
+    for (std::size_t i = 2; i < pairs.size(); ++i) {
+        EXPECT_FALSE(pairs[i].possibleDeadSocket) << "poll " << i;
+        EXPECT_GT(pairs[i].bytesSent, 0) << "poll " << i;
+    }
+    monitor.stopAllMonitoring();
+    near->close();
+    far->close();
+    log.stop();
+    EXPECT_EQ(std::count_if(log.lines.begin(), log.lines.end(),
+                            [](const std::string& l) { return l.find("possible dead socket") != std::string::npos; }),
+              1);
 }
 
 } // namespace

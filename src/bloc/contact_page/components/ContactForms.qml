@@ -10,7 +10,7 @@ import Telvoy.Ui
 // "Select contact" picker, so that each opener hands the form its own
 // controller the same way. The main window installs it once:
 //
-//   ContactForms.install(stackView, pages, contactBook, contactBookCalls)
+//   ContactForms.install(stackView, pages, contactBook, contactBookCalls, openCallView)
 //
 // and its helpers then push onto that stack:
 //
@@ -21,6 +21,7 @@ import Telvoy.Ui
 //   openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker)
 //   openClientPage(clientId, crmIntegrationExists)
 //   openSms(googleClientId, number)
+//   openCallView(number)
 //
 // `callerBloc` is the opener's ContactFormOpener (pages.engineOpener, the
 // contact book's, or the one a screen makes for itself; null for none).
@@ -34,6 +35,8 @@ QtObject {
     property ContactBookCalls contactBookCalls: null
     // The open "Select contact" picker, if any.
     property var sheet: null
+    // The main window's way to push the call screen: openCallView(number).
+    property var callViewOpener: null
 
     readonly property Component formPage: Component { ContactPageClientActionView {} }
     readonly property Component employeePage: Component { ContactPageView {} }
@@ -46,11 +49,12 @@ QtObject {
     }
     readonly property Component pickerSheet: Component { ContactBookSheet {} }
 
-    function install(navigator, pages, contactBook, contactBookCalls) {
+    function install(navigator, pages, contactBook, contactBookCalls, openCallView) {
         forms.navigator = navigator;
         forms.pages = pages;
         forms.contactBook = contactBook;
         forms.contactBookCalls = contactBookCalls;
+        forms.callViewOpener = typeof openCallView === "function" ? openCallView : null;
     }
     function ready() { return forms.navigator !== null && forms.pages !== null }
     function crmIntegration() { return forms.contactBook !== null && forms.contactBook.crmIntegrationExists }
@@ -166,11 +170,18 @@ QtObject {
             "crmIntegrationExists": crmIntegrationExists === true
         });
     }
-    // An SMS chat with the number: the messenger's SMS chats are not part of
-    // this program yet, so the page says so.
+    // The call screen of a call just placed from a page, over that page (the
+    // main page opens it by itself only when it is on top).
+    function openCallView(number) {
+        if (typeof forms.callViewOpener === "function")
+            forms.callViewOpener(number);
+    }
+    // The SMS chat with the number: the manager's open SMS dialog with it, a
+    // choice among several, or a new one (the main window's SMS chats).
     function openSms(googleClientId, number) {
-        if (forms.ready())
-            forms.navigator.push(forms.comingSoonPage, { "title": "Send SMS" });
+        const chats = typeof coreScope !== "undefined" && coreScope ? coreScope.smsChats : null;
+        if (chats)
+            chats.openSmsMessengerDialog(googleClientId || "", number);
     }
     // The visitor-insight page of a web visitor, likewise to come.
     function openVistrelInfo(args) {

@@ -16,6 +16,8 @@ ItemDelegate {
 
     readonly property bool tappable: typeof tapAction === "function"
 
+    // Read aloud (and by the harness) as the value it shows.
+    text: row.value
     width: parent ? parent.width : implicitWidth
     height: 56
     hoverEnabled: tappable

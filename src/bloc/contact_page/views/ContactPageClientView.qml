@@ -34,8 +34,11 @@ SimplePage {
             page.alert(qsTr("Contact has no number"));
             return;
         }
-        if (!page.pages.callClient(page.client.key, number))
+        if (!page.pages.callClient(page.client.key, number)) {
             page.alert(qsTr("You have reached maximum active calls"));
+            return;
+        }
+        ContactForms.openCallView(page.pages.dialTarget(number));
     }
     function sendSms() {
         if (!page.hasPhones) {

@@ -35,7 +35,8 @@ Page {
     // The contact pages and the contact form go onto the main stack.
     function installContactForms() {
         if (page.scope && page.contactBook && page.contactBookCalls && page.StackView.view)
-            ContactForms.install(page.StackView.view, page.scope.contactPages, page.contactBook, page.contactBookCalls);
+            ContactForms.install(page.StackView.view, page.scope.contactPages, page.contactBook, page.contactBookCalls,
+                                 page.openCallView);
     }
     onContactBookChanged: page.installContactForms()
     onContactBookCallsChanged: page.installContactForms()

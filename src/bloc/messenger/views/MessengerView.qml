@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Messenger
 import Telvoy.MessengerDialog
+import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
 
 // The messenger page: the dialog list of the one MessengerBloc by its state
@@ -41,7 +42,7 @@ Item {
             askFirstMessage: function(dialogId, submit) { page.showDeepLinkTextInputDialog(dialogId, "", submit) }
         }
     }
-    property Component smsChatPage: Component { MessengerChatPlaceholder { routeName: "SMSMessengerDialogChatView" } }
+    property Component smsChatPage: Component { SMSMessengerDialogChatView {} }
 
     Loader {
         id: body

@@ -56,6 +56,7 @@ Rectangle {
 
         AppText {
             id: messageText
+            objectName: "messageBarText"
             Layout.fillWidth: true
             Layout.topMargin: 2
             Layout.bottomMargin: 2
@@ -79,6 +80,7 @@ Rectangle {
         }
         Button {
             id: actionButton
+            objectName: "messageBarAction"
             visible: bar.effectiveAction !== null
             flat: true
             text: bar.effectiveAction ? bar.effectiveAction.label : ""

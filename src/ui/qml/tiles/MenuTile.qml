@@ -43,6 +43,7 @@ MenuTileChildren {
         pressAction: function() { tile.createContact() }
     }
     TileMenuButton {
+        objectName: "tileAddToExisting"
         visible: !tile.crmIntegrationExists && !tile.hasContact
         iconPath: AppIcons.popupMenuIcon("add_to_contact")
         label: qsTr("Add to\nexisting")

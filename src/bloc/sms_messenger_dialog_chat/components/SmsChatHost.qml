@@ -1,0 +1,81 @@
+import QtQuick
+import QtQuick.Controls
+import Telvoy.SmsMessengerDialogChat
+import Telvoy.Ui
+
+// Opens the SMS chats of the main window on its stack: the page of the
+// only open dialog or of none at once, the picker first when there are
+// several. Nothing opens when the page that asked is no longer on top by the
+// time the answer (or the choice) comes; a failed lookup shows its error with
+// a retry.
+QtObject {
+    id: host
+    // An SmsChatScreens (or what stands in for it).
+    property var screens: null
+    property StackView stack: null
+    // What the SMS chat pages get besides their controller.
+    property Component actionsMenu: null
+    property var openCallView: null
+    // The picker while it is shown.
+    property var picker: null
+    // Each open request: the page that was on top when it was made.
+    property var callers: ({})
+
+    readonly property Component chatPage: Component { SMSMessengerDialogChatView {} }
+    readonly property Component pickerSheet: Component { SmsDialogPicker {} }
+
+    function stillShown(request) {
+        const caller = host.callers[request];
+        delete host.callers[request];
+        return host.stack !== null && caller !== undefined && host.stack.currentItem === caller;
+    }
+    function open(args) {
+        if (!host.stack || !host.screens)
+            return null;
+        const bloc = host.screens.create(args);
+        const screens = host.screens;
+        return host.stack.push(host.chatPage, {
+            "chat": bloc,
+            "release": function() { screens.release(bloc) },
+            "actionsMenu": host.actionsMenu,
+            "openCallView": host.openCallView
+        });
+    }
+
+    property Connections watcher: Connections {
+        target: host.screens
+        function onLookupStarted(request) {
+            host.callers[request] = host.stack ? host.stack.currentItem : null;
+        }
+        function onChatReady(request, args) {
+            if (host.stillShown(request))
+                host.open(args);
+        }
+        function onChoiceReady(request, rows, googleClientId, phone) {
+            const caller = host.stack ? host.stack.currentItem : null;
+            if (!host.stillShown(request))
+                return;
+            const sheet = host.pickerSheet.createObject(host.stack, { "rows": rows });
+            host.picker = sheet;
+            sheet.finished.connect(function(row) {
+                if (host.picker === sheet)
+                    host.picker = null;
+                sheet.destroy();
+                if (row && host.stack && host.stack.currentItem === caller)
+                    host.open(host.screens.argsForRow(row, googleClientId, phone));
+            });
+            sheet.open();
+        }
+        function onLookupFailed(request, message, googleClientId, phone) {
+            const caller = host.callers[request];
+            if (!host.stillShown(request))
+                return;
+            SnackBars.alert(caller, message, {
+                "action": {
+                    "label": qsTr("Retry"),
+                    "callback": function() { host.screens.openSmsMessengerDialog(googleClientId, phone) }
+                }
+            });
+        }
+    }
+}

@@ -1,0 +1,176 @@
+#include "bloc/sms_messenger_dialog_chat/sms_chat_screens.h"
+
+#include "base/api_exception.h"
+#include "base/app_logs.h"
+#include "base/helpers/date_time_helper.h"
+#include "models/messenger/messenger_texts.h"
+#include "repositories/messenger/messenger_api_repository.h"
+
+#include <QCoreApplication>
+#include <QQmlEngine>
+
+#include <algorithm>
+
+namespace tvy {
+
+namespace {
+
+constexpr const char* kTag = "SmsChatScreens";
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+std::optional<std::string> textOf(const QVariant& v)
+{
+    if (!v.isValid() || v.isNull() || v.toString().isEmpty())
+        return std::nullopt;
+    return v.toString().toStdString();
+}
+
+// Deleted once closed, outside the view's own signal handling.
+Task<void> closeAndDelete(std::unique_ptr<SMSMessengerDialogChatBloc> bloc)
+{
+    co_await bloc->close();
+    bloc.release()->deleteLater();
+}
+
+} // namespace
+
+SmsChatScreens::SmsChatScreens(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {}
+
+SmsChatScreens::~SmsChatScreens()
+{
+    *alive_ = false;
+}
+
+int SmsChatScreens::openSmsMessengerDialog(const QString& googleClientId, const QString& phone)
+{
+    const int request = nextRequest_++;
+    log.d(kTag, "openSmsMessengerDialog: request " + std::to_string(request));
+    Q_EMIT lookupStarted(request);
+    (void)lookUp(request, googleClientId, phone);
+    return request;
+}
+
+Task<void> SmsChatScreens::lookUp(int request, QString googleClientId, QString phone)
+{
+    const std::shared_ptr<bool> alive = alive_;
+    std::vector<MessengerDialog> dialogs;
+    try {
+        dialogs = co_await deps_.messenger.findOpenSmsDialogsByPhone(phone.toStdString());
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        // Not "no dialog": that would start a second dialog with the client.
+        const std::exception_ptr error = std::current_exception();
+        log.e(kTag, "_findOpenSmsDialogs", error);
+        if (*alive)
+            Q_EMIT lookupFailed(request, q(ApiException::getUserMessage(error)), googleClientId, phone);
+        co_return;
+    }
+    if (!*alive)
+        co_return;
+    if (dialogs.size() > 1)
+        Q_EMIT choiceReady(request, pickerRows(std::move(dialogs)), googleClientId, phone);
+    else
+        Q_EMIT chatReady(request, chatArgs(googleClientId, phone, dialogs.empty() ? nullptr : &dialogs.front()));
+}
+
+QVariantMap SmsChatScreens::chatArgs(const QString& googleClientId, const QString& phone,
+                                     const MessengerDialog* dialog)
+{
+    QVariantMap args{{QStringLiteral("phone"), phone},
+                     {QStringLiteral("dialogId"), dialog ? QVariant(q(dialog->id)) : QVariant()},
+                     {QStringLiteral("googleClientId"), googleClientId},
+                     {QStringLiteral("canSendMessages"), true},
+                     {QStringLiteral("isClosed"), false}};
+    if (dialog && dialog->assignedManager) {
+        args.insert(QStringLiteral("assignedManagerId"), q(dialog->assignedManager->id));
+        args.insert(QStringLiteral("assignedManagerName"), q(dialog->assignedManager->name));
+    }
+    return args;
+}
+
+QVariantMap SmsChatScreens::argsForRow(const QVariantMap& row, const QString& googleClientId,
+                                       const QString& phone) const
+{
+    QVariantMap args = chatArgs(googleClientId, phone, nullptr);
+    args.insert(QStringLiteral("dialogId"), row.value(QStringLiteral("dialogId")));
+    if (!row.value(QStringLiteral("assignedManagerId")).toString().isEmpty()) {
+        args.insert(QStringLiteral("assignedManagerId"), row.value(QStringLiteral("assignedManagerId")));
+        args.insert(QStringLiteral("assignedManagerName"), row.value(QStringLiteral("assignedManagerName")));
+    }
+    return args;
+}
+
+QVariantList SmsChatScreens::pickerRows(std::vector<MessengerDialog> dialogs)
+{
+    std::stable_sort(dialogs.begin(), dialogs.end(), [](const MessengerDialog& a, const MessengerDialog& b) {
+        if (a.lastMessageTime && b.lastMessageTime)
+            return *a.lastMessageTime > *b.lastMessageTime;
+        return a.lastMessageTime.has_value() && !b.lastMessageTime.has_value();
+    });
+    QVariantList rows;
+    for (const MessengerDialog& d : dialogs) {
+        QString prefix;
+        if (d.direction == MessengerDialogChatMessageDirection::fromManager)
+            prefix = d.transferredByFio ? q(*d.transferredByFio) + QStringLiteral(": ")
+                                        : QCoreApplication::translate("SmsDialogPicker", "You:") + QLatin1Char(' ');
+        rows.push_back(QVariantMap{
+            {QStringLiteral("dialogId"), q(d.id)},
+            {QStringLiteral("name"), d.dialogName()},
+            {QStringLiteral("phone"), q(d.phone)},
+            {QStringLiteral("integration"), q(d.integrationName)},
+            {QStringLiteral("showFlag"), d.integrationName != "turbosms"},
+            {QStringLiteral("time"), DateTimeHelper::formatLastMessageTime(d.lastMessageTime)},
+            {QStringLiteral("prefix"), prefix},
+            {QStringLiteral("preview"), d.lastMessageMediaType ? messenger_texts::mediaTypeText(*d.lastMessageMediaType)
+                                                               : q(d.lastMessage)},
+            {QStringLiteral("assignedManagerId"), d.assignedManager ? q(d.assignedManager->id) : QString()},
+            {QStringLiteral("assignedManagerName"), d.assignedManager ? q(d.assignedManager->name) : QString()},
+        });
+    }
+    return rows;
+}
+
+SMSMessengerDialogChatBloc* SmsChatScreens::create(const QVariantMap& a)
+{
+    SMSMessengerDialogChatArgs args;
+    args.phone = a.value(QStringLiteral("phone")).toString().toStdString();
+    args.dialogId = textOf(a.value(QStringLiteral("dialogId")));
+    args.googleClientId = a.value(QStringLiteral("googleClientId")).toString().toStdString();
+    if (auto id = textOf(a.value(QStringLiteral("assignedManagerId"))))
+        args.assignedManager =
+            MessengerDialogAssignedManager{*id, a.value(QStringLiteral("assignedManagerName")).toString().toStdString()};
+    args.canSendMessages = a.value(QStringLiteral("canSendMessages")).toBool();
+    args.isClosed = a.value(QStringLiteral("isClosed")).toBool();
+    auto bloc = makeBloc<SMSMessengerDialogChatBloc>(args, deps_.users, deps_.messenger, deps_.events, deps_.clients,
+                                                     deps_.calls);
+    QQmlEngine::setObjectOwnership(bloc.get(), QQmlEngine::CppOwnership);
+    bloc->add(SMSMessengerDialogChatLoadEvent{{}, args.phone, args.dialogId});
+    chats_.push_back(std::move(bloc));
+    return chats_.back().get();
+}
+
+void SmsChatScreens::release(SMSMessengerDialogChatBloc* bloc)
+{
+    auto it = std::find_if(chats_.begin(), chats_.end(), [bloc](const auto& c) { return c.get() == bloc; });
+    if (it == chats_.end())
+        return;
+    std::unique_ptr<SMSMessengerDialogChatBloc> closing = std::move(*it);
+    chats_.erase(it);
+    (void)closeAndDelete(std::move(closing));
+}
+
+Task<void> SmsChatScreens::close()
+{
+    *alive_ = false;
+    auto chats = std::move(chats_);
+    chats_.clear();
+    for (auto& c : chats)
+        co_await c->close();
+}
+
+} // namespace tvy

@@ -1,0 +1,797 @@
+#include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_bloc.h"
+
+#include "base/helpers/date_time_helper.h"
+#include "base/helpers/transformer_helper.h"
+#include "repositories/messenger/messenger_api_repository.h"
+#include "repositories/user/user_repository.h"
+
+#include <QCoreApplication>
+#include <QUuid>
+
+namespace tvy {
+
+namespace {
+
+constexpr const char* kTag = "SMSMessengerDialogChatBloc";
+constexpr const char* kTurboSms = "turbosms";
+
+QString q(const std::string& s)
+{
+    return QString::fromStdString(s);
+}
+
+QString trText(const char* text)
+{
+    return QCoreApplication::translate("SMSMessengerDialogChatBloc", text);
+}
+
+std::string trimmed(const std::string& text)
+{
+    return QString::fromStdString(text).trimmed().toStdString();
+}
+
+// None for a blank text.
+std::optional<std::string> draftOf(const std::optional<std::string>& text)
+{
+    if (!text || trimmed(*text).empty())
+        return std::nullopt;
+    return text;
+}
+
+// The search by phone found no open SMS dialog: not an error of the chat.
+struct NoSmsDialog : std::runtime_error {
+    NoSmsDialog() : std::runtime_error("No matching SMS dialog found for phone number") {}
+};
+
+struct RestoreContext {
+    std::optional<MessengerDialogChatMessageDirection> direction;
+    std::optional<std::string> lastMessage;
+    std::optional<QDateTime> lastMessageTime;
+};
+
+RestoreContext restoreContextOf(const MessengerDialogChat* dialog)
+{
+    if (!dialog)
+        return {};
+    for (const MessengerDialogChatMessage& m : dialog->messages) {
+        if (m.system || m.dialogEvent)
+            continue;
+        return {m.direction, m.text, DateTimeHelper::parseUtcStringToLocal(q(m.timestamp.date))};
+    }
+    return {};
+}
+
+// Saves a draft and drops what it makes stale. Runs to its end on its own:
+// the controller may be gone by then (it is also the last step of closing).
+Task<void> saveDraftTask(MessengerAPIRepository& messenger, std::string dialogId, std::optional<std::string> draft,
+                         RestoreContext restore)
+{
+    co_await messenger.saveDraft(dialogId, draft.value_or(std::string()), restore.direction, restore.lastMessage,
+                                 restore.lastMessageTime);
+    co_await messenger.invalidateCachedMessages(dialogId);
+    if (!draft)
+        co_await messenger.invalidateCachedOpenedDialogs();
+}
+
+Task<void> logged(Task<void> task, const char* what)
+{
+    try {
+        co_await std::move(task);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(kTag, what, std::current_exception());
+    }
+}
+
+SMSMessengerNumber ownNumber(std::string alias, std::string integration)
+{
+    return SMSMessengerNumber{std::move(alias), std::move(integration), true, false};
+}
+
+std::vector<SMSMessengerNumber> availableOf(const std::vector<SMSMessengerNumber>& numbers)
+{
+    std::vector<SMSMessengerNumber> out;
+    std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(out),
+                 [](const SMSMessengerNumber& n) { return n.isOwnNumber || n.isFreeNumber; });
+    return out;
+}
+
+// What the chat view draws, newest first.
+std::vector<ChatMessage> chatItemsOf(const MessengerDialogChat& dialog, const ChatUser& manager,
+                                     const ChatUser& client)
+{
+    std::vector<ChatMessage> out;
+    out.reserve(dialog.messages.size());
+    for (const MessengerDialogChatMessage& m : dialog.messages) {
+        ChatMessage item;
+        item.key = q(m.id);
+        item.createdAt = DateTimeHelper::parseUtcStringToLocal(q(m.timestamp.date)).value_or(DateTimeHelper::now());
+        if (m.dialogEvent) {
+            item.text = m.dialogEvent->localizedText();
+            item.author = manager;
+            item.customProperties = {{QStringLiteral("id"), q(m.id)}, {QStringLiteral("isDialogEvent"), true}};
+        } else {
+            item.text = q(m.text);
+            item.author = m.direction == MessengerDialogChatMessageDirection::fromManager ? manager : client;
+        }
+        out.push_back(std::move(item));
+    }
+    return out;
+}
+
+} // namespace
+
+SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArgs args, UserRepository& users,
+                                                       MessengerAPIRepository& messenger,
+                                                       EventsListenerRegistrar& events, SmsChatClients& clients,
+                                                       SmsChatCalls calls, QObject* parent)
+    : AbstractEventsBloc(events, SMSMessengerDialogChatLoadingState{}, parent), args_(std::move(args)),
+      users_(users), messenger_(messenger), clients_(clients), calls_(std::move(calls)),
+      dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())
+{
+    const std::optional<User> user = users_.getUser();
+    hadKetuId_ = user && user->ketuId && !user->ketuId->empty();
+    on<SMSMessengerDialogChatLoadEvent>(&SMSMessengerDialogChatBloc::onLoad);
+    on<SMSMessengerDialogChatLoadOpenedDialogEvent>(&SMSMessengerDialogChatBloc::onLoadOpened);
+    on<SMSMessengerNoKetuIdEvent>(&SMSMessengerDialogChatBloc::onNoKetuId);
+    on<SMSMessengerInitiateDialogEvent>(&SMSMessengerDialogChatBloc::onInitiate);
+    on<SMSMessengerDialogChatSendMessageEvent>(&SMSMessengerDialogChatBloc::onSend);
+    on<SMSMessengerDialogChatOnDeferredDoneEvent>(&SMSMessengerDialogChatBloc::onDeferredDone);
+    on<SMSMessengerChatMessageWSSEvent>(&SMSMessengerDialogChatBloc::onChatMessageEvent);
+    on<SMSMessengerDialogChatUpdateEvent>(&SMSMessengerDialogChatBloc::onUpdate);
+    on<SMSMessengerDialogChatSaveDraftEvent>(&SMSMessengerDialogChatBloc::onSaveDraft);
+    on<SMSMessengerDialogChatSeedDraftEvent>(&SMSMessengerDialogChatBloc::onSeedDraft);
+    on<SMSMessengerDialogChatTextChangedEvent>(&SMSMessengerDialogChatBloc::onTextChanged);
+    if (hadKetuId_)
+        items_.setUserId(q(*user->ketuId));
+    connect(this, &BlocBase::stateChanged, this, [this] { showItems(); });
+}
+
+SMSMessengerDialogChatBloc::~SMSMessengerDialogChatBloc() = default;
+
+// ---- QML face ---------------------------------------------------------------
+
+SMSMessengerDialogChatBloc::Status SMSMessengerDialogChatBloc::status() const
+{
+    return std::visit(
+        [](const auto& s) {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, SMSMessengerIsEnabledState>)
+                return s.isEnabled ? Status::Loading : Status::Disabled;
+            else if constexpr (std::is_same_v<S, SMSMessengerDialogChatLoadedState>)
+                return Status::Loaded;
+            else if constexpr (std::is_same_v<S, SMSMessengerDialogChatErrorState>)
+                return Status::Error;
+            else if constexpr (std::is_same_v<S, SMSMessengerNoKetuIdState>)
+                return Status::NoKetuId;
+            else
+                return Status::Loading;
+        },
+        state());
+}
+
+QString SMSMessengerDialogChatBloc::errorMessage() const
+{
+    const auto* e = std::get_if<SMSMessengerDialogChatErrorState>(&state());
+    return e ? QCoreApplication::translate("ErrorMapper", e->error.message.c_str()) : QString();
+}
+
+bool SMSMessengerDialogChatBloc::errorHasSupportLink() const
+{
+    const auto* e = std::get_if<SMSMessengerDialogChatErrorState>(&state());
+    return e && e->error.withSupportLink;
+}
+
+const MessengerDialogChat* SMSMessengerDialogChatBloc::loadedDialog() const
+{
+    const LoadedState* l = loaded();
+    return l && l->dialog ? &*l->dialog : nullptr;
+}
+
+bool SMSMessengerDialogChatBloc::hasDialog() const { return loadedDialog() != nullptr; }
+
+QString SMSMessengerDialogChatBloc::dialogId() const
+{
+    const LoadedState* l = loaded();
+    return l ? q(l->dialogId) : QString();
+}
+
+QString SMSMessengerDialogChatBloc::smsNumber() const
+{
+    const MessengerDialogChat* d = loadedDialog();
+    return d && d->smsNumber ? q(*d->smsNumber) : QString();
+}
+
+QString SMSMessengerDialogChatBloc::draft() const
+{
+    const MessengerDialogChat* d = loadedDialog();
+    return d && d->draftMessage ? q(*d->draftMessage) : QString();
+}
+
+QString SMSMessengerDialogChatBloc::clientName() const
+{
+    const LoadedState* l = loaded();
+    return l && l->client ? q(l->client->fullName) : QString();
+}
+
+QString SMSMessengerDialogChatBloc::clientId() const
+{
+    const LoadedState* l = loaded();
+    return l && l->client && l->client->id ? QString::number(*l->client->id) : QString();
+}
+
+bool SMSMessengerDialogChatBloc::isLazyLoading() const
+{
+    const LoadedState* l = loaded();
+    return l && l->isLazyLoading;
+}
+
+bool SMSMessengerDialogChatBloc::canLoadEarlier() const
+{
+    const LoadedState* l = loaded();
+    return l && l->dialog && !l->isLazyLoading && !l->dialog->isLastMessages && !l->dialog->messages.empty() &&
+           !args_.isClosed;
+}
+
+QVariantList SMSMessengerDialogChatBloc::availableNumbers() const
+{
+    QVariantList out;
+    if (const LoadedState* l = loaded())
+        for (const SMSMessengerNumber& n : l->availableSmsNumbers)
+            out.push_back(QVariantMap{{QStringLiteral("alias"), q(n.nAlias)},
+                                      {QStringLiteral("integration"), q(n.integration)}});
+    return out;
+}
+
+QString SMSMessengerDialogChatBloc::displayPhone() const
+{
+    return TransformerHelper::prettyDirectionTransformer(phone());
+}
+
+QString SMSMessengerDialogChatBloc::digitsPhone() const
+{
+    return TransformerHelper::clearedPhoneNumber(phone());
+}
+
+QString SMSMessengerDialogChatBloc::googleClientId() const
+{
+    const LoadedState* l = loaded();
+    return l && l->googleClientId ? q(*l->googleClientId) : q(args_.googleClientId);
+}
+
+QString SMSMessengerDialogChatBloc::assignedManagerName() const
+{
+    return args_.assignedManager ? q(args_.assignedManager->name) : QString();
+}
+
+bool SMSMessengerDialogChatBloc::hasSmsNumbers() const
+{
+    const LoadedState* l = loaded();
+    return l && !l->smsNumbers.empty();
+}
+
+QString SMSMessengerDialogChatBloc::displayNumber(const QString& number) const
+{
+    return TransformerHelper::prettyDirectionTransformer(number);
+}
+
+bool SMSMessengerDialogChatBloc::crmIntegrationExists() const
+{
+    const LoadedState* l = loaded();
+    return l && l->crmIntegrationExists;
+}
+
+void SMSMessengerDialogChatBloc::reload()
+{
+    add(SMSMessengerDialogChatLoadEvent{{}, args_.phone, std::nullopt});
+}
+
+void SMSMessengerDialogChatBloc::changeText(const QString& text)
+{
+    if (args_.canSendMessages)
+        add(SMSMessengerDialogChatTextChangedEvent{{}, text.toStdString()});
+}
+
+void SMSMessengerDialogChatBloc::seedDraft(const QString& text)
+{
+    add(SMSMessengerDialogChatSeedDraftEvent{{}, text.toStdString()});
+}
+
+void SMSMessengerDialogChatBloc::clearDraft()
+{
+    add(SMSMessengerDialogChatSaveDraftEvent{{}, std::nullopt});
+}
+
+SMSMessengerDialogChatBloc::Sending SMSMessengerDialogChatBloc::submit(const QString& text)
+{
+    const LoadedState* l = loaded();
+    if (!l || !args_.canSendMessages || args_.isClosed || text.trimmed().isEmpty())
+        return Sending::Refused;
+    const std::string body = text.toStdString();
+    if (l->dialog && l->dialog->smsNumber) {
+        const std::string& number = *l->dialog->smsNumber;
+        if (std::any_of(l->smsNumbers.begin(), l->smsNumbers.end(),
+                        [&](const SMSMessengerNumber& n) { return n.nAlias == number; })) {
+            add(SMSMessengerDialogChatSendMessageEvent{{}, body, l->dialogId});
+            return Sending::Sent;
+        }
+    }
+    // A dialog whose number is gone is not written into: a new one starts.
+    if (!l->dialog && l->availableSmsNumbers.size() == 1) {
+        const SMSMessengerNumber& n = l->availableSmsNumbers.front();
+        add(SMSMessengerInitiateDialogEvent{{}, n.nAlias, digitsPhone().toStdString(),
+                                            body, n.integration});
+        return Sending::Started;
+    }
+    if (!l->availableSmsNumbers.empty())
+        return Sending::ChooseNumber;
+    present(SMSMessengerSnackBar{trText("No available numbers for sending SMS. Contact your administrator")});
+    return Sending::NoNumbers;
+}
+
+void SMSMessengerDialogChatBloc::startFrom(const QString& alias, const QString& integration, const QString& text)
+{
+    if (!args_.canSendMessages || args_.isClosed)
+        return;
+    add(SMSMessengerInitiateDialogEvent{{}, alias.toStdString(),
+                                        digitsPhone().toStdString(),
+                                        text.toStdString(), integration.toStdString()});
+}
+
+void SMSMessengerDialogChatBloc::loadEarlier()
+{
+    if (canLoadEarlier())
+        add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, std::nullopt, std::nullopt, loaded()->dialogId, {}});
+}
+
+bool SMSMessengerDialogChatBloc::call()
+{
+    const int count = calls_.callCount ? calls_.callCount() : 0;
+    if (count >= kMaxCalls) {
+        present(SMSMessengerSnackBar{trText("You have reached maximum active calls")});
+        return false;
+    }
+    if (calls_.dial)
+        calls_.dial(args_.phone);
+    return true;
+}
+
+void SMSMessengerDialogChatBloc::presentToViews(const SMSMessengerSnackBar& event)
+{
+    Q_EMIT presented(event.text, int(event.type), event.withSupportLink);
+}
+
+void SMSMessengerDialogChatBloc::showItems()
+{
+    const LoadedState* l = loaded();
+    if (!l)
+        return;
+    if (shownDialog_ == l->dialog)
+        return;
+    shownDialog_ = l->dialog;
+    items_.setItems(l->dialog ? chatItemsOf(*l->dialog, l->manager, l->clientUser) : std::vector<ChatMessage>{});
+}
+
+// ---- Helpers ----------------------------------------------------------------
+
+std::function<void(const MessengerDialogChat&)> SMSMessengerDialogChatBloc::deferredCallback()
+{
+    return [this, guard = guard()](const MessengerDialogChat& fresh) {
+        if (guard.isOpen())
+            add(SMSMessengerDialogChatOnDeferredDoneEvent{{}, fresh});
+    };
+}
+
+void SMSMessengerDialogChatBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter)
+{
+    log.e(this, handler, error);
+    const TranslatableError mapped = TranslatableError::getErrorByException(error);
+    present(emitter, SMSMessengerDialogChatErrorState{{}, mapped},
+            SMSMessengerSnackBar{QCoreApplication::translate("ErrorMapper", mapped.message.c_str()),
+                                 ui::SnackBarType::Alert, mapped.withSupportLink});
+}
+
+// ---- Loading ----------------------------------------------------------------
+
+Task<void> SMSMessengerDialogChatBloc::onLoad(const SMSMessengerDialogChatLoadEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onSMSMessengerDialogChatLoadEvent");
+    const auto phone = event.phone;
+    const auto dialogId = event.dialogId;
+    try {
+        const std::optional<User> user = users_.getUser();
+        const auto integrations = co_await messenger_.getActiveSMSIntegrations(user ? user->id : 0);
+        std::optional<SMSMessengerIntegration> turbo;
+        for (const auto& i : integrations)
+            if (i.integrationName == kTurboSms) {
+                turbo = i;
+                break;
+            }
+        emitter(SMSMessengerIsEnabledState{{}, !integrations.empty()});
+        if (!integrations.empty())
+            add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, phone, std::nullopt, dialogId, turbo});
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        emitter(SMSMessengerDialogChatLoadingState{});
+        failed("_onSMSMessengerDialogChatLoadEvent", std::current_exception(), emitter);
+    }
+}
+
+Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChatLoadOpenedDialogEvent& event,
+                                                    Emitter<State>& emitter)
+{
+    log.d(this, "_onSMSMessengerLoadOpenedDialogEvent");
+    const SMSMessengerDialogChatLoadOpenedDialogEvent e = event;
+    const std::optional<User> user = users_.getUser();
+    if (!user || !hadKetuId_ || !user->ketuId || user->ketuId->empty()) {
+        add(SMSMessengerNoKetuIdEvent{{}, user ? user->id : 0});
+        co_return;
+    }
+    // A page request: the loaded dialog is asked for what lies before its
+    // oldest message.
+    if (e.dialogId && !args_.isClosed && loadedDialog() && !loadedDialog()->messages.empty()) {
+        co_await loadPage(emitter);
+        co_return;
+    }
+    const ChatUser manager{q(*user->ketuId), QStringLiteral("Manager")};
+    const bool crm = user->crmIntegrationExists;
+    const std::int64_t projectId = user->id;
+    std::optional<Client> client;
+    std::vector<SMSMessengerNumber> numbers;
+    std::vector<SMSMessengerNumber> available;
+    std::optional<std::string> googleClientId;
+    try {
+        if (!crm) {
+            // The client's name only adorns the header: a failing mini-CRM
+            // does not keep the chat from loading.
+            try {
+                client = co_await clients_.firstClient(args_.phone);
+            } catch (const Cancelled&) {
+                throw;
+            } catch (...) {
+                log.e(this, "_onSMSMessengerLoadOpenedDialogEvent: client lookup", std::current_exception());
+            }
+        }
+        numbers = co_await messenger_.getNumbersForSms(projectId);
+        if (e.integration)
+            numbers.push_back(ownNumber(e.integration->botName, e.integration->integrationName));
+        available = availableOf(numbers);
+
+        if (!e.dialogId) {
+            const auto found = co_await messenger_.findOpenSmsDialogsByPhone(e.phone.value_or(args_.phone));
+            if (found.empty())
+                throw NoSmsDialog();
+            if (found.size() > 1)
+                log.w(this, "_onSMSMessengerLoadOpenedDialogEvent: multiple SMS dialogs found for phone, using "
+                            "first match");
+            const MessengerDialog& first = found.front();
+            dialogId_ = first.id;
+            googleClientId = first.googleClientId;
+            if (first.integrationName == kTurboSms && e.smsNumber) {
+                numbers.push_back(ownNumber(*e.smsNumber, first.integrationName));
+                available.push_back(ownNumber(*e.smsNumber, first.integrationName));
+            }
+        } else {
+            dialogId_ = e.dialogId;
+        }
+        MessengerDialogChat chat = args_.isClosed ? co_await messenger_.getClosedDialogMessages(*dialogId_)
+                                                  : co_await messenger_.getCachedMessages(*dialogId_, deferredCallback());
+        LoadedState next;
+        next.manager = manager;
+        next.dialogId = chat.dialogId;
+        next.googleClientId = googleClientId;
+        next.clientUser = ChatUser{q(chat.dialogId), q(chat.client)};
+        next.availableSmsNumbers = available;
+        next.smsNumbers = numbers;
+        next.client = client;
+        next.crmIntegrationExists = crm;
+        next.projectId = projectId;
+        next.dialog = std::move(chat);
+        emitter(std::move(next));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const NoSmsDialog& none) {
+        log.d(this, std::string("_onSMSMessengerLoadOpenedDialogEvent: ") + none.what());
+        LoadedState next;
+        next.manager = manager;
+        next.clientUser = ChatUser{QStringLiteral("id"), QString()};
+        next.availableSmsNumbers = available;
+        next.smsNumbers = numbers;
+        next.client = client;
+        next.crmIntegrationExists = crm;
+        next.projectId = projectId;
+        emitter(std::move(next));
+    } catch (...) {
+        failed("_onSMSMessengerLoadOpenedDialogEvent", std::current_exception(), emitter);
+    }
+}
+
+Task<void> SMSMessengerDialogChatBloc::loadPage(Emitter<State>& emitter)
+{
+    const MessengerDialogChat* dialog = loadedDialog();
+    const auto oldest = std::find_if(dialog->messages.rbegin(), dialog->messages.rend(),
+                                     [](const MessengerDialogChatMessage& m) { return !m.dialogEvent; });
+    if (oldest == dialog->messages.rend()) {
+        log.w(this, "_onSMSMessengerLoadOpenedDialogEvent: no real message to paginate from");
+        co_return;
+    }
+    const std::string messageId = oldest->id;
+    try {
+        LoadedState lazy = *loaded();
+        lazy.isLazyLoading = true;
+        emitter(std::move(lazy));
+        MessengerDialogChat page = co_await messenger_.getMessages(*dialogId_, messageId);
+        const LoadedState* l = loaded();
+        if (!l || !l->dialog)
+            co_return;
+        LoadedState next = *l;
+        std::vector<MessengerDialogChatMessage> messages = l->dialog->messages;
+        messages.insert(messages.end(), page.messages.begin(), page.messages.end());
+        next.dialog = l->dialog->copyWith({.messages = std::move(messages), .isLastMessages = page.isLastMessages});
+        next.isLazyLoading = false;
+        emitter(std::move(next));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onSMSMessengerLoadOpenedDialogEvent", std::current_exception(), emitter);
+    }
+}
+
+void SMSMessengerDialogChatBloc::onNoKetuId(const SMSMessengerNoKetuIdEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerNoKetuIdEvent");
+    emitter(SMSMessengerNoKetuIdState{{}, event.projectId});
+}
+
+void SMSMessengerDialogChatBloc::onDeferredDone(const SMSMessengerDialogChatOnDeferredDoneEvent& event,
+                                                Emitter<State>& emitter)
+{
+    log.d(this, "_onSMSMessengerDialogChatOnDefferedDoneEvent");
+    if (const LoadedState* l = loaded()) {
+        LoadedState next = *l;
+        next.dialog = event.chat;
+        next.isLazyLoading = false;
+        emitter(std::move(next));
+    }
+}
+
+// ---- Starting and sending ---------------------------------------------------------
+
+Task<void> SMSMessengerDialogChatBloc::onInitiate(const SMSMessengerInitiateDialogEvent& event,
+                                                  Emitter<State>& emitter)
+{
+    log.d(this, "_onSMSMessengerInitiateDialogEvent");
+    const SMSMessengerInitiateDialogEvent e = event;
+    try {
+        emitter(SMSMessengerDialogChatLoadingState{});
+        const std::optional<User> user = users_.getUser();
+        co_await messenger_.initiateSmsDialog(user ? user->id : 0, e.from, e.to, e.text, e.transport);
+        // The new dialog is found by phone; a turbosms sender joins the numbers.
+        add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, e.to, e.from, std::nullopt, {}});
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onSMSMessengerInitiateDialogEvent", std::current_exception(), emitter);
+    }
+}
+
+Task<void> SMSMessengerDialogChatBloc::onSend(const SMSMessengerDialogChatSendMessageEvent& event,
+                                              Emitter<State>& emitter)
+{
+    log.d(this, "_onSMSMessengerDialogChatSendMessageEvent");
+    const SMSMessengerDialogChatSendMessageEvent e = event;
+    draftDebouncer_.cancel();
+    lastSavedDraft_.clear();
+    pendingText_.clear();
+    try {
+        if (const LoadedState* l = loaded(); l && l->dialog) {
+            LoadedState next = *l;
+            next.dialog = l->dialog->copyWith({.draftMessage = [] { return std::nullopt; }});
+            emitter(std::move(next));
+        }
+        emitter(SMSMessengerDialogChatLoadingState{});
+        const bool ok = co_await messenger_.sendMessage(e.dialogId, e.text, dialogSessionId_);
+        if (ok) {
+            // The chat reloads itself: the real-time echo may never come.
+            co_await logged(messenger_.invalidateCachedMessages(e.dialogId), "invalidateCachedMessages");
+            add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, std::nullopt, std::nullopt, e.dialogId, {}});
+            co_return;
+        }
+        add(SMSMessengerDialogChatLoadOpenedDialogEvent{});
+        const QString text = trText("Failed to send message");
+        log.w(this, "_onMessengerDialogChatSendMessageEvent. " + text.toStdString());
+        present(SMSMessengerSnackBar{text});
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onSMSMessengerDialogChatSendMessageEvent", std::current_exception(), emitter);
+    }
+}
+
+// ---- Real time ----------------------------------------------------------------
+
+void SMSMessengerDialogChatBloc::onChatMessage(const MessengerWSSDialogChat& message)
+{
+    add(SMSMessengerChatMessageWSSEvent{{}, message});
+}
+
+void SMSMessengerDialogChatBloc::onChatMessageEvent(const SMSMessengerChatMessageWSSEvent& event,
+                                                    Emitter<State>& emitter)
+{
+    log.d(this, "_onSMSMessengerChatMessageWSSEvent");
+    if (!dialogId_ || event.payload.dialogId != *dialogId_)
+        return;
+    const auto& list = event.payload.lastMessages;
+    if (list.empty() || !list.back().dialogEvent) {
+        add(SMSMessengerDialogChatLoadEvent{{}, std::nullopt, dialogId_});
+        return;
+    }
+    const MessengerDialogChatMessage& m = list.back();
+    const LoadedState* l = loaded();
+    if (!l || !l->dialog)
+        return;
+    for (const auto& known : l->dialog->messages)
+        if (known.id == m.id)
+            return;
+    LoadedState next = *l;
+    std::vector<MessengerDialogChatMessage> messages = l->dialog->messages;
+    messages.insert(messages.begin(), m);
+    next.dialog = l->dialog->copyWith({.messages = std::move(messages)});
+    emitter(std::move(next));
+}
+
+void SMSMessengerDialogChatBloc::onDialogTransferKetu(const Text&)
+{
+    log.d(this, "onDialogTransferKetu");
+    if (!dialogId_)
+        return;
+    (void)logged(messenger_.invalidateCachedMessages(*dialogId_), "invalidateCachedMessages");
+    add(SMSMessengerDialogChatUpdateEvent{});
+}
+
+void SMSMessengerDialogChatBloc::onDialogClosedEvent(const Text& dialogId, bool)
+{
+    log.d(this, "onDialogClosedEvent");
+    if (!dialogId_ || dialogId != *dialogId_)
+        return;
+    (void)logged(messenger_.invalidateCachedMessages(*dialogId_), "invalidateCachedMessages");
+    add(SMSMessengerDialogChatUpdateEvent{});
+}
+
+Task<void> SMSMessengerDialogChatBloc::onUpdate(const SMSMessengerDialogChatUpdateEvent&, Emitter<State>& emitter)
+{
+    log.d(this, "_onSMSMessengerDialogChatUpdateEvent");
+    if (!dialogId_ || !loadedDialog())
+        co_return;
+    try {
+        const std::vector<MessengerDialogChatMessage> current = loadedDialog()->messages;
+        MessengerDialogChat fetched = co_await messenger_.getCachedMessages(*dialogId_, deferredCallback());
+        const auto& fresh = fetched.messages;
+        if (!current.empty() && !fresh.empty() && current.front() == fresh.front()) {
+            log.d(this, "_onSMSMessengerDialogChatUpdateEvent: No new messages");
+            co_return;
+        }
+        const LoadedState* l = loaded();
+        if (!l)
+            co_return;
+        LoadedState next = *l;
+        std::size_t at = fresh.size();
+        if (!current.empty())
+            for (std::size_t i = 0; i < fresh.size(); ++i)
+                if (fresh[i].id == current.front().id) {
+                    at = i;
+                    break;
+                }
+        if (at > 0 && at < fresh.size()) {
+            std::vector<MessengerDialogChatMessage> merged(fresh.begin(), fresh.begin() + std::ptrdiff_t(at));
+            merged.insert(merged.end(), current.begin(), current.end());
+            next.dialog = fetched.copyWith({.messages = std::move(merged)});
+        } else {
+            next.dialog = std::move(fetched);
+        }
+        emitter(std::move(next));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(this, "_onSMSMessengerDialogChatUpdateEvent", std::current_exception());
+    }
+}
+
+void SMSMessengerDialogChatBloc::onInternetOnline()
+{
+    AbstractEventsBloc::onInternetOnline();
+    if (dialogId_)
+        add(SMSMessengerDialogChatLoadEvent{{}, std::nullopt, dialogId_});
+}
+
+void SMSMessengerDialogChatBloc::onHiddenLifecycle()
+{
+    AbstractEventsBloc::onHiddenLifecycle();
+    flushPendingDraft();
+}
+
+void SMSMessengerDialogChatBloc::onInactiveLifecycle()
+{
+    AbstractEventsBloc::onInactiveLifecycle();
+    flushPendingDraft();
+}
+
+void SMSMessengerDialogChatBloc::onPausedLifecycle()
+{
+    AbstractEventsBloc::onPausedLifecycle();
+    flushPendingDraft();
+}
+
+// ---- Drafts -------------------------------------------------------------------
+
+void SMSMessengerDialogChatBloc::onTextChanged(const SMSMessengerDialogChatTextChangedEvent& event,
+                                               Emitter<State>&)
+{
+    pendingText_ = event.text;
+    if (!dialogId_)
+        return;
+    if (pendingText_ == lastSavedDraft_) {
+        draftDebouncer_.cancel();
+        return;
+    }
+    draftDebouncer_.run([this, guard = guard()] {
+        if (guard.isOpen())
+            add(SMSMessengerDialogChatSaveDraftEvent{{}, draftOf(pendingText_)});
+    });
+}
+
+void SMSMessengerDialogChatBloc::onSeedDraft(const SMSMessengerDialogChatSeedDraftEvent& event, Emitter<State>&)
+{
+    lastSavedDraft_ = event.text.value_or(std::string());
+    pendingText_ = lastSavedDraft_;
+}
+
+void SMSMessengerDialogChatBloc::flushPendingDraft()
+{
+    if (!dialogId_ || pendingText_ == lastSavedDraft_)
+        return;
+    draftDebouncer_.cancel();
+    if (!isClosed())
+        add(SMSMessengerDialogChatSaveDraftEvent{{}, draftOf(pendingText_)});
+}
+
+Task<void> SMSMessengerDialogChatBloc::onSaveDraft(const SMSMessengerDialogChatSaveDraftEvent& event,
+                                                   Emitter<State>& emitter)
+{
+    log.d(this, "_onSMSMessengerDialogChatSaveDraftEvent");
+    draftDebouncer_.cancel();
+    if (!dialogId_)
+        co_return;
+    const std::optional<std::string> draft = draftOf(event.text);
+    lastSavedDraft_ = draft.value_or(std::string());
+    pendingText_ = lastSavedDraft_;
+    if (const LoadedState* l = loaded(); l && l->dialog) {
+        LoadedState next = *l;
+        next.dialog = l->dialog->copyWith({.draftMessage = [draft] { return draft; }});
+        emitter(std::move(next));
+    }
+    try {
+        co_await saveDraftTask(messenger_, *dialogId_, draft, restoreContextOf(loadedDialog()));
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(this, "_onSMSMessengerDialogChatSaveDraftEvent", std::current_exception());
+    }
+}
+
+Task<void> SMSMessengerDialogChatBloc::close()
+{
+    log.d(this, "close");
+    draftDebouncer_.cancel();
+    if (dialogId_ && args_.canSendMessages && !args_.isClosed) {
+        const std::optional<std::string> draft = draftOf(pendingText_);
+        (void)logged(saveDraftTask(messenger_, *dialogId_, draft, restoreContextOf(loadedDialog())),
+                     "close: saveDraft failed");
+        lastSavedDraft_ = pendingText_;
+    }
+    co_await AbstractEventsBloc::close();
+}
+
+} // namespace tvy

@@ -1,0 +1,199 @@
+#pragma once
+
+// The controller of one SMS conversation with one phone number: checks that
+// the project can send SMS at all, loads the numbers the manager may send
+// from, finds the manager's open SMS dialog with the phone (or leaves the
+// chat empty, so that the first message starts a dialog), loads, pages and
+// refreshes its history, sends with this chat's dialog session id, keeps the
+// composer's text as the dialog's draft on the service (1500 ms after the
+// last change, at once when the window is hidden, and at close), and hears
+// its dialog's real-time events. Made by the SMS chat screen, closed when the
+// screen leaves.
+
+#include "ui/chat/chat_items_model.h"
+
+#include <QObject>
+#include <QString>
+#include <QVariantList>
+#include <QtQml/qqmlregistration.h>
+
+#ifndef Q_MOC_RUN
+#include "base/helpers/debouncer.h"
+#include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_state.h"
+#include "models/account/user.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#endif
+
+namespace tvy {
+
+class MessengerAPIRepository;
+class UserRepository;
+
+// The mini-CRM client filed under a phone number, if any.
+class SmsChatClients {
+public:
+    virtual ~SmsChatClients() = default;
+    virtual Task<std::optional<Client>> firstClient(std::string phone) = 0;
+};
+
+// The call engine as the chat's call action uses it.
+struct SmsChatCalls {
+    std::function<int()> callCount;
+    std::function<void(const std::string& number)> dial;
+};
+
+class SMSMessengerDialogChatBloc
+    : public AbstractEventsBloc<SMSMessengerDialogChatState, SMSMessengerSnackBar> {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by SmsChatScreens")
+    Q_PROPERTY(Status status READ status NOTIFY stateChanged)
+    Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
+    Q_PROPERTY(bool errorHasSupportLink READ errorHasSupportLink NOTIFY stateChanged)
+    Q_PROPERTY(tvy::ChatItemsModel* items READ items CONSTANT)
+    Q_PROPERTY(QString phone READ phone CONSTANT)
+    // The phone as shown, and its digits (with a leading "+") as copied and sent to.
+    Q_PROPERTY(QString displayPhone READ displayPhone CONSTANT)
+    Q_PROPERTY(QString digitsPhone READ digitsPhone CONSTANT)
+    Q_PROPERTY(QString googleClientId READ googleClientId NOTIFY stateChanged)
+    // The manager the dialog is assigned to ("" when none was given).
+    Q_PROPERTY(QString assignedManagerName READ assignedManagerName CONSTANT)
+    Q_PROPERTY(bool canSendMessages READ canSendMessages CONSTANT)
+    Q_PROPERTY(bool isClosedDialog READ isClosedDialog CONSTANT)
+    Q_PROPERTY(bool hasDialog READ hasDialog NOTIFY stateChanged)
+    Q_PROPERTY(QString dialogId READ dialogId NOTIFY stateChanged)
+    // The number the loaded dialog's messages go out from ("" when none).
+    Q_PROPERTY(QString smsNumber READ smsNumber NOTIFY stateChanged)
+    Q_PROPERTY(QString draft READ draft NOTIFY stateChanged)
+    // The mini-CRM client's name and id ("" when none was found).
+    Q_PROPERTY(QString clientName READ clientName NOTIFY stateChanged)
+    Q_PROPERTY(QString clientId READ clientId NOTIFY stateChanged)
+    Q_PROPERTY(bool isLazyLoading READ isLazyLoading NOTIFY stateChanged)
+    Q_PROPERTY(bool canLoadEarlier READ canLoadEarlier NOTIFY stateChanged)
+    // The numbers a new dialog may start from: [{alias, integration}].
+    Q_PROPERTY(QVariantList availableNumbers READ availableNumbers NOTIFY stateChanged)
+    Q_PROPERTY(bool crmIntegrationExists READ crmIntegrationExists NOTIFY stateChanged)
+    // The project has numbers the manager may send SMS from.
+    Q_PROPERTY(bool hasSmsNumbers READ hasSmsNumbers NOTIFY stateChanged)
+
+public:
+    enum class Status { Loading, Disabled, Loaded, Error, NoKetuId };
+    Q_ENUM(Status)
+    // What the composer's send led to.
+    enum class Sending { Sent, Started, ChooseNumber, NoNumbers, Refused };
+    Q_ENUM(Sending)
+
+    static constexpr int kDraftDelayMs = 1500;
+    static constexpr int kMaxCalls = 5;
+
+    SMSMessengerDialogChatBloc(SMSMessengerDialogChatArgs args, UserRepository& users,
+                               MessengerAPIRepository& messenger, EventsListenerRegistrar& events,
+                               SmsChatClients& clients, SmsChatCalls calls = {}, QObject* parent = nullptr);
+    ~SMSMessengerDialogChatBloc() override;
+
+    Status status() const;
+    QString errorMessage() const;
+    bool errorHasSupportLink() const;
+    ChatItemsModel* items() { return &items_; }
+    QString phone() const { return QString::fromStdString(args_.phone); }
+    QString displayPhone() const;
+    QString digitsPhone() const;
+    QString googleClientId() const;
+    QString assignedManagerName() const;
+    bool hasSmsNumbers() const;
+    // A number in its display form.
+    Q_INVOKABLE QString displayNumber(const QString& number) const;
+    bool canSendMessages() const { return args_.canSendMessages; }
+    bool isClosedDialog() const { return args_.isClosed; }
+    bool hasDialog() const;
+    QString dialogId() const;
+    QString smsNumber() const;
+    QString draft() const;
+    QString clientName() const;
+    QString clientId() const;
+    bool isLazyLoading() const;
+    bool canLoadEarlier() const;
+    QVariantList availableNumbers() const;
+    bool crmIntegrationExists() const;
+    const std::string& dialogSessionId() const { return dialogSessionId_; }
+    const std::optional<std::string>& currentDialogId() const { return dialogId_; }
+
+    // Starts over from the phone number (the error page's reload, a changed contact).
+    Q_INVOKABLE void reload();
+    Q_INVOKABLE void changeText(const QString& text);
+    Q_INVOKABLE void seedDraft(const QString& text);
+    // Clears the dialog's draft on the service (a confirmed close with a draft).
+    Q_INVOKABLE void clearDraft();
+    // The composer's send: into the loaded dialog when its number is still
+    // one to send from; else a new dialog from the only available number;
+    // else the screen asks for the number (ChooseNumber) or has none.
+    Q_INVOKABLE tvy::SMSMessengerDialogChatBloc::Sending submit(const QString& text);
+    // Starts a dialog from the chosen number with the first message.
+    Q_INVOKABLE void startFrom(const QString& alias, const QString& integration, const QString& text);
+    // Loads the page before the oldest loaded message, when there is one.
+    Q_INVOKABLE void loadEarlier();
+    // Calls the phone unless the call table is full (then alerts); whether
+    // a call was placed.
+    Q_INVOKABLE bool call();
+
+    Task<void> close() override;
+
+    void onHiddenLifecycle() override;
+    void onInactiveLifecycle() override;
+    void onPausedLifecycle() override;
+    void onInternetOnline() override;
+    void onChatMessage(const MessengerWSSDialogChat& message) override;
+    void onDialogTransferKetu(const Text& fromManagerName) override;
+    void onDialogClosedEvent(const Text& dialogId, bool isAutoClosedByTimeout) override;
+
+Q_SIGNALS:
+    // `type`: a ui::SnackBarType.
+    void presented(const QString& text, int type, bool withSupportLink);
+
+protected:
+    void presentToViews(const SMSMessengerSnackBar& event) override;
+
+private:
+    using State = SMSMessengerDialogChatState;
+    using LoadedState = SMSMessengerDialogChatLoadedState;
+
+    Task<void> onLoad(const SMSMessengerDialogChatLoadEvent& event, Emitter<State>& emitter);
+    Task<void> onLoadOpened(const SMSMessengerDialogChatLoadOpenedDialogEvent& event, Emitter<State>& emitter);
+    void onNoKetuId(const SMSMessengerNoKetuIdEvent& event, Emitter<State>& emitter);
+    Task<void> onInitiate(const SMSMessengerInitiateDialogEvent& event, Emitter<State>& emitter);
+    Task<void> onSend(const SMSMessengerDialogChatSendMessageEvent& event, Emitter<State>& emitter);
+    void onDeferredDone(const SMSMessengerDialogChatOnDeferredDoneEvent& event, Emitter<State>& emitter);
+    void onChatMessageEvent(const SMSMessengerChatMessageWSSEvent& event, Emitter<State>& emitter);
+    Task<void> onUpdate(const SMSMessengerDialogChatUpdateEvent&, Emitter<State>& emitter);
+    Task<void> onSaveDraft(const SMSMessengerDialogChatSaveDraftEvent& event, Emitter<State>& emitter);
+    void onSeedDraft(const SMSMessengerDialogChatSeedDraftEvent& event, Emitter<State>& emitter);
+    void onTextChanged(const SMSMessengerDialogChatTextChangedEvent& event, Emitter<State>& emitter);
+
+    Task<void> loadPage(Emitter<State>& emitter);
+    void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter);
+    void flushPendingDraft();
+    std::function<void(const MessengerDialogChat&)> deferredCallback();
+    const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
+    const MessengerDialogChat* loadedDialog() const;
+    void showItems();
+
+    SMSMessengerDialogChatArgs args_;
+    UserRepository& users_;
+    MessengerAPIRepository& messenger_;
+    SmsChatClients& clients_;
+    SmsChatCalls calls_;
+    bool hadKetuId_ = false;
+    std::optional<std::string> dialogId_;
+    std::string dialogSessionId_;
+    Debouncer draftDebouncer_{kDraftDelayMs};
+    std::string lastSavedDraft_;
+    std::string pendingText_;
+    ChatItemsModel items_;
+    std::optional<MessengerDialogChat> shownDialog_;
+};
+
+} // namespace tvy
