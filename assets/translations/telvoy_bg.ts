@@ -94,6 +94,13 @@
     </message>
 </context>
 <context>
+    <name>ApiException</name>
+    <message>
+        <source>Unable to save the call data</source>
+        <translation>Данните за обаждането не можаха да бъдат запазени</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -275,6 +282,135 @@
     </message>
 </context>
 <context>
+    <name>CallCardCategoriesTab</name>
+    <message>
+        <source>Save categories</source>
+        <translation>Запази категориите</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Добавете коментар към обаждането...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Добави коментар</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardDetailsTab</name>
+    <message>
+        <source>Call type</source>
+        <translation>Вид обаждане</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>Employee</source>
+        <translation>Служител</translation>
+    </message>
+    <message>
+        <source>without answer</source>
+        <translation>без отговор</translation>
+    </message>
+    <message>
+        <source>Connected to</source>
+        <translation>Свързано с</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Продължителност</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Разговор</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Изчакване</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardView</name>
+    <message>
+        <source>Incoming</source>
+        <translation>Входящо</translation>
+    </message>
+    <message>
+        <source>Incoming intercepted</source>
+        <translation>Входящо прихванато</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Изходящо</translation>
+    </message>
+    <message>
+        <source>Outgoing intercepted</source>
+        <translation>Изходящо прихванато</translation>
+    </message>
+    <message>
+        <source>Callback</source>
+        <translation>Обратно обаждане</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Вътрешно</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнахте максималния брой активни разговори</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Копирано</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редактирай</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копирай</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Изпрати SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Обаждане</translation>
+    </message>
+    <message>
+        <source>Open in CRM:</source>
+        <translation>Отвори в CRM:</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Създай</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавяне към съществуващ</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Подробности</translation>
+    </message>
+    <message>
+        <source>Categories and comment</source>
+        <translation>Категории и коментар</translation>
+    </message>
+</context>
+<context>
     <name>CallCategoryBlock</name>
     <message>
         <source>Call categories and comment</source>
@@ -299,6 +435,17 @@
     <message>
         <source>Add comment</source>
         <translation>Добави коментар</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategorySelect</name>
+    <message>
+        <source>Select a call category</source>
+        <translation>Изберете категория на обаждането</translation>
+    </message>
+    <message>
+        <source>No options available</source>
+        <translation>Няма налични опции</translation>
     </message>
 </context>
 <context>
@@ -2251,6 +2398,10 @@ empty</source>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>Call Info</source>
+        <translation>Информация за обаждането</translation>
     </message>
 </context>
 <context>

@@ -94,6 +94,13 @@
     </message>
 </context>
 <context>
+    <name>ApiException</name>
+    <message>
+        <source>Unable to save the call data</source>
+        <translation>Unable to save the call data</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -275,6 +282,135 @@
     </message>
 </context>
 <context>
+    <name>CallCardCategoriesTab</name>
+    <message>
+        <source>Save categories</source>
+        <translation>Save categories</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Add a comment to the call...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Add comment</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardDetailsTab</name>
+    <message>
+        <source>Call type</source>
+        <translation>Call type</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Employee</source>
+        <translation>Employee</translation>
+    </message>
+    <message>
+        <source>without answer</source>
+        <translation>without answer</translation>
+    </message>
+    <message>
+        <source>Connected to</source>
+        <translation>Connected to</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Duration</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Conversation</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardView</name>
+    <message>
+        <source>Incoming</source>
+        <translation>Incoming</translation>
+    </message>
+    <message>
+        <source>Incoming intercepted</source>
+        <translation>Incoming intercepted</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Outgoing</translation>
+    </message>
+    <message>
+        <source>Outgoing intercepted</source>
+        <translation>Outgoing intercepted</translation>
+    </message>
+    <message>
+        <source>Callback</source>
+        <translation>Callback</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Internal</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>You have reached maximum active calls</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Copied</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Send SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Open in CRM:</source>
+        <translation>Open in CRM:</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Add to existing</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Categories and comment</source>
+        <translation>Categories and comment</translation>
+    </message>
+</context>
+<context>
     <name>CallCategoryBlock</name>
     <message>
         <source>Call categories and comment</source>
@@ -299,6 +435,17 @@
     <message>
         <source>Add comment</source>
         <translation>Add comment</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategorySelect</name>
+    <message>
+        <source>Select a call category</source>
+        <translation>Select a call category</translation>
+    </message>
+    <message>
+        <source>No options available</source>
+        <translation>No options available</translation>
     </message>
 </context>
 <context>
@@ -2251,6 +2398,10 @@ empty</translation>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>Call Info</source>
+        <translation>Call Info</translation>
     </message>
 </context>
 <context>

@@ -94,6 +94,13 @@
     </message>
 </context>
 <context>
+    <name>ApiException</name>
+    <message>
+        <source>Unable to save the call data</source>
+        <translation>Nie udało się zapisać danych połączenia</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -275,6 +282,135 @@
     </message>
 </context>
 <context>
+    <name>CallCardCategoriesTab</name>
+    <message>
+        <source>Save categories</source>
+        <translation>Zapisz kategorie</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Dodaj komentarz do połączenia...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Dodaj komentarz</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardDetailsTab</name>
+    <message>
+        <source>Call type</source>
+        <translation>Typ połączenia</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Employee</source>
+        <translation>Pracownik</translation>
+    </message>
+    <message>
+        <source>without answer</source>
+        <translation>bez odpowiedzi</translation>
+    </message>
+    <message>
+        <source>Connected to</source>
+        <translation>Połączono z</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Czas trwania</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Rozmowa</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Oczekiwanie</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardView</name>
+    <message>
+        <source>Incoming</source>
+        <translation>Przychodzące</translation>
+    </message>
+    <message>
+        <source>Incoming intercepted</source>
+        <translation>Przychodzące przechwycone</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Wychodzące</translation>
+    </message>
+    <message>
+        <source>Outgoing intercepted</source>
+        <translation>Wychodzące przechwycone</translation>
+    </message>
+    <message>
+        <source>Callback</source>
+        <translation>Oddzwonienie</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Wewnętrzne</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Osiągnięto maksymalną liczbę aktywnych połączeń</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Skopiowano</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edytuj</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiuj</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Wyślij SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Zadzwoń</translation>
+    </message>
+    <message>
+        <source>Open in CRM:</source>
+        <translation>Otwórz w CRM:</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Utwórz</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Dodaj do istniejącego</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Szczegóły</translation>
+    </message>
+    <message>
+        <source>Categories and comment</source>
+        <translation>Kategorie i komentarz</translation>
+    </message>
+</context>
+<context>
     <name>CallCategoryBlock</name>
     <message>
         <source>Call categories and comment</source>
@@ -299,6 +435,17 @@
     <message>
         <source>Add comment</source>
         <translation>Dodaj komentarz</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategorySelect</name>
+    <message>
+        <source>Select a call category</source>
+        <translation>Wybierz kategorię połączenia</translation>
+    </message>
+    <message>
+        <source>No options available</source>
+        <translation>Brak dostępnych opcji</translation>
     </message>
 </context>
 <context>
@@ -2251,6 +2398,10 @@ jest pusty</translation>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>Call Info</source>
+        <translation>Informacje o połączeniu</translation>
     </message>
 </context>
 <context>

@@ -94,6 +94,13 @@
     </message>
 </context>
 <context>
+    <name>ApiException</name>
+    <message>
+        <source>Unable to save the call data</source>
+        <translation>Не удалось сохранить данные звонка</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -275,6 +282,135 @@
     </message>
 </context>
 <context>
+    <name>CallCardCategoriesTab</name>
+    <message>
+        <source>Save categories</source>
+        <translation>Сохранить категории</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Добавьте комментарий к звонку...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Добавить комментарий</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardDetailsTab</name>
+    <message>
+        <source>Call type</source>
+        <translation>Тип звонка</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>Employee</source>
+        <translation>Сотрудник</translation>
+    </message>
+    <message>
+        <source>without answer</source>
+        <translation>без ответа</translation>
+    </message>
+    <message>
+        <source>Connected to</source>
+        <translation>Соединён с</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Длительность</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Разговор</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Ожидание</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardView</name>
+    <message>
+        <source>Incoming</source>
+        <translation>Входящий</translation>
+    </message>
+    <message>
+        <source>Incoming intercepted</source>
+        <translation>Входящий перехваченный</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Исходящий</translation>
+    </message>
+    <message>
+        <source>Outgoing intercepted</source>
+        <translation>Исходящий перехваченный</translation>
+    </message>
+    <message>
+        <source>Callback</source>
+        <translation>Обратный звонок</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Внутренний</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнуто максимальное количество активных звонков</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Скопировано</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редактировать</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Отправить SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Позвонить</translation>
+    </message>
+    <message>
+        <source>Open in CRM:</source>
+        <translation>Открыть в CRM:</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Создать</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавить к существующему</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Детали</translation>
+    </message>
+    <message>
+        <source>Categories and comment</source>
+        <translation>Категории и комментарий</translation>
+    </message>
+</context>
+<context>
     <name>CallCategoryBlock</name>
     <message>
         <source>Call categories and comment</source>
@@ -299,6 +435,17 @@
     <message>
         <source>Add comment</source>
         <translation>Добавить комментарий</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategorySelect</name>
+    <message>
+        <source>Select a call category</source>
+        <translation>Выберите категорию звонка</translation>
+    </message>
+    <message>
+        <source>No options available</source>
+        <translation>Нет доступных вариантов</translation>
     </message>
 </context>
 <context>
@@ -2251,6 +2398,10 @@ empty</source>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>Call Info</source>
+        <translation>Информация о звонке</translation>
     </message>
 </context>
 <context>

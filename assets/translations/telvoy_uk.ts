@@ -94,6 +94,13 @@
     </message>
 </context>
 <context>
+    <name>ApiException</name>
+    <message>
+        <source>Unable to save the call data</source>
+        <translation>Не вдалося зберегти дані дзвінка</translation>
+    </message>
+</context>
+<context>
     <name>ApplicationSettingsView</name>
     <message>
         <source>Application settings</source>
@@ -275,6 +282,135 @@
     </message>
 </context>
 <context>
+    <name>CallCardCategoriesTab</name>
+    <message>
+        <source>Save categories</source>
+        <translation>Зберегти категорії</translation>
+    </message>
+    <message>
+        <source>Add a comment to the call...</source>
+        <translation>Додайте коментар до дзвінка...</translation>
+    </message>
+    <message>
+        <source>Add comment</source>
+        <translation>Додати коментар</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardDetailsTab</name>
+    <message>
+        <source>Call type</source>
+        <translation>Тип дзвінка</translation>
+    </message>
+    <message>
+        <source>ID</source>
+        <translation>ID</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Статус</translation>
+    </message>
+    <message>
+        <source>Employee</source>
+        <translation>Співробітник</translation>
+    </message>
+    <message>
+        <source>without answer</source>
+        <translation>без відповіді</translation>
+    </message>
+    <message>
+        <source>Connected to</source>
+        <translation>З’єднано з</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Тривалість</translation>
+    </message>
+    <message>
+        <source>Conversation</source>
+        <translation>Розмова</translation>
+    </message>
+    <message>
+        <source>Waiting</source>
+        <translation>Очікування</translation>
+    </message>
+</context>
+<context>
+    <name>CallCardView</name>
+    <message>
+        <source>Incoming</source>
+        <translation>Вхідний</translation>
+    </message>
+    <message>
+        <source>Incoming intercepted</source>
+        <translation>Вхідний перехоплений</translation>
+    </message>
+    <message>
+        <source>Outgoing</source>
+        <translation>Вихідний</translation>
+    </message>
+    <message>
+        <source>Outgoing intercepted</source>
+        <translation>Вихідний перехоплений</translation>
+    </message>
+    <message>
+        <source>Callback</source>
+        <translation>Зворотний дзвінок</translation>
+    </message>
+    <message>
+        <source>Internal</source>
+        <translation>Внутрішній</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Досягнуто максимальної кількості активних дзвінків</translation>
+    </message>
+    <message>
+        <source>Copied</source>
+        <translation>Скопійовано</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редагувати</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копіювати</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel інфо</translation>
+    </message>
+    <message>
+        <source>Send SMS</source>
+        <translation>Надіслати SMS</translation>
+    </message>
+    <message>
+        <source>Call</source>
+        <translation>Зателефонувати</translation>
+    </message>
+    <message>
+        <source>Open in CRM:</source>
+        <translation>Відкрити в CRM:</translation>
+    </message>
+    <message>
+        <source>Create</source>
+        <translation>Створити</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Додати до наявного</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Деталі</translation>
+    </message>
+    <message>
+        <source>Categories and comment</source>
+        <translation>Категорії та коментар</translation>
+    </message>
+</context>
+<context>
     <name>CallCategoryBlock</name>
     <message>
         <source>Call categories and comment</source>
@@ -299,6 +435,17 @@
     <message>
         <source>Add comment</source>
         <translation>Додати коментар</translation>
+    </message>
+</context>
+<context>
+    <name>CallCategorySelect</name>
+    <message>
+        <source>Select a call category</source>
+        <translation>Оберіть категорію дзвінка</translation>
+    </message>
+    <message>
+        <source>No options available</source>
+        <translation>Немає доступних варіантів</translation>
     </message>
 </context>
 <context>
@@ -2251,6 +2398,10 @@ empty</source>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel інфо</translation>
+    </message>
+    <message>
+        <source>Call Info</source>
+        <translation>Інформація про дзвінок</translation>
     </message>
 </context>
 <context>

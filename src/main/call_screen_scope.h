@@ -2,15 +2,13 @@
 
 // The call screen's faces of the main window: the active call and its
 // actions over the call engine, the audio statistics of the call-quality
-// monitor, and the in-call card source (none yet: the screen then offers no
-// category block). Made and dropped with the core scope.
+// monitor, made and dropped with the core scope.
 
 #include <memory>
 
 namespace tvy {
 
 class AudioStatsOverlayModel;
-class CallCardFactory;
 class CallScreen;
 class SettingsRepository;
 class SmsChats;
@@ -25,8 +23,6 @@ public:
 
     CallScreen& screen() { return *screen_; }
     AudioStatsOverlayModel& audioStats() { return *audioStats_; }
-    // None until the call cards have a repository.
-    CallCardFactory* callCards() { return nullptr; }
 
 private:
     std::shared_ptr<WebRTCAudioMonitor> monitor_;

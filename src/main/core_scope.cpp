@@ -49,7 +49,7 @@
 #include "main/contact_pages_scope.h"
 #include "bloc/contact_page/contact_pages.h"
 #include "bloc/call/audio_stats_overlay.h"
-#include "bloc/call/call_card_bloc.h"
+#include "bloc/call_card/call_card_bloc.h"
 #include "bloc/call/call_screen.h"
 #include "bloc/contact_book/contact_book_bloc.h"
 #include "bloc/contact_book/contact_book_calls.h"
@@ -68,6 +68,8 @@
 #include "repositories/auth/authentication_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/call_history/ai_voice_agent_repository.h"
+#include "repositories/call_card/call_card_repository.h"
+#include "repositories/crm/mini_crm_repository.h"
 #include "repositories/call_history/call_history_repository.h"
 #include "repositories/contact_book/contact_book_repository.h"
 #include "repositories/registry/registry_repository.h"
@@ -162,6 +164,7 @@ struct CoreScope::Parts {
         contactPages = std::make_unique<ContactPagesScope>(r, *contactBook, *voip);
         callScreen = std::make_unique<CallScreenScope>(*voip, voipView, smsChats, r.get<SettingsRepository>());
         makeCallHistory(r);
+        makeCallCards(r);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -300,7 +303,8 @@ struct CoreScope::Parts {
             }});
         coreRealtime->setHistory({.callHistory = &r.get<CallHistoryRepository>(),
                                   .aiVoiceAgent = &r.get<AiVoiceAgentRepository>(),
-                                  .registry = &r.get<RegistryRepository>()});
+                                  .registry = &r.get<RegistryRepository>(),
+                                  .callCards = &r.get<CallCardRepository>()});
         coreRealtimePorts = std::make_unique<CoreRealtimePorts>(coreRealtime->ports());
         // One hotkey service for each main window.
         hotkeyService = makeHotkeyService(r.get<SettingsRepository>());
@@ -357,6 +361,21 @@ struct CoreScope::Parts {
             .visitorInsight = visitorInsight});
     }
 
+    // An outgoing call from a screen's call button (nothing once the engine
+    // closed).
+    static std::function<void(const QString&, const QString&)> outgoingDial(VoIPBloc* engine)
+    {
+        return [engine](const QString& number, const QString& clientId) {
+            if (engine->isClosed())
+                return;
+            CallTheNumberVoipEvent event;
+            event.number = number.toStdString();
+            event.clientId = clientId.toStdString();
+            event.callType = ExtendedCallTypes::outgoing;
+            engine->add(event);
+        };
+    }
+
     // The SMS chats name their client from the mini-CRM and call through the
     // engine; the dial pad and the call screen open them too.
     struct MiniCrmSmsChatClients final : SmsChatClients {
@@ -408,16 +427,7 @@ struct CoreScope::Parts {
                                   .events = r.get<EventsRepository>()},
             CallHistoryScreens::Ports{
                 .callCount = [engine] { return static_cast<int>(engine->state().calls.size()); },
-                .dial =
-                    [engine](const QString& number, const QString& clientId) {
-                        if (engine->isClosed())
-                            return;
-                        CallTheNumberVoipEvent event;
-                        event.number = number.toStdString();
-                        event.clientId = clientId.toStdString();
-                        event.callType = ExtendedCallTypes::outgoing;
-                        engine->add(event);
-                    },
+                .dial = outgoingDial(engine),
                 .attach =
                     [engine, book](CallHistoryBloc& bloc) {
                         bloc.onCallEngineCalls(static_cast<int>(engine->state().calls.size()));
@@ -432,6 +442,27 @@ struct CoreScope::Parts {
                     }});
         CallHistoryScreens* screens = callHistory.get();
         QObject::connect(engine, &BlocBase::stateChanged, screens, [screens] { screens->notifyCallsChanged(); });
+    }
+
+    // The card controllers of the call card page and of the call screen's
+    // category block; the page calls back and finds the contact a form
+    // linked to the caller's number through the same engine and store.
+    void makeCallCards(RepositoryScope& r)
+    {
+        VoIPBloc* engine = voip.get();
+        TelephonyDataStoreRepository* store = &telephony;
+        UserRepository* users = &r.get<UserRepository>();
+        callCards = std::make_unique<CallCardFactory>(
+            r.get<CallCardRepository>(), &r.get<MiniCrmRepository>(),
+            CallCardFactory::Ports{
+                .callCount = [engine] { return static_cast<int>(engine->state().calls.size()); },
+                .dial = outgoingDial(engine),
+                .contactIdFor = [store](const QString& number) { return store->getTelephonyData(number).contactId; },
+                .crmIntegrationExists =
+                    [users] {
+                        const auto user = users->getUser();
+                        return user && user->crmIntegrationExists;
+                    }});
     }
 
     // The update service over a transfer manager of its own, and the audio
@@ -551,6 +582,7 @@ struct CoreScope::Parts {
     std::unique_ptr<CoreCallControls> callBars;
     AppCoreDialLinks dialLinks{appDeepLinking()};
     std::unique_ptr<CallHistoryScreens> callHistory;
+    std::unique_ptr<CallCardFactory> callCards;
     std::unique_ptr<DesktopSleepHelper> sleep;
     std::unique_ptr<CallScreenScope> callScreen;
     bool closed = false;
@@ -610,7 +642,7 @@ QObject* CoreScope::callScreenObject() { return &parts_->callScreen->screen(); }
 
 QObject* CoreScope::audioStatsObject() { return &parts_->callScreen->audioStats(); }
 
-QObject* CoreScope::callCardsObject() { return parts_->callScreen->callCards(); }
+QObject* CoreScope::callCardsObject() { return parts_->callCards.get(); }
 
 QObject* CoreScope::contactBookBlocObject() { return &parts_->contactBook->bloc(); }
 

@@ -28,6 +28,8 @@
 #include "repositories/call_control/call_control_repository.h"
 #include "repositories/call_statistic/call_statistic_repository.h"
 #include "repositories/events/events_repository.h"
+#include "data_providers/backend/call_card_data_provider.h"
+#include "repositories/call_card/call_card_repository.h"
 #include "repositories/call_history/ai_voice_agent_repository.h"
 #include "repositories/call_history/call_history_repository.h"
 #include "repositories/contact_book/contact_book_repository.h"
@@ -168,6 +170,14 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         return own(std::make_unique<AiVoiceAgentRepository>(*s.user_, *s.settings_, *provider,
                                                             s.find<ContactBookRepository>()),
                    provider);
+    });
+    // The call cards: the reports and apiV3 keys on a client of their own, the
+    // SMS question on a messenger client of its own.
+    add<CallCardRepository>("CallCardRepository", [role](RepositoryScope& s) {
+        auto provider = std::make_shared<CallCardDataProvider>(role(ConfigRole::reportsApi), role(ConfigRole::apiV3));
+        std::shared_ptr<MessengerAPIDataProvider> messenger = s.newMessengerDataProvider();
+        return own(std::make_unique<CallCardRepository>(s.user_.get(), provider.get(), messenger.get()), provider,
+                   messenger);
     });
     add<CallControlRepository>("CallControlRepository", [](RepositoryScope& s) {
         return std::make_shared<CallControlRepository>(*s.user_, std::make_unique<CallControlAPIDataProvider>());

@@ -37,7 +37,7 @@ public:
     CallHistoryFixture()
     {
         history.install(fake);
-        history.addProject({kProjectId, kAuthKey, "1001", {}, {}, {}, json::object(), {}});
+        history.addProject({kProjectId, kAuthKey, "1001", {}, {}, {}, json::object(), {}, "Agent", {}, json::object()});
         settings = std::make_unique<SettingsDataProvider>(*storage);
         await(settings->setDefaultSettings());
         callHistoryProvider = std::make_unique<CallHistoryDataProvider>([this] { return fake.serviceUrl("api"); },

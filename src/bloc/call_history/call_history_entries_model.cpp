@@ -1,7 +1,10 @@
 #include "bloc/call_history/call_history_entries_model.h"
 
+#include "base/helpers/date_time_helper.h"
 #include "models/call_history/call_history_display.h"
 #include "models/call_history/calls_day_group.h"
+
+#include <QLocale>
 
 #include <algorithm>
 #include <unordered_map>
@@ -45,6 +48,12 @@ CallHistoryEntry rowOf(CallsListType type, const CallAbstract& call, const Store
     e.contactId = call.klvrContactId ? call.klvrContactId : party.contactId;
     e.uniqueId = call.uniqueId;
     e.hasDetails = type != CallsListType::aiVoiceAgent && !call.uniqueId.isEmpty();
+    if (const auto at = call.getCallDateTime())
+        e.cardDate = DateTimeHelper::formatCallCardDate(*at, QLocale());
+    e.cardIcon = e.typeIcon;
+    if (e.cardIcon == QLatin1String("incoming") &&
+        (type == CallsListType::missed || (type == CallsListType::my && call.isNotSuccessFullCall())))
+        e.cardIcon = QStringLiteral("incoming_failed");
     return e;
 }
 
@@ -119,6 +128,8 @@ QVariant CallHistoryEntriesModel::data(const QModelIndex& index, int role) const
     case UniqueIdRole: return e.uniqueId;
     case HasDetailsRole: return e.hasDetails;
     case SeparatorAboveRole: return e.separatorAbove;
+    case CardDateRole: return e.cardDate;
+    case CardIconRole: return e.cardIcon;
     default: return {};
     }
 }
@@ -130,7 +141,8 @@ QHash<int, QByteArray> CallHistoryEntriesModel::roleNames() const
             {DetailRole, "detail"},         {TimeRole, "time"},           {TypeIconRole, "typeIcon"},
             {StatusRole, "status"},         {CallerNumberRole, "callerNumber"}, {ClientIdRole, "clientId"},
             {ClientNameRole, "clientName"}, {ClearedNumberRole, "clearedNumber"}, {ContactIdRole, "contactId"},
-            {UniqueIdRole, "uniqueId"},     {HasDetailsRole, "hasDetails"}, {SeparatorAboveRole, "separatorAbove"}};
+            {UniqueIdRole, "uniqueId"},     {HasDetailsRole, "hasDetails"}, {SeparatorAboveRole, "separatorAbove"},
+            {CardDateRole, "cardDate"},     {CardIconRole, "cardIcon"}};
 }
 
 void CallHistoryEntriesModel::setEntries(std::vector<CallHistoryEntry> entries)

@@ -42,6 +42,11 @@ struct CallHistoryEntry {
     QString uniqueId;
     bool hasDetails = false;
     bool separatorAbove = false; // the entry before is a row too
+    // The call card's date line ("" when the call date does not read) and
+    // its direction picture (an incoming call that failed or was missed
+    // shows "incoming_failed").
+    QString cardDate;
+    QString cardIcon;
 
     bool operator==(const CallHistoryEntry&) const = default;
 };
@@ -106,6 +111,8 @@ public:
         UniqueIdRole,
         HasDetailsRole,
         SeparatorAboveRole,
+        CardDateRole,
+        CardIconRole,
     };
 
     explicit CallHistoryEntriesModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}

@@ -7,6 +7,7 @@
 #include "base/app_logs.h"
 #include "bloc/power_dialer/power_dialer_bloc.h"
 #include "bloc/voip/voip_bloc.h"
+#include "repositories/call_card/call_card_repository.h"
 #include "repositories/call_history/ai_voice_agent_repository.h"
 #include "repositories/call_history/call_history_repository.h"
 #include "repositories/contact_book/contact_book_repository.h"
@@ -111,6 +112,8 @@ void ProgramCoreRealtime::warmCaches()
         detach(warm("the missed calls", history_.callHistory->getCachedMissedCallsList(filter)));
     }
     detach(warm("the custom statuses", p_.users.getCustomStatusesCached()));
+    if (history_.callCards)
+        detach(history_.callCards->refreshProjectCategories());
 }
 
 void ProgramCoreRealtime::disposeCaches()
@@ -120,6 +123,8 @@ void ProgramCoreRealtime::disposeCaches()
         detach(history_.callHistory->dispose());
     if (history_.aiVoiceAgent)
         detach(history_.aiVoiceAgent->dispose());
+    if (history_.callCards)
+        history_.callCards->clearProjectCategories();
     detach(p_.users.dispose());
     detach(p_.messenger.clearCache());
     // The caller cache goes last of all, when the main window's scope has

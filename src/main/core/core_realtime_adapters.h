@@ -10,6 +10,7 @@
 namespace tvy {
 
 class AiVoiceAgentRepository;
+class CallCardRepository;
 class CallHistoryRepository;
 class ContactBookRepository;
 class RegistryRepository;
@@ -49,6 +50,7 @@ public:
         CallHistoryRepository* callHistory = nullptr;
         AiVoiceAgentRepository* aiVoiceAgent = nullptr;
         RegistryRepository* registry = nullptr;
+        CallCardRepository* callCards = nullptr;
     };
     void setHistory(History history) { history_ = history; }
 

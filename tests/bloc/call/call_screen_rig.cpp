@@ -1,11 +1,11 @@
 #include "call_screen_rig.h"
 
 #include "bloc/call/audio_stats_overlay.h"
-#include "bloc/call/call_card_bloc.h"
+#include "bloc/call_card/call_card_bloc.h"
 #include "bloc/call/call_screen.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
-#include "call_card_fakes.h"
+#include "../call_card/call_card_fakes.h"
 #include "call_screen_events.h"
 #include "../dialer/dialer_fakes.h"
 #include "repositories/sip/call_session.h"
@@ -66,7 +66,7 @@ struct CallScreenRig::Parts {
     QStringList events;
     std::unique_ptr<CallScreen> screen;
     test::ScriptedCallCards cards;
-    CallCardFactory factory{cards};
+    CallCardFactory factory{cards, nullptr};
     Broadcast<AudioStats> stats;
     Broadcast<IcePairStats> pairs;
     AudioStatsOverlayModel audioStats{stats, pairs, [] { return AudioSwitches{true, true, false}; }};

@@ -11,7 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include "bloc/call/audio_stats_overlay.h"
-#include "bloc/call/call_card_bloc.h"
+#include "bloc/call_card/call_card_bloc.h"
 #include "bloc/call/call_screen.h"
 #include "bloc/dialer/dialer_bloc.h"
 

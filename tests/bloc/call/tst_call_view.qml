@@ -102,6 +102,26 @@ TestCase {
                 return sheet;
         return null;
     }
+    // Chooses a category in the block's menu, as the agent does, and closes it.
+    function pickCategory(view, name) {
+        const picker = findChild(view, "categoryPicker");
+        // The block may sit below the fold: the select's own taps are
+        // tested with the control.
+        picker.toggleMenu();
+        tryVerify(() => picker.menuOpen);
+        const list = findChild(picker, "categoryMenu").contentItem;
+        let item = null;
+        for (let i = 0; i < list.count && item === null; ++i) {
+            list.currentIndex = i;
+            if (list.currentItem.objectName === "categoryItem_" + name)
+                item = list.currentItem;
+        }
+        verify(item !== null, name);
+        mouseClick(item);
+        picker.toggleMenu();
+        const menu = findChild(picker, "categoryMenu");
+        tryVerify(() => !menu.visible);
+    }
     function click(item, name) {
         const button = findChild(item, name);
         verify(button, name);
@@ -219,7 +239,7 @@ TestCase {
         const saveComment = findChild(view, "saveCommentButton");
         const field = findChild(view, "commentField");
         compare(saveCategories.enabled, false);
-        mouseClick(findChild(view, "category_Support"));
+        pickCategory(view, "Support");
         tryCompare(saveCategories, "enabled", true);
         // Spaces keep "Add comment" off.
         field.text = "   ";
@@ -252,7 +272,7 @@ TestCase {
         click(view, "categoryButton");
         tryVerify(() => shown(view, "saveCategoriesButton"));
         findChild(view, "commentField").text = "draft";
-        mouseClick(findChild(view, "category_Spam"));
+        pickCategory(view, "Spam");
         tryCompare(findChild(view, "saveCategoriesButton"), "enabled", true);
         rig.holdCards(true);
         mouseClick(findChild(view, "saveCategoriesButton"));
@@ -263,7 +283,7 @@ TestCase {
         click(view, "categoryButton");
         tryVerify(() => shown(view, "saveCategoriesButton"));
         tryCompare(findChild(view, "commentField"), "text", "");
-        verify(findChild(view, "category_Spam").checked, "the save went through");
+        verify(findChild(view, "categoryPicker").selectedCategories.indexOf("Spam") >= 0, "the save went through");
         compare(findChild(view, "saveCategoriesButton").enabled, false);
     }
 

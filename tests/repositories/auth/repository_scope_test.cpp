@@ -46,7 +46,7 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
                                         "SIPUARepository", "SettingsRepository", "AppInfoRepository",
                                         "VersionRepository", "CallStatisticRepository", "NotificationTaskbarRepository",
                                         "AudioDeviceRepository", "ContactBookRepository", "TelephonyDataStoreRepository",
-                                        "CallHistoryRepository", "AiVoiceAgentRepository", "CallControlRepository", "RegistryRepository", "PushApproveRepository",
+                                        "CallHistoryRepository", "AiVoiceAgentRepository", "CallCardRepository", "CallControlRepository", "RegistryRepository", "PushApproveRepository",
                                         "MiniCrmRepository", "VistrelInfoRepository", "MessengerAPIRepository",
                                         "MediaRepository", "PowerDialerRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list

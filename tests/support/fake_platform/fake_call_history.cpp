@@ -121,6 +121,90 @@ void FakeCallHistory::install(FakePlatform& fake)
         p->checks.push_back(r.data);
         return Reply::ofJson(json{{"status", "ok"}});
     });
+    installCards(fake);
+}
+
+FakeCallHistory::Project& FakeCallHistory::projectOf(const json& params)
+{
+    Project* p = params.contains("projectId") && params["projectId"].is_number_integer()
+                     ? project(params["projectId"].get<std::int64_t>())
+                     : nullptr;
+    if (!p)
+        throw FakePlatform::RpcError{-32602, "Project not found"};
+    return *p;
+}
+
+json FakeCallHistory::cardOf(const Project& project, const std::string& uniqueId) const
+{
+    if (project.cards.contains(uniqueId))
+        return project.cards[uniqueId];
+    json call = {{"uniqueId", uniqueId}};
+    auto fromRow = [&](const json& row, bool missed) {
+        const std::int64_t billsec = row.value("billsec", std::int64_t(0));
+        call["call_type"] = row.value("call_type", "in");
+        call["disposition"] = row.value("disposition", "");
+        call["connected_with"] = missed ? "" : row.value("dst", "");
+        call["duration"] = billsec + 12;
+        call["manager"] = missed || billsec == 0 ? "" : project.agentName;
+        call["billsec"] = billsec;
+        call["waiting_time"] = 12;
+    };
+    for (const json& row : project.myCalls)
+        if (row.value("uniqueid", "") == uniqueId)
+            fromRow(row, false);
+    for (const json& row : project.missedCalls)
+        if (row.value("uniqueid", "") == uniqueId)
+            fromRow(row, true);
+    return json{{"call", call}, {"category", json::array()}, {"comments", json::array()}};
+}
+
+void FakeCallHistory::installCards(FakePlatform& fake)
+{
+    auto uniqueIdOf = [](const json& params) {
+        if (!params.contains("uniqueId") || !params["uniqueId"].is_string())
+            throw FakePlatform::RpcError{-32602, "uniqueId required"};
+        return params["uniqueId"].get<std::string>();
+    };
+    fake.rpc(QStringLiteral("reportsApi"), QStringLiteral("getCallCardDataForTVY"), [this, uniqueIdOf](const json& params) {
+        const Project& p = projectOf(params);
+        return cardOf(p, uniqueIdOf(params));
+    });
+    fake.rpc(QStringLiteral("reportsApi"), QStringLiteral("saveCallCommentForTVY"), [this, uniqueIdOf](const json& params) {
+        Project& p = projectOf(params);
+        const std::string id = uniqueIdOf(params);
+        json card = cardOf(p, id);
+        const std::string now =
+            QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString();
+        card["comments"].push_back(
+            json{{"author", p.agentName}, {"date", now}, {"body", params.at("comment").value("commentBody", "")}});
+        p.cards[id] = card;
+        return json(true);
+    });
+    fake.rpc(QStringLiteral("reportsApi"), QStringLiteral("setCategoryToCallForTVY"), [this, uniqueIdOf](const json& params) {
+        Project& p = projectOf(params);
+        const std::string id = uniqueIdOf(params);
+        json card = cardOf(p, id);
+        json& set = card["category"];
+        for (const json& change : params.value("category", json::array())) {
+            const std::string name = change.value("name", "");
+            json kept = json::array();
+            for (const json& c : set)
+                if (c.value("name", "") != name)
+                    kept.push_back(c);
+            if (!change.value("is_deleted", false))
+                kept.push_back(json{{"name", name}});
+            set = kept;
+        }
+        p.cards[id] = card;
+        return json(true);
+    });
+    fake.rpc(QStringLiteral("apiV3"), QStringLiteral("getProjectCategories"), [this](const json& params) {
+        const Project& p = projectOf(params);
+        json list = json::array();
+        for (const std::string& name : p.categories)
+            list.push_back(json{{"categoryName", name}});
+        return list;
+    });
 }
 
 void FakeCallHistory::load(const json& section)
@@ -137,6 +221,10 @@ void FakeCallHistory::load(const json& section)
         for (const json& row : entry.value("aiCalls", json::array()))
             p.aiCalls.push_back(row);
         p.aiDetails = entry.value("aiDetails", json::object());
+        p.agentName = entry.value("agentName", p.agentName);
+        for (const json& name : entry.value("categories", json::array()))
+            p.categories.push_back(name.get<std::string>());
+        p.cards = entry.value("cards", json::object());
         addProject(std::move(p));
     }
 }

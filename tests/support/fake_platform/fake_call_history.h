@@ -11,11 +11,19 @@
 //                  "myCalls": [{"minutesAgo": 12, "caller": "...", ...row fields}],
 //                  "missedCalls": [{"minutesAgo": 40, "own": true, ...}],
 //                  "aiCalls": [{"minutesAgo": 5, "uniqueId": "...", ...}],
-//                  "aiDetails": {"<uniqueId>": {"summary": "...", "nextSteps": [...], "status": "SUCCESS"}}}]}
+//                  "aiDetails": {"<uniqueId>": {"summary": "...", "nextSteps": [...], "status": "SUCCESS"}},
+//                  "agentName": "Demo Agent", "categories": ["Sales", ...],
+//                  "cards": {"<uniqueId>": {"call": {...}, "category": [{"name": "Sales"}], "comments": [...]}}}]}
 // A row's "calldate" is made from "minutesAgo" (local time, "yyyy-MM-dd
 // HH:mm:ss") unless the row has one. The own list keeps the rows of the
 // extension from "from" on, at most "limit"; the missed list those within
 // "date", only the "own" ones with "isOwn", at most limit[1].
+//
+// Call cards ("getCallCardDataForTVY", "saveCallCommentForTVY",
+// "setCategoryToCallForTVY" on `reportsApi`) are kept per unique id: a card
+// the scenario does not give is made from the call's row in the own or
+// missed list; saved comments and categories come back on the next read.
+// "getProjectCategories" on `apiV3` answers the project's "categories".
 
 #include "support/fake_platform/fake_platform.h"
 
@@ -38,6 +46,9 @@ public:
         std::vector<json> aiCalls;
         json aiDetails = json::object();
         std::vector<json> checks; // bodies of the check requests
+        std::string agentName = "Agent"; // the author of saved comments
+        std::vector<std::string> categories;
+        json cards = json::object();
     };
 
     void install(FakePlatform& fake);
@@ -47,8 +58,14 @@ public:
 
     // The row with its "calldate" made from "minutesAgo".
     static json withCalldate(const json& row);
+    // The card of a call as the service would answer now (made from the
+    // call's row when none is stored).
+    json cardOf(const Project& project, const std::string& uniqueId) const;
 
 private:
+    void installCards(FakePlatform& fake);
+    Project& projectOf(const json& params);
+
     std::vector<Project> projects_;
 };
 

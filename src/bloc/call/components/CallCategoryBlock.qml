@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Telvoy.Call
+import Telvoy.CallCard
 import Telvoy.Ui
 
 // The call's categories and a comment, over the call's card controller. What
@@ -99,21 +100,14 @@ Rectangle {
             spacing: 8
             // The form's inputs keep the light look whatever the theme.
             Material.theme: Material.Light
-            Flow {
+            CallCategorySelect {
                 objectName: "categoryPicker"
                 Layout.fillWidth: true
-                spacing: 6
-                Repeater {
-                    model: block.bloc.projectCategories
-                    delegate: CheckBox {
-                        required property string modelData
-                        objectName: "category_" + modelData
-                        text: modelData
-                        enabled: !block.bloc.saving
-                        checked: block.bloc.selectedCategories.indexOf(modelData) >= 0
-                        onToggled: checked ? block.bloc.addCategory(modelData) : block.bloc.removeCategory(modelData)
-                    }
-                }
+                selectedCategories: block.bloc.selectedCategories
+                projectCategories: block.bloc.projectCategories
+                interactive: !block.bloc.saving
+                onCategoryAdded: function(name) { block.bloc.addCategory(name) }
+                onCategoryRemoved: function(name) { block.bloc.removeCategory(name) }
             }
             SaveButton {
                 objectName: "saveCategoriesButton"
@@ -168,15 +162,10 @@ Rectangle {
                 height: 1
                 color: Theme.categoryDivider
             }
-            Repeater {
-                model: block.bloc.comments
-                delegate: Label {
-                    required property var modelData
-                    Layout.fillWidth: true
-                    wrapMode: Text.Wrap
-                    text: (modelData.author !== "" ? modelData.author + ": " : "") + modelData.text
-                    color: Theme.textPrimary
-                }
+            CallCommentsList {
+                objectName: "commentsList"
+                Layout.fillWidth: true
+                comments: block.bloc.comments
             }
         }
     }

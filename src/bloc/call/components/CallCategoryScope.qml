@@ -1,5 +1,6 @@
 import QtQuick
 import Telvoy.Call
+import Telvoy.CallCard
 
 // The card controller of one category call id; a new id makes a new one. It
 // lives while the id stays, the block above it comes and goes.

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Call
+import Telvoy.CallCard
 import Telvoy.Core
 import Telvoy.PowerDialer
 import Telvoy.Ui

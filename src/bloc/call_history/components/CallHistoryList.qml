@@ -88,8 +88,11 @@ ListView {
         required property string uniqueId
         required property bool hasDetails
         required property bool separatorAbove
+        required property string cardDate
+        required property string cardIcon
         readonly property var row: ({ uniqueId: uniqueId, callerNumber: callerNumber, clientId: clientId,
-                                      clientName: clientName, contactId: contactId, status: status })
+                                      clientName: clientName, contactId: contactId, status: status,
+                                      name: name, number: number, cardDate: cardDate, cardIcon: cardIcon })
         width: list.width
         height: isHeader ? header.implicitHeight : rowColumn.implicitHeight
 

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Authentication
 import Telvoy.Call
+import Telvoy.CallCard
 import Telvoy.CallHistory
 import Telvoy.ContactBook
 import Telvoy.ContactPage
@@ -65,6 +66,38 @@ Page {
         stack.push(callViewPage, { number: number || "" });
     }
     Component { id: callViewPage; CallView {} }
+    // The card of a past call, opened from a history row. The contact pages
+    // it asks for go through the contact forms; what they link or edit comes
+    // back to the card while it is still open, and renames the history.
+    function openCallCard(row, history) {
+        const stack = page.StackView.view;
+        if (!stack || !page.scope || !page.scope.callCards || !row.uniqueId)
+            return;
+        const card = stack.push(callCardPage, { factory: page.scope.callCards, row: row });
+        const refresh = function(result) { if (history) history.refreshAfter(result) };
+        const linked = function(result) {
+            refresh(result);
+            if (card)
+                card.linkContactAfter();
+        };
+        card.createContact.connect(function(clientId, name, number) {
+            ContactForms.openCreateContactPage(clientId, name, number, null, false, linked);
+        });
+        card.addToExisting.connect(function(number) { ContactForms.openAddToExistingContact(number, null, linked) });
+        card.editContact.connect(function(contactId, number) {
+            ContactForms.openEditContactPage(String(contactId), number, null, function(result) {
+                refresh(result);
+                if (card)
+                    card.contactEdited(result);
+            });
+        });
+        card.openClient.connect(function(contactId) { ContactForms.openClientPage(contactId, false) });
+        card.sendSms.connect(function(clientId, number) { ContactForms.openSms(clientId, number) });
+        card.vistrelInfo.connect(function(clientId, number) {
+            ContactForms.openVistrelInfo({ "clientId": clientId, "number": number });
+        });
+    }
+    Component { id: callCardPage; CallCardView {} }
 
     // What a dialog's chat asks of the other screens.
     readonly property var chatActions: ({
@@ -302,8 +335,8 @@ Page {
             }
             onMessage: function(clientId, number) { ContactForms.openSms(clientId, number) }
             onVistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) }
-            // The call card and the AI call page come with their own screens.
-            onDetails: function(row) { console.info("CallCardView requested for", row.uniqueId) }
+            onDetails: function(row) { page.openCallCard(row, history) }
+            // The AI call page comes with its own screen.
             onAiCallInfo: function(row) { console.info("AiVoiceAgentCallInfoView requested for", row.uniqueId) }
         }
     }

@@ -30,6 +30,7 @@ MenuTileChildren {
     }
 
     TileMenuButton {
+        objectName: "tileDetailsButton"
         visible: tile.hasDetails
         glyph: "info_outline"; iconSize: 21; iconPadding: 3.5
         label: qsTr("Details") + "\n"

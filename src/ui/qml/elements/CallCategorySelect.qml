@@ -1,0 +1,179 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// The categories of a call: the selected ones as coloured chips in a field
+// that opens a menu of the project's categories. A category takes its colour
+// from its place in the project's list, so it keeps it for as long as the
+// list keeps its order; a name the project no longer lists is grey. With the
+// menu closed, more than two chips fold into a "+N" chip that opens it.
+Item {
+    id: select
+    property var selectedCategories: []
+    property var projectCategories: []
+    // Choices are refused (and the chips' delete icons dimmed) while false.
+    property bool interactive: true
+    signal categoryAdded(string name)
+    signal categoryRemoved(string name)
+
+    readonly property bool menuOpen: menu.visible
+    readonly property var palette: ["#C77DDB", "#6FA8E8", "#F0A84A", "#4DB38A",
+                                     "#E57373", "#26A69A", "#8D6E63", "#7986CB"]
+    readonly property color unknownColor: "#979797"
+    readonly property real chipHeight: 32
+    // Every project category already chosen (also: none at all).
+    readonly property bool nothingToOffer: projectCategories.every(n => selectedCategories.indexOf(n) >= 0)
+    readonly property var shownChips: menuOpen || selectedCategories.length <= 2
+                                      ? selectedCategories : selectedCategories.slice(0, 2)
+
+    function colorOf(name) {
+        const at = projectCategories.indexOf(name);
+        return at < 0 ? unknownColor : palette[at % palette.length];
+    }
+    function toggleMenu() {
+        // Visible, not opened: a tap during the opening animation closes it.
+        if (menu.visible)
+            menu.close();
+        else
+            menu.open();
+    }
+
+    implicitWidth: 320
+    implicitHeight: field.height
+
+    Rectangle {
+        id: field
+        objectName: "categoryField"
+        width: parent.width
+        height: Math.max(48, Math.min(chipArea.contentHeight, 4 * select.chipHeight + 18) + 16)
+        radius: 8
+        color: "transparent"
+        border.color: menu.visible ? Theme.primary : Theme.border
+        border.width: 1
+
+        TapHandler { onTapped: select.toggleMenu() }
+
+        AppText {
+            objectName: "categoryHint"
+            visible: select.selectedCategories.length === 0
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.left: parent.left
+            anchors.leftMargin: 12
+            text: qsTr("Select a call category")
+            color: Theme.textHint
+        }
+        Flickable {
+            id: chipArea
+            anchors.fill: parent
+            anchors.margins: 8
+            anchors.rightMargin: 36
+            contentHeight: chips.implicitHeight
+            clip: true
+            interactive: contentHeight > height
+            boundsBehavior: Flickable.StopAtBounds
+            Flow {
+                id: chips
+                width: chipArea.width
+                spacing: 6
+                Repeater {
+                    model: select.shownChips
+                    delegate: Rectangle {
+                        id: chip
+                        required property string modelData
+                        objectName: "categoryChip_" + modelData
+                        height: select.chipHeight
+                        width: Math.min(chips.width, chipLabel.implicitWidth + 40)
+                        radius: height / 2
+                        color: select.colorOf(modelData)
+                        AppText {
+                            id: chipLabel
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.left: parent.left
+                            anchors.leftMargin: 12
+                            width: parent.width - 40
+                            text: chip.modelData
+                            color: "white"
+                            elide: Text.ElideRight
+                        }
+                        MaterialIcon {
+                            objectName: "categoryChipDelete_" + chip.modelData
+                            anchors.verticalCenter: parent.verticalCenter
+                            anchors.right: parent.right
+                            anchors.rightMargin: 8
+                            name: "close"
+                            size: 16
+                            color: "white"
+                            opacity: select.interactive ? 1 : 0.5
+                            TapHandler {
+                                enabled: select.interactive
+                                onTapped: select.categoryRemoved(chip.modelData)
+                            }
+                        }
+                    }
+                }
+                Rectangle {
+                    objectName: "categoryMoreChip"
+                    visible: !select.menuOpen && select.selectedCategories.length > 2
+                    height: select.chipHeight
+                    width: moreLabel.implicitWidth + 24
+                    radius: height / 2
+                    color: select.unknownColor
+                    AppText {
+                        id: moreLabel
+                        anchors.centerIn: parent
+                        text: "+" + (select.selectedCategories.length - 2)
+                        color: "white"
+                    }
+                    TapHandler { onTapped: menu.open() }
+                }
+            }
+        }
+        MaterialIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            anchors.right: parent.right
+            anchors.rightMargin: 8
+            name: "arrow_drop_down"
+            size: 24
+            color: Theme.textHint
+            rotation: menu.visible ? 180 : 0
+            Behavior on rotation { NumberAnimation { duration: 150 } }
+        }
+    }
+
+    Popup {
+        id: menu
+        objectName: "categoryMenu"
+        y: field.height
+        width: field.width
+        height: Math.min(list.contentHeight + topPadding + bottomPadding, 216)
+        padding: 4
+        closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
+        background: Rectangle { color: Theme.background; radius: 4; border.color: Theme.border }
+        contentItem: ListView {
+            id: list
+            clip: true
+            model: select.nothingToOffer ? [""] : select.projectCategories
+            boundsBehavior: Flickable.StopAtBounds
+            delegate: ItemDelegate {
+                id: item
+                required property string modelData
+                readonly property bool empty: select.nothingToOffer
+                readonly property bool chosen: !empty && select.selectedCategories.indexOf(modelData) >= 0
+                objectName: empty ? "categoryNoOptions" : "categoryItem_" + modelData
+                width: list.width
+                height: 40
+                enabled: !empty && select.interactive
+                background: Rectangle { color: item.chosen ? "#E6F5E6" : "transparent" }
+                contentItem: AppText {
+                    text: item.empty ? qsTr("No options available") : item.modelData
+                    color: item.chosen ? "#1D221D" : item.empty ? Theme.textHint : Theme.textPrimary
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    verticalAlignment: Text.AlignVCenter
+                }
+                onClicked: item.chosen ? select.categoryRemoved(modelData) : select.categoryAdded(modelData)
+            }
+        }
+    }
+}

@@ -1,0 +1,67 @@
+import QtQuick
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// The comments agents left on a call, oldest first as the service gives
+// them: the author's avatar, name and date, and the text, which can be
+// selected and copied. Nothing for none.
+Column {
+    id: comments
+    // [{"author", "date", "body"}]
+    property var comments: []
+    spacing: 8
+
+    Repeater {
+        model: comments.comments
+        delegate: Rectangle {
+            id: tile
+            required property var modelData
+            required property int index
+            objectName: "commentTile_" + index
+            width: comments.width
+            height: content.implicitHeight + 24
+            radius: 8
+            color: "transparent"
+            border.color: Theme.border
+            RowLayout {
+                id: content
+                x: 12
+                y: 12
+                width: parent.width - 24
+                spacing: 12
+                Avatar {
+                    Layout.alignment: Qt.AlignTop
+                    name: tile.modelData.author
+                    size: 36
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 4
+                    Flow {
+                        Layout.fillWidth: true
+                        spacing: 8
+                        AppText {
+                            text: tile.modelData.author
+                            font.weight: Font.Bold
+                        }
+                        AppText {
+                            text: tile.modelData.date
+                            color: Theme.textHint
+                            size: 12
+                        }
+                    }
+                    TextEdit {
+                        objectName: "commentBody"
+                        Layout.fillWidth: true
+                        readOnly: true
+                        selectByMouse: true
+                        wrapMode: Text.Wrap
+                        text: tile.modelData.body
+                        color: Theme.textPrimary
+                        font.pixelSize: 14
+                    }
+                }
+            }
+        }
+    }
+}

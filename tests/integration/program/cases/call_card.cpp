@@ -1,0 +1,60 @@
+// The call card in the running program: "Details" on a demo call of the
+// history opens its card; a category and a comment saved there reach the
+// platform and are on the card when it is opened again.
+#include "whole_program.h"
+
+namespace tvy::test::program {
+
+TEST_F(WholeProgram, CallCardFromTheHistorySavesACategoryAndAComment)
+{
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(clickItem("tabHistory"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 20s));
+
+    // The newest own call of the demo (my-1, with a category and a comment).
+    const auto openCard = [&] {
+        for (int i = 0; i < 5; ++i) {
+            if (!clickItem("callRow_index-0", 20s))
+                return false;
+            if (waitForItemShown("tileDetailsButton", 2s))
+                break;
+        }
+        telvoy().skipLog();
+        if (!clickItem("tileDetailsButton"))
+            return false;
+        return telvoy().waitForLog({"_onLoad: uniqueId:my-1"}, 20s).has_value() && waitForItemShown("cardName", 20s);
+    };
+    ASSERT_TRUE(openCard()) << "Details did not open the card";
+    ASSERT_TRUE(clickItem("cardCategoriesTab"));
+    ASSERT_TRUE(waitForItemShown("saveCategoriesButton"));
+    ASSERT_TRUE(waitForItemShown("categoryChip_Sales")) << "the card's own categories";
+
+    // One more category, chosen from the menu.
+    ASSERT_TRUE(clickItem("categoryField"));
+    ASSERT_TRUE(clickItem("categoryItem_Support"));
+    ASSERT_TRUE(clickItem("categoryField")); // closes the menu
+    ASSERT_TRUE(clickItem("saveCategoriesButton"));
+    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().contains("setCategoryToCallForTVY"); }, 20s));
+
+    // A comment.
+    ASSERT_TRUE(clickItem("cardCommentField"));
+    ASSERT_TRUE(desktop().type("Wants a discount"));
+    ASSERT_TRUE(clickItem("saveCommentButton"));
+    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().contains("saveCallCommentForTVY"); }, 20s));
+    EXPECT_TRUE(waitForItemShown("commentTile_1", 20s)) << "the saved comment is not listed";
+
+    // Read again from the platform: both are on the card.
+    ASSERT_TRUE(clickItem("pageBackButton"));
+    ASSERT_TRUE(openCard()) << "the card did not open again";
+    ASSERT_TRUE(clickItem("cardCategoriesTab"));
+    // Three categories now: two chips and "+1" until the menu opens.
+    ASSERT_TRUE(waitForItemShown("categoryMoreChip", 20s)) << "the saved category did not come back";
+    ASSERT_TRUE(clickItem("categoryMoreChip"));
+    EXPECT_TRUE(waitForItemShown("categoryChip_Support")) << "the saved category did not come back";
+    ASSERT_TRUE(clickItem("categoryField")); // closes the menu
+    EXPECT_TRUE(waitForItemShown("commentTile_1", 20s)) << "the saved comment did not come back";
+    ASSERT_TRUE(clickItem("pageBackButton"));
+    ASSERT_TRUE(waitForItemShown("historyContent"));
+}
+
+} // namespace tvy::test::program
