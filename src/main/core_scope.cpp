@@ -41,6 +41,10 @@
 #include "bloc/messenger/messenger_repository_source.h"
 #include "main/contact_book_scope.h"
 #include "main/contact_pages_scope.h"
+#include "main/visitors_scope.h"
+#include "bloc/vistrel_info_tvy/vistrel_info_tvy_bloc_factory.h"
+#include "bloc/clients_on_site/clients_on_site_screens.h"
+#include "repositories/clients_on_site/clients_on_site_repository.h"
 #include "bloc/contact_page/contact_pages.h"
 #include "bloc/call/audio_stats_overlay.h"
 #include "bloc/call/call_card_bloc.h"
@@ -156,6 +160,7 @@ struct CoreScope::Parts {
         contactPages = std::make_unique<ContactPagesScope>(r, *contactBook, *voip);
         callScreen = std::make_unique<CallScreenScope>(*voip, voipView, smsChats, r.get<SettingsRepository>());
         makeCallHistory(r);
+        makeVisitors(r);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -294,6 +299,7 @@ struct CoreScope::Parts {
         coreRealtime->setHistory({.callHistory = &r.get<CallHistoryRepository>(),
                                   .aiVoiceAgent = &r.get<AiVoiceAgentRepository>(),
                                   .registry = &r.get<RegistryRepository>()});
+        coreRealtime->setClientsOnSite(&r.get<ClientsOnSiteRepository>());
         coreRealtimePorts = std::make_unique<CoreRealtimePorts>(coreRealtime->ports());
         // One hotkey service for each main window.
         hotkeyService = makeHotkeyService(r.get<SettingsRepository>());
@@ -374,6 +380,9 @@ struct CoreScope::Parts {
         CallHistoryScreens* screens = callHistory.get();
         QObject::connect(engine, &BlocBase::stateChanged, screens, [screens] { screens->notifyCallsChanged(); });
     }
+
+    // The visitor-insight page and the visitors on the site.
+    void makeVisitors(RepositoryScope& r) { visitors = std::make_unique<VisitorsScope>(r, telephony, *voip); }
 
     // The update service over a transfer manager of its own, and the audio
     // devices with the settings that keep their choice.
@@ -484,6 +493,7 @@ struct CoreScope::Parts {
     std::unique_ptr<CoreCallControls> callBars;
     AppCoreDialLinks dialLinks{appDeepLinking()};
     std::unique_ptr<CallHistoryScreens> callHistory;
+    std::unique_ptr<VisitorsScope> visitors;
     std::unique_ptr<DesktopSleepHelper> sleep;
     std::unique_ptr<CallScreenScope> callScreen;
     bool closed = false;
@@ -532,6 +542,8 @@ QObject* CoreScope::dialLinksObject() { return &parts_->dialLinks; }
 QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
 QObject* CoreScope::messengerObject() { return parts_->messenger.get(); }
 QObject* CoreScope::callHistoryObject() { return parts_->callHistory.get(); }
+QObject* CoreScope::vistrelInfoObject() { return &parts_->visitors->vistrelInfo(); }
+QObject* CoreScope::clientsOnSiteObject() { return &parts_->visitors->clientsOnSite(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 

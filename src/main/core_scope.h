@@ -55,6 +55,10 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* messenger READ messengerObject CONSTANT)
     // The history screen's controller factory (a CallHistoryScreens).
     Q_PROPERTY(QObject* callHistory READ callHistoryObject CONSTANT)
+    // The visitor-insight page's panels (a VistrelInfoTVYBlocFactory).
+    Q_PROPERTY(QObject* vistrelInfo READ vistrelInfoObject CONSTANT)
+    // The "Clients on site" tab's controller factory (a ClientsOnSiteScreens).
+    Q_PROPERTY(QObject* clientsOnSite READ clientsOnSiteObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -82,6 +86,8 @@ public:
     QObject* contactBookCallsObject();
     QObject* messengerObject();
     QObject* callHistoryObject();
+    QObject* vistrelInfoObject();
+    QObject* clientsOnSiteObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

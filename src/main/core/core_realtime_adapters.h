@@ -11,6 +11,7 @@ namespace tvy {
 
 class AiVoiceAgentRepository;
 class CallHistoryRepository;
+class ClientsOnSiteRepository;
 class ContactBookRepository;
 class RegistryRepository;
 class EventsRepository;
@@ -51,6 +52,8 @@ public:
         RegistryRepository* registry = nullptr;
     };
     void setHistory(History history) { history_ = history; }
+    // The visitors on the site, warmed and dropped with the others.
+    void setClientsOnSite(ClientsOnSiteRepository* clientsOnSite) { clientsOnSite_ = clientsOnSite; }
 
     CoreRealtimePorts ports() { return {*this, *this, *this, *this, *this, *this, *this, *this}; }
 
@@ -92,6 +95,7 @@ public:
 private:
     Parts p_;
     History history_;
+    ClientsOnSiteRepository* clientsOnSite_ = nullptr;
 };
 
 } // namespace tvy

@@ -81,7 +81,7 @@ QString SessionData::whenSessionStarted() const
     // The shared phrase tops out at "less than a week": an older visit must
     // not read as a recent one.
     if (age >= kWeek)
-        return QCoreApplication::translate("VistrelInfo", "More than week ago");
+        return QCoreApplication::translate("VistrelSessionAge", "More than week ago");
     return TransformerHelper::durationToApproximatelyWordTransformer(static_cast<int>(age));
 }
 

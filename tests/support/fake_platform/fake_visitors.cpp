@@ -18,27 +18,31 @@ json FakeVisitors::resolved(const json& value, const char* key, bool asText)
     return out;
 }
 
+json FakeVisitors::insightResult(const std::string& clientId) const
+{
+    const auto it = insights_.find(clientId);
+    if (it == insights_.end())
+        throw FakePlatform::RpcError{32404, "No data for this client"};
+    json result = it->second;
+    if (result.contains("allSessions")) {
+        for (json& session : result["allSessions"]) {
+            if (session.contains("summarySession"))
+                session["summarySession"] = resolved(session["summarySession"], "dateOfSession");
+            if (session.contains("sessionData"))
+                for (json& entry : session["sessionData"])
+                    entry = resolved(entry, "date");
+        }
+    }
+    if (result.contains("topPageviews"))
+        for (json& page : result["topPageviews"])
+            page = resolved(page, "lastIner");
+    return result;
+}
+
 void FakeVisitors::install(FakePlatform& fake)
 {
     fake.rpc(QStringLiteral("analyticsApi"), QStringLiteral("getTvyVistrelData"), [this](const json& params) {
-        const std::string clientId = params.value("clientId", std::string());
-        const auto it = insights_.find(clientId);
-        if (it == insights_.end())
-            throw FakePlatform::RpcError{32404, "No data for this client"};
-        json result = it->second;
-        if (result.contains("allSessions")) {
-            for (json& session : result["allSessions"]) {
-                if (session.contains("summarySession"))
-                    session["summarySession"] = resolved(session["summarySession"], "dateOfSession");
-                if (session.contains("sessionData"))
-                    for (json& entry : session["sessionData"])
-                        entry = resolved(entry, "date");
-            }
-        }
-        if (result.contains("topPageviews"))
-            for (json& page : result["topPageviews"])
-                page = resolved(page, "lastIner");
-        return result;
+        return insightResult(params.value("clientId", std::string()));
     });
     fake.rpc(QStringLiteral("platformIntegration"), QStringLiteral("getRealtimeUsers"), [this](const json& params) {
         const std::int64_t projectId = params.value("projectId", std::int64_t(0));

@@ -37,6 +37,10 @@ public:
     // send), answered as the "result".
     void setOnSite(std::int64_t projectId, json onSite) { onSite_[projectId] = std::move(onSite); }
 
+    // The "result" answered now for the client id; RpcError 32404 when
+    // there is no insight for it.
+    json insightResult(const std::string& clientId) const;
+
     // The value with every "minutesAgo" turned into Unix seconds under `key`.
     static json resolved(const json& value, const char* key, bool asText = false);
 

@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Telvoy.Authentication
 import Telvoy.Call
 import Telvoy.CallHistory
+import Telvoy.ClientsOnSite
 import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
@@ -284,7 +285,7 @@ Page {
             }
         }
     }
-    Component { id: clientsOnSiteTab; ComingSoon { objectName: "clientsOnSiteContent" } }
+    Component { id: clientsOnSiteTab; ClientsOnSiteView { objectName: "clientsOnSiteContent"; screens: page.scope ? page.scope.clientsOnSite : null } }
     Component {
         id: contactsTab
         Item {
