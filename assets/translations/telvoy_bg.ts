@@ -595,6 +595,10 @@ empty</source>
         <source>Everyone is resting.</source>
         <translation>Всички почиват.</translation>
     </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
+    </message>
 </context>
 <context>
     <name>ClientsTab</name>

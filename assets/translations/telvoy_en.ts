@@ -595,6 +595,10 @@ empty</translation>
         <source>Everyone is resting.</source>
         <translation>Everyone is resting.</translation>
     </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
+    </message>
 </context>
 <context>
     <name>ClientsTab</name>

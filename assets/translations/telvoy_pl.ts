@@ -595,6 +595,10 @@ jest pusty</translation>
         <source>Everyone is resting.</source>
         <translation>Wszyscy odpoczywają.</translation>
     </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
+    </message>
 </context>
 <context>
     <name>ClientsTab</name>

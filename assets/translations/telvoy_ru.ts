@@ -595,6 +595,10 @@ empty</source>
         <source>Everyone is resting.</source>
         <translation>Все отдыхают.</translation>
     </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не удалось открыть </translation>
+    </message>
 </context>
 <context>
     <name>ClientsTab</name>

@@ -595,6 +595,10 @@ empty</source>
         <source>Everyone is resting.</source>
         <translation>Усі відпочивають.</translation>
     </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
+    </message>
 </context>
 <context>
     <name>ClientsTab</name>

@@ -2,6 +2,7 @@
 
 #include "base/api_exception.h"
 #include "base/app_logs.h"
+#include "base/helpers/uri_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "repositories/clients_on_site/clients_on_site_repository.h"
 #include "repositories/user/user_repository.h"
@@ -87,6 +88,8 @@ void ClientsOnSiteBloc::followState()
 }
 
 void ClientsOnSiteBloc::load() { add(ClientsOnSiteLoadEvent{}); }
+
+bool ClientsOnSiteBloc::openPage(const QString& url) const { return UriHelper::launchWeb(url); }
 
 void ClientsOnSiteBloc::dispose() { (void)close(); }
 

@@ -53,6 +53,9 @@ public:
     ContactFormOpener* opener() const { return opener_.get(); }
 
     Q_INVOKABLE void load();
+    // Opens the page a visitor is on in the browser: http or https addresses
+    // with a host only; false when refused or the system could not.
+    Q_INVOKABLE bool openPage(const QString& url) const;
     Q_INVOKABLE void dispose();
 
     void onInternetOnline() override;

@@ -112,6 +112,8 @@ Task<void> VistrelInfoTVYBloc::load(std::string clientId, bool live, Emitter<Sta
         if (generation != generation_ || emitter.isDone())
             co_return;
         const VistrelSettings settings = settings_.getSettings().vistrelSettings;
+        log.d(this, "loaded clientId:" + clientId + " sessions:" + std::to_string(insight.allSessions.size()) +
+                        " topPages:" + std::to_string(insight.topPageviews.size()) + (live ? " live" : ""));
         emitter(VistrelInfoTVYLoadedState{{}, std::move(clientId), std::move(insight), settings, live,
                                           live ? nowMs() : 0});
     } catch (const Cancelled&) {

@@ -16,6 +16,7 @@ ListView {
     property int openRow: -1
 
     signal call(string number, string clientId)
+    signal openPage(string url)
     signal createContact(string clientId, string name, string number)
     signal addToExisting(string number)
     signal editContact(var contactId, string number)
@@ -72,13 +73,21 @@ ListView {
                         Layout.leftMargin: 12
                         spacing: 4
                         SvgIcon { width: 16; height: 16; path: "assets/images/link.svg"; ink: Theme.brandGreen }
-                        HyperlinkButton {
+                        // The address comes from the visitor's browser: the
+                        // controller opens web pages only.
+                        AppText {
                             objectName: "visitorPage"
                             Layout.fillWidth: true
                             text: row.currentPage
-                            url: row.currentPage
+                            size: 12
                             color: Theme.brandGreen
-                            fontSize: 12
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                            font.underline: !pageHover.hovered
+                            HoverHandler { id: pageHover; cursorShape: Qt.PointingHandCursor }
+                            TapHandler { onTapped: list.openPage(row.currentPage) }
+                            ToolTip.visible: pageHover.hovered && row.currentPage.length > 0
+                            ToolTip.text: row.currentPage
                         }
                     }
                     AppText {

@@ -58,6 +58,10 @@ Item {
             callCount: view.screens ? view.screens.callCount : 0
             crmIntegrationExists: view.bloc.crmIntegrationExists
             onCall: function(number, clientId) { view.screens.dial(number, clientId) }
+            onOpenPage: function(url) {
+                if (!view.bloc.openPage(url))
+                    SnackBars.alert(view, qsTr("Could not launch ") + url);
+            }
             onCreateContact: function(clientId, name, number) {
                 ContactForms.openCreateContactPage(clientId, name, number, view.bloc.opener);
             }
