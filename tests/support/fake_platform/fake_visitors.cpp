@@ -59,9 +59,11 @@ void FakeVisitors::install(FakePlatform& fake)
 
 void FakeVisitors::load(const json& section)
 {
-    for (const auto& [clientId, insight] : section.value("insights", json::object()).items())
+    const json insights = section.value("insights", json::object());
+    for (const auto& [clientId, insight] : insights.items())
         setInsight(clientId, insight);
-    for (const json& project : section.value("projects", json::array()))
+    const json projects = section.value("projects", json::array());
+    for (const json& project : projects)
         setOnSite(project.at("projectId").get<std::int64_t>(), project.value("onSite", json::object()));
 }
 
