@@ -52,6 +52,37 @@
     </message>
 </context>
 <context>
+    <name>ActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Обаждане</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редактиране на контакт</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Създаване на контакт</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавяне към съществуващ</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Изпращане на данните на клиента в CRM</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Прехвърляне на диалога</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -1209,6 +1240,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>DialogInfoPanel</name>
+    <message>
+        <source>Request from site</source>
+        <translation>Запитване от сайта</translation>
+    </message>
+</context>
+<context>
     <name>DirectionField</name>
     <message>
         <source>Delete</source>
@@ -1269,6 +1307,33 @@ empty</source>
     <message>
         <source>No department</source>
         <translation>Без отдел</translation>
+    </message>
+</context>
+<context>
+    <name>EndConversationAlert</name>
+    <message>
+        <source>You have an unsent message. If you close the chat now, it will be deleted</source>
+        <translation>Имате неизпратено съобщение. Ако затворите чата сега, то ще бъде изтрито</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Сигурни ли сте, че искате да приключите разговора?</translation>
+    </message>
+    <message>
+        <source>Close and delete</source>
+        <translation>Затваряне и изтриване</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>Return to chat</source>
+        <translation>Обратно към чата</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Не</translation>
     </message>
 </context>
 <context>
@@ -1483,6 +1548,10 @@ empty</source>
         <source>Failed to send message</source>
         <translation>Съобщението не беше изпратено</translation>
     </message>
+    <message>
+        <source>The contact request has been successfully sent</source>
+        <translation>Заявката за контакт е изпратена успешно</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -1567,6 +1636,29 @@ empty</source>
     <message>
         <source>File</source>
         <translation>Файл</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogView</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номерът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Request from site</source>
+        <translation>Запитване от сайта</translation>
+    </message>
+    <message>
+        <source>Request contact details</source>
+        <translation>Поискване на данни за контакт</translation>
+    </message>
+    <message>
+        <source>Request phone number</source>
+        <translation>Поискване на телефонен номер</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Изпращане на данните на клиента в CRM</translation>
     </message>
 </context>
 <context>
@@ -1874,6 +1966,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ReopenDialogButton</name>
+    <message>
+        <source>Write</source>
+        <translation>Напишете</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDebugView</name>
     <message>
         <source>Debug</source>
@@ -2050,6 +2149,37 @@ empty</source>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel инфо</translation>
+    </message>
+</context>
+<context>
+    <name>SmsActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Обаждане</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редактиране на контакт</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Създаване на контакт</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавяне към съществуващ</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Няма данни от Vistrel</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Прехвърляне на диалога</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,37 @@
     </message>
 </context>
 <context>
+    <name>ActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Edit contact</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Create contact</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Add to existing</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Send client data to CRM</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Transfer dialog</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -1209,6 +1240,13 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>DialogInfoPanel</name>
+    <message>
+        <source>Request from site</source>
+        <translation>Request from site</translation>
+    </message>
+</context>
+<context>
     <name>DirectionField</name>
     <message>
         <source>Delete</source>
@@ -1269,6 +1307,33 @@ empty</translation>
     <message>
         <source>No department</source>
         <translation>No department</translation>
+    </message>
+</context>
+<context>
+    <name>EndConversationAlert</name>
+    <message>
+        <source>You have an unsent message. If you close the chat now, it will be deleted</source>
+        <translation>You have an unsent message. If you close the chat now, it will be deleted</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Are you sure you want to end the conversation?</translation>
+    </message>
+    <message>
+        <source>Close and delete</source>
+        <translation>Close and delete</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Yes</translation>
+    </message>
+    <message>
+        <source>Return to chat</source>
+        <translation>Return to chat</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>No</translation>
     </message>
 </context>
 <context>
@@ -1483,6 +1548,10 @@ empty</translation>
         <source>Failed to send message</source>
         <translation>Failed to send message</translation>
     </message>
+    <message>
+        <source>The contact request has been successfully sent</source>
+        <translation>The contact request has been successfully sent</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -1567,6 +1636,29 @@ empty</translation>
     <message>
         <source>File</source>
         <translation>File</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogView</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Request from site</source>
+        <translation>Request from site</translation>
+    </message>
+    <message>
+        <source>Request contact details</source>
+        <translation>Request contact details</translation>
+    </message>
+    <message>
+        <source>Request phone number</source>
+        <translation>Request phone number</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Send client data to CRM</translation>
     </message>
 </context>
 <context>
@@ -1874,6 +1966,13 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>ReopenDialogButton</name>
+    <message>
+        <source>Write</source>
+        <translation>Write</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDebugView</name>
     <message>
         <source>Debug</source>
@@ -2050,6 +2149,37 @@ empty</translation>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel info</translation>
+    </message>
+</context>
+<context>
+    <name>SmsActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Edit contact</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Create contact</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Add to existing</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>No vistrel info</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Transfer dialog</translation>
     </message>
 </context>
 <context>

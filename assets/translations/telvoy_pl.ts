@@ -52,6 +52,37 @@
     </message>
 </context>
 <context>
+    <name>ActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Zadzwoń</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Edytuj kontakt</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Utwórz kontakt</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Dodaj do istniejącego</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Wyślij dane klienta do CRM</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Przekaż dialog</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -1209,6 +1240,13 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>DialogInfoPanel</name>
+    <message>
+        <source>Request from site</source>
+        <translation>Zapytanie ze strony</translation>
+    </message>
+</context>
+<context>
     <name>DirectionField</name>
     <message>
         <source>Delete</source>
@@ -1269,6 +1307,33 @@ jest pusty</translation>
     <message>
         <source>No department</source>
         <translation>Bez działu</translation>
+    </message>
+</context>
+<context>
+    <name>EndConversationAlert</name>
+    <message>
+        <source>You have an unsent message. If you close the chat now, it will be deleted</source>
+        <translation>Masz niewysłaną wiadomość. Jeśli zamkniesz teraz czat, zostanie ona usunięta</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Czy na pewno chcesz zakończyć rozmowę?</translation>
+    </message>
+    <message>
+        <source>Close and delete</source>
+        <translation>Zamknij i usuń</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Tak</translation>
+    </message>
+    <message>
+        <source>Return to chat</source>
+        <translation>Wróć do czatu</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Nie</translation>
     </message>
 </context>
 <context>
@@ -1483,6 +1548,10 @@ jest pusty</translation>
         <source>Failed to send message</source>
         <translation>Nie udało się wysłać wiadomości</translation>
     </message>
+    <message>
+        <source>The contact request has been successfully sent</source>
+        <translation>Prośba o kontakt została wysłana</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -1567,6 +1636,29 @@ jest pusty</translation>
     <message>
         <source>File</source>
         <translation>Plik</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogView</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Numer skopiowano do schowka</translation>
+    </message>
+    <message>
+        <source>Request from site</source>
+        <translation>Zapytanie ze strony</translation>
+    </message>
+    <message>
+        <source>Request contact details</source>
+        <translation>Poproś o dane kontaktowe</translation>
+    </message>
+    <message>
+        <source>Request phone number</source>
+        <translation>Poproś o numer telefonu</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Wyślij dane klienta do CRM</translation>
     </message>
 </context>
 <context>
@@ -1874,6 +1966,13 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>ReopenDialogButton</name>
+    <message>
+        <source>Write</source>
+        <translation>Napisz</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDebugView</name>
     <message>
         <source>Debug</source>
@@ -2050,6 +2149,37 @@ jest pusty</translation>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel info</translation>
+    </message>
+</context>
+<context>
+    <name>SmsActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Zadzwoń</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Edytuj kontakt</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Utwórz kontakt</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Dodaj do istniejącego</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Brak danych Vistrel</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Przekaż dialog</translation>
     </message>
 </context>
 <context>

@@ -52,6 +52,37 @@
     </message>
 </context>
 <context>
+    <name>ActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Позвонить</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редактировать контакт</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Создать контакт</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавить к существующему</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Отправить данные клиента в CRM</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Передать диалог</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -1209,6 +1240,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>DialogInfoPanel</name>
+    <message>
+        <source>Request from site</source>
+        <translation>Запрос с сайта</translation>
+    </message>
+</context>
+<context>
     <name>DirectionField</name>
     <message>
         <source>Delete</source>
@@ -1269,6 +1307,33 @@ empty</source>
     <message>
         <source>No department</source>
         <translation>Без отдела</translation>
+    </message>
+</context>
+<context>
+    <name>EndConversationAlert</name>
+    <message>
+        <source>You have an unsent message. If you close the chat now, it will be deleted</source>
+        <translation>У вас есть неотправленное сообщение. Если закрыть чат сейчас, оно будет удалено</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Вы уверены, что хотите завершить разговор?</translation>
+    </message>
+    <message>
+        <source>Close and delete</source>
+        <translation>Закрыть и удалить</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Да</translation>
+    </message>
+    <message>
+        <source>Return to chat</source>
+        <translation>Вернуться в чат</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Нет</translation>
     </message>
 </context>
 <context>
@@ -1483,6 +1548,10 @@ empty</source>
         <source>Failed to send message</source>
         <translation>Не удалось отправить сообщение</translation>
     </message>
+    <message>
+        <source>The contact request has been successfully sent</source>
+        <translation>Запрос контактов успешно отправлен</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -1567,6 +1636,29 @@ empty</source>
     <message>
         <source>File</source>
         <translation>Файл</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogView</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Request from site</source>
+        <translation>Запрос с сайта</translation>
+    </message>
+    <message>
+        <source>Request contact details</source>
+        <translation>Запросить контактные данные</translation>
+    </message>
+    <message>
+        <source>Request phone number</source>
+        <translation>Запросить номер телефона</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Отправить данные клиента в CRM</translation>
     </message>
 </context>
 <context>
@@ -1874,6 +1966,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ReopenDialogButton</name>
+    <message>
+        <source>Write</source>
+        <translation>Написать</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDebugView</name>
     <message>
         <source>Debug</source>
@@ -2050,6 +2149,37 @@ empty</source>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel инфо</translation>
+    </message>
+</context>
+<context>
+    <name>SmsActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Позвонить</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редактировать контакт</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Создать контакт</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавить к существующему</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Нет данных Vistrel</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Передать диалог</translation>
     </message>
 </context>
 <context>

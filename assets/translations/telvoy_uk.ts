@@ -52,6 +52,37 @@
     </message>
 </context>
 <context>
+    <name>ActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Зателефонувати</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редагувати контакт</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Створити контакт</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Додати до наявного</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel інфо</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Надіслати дані клієнта в CRM</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Передати діалог</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -1209,6 +1240,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>DialogInfoPanel</name>
+    <message>
+        <source>Request from site</source>
+        <translation>Запит із сайту</translation>
+    </message>
+</context>
+<context>
     <name>DirectionField</name>
     <message>
         <source>Delete</source>
@@ -1269,6 +1307,33 @@ empty</source>
     <message>
         <source>No department</source>
         <translation>Без відділу</translation>
+    </message>
+</context>
+<context>
+    <name>EndConversationAlert</name>
+    <message>
+        <source>You have an unsent message. If you close the chat now, it will be deleted</source>
+        <translation>У вас є невідправлене повідомлення. Якщо закрити чат зараз, його буде видалено</translation>
+    </message>
+    <message>
+        <source>Are you sure you want to end the conversation?</source>
+        <translation>Ви впевнені, що хочете завершити розмову?</translation>
+    </message>
+    <message>
+        <source>Close and delete</source>
+        <translation>Закрити й видалити</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>Так</translation>
+    </message>
+    <message>
+        <source>Return to chat</source>
+        <translation>Повернутися до чату</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>Ні</translation>
     </message>
 </context>
 <context>
@@ -1483,6 +1548,10 @@ empty</source>
         <source>Failed to send message</source>
         <translation>Не вдалося надіслати повідомлення</translation>
     </message>
+    <message>
+        <source>The contact request has been successfully sent</source>
+        <translation>Запит контактів успішно надіслано</translation>
+    </message>
 </context>
 <context>
     <name>MessengerDialogChatEvent</name>
@@ -1567,6 +1636,29 @@ empty</source>
     <message>
         <source>File</source>
         <translation>Файл</translation>
+    </message>
+</context>
+<context>
+    <name>MessengerDialogView</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Request from site</source>
+        <translation>Запит із сайту</translation>
+    </message>
+    <message>
+        <source>Request contact details</source>
+        <translation>Запросити контактні дані</translation>
+    </message>
+    <message>
+        <source>Request phone number</source>
+        <translation>Запросити номер телефону</translation>
+    </message>
+    <message>
+        <source>Send client data to CRM</source>
+        <translation>Надіслати дані клієнта в CRM</translation>
     </message>
 </context>
 <context>
@@ -1874,6 +1966,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ReopenDialogButton</name>
+    <message>
+        <source>Write</source>
+        <translation>Написати</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDebugView</name>
     <message>
         <source>Debug</source>
@@ -2050,6 +2149,37 @@ empty</source>
     <message>
         <source>Vistrel info</source>
         <translation>Vistrel інфо</translation>
+    </message>
+</context>
+<context>
+    <name>SmsActionsMenu</name>
+    <message>
+        <source>Call</source>
+        <translation>Зателефонувати</translation>
+    </message>
+    <message>
+        <source>Edit contact</source>
+        <translation>Редагувати контакт</translation>
+    </message>
+    <message>
+        <source>Create contact</source>
+        <translation>Створити контакт</translation>
+    </message>
+    <message>
+        <source>Add to existing</source>
+        <translation>Додати до наявного</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel інфо</translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Немає даних Vistrel</translation>
+    </message>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Передати діалог</translation>
     </message>
 </context>
 <context>

@@ -39,6 +39,9 @@
 #include "main/core/messenger_adapters.h"
 #include "bloc/messenger/messenger_bloc.h"
 #include "bloc/messenger/messenger_repository_source.h"
+#include "bloc/messenger_dialog/chat_list_service.h"
+#include "bloc/messenger_dialog/messenger_dialog_chat_bloc.h"
+#include "bloc/messenger_dialog/messenger_dialog_screens.h"
 #include "main/contact_book_scope.h"
 #include "main/contact_pages_scope.h"
 #include "main/visitors_scope.h"
@@ -337,6 +340,22 @@ struct CoreScope::Parts {
             r.get<UserRepository>(), r.get<MessengerAPIRepository>(), r.get<MediaRepository>());
         messengerWindow = std::make_unique<CoreBlocMessengerWindow>(*core);
         messenger = makeBloc<MessengerBloc>(*messengerSource, events, *messengerWindow);
+        makeMessengerDialogs(r, events);
+    }
+
+    // Each dialog chat the list opens gets its controller over the same
+    // repositories; the page closes it.
+    void makeMessengerDialogs(RepositoryScope& r, EventsRepository& events)
+    {
+        chatMedia = std::make_unique<MediaRepositoryChatSource>(r.get<MediaRepository>());
+        chatSender = std::make_unique<MessengerRepositoryChatSender>(r.get<MessengerAPIRepository>());
+        messengerDialogs = std::make_unique<MessengerDialogScreens>(MessengerDialogScreens::Deps{
+            .users = r.get<UserRepository>(),
+            .messenger = r.get<MessengerAPIRepository>(),
+            .media = *chatMedia,
+            .sender = *chatSender,
+            .events = events,
+            .visitorInsight = visitorInsight});
     }
 
     // The history screen's controllers follow the call table (a call that
@@ -488,6 +507,12 @@ struct CoreScope::Parts {
     std::unique_ptr<MessengerRepositorySource> messengerSource;
     std::unique_ptr<CoreBlocMessengerWindow> messengerWindow;
     std::unique_ptr<MessengerBloc> messenger;
+    // Declared after the messenger's ports: the chats' controllers, its
+    // children, close before them.
+    std::unique_ptr<MediaRepositoryChatSource> chatMedia;
+    std::unique_ptr<MessengerRepositoryChatSender> chatSender;
+    NoVisitorInsight visitorInsight;
+    std::unique_ptr<MessengerDialogScreens> messengerDialogs;
     std::unique_ptr<SettingsScreens> settingsScreens;
     std::unique_ptr<AutoAnswerSwitch> autoAnswer;
     std::unique_ptr<CoreCallControls> callBars;
@@ -544,6 +569,7 @@ QObject* CoreScope::messengerObject() { return parts_->messenger.get(); }
 QObject* CoreScope::callHistoryObject() { return parts_->callHistory.get(); }
 QObject* CoreScope::vistrelInfoObject() { return &parts_->visitors->vistrelInfo(); }
 QObject* CoreScope::clientsOnSiteObject() { return &parts_->visitors->clientsOnSite(); }
+QObject* CoreScope::messengerDialogsObject() { return parts_->messengerDialogs.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 

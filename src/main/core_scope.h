@@ -59,6 +59,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* vistrelInfo READ vistrelInfoObject CONSTANT)
     // The "Clients on site" tab's controller factory (a ClientsOnSiteScreens).
     Q_PROPERTY(QObject* clientsOnSite READ clientsOnSiteObject CONSTANT)
+    // The dialog chats' controller factory (a MessengerDialogScreens).
+    Q_PROPERTY(QObject* messengerDialogs READ messengerDialogsObject CONSTANT)
 public:
     explicit CoreScope(RepositoryScope& repositories, QObject* parent = nullptr);
     ~CoreScope() override;
@@ -88,6 +90,7 @@ public:
     QObject* callHistoryObject();
     QObject* vistrelInfoObject();
     QObject* clientsOnSiteObject();
+    QObject* messengerDialogsObject();
     // The caller lookup the engine names its calls with.
     VoIPCallerLookup& callerLookup();
     // The contact book of the main window and its pickers.

@@ -95,12 +95,15 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogChatServiceEvent>(&MessengerDialogChatBloc::onChatService);
     on<MessengerDialogNewMessageEvent>(&MessengerDialogChatBloc::onNewMessage);
     on<MessengerDialogLoadVisitorWebsiteEvent>(&MessengerDialogChatBloc::onLoadVisitorWebsite);
+    on<MessengerDialogRequestPhoneNumberEvent>(&MessengerDialogChatBloc::onRequestPhoneNumber);
+    on<MessengerDialogRequestContactDetailsEvent>(&MessengerDialogChatBloc::onRequestContactDetails);
     items_.setUserId(manager().id);
     connect(this, &BlocBase::stateChanged, this, [this] {
         const LoadedState* l = loaded();
         if (l && l->chatMessages != shownItems_) {
             shownItems_ = l->chatMessages;
             items_.setItems(*shownItems_);
+            log.d(this, "items shown: " + std::to_string(shownItems_->size()));
         }
     });
 }
@@ -148,6 +151,75 @@ bool MessengerDialogChatBloc::usingTemplates() const
 {
     const LoadedState* l = loaded();
     return l && l->isUsingTemplates;
+}
+
+QString MessengerDialogChatBloc::fio() const
+{
+    const LoadedState* l = loaded();
+    return l ? q(l->dialog.fio) : QString();
+}
+
+QString MessengerDialogChatBloc::phone() const
+{
+    const LoadedState* l = loaded();
+    return l && !l->dialog.phone.empty() ? q(l->dialog.phone) : q(args_.phone);
+}
+
+bool MessengerDialogChatBloc::needIntroduce() const
+{
+    const LoadedState* l = loaded();
+    return l && l->dialog.needIntroduce;
+}
+
+QString MessengerDialogChatBloc::visitorWebsite() const
+{
+    const LoadedState* l = loaded();
+    return l && l->visitorWebsite ? q(*l->visitorWebsite) : QString();
+}
+
+bool MessengerDialogChatBloc::hasHeaderPanelContent() const
+{
+    const LoadedState* l = loaded();
+    return l && l->visitorWebsite.has_value();
+}
+
+bool MessengerDialogChatBloc::isSuccessRequestContactDetails() const
+{
+    const LoadedState* l = loaded();
+    return l && l->isSuccessRequestContactDetails;
+}
+
+QString MessengerDialogChatBloc::ketuId() const
+{
+    return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
+}
+
+void MessengerDialogChatBloc::deleteDraft()
+{
+    // The text typed so far goes with the draft: closing must not store it
+    // again.
+    currentText_.clear();
+    draftDebouncer_.cancel();
+    add(MessengerDialogSaveDraftEvent{});
+}
+
+void MessengerDialogChatBloc::reload()
+{
+    add(MessengerDialogLoadEvent{});
+}
+
+void MessengerDialogChatBloc::requestPhoneNumber(const QString& language)
+{
+    try {
+        add(MessengerDialogRequestPhoneNumberEvent{{}, RequestPhoneNumberOptions::getMessage(language.toStdString())});
+    } catch (const std::invalid_argument& e) {
+        log.w(this, e.what());
+    }
+}
+
+void MessengerDialogChatBloc::requestContactDetails()
+{
+    add(MessengerDialogRequestContactDetailsEvent{});
 }
 
 void MessengerDialogChatBloc::sendText(const QString& text)
@@ -660,6 +732,50 @@ Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEv
         throw;
     } catch (...) {
         log.e(this, "_onMessengerDialogSaveDraftEvent", std::current_exception());
+    }
+}
+
+// ---- Requests to the client ---------------------------------------------------
+
+Task<void> MessengerDialogChatBloc::onRequestPhoneNumber(const MessengerDialogRequestPhoneNumberEvent& event,
+                                                         Emitter<State>& emitter)
+{
+    log.d(this, "_requestPhoneNumberMessengerDialogChatEvent");
+    if (!loaded() || trimmed(event.text).empty() || !chatList_)
+        co_return;
+    bool sent = false;
+    try {
+        sent = co_await chatList_->onRequestPhoneNumber(event.text);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e(this, "_requestPhoneNumberMessengerDialogChatEvent", std::current_exception());
+    }
+    (void)emitter;
+    if (!sent)
+        handleMessageError();
+}
+
+Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialogRequestContactDetailsEvent&,
+                                                            Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogChatRequestContactDetailsEvent");
+    try {
+        const bool sent = co_await messenger_.requestContactDetails(args_.dialogId);
+        const LoadedState* l = loaded();
+        if (sent && l && l->dialog.fio.empty() && l->dialog.phone.empty())
+            present(MessengerDialogSnackBarEvent{
+                QCoreApplication::translate("MessengerDialogChatBloc", "The contact request has been successfully sent"),
+                ui::SnackBarType::Info});
+        if ((l = loaded())) {
+            LoadedState next = *l;
+            next.isSuccessRequestContactDetails = sent;
+            emitter(std::move(next));
+        }
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        failed("_onMessengerDialogChatRequestContactDetailsEvent", std::current_exception(), emitter, true);
     }
 }
 

@@ -70,6 +70,22 @@ class MessengerDialogChatBloc
     Q_PROPERTY(QString draft READ draft NOTIFY stateChanged)
     Q_PROPERTY(QString clientName READ clientName NOTIFY stateChanged)
     Q_PROPERTY(bool usingTemplates READ usingTemplates NOTIFY stateChanged)
+    // The loaded chat's client: its own name ("" when none), its phone (the
+    // dialog's when the chat has none) and whether the service wants him to
+    // introduce himself.
+    Q_PROPERTY(QString fio READ fio NOTIFY stateChanged)
+    Q_PROPERTY(QString phone READ phone NOTIFY stateChanged)
+    Q_PROPERTY(bool needIntroduce READ needIntroduce NOTIFY stateChanged)
+    // The page the web visitor came from ("" when unknown).
+    Q_PROPERTY(QString visitorWebsite READ visitorWebsite NOTIFY stateChanged)
+    // What the info panel under the header has to show.
+    Q_PROPERTY(bool hasHeaderPanelContent READ hasHeaderPanelContent NOTIFY stateChanged)
+    Q_PROPERTY(bool isSuccessRequestContactDetails READ isSuccessRequestContactDetails NOTIFY stateChanged)
+    // The signed-in agent's CRM switches, messenger id and project.
+    Q_PROPERTY(bool crmIntegrationExists READ crmIntegrationExists CONSTANT)
+    Q_PROPERTY(bool crmIntegrationEnabled READ crmIntegrationEnabled CONSTANT)
+    Q_PROPERTY(bool disableRequestContactsDataToCRM READ disableRequestContactsDataToCRM CONSTANT)
+    Q_PROPERTY(QString ketuId READ ketuId CONSTANT)
 
 public:
     enum class Status { Loading, Loaded, Error };
@@ -90,6 +106,16 @@ public:
     QString draft() const;
     QString clientName() const;
     bool usingTemplates() const;
+    QString fio() const;
+    QString phone() const;
+    bool needIntroduce() const;
+    QString visitorWebsite() const;
+    bool hasHeaderPanelContent() const;
+    bool isSuccessRequestContactDetails() const;
+    bool crmIntegrationExists() const { return user_ && user_->crmIntegrationExists; }
+    bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
+    bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
+    QString ketuId() const;
     const std::string& dialogSessionId() const { return dialogSessionId_; }
     const std::string& currentText() const { return currentText_; }
     ChatListService* chatListService() const { return chatList_.get(); }
@@ -102,6 +128,13 @@ public:
     Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
     void loadMore(std::string messageId, std::function<void()> done);
     Q_INVOKABLE void useTemplates(bool use);
+    // Drops the stored draft (the conversation is being ended).
+    Q_INVOKABLE void deleteDraft();
+    Q_INVOKABLE void reload();
+    // Asks the client for his phone number in one of the offered languages
+    // ("English", "Ukrainian", "Bulgarian", "Russian").
+    Q_INVOKABLE void requestPhoneNumber(const QString& language);
+    Q_INVOKABLE void requestContactDetails();
 
     Task<void> close() override;
 
@@ -140,6 +173,8 @@ private:
     Task<void> onChatService(const MessengerDialogChatServiceEvent&, Emitter<State>& emitter);
     Task<void> onNewMessage(const MessengerDialogNewMessageEvent& event, Emitter<State>& emitter);
     Task<void> onLoadVisitorWebsite(const MessengerDialogLoadVisitorWebsiteEvent&, Emitter<State>& emitter);
+    Task<void> onRequestPhoneNumber(const MessengerDialogRequestPhoneNumberEvent& event, Emitter<State>& emitter);
+    Task<void> onRequestContactDetails(const MessengerDialogRequestContactDetailsEvent&, Emitter<State>& emitter);
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();

@@ -36,6 +36,7 @@ struct MessengerDialogLoadedState : AbstractState {
     ChatItems chatMessages = std::make_shared<const std::vector<ChatMessage>>();
     bool isUsingTemplates = false;
     std::optional<std::string> visitorWebsite;
+    bool isSuccessRequestContactDetails = false;
     bool operator==(const MessengerDialogLoadedState&) const = default;
 };
 
@@ -85,6 +86,13 @@ struct MessengerDialogTextChangedEvent : AbstractEvent {
 struct MessengerDialogUseTemplatesEvent : AbstractEvent {
     bool use = false;
     bool operator==(const MessengerDialogUseTemplatesEvent&) const = default;
+};
+struct MessengerDialogRequestPhoneNumberEvent : AbstractEvent {
+    std::string text;
+    bool operator==(const MessengerDialogRequestPhoneNumberEvent&) const = default;
+};
+struct MessengerDialogRequestContactDetailsEvent : AbstractEvent {
+    bool operator==(const MessengerDialogRequestContactDetailsEvent&) const = default;
 };
 struct MessengerDialogOnDeferredDoneEvent : AbstractEvent {
     MessengerDialogChat chat;

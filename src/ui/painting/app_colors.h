@@ -74,6 +74,8 @@ inline constexpr QRgb darkText = 0xFF1D221D;
 inline constexpr QRgb hangUpRed = 0xFFB3261E;
 inline constexpr QRgb inkSource = 0xFF323232;
 inline constexpr QRgb dialKeyPress = 0xFFA3BAC7;
+inline constexpr QRgb linkBlue = 0xFF2F80ED;
+inline constexpr QRgb contactRequest = 0xFFCC561E;
 } // namespace fixed
 
 // An immutable set of the 37 theme colours.

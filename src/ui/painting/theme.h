@@ -88,6 +88,9 @@ class Theme : public QObject {
     Q_PROPERTY(QColor textSelection READ textSelection CONSTANT)
     Q_PROPERTY(QColor inkSource READ inkSource CONSTANT)
     Q_PROPERTY(QColor dialKeyPress READ dialKeyPress CONSTANT)
+    // Links in running text, and the bars that ask a chat's client for his data.
+    Q_PROPERTY(QColor linkBlue READ linkBlue CONSTANT)
+    Q_PROPERTY(QColor contactRequest READ contactRequest CONSTANT)
     // The call screen's colours, the same in both themes: text on the call
     // colour, the declined caller card, the power-dialer strip, the debug
     // panel's ink, and the category block's parts.
@@ -190,6 +193,8 @@ public:
     QColor inkSource() const { return QColor::fromRgba(fixed::inkSource); }
     // The press colour of the dial-pad keys, in both themes.
     QColor dialKeyPress() const { return QColor::fromRgba(fixed::dialKeyPress); }
+    QColor linkBlue() const { return QColor::fromRgba(fixed::linkBlue); }
+    QColor contactRequest() const { return QColor::fromRgba(fixed::contactRequest); }
     QColor onCall() const { return QColor::fromRgba(0xFFFFFFFF); }
     QColor onCallMuted() const { return QColor::fromRgba(0xCCF5F8FA); }
     QColor callDeclinedCard() const { return QColor::fromRgba(0xE6EB5757); }

@@ -65,6 +65,37 @@ Page {
         stack.push(callViewPage, { number: number || "" });
     }
     Component { id: callViewPage; CallView {} }
+
+    // What a dialog's chat asks of the other screens.
+    readonly property var chatActions: ({
+        call: function(number) {
+            if (page.scope && page.scope.callHistory)
+                page.scope.callHistory.dial(number, "");
+            page.openCallView(number);
+        },
+        createContact: function(clientId, name, number) {
+            ContactForms.openCreateContactPage(clientId, name, number, null, true, null);
+        },
+        addToExisting: function(number) { ContactForms.openAddToExistingContact(number, null, null) },
+        editContact: function(contactId, number) { ContactForms.openEditContactPage(String(contactId), number, null, null) },
+        vistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) },
+        transfer: function(number, dialogId, managerId, done) {
+            if (!page.contactBook || !page.contactBookCalls) {
+                done(null);
+                return;
+            }
+            page.contactBook.refreshEmployees();
+            const sheet = transferPicker.createObject(page, { bloc: page.contactBook, calls: page.contactBookCalls,
+                                                              number: number, dialogId: dialogId,
+                                                              assignedManagerId: managerId || "" });
+            sheet.finished.connect(function(result) {
+                done(result);
+                sheet.destroy();
+            });
+            sheet.open();
+        }
+    })
+    Component { id: transferPicker; DialogTransferPicker {} }
     readonly property string currentPageName: StackView.view && StackView.view.currentItem
                                               && StackView.view.currentItem.routeName !== undefined
                                               ? String(StackView.view.currentItem.routeName) : ""
@@ -243,7 +274,11 @@ Page {
             Loader {
                 anchors.fill: parent
                 active: page.scope !== null && page.scope.messenger !== null
-                sourceComponent: MessengerView { bloc: page.scope.messenger }
+                sourceComponent: MessengerView {
+                    bloc: page.scope.messenger
+                    chatScreens: page.scope.messengerDialogs
+                    chatActions: page.chatActions
+                }
             }
         }
     }

@@ -239,6 +239,7 @@ Item {
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 delegate: MessengerTile {
+                    objectName: "dialogTile_" + dialogId
                     showUnread: list.tab === MessengerBloc.Mine
                     onClicked: list.view.openDialogChat(dialogId, false)
                 }

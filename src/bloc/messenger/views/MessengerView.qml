@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Messenger
+import Telvoy.MessengerDialog
 import Telvoy.Ui
 
 // The messenger page: the dialog list of the one MessengerBloc by its state
@@ -29,7 +30,17 @@ Item {
     Component.onCompleted: hostPage = findHostPage()
 
     // The chat screens stand in under their route names until they are built.
-    property Component dialogChatPage: Component { MessengerChatPlaceholder { routeName: "MessengerDialogView" } }
+    // The dialog chats' controller factory (a MessengerDialogScreens), and
+    // what a chat asks of other screens (MessengerDialogView.actions).
+    property var chatScreens: null
+    property var chatActions: null
+    property Component dialogChatPage: Component {
+        MessengerDialogView {
+            screens: page.chatScreens
+            actions: page.chatActions
+            askFirstMessage: function(dialogId, submit) { page.showDeepLinkTextInputDialog(dialogId, "", submit) }
+        }
+    }
     property Component smsChatPage: Component { MessengerChatPlaceholder { routeName: "SMSMessengerDialogChatView" } }
 
     Loader {

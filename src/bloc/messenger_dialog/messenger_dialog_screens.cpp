@@ -1,0 +1,32 @@
+#include "bloc/messenger_dialog/messenger_dialog_screens.h"
+
+#include "bloc/messenger_dialog/messenger_dialog_chat_bloc.h"
+
+#include <QQmlEngine>
+
+namespace tvy {
+
+MessengerDialogScreens::MessengerDialogScreens(Deps deps, QObject* parent) : QObject(parent), deps_(deps) {}
+
+MessengerDialogScreens::~MessengerDialogScreens() = default;
+
+MessengerDialogChatBloc* MessengerDialogScreens::create(QObject* page, const QVariantMap& dialog)
+{
+    MessengerDialogChatArgs args;
+    args.dialogId = dialog.value("dialogId").toString().toStdString();
+    args.phone = dialog.value("phone").toString().toStdString();
+    args.channel = messenger_integrations::fromString(dialog.value("channel").toString().toStdString());
+    args.canSendMessages = dialog.value("canSendMessages").toBool();
+    args.googleClientId = dialog.value("googleClientId").toString().toStdString();
+    args.isClosed = dialog.value("isClosed").toBool();
+    auto bloc = makeBloc<MessengerDialogChatBloc>(std::move(args), deps_.users, deps_.messenger, deps_.media,
+                                                  deps_.sender, deps_.events, deps_.visitorInsight);
+    bloc->add(MessengerDialogStartEvent{});
+    MessengerDialogChatBloc* raw = bloc.release();
+    raw->setParent(this);
+    QQmlEngine::setObjectOwnership(raw, QQmlEngine::CppOwnership);
+    closeWithPage(raw, page);
+    return raw;
+}
+
+} // namespace tvy

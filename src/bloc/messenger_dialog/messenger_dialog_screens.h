@@ -1,0 +1,50 @@
+#pragma once
+
+// Makes the controller of each dialog chat the messenger page opens, over the
+// main window's repositories, and closes it with its page.
+
+#include <QObject>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+Q_MOC_INCLUDE("bloc/messenger_dialog/messenger_dialog_chat_bloc.h")
+
+namespace tvy {
+
+class ChatMediaSource;
+class ChatMessageSender;
+class EventsListenerRegistrar;
+class MediaRepository;
+class MessengerAPIRepository;
+class MessengerDialogChatBloc;
+class UserRepository;
+class VisitorInsightLookup;
+
+class MessengerDialogScreens : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the main window's scope")
+public:
+    struct Deps {
+        UserRepository& users;
+        MessengerAPIRepository& messenger;
+        ChatMediaSource& media;
+        ChatMessageSender& sender;
+        EventsListenerRegistrar& events;
+        VisitorInsightLookup& visitorInsight;
+    };
+    explicit MessengerDialogScreens(Deps deps, QObject* parent = nullptr);
+    ~MessengerDialogScreens() override;
+
+    // A started controller for the dialog the list handed over ("dialogId",
+    // "phone", "channel", "canSendMessages", "googleClientId", "isClosed"),
+    // closed and freed once `page` is destroyed.
+    Q_INVOKABLE tvy::MessengerDialogChatBloc* create(QObject* page, const QVariantMap& dialog);
+
+private:
+    Deps deps_;
+};
+
+} // namespace tvy

@@ -1,0 +1,387 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.MessengerDialog
+import Telvoy.Ui
+
+// One messenger dialog's chat: the header with the client, the info panel
+// or a call to action under it, the history with the composer, and the ways
+// the agent leaves it. The page makes its own controller and hands the list
+// what is to happen to the dialog: {close: true}, {transferTo, message} or
+// nothing.
+Page {
+    id: chat
+    objectName: routeName
+    readonly property string routeName: "MessengerDialogView"
+    // The list's summary of the dialog (MessengerBloc.openChat).
+    property var dialog: ({})
+    // The dialog list's controller (reopening an archived dialog).
+    property var bloc: null
+    // Makes this page's controller (a MessengerDialogScreens).
+    property var screens: null
+    // What the chat asks of other screens: functions call(number),
+    // createContact(clientId, name, number), addToExisting(number),
+    // editContact(contactId, number), vistrelInfo(clientId, number),
+    // transfer(number, dialogId, managerId, done(result)). A missing one
+    // does nothing.
+    property var actions: null
+    // function(dialogId, submit(text)): asks for the first message that
+    // reopens an archived dialog.
+    property var askFirstMessage: null
+    // The controller; a test may hand in its own.
+    property var chatBloc: null
+    Component.onCompleted: if (!chatBloc && screens) chatBloc = screens.create(chat, dialog)
+
+    readonly property bool canSendMessages: dialog.canSendMessages === true
+    readonly property bool isClosed: dialog.isClosed === true
+    readonly property string channel: dialog.channel || ""
+    readonly property bool isWebChat: channel === "chat"
+    readonly property bool loaded: chatBloc !== null && chatBloc.status === MessengerDialogChatBloc.Loaded
+    readonly property string phone: loaded ? chatBloc.phone : ""
+    readonly property bool hasPhone: phone.length > 0
+    property bool infoPanelOpen: false
+    readonly property bool panelShown: loaded && infoPanelOpen && chatBloc.hasHeaderPanelContent
+
+    // Which call to action stands under the header ("" for none).
+    readonly property string callToAction: {
+        if (!loaded || panelShown || isClosed)
+            return "";
+        if (canSendMessages && !chatBloc.isSuccessRequestContactDetails && chatBloc.needIntroduce
+                && chatBloc.fio.length === 0 && !hasPhone)
+            return "contactDetails";
+        if (canSendMessages && !isWebChat && !hasPhone)
+            return "phoneNumber";
+        if (!chatBloc.disableRequestContactsDataToCRM && chatBloc.crmIntegrationEnabled && hasPhone)
+            return "sendToCrm";
+        return "";
+    }
+    readonly property bool headerExpanded: panelShown || callToAction.length > 0
+    readonly property real expandedHeight: panelShown
+        ? infoPanel.heightFor(false, chatBloc.visitorWebsite.length > 0) : 35
+
+    readonly property string clientName: loaded && chatBloc.fio.length > 0 ? chatBloc.fio : (dialog.name || "")
+    readonly property string managerName: !canSendMessages ? (dialog.managerName || "") : ""
+
+    // Emitted once when the page leaves, with what it hands the list.
+    signal finished(var action)
+    property var result: null
+    property bool done: false
+    function leave(action) {
+        chat.result = action;
+        if (StackView.view)
+            StackView.view.pop();
+    }
+    StackView.onRemoved: {
+        if (!done) {
+            done = true;
+            finished(result);
+        }
+    }
+    function act(name) {
+        const f = chat.actions ? chat.actions[name] : undefined;
+        if (typeof f !== "function")
+            return false;
+        f.apply(null, Array.prototype.slice.call(arguments, 1));
+        return true;
+    }
+
+    // The agent has typed or kept something he would lose.
+    function hasUnsentMessage() {
+        return (loaded && chatBloc.draft.trim().length > 0) || chatView.text.trim().length > 0;
+    }
+    function endConversation() {
+        endAlert.hasUnsentMessage = chat.hasUnsentMessage();
+        endAlert.open();
+    }
+    function onActionChosen(value) {
+        switch (value) {
+        case actionsMenu.vistrelInfo:
+            chat.act("vistrelInfo", dialog.googleClientId || "", phone);
+            break;
+        case actionsMenu.createContact:
+            chat.act("createContact", dialog.googleClientId || "", clientName, phone);
+            break;
+        case actionsMenu.addToExisting:
+            chat.act("addToExisting", phone);
+            break;
+        case actionsMenu.editContact:
+            chat.act("editContact", "", phone);
+            break;
+        case actionsMenu.call:
+            chat.act("call", phone);
+            break;
+        case actionsMenu.sendToCrm:
+            break;
+        case actionsMenu.transferDialog:
+            chat.transfer();
+            break;
+        }
+    }
+    function transfer() {
+        const managerId = dialog.managerId || (canSendMessages && chatBloc ? chatBloc.ketuId : "");
+        chat.act("transfer", phone, dialog.dialogId, managerId, function(choice) {
+            if (!choice || choice.toManagerId === undefined || chat.done)
+                return;
+            chatView.text = "";
+            chat.leave({ transferTo: choice.toManagerId, message: choice.message || "" });
+        });
+    }
+
+    background: Rectangle { color: Theme.background }
+
+    header: Column {
+        objectName: "dialogAppBar"
+        width: chat.width
+        Rectangle {
+            width: parent.width
+            height: 66
+            color: Theme.background
+            RowLayout {
+                anchors.fill: parent
+                anchors.rightMargin: 8
+                spacing: 0
+                ToolButton {
+                    objectName: "chatBackButton"
+                    Layout.preferredWidth: 34
+                    contentItem: MaterialIcon { name: "arrow_back"; size: 22; color: Theme.textPrimary }
+                    onClicked: chat.leave(null)
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 2
+                    TextEdit {
+                        objectName: "chatTitle"
+                        Layout.fillWidth: true
+                        readOnly: true
+                        selectByMouse: true
+                        text: chat.clientName
+                        textFormat: TextEdit.PlainText
+                        font.pixelSize: 16 * Sizes.textScale
+                        color: Theme.textPrimary
+                        clip: true
+                        HoverHandler { id: titleHover }
+                        ToolTip.visible: titleHover.hovered && text.length > 0
+                        ToolTip.text: text
+                    }
+                    TextEdit {
+                        objectName: "chatPhone"
+                        visible: chat.hasPhone
+                        readOnly: true
+                        selectByMouse: true
+                        text: chat.phone
+                        textFormat: TextEdit.PlainText
+                        font.pixelSize: 14 * Sizes.textScale
+                        color: Theme.textPrimary
+                        TapHandler {
+                            onLongPressed: {
+                                UiText.copyToClipboard(chat.phone.replace(/[^0-9]/g, ""));
+                                Qt.callLater(function() { SnackBars.info(chat, qsTr("Number copied to clipboard")) });
+                            }
+                        }
+                    }
+                    RowLayout {
+                        objectName: "assignedManagerLabel"
+                        visible: chat.managerName.length > 0
+                        spacing: 4
+                        MaterialIcon { name: "person_outline"; size: 14; color: Theme.textSecondary }
+                        AppText {
+                            Layout.fillWidth: true
+                            text: chat.managerName
+                            size: 12
+                            elide: Text.ElideRight
+                            color: Theme.textSecondary
+                        }
+                    }
+                }
+                ToolButton {
+                    objectName: "crmButton"
+                    visible: chat.loaded && chat.chatBloc.crmIntegrationExists
+                    enabled: chat.loaded && chat.chatBloc.hasHeaderPanelContent
+                    contentItem: TvyIcon {
+                        codePoint: 0xE818
+                        size: 18
+                        color: parent.enabled ? Theme.primary : Theme.disabledGrey
+                    }
+                    ToolTip.visible: hovered
+                    ToolTip.text: "CRM"
+                    onClicked: chat.infoPanelOpen = !chat.infoPanelOpen
+                }
+                ToolButton {
+                    objectName: "visitorWebsiteButton"
+                    visible: chat.loaded && !chat.chatBloc.crmIntegrationExists && chat.chatBloc.visitorWebsite.length > 0
+                    contentItem: MaterialIcon { name: "language"; size: 18; color: Theme.primary }
+                    ToolTip.visible: hovered
+                    ToolTip.text: qsTr("Request from site")
+                    onClicked: chat.infoPanelOpen = !chat.infoPanelOpen
+                }
+                Item { width: 8; visible: chat.loaded }
+                CloseDialogButton {
+                    objectName: "closeDialogButton"
+                    visible: chat.loaded && chat.canSendMessages && !chat.isClosed
+                    pressAction: chat.endConversation
+                }
+                Item { width: 8; visible: chat.loaded }
+                ToolButton {
+                    objectName: "chatMoreButton"
+                    visible: chat.loaded
+                    contentItem: MaterialIcon { name: "more_horiz"; size: 22; color: Theme.primary }
+                    onClicked: {
+                        actionsMenu.entries = actionsMenu.build(
+                            "", chat.isClosed, chat.phone, chat.isWebChat && chat.chatBloc.fio.length === 0, {
+                                crmIntegrationEnabled: chat.chatBloc.crmIntegrationEnabled,
+                                crmIntegrationExists: chat.chatBloc.crmIntegrationExists,
+                                disableRequestContactsDataToCRM: chat.chatBloc.disableRequestContactsDataToCRM
+                            });
+                        actionsMenu.popup(this, 0, height);
+                    }
+                }
+            }
+        }
+        // The area under the toolbar: the info panel or one call to action.
+        Item {
+            objectName: "dialogBottomArea"
+            width: parent.width
+            height: chat.headerExpanded ? chat.expandedHeight : 0
+            clip: true
+            Behavior on height { NumberAnimation { duration: 300 } }
+            DialogInfoPanel {
+                id: infoPanel
+                anchors.fill: parent
+                visible: chat.panelShown
+                visitorWebsite: chat.loaded ? chat.chatBloc.visitorWebsite : ""
+            }
+            CallToActionBar {
+                objectName: "requestContactsDetail"
+                anchors.bottom: parent.bottom
+                width: parent.width
+                visible: chat.callToAction === "contactDetails"
+                picture: "assets/images/getData.svg"
+                text: qsTr("Request contact details")
+                pressAction: function() { chat.chatBloc.requestContactDetails() }
+            }
+            CallToActionBar {
+                id: phoneRequest
+                objectName: "requestPhoneNumber"
+                anchors.bottom: parent.bottom
+                width: parent.width
+                visible: chat.callToAction === "phoneNumber"
+                picture: "assets/images/getData.svg"
+                text: qsTr("Request phone number")
+                pressAction: function() { languages.popup(phoneRequest, 0, phoneRequest.height) }
+                Menu {
+                    id: languages
+                    objectName: "phoneRequestLanguages"
+                    width: phoneRequest.width
+                    Repeater {
+                        model: ["English", "Ukrainian", "Bulgarian", "Russian"]
+                        MenuItem {
+                            required property string modelData
+                            objectName: "phoneRequest_" + modelData
+                            implicitHeight: 48
+                            text: modelData
+                            onTriggered: chat.chatBloc.requestPhoneNumber(modelData)
+                        }
+                    }
+                }
+            }
+            CallToActionBar {
+                objectName: "sendDataToCrm"
+                anchors.bottom: parent.bottom
+                width: parent.width
+                visible: chat.callToAction === "sendToCrm"
+                picture: "assets/images/popup_menu_icons/sendToCRM.svg"
+                tintPicture: true
+                fill: Theme.lightGreen
+                labelColor: Theme.darkText
+                text: qsTr("Send client data to CRM")
+            }
+        }
+    }
+
+    Loader {
+        id: body
+        anchors.fill: parent
+        sourceComponent: chat.loaded ? null
+                         : chat.chatBloc && chat.chatBloc.status === MessengerDialogChatBloc.Error ? errorView
+                         : loadingView
+    }
+    Component { id: loadingView; LoadingView {} }
+    Component {
+        id: errorView
+        ErrorPage {
+            objectName: "chatErrorPage"
+            reloadAction: function() { chat.chatBloc.reload() }
+        }
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+        visible: chat.loaded
+        ChatView {
+            id: chatView
+            objectName: "chatView"
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            model: chat.chatBloc ? chat.chatBloc.items : null
+            canSend: chat.canSendMessages
+            canAttach: false
+            onLoadEarlier: chat.loaded && chat.chatBloc.canLoadEarlier
+                           ? function(done) { chat.chatBloc.loadEarlier(done) } : null
+            onSend: function(text) {
+                if (!chat.canSendMessages)
+                    return;
+                chatView.text = "";
+                chat.chatBloc.sendText(text);
+                chatView.text = "";
+            }
+            onTextChanged: if (chat.canSendMessages && chat.chatBloc) chat.chatBloc.changeText(chatView.text)
+        }
+        ReopenDialogButton {
+            Layout.fillWidth: true
+            visible: !chat.canSendMessages && chat.isClosed && !chat.isWebChat
+            onWrite: {
+                if (typeof chat.askFirstMessage !== "function")
+                    return;
+                chat.askFirstMessage(chat.dialog.dialogId, function(text) {
+                    if (chat.bloc)
+                        chat.bloc.reopenArchivedDialog(chat.dialog.dialogId, text);
+                });
+            }
+        }
+    }
+
+    // A draft that arrives while the agent is not typing takes the field.
+    Connections {
+        target: chat.chatBloc
+        function onStateChanged() {
+            if (!chat.loaded || chatView.field.activeFocus)
+                return;
+            const draft = chat.chatBloc.draft;
+            if (chatView.text === draft)
+                return;
+            chat.chatBloc.seedDraft(draft);
+            chatView.text = draft;
+        }
+        function onPresented(text, type) {
+            if (type === SnackBarType.Info)
+                SnackBars.info(chat, text);
+            else
+                SnackBars.alert(chat, text);
+        }
+    }
+
+    ActionsMenu {
+        id: actionsMenu
+        onChosen: function(value) { chat.onActionChosen(value) }
+    }
+    EndConversationAlert {
+        id: endAlert
+        parent: Overlay.overlay
+        onConfirmed: {
+            if (hasUnsentMessage && chat.chatBloc)
+                chat.chatBloc.deleteDraft();
+            chat.leave({ close: true });
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+
+// A dialog chat's world for the screen's Qt Quick tests: QML makes a
+// ChatDesk, opens one of the fixture's dialogs and hands `bloc` and `dialog`
+// to the screen; the fake platform's messenger records what the screen sent.
+
+#include <QObject>
+#include <QVariantList>
+#include <QVariantMap>
+#include <QtQml/qqmlregistration.h>
+
+#include <memory>
+
+Q_MOC_INCLUDE("bloc/messenger_dialog/messenger_dialog_chat_bloc.h")
+
+namespace tvy {
+class MessengerDialogChatBloc;
+} // namespace tvy
+
+class ChatDesk : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tvy::MessengerDialogChatBloc* bloc READ bloc NOTIFY reset)
+    // The list's summary of the open dialog, as the screen gets it.
+    Q_PROPERTY(QVariantMap dialog READ dialog NOTIFY reset)
+public:
+    explicit ChatDesk(QObject* parent = nullptr);
+    ~ChatDesk() override;
+
+    tvy::MessengerDialogChatBloc* bloc() const;
+    QVariantMap dialog() const { return dialog_; }
+
+    // Opens a dialog of the fixture: {"dialogId" ("d-1", Telegram without a
+    // phone; "d-closed", a closed Viber dialog), "canSend" (true), "crm"
+    // (the agent's CRM integration, false), "website" (the web visitor's
+    // page, none), "draft" (stored before opening)}.
+    Q_INVOKABLE void open(const QVariantMap& options);
+    // The RPC calls of a messenger method so far, and the last one's params.
+    Q_INVOKABLE int calls(const QString& method) const;
+    Q_INVOKABLE QVariantMap lastParams(const QString& method) const;
+    Q_INVOKABLE QString screenshotPath(const QString& name) const;
+    // The open chat's dialog session id.
+    Q_INVOKABLE QString sessionId() const;
+
+Q_SIGNALS:
+    void reset();
+
+private:
+    struct World;
+    std::unique_ptr<World> world_;
+    QVariantMap dialog_;
+};

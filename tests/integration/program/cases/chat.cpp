@@ -1,0 +1,48 @@
+// The dialog chat in the running program: a demo Telegram dialog opened from
+// the list takes a text, which the platform gets with this chat's session;
+// ending the conversation closes the dialog on the platform and takes it off
+// "My chats".
+#include "whole_program.h"
+
+namespace tvy::test::program {
+
+TEST_F(WholeProgram, ChatSendsATextAndEndsTheConversation)
+{
+    ASSERT_NO_FATAL_FAILURE(restart());
+    const auto shown = [&] {
+        const auto& log = telvoy().log();
+        for (auto line = log.rbegin(); line != log.rend(); ++line)
+            if (const auto at = line->find("rows shown: mine "); at != std::string::npos)
+                return line->substr(at);
+        return std::string();
+    };
+    ASSERT_TRUE(spinUntil([&] { return shown().find("mine ") != std::string::npos; }, 30s)) << shown();
+    const std::string before = shown().substr(0, shown().find(','));
+    ASSERT_TRUE(clickItem("tabMessengers"));
+    ASSERT_TRUE(clickItem("dialogTile_d-101"));
+    ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-101", "canSendMessages:true"}));
+    ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not load";
+
+    // A text, sent with Enter.
+    ASSERT_TRUE(clickItem("composerField"));
+    ASSERT_TRUE(desktop().type("Your order is on its way"));
+    telvoy().skipLog();
+    ASSERT_TRUE(desktop().keys({"Return"}));
+    const auto sent = telvoy().waitForLog({"sendMessage", "d-101", "dialogSessionId"});
+    ASSERT_TRUE(sent) << "the text was not sent";
+    EXPECT_TRUE(stack().rpcMethods().contains("sendMessage"));
+    // The platform's echo of this chat's own session comes back.
+    EXPECT_TRUE(telvoy().waitForLog({"_onMessengerDialogNewMessageEvent"}, 20s)) << "no echo came back";
+
+    // Ending it: the question, then the dialog goes.
+    ASSERT_TRUE(clickItem("closeDialogButton"));
+    ASSERT_TRUE(waitForItemShown("endConversationAlert"));
+    EXPECT_EQ(telvoy().textOf("endConversationTitle"), "Are you sure you want to end the conversation?");
+    ASSERT_TRUE(clickItem("endConversationConfirm"));
+    EXPECT_TRUE(telvoy().waitForLog({"closeDialog", "d-101"}, 20s));
+    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().contains("closeDialog"); }, 20s));
+    EXPECT_TRUE(spinUntil([&] { return shown().substr(0, shown().find(',')) != before; }, 20s))
+        << "the dialog stayed in My chats: " << before << " / " << shown();
+}
+
+} // namespace tvy::test::program
