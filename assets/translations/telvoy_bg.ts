@@ -795,6 +795,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ClientsOnSiteView</name>
+    <message>
+        <source>Everyone is resting.</source>
+        <translation>Всички почиват.</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
+    </message>
+</context>
+<context>
     <name>ClientsTab</name>
     <message>
         <source>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</source>
@@ -2523,6 +2534,60 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>TransformerHelper</name>
+    <message>
+        <source>Less than minute ago</source>
+        <translation>Преди по-малко от минута</translation>
+    </message>
+    <message>
+        <source>Less than hour ago</source>
+        <translation>Преди по-малко от час</translation>
+    </message>
+    <message>
+        <source>Less than day ago</source>
+        <translation>Преди по-малко от ден</translation>
+    </message>
+    <message>
+        <source>Less than week ago</source>
+        <translation>Преди по-малко от седмица</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>мин</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>сек</translation>
+    </message>
+</context>
+<context>
+    <name>TwoColumns</name>
+    <message>
+        <source>Visits</source>
+        <translation>Посещения</translation>
+    </message>
+    <message>
+        <source>Term</source>
+        <translation>Ключова дума</translation>
+    </message>
+    <message>
+        <source>Referrer</source>
+        <translation>Препращащ сайт</translation>
+    </message>
+    <message>
+        <source>Campaign</source>
+        <translation>Кампания</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Източник</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Канал</translation>
+    </message>
+</context>
+<context>
     <name>UpdateSheet</name>
     <message>
         <source>Update failed!</source>
@@ -2578,6 +2643,24 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>VistrelAllSessions</name>
+    <message>
+        <source>All sessions</source>
+        <translation>Всички сесии</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCurrentPage</name>
+    <message>
+        <source>Last page not available</source>
+        <translation>Последната страница не е налична</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Сега</translation>
+    </message>
+</context>
+<context>
     <name>VistrelInfo</name>
     <message>
         <source>Vistrel</source>
@@ -2612,6 +2695,58 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>VistrelInfoTVYView</name>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Няма данни от Vistrel</translation>
+    </message>
+    <message>
+        <source>calls</source>
+        <translation>обаждания</translation>
+    </message>
+    <message>
+        <source>for</source>
+        <translation>за</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>дни</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelNoPeriodData</name>
+    <message>
+        <source>No data found for selected period</source>
+        <translation>Няма данни за избрания период</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSessionAge</name>
+    <message>
+        <source>More than week ago</source>
+        <translation>Преди повече от седмица</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSessionList</name>
+    <message>
+        <source>from</source>
+        <translation>от</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>до:</translation>
+    </message>
+    <message>
+        <source>Call card</source>
+        <translation>Карта на обаждането</translation>
+    </message>
+</context>
+<context>
     <name>VistrelSettingsView</name>
     <message>
         <source>Vistrel settings</source>
@@ -2640,6 +2775,13 @@ empty</source>
     <message>
         <source>Top 5 pages for period</source>
         <translation>Топ 5 страници за периода</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelTopPages</name>
+    <message>
+        <source>Top 5 visited pages</source>
+        <translation>Топ 5 посетени страници</translation>
     </message>
 </context>
 <context>

@@ -795,6 +795,17 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>ClientsOnSiteView</name>
+    <message>
+        <source>Everyone is resting.</source>
+        <translation>Everyone is resting.</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
+    </message>
+</context>
+<context>
     <name>ClientsTab</name>
     <message>
         <source>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</source>
@@ -2523,6 +2534,60 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>TransformerHelper</name>
+    <message>
+        <source>Less than minute ago</source>
+        <translation>Less than minute ago</translation>
+    </message>
+    <message>
+        <source>Less than hour ago</source>
+        <translation>Less than hour ago</translation>
+    </message>
+    <message>
+        <source>Less than day ago</source>
+        <translation>Less than day ago</translation>
+    </message>
+    <message>
+        <source>Less than week ago</source>
+        <translation>Less than week ago</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>sec</translation>
+    </message>
+</context>
+<context>
+    <name>TwoColumns</name>
+    <message>
+        <source>Visits</source>
+        <translation>Visits</translation>
+    </message>
+    <message>
+        <source>Term</source>
+        <translation>Term</translation>
+    </message>
+    <message>
+        <source>Referrer</source>
+        <translation>Referrer</translation>
+    </message>
+    <message>
+        <source>Campaign</source>
+        <translation>Campaign</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Source</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+</context>
+<context>
     <name>UpdateSheet</name>
     <message>
         <source>Update failed!</source>
@@ -2578,6 +2643,24 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>VistrelAllSessions</name>
+    <message>
+        <source>All sessions</source>
+        <translation>All sessions</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCurrentPage</name>
+    <message>
+        <source>Last page not available</source>
+        <translation>Last page not available</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Now</translation>
+    </message>
+</context>
+<context>
     <name>VistrelInfo</name>
     <message>
         <source>Vistrel</source>
@@ -2612,6 +2695,58 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>VistrelInfoTVYView</name>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>No vistrel info</translation>
+    </message>
+    <message>
+        <source>calls</source>
+        <translation>calls</translation>
+    </message>
+    <message>
+        <source>for</source>
+        <translation>for</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>days</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelNoPeriodData</name>
+    <message>
+        <source>No data found for selected period</source>
+        <translation>No data found for selected period</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSessionAge</name>
+    <message>
+        <source>More than week ago</source>
+        <translation>More than week ago</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSessionList</name>
+    <message>
+        <source>from</source>
+        <translation>from</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>to:</translation>
+    </message>
+    <message>
+        <source>Call card</source>
+        <translation>Call card</translation>
+    </message>
+</context>
+<context>
     <name>VistrelSettingsView</name>
     <message>
         <source>Vistrel settings</source>
@@ -2640,6 +2775,13 @@ empty</translation>
     <message>
         <source>Top 5 pages for period</source>
         <translation>Top 5 pages for period</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelTopPages</name>
+    <message>
+        <source>Top 5 visited pages</source>
+        <translation>Top 5 visited pages</translation>
     </message>
 </context>
 <context>

@@ -795,6 +795,17 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>ClientsOnSiteView</name>
+    <message>
+        <source>Everyone is resting.</source>
+        <translation>Wszyscy odpoczywają.</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
+    </message>
+</context>
+<context>
     <name>ClientsTab</name>
     <message>
         <source>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</source>
@@ -2523,6 +2534,60 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>TransformerHelper</name>
+    <message>
+        <source>Less than minute ago</source>
+        <translation>Mniej niż minutę temu</translation>
+    </message>
+    <message>
+        <source>Less than hour ago</source>
+        <translation>Mniej niż godzinę temu</translation>
+    </message>
+    <message>
+        <source>Less than day ago</source>
+        <translation>Mniej niż dzień temu</translation>
+    </message>
+    <message>
+        <source>Less than week ago</source>
+        <translation>Mniej niż tydzień temu</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>s</translation>
+    </message>
+</context>
+<context>
+    <name>TwoColumns</name>
+    <message>
+        <source>Visits</source>
+        <translation>Wizyty</translation>
+    </message>
+    <message>
+        <source>Term</source>
+        <translation>Słowo kluczowe</translation>
+    </message>
+    <message>
+        <source>Referrer</source>
+        <translation>Strona odsyłająca</translation>
+    </message>
+    <message>
+        <source>Campaign</source>
+        <translation>Kampania</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Źródło</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Medium</translation>
+    </message>
+</context>
+<context>
     <name>UpdateSheet</name>
     <message>
         <source>Update failed!</source>
@@ -2578,6 +2643,24 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>VistrelAllSessions</name>
+    <message>
+        <source>All sessions</source>
+        <translation>Wszystkie sesje</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCurrentPage</name>
+    <message>
+        <source>Last page not available</source>
+        <translation>Ostatnia strona niedostępna</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Teraz</translation>
+    </message>
+</context>
+<context>
     <name>VistrelInfo</name>
     <message>
         <source>Vistrel</source>
@@ -2612,6 +2695,58 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>VistrelInfoTVYView</name>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Brak danych Vistrel</translation>
+    </message>
+    <message>
+        <source>calls</source>
+        <translation>połączeń</translation>
+    </message>
+    <message>
+        <source>for</source>
+        <translation>w ciągu</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>dni</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelNoPeriodData</name>
+    <message>
+        <source>No data found for selected period</source>
+        <translation>Brak danych za wybrany okres</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSessionAge</name>
+    <message>
+        <source>More than week ago</source>
+        <translation>Ponad tydzień temu</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSessionList</name>
+    <message>
+        <source>from</source>
+        <translation>od</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>do:</translation>
+    </message>
+    <message>
+        <source>Call card</source>
+        <translation>Karta połączenia</translation>
+    </message>
+</context>
+<context>
     <name>VistrelSettingsView</name>
     <message>
         <source>Vistrel settings</source>
@@ -2640,6 +2775,13 @@ jest pusty</translation>
     <message>
         <source>Top 5 pages for period</source>
         <translation>5 najpopularniejszych stron w okresie</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelTopPages</name>
+    <message>
+        <source>Top 5 visited pages</source>
+        <translation>5 najczęściej odwiedzanych stron</translation>
     </message>
 </context>
 <context>

@@ -795,6 +795,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ClientsOnSiteView</name>
+    <message>
+        <source>Everyone is resting.</source>
+        <translation>Усі відпочивають.</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
+    </message>
+</context>
+<context>
     <name>ClientsTab</name>
     <message>
         <source>The list of clients is empty. Add the client to your Kelvora project or contact the administrator.</source>
@@ -2523,6 +2534,60 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>TransformerHelper</name>
+    <message>
+        <source>Less than minute ago</source>
+        <translation>Менше хвилини тому</translation>
+    </message>
+    <message>
+        <source>Less than hour ago</source>
+        <translation>Менше години тому</translation>
+    </message>
+    <message>
+        <source>Less than day ago</source>
+        <translation>Менше доби тому</translation>
+    </message>
+    <message>
+        <source>Less than week ago</source>
+        <translation>Менше тижня тому</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>хв</translation>
+    </message>
+    <message>
+        <source>sec</source>
+        <translation>с</translation>
+    </message>
+</context>
+<context>
+    <name>TwoColumns</name>
+    <message>
+        <source>Visits</source>
+        <translation>Візити</translation>
+    </message>
+    <message>
+        <source>Term</source>
+        <translation>Ключове слово</translation>
+    </message>
+    <message>
+        <source>Referrer</source>
+        <translation>Джерело переходу</translation>
+    </message>
+    <message>
+        <source>Campaign</source>
+        <translation>Кампанія</translation>
+    </message>
+    <message>
+        <source>Source</source>
+        <translation>Джерело</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Канал</translation>
+    </message>
+</context>
+<context>
     <name>UpdateSheet</name>
     <message>
         <source>Update failed!</source>
@@ -2578,6 +2643,24 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>VistrelAllSessions</name>
+    <message>
+        <source>All sessions</source>
+        <translation>Усі сеанси</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelCurrentPage</name>
+    <message>
+        <source>Last page not available</source>
+        <translation>Остання сторінка недоступна</translation>
+    </message>
+    <message>
+        <source>Now</source>
+        <translation>Зараз</translation>
+    </message>
+</context>
+<context>
     <name>VistrelInfo</name>
     <message>
         <source>Vistrel</source>
@@ -2612,6 +2695,58 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>VistrelInfoTVYView</name>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
+    </message>
+    <message>
+        <source>No vistrel info</source>
+        <translation>Немає даних Vistrel</translation>
+    </message>
+    <message>
+        <source>calls</source>
+        <translation>дзвінків</translation>
+    </message>
+    <message>
+        <source>for</source>
+        <translation>за</translation>
+    </message>
+    <message>
+        <source>days</source>
+        <translation>дн.</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelNoPeriodData</name>
+    <message>
+        <source>No data found for selected period</source>
+        <translation>Немає даних за обраний період</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSessionAge</name>
+    <message>
+        <source>More than week ago</source>
+        <translation>Понад тиждень тому</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelSessionList</name>
+    <message>
+        <source>from</source>
+        <translation>від</translation>
+    </message>
+    <message>
+        <source>to:</source>
+        <translation>кому:</translation>
+    </message>
+    <message>
+        <source>Call card</source>
+        <translation>Картка дзвінка</translation>
+    </message>
+</context>
+<context>
     <name>VistrelSettingsView</name>
     <message>
         <source>Vistrel settings</source>
@@ -2640,6 +2775,13 @@ empty</source>
     <message>
         <source>Top 5 pages for period</source>
         <translation>Топ-5 сторінок за період</translation>
+    </message>
+</context>
+<context>
+    <name>VistrelTopPages</name>
+    <message>
+        <source>Top 5 visited pages</source>
+        <translation>Топ-5 відвіданих сторінок</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,10 @@
 #include "repositories/crm/mini_crm_repository.h"
 #include "main/contact_book_scope.h"
 #include "main/contact_pages_scope.h"
+#include "main/visitors_scope.h"
+#include "bloc/vistrel_info_tvy/vistrel_info_tvy_bloc_factory.h"
+#include "bloc/clients_on_site/clients_on_site_screens.h"
+#include "repositories/clients_on_site/clients_on_site_repository.h"
 #include "bloc/contact_page/contact_pages.h"
 #include "bloc/call/audio_stats_overlay.h"
 #include "bloc/call_card/call_card_bloc.h"
@@ -165,6 +169,7 @@ struct CoreScope::Parts {
         callScreen = std::make_unique<CallScreenScope>(*voip, voipView, smsChats, r.get<SettingsRepository>());
         makeCallHistory(r);
         makeCallCards(r);
+        makeVisitors(r);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
         // request to end the program goes through the close flow.
@@ -305,6 +310,7 @@ struct CoreScope::Parts {
                                   .aiVoiceAgent = &r.get<AiVoiceAgentRepository>(),
                                   .registry = &r.get<RegistryRepository>(),
                                   .callCards = &r.get<CallCardRepository>()});
+        coreRealtime->setClientsOnSite(&r.get<ClientsOnSiteRepository>());
         coreRealtimePorts = std::make_unique<CoreRealtimePorts>(coreRealtime->ports());
         // One hotkey service for each main window.
         hotkeyService = makeHotkeyService(r.get<SettingsRepository>());
@@ -465,6 +471,9 @@ struct CoreScope::Parts {
                     }});
     }
 
+    // The visitor-insight page and the visitors on the site.
+    void makeVisitors(RepositoryScope& r) { visitors = std::make_unique<VisitorsScope>(r, telephony, *voip); }
+
     // The update service over a transfer manager of its own, and the audio
     // devices with the settings that keep their choice.
     void makeUpdatesAndAudio(RepositoryScope& r)
@@ -583,6 +592,7 @@ struct CoreScope::Parts {
     AppCoreDialLinks dialLinks{appDeepLinking()};
     std::unique_ptr<CallHistoryScreens> callHistory;
     std::unique_ptr<CallCardFactory> callCards;
+    std::unique_ptr<VisitorsScope> visitors;
     std::unique_ptr<DesktopSleepHelper> sleep;
     std::unique_ptr<CallScreenScope> callScreen;
     bool closed = false;
@@ -631,6 +641,8 @@ QObject* CoreScope::dialLinksObject() { return &parts_->dialLinks; }
 QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
 QObject* CoreScope::messengerObject() { return parts_->messenger.get(); }
 QObject* CoreScope::callHistoryObject() { return parts_->callHistory.get(); }
+QObject* CoreScope::vistrelInfoObject() { return &parts_->visitors->vistrelInfo(); }
+QObject* CoreScope::clientsOnSiteObject() { return &parts_->visitors->clientsOnSite(); }
 QObject* CoreScope::messengerDialogsObject() { return parts_->messengerDialogs.get(); }
 QObject* CoreScope::smsChatsObject() { return parts_->smsChatScreens.get(); }
 

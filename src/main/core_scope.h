@@ -57,6 +57,10 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* smsChats READ smsChatsObject CONSTANT)
     // The history screen's controller factory (a CallHistoryScreens).
     Q_PROPERTY(QObject* callHistory READ callHistoryObject CONSTANT)
+    // The visitor-insight page's panels (a VistrelInfoTVYBlocFactory).
+    Q_PROPERTY(QObject* vistrelInfo READ vistrelInfoObject CONSTANT)
+    // The "Clients on site" tab's controller factory (a ClientsOnSiteScreens).
+    Q_PROPERTY(QObject* clientsOnSite READ clientsOnSiteObject CONSTANT)
     // The dialog chats' controller factory (a MessengerDialogScreens).
     Q_PROPERTY(QObject* messengerDialogs READ messengerDialogsObject CONSTANT)
 public:
@@ -86,6 +90,8 @@ public:
     QObject* contactBookCallsObject();
     QObject* messengerObject();
     QObject* callHistoryObject();
+    QObject* vistrelInfoObject();
+    QObject* clientsOnSiteObject();
     QObject* messengerDialogsObject();
     QObject* smsChatsObject();
     // The caller lookup the engine names its calls with.

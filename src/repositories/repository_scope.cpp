@@ -38,6 +38,7 @@
 #include "repositories/registry/registry_repository.h"
 #include "repositories/settings/app_info_repository.h"
 #include "repositories/settings/settings_repository.h"
+#include "repositories/clients_on_site/clients_on_site_repository.h"
 #include "repositories/sip/store_sip_ua_data_source.h"
 #include "repositories/taskbar/notification_taskbar_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
@@ -195,9 +196,16 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         return own(std::make_unique<MiniCrmRepository>(*s.user_, *miniCrm), miniCrm);
     });
     add<VistrelInfoRepository>("VistrelInfoRepository", [role](RepositoryScope& s) {
-        auto vistrelInfo = std::make_shared<VistrelInfoAPIDataProvider>(role(ConfigRole::platformIntegration));
+        auto vistrelInfo = std::make_shared<VistrelInfoAPIDataProvider>(
+            role(ConfigRole::platformIntegration), std::make_unique<ApiClient>(), role(ConfigRole::analyticsApi),
+            role(ConfigRole::reports));
         auto miniCrm = std::make_shared<MiniCrmAPIDataProvider>(role(ConfigRole::miniCRM));
-        return own(std::make_unique<VistrelInfoRepository>(*s.user_, *vistrelInfo, *miniCrm), vistrelInfo, miniCrm);
+        return own(std::make_unique<VistrelInfoRepository>(*s.user_, *vistrelInfo, *miniCrm, s.settings_.get()),
+                   vistrelInfo, miniCrm);
+    });
+    add<ClientsOnSiteRepository>("ClientsOnSiteRepository", [role](RepositoryScope& s) {
+        auto provider = std::make_shared<ClientsOnSiteDataProvider>(role(ConfigRole::platformIntegration));
+        return own(std::make_unique<ClientsOnSiteRepository>(*s.user_, *provider), provider);
     });
     // The messenger repository is a mini-CRM repository too, with a client of its own.
     add<MessengerAPIRepository>("MessengerAPIRepository", [role](RepositoryScope& s) {

@@ -8,6 +8,7 @@
 #include "data_providers/backend/mini_crm_api_data_provider.h"
 #include "data_providers/backend/vistrel_info_api_data_provider.h"
 #include "data_providers/store/preferences_local_storage.h"
+#include "data_providers/store/settings_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "support/event_loop.h"
@@ -38,9 +39,12 @@ public:
         await(storage->init());
         users = std::make_unique<UserDataProvider>(*storage);
         miniCrmProvider = std::make_unique<MiniCrmAPIDataProvider>([this] { return fake.serviceUrl("miniCRM"); });
-        vistrelInfoProvider =
-            std::make_unique<VistrelInfoAPIDataProvider>([this] { return fake.serviceUrl("platformIntegration"); });
-        repository = std::make_unique<VistrelInfoRepository>(*users, *vistrelInfoProvider, *miniCrmProvider);
+        settings = std::make_unique<SettingsDataProvider>(*storage);
+        vistrelInfoProvider = std::make_unique<VistrelInfoAPIDataProvider>(
+            [this] { return fake.serviceUrl("platformIntegration"); }, std::make_unique<ApiClient>(),
+            [this] { return fake.serviceUrl("analyticsApi"); }, [this] { return fake.serviceUrl("reports"); });
+        repository =
+            std::make_unique<VistrelInfoRepository>(*users, *vistrelInfoProvider, *miniCrmProvider, settings.get());
         signIn(crmIntegration);
     }
     ~CrmFixture() { await(storage->flush()); }
@@ -86,6 +90,7 @@ public:
     FakeMiniCrm miniCrm;
     std::unique_ptr<PreferencesLocalStorage> storage;
     std::unique_ptr<UserDataProvider> users;
+    std::unique_ptr<SettingsDataProvider> settings;
     std::unique_ptr<MiniCrmAPIDataProvider> miniCrmProvider;
     std::unique_ptr<VistrelInfoAPIDataProvider> vistrelInfoProvider;
     std::unique_ptr<VistrelInfoRepository> repository;

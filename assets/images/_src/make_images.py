@@ -234,6 +234,18 @@ for name, body in chat.items():
     write(f"chat/{name}.svg", body)
 
 write("user/user_2.svg", C(12, 8, 4.5) + F("M3 21c0-4.4 4-7.5 9-7.5s9 3.1 9 7.5z"))
+# Visitors on the site, told apart by the last digit of their number: the
+# same figure in white on a disc of its own colour (user_2 stays the
+# single-colour stand-in picture that views re-ink).
+VISITOR_DISCS = ["#59B75C", "#2F80ED", None, "#9B51E0", "#F2994A", "#EB5757", "#27AE60", "#56CCF2", "#BB6BD9", "#828282"]
+for n, disc in enumerate(VISITOR_DISCS):
+    if disc:
+        write(f"user/user_{n}.svg", f'<circle cx="12" cy="12" r="12" fill="{disc}"/>'
+              + '<circle cx="12" cy="9.5" r="3.6" fill="#FFFFFF"/>'
+              + '<path d="M5.5 19.5c0-3.5 2.9-6 6.5-6s6.5 2.5 6.5 6z" fill="#FFFFFF"/>')
+# The page a visitor is on: two chain links.
+write("link.svg", S("M10 14a4.5 4.5 0 0 0 6.4 0l3-3a4.5 4.5 0 0 0-6.4-6.4l-1 1")
+      + S("M14 10a4.5 4.5 0 0 0-6.4 0l-3 3a4.5 4.5 0 0 0 6.4 6.4l1-1"))
 write("smsIcon.svg", S(BUBBLE, 1.6) + T(12, 13.5, 6, "SMS"))
 # A handset with a fast-forward mark: calls that follow one another.
 write("powerDialer.svg", handset(0.78, 0, 4.5) + F("M13 3.5l4.5 4-4.5 4z") + F("M18 3.5l4.5 4-4.5 4z"))

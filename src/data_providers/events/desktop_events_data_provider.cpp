@@ -53,6 +53,20 @@ std::optional<std::int64_t> customStatusId(const Json& frame)
     return std::nullopt;
 }
 
+// The visitor's client id of a "live" frame: under "text" → "data" →
+// "clientId"; frames that carry it flat give it as the text of "text", else
+// of "data", else of "clientId".
+std::string liveClientId(const Json& m)
+{
+    const auto text = m.find("text");
+    if (text != m.end() && text->is_object())
+        return f::text(f::object(*text, "data"), "clientId");
+    for (const char* key : {"text", "data", "clientId"})
+        if (const auto it = m.find(key); it != m.end() && it->is_string())
+            return it->get<std::string>();
+    throw EventFrameError("the live event names no client id");
+}
+
 using Handler = std::function<void(EventsListener&, const Json& frame)>;
 
 // One row per event name, in the order of the record's callbacks.
@@ -77,8 +91,7 @@ const std::unordered_map<std::string, Handler>& eventTable()
          }},
         {"live",
          [](EventsListener& l, const Json& m) {
-             call(l.onLiveEvent, false,
-                  [&] { return std::tuple{f::text(f::object(f::object(m, "text"), "data"), "clientId")}; });
+             call(l.onLiveEvent, false, [&] { return std::tuple{liveClientId(m)}; });
          }},
         {"crmData",
          [](EventsListener& l, const Json& m) {

@@ -10,6 +10,7 @@
 #include "repositories/call_card/call_card_repository.h"
 #include "repositories/call_history/ai_voice_agent_repository.h"
 #include "repositories/call_history/call_history_repository.h"
+#include "repositories/clients_on_site/clients_on_site_repository.h"
 #include "repositories/contact_book/contact_book_repository.h"
 #include "repositories/registry/registry_repository.h"
 #include "repositories/crm/vistrel_info_repository.h"
@@ -111,6 +112,8 @@ void ProgramCoreRealtime::warmCaches()
         detach(warm("the own calls", history_.callHistory->getCachedMyCallsList()));
         detach(warm("the missed calls", history_.callHistory->getCachedMissedCallsList(filter)));
     }
+    if (clientsOnSite_)
+        detach(warm("the visitors on the site", clientsOnSite_->getCachedClientsOnSite()));
     detach(warm("the custom statuses", p_.users.getCustomStatusesCached()));
     if (history_.callCards)
         detach(history_.callCards->refreshProjectCategories());
@@ -125,6 +128,8 @@ void ProgramCoreRealtime::disposeCaches()
         detach(history_.aiVoiceAgent->dispose());
     if (history_.callCards)
         history_.callCards->clearProjectCategories();
+    if (clientsOnSite_)
+        detach(clientsOnSite_->dispose());
     detach(p_.users.dispose());
     detach(p_.messenger.clearCache());
     // The caller cache goes last of all, when the main window's scope has

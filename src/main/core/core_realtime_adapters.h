@@ -12,6 +12,7 @@ namespace tvy {
 class AiVoiceAgentRepository;
 class CallCardRepository;
 class CallHistoryRepository;
+class ClientsOnSiteRepository;
 class ContactBookRepository;
 class RegistryRepository;
 class EventsRepository;
@@ -53,6 +54,8 @@ public:
         CallCardRepository* callCards = nullptr;
     };
     void setHistory(History history) { history_ = history; }
+    // The visitors on the site, warmed and dropped with the others.
+    void setClientsOnSite(ClientsOnSiteRepository* clientsOnSite) { clientsOnSite_ = clientsOnSite; }
 
     CoreRealtimePorts ports() { return {*this, *this, *this, *this, *this, *this, *this, *this}; }
 
@@ -94,6 +97,7 @@ public:
 private:
     Parts p_;
     History history_;
+    ClientsOnSiteRepository* clientsOnSite_ = nullptr;
 };
 
 } // namespace tvy

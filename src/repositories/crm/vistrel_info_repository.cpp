@@ -1,6 +1,7 @@
 #include "repositories/crm/vistrel_info_repository.h"
 
 #include "base/app_logs.h"
+#include "data_providers/store/settings_data_provider.h"
 
 namespace tvy {
 
@@ -10,8 +11,8 @@ bool isEmpty(const std::optional<std::string>& v) { return !v || v->empty(); }
 } // namespace
 
 VistrelInfoRepository::VistrelInfoRepository(UserDataProvider& users, VistrelInfoAPIDataProvider& vistrelInfo,
-                                             MiniCrmAPIDataProvider& miniCrm)
-    : MiniCrmRepository(users, miniCrm), vistrelInfo_(vistrelInfo)
+                                             MiniCrmAPIDataProvider& miniCrm, SettingsDataProvider* settings)
+    : MiniCrmRepository(users, miniCrm), vistrelInfo_(vistrelInfo), settings_(settings)
 {
 }
 
@@ -63,6 +64,19 @@ Task<std::optional<VistrelInfoRepository::CRMEntities>> VistrelInfoRepository::g
         co_return std::nullopt;
     const CRMCallData answer = co_await vistrelInfo_.getCallerDataFromCRM(std::to_string(user.id), number, "", "");
     co_return CRMEntities{CRMEntity::listFromCRMCallData(answer), answer.getClientName()};
+}
+
+Task<VistrelInfo> VistrelInfoRepository::getTVYVistrelInfo(std::string clientId)
+{
+    log.d(this, "getTVYVistrelInfo: clientId:" + clientId);
+    const User user = storedUser();
+    const std::optional<Settings> settings = settings_ ? settings_->getSettings() : std::nullopt;
+    if (!settings)
+        throw UnableToProcess();
+    const VistrelSettings& vistrel = settings->vistrelSettings;
+    co_return co_await vistrelInfo_.getTVYVistrelInfoData(std::to_string(user.id), std::move(clientId),
+                                                          vistrel.periodInDays, vistrel.sessionsLimit,
+                                                          user.kongAuthKey);
 }
 
 } // namespace tvy

@@ -118,6 +118,9 @@ INSTANTIATE_TEST_SUITE_P(
         Row{R"({"event":"dialog_closed_ketu","text":{"dialog_id":"d1","isAutoClosedByTimeout":true}})", "dialogClosed(d1,auto)"},
         Row{R"({"event":"outboundCall","text":{"to":"100","from":"200"}})", "outbound(100,200)"},
         Row{R"({"event":"live","text":{"data":{"clientId":"c1"}}})", "live(c1)"},
+        Row{R"({"event":"live","text":"c2","data":"x"})", "live(c2)"},
+        Row{R"({"event":"live","data":"c3","clientId":"x"})", "live(c3)"},
+        Row{R"({"event":"live","text":5,"clientId":"c4"})", "live(c4)"},
         Row{R"({"event":"crmData","text":{"caller":"555","deal":7}})", R"(crmData(555,{"caller":"555","deal":7}))"},
         Row{R"({"event":"transferCall","text":{"originClid":"o","caller":"c","to":"t","clientId":"k"}})", "transfer(o,c,t,k)"},
         Row{R"({"event":"transferCall","text":{"originClid":"o","caller":"c","to":"t"}})", "transfer(o,c,t,none)"},
@@ -166,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         // Frames that are not events.
         Row{R"(not json)", ""}, Row{R"([1,2])", ""}, Row{R"({"event":7})", ""}, Row{R"({"text":{}})", ""},
         // A member of the wrong type fails the record.
-        Row{R"({"event":"live","text":{"data":{"clientId":5}}})", ""}));
+        Row{R"({"event":"live","text":{"data":{"clientId":5}}})", ""},
+        Row{R"({"event":"live","text":{"clientId":"c1"}})", ""},
+        Row{R"({"event":"live","clientId":7})", ""}));
 
 TEST_F(Dispatch, AnUnknownNameIsWarnedOncePerRecord)
 {

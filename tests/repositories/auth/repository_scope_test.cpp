@@ -47,7 +47,7 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
                                         "VersionRepository", "CallStatisticRepository", "NotificationTaskbarRepository",
                                         "AudioDeviceRepository", "ContactBookRepository", "TelephonyDataStoreRepository",
                                         "CallHistoryRepository", "AiVoiceAgentRepository", "CallCardRepository", "CallControlRepository", "RegistryRepository", "PushApproveRepository",
-                                        "MiniCrmRepository", "VistrelInfoRepository", "MessengerAPIRepository",
+                                        "MiniCrmRepository", "VistrelInfoRepository", "ClientsOnSiteRepository", "MessengerAPIRepository",
                                         "MediaRepository", "PowerDialerRepository"}));
     EXPECT_TRUE(made.empty()); // nothing is made with the list
 

@@ -21,6 +21,8 @@
 //              departments of "getProjectStaffList" and "getDepartments")
 //    "history": {"projects": [...]}}     (see FakeCallHistory::load: own, missed and
 //              AI voice agent calls, times relative to now)
+//    "visitors": {"insights": {...}, "projects": [...]}  (see FakeVisitors: the
+//              insight of web visitors and the visitors on the site now)
 // REST roles (miniCRM, api, aiVoiceAgentBridgeApi) are served at
 // <base-url>/rest/<role>, the reports web application at <base-url>/reports/.
 // --update-dir serves the files of that folder (update builds and their
@@ -33,6 +35,7 @@
 #include "fake_messenger.h"
 #include "fake_directory.h"
 #include "fake_call_history.h"
+#include "fake_visitors.h"
 #include "fake_mini_crm.h"
 #include "fake_power_dialer.h"
 #include "fake_sign_in.h"
@@ -65,6 +68,7 @@ int main(int argc, char** argv)
     std::unique_ptr<tvy::test::FakePowerDialer> powerDialer;
     tvy::test::FakeDirectory directory;
     tvy::test::FakeCallHistory history;
+    tvy::test::FakeVisitors visitors;
     if (parser.isSet(scenarioOpt)) {
         QFile file(parser.value(scenarioOpt));
         if (!file.open(QIODevice::ReadOnly)) {
@@ -100,6 +104,10 @@ int main(int argc, char** argv)
             if (scenario.contains("history")) {
                 history.load(scenario["history"]);
                 history.install(fake);
+            }
+            if (scenario.contains("visitors")) {
+                visitors.load(scenario["visitors"]);
+                visitors.install(fake);
             }
         } catch (const std::exception& e) {
             std::fprintf(stderr, "bad scenario: %s\n", e.what());

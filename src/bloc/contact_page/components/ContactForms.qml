@@ -183,9 +183,21 @@ QtObject {
         if (chats)
             chats.openSmsMessengerDialog(googleClientId || "", number);
     }
-    // The visitor-insight page of a web visitor, likewise to come.
+    // The visitor-insight page of a web visitor: `args` holds "clientId"
+    // and "number", and may hold "contactId", "leadId" and "externalId" for
+    // the CRM panel above. The page's panels come from the main window.
     function openVistrelInfo(args) {
-        if (forms.ready())
-            forms.navigator.push(forms.comingSoonPage, { "title": "Vistrel info" });
+        const panels = typeof coreScope !== "undefined" && coreScope ? coreScope.vistrelInfo : null;
+        if (!forms.ready() || !panels || !args)
+            return null;
+        const text = function(v) { return v === undefined || v === null ? "" : String(v); };
+        return forms.navigator.push("qrc:/qt/qml/Telvoy/VistrelInfoTvy/VistrelInfoView.qml", {
+            "factory": panels,
+            "clientId": text(args.clientId),
+            "number": text(args.number),
+            "contactId": text(args.contactId),
+            "leadId": text(args.leadId),
+            "externalId": text(args.externalId)
+        });
     }
 }

@@ -5,6 +5,7 @@ import Telvoy.Authentication
 import Telvoy.Call
 import Telvoy.CallCard
 import Telvoy.CallHistory
+import Telvoy.ClientsOnSite
 import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
@@ -353,7 +354,7 @@ Page {
             }
         }
     }
-    Component { id: clientsOnSiteTab; ComingSoon { objectName: "clientsOnSiteContent" } }
+    Component { id: clientsOnSiteTab; ClientsOnSiteView { objectName: "clientsOnSiteContent"; screens: page.scope ? page.scope.clientsOnSite : null } }
     Component {
         id: contactsTab
         Item {

@@ -61,6 +61,7 @@ MenuTileChildren {
         pressAction: function() { tile.message() }
     }
     TileMenuButton {
+        objectName: "menuTileVistrelInfo"
         visible: (tile.crmIntegrationExists || tile.hasContact) && tile.hasClient
         iconPath: AppIcons.popupMenuIcon("vistrel_info")
         label: qsTr("Vistrel\ninfo")

@@ -1,0 +1,20 @@
+import QtQuick
+import QtQuick.Controls
+import Telvoy.Ui
+
+// A page of the public website as a one-line link; a tap asks to open it.
+AppText {
+    id: link
+    property string path
+    signal open(string path)
+    size: 14
+    color: Theme.brandGreen
+    elide: Text.ElideRight
+    maximumLineCount: 1
+    wrapMode: Text.NoWrap
+    font.underline: !hover.hovered
+    HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+    TapHandler { onTapped: link.open(link.path) }
+    ToolTip.visible: hover.hovered && path.length > 0
+    ToolTip.text: path
+}

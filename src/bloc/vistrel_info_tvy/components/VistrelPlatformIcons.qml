@@ -1,0 +1,29 @@
+import QtQuick
+import QtQuick.Controls
+import Telvoy.Ui
+
+// Browser, system and device of a visit as icons, each with its raw value as
+// the tooltip.
+Row {
+    id: icons
+    property string browser
+    property string operatingSystem
+    property string device
+    layoutDirection: Qt.RightToLeft
+    spacing: 6
+    Repeater {
+        model: [
+            { path: AppIcons.device(icons.device), tip: icons.device },
+            { path: AppIcons.os(icons.operatingSystem), tip: icons.operatingSystem },
+            { path: AppIcons.browser(icons.browser), tip: icons.browser }
+        ]
+        SvgIcon {
+            required property var modelData
+            width: 24; height: 24
+            path: modelData.path
+            HoverHandler { id: hover }
+            ToolTip.visible: hover.hovered && modelData.tip.length > 0
+            ToolTip.text: modelData.tip
+        }
+    }
+}

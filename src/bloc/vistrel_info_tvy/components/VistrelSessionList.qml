@@ -1,0 +1,73 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// The events of one visit: page views with their page, calls with their
+// parties and call card, other kinds with their time only.
+ColumnLayout {
+    id: list
+    property var entries: []
+    signal openPage(string path)
+    signal openLink(string url)
+    spacing: 6
+
+    Repeater {
+        model: list.entries
+        ColumnLayout {
+            objectName: "vistrelSessionEntry"
+            required property var modelData
+            required property int index
+            Layout.fillWidth: true
+            spacing: 4
+            ListSeparator { Layout.fillWidth: true; visible: index > 0 }
+            RowLayout {
+                Layout.fillWidth: true
+                AppText { text: modelData.date; size: 12 }
+                Item { Layout.fillWidth: true }
+                AppText { text: modelData.duration; size: 12; color: Theme.textHint }
+            }
+            RowLayout {
+                visible: modelData.type === "call"
+                Layout.fillWidth: true
+                spacing: 8
+                SvgIcon {
+                    width: 22; height: 22
+                    path: AppIcons.callStatus(modelData.status)
+                    HoverHandler { id: statusHover }
+                    ToolTip.visible: statusHover.hovered && modelData.status.length > 0
+                    ToolTip.text: qsTranslate("CallStatus", modelData.status)
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 0
+                    Row {
+                        spacing: 4
+                        AppText { text: qsTr("from") + ":"; size: 12; weight: Font.DemiBold }
+                        AppText { text: modelData.caller; size: 12; color: Theme.textSecondary }
+                    }
+                    Row {
+                        spacing: 4
+                        AppText { text: qsTr("to:"); size: 12; weight: Font.DemiBold }
+                        AppText { text: modelData.callee; size: 12; color: Theme.textSecondary }
+                    }
+                }
+                TileIconButton {
+                    objectName: "vistrelCallCard"
+                    visible: modelData.link.length > 0
+                    iconPath: ""
+                    tip: qsTr("Call card")
+                    pressAction: function() { list.openLink(modelData.link) }
+                    MaterialIcon { anchors.centerIn: parent; name: "launch"; size: 20; color: Theme.primary }
+                }
+            }
+            VistrelPageLink {
+                visible: modelData.type === "pageview"
+                Layout.fillWidth: true
+                text: modelData.title
+                path: modelData.path
+                onOpen: function(path) { list.openPage(path) }
+            }
+        }
+    }
+}

@@ -1,0 +1,53 @@
+import QtQuick
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// The visitor's most visited pages of the period.
+ColumnLayout {
+    id: block
+    objectName: "vistrelTopPages"
+    property var pages: []
+    signal open(string path)
+    spacing: 8
+
+    AppText { text: qsTr("Top 5 visited pages"); size: 16; weight: Font.DemiBold }
+    VistrelNoPeriodData { Layout.fillWidth: true; visible: block.pages.length === 0 }
+    Repeater {
+        model: block.pages
+        ColumnLayout {
+            objectName: "vistrelTopPage"
+            required property var modelData
+            required property int index
+            Layout.fillWidth: true
+            spacing: 4
+            ListSeparator { Layout.fillWidth: true; visible: index > 0 }
+            RowLayout {
+                Layout.fillWidth: true
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 8
+                    spacing: 2
+                    VistrelPageLink {
+                        Layout.fillWidth: true
+                        text: modelData.title
+                        path: modelData.path
+                        onOpen: function(path) { block.open(path) }
+                    }
+                    AppText { text: modelData.date; size: 12; color: Theme.textHint }
+                }
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.preferredWidth: 3
+                    spacing: 2
+                    Row {
+                        Layout.alignment: Qt.AlignRight
+                        spacing: 4
+                        MaterialIcon { name: "visibility"; size: 16; color: Theme.icon }
+                        AppText { text: modelData.count; size: 12 }
+                    }
+                    AppText { Layout.alignment: Qt.AlignRight; text: modelData.duration; size: 12; color: Theme.textHint }
+                }
+            }
+        }
+    }
+}

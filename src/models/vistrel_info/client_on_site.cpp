@@ -1,0 +1,67 @@
+#include "models/vistrel_info/client_on_site.h"
+
+#include "base/helpers/transformer_helper.h"
+#include "models/crm/crm_json.h"
+
+#include <charconv>
+
+namespace tvy {
+
+namespace {
+using Json = nlohmann::ordered_json;
+using namespace crm_json;
+
+std::int64_t wholeSeconds(const std::string& s)
+{
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
+    if (s.empty() || ec != std::errc() || end != s.data() + s.size())
+        throw UnableToProcess();
+    return v;
+}
+} // namespace
+
+ClientOnSite ClientOnSite::fromJson(const Json& json)
+{
+    ClientOnSite c;
+    c.name = textOf(json, "fio", "fullName");
+    c.userfield = required(optText(json, "userfield"));
+    c.pages = required(optText(json, "pages"));
+    c.currentPage = required(optText(json, "current_page"));
+    c.time = wholeSeconds(required(optText(json, "calldate")));
+    c.clientId = required(optText(json, "client_id"));
+    c.sessionDuration = required(optInteger(json, "session_duration"));
+    // Only links the row to a contact: a value of another kind means none.
+    const Json* contact = present(json, "klvrContactId");
+    if (contact && contact->is_number_integer())
+        c.klvrContactId = contact->get<std::int64_t>();
+    return c;
+}
+
+QString ClientOnSite::getClientTitle() const
+{
+    if (!name.empty())
+        return QString::fromStdString(name);
+    return TransformerHelper::prettyDirectionTransformer(QString::fromStdString(userfield));
+}
+
+QString ClientOnSite::getDuration() const
+{
+    return TransformerHelper::prettyDurationTransformer(static_cast<int>(sessionDuration));
+}
+
+QString ClientOnSite::getClearedPhoneNumber() const
+{
+    return TransformerHelper::clearedPhoneNumber(QString::fromStdString(userfield));
+}
+
+QString ClientOnSite::avatarPath() const
+{
+    const QString number = getClearedPhoneNumber();
+    const QChar last = number.isEmpty() ? QChar() : number.back();
+    if (!last.isDigit())
+        return QString::fromLatin1(kDefaultAvatar);
+    return QStringLiteral("assets/images/user/user_") + last + QStringLiteral(".svg");
+}
+
+} // namespace tvy

@@ -1,0 +1,60 @@
+// The visitors on the demo project's website and their insight, in the
+// running program against the local stack's demo scenario.
+#include "whole_program.h"
+
+#include <gtest/gtest.h>
+
+namespace tvy::test::program {
+namespace {
+
+// The "Clients on site" tab lists the demo visitors in the service's order;
+// "Vistrel info" opens the insight with the visitor's visits, from a row's
+// contact actions and from the page of the demo client behind that visitor.
+TEST_F(WholeProgram, ListsTheVisitorsOnTheSiteAndOpensTheirInsight)
+{
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(clickItem("tabClientsOnSite"));
+    ASSERT_TRUE(waitForItemShown("visitorRow_2", 20s)) << "the demo visitors are not listed";
+    EXPECT_EQ(telvoy().textOf("visitorTitle_0"), QString("Pavlo Demchenko"));
+    EXPECT_EQ(telvoy().textOf("visitorTitle_2"), QString("Olena"));
+
+    const std::string insight = "loaded clientId:GA1.1.18.1700000000 sessions:3 topPages:2";
+    const auto openedTheInsight = [&] {
+        ASSERT_TRUE(waitForItemShown("vistrelInfoPage")) << "the insight page did not open";
+        ASSERT_TRUE(telvoy().waitForLog({insight}, 20s)) << "the visitor's visits were not loaded";
+        ASSERT_TRUE(waitForItemShown("vistrelCurrentPage")) << "the insight is not shown";
+    };
+
+    // From the row of the visitor who is a demo client.
+    telvoy().skipLog();
+    ASSERT_TRUE(clickItem("visitorRow_0"));
+    ASSERT_TRUE(clickItem("menuTileVistrelInfo"));
+    ASSERT_NO_FATAL_FAILURE(openedTheInsight());
+    ASSERT_TRUE(clickItem("pageBackButton"));
+    ASSERT_TRUE(waitForItemShown("visitorRow_0"));
+
+    // From the demo client's page in the contact book.
+    ASSERT_TRUE(clickItem("tabContacts"));
+    const int found = telvoy().countLog("rows shown: clients 1,");
+    ASSERT_TRUE(clickItem("clientsSearch"));
+    ASSERT_TRUE(desktop().type("Demchenko"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: Demchenko"}, 20s));
+    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("rows shown: clients 1,") > found; }, 20s))
+        << "the demo client was not found";
+    ASSERT_TRUE(clickItem("clientAvatar"));
+    ASSERT_TRUE(waitForItemShown("ContactPageClientView")) << "the client page did not open";
+    telvoy().skipLog();
+    ASSERT_TRUE(clickItem("vistrelButton"));
+    ASSERT_NO_FATAL_FAILURE(openedTheInsight());
+
+    // Back to the contact book, its search cleared.
+    ASSERT_TRUE(clickItem("pageBackButton"));
+    ASSERT_TRUE(waitForItemShown("ContactPageClientView"));
+    ASSERT_TRUE(clickItem("pageBackButton"));
+    ASSERT_TRUE(spinUntil([&] { return telvoy().locate("clientsSearch").has_value(); }, 10s));
+    ASSERT_TRUE(clickItem("clientsSearch"));
+    ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
+}
+
+} // namespace
+} // namespace tvy::test::program
