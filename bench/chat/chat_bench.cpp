@@ -39,6 +39,10 @@ public:
     Task<void> uploadMediaFiles(std::string, std::vector<PlatformMediaFile>) override { co_return; }
     Task<bool> isStored(std::string) override { co_return false; }
     void clearMediaCache() override {}
+    Task<QString> copyFileToAppMemory(std::string, QString) override { co_return QString(); }
+    Task<QString> copyVirtualFileToAppMemory(QByteArray, std::string, QString) override { co_return QString(); }
+    void startManualDownload(std::string, MessengerDialogMedia) override {}
+    Task<void> cancelDownload(std::string, MessengerDialogMedia) override { co_return; }
 };
 
 class NoSender : public ChatMessageSender {
