@@ -71,7 +71,7 @@ Task<void> PermissionCenterSettingsBloc::_permissionCenterSettingsLoadEvent(
             throw std::runtime_error("Can't check permissions");
         const bool exempt = co_await manager().isIgnoringBatteryOptimizations();
         const Loaded* current = loaded();
-        emitter(Loaded{*permissions, exempt, BatteryOptimizationPromptStore::read(settings_.localStorage()),
+        emitter(Loaded{*permissions, exempt, settings_.batteryOptimizationPromptState(),
                        current ? current->manualInstructionRequestId : 0,
                        pending != PendingAction::none || (current && current->isBatteryOptimizationsRequestInFlight)});
         if (pending != PendingAction::none) {
@@ -131,7 +131,7 @@ void PermissionCenterSettingsBloc::remember(BatteryOptimizationPromptState promp
     // Not awaited: the store answers the next read with it at once, and the
     // handler must not give another event a turn between its check of the
     // state and its emit.
-    (void)BatteryOptimizationPromptStore::write(settings_.localStorage(), prompt);
+    (void)settings_.setBatteryOptimizationPromptState(prompt);
 }
 
 void PermissionCenterSettingsBloc::settleGranted(Emitter<PermissionCenterSettingsState>& emitter)

@@ -17,7 +17,7 @@
 #ifndef Q_MOC_RUN
 #include "app/permissions_manager.h"
 #include "bloc/bloc/abstract_lifecycle_bloc.h"
-#include "data_providers/store/battery_optimization_prompt_store.h"
+#include "models/settings/battery_optimization_prompt_state.h"
 #endif
 
 #include <optional>

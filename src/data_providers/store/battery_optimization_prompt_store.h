@@ -1,15 +1,14 @@
 #pragma once
 
 #include "data_providers/store/local_storage.h"
+#include "models/settings/battery_optimization_prompt_state.h"
 
 #include <string_view>
 
 namespace tvy {
 
-// How far the battery-optimisation question went (key
-// "battery_optimization_prompt_state").
-enum class BatteryOptimizationPromptState { notAsked, shown, granted, denied };
-
+// The battery-optimisation question's state under the key
+// "battery_optimization_prompt_state".
 std::string_view batteryOptimizationPromptStateName(BatteryOptimizationPromptState s);
 
 struct BatteryOptimizationPromptStore {

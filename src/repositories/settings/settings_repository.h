@@ -8,6 +8,7 @@
 
 #ifndef Q_MOC_RUN
 #include "data_providers/settings/cloud_settings_data_provider.h"
+#include "data_providers/store/battery_optimization_prompt_store.h"
 #include "data_providers/store/settings_data_provider.h"
 #include "data_providers/store/user_data_provider.h"
 
@@ -44,9 +45,15 @@ public:
 
     int settingsChanges() const { return settingsChanges_; }
 
-    // The local store the document lives in, for the few keys that sit
-    // beside it (the battery-optimisation prompt's state).
-    LocalStorage& localStorage() const { return settings_.storage(); }
+    // The battery-optimisation question's state, kept beside the document.
+    BatteryOptimizationPromptState batteryOptimizationPromptState() const
+    {
+        return BatteryOptimizationPromptStore::read(settings_.storage());
+    }
+    Task<void> setBatteryOptimizationPromptState(BatteryOptimizationPromptState state)
+    {
+        return BatteryOptimizationPromptStore::write(settings_.storage(), state);
+    }
 
     // Saves the stored document on the backend with the stored user's login;
     // `turnRegionId` overrides the document's region in the request only.

@@ -54,7 +54,7 @@ struct PermissionCenterTest : ::testing::Test {
         static const Loaded none;
         return l ? *l : none;
     }
-    Prompt stored() { return BatteryOptimizationPromptStore::read(w.settings.localStorage()); }
+    Prompt stored() { return w.settings.batteryOptimizationPromptState(); }
 
     SettingsWorld w;
     std::unique_ptr<PermissionCenterSettingsBloc> bloc;
@@ -148,7 +148,7 @@ TEST_F(PermissionCenterTest, ExemptionRequestOutcomes)
     for (const Case& c : cases) {
         SCOPED_TRACE(toString(c.result));
         w.permissions.requestResult = c.result;
-        (void)BatteryOptimizationPromptStore::write(w.settings.localStorage(), Prompt::notAsked);
+        (void)w.settings.setBatteryOptimizationPromptState(Prompt::notAsked);
         auto& b = open();
         b.requestIgnoreBatteryOptimizations();
         settle();
