@@ -217,7 +217,9 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     ASSERT_TRUE(test::spinUntil([&] { return root->route() == RootListener::Route::Login; }));
     EXPECT_GE(elapsed.elapsed(), 900);
     EXPECT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; }));
-    EXPECT_EQ(findVisibleNamed(window->contentItem(), "corePage"), nullptr);
+    // The core page leaves with the page transition, which may end a few
+    // frames after the login page shows.
+    EXPECT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "corePage") == nullptr; }));
     QQuickItem* secondView = findVisibleNamed(window->contentItem(), "loginView");
     EXPECT_NE(secondView, firstView);
     auto* secondLogin = QQmlProperty::read(secondView, "bloc").value<QObject*>();
@@ -233,7 +235,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     // Leaving it closed the engine and dropped it; the page has no
     // controllers any more.
     EXPECT_EQ(shell.core(), nullptr);
-    EXPECT_EQ(window->property("coreBloc").value<QObject*>(), nullptr);
+    EXPECT_TRUE(test::spinUntil([&] { return window->property("coreBloc").value<QObject*>() == nullptr; }));
     EXPECT_TRUE(test::spinUntil([&] { return engine.isNull(); }));
 }
 

@@ -3,10 +3,13 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Call
 import Telvoy.Ui
+import Telvoy.VistrelInfoCrm
+import Telvoy.VistrelInfoTvy
 
 // The caller's CRM and visitor panels. The number of the first build stays
-// the CRM panel's number for the life of the screen. Until the panels of
-// the caller lookup are placed here, the sheet shows their empty state.
+// the CRM panel's number for the life of the screen. Without the main
+// window's insight factory (a screen shown on its own) the sheet shows the
+// panels' empty state.
 Rectangle {
     id: sheet
     objectName: "vistrelInfo"
@@ -17,6 +20,10 @@ Rectangle {
     property string initialNumber: ""
     Component.onCompleted: initialNumber = openingNumber !== "" ? openingNumber
                                            : (screen ? screen.number : "")
+    // The main window's visitor-insight factory, with the CRM panels'.
+    readonly property var insight: typeof coreScope !== "undefined" && coreScope ? coreScope.vistrelInfo : null
+    // An outside number: more than 5 characters once cleared.
+    readonly property bool external: panelNumber.replace(/[^0-9+]/g, "").length > 5
     color: Theme.background
     radius: 10
     implicitHeight: column.implicitHeight + 24
@@ -31,16 +38,39 @@ Rectangle {
             font.weight: Font.DemiBold
             color: Theme.textPrimary
         }
-        // The CRM panel (full numbers only) and the visitor panel stand here.
-        Item {
+        // The CRM panel for numbers longer than an internal one, and the
+        // visitor panel always (empty without a client id).
+        ColumnLayout {
+            id: panels
             objectName: "vistrelPanelsHost"
             Layout.fillWidth: true
-            implicitHeight: empty.implicitHeight
+            spacing: 8
             property string number: sheet.panelNumber
-            property string clientId: sheet.screen ? sheet.screen.smsClientId : ""
+            property string clientId: sheet.external && sheet.screen ? sheet.screen.clientId : ""
+            Loader {
+                Layout.fillWidth: true
+                active: sheet.insight !== null && sheet.insight.crmPanels !== null && sheet.external
+                visible: active
+                sourceComponent: VistrelInfoCRMView {
+                    objectName: "callCrmPanel"
+                    factory: sheet.insight.crmPanels
+                    number: sheet.panelNumber
+                }
+            }
+            Loader {
+                Layout.fillWidth: true
+                active: sheet.insight !== null
+                visible: active
+                sourceComponent: VistrelInfoTVYView {
+                    objectName: "callVisitorPanel"
+                    factory: sheet.insight
+                    clientId: panels.clientId
+                    phoneNumber: sheet.panelNumber
+                }
+            }
             NoDataView {
-                id: empty
-                width: parent.width
+                Layout.fillWidth: true
+                visible: sheet.insight === null
                 text: qsTr("No data")
             }
         }
