@@ -213,14 +213,14 @@ TEST(SMSMessengerDialogChatBlocTest, AFalseSendAnswerReloadsAndAlertsOnce)
 TEST(SMSMessengerDialogChatBlocTest, ServerErrorsOfSendingAreMappedWithTheirSupportLink)
 {
     SmsChatFixture f;
-    auto bloc = f.settled();
     for (const auto& [server, mapped] : ErrorMapper::errorMap()) {
         SCOPED_TRACE(server);
         f.alerts.clear();
         f.links.clear();
         f.messenger.failWith("sendMessage", -32000, server);
-        bloc->reload();
-        ASSERT_TRUE(spinUntil([&] { return bloc->status() == Status::Loaded; }));
+        // A chat of its own per text: a reload still running could replace
+        // the error with its loaded state.
+        auto bloc = f.settled();
         bloc->submit("text");
         ASSERT_TRUE(spinUntil([&] { return bloc->status() == Status::Error; }));
         EXPECT_EQ(bloc->errorMessage().toStdString(), mapped.message);
