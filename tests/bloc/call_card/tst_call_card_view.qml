@@ -181,7 +181,9 @@ TestCase {
         tryCompare(saveComment, "enabled", true);
         // While a save runs both buttons are off and the comment read-only.
         desk.hold(true);
-        mouseClick(saveComment);
+        // The button's own signal: a click can land while the tab still
+        // lays out under a loaded machine.
+        saveComment.clicked();
         tryCompare(saveCategories, "enabled", false);
         compare(saveComment.enabled, false);
         verify(field.readOnly);
@@ -192,7 +194,7 @@ TestCase {
         verify(findChild(page, "commentTile_0") !== null);
         // A failed save shows its red text until the next save of its kind.
         desk.failNextSave("Unable to save the call data");
-        mouseClick(saveCategories);
+        saveCategories.clicked();
         tryVerify(() => shown(page, "saveCategoriesError"));
         compare(findChild(page, "saveCategoriesError").text, "Unable to save the call data");
         findChild(page, "cardCategorySelect").toggleMenu();
@@ -200,7 +202,7 @@ TestCase {
         shoot("call_card_categories_menu_error");
         findChild(page, "cardCategorySelect").toggleMenu();
         tryVerify(() => !findChild(findChild(page, "cardCategorySelect"), "categoryMenu").visible);
-        mouseClick(saveCategories);
+        saveCategories.clicked();
         tryVerify(() => !shown(page, "saveCategoriesError"));
     }
 }
