@@ -35,36 +35,6 @@ std::optional<std::string> draftOf(const std::optional<std::string>& text)
     return text;
 }
 
-struct RestoreContext {
-    std::optional<MessengerDialogChatMessageDirection> direction;
-    std::optional<std::string> lastMessage;
-    std::optional<QDateTime> lastMessageTime;
-};
-
-RestoreContext restoreContextOf(const MessengerDialogLoadedState* loaded)
-{
-    if (!loaded)
-        return {};
-    for (const MessengerDialogChatMessage& m : loaded->dialog.messages) {
-        if (m.system || m.dialogEvent)
-            continue;
-        return {m.direction, m.text, DateTimeHelper::parseUtcStringToLocal(q(m.timestamp.date))};
-    }
-    return {};
-}
-
-// Saves a draft and drops what it makes stale. Runs to its end on its own:
-// the controller may be gone by then (it is also the last step of closing).
-Task<void> saveDraftTask(MessengerAPIRepository& messenger, std::string dialogId, std::optional<std::string> draft,
-                         RestoreContext restore)
-{
-    co_await messenger.saveDraft(dialogId, draft.value_or(std::string()), restore.direction, restore.lastMessage,
-                                 restore.lastMessageTime);
-    co_await messenger.invalidateCachedMessages(dialogId);
-    if (!draft)
-        co_await messenger.invalidateCachedOpenedDialogs();
-}
-
 Task<void> logged(Task<void> task, const char* what)
 {
     try {
@@ -859,7 +829,8 @@ Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEv
         emitter(std::move(next));
     }
     try {
-        co_await saveDraftTask(messenger_, args_.dialogId, draft, restoreContextOf(loaded()));
+        co_await messenger_.saveDraftAndDropStale(
+            args_.dialogId, draft, MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr));
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -1158,9 +1129,9 @@ Task<void> MessengerDialogChatBloc::close()
     log.d(this, "close");
     draftDebouncer_.cancel();
     const std::optional<std::string> draft = draftOf(currentText_);
-    const RestoreContext restore = restoreContextOf(loaded());
+    const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
     if (args_.canSendMessages)
-        (void)logged(saveDraftTask(messenger_, args_.dialogId, draft, restore), "close: saveDraft failed");
+        (void)logged(messenger_.saveDraftAndDropStale(args_.dialogId, draft, restore), "close: saveDraft failed");
     lastSavedDraft_ = currentText_;
     if (stopItems_) {
         stopItems_();

@@ -43,36 +43,6 @@ struct NoSmsDialog : std::runtime_error {
     NoSmsDialog() : std::runtime_error("No matching SMS dialog found for phone number") {}
 };
 
-struct RestoreContext {
-    std::optional<MessengerDialogChatMessageDirection> direction;
-    std::optional<std::string> lastMessage;
-    std::optional<QDateTime> lastMessageTime;
-};
-
-RestoreContext restoreContextOf(const MessengerDialogChat* dialog)
-{
-    if (!dialog)
-        return {};
-    for (const MessengerDialogChatMessage& m : dialog->messages) {
-        if (m.system || m.dialogEvent)
-            continue;
-        return {m.direction, m.text, DateTimeHelper::parseUtcStringToLocal(q(m.timestamp.date))};
-    }
-    return {};
-}
-
-// Saves a draft and drops what it makes stale. Runs to its end on its own:
-// the controller may be gone by then (it is also the last step of closing).
-Task<void> saveDraftTask(MessengerAPIRepository& messenger, std::string dialogId, std::optional<std::string> draft,
-                         RestoreContext restore)
-{
-    co_await messenger.saveDraft(dialogId, draft.value_or(std::string()), restore.direction, restore.lastMessage,
-                                 restore.lastMessageTime);
-    co_await messenger.invalidateCachedMessages(dialogId);
-    if (!draft)
-        co_await messenger.invalidateCachedOpenedDialogs();
-}
-
 Task<void> logged(Task<void> task, const char* what)
 {
     try {
@@ -773,7 +743,8 @@ Task<void> SMSMessengerDialogChatBloc::onSaveDraft(const SMSMessengerDialogChatS
         emitter(std::move(next));
     }
     try {
-        co_await saveDraftTask(messenger_, *dialogId_, draft, restoreContextOf(loadedDialog()));
+        co_await messenger_.saveDraftAndDropStale(*dialogId_, draft,
+                                                  MessengerAPIRepository::draftRestoreOf(loadedDialog()));
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -787,8 +758,8 @@ Task<void> SMSMessengerDialogChatBloc::close()
     draftDebouncer_.cancel();
     if (dialogId_ && args_.canSendMessages && !args_.isClosed) {
         const std::optional<std::string> draft = draftOf(pendingText_);
-        (void)logged(saveDraftTask(messenger_, *dialogId_, draft, restoreContextOf(loadedDialog())),
-                     "close: saveDraft failed");
+        const auto restore = MessengerAPIRepository::draftRestoreOf(loadedDialog());
+        (void)logged(messenger_.saveDraftAndDropStale(*dialogId_, draft, restore), "close: saveDraft failed");
         lastSavedDraft_ = pendingText_;
     }
     co_await AbstractEventsBloc::close();

@@ -1,6 +1,7 @@
 #include "repositories/messenger/messenger_api_repository.h"
 
 #include "base/app_logs.h"
+#include "base/helpers/date_time_helper.h"
 
 #include <QCoreApplication>
 #include <QMetaObject>
@@ -338,6 +339,28 @@ void MessengerAPIRepository::emitDraft(MessengerDraft draft)
             drafts->add(draft);
         },
         Qt::QueuedConnection);
+}
+
+MessengerAPIRepository::DraftRestore MessengerAPIRepository::draftRestoreOf(const MessengerDialogChat* dialog)
+{
+    if (!dialog)
+        return {};
+    for (const MessengerDialogChatMessage& m : dialog->messages) {
+        if (m.system || m.dialogEvent)
+            continue;
+        return {m.direction, m.text, DateTimeHelper::parseUtcStringToLocal(QString::fromStdString(m.timestamp.date))};
+    }
+    return {};
+}
+
+Task<void> MessengerAPIRepository::saveDraftAndDropStale(std::string dialogId, std::optional<std::string> draft,
+                                                         DraftRestore restore)
+{
+    co_await saveDraft(dialogId, draft.value_or(std::string()), restore.direction, restore.lastMessage,
+                       restore.lastMessageTime);
+    co_await invalidateCachedMessages(dialogId);
+    if (!draft)
+        co_await invalidateCachedOpenedDialogs();
 }
 
 } // namespace tvy

@@ -89,6 +89,18 @@ public:
                          std::optional<MessengerDialogChatMessageDirection> restoreDirection,
                          std::optional<std::string> restoreLastMessage,
                          std::optional<QDateTime> restoreLastMessageTime);
+    // What a dialog's row shows under a saved draft: its newest message that
+    // is neither a system line nor a dialog event.
+    struct DraftRestore {
+        std::optional<MessengerDialogChatMessageDirection> direction;
+        std::optional<std::string> lastMessage;
+        std::optional<QDateTime> lastMessageTime;
+    };
+    static DraftRestore draftRestoreOf(const MessengerDialogChat* dialog);
+    // Saves a draft (none deletes it) and drops the caches it makes stale.
+    // Runs to its end on its own: a chat may close meanwhile (saving is the
+    // last step of closing one).
+    Task<void> saveDraftAndDropStale(std::string dialogId, std::optional<std::string> draft, DraftRestore restore);
     Task<bool> closeDialog(std::string dialogId);
     // Fails with a plain error carrying the translated message.
     Task<bool> transferDialog(std::string dialogId, std::optional<std::string> message, std::int64_t projectId,
