@@ -27,14 +27,6 @@ std::string trimmed(const std::string& text)
     return QString::fromStdString(text).trimmed().toStdString();
 }
 
-// None for a blank text.
-std::optional<std::string> draftOf(const std::optional<std::string>& text)
-{
-    if (!text || trimmed(*text).empty())
-        return std::nullopt;
-    return text;
-}
-
 Task<void> logged(Task<void> task, const char* what)
 {
     try {
@@ -795,7 +787,7 @@ void MessengerDialogChatBloc::onTextChanged(const MessengerDialogTextChangedEven
     draftDebouncer_.run([this, guard = guard()] {
         if (!guard.isOpen())
             return;
-        add(MessengerDialogSaveDraftEvent{{}, draftOf(currentText_)});
+        add(MessengerDialogSaveDraftEvent{{}, MessengerAPIRepository::draftOf(currentText_)});
     });
 }
 
@@ -811,7 +803,7 @@ void MessengerDialogChatBloc::flushPendingDraft()
         return;
     draftDebouncer_.cancel();
     if (!isClosed())
-        add(MessengerDialogSaveDraftEvent{{}, draftOf(currentText_)});
+        add(MessengerDialogSaveDraftEvent{{}, MessengerAPIRepository::draftOf(currentText_)});
 }
 
 Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter)
@@ -820,7 +812,7 @@ Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEv
     if (!args_.canSendMessages)
         co_return;
     draftDebouncer_.cancel();
-    const std::optional<std::string> draft = draftOf(event.text);
+    const std::optional<std::string> draft = MessengerAPIRepository::draftOf(event.text);
     lastSavedDraft_ = draft.value_or(std::string());
     currentText_ = *lastSavedDraft_;
     if (const LoadedState* l = loaded(); l && !isClosed()) {
@@ -1128,7 +1120,7 @@ Task<void> MessengerDialogChatBloc::close()
 {
     log.d(this, "close");
     draftDebouncer_.cancel();
-    const std::optional<std::string> draft = draftOf(currentText_);
+    const std::optional<std::string> draft = MessengerAPIRepository::draftOf(currentText_);
     const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
     if (args_.canSendMessages)
         (void)logged(messenger_.saveDraftAndDropStale(args_.dialogId, draft, restore), "close: saveDraft failed");

@@ -30,14 +30,6 @@ std::string trimmed(const std::string& text)
     return QString::fromStdString(text).trimmed().toStdString();
 }
 
-// None for a blank text.
-std::optional<std::string> draftOf(const std::optional<std::string>& text)
-{
-    if (!text || trimmed(*text).empty())
-        return std::nullopt;
-    return text;
-}
-
 // The search by phone found no open SMS dialog: not an error of the chat.
 struct NoSmsDialog : std::runtime_error {
     NoSmsDialog() : std::runtime_error("No matching SMS dialog found for phone number") {}
@@ -708,7 +700,7 @@ void SMSMessengerDialogChatBloc::onTextChanged(const SMSMessengerDialogChatTextC
     }
     draftDebouncer_.run([this, guard = guard()] {
         if (guard.isOpen())
-            add(SMSMessengerDialogChatSaveDraftEvent{{}, draftOf(pendingText_)});
+            add(SMSMessengerDialogChatSaveDraftEvent{{}, MessengerAPIRepository::draftOf(pendingText_)});
     });
 }
 
@@ -724,7 +716,7 @@ void SMSMessengerDialogChatBloc::flushPendingDraft()
         return;
     draftDebouncer_.cancel();
     if (!isClosed())
-        add(SMSMessengerDialogChatSaveDraftEvent{{}, draftOf(pendingText_)});
+        add(SMSMessengerDialogChatSaveDraftEvent{{}, MessengerAPIRepository::draftOf(pendingText_)});
 }
 
 Task<void> SMSMessengerDialogChatBloc::onSaveDraft(const SMSMessengerDialogChatSaveDraftEvent& event,
@@ -734,7 +726,7 @@ Task<void> SMSMessengerDialogChatBloc::onSaveDraft(const SMSMessengerDialogChatS
     draftDebouncer_.cancel();
     if (!dialogId_)
         co_return;
-    const std::optional<std::string> draft = draftOf(event.text);
+    const std::optional<std::string> draft = MessengerAPIRepository::draftOf(event.text);
     lastSavedDraft_ = draft.value_or(std::string());
     pendingText_ = lastSavedDraft_;
     if (const LoadedState* l = loaded(); l && l->dialog) {
@@ -757,7 +749,7 @@ Task<void> SMSMessengerDialogChatBloc::close()
     log.d(this, "close");
     draftDebouncer_.cancel();
     if (dialogId_ && args_.canSendMessages && !args_.isClosed) {
-        const std::optional<std::string> draft = draftOf(pendingText_);
+        const std::optional<std::string> draft = MessengerAPIRepository::draftOf(pendingText_);
         const auto restore = MessengerAPIRepository::draftRestoreOf(loadedDialog());
         (void)logged(messenger_.saveDraftAndDropStale(*dialogId_, draft, restore), "close: saveDraft failed");
         lastSavedDraft_ = pendingText_;
