@@ -206,6 +206,10 @@ protected:
     {
         return waitForItem(objectName, timeout).has_value();
     }
+    bool waitForItemGone(const QString& objectName, std::chrono::milliseconds timeout = 10s)
+    {
+        return spinUntil([&] { return !telvoy().locate(objectName).has_value(); }, timeout);
+    }
     // A click in the middle of the item of that objectName, once it shows.
     bool clickItem(const QString& objectName, std::chrono::milliseconds timeout = 10s)
     {
