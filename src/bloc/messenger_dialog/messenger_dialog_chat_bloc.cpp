@@ -10,6 +10,7 @@
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -339,6 +340,9 @@ QVariantMap MessengerDialogChatBloc::tapMedia(int row, int index)
         return {};
     }
     if (!tile.localPath || tile.localPath->isEmpty() || tile.isAnimatedSticker)
+        return {};
+    // A GIF drawn from its link has no file on this machine to open.
+    if (!QDir::isAbsolutePath(*tile.localPath) && !tile.localPath->startsWith(QLatin1String("file:")))
         return {};
     log.d(this, "_onTapMedia: open " + tile.fileName.toStdString());
     return {{QStringLiteral("path"), *tile.localPath}, {QStringLiteral("name"), tile.fileName}};
