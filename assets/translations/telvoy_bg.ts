@@ -1748,7 +1748,38 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Затвори</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Пусни</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>Изображението не може да бъде показано</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>Файлът не може да бъде възпроизведен</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to open file {name}</source>
+        <translation>Файлът {name} не може да бъде отворен</translation>
+    </message>
+    <message>
+        <source>Failed to load CRM data</source>
+        <translation>Данните от CRM не могат да бъдат заредени</translation>
+    </message>
     <message>
         <source>Failed to send message</source>
         <translation>Съобщението не беше изпратено</translation>

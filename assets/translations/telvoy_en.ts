@@ -1748,7 +1748,38 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>The picture cannot be shown</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>The file cannot be played</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to open file {name}</source>
+        <translation>Failed to open file {name}</translation>
+    </message>
+    <message>
+        <source>Failed to load CRM data</source>
+        <translation>Failed to load CRM data</translation>
+    </message>
     <message>
         <source>Failed to send message</source>
         <translation>Failed to send message</translation>

@@ -1748,7 +1748,38 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Odtwórz</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Wstrzymaj</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>Nie można wyświetlić obrazu</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>Nie można odtworzyć pliku</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to open file {name}</source>
+        <translation>Nie udało się otworzyć pliku {name}</translation>
+    </message>
+    <message>
+        <source>Failed to load CRM data</source>
+        <translation>Nie udało się wczytać danych z CRM</translation>
+    </message>
     <message>
         <source>Failed to send message</source>
         <translation>Nie udało się wysłać wiadomości</translation>

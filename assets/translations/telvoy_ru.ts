@@ -1748,7 +1748,38 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>Не удаётся показать изображение</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>Не удаётся воспроизвести файл</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to open file {name}</source>
+        <translation>Не удалось открыть файл {name}</translation>
+    </message>
+    <message>
+        <source>Failed to load CRM data</source>
+        <translation>Не удалось загрузить данные CRM</translation>
+    </message>
     <message>
         <source>Failed to send message</source>
         <translation>Не удалось отправить сообщение</translation>

@@ -1748,7 +1748,38 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Відтворити</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>Не вдається показати зображення</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>Не вдається відтворити файл</translation>
+    </message>
+</context>
+<context>
     <name>MessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to open file {name}</source>
+        <translation>Не вдалося відкрити файл {name}</translation>
+    </message>
+    <message>
+        <source>Failed to load CRM data</source>
+        <translation>Не вдалося завантажити дані CRM</translation>
+    </message>
     <message>
         <source>Failed to send message</source>
         <translation>Не вдалося надіслати повідомлення</translation>

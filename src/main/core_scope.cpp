@@ -364,7 +364,8 @@ struct CoreScope::Parts {
             .media = *chatMedia,
             .sender = *chatSender,
             .events = events,
-            .visitorInsight = visitorInsight});
+            .visitorInsight = visitorInsight,
+            .crm = &r.get<VistrelInfoRepository>()});
     }
 
     // An outgoing call from a screen's call button (nothing once the engine

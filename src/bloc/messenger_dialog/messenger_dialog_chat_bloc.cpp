@@ -3,11 +3,14 @@
 #include "base/api_exception.h"
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
+#include "base/helpers/str_helper.h"
+#include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
 #include "models/messenger/messenger_texts.h"
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QUuid>
 
@@ -72,6 +75,9 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogDownloadFileEvent>(&MessengerDialogChatBloc::onDownloadFile);
     on<MessengerDialogCancelDownloadEvent>(&MessengerDialogChatBloc::onCancelDownload);
     on<MessengerDialogMediaUploadedEvent>(&MessengerDialogChatBloc::onMediaUploaded);
+    on<MessengerDialogCrmDataEvent>(&MessengerDialogChatBloc::onCrmDataEvent);
+    // The cached and the fresh history both ask; the later lookup wins.
+    on<MessengerDialogUpdateCrmDataEvent>(&MessengerDialogChatBloc::onUpdateCrmData, restartable());
     items_.setUserId(manager().id);
     connect(this, &BlocBase::stateChanged, this, [this] {
         const LoadedState* l = loaded();
@@ -155,7 +161,29 @@ QString MessengerDialogChatBloc::visitorWebsite() const
 bool MessengerDialogChatBloc::hasHeaderPanelContent() const
 {
     const LoadedState* l = loaded();
-    return l && l->visitorWebsite.has_value();
+    return l && ((l->crmEntity && !l->crmEntity->empty()) || l->visitorWebsite.has_value());
+}
+
+QVariantList MessengerDialogChatBloc::crmEntities() const
+{
+    QVariantList out;
+    const LoadedState* l = loaded();
+    if (l && l->crmEntity)
+        for (const CRMEntity& entity : *l->crmEntity)
+            out.push_back(QVariantMap{{QStringLiteral("kind"), int(entity.kind)}, {QStringLiteral("link"), q(entity.link)}});
+    return out;
+}
+
+QString MessengerDialogChatBloc::miniCrmClientName() const
+{
+    const LoadedState* l = loaded();
+    return l && l->clientMiniCrm ? q(l->clientMiniCrm->fullName) : QString();
+}
+
+QString MessengerDialogChatBloc::miniCrmClientId() const
+{
+    const LoadedState* l = loaded();
+    return l && l->clientMiniCrm && l->clientMiniCrm->id ? QString::number(*l->clientMiniCrm->id) : QString();
 }
 
 bool MessengerDialogChatBloc::isSuccessRequestContactDetails() const
@@ -288,6 +316,46 @@ void MessengerDialogChatBloc::cancelDownload(const MessengerDialogMedia& media)
     add(MessengerDialogCancelDownloadEvent{{}, media});
 }
 
+QVariantMap MessengerDialogChatBloc::tapMedia(int row, int index)
+{
+    const auto& rows = items_.items();
+    if (row < 0 || std::size_t(row) >= rows.size() || !rows[std::size_t(row)].medias)
+        return {};
+    const auto& medias = *rows[std::size_t(row)].medias;
+    if (index < 0 || std::size_t(index) >= medias.size())
+        return {};
+    const ChatMedia& tile = medias[std::size_t(index)];
+    const QVariant record = tile.customProperties.value(QStringLiteral("media"));
+    const bool hasRecord = record.canConvert<MessengerDialogMedia>();
+    if (tile.isRunning && tile.isDownloadable) {
+        if (hasRecord)
+            cancelDownload(record.value<MessengerDialogMedia>());
+        return {};
+    }
+    if (tile.errorMarker || tile.isProcessing)
+        return {};
+    if (tile.isDownloadable) {
+        if (hasRecord)
+            downloadMedia(record.value<MessengerDialogMedia>());
+        return {};
+    }
+    if (!tile.localPath || tile.localPath->isEmpty() || tile.isAnimatedSticker)
+        return {};
+    // A GIF drawn from its link has no file on this machine to open.
+    if (!QDir::isAbsolutePath(*tile.localPath) && !tile.localPath->startsWith(QLatin1String("file:")))
+        return {};
+    log.d(this, "_onTapMedia: open " + tile.fileName.toStdString());
+    return {{QStringLiteral("path"), *tile.localPath}, {QStringLiteral("name"), tile.fileName}};
+}
+
+void MessengerDialogChatBloc::openFailed(const QString& fileName)
+{
+    log.w(this, "_onTapMedia: the file did not open");
+    present(MessengerDialogSnackBarEvent{messenger_texts::withArgs(
+        messenger_texts::translate("MessengerDialogChatBloc", "Failed to open file {name}"), {{"name", fileName}})});
+    add(MessengerDialogLoadEvent{});
+}
+
 void MessengerDialogChatBloc::deleteDraft()
 {
     // The text typed so far goes with the draft: closing must not store it
@@ -417,6 +485,7 @@ Task<void> MessengerDialogChatBloc::onStart(const MessengerDialogStartEvent&, Em
         if (!chatList_)
             chatList_ = std::make_unique<ChatListService>(clientOf(chat), args_.dialogId, manager(), media_, sender_);
         chatList_->requestChat(chat.messages);
+        add(MessengerDialogUpdateCrmDataEvent{{}, chat, std::nullopt});
         add(MessengerDialogChatServiceEvent{});
         add(MessengerDialogLoadVisitorWebsiteEvent{});
     } catch (const Cancelled&) {
@@ -445,6 +514,7 @@ Task<void> MessengerDialogChatBloc::onLoad(const MessengerDialogLoadEvent& event
         if (!chatList_)
             throw std::logic_error("the chat list service is not started");
         chatList_->requestChat(chat.messages);
+        add(MessengerDialogUpdateCrmDataEvent{{}, chat, event.phoneNumber});
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -464,6 +534,7 @@ void MessengerDialogChatBloc::onDeferredDone(const MessengerDialogOnDeferredDone
     }
     if (chatList_)
         chatList_->requestChat(event.chat.messages);
+    add(MessengerDialogUpdateCrmDataEvent{{}, event.chat, std::nullopt});
 }
 
 Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitter<State>& emitter)
@@ -1114,6 +1185,91 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
     emitter(std::move(next));
     if (result.updatedMessage && chatList_)
         chatList_->onMediaUploaded(result);
+}
+
+// ---- The client in the CRM -------------------------------------------------------
+
+void MessengerDialogChatBloc::onCrmData(const Text& phone, const Json& data)
+{
+    const LoadedState* l = loaded();
+    if (!crmIntegrationExists() || !l)
+        return;
+    if (!StrHelper::comparePhoneNumbers(q(l->dialog.phone), q(phone))) {
+        log.d(this, "onCrmData: number don't match: " + l->dialog.phone + " != " + phone);
+        return;
+    }
+    // The data is the client's: only its size goes to the log.
+    log.d(this, "onCrmData number: " + phone + ", data: " + std::to_string(data.size()) + " fields");
+    try {
+        const CRMCallData callData = CRMCallData::fromJson(data);
+        auto entities = CRMEntity::listFromCRMCallData(callData);
+        if (entities)
+            add(MessengerDialogCrmDataEvent{{}, std::move(*entities), callData.getClientName()});
+    } catch (...) {
+        log.e(this, "onCrmData number: " + phone, std::current_exception());
+    }
+}
+
+void MessengerDialogChatBloc::onCrmDataEvent(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogCrmDataEvent");
+    const LoadedState* l = loaded();
+    if (!l)
+        return;
+    LoadedState next = *l;
+    next.crmEntity = CRMEntity::mergeEntities(l->crmEntity.value_or(std::vector<CRMEntity>{}), event.entities);
+    if (event.clientName)
+        next.dialog = next.dialog.copyWith({.fio = *event.clientName});
+    emitter(std::move(next));
+}
+
+Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event,
+                                                    Emitter<State>& emitter)
+{
+    log.d(this, "_onMessengerDialogUpdateCrmDataEvent");
+    if (!loaded())
+        co_return;
+    const std::string number = !args_.phone.empty() ? args_.phone : event.chat.phone;
+    std::optional<Client> contact;
+    std::optional<std::vector<CRMEntity>> entities;
+    std::optional<std::string> name;
+    if (!number.empty()) {
+        try {
+            if (!crmIntegrationExists()) {
+                ClientsData found = co_await messenger_.getClientsList(number);
+                if (!found.clients.empty())
+                    contact = std::move(found.clients.front());
+            } else if (crm_) {
+                if (auto answer = co_await crm_->getCRMEntity(number)) {
+                    entities = std::move(answer->first);
+                    name = std::move(answer->second);
+                }
+            }
+        } catch (const Cancelled&) {
+            throw;
+        } catch (...) {
+            log.e(this, "_onMessengerDialogUpdateCrmDataEvent: CRM request failed", std::current_exception());
+            present(MessengerDialogSnackBarEvent{
+                QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load CRM data")});
+        }
+    }
+    const LoadedState* l = loaded();
+    if (!l)
+        co_return;
+    MessengerDialogChat::Changes changes;
+    if (name)
+        changes.fio = *name;
+    if (event.phone && !event.phone->empty())
+        changes.phone = *event.phone;
+    // Into the chat as it is now: a page or message that arrived during the
+    // lookup stays.
+    LoadedState next = *l;
+    next.dialog = l->dialog.copyWith(std::move(changes));
+    if (contact)
+        next.clientMiniCrm = std::move(contact);
+    if (entities)
+        next.crmEntity = std::move(entities);
+    emitter(std::move(next));
 }
 
 Task<void> MessengerDialogChatBloc::close()

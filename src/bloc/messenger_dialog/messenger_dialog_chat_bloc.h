@@ -36,6 +36,7 @@ namespace tvy {
 
 class MessengerAPIRepository;
 class UserRepository;
+class VistrelInfoRepository;
 
 // Where the page the web visitor came from is looked up.
 class VisitorInsightLookup {
@@ -90,6 +91,11 @@ class MessengerDialogChatBloc
     Q_PROPERTY(QString visitorWebsite READ visitorWebsite NOTIFY stateChanged)
     // What the info panel under the header has to show.
     Q_PROPERTY(bool hasHeaderPanelContent READ hasHeaderPanelContent NOTIFY stateChanged)
+    // The client's CRM records ([{"kind", "link"}], lead, deal, contact) and
+    // his mini-CRM contact's id ("" when none).
+    Q_PROPERTY(QVariantList crmEntities READ crmEntities NOTIFY stateChanged)
+    Q_PROPERTY(QString miniCrmClientId READ miniCrmClientId NOTIFY stateChanged)
+    Q_PROPERTY(QString miniCrmClientName READ miniCrmClientName NOTIFY stateChanged)
     Q_PROPERTY(bool isSuccessRequestContactDetails READ isSuccessRequestContactDetails NOTIFY stateChanged)
     Q_PROPERTY(bool isSuccessCreateEntityInCrm READ isSuccessCreateEntityInCrm NOTIFY stateChanged)
     // The project's answer templates ({id, name, texts: [{language, text,
@@ -130,6 +136,12 @@ public:
     bool needIntroduce() const;
     QString visitorWebsite() const;
     bool hasHeaderPanelContent() const;
+    QVariantList crmEntities() const;
+    QString miniCrmClientId() const;
+    QString miniCrmClientName() const;
+    // Where the client is looked up in the CRM integration; without it only
+    // the mini-CRM is asked.
+    void useCrm(VistrelInfoRepository& crm) { crm_ = &crm; }
     bool isSuccessRequestContactDetails() const;
     bool isSuccessCreateEntityInCrm() const;
     bool isLoadingTemplates() const;
@@ -175,6 +187,14 @@ public:
     Q_INVOKABLE void sendFiles();
     void downloadMedia(const MessengerDialogMedia& media);
     void cancelDownload(const MessengerDialogMedia& media);
+    // A tap on a media tile of the chat view: cancels the running download
+    // of a downloadable file, starts a downloadable one, or answers what to
+    // open: {"path": the local file, "name": its name}; {} when nothing is
+    // to be opened.
+    Q_INVOKABLE QVariantMap tapMedia(int row, int media);
+    // Opening a tapped file failed (it vanished or nothing took it): the
+    // alert with its name, then the chat reloads.
+    Q_INVOKABLE void openFailed(const QString& fileName);
 
     Task<void> close() override;
 
@@ -190,6 +210,7 @@ public:
     void onChatMediaMessageError(const MessengerWSSMediaError& error) override;
     void onChatMessageDeliveryError(const Text& dialogId, std::optional<std::int64_t> errorCode) override;
     void onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded) override;
+    void onCrmData(const Text& phone, const Json& data) override;
 
     // Checks picked files against the channel: accepted ones are appended to
     // `waiting` (at most the selection limit in all); every refusal is one
@@ -238,6 +259,8 @@ private:
     void onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>& emitter);
     Task<void> onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>& emitter);
     void onMediaUploaded(const MessengerDialogMediaUploadedEvent& event, Emitter<State>& emitter);
+    void onCrmDataEvent(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter);
+    Task<void> onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event, Emitter<State>& emitter);
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
@@ -254,6 +277,7 @@ private:
     ChatMediaSource& media_;
     ChatMessageSender& sender_;
     VisitorInsightLookup& visitorInsight_;
+    VistrelInfoRepository* crm_ = nullptr;
     std::optional<User> user_;
     std::string dialogSessionId_;
     Debouncer draftDebouncer_{kDraftDelayMs};

@@ -24,6 +24,8 @@ MessengerDialogChatBloc* MessengerDialogScreens::create(QObject* page, const QVa
     args.isClosed = dialog.value("isClosed").toBool();
     auto bloc = makeBloc<MessengerDialogChatBloc>(std::move(args), deps_.users, deps_.messenger, deps_.media,
                                                   deps_.sender, deps_.events, deps_.visitorInsight);
+    if (deps_.crm)
+        bloc->useCrm(*deps_.crm);
     bloc->add(MessengerDialogStartEvent{});
     MessengerDialogChatBloc* raw = bloc.release();
     raw->setParent(this);

@@ -21,6 +21,7 @@ class MessengerAPIRepository;
 class MessengerDialogChatBloc;
 class UserRepository;
 class VisitorInsightLookup;
+class VistrelInfoRepository;
 
 class MessengerDialogScreens : public QObject {
     Q_OBJECT
@@ -34,6 +35,8 @@ public:
         ChatMessageSender& sender;
         EventsListenerRegistrar& events;
         VisitorInsightLookup& visitorInsight;
+        // The CRM integration's lookups of the client (none: mini-CRM only).
+        VistrelInfoRepository* crm = nullptr;
     };
     explicit MessengerDialogScreens(Deps deps, QObject* parent = nullptr);
     ~MessengerDialogScreens() override;

@@ -6,6 +6,8 @@
 #include "bloc/bloc/abstract_event.h"
 #include "bloc/messenger_dialog/chat_list_service.h"
 #include "models/events/messenger_wss_payloads.h"
+#include "models/crm/client.h"
+#include "models/crm/crm_entity.h"
 #include "models/messenger/media/media_stream_value.h"
 #include "models/messenger/media/platform_media_file.h"
 #include "models/messenger/dialog_template.h"
@@ -51,6 +53,9 @@ struct MessengerDialogLoadedState : AbstractState {
     std::vector<PickedFile> files;
     std::optional<AttachmentsType> attachmentsType;
     bool isFileSizeExceeded = false;
+    // The client in the CRM integration (its records) or in the mini-CRM.
+    std::optional<std::vector<CRMEntity>> crmEntity;
+    std::optional<Client> clientMiniCrm;
     bool operator==(const MessengerDialogLoadedState&) const = default;
 };
 
@@ -154,6 +159,18 @@ struct MessengerDialogCancelDownloadEvent : AbstractEvent {
 struct MessengerDialogMediaUploadedEvent : AbstractEvent {
     MessengerWSSMediaUploaded payload;
     bool operator==(const MessengerDialogMediaUploadedEvent&) const = default;
+};
+// The CRM records of the chat's client, pushed by the event channel.
+struct MessengerDialogCrmDataEvent : AbstractEvent {
+    std::vector<CRMEntity> entities;
+    std::optional<std::string> clientName;
+    bool operator==(const MessengerDialogCrmDataEvent&) const = default;
+};
+// Looks the loaded chat's client up in the CRM (after every load).
+struct MessengerDialogUpdateCrmDataEvent : AbstractEvent {
+    MessengerDialogChat chat;
+    std::optional<std::string> phone;
+    bool operator==(const MessengerDialogUpdateCrmDataEvent&) const = default;
 };
 struct MessengerDialogLoadVisitorWebsiteEvent : AbstractEvent {
     bool operator==(const MessengerDialogLoadVisitorWebsiteEvent&) const = default;

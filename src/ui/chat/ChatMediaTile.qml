@@ -9,6 +9,7 @@ import Telvoy.Ui
 // downloadable, or its type).
 Item {
     id: tile
+    objectName: "mediaTile_" + media.fileName
 
     // A map of ChatItemsModel's media values.
     required property var media

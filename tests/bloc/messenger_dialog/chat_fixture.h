@@ -32,9 +32,10 @@ public:
 struct ChatFixture {
     using json = nlohmann::ordered_json;
 
-    static json scenario(int generated)
+    // `extraDialogs` join the two dialogs above.
+    static json scenario(int generated, const json& extraDialogs = json::array())
     {
-        return json{
+        json s = json{
             {"projectId", CrmFixture::kProjectId},
             {"managers", json::array({json{{"ketuId", "k-1001"}, {"name", "Demo Agent"}}})},
             {"templates",
@@ -58,10 +59,13 @@ struct ChatFixture {
                                {"manager", "k-1001"},
                                {"userName", "ivan"},
                                {"messages", json::array({json{{"from", "client"}, {"text", "Thanks, bye"}}})}}})}};
+        for (const json& d : extraDialogs)
+            s["dialogs"].push_back(d);
+        return s;
     }
 
-    explicit ChatFixture(int generated = 60)
-        : messenger(scenario(generated)),
+    explicit ChatFixture(int generated = 60, const json& extraDialogs = json::array())
+        : messenger(scenario(generated, extraDialogs)),
           repo(*crm.users,
                std::make_unique<MessengerAPIDataProvider>([this] { return crm.fake.rpcUrl("ketu"); },
                                                           [this] { return crm.fake.rpcUrl("tvyBackendApi"); }),

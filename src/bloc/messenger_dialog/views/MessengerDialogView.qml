@@ -30,6 +30,8 @@ Page {
     property var askFirstMessage: null
     // The controller; a test may hand in its own.
     property var chatBloc: null
+    // Opens tapped files (a MediaOpenView); a test may hand in its own.
+    property var opener: defaultOpener
     Component.onCompleted: if (!chatBloc && screens) chatBloc = screens.create(chat, dialog)
 
     readonly property bool canSendMessages: dialog.canSendMessages === true
@@ -57,9 +59,11 @@ Page {
     }
     readonly property bool headerExpanded: panelShown || callToAction.length > 0
     readonly property real expandedHeight: panelShown
-        ? infoPanel.heightFor(false, chatBloc.visitorWebsite.length > 0) : 35
+        ? infoPanel.heightFor(chatBloc.crmEntities.length > 0, chatBloc.visitorWebsite.length > 0) : 35
 
-    readonly property string clientName: loaded && chatBloc.fio.length > 0 ? chatBloc.fio : (dialog.name || "")
+    readonly property string clientName: loaded && !chatBloc.crmIntegrationExists && chatBloc.miniCrmClientName.length > 0
+        ? chatBloc.miniCrmClientName
+        : loaded && chatBloc.fio.length > 0 ? chatBloc.fio : (dialog.name || "")
     readonly property string managerName: !canSendMessages ? (dialog.managerName || "") : ""
 
     // Emitted once when the page leaves, with what it hands the list.
@@ -105,7 +109,7 @@ Page {
             chat.act("addToExisting", phone);
             break;
         case actionsMenu.editContact:
-            chat.act("editContact", "", phone);
+            chat.act("editContact", chatBloc.miniCrmClientId, phone);
             break;
         case actionsMenu.call:
             chat.act("call", phone);
@@ -228,7 +232,7 @@ Page {
                     contentItem: MaterialIcon { name: "more_horiz"; size: 22; color: Theme.primary }
                     onClicked: {
                         actionsMenu.entries = actionsMenu.build(
-                            "", chat.isClosed, chat.phone, chat.isWebChat && chat.chatBloc.fio.length === 0, {
+                            chat.chatBloc.miniCrmClientId, chat.isClosed, chat.phone, chat.isWebChat && chat.chatBloc.fio.length === 0, {
                                 crmIntegrationEnabled: chat.chatBloc.crmIntegrationEnabled,
                                 crmIntegrationExists: chat.chatBloc.crmIntegrationExists,
                                 disableRequestContactsDataToCRM: chat.chatBloc.disableRequestContactsDataToCRM
@@ -250,6 +254,7 @@ Page {
                 anchors.fill: parent
                 visible: chat.panelShown
                 visitorWebsite: chat.loaded ? chat.chatBloc.visitorWebsite : ""
+                entities: chat.loaded ? chat.chatBloc.crmEntities : null
             }
             CallToActionBar {
                 objectName: "requestContactsDetail"
@@ -338,6 +343,7 @@ Page {
                 chatView.text = "";
             }
             onTextChanged: if (chat.canSendMessages && chat.chatBloc) chat.chatBloc.changeText(chatView.text)
+            onMediaTapped: (row, media) => chat.tapMedia(row, media)
         }
         ReopenDialogButton {
             Layout.fillWidth: true
@@ -385,5 +391,33 @@ Page {
                 chat.chatBloc.deleteDraft();
             chat.leave({ close: true });
         }
+    }
+
+    // A tapped media tile: the controller cancels or starts its download, or
+    // names the local file, which opens here; a file that is gone or that
+    // nothing took brings the alert and a reload.
+    function tapMedia(row, media) {
+        if (!chat.chatBloc)
+            return;
+        const target = chat.chatBloc.tapMedia(row, media);
+        if (!target.path)
+            return;
+        if (!chat.opener.open(target.path) && !chat.done)
+            chat.chatBloc.openFailed(target.name);
+    }
+    MediaOpenView { id: defaultOpener }
+    Connections {
+        target: chat.opener
+        function onViewerRequested(file, viewer) {
+            mediaViewer.active = true;
+            mediaViewer.item.show(file, viewer);
+        }
+    }
+    // Made at the first picture, sound or video: most chats never open one,
+    // and the player holds the sound system while it lives.
+    Loader {
+        id: mediaViewer
+        active: false
+        sourceComponent: MediaViewer {}
     }
 }
