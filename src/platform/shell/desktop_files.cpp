@@ -3,6 +3,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QUrl>
@@ -13,26 +14,23 @@ namespace {
 
 const QString kFileManagerService = QStringLiteral("org.freedesktop.FileManager1");
 
-bool fileManagerShows(const QUrl& file)
+// Whether a file manager is on the session bus (or can be started by it).
+bool fileManagerThere(QDBusConnection& bus)
 {
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return false;
-    // Only a file manager that is there (or can be started by the bus):
-    // otherwise the call would wait for its time-out.
     QDBusConnectionInterface* names = bus.interface();
     if (!names)
         return false;
     const auto registered = names->isServiceRegistered(kFileManagerService);
+    if (registered.isValid() && registered.value())
+        return true;
     const auto activatable = names->activatableServiceNames();
-    if (!(registered.isValid() && registered.value()) &&
-        !(activatable.isValid() && activatable.value().contains(kFileManagerService)))
-        return false;
-    QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService, QStringLiteral("/org/freedesktop/FileManager1"),
-                                                       kFileManagerService, QStringLiteral("ShowItems"));
-    call << QStringList{file.toString(QUrl::FullyEncoded)} << QString();
-    const QDBusMessage reply = bus.call(call, QDBus::Block, 5000);
-    return reply.type() == QDBusMessage::ReplyMessage;
+    return activatable.isValid() && activatable.value().contains(kFileManagerService);
+}
+
+bool openFolderOf(const QFileInfo& info)
+{
+    // A folder opens in the file manager; the file itself is never handed on.
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
 }
 
 } // namespace
@@ -50,10 +48,22 @@ bool revealInFileManager(const QString& path)
     const QFileInfo info(path);
     if (!info.exists())
         return false;
-    if (fileManagerShows(QUrl::fromLocalFile(info.absoluteFilePath())))
-        return true;
-    // A folder opens in the file manager; the file itself is never handed on.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.isConnected() || !fileManagerThere(bus))
+        return openFolderOf(info);
+    // Asked without waiting: a file manager being started may take seconds,
+    // and the window must not freeze meanwhile. Where it refuses, the folder
+    // opens instead.
+    QDBusMessage call = QDBusMessage::createMethodCall(kFileManagerService, QStringLiteral("/org/freedesktop/FileManager1"),
+                                                       kFileManagerService, QStringLiteral("ShowItems"));
+    call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString(QUrl::FullyEncoded)} << QString();
+    auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call, 5000));
+    QObject::connect(watcher, &QDBusPendingCallWatcher::finished, [info](QDBusPendingCallWatcher* done) {
+        if (done->isError())
+            openFolderOf(info);
+        done->deleteLater();
+    });
+    return true;
 }
 
 } // namespace tvy::shell

@@ -14,8 +14,9 @@ bool openWithDesktopHandler(const QString& path);
 
 // Shows the file selected in the file manager (org.freedesktop.FileManager1
 // ShowItems on the session bus); where no file manager answers there, opens
-// the file's folder instead. False when the file is missing or neither
-// worked.
+// the file's folder instead. The file manager is asked without waiting for
+// its answer (its folder opens if it refuses). False when the file is
+// missing.
 bool revealInFileManager(const QString& path);
 
 } // namespace tvy::shell
