@@ -12,21 +12,28 @@ using namespace tvy;
 using namespace tvy::test;
 using json = nlohmann::ordered_json;
 
+struct AiCallInfoDesk::Bench {
+    std::unique_ptr<FakeClock> clock;
+    std::unique_ptr<CallHistoryFixture> fixture;
+    std::unique_ptr<AiVoiceAgentCallInfoScreens> screens;
+};
+
 AiCallInfoDesk::AiCallInfoDesk(QObject* parent) : QObject(parent) {}
 
 AiCallInfoDesk::~AiCallInfoDesk()
 {
     screens_.reset();
     fixture_.reset();
+    retired_.clear();
     finishPostedWork();
     setClock(nullptr);
 }
 
 void AiCallInfoDesk::start(const QString& listed)
 {
-    screens_.reset();
-    fixture_.reset();
     finishPostedWork();
+    if (fixture_)
+        retired_.push_back(std::make_unique<Bench>(Bench{std::move(clock_), std::move(fixture_), std::move(screens_)}));
     clock_ = std::make_unique<FakeClock>();
     // The fake bridge dates its rows from the real clock.
     clock_->setSystemTime(std::chrono::system_clock::now());

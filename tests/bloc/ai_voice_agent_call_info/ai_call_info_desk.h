@@ -11,6 +11,7 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
+#include <vector>
 
 Q_MOC_INCLUDE("bloc/ai_voice_agent_call_info/ai_voice_agent_call_info_bloc.h")
 
@@ -51,7 +52,11 @@ Q_SIGNALS:
     void reset();
 
 private:
+    struct Bench;
     std::unique_ptr<tvy::FakeClock> clock_;
     std::unique_ptr<tvy::test::CallHistoryFixture> fixture_;
     std::unique_ptr<tvy::AiVoiceAgentCallInfoScreens> screens_;
+    // The benches of the tests before, kept while their pages may still be
+    // destroyed (their bindings still read them).
+    std::vector<std::unique_ptr<Bench>> retired_;
 };

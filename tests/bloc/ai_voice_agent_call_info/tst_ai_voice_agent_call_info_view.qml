@@ -76,8 +76,10 @@ TestCase {
         desk.prime("vb-1");
         const asked = desk.detailsRequests();
         const page = open();
-        compare(page.bloc.status, AiVoiceAgentCallInfoBloc.Loaded, "no wait for a cached analysis");
-        verify(!shown(page, "aiCallLoading"), "no progress bar");
+        const states = createTemporaryObject(spyC, tc, { target: page.bloc, signalName: "stateChanged" });
+        loaded(page);
+        compare(states.count, 1, "straight to the analysis, without the progress bar");
+        verify(!shown(page, "aiCallLoading"));
         compare(desk.detailsRequests(), asked);
         compare(findChild(page, "aiCallSummaryText").text, tc.success.summary);
         compare(findChild(page, "aiCallNextStepsText").text, "• Call the client back\n• Send the price list");

@@ -72,6 +72,8 @@ Dialog {
                 wrapMode: TextArea.Wrap
                 font.pixelSize: Sizes.font(14)
                 color: Theme.textPrimary
+                leftPadding: 8
+                rightPadding: 8
                 background: Rectangle {
                     radius: 4
                     border.width: 1
@@ -90,8 +92,13 @@ Dialog {
                 enabled: dialog.reasonText !== ""
                 implicitHeight: 48
                 text: qsTr("Process call")
-                font.pixelSize: Sizes.font(14)
-                palette.buttonText: enabled ? Theme.primary : Theme.grey
+                contentItem: AppText {
+                    text: parent.text.toUpperCase()
+                    weight: Font.DemiBold
+                    color: parent.enabled ? Theme.primary : Theme.grey
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: dialog.submit()
             }
             Button {
@@ -100,8 +107,13 @@ Dialog {
                 flat: true
                 implicitHeight: 48
                 text: qsTr("Cancel")
-                font.pixelSize: Sizes.font(14)
-                palette.buttonText: Theme.themeError
+                contentItem: AppText {
+                    text: parent.text.toUpperCase()
+                    weight: Font.DemiBold
+                    color: Theme.themeError
+                    horizontalAlignment: Text.AlignHCenter
+                    verticalAlignment: Text.AlignVCenter
+                }
                 onClicked: dialog.close()
             }
         }
