@@ -189,7 +189,7 @@ ListView {
                             active: list.aiVoiceAgent
                             visible: active
                             sourceComponent: TileIconButton {
-                                objectName: "aiInfoButton"
+                                objectName: "aiInfoButton_" + entry.rowKey
                                 iconPath: ""
                                 tip: qsTr("Info")
                                 pressAction: function() { list.info(entry.row) }

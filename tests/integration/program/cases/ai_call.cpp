@@ -26,7 +26,7 @@ TEST_F(WholeProgram, AiCallPageShowsTheAnalysisAndProcessesTheCall)
     // The newest demo call, vb-001: a finished analysis.
     ASSERT_TRUE(waitForItemShown("callRow_vb-001", 20s)) << "the AI list does not show the demo calls";
     telvoy().skipLog();
-    ASSERT_TRUE(clickUntil("aiInfoButton", "_onLoad: uniqueId:vb-001")) << "Info did not open the call's page";
+    ASSERT_TRUE(clickUntil("aiInfoButton_vb-001", "_onLoad: uniqueId:vb-001")) << "Info did not open the call's page";
     ASSERT_TRUE(waitForItemShown("aiCallSummaryText", 20s)) << "the analysis is not shown";
     EXPECT_EQ(telvoy().textOf("aiCallSummaryText").value_or(""),
               "The client asked about delivery times and agreed to a call back.");
