@@ -219,6 +219,21 @@ TestCase {
         compare(stack.depth, 2);
     }
 
+    // The CRM panel stands over the analysis and names the caller from the
+    // mini-CRM.
+    function test_theCrmPanelNamesTheCaller() {
+        desk.start("SUCCESS");
+        desk.setDetails("vb-1", tc.success);
+        desk.addClient("Iryna Koval", "+380501112233");
+        const row = { uniqueId: "vb-1", callerNumber: "+380501112233", clientName: "", calldate: "",
+                      schemeName: "AI receptionist" };
+        const page = loaded(stack.push(pageC, { screens: desk.screens, row: row, crmPanels: desk.crmPanels },
+                                       StackView.Immediate));
+        verify(findChild(page, "aiCallCrmPanel"));
+        tryVerify(() => shown(page, "crmText") && findChild(page, "crmText").text.indexOf("Iryna Koval") >= 0, 5000);
+        verify(!shown(page, "aiCallCallerRow"), "the panel's own name line replaces the caller row");
+    }
+
     function test_anUnknownCallOffersRetry() {
         desk.start("SUCCESS");
         const page = open("vb-9");
