@@ -99,6 +99,18 @@
         <source>Unable to save the call data</source>
         <translation>Данните за обаждането не можаха да бъдат запазени</translation>
     </message>
+    <message>
+        <source>Call details not found</source>
+        <translation>Подробностите за обаждането не са намерени</translation>
+    </message>
+    <message>
+        <source>Unexpected call details response</source>
+        <translation>Неочакван отговор с подробности за обаждането</translation>
+    </message>
+    <message>
+        <source>Unexpected check response</source>
+        <translation>Неочакван отговор при отбелязване на обаждането</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationSettingsView</name>
@@ -2445,6 +2457,10 @@ empty</source>
         <source>Call Info</source>
         <translation>Информация за обаждането</translation>
     </message>
+    <message>
+        <source>AI Voice Agent</source>
+        <translation>AI Voice Agent</translation>
+    </message>
 </context>
 <context>
     <name>SmsActionsMenu</name>
@@ -2950,6 +2966,74 @@ empty</source>
     <message>
         <source>The message was not delivered</source>
         <translation>Съобщението не е доставено</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Опитай отново</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Обаждането е обработено успешно</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Обнови данните</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Обобщение на обаждането</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Следващи стъпки</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Обработи обаждането</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Обработи обаждането</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Изберете причината</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Не успях да се свържа</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Свързах се с клиента по друг канал</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>Клиентът се обади от друг номер</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Друго</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Въведете текста</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
     </message>
 </context>
 </TS>

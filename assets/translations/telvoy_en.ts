@@ -99,6 +99,18 @@
         <source>Unable to save the call data</source>
         <translation>Unable to save the call data</translation>
     </message>
+    <message>
+        <source>Call details not found</source>
+        <translation>Call details not found</translation>
+    </message>
+    <message>
+        <source>Unexpected call details response</source>
+        <translation>Unexpected call details response</translation>
+    </message>
+    <message>
+        <source>Unexpected check response</source>
+        <translation>Unexpected check response</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationSettingsView</name>
@@ -2445,6 +2457,10 @@ empty</translation>
         <source>Call Info</source>
         <translation>Call Info</translation>
     </message>
+    <message>
+        <source>AI Voice Agent</source>
+        <translation>AI Voice Agent</translation>
+    </message>
 </context>
 <context>
     <name>SmsActionsMenu</name>
@@ -2950,6 +2966,74 @@ empty</translation>
     <message>
         <source>The message was not delivered</source>
         <translation>The message was not delivered</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Call processed successfully</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Refresh data</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Call summary</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Next steps</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Process call</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Process call</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Select the reason</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Failed to contact</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Contacted the client using another channel</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>The client called back from another number</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Enter the text</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

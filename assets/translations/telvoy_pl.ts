@@ -99,6 +99,18 @@
         <source>Unable to save the call data</source>
         <translation>Nie udało się zapisać danych połączenia</translation>
     </message>
+    <message>
+        <source>Call details not found</source>
+        <translation>Nie znaleziono szczegółów połączenia</translation>
+    </message>
+    <message>
+        <source>Unexpected call details response</source>
+        <translation>Nieoczekiwana odpowiedź ze szczegółami połączenia</translation>
+    </message>
+    <message>
+        <source>Unexpected check response</source>
+        <translation>Nieoczekiwana odpowiedź na oznaczenie połączenia</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationSettingsView</name>
@@ -2445,6 +2457,10 @@ jest pusty</translation>
         <source>Call Info</source>
         <translation>Informacje o połączeniu</translation>
     </message>
+    <message>
+        <source>AI Voice Agent</source>
+        <translation>AI Voice Agent</translation>
+    </message>
 </context>
 <context>
     <name>SmsActionsMenu</name>
@@ -2950,6 +2966,74 @@ jest pusty</translation>
     <message>
         <source>The message was not delivered</source>
         <translation>Wiadomość nie została dostarczona</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Połączenie zostało obsłużone</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Odśwież dane</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Podsumowanie połączenia</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Kolejne kroki</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Obsłuż połączenie</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Obsłuż połączenie</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Wybierz powód</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Nie udało się skontaktować</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Skontaktowano się z klientem innym kanałem</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>Klient oddzwonił z innego numeru</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Inne</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Wpisz tekst</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
     </message>
 </context>
 </TS>

@@ -99,6 +99,18 @@
         <source>Unable to save the call data</source>
         <translation>Не удалось сохранить данные звонка</translation>
     </message>
+    <message>
+        <source>Call details not found</source>
+        <translation>Подробности звонка не найдены</translation>
+    </message>
+    <message>
+        <source>Unexpected call details response</source>
+        <translation>Неожиданный ответ с подробностями звонка</translation>
+    </message>
+    <message>
+        <source>Unexpected check response</source>
+        <translation>Неожиданный ответ на отметку звонка</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationSettingsView</name>
@@ -2445,6 +2457,10 @@ empty</source>
         <source>Call Info</source>
         <translation>Информация о звонке</translation>
     </message>
+    <message>
+        <source>AI Voice Agent</source>
+        <translation>AI Voice Agent</translation>
+    </message>
 </context>
 <context>
     <name>SmsActionsMenu</name>
@@ -2950,6 +2966,74 @@ empty</source>
     <message>
         <source>The message was not delivered</source>
         <translation>Сообщение не доставлено</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Звонок успешно обработан</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Обновить данные</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Итоги звонка</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Следующие шаги</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Обработать звонок</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Обработать звонок</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Выберите причину</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Не удалось связаться</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Связался с клиентом другим каналом</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>Клиент перезвонил с другого номера</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Другое</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Введите текст</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

@@ -99,6 +99,18 @@
         <source>Unable to save the call data</source>
         <translation>Не вдалося зберегти дані дзвінка</translation>
     </message>
+    <message>
+        <source>Call details not found</source>
+        <translation>Подробиці дзвінка не знайдено</translation>
+    </message>
+    <message>
+        <source>Unexpected call details response</source>
+        <translation>Неочікувана відповідь із подробицями дзвінка</translation>
+    </message>
+    <message>
+        <source>Unexpected check response</source>
+        <translation>Неочікувана відповідь на позначення дзвінка</translation>
+    </message>
 </context>
 <context>
     <name>ApplicationSettingsView</name>
@@ -2445,6 +2457,10 @@ empty</source>
         <source>Call Info</source>
         <translation>Інформація про дзвінок</translation>
     </message>
+    <message>
+        <source>AI Voice Agent</source>
+        <translation>AI Voice Agent</translation>
+    </message>
 </context>
 <context>
     <name>SmsActionsMenu</name>
@@ -2950,6 +2966,74 @@ empty</source>
     <message>
         <source>The message was not delivered</source>
         <translation>Повідомлення не доставлено</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторити</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Дзвінок успішно опрацьовано</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Оновити дані</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Підсумок дзвінка</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Наступні кроки</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Опрацювати дзвінок</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Опрацювати дзвінок</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Оберіть причину</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Не вдалося зв’язатися</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Зв’язався з клієнтом іншим каналом</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>Клієнт передзвонив з іншого номера</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Інше</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Введіть текст</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
     </message>
 </context>
 </TS>

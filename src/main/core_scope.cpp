@@ -19,6 +19,7 @@
 #include "base/app_logs.h"
 #include "bloc/core/close_after_calls.h"
 #include "bloc/core/call_bars.h"
+#include "bloc/ai_voice_agent_call_info/ai_voice_agent_call_info_bloc.h"
 #include "bloc/call_history/call_history_screens.h"
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/voip_state_view.h"
@@ -169,6 +170,7 @@ struct CoreScope::Parts {
         callScreen = std::make_unique<CallScreenScope>(*voip, voipView, smsChats, r.get<SettingsRepository>());
         makeCallHistory(r);
         makeCallCards(r);
+        makeAiCallInfo(r);
         makeVisitors(r);
         // After a sleep the network and the registrar's view of the agent
         // are stale: check the connection and register again. The system's
@@ -472,6 +474,16 @@ struct CoreScope::Parts {
                     }});
     }
 
+    // The AI voice agent call pages name the caller from the same
+    // telephony data as the history rows.
+    void makeAiCallInfo(RepositoryScope& r)
+    {
+        TelephonyDataStoreRepository* store = &telephony;
+        aiCallInfo = std::make_unique<AiVoiceAgentCallInfoScreens>(
+            r.get<AiVoiceAgentRepository>(),
+            [store](const QString& number) { return store->getTelephonyData(number).name; });
+    }
+
     // The visitor-insight page and the visitors on the site.
     void makeVisitors(RepositoryScope& r) { visitors = std::make_unique<VisitorsScope>(r, telephony, *voip); }
 
@@ -593,6 +605,7 @@ struct CoreScope::Parts {
     AppCoreDialLinks dialLinks{appDeepLinking()};
     std::unique_ptr<CallHistoryScreens> callHistory;
     std::unique_ptr<CallCardFactory> callCards;
+    std::unique_ptr<AiVoiceAgentCallInfoScreens> aiCallInfo;
     std::unique_ptr<VisitorsScope> visitors;
     std::unique_ptr<DesktopSleepHelper> sleep;
     std::unique_ptr<CallScreenScope> callScreen;
@@ -656,6 +669,8 @@ QObject* CoreScope::callScreenObject() { return &parts_->callScreen->screen(); }
 QObject* CoreScope::audioStatsObject() { return &parts_->callScreen->audioStats(); }
 
 QObject* CoreScope::callCardsObject() { return parts_->callCards.get(); }
+
+QObject* CoreScope::aiCallInfoObject() { return parts_->aiCallInfo.get(); }
 
 QObject* CoreScope::contactBookBlocObject() { return &parts_->contactBook->bloc(); }
 

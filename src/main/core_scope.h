@@ -61,6 +61,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(QObject* vistrelInfo READ vistrelInfoObject CONSTANT)
     // The "Clients on site" tab's controller factory (a ClientsOnSiteScreens).
     Q_PROPERTY(QObject* clientsOnSite READ clientsOnSiteObject CONSTANT)
+    // The AI voice agent call pages' controllers (an AiVoiceAgentCallInfoScreens).
+    Q_PROPERTY(QObject* aiCallInfo READ aiCallInfoObject CONSTANT)
     // The dialog chats' controller factory (a MessengerDialogScreens).
     Q_PROPERTY(QObject* messengerDialogs READ messengerDialogsObject CONSTANT)
 public:
@@ -86,6 +88,7 @@ public:
     QObject* callScreenObject();
     QObject* audioStatsObject();
     QObject* callCardsObject();
+    QObject* aiCallInfoObject();
     QObject* contactBookBlocObject();
     QObject* contactBookCallsObject();
     QObject* messengerObject();

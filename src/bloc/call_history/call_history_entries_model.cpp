@@ -51,6 +51,7 @@ CallHistoryEntry rowOf(CallsListType type, const CallAbstract& call, const Store
     if (const auto at = call.getCallDateTime())
         e.cardDate = DateTimeHelper::formatCallCardDate(*at, QLocale());
     e.cardIcon = e.typeIcon;
+    e.calldate = call.calldate;
     if (e.cardIcon == QLatin1String("incoming") &&
         (type == CallsListType::missed || (type == CallsListType::my && call.isNotSuccessFullCall())))
         e.cardIcon = QStringLiteral("incoming_failed");
@@ -130,6 +131,7 @@ QVariant CallHistoryEntriesModel::data(const QModelIndex& index, int role) const
     case SeparatorAboveRole: return e.separatorAbove;
     case CardDateRole: return e.cardDate;
     case CardIconRole: return e.cardIcon;
+    case CalldateRole: return e.calldate;
     default: return {};
     }
 }
@@ -142,7 +144,8 @@ QHash<int, QByteArray> CallHistoryEntriesModel::roleNames() const
             {StatusRole, "status"},         {CallerNumberRole, "callerNumber"}, {ClientIdRole, "clientId"},
             {ClientNameRole, "clientName"}, {ClearedNumberRole, "clearedNumber"}, {ContactIdRole, "contactId"},
             {UniqueIdRole, "uniqueId"},     {HasDetailsRole, "hasDetails"}, {SeparatorAboveRole, "separatorAbove"},
-            {CardDateRole, "cardDate"},     {CardIconRole, "cardIcon"}};
+            {CardDateRole, "cardDate"},     {CardIconRole, "cardIcon"},
+            {CalldateRole, "calldate"}};
 }
 
 void CallHistoryEntriesModel::setEntries(std::vector<CallHistoryEntry> entries)

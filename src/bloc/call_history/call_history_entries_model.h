@@ -47,6 +47,8 @@ struct CallHistoryEntry {
     // shows "incoming_failed").
     QString cardDate;
     QString cardIcon;
+    // The call's date as the service wrote it (the AI call page shows it).
+    QString calldate;
 
     bool operator==(const CallHistoryEntry&) const = default;
 };
@@ -113,6 +115,7 @@ public:
         SeparatorAboveRole,
         CardDateRole,
         CardIconRole,
+        CalldateRole,
     };
 
     explicit CallHistoryEntriesModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}

@@ -137,6 +137,9 @@ Task<void> AiVoiceAgentRepository::processCall(QString uniqueId, QString reason)
         ids.push_back(uniqueId.toStdString());
     co_await provider_.checkAiVoiceAgent(user.kongAuthKey, user.id, reason.toStdString(), std::move(ids),
                                          user.userId);
+    // The bridge lists the processed calls differently now; a refused check
+    // leaves the page as it was.
+    refreshCache();
 }
 
 Task<void> AiVoiceAgentRepository::dispose()

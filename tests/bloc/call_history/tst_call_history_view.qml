@@ -143,6 +143,22 @@ TestCase {
         }, 5000);
     }
 
+    // "Info" hands the AI call's page what it shows of the call.
+    function test_anAiRowsInfoCarriesTheCall() {
+        const view = open(1, 1, 2, true);
+        tab(view, 2);
+        tryVerify(() => visibleChild(view, "aiInfoButton_vb-1"), 5000);
+        const spy = createTemporaryObject(spyC, tc, { target: view, signalName: "aiCallInfo" });
+        visibleChild(view, "aiInfoButton_vb-1").clicked();
+        compare(spy.count, 1);
+        const row = spy.signalArguments[0][0];
+        compare(row.uniqueId, "vb-1");
+        compare(row.schemeName, "AI receptionist");
+        compare(row.callerNumber, "+380671234567");
+        verify(/^\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2}$/.test(row.calldate), row.calldate);
+    }
+    Component { id: spyC; SignalSpy {} }
+
     function test_aFailedFirstLoadShowsTheErrorPage() {
         desk.startFailing();
         const view = createTemporaryObject(viewC, page, { bloc: desk.bloc });

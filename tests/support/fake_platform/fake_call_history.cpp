@@ -94,14 +94,19 @@ void FakeCallHistory::install(FakePlatform& fake)
         const QUrlQuery query(r.query);
         const int page = std::max(1, query.queryItemValue(QStringLiteral("page")).toInt());
         const int perPage = std::max(1, query.queryItemValue(QStringLiteral("per_page")).toInt());
+        const std::set<std::string>& processed = processed_[p->projectId];
+        std::vector<const json*> listed;
+        for (const json& row : p->aiCalls)
+            if (!processed.contains(row.value("uniqueId", "")))
+                listed.push_back(&row);
         json calls = json::array();
         const std::size_t first = static_cast<std::size_t>(page - 1) * static_cast<std::size_t>(perPage);
-        for (std::size_t i = first; i < p->aiCalls.size() && i < first + static_cast<std::size_t>(perPage); ++i)
-            calls.push_back(publicRow(p->aiCalls[i]));
+        for (std::size_t i = first; i < listed.size() && i < first + static_cast<std::size_t>(perPage); ++i)
+            calls.push_back(publicRow(*listed[i]));
         return Reply::ofJson(json{{"calls", calls},
                                   {"page", page},
                                   {"perPage", perPage},
-                                  {"total", static_cast<std::int64_t>(p->aiCalls.size())}});
+                                  {"total", static_cast<std::int64_t>(listed.size())}});
     });
     fake.route("GET", bridge + QStringLiteral("/calls/details"), [this](const auto& r) {
         const Project* p = project(r.pathParams.at(QStringLiteral("id")).toLongLong());
@@ -118,7 +123,17 @@ void FakeCallHistory::install(FakePlatform& fake)
         Project* p = project(r.pathParams.at(QStringLiteral("id")).toLongLong());
         if (!p)
             return Reply::withStatus(404);
+        if (r.header("auth-key").value_or(QByteArray()) != QByteArray::fromStdString(p->authKey))
+            return Reply::withStatus(401);
+        const json& body = r.data;
+        if (!body.is_object() || !body.contains("uniqueIds") || !body["uniqueIds"].is_array() ||
+            !body.contains("userId") || !body["userId"].is_number_integer() || !body.contains("reason") ||
+            !body["reason"].is_string())
+            return Reply::ofJson(json{{"status", "error"}, {"message", "uniqueIds, userId and reason required"}});
         p->checks.push_back(r.data);
+        for (const json& id : body["uniqueIds"])
+            if (id.is_string())
+                processed_[p->projectId].insert(id.get<std::string>());
         return Reply::ofJson(json{{"status", "ok"}});
     });
     installCards(fake);

@@ -19,6 +19,11 @@
 // extension from "from" on, at most "limit"; the missed list those within
 // "date", only the "own" ones with "isOwn", at most limit[1].
 //
+// The bridge's check (POST .../calls/check with the project's "auth-key")
+// answers {"status": "ok"} for a body with "uniqueIds", "userId" and
+// "reason", records it, and drops the processed calls from later pages;
+// their analyses stay readable.
+//
 // Call cards ("getCallCardDataForTVY", "saveCallCommentForTVY",
 // "setCategoryToCallForTVY" on `reportsApi`) are kept per unique id: a card
 // the scenario does not give is made from the call's row in the own or
@@ -28,6 +33,8 @@
 #include "support/fake_platform/fake_platform.h"
 
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -67,6 +74,9 @@ private:
     Project& projectOf(const json& params);
 
     std::vector<Project> projects_;
+    // Per project, the unique ids an agent processed: the bridge lists them
+    // no more.
+    std::map<std::int64_t, std::set<std::string>> processed_;
 };
 
 } // namespace tvy::test

@@ -30,6 +30,7 @@
 // Control routes for the tests that drive the process (loopback only):
 //   POST /control/event {"channel": "wssMessageNotify", "frame": {...}}  a frame to the channel's sockets
 //   POST /control/rpc-methods {}      {"methods": [...]}: the JSON-RPC methods called so far, in order
+//   POST /control/rest-requests {}    {"requests": ["POST /path {body}", ...]}: the other requests so far
 #include "fake_intercom.h"
 #include "fake_platform.h"
 #include "fake_messenger.h"
@@ -154,6 +155,13 @@ int main(int argc, char** argv)
             if (!r.rpcMethod.isEmpty())
                 methods.push_back(r.rpcMethod.toStdString());
         return tvy::test::FakePlatform::Reply::ofJson({{"methods", methods}});
+    });
+    control("/control/rest-requests", [&fake](const nlohmann::ordered_json&) {
+        auto requests = nlohmann::ordered_json::array();
+        for (const auto& r : fake.requests())
+            if (r.rpcMethod.isEmpty() && !r.path.startsWith(QStringLiteral("/control/")))
+                requests.push_back((r.verb + ' ' + r.path.toUtf8() + ' ').toStdString() + r.data.dump());
+        return tvy::test::FakePlatform::Reply::ofJson({{"requests", requests}});
     });
     bool ok = false;
     const uint port = parser.value(portOpt).toUInt(&ok);

@@ -445,6 +445,16 @@ QStringList LocalStack::rpcMethods()
     return out;
 }
 
+QStringList LocalStack::restRequests()
+{
+    const auto answer = control("/control/rest-requests", "{}");
+    QStringList out;
+    if (answer)
+        for (const auto& r : QJsonDocument::fromJson(*answer).object().value("requests").toArray())
+            out << r.toString();
+    return out;
+}
+
 // ---- Program ---------------------------------------------------------------------
 
 Program::Program(Desktop& desktop, LocalStack& stack)

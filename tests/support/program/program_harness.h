@@ -179,6 +179,9 @@ public:
     int pushEvent(const QString& channel, const QByteArray& frameJson);
     // The JSON-RPC methods the fake platform was called with, in order.
     QStringList rpcMethods();
+    // The REST requests the fake platform answered, in order, each as
+    // "<verb> <path> <body as JSON>" (the body "null" when none).
+    QStringList restRequests();
     // A command of scripts/local-stack.sh on this stack (e.g. "client-says",
     // dialog id, text); its output in `out`.
     bool command(const QStringList& args, QString* out = nullptr) { return run(args, out); }

@@ -90,9 +90,11 @@ ListView {
         required property bool separatorAbove
         required property string cardDate
         required property string cardIcon
+        required property string calldate
         readonly property var row: ({ uniqueId: uniqueId, callerNumber: callerNumber, clientId: clientId,
                                       clientName: clientName, contactId: contactId, status: status,
-                                      name: name, number: number, cardDate: cardDate, cardIcon: cardIcon })
+                                      name: name, number: number, cardDate: cardDate, cardIcon: cardIcon,
+                                      calldate: calldate, schemeName: list.aiVoiceAgent ? detail : "" })
         width: list.width
         height: isHeader ? header.implicitHeight : rowColumn.implicitHeight
 
@@ -187,7 +189,7 @@ ListView {
                             active: list.aiVoiceAgent
                             visible: active
                             sourceComponent: TileIconButton {
-                                objectName: "aiInfoButton"
+                                objectName: "aiInfoButton_" + entry.rowKey
                                 iconPath: ""
                                 tip: qsTr("Info")
                                 pressAction: function() { list.info(entry.row) }

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.AiVoiceAgentCallInfo
 import Telvoy.Authentication
 import Telvoy.Call
 import Telvoy.CallCard
@@ -99,6 +100,21 @@ Page {
         });
     }
     Component { id: callCardPage; CallCardView {} }
+    // The page of an AI voice agent call, opened from its history row. A
+    // processed call refreshes the AI list once, if it is still shown.
+    function openAiCallInfo(row, history) {
+        const stack = page.StackView.view;
+        if (!stack || !page.scope || !page.scope.aiCallInfo || !row.uniqueId)
+            return;
+        const crmPanels = page.scope.vistrelInfo ? page.scope.vistrelInfo.crmPanels : null;
+        const info = stack.push(aiCallInfoPage, { screens: page.scope.aiCallInfo, row: row, crmPanels: crmPanels });
+        if (info)
+            info.finished.connect(function(result) {
+                if (result === true && history && history.bloc)
+                    history.bloc.refreshAiVoiceAgent();
+            });
+    }
+    Component { id: aiCallInfoPage; AiVoiceAgentCallInfoView {} }
 
     // What a dialog's chat asks of the other screens.
     readonly property var chatActions: ({
@@ -337,8 +353,7 @@ Page {
             onMessage: function(clientId, number) { ContactForms.openSms(clientId, number) }
             onVistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) }
             onDetails: function(row) { page.openCallCard(row, history) }
-            // The AI call page comes with its own screen.
-            onAiCallInfo: function(row) { console.info("AiVoiceAgentCallInfoView requested for", row.uniqueId) }
+            onAiCallInfo: function(row) { page.openAiCallInfo(row, history) }
         }
     }
     Component {
