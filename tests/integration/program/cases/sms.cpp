@@ -72,8 +72,23 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
     // The messages the SMS chat shows of the demo dialog, by its last showing.
     const auto shownInChat = [&] { return lastLogged(telvoy(), "messages shown: ", ", dialog d-106"); };
     ASSERT_TRUE(spinUntil([&] { return mine() >= 0; }, 30s)) << "the dialog list did not load";
-    const int before = mine();
     ASSERT_TRUE(clickItem("tabMessengers"));
+    // The SMS dialogs alone, so that the demo one is in sight. The list
+    // shows its old rows while it loads, then the channel's.
+    const auto showChannel = [&](const char* entry) {
+        bool chosen = false;
+        for (int i = 0; i < 5 && !chosen; ++i) {
+            telvoy().skipLog();
+            if (!clickItem("channelTrigger") || !waitForItemShown(entry, 2s))
+                continue;
+            chosen = clickItem(entry) && telvoy().waitForLog({"_loadOpenedDialogs channel:"}, 2s).has_value();
+        }
+        return chosen && telvoy().waitForLog({"rows shown: mine "}, 20s) &&
+               telvoy().waitForLog({"rows shown: mine "}, 20s) &&
+               spinUntil([&] { return !telvoy().locate("channelAll") && !telvoy().locate("channelSms"); }, 10s);
+    };
+    ASSERT_TRUE(showChannel("channelSms")) << "the SMS channel was not chosen";
+    const int before = mine();
     ASSERT_TRUE(clickItem("dialogTile_d-106"));
     ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-106", "isSms:true", "canSendMessages:true"}));
     ASSERT_TRUE(waitForItemShown("SMSMessengerDialogChatView", 20s)) << "the SMS chat did not open";
@@ -129,6 +144,7 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
     EXPECT_TRUE(spinUntil([&] { return mine() == before - 1; }, 30s))
         << "the dialog stayed in My chats: " << before << " / " << mine();
     EXPECT_TRUE(waitForItemShown("messengerView")) << "not back on the dialog list";
+    EXPECT_TRUE(showChannel("channelAll")) << "every channel was not chosen again";
 }
 
 } // namespace tvy::test::program
