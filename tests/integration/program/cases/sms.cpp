@@ -75,19 +75,27 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
     ASSERT_TRUE(clickItem("tabMessengers"));
     // The SMS dialogs alone, so that the demo one is in sight. The list
     // shows its old rows while it loads, then the channel's.
-    const auto showChannel = [&](const char* entry) {
+    const auto showChannel = [&](const char* entry, const std::string& channel) {
         bool chosen = false;
         for (int i = 0; i < 5 && !chosen; ++i) {
             telvoy().skipLog();
             if (!clickItem("channelTrigger") || !waitForItemShown(entry, 2s))
                 continue;
-            chosen = clickItem(entry) && telvoy().waitForLog({"_loadOpenedDialogs channel:"}, 2s).has_value();
+            // Where the menu stops once it has opened.
+            std::optional<QRect> at;
+            spinUntil([&] {
+                const auto now = telvoy().locate(entry);
+                const bool still = now && at && *now == *at;
+                at = now;
+                return still;
+            }, 2s);
+            chosen = clickItem(entry) && telvoy().waitForLog({"_loadOpenedDialogs channel:" + channel}, 2s).has_value();
         }
         return chosen && telvoy().waitForLog({"rows shown: mine "}, 20s) &&
                telvoy().waitForLog({"rows shown: mine "}, 20s) &&
                spinUntil([&] { return !telvoy().locate("channelAll") && !telvoy().locate("channelSms"); }, 10s);
     };
-    ASSERT_TRUE(showChannel("channelSms")) << "the SMS channel was not chosen";
+    ASSERT_TRUE(showChannel("channelSms", "sms")) << "the SMS channel was not chosen";
     const int before = mine();
     ASSERT_TRUE(clickItem("dialogTile_d-106"));
     ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-106", "isSms:true", "canSendMessages:true"}));
@@ -144,7 +152,7 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
     EXPECT_TRUE(spinUntil([&] { return mine() == before - 1; }, 30s))
         << "the dialog stayed in My chats: " << before << " / " << mine();
     EXPECT_TRUE(waitForItemShown("messengerView")) << "not back on the dialog list";
-    EXPECT_TRUE(showChannel("channelAll")) << "every channel was not chosen again";
+    EXPECT_TRUE(showChannel("channelAll", "all")) << "every channel was not chosen again";
 }
 
 } // namespace tvy::test::program
