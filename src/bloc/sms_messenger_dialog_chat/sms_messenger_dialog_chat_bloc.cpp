@@ -25,11 +25,6 @@ QString trText(const char* text)
     return QCoreApplication::translate("SMSMessengerDialogChatBloc", text);
 }
 
-std::string trimmed(const std::string& text)
-{
-    return QString::fromStdString(text).trimmed().toStdString();
-}
-
 // The search by phone found no open SMS dialog: not an error of the chat.
 struct NoSmsDialog : std::runtime_error {
     NoSmsDialog() : std::runtime_error("No matching SMS dialog found for phone number") {}
