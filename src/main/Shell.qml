@@ -1,6 +1,8 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy
+import Telvoy.ContactBook
+import Telvoy.ContactPage
 import Telvoy.Core
 import Telvoy.Login
 import Telvoy.SmsMessengerDialogChat
@@ -58,11 +60,44 @@ AppRoot {
         Component.onCompleted: shell.reportRoutes()
     }
 
-    // The SMS chats open over the page that asked for them.
+    // The SMS chats open over the page that asked for them; a dialog one of
+    // them ends or hands on goes through the dialog list's controller.
     SmsChatHost {
         screens: typeof coreScope !== "undefined" && coreScope ? coreScope.smsChats : null
+        messenger: typeof coreScope !== "undefined" && coreScope ? coreScope.messenger : null
         stack: navigator
     }
+    // What every SMS chat asks of the other screens, wherever it was opened
+    // from: the contact forms and the call screen of the main page, and the
+    // transfer sheet over the contact book.
+    readonly property var smsChatActions: ({
+        openCallView: function(number) { ContactForms.openCallView(number) },
+        createContact: function(clientId, number, onClosed) {
+            ContactForms.openCreateContactPage(clientId, "", number, null, true, onClosed);
+        },
+        addToExisting: function(number, onClosed) { ContactForms.openAddToExistingContact(number, null, onClosed) },
+        editContact: function(contactId, number, onClosed) {
+            ContactForms.openEditContactPage(String(contactId), number, null, onClosed);
+        },
+        vistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) },
+        transfer: function(number, dialogId, managerId, done) {
+            if (!shell.contactBook || !shell.contactBookCalls) {
+                done(null);
+                return;
+            }
+            shell.contactBook.refreshEmployees();
+            const sheet = smsTransferPicker.createObject(navigator, { bloc: shell.contactBook, calls: shell.contactBookCalls,
+                                                                     number: number, dialogId: dialogId,
+                                                                     assignedManagerId: managerId || "" });
+            sheet.finished.connect(function(result) {
+                done(result);
+                sheet.destroy();
+            });
+            sheet.open();
+        }
+    })
+    Component { id: smsTransferPicker; DialogTransferPicker {} }
+    Component.onCompleted: SmsChatLinks.actions = shell.smsChatActions
 
     // The page of a route that is due after a delay is made in the background
     // meanwhile (the login screen while the splash waits out its second), so

@@ -25,11 +25,6 @@ QString trText(const char* text)
     return QCoreApplication::translate("SMSMessengerDialogChatBloc", text);
 }
 
-std::string trimmed(const std::string& text)
-{
-    return QString::fromStdString(text).trimmed().toStdString();
-}
-
 // The search by phone found no open SMS dialog: not an error of the chat.
 struct NoSmsDialog : std::runtime_error {
     NoSmsDialog() : std::runtime_error("No matching SMS dialog found for phone number") {}
@@ -227,6 +222,22 @@ QString SMSMessengerDialogChatBloc::assignedManagerName() const
     return args_.assignedManager ? q(args_.assignedManager->name) : QString();
 }
 
+QString SMSMessengerDialogChatBloc::transferManagerId() const
+{
+    if (args_.assignedManager)
+        return q(args_.assignedManager->id);
+    if (!args_.canSendMessages)
+        return {};
+    const std::optional<User> user = users_.getUser();
+    return user && user->ketuId ? q(*user->ketuId) : QString();
+}
+
+QString SMSMessengerDialogChatBloc::dialogPhone() const
+{
+    const MessengerDialogChat* d = loadedDialog();
+    return d ? q(d->phone) : QString();
+}
+
 bool SMSMessengerDialogChatBloc::hasSmsNumbers() const
 {
     const LoadedState* l = loaded();
@@ -333,6 +344,7 @@ void SMSMessengerDialogChatBloc::showItems()
         return;
     shownDialog_ = l->dialog;
     items_.setItems(l->dialog ? chatItemsOf(*l->dialog, l->manager, l->clientUser) : std::vector<ChatMessage>{});
+    log.d(this, "messages shown: " + std::to_string(items_.rowCount()) + ", dialog " + l->dialogId);
 }
 
 // ---- Helpers ----------------------------------------------------------------

@@ -62,10 +62,15 @@ class SMSMessengerDialogChatBloc
     Q_PROPERTY(QString googleClientId READ googleClientId NOTIFY stateChanged)
     // The manager the dialog is assigned to ("" when none was given).
     Q_PROPERTY(QString assignedManagerName READ assignedManagerName CONSTANT)
+    // Whom a transfer hands the dialog from: the assigned manager, else the
+    // signed-in manager when he writes in it, else "".
+    Q_PROPERTY(QString transferManagerId READ transferManagerId CONSTANT)
     Q_PROPERTY(bool canSendMessages READ canSendMessages CONSTANT)
     Q_PROPERTY(bool isClosedDialog READ isClosedDialog CONSTANT)
     Q_PROPERTY(bool hasDialog READ hasDialog NOTIFY stateChanged)
     Q_PROPERTY(QString dialogId READ dialogId NOTIFY stateChanged)
+    // The loaded dialog's own phone ("" without a dialog).
+    Q_PROPERTY(QString dialogPhone READ dialogPhone NOTIFY stateChanged)
     // The number the loaded dialog's messages go out from ("" when none).
     Q_PROPERTY(QString smsNumber READ smsNumber NOTIFY stateChanged)
     Q_PROPERTY(QString draft READ draft NOTIFY stateChanged)
@@ -104,6 +109,8 @@ public:
     QString digitsPhone() const;
     QString googleClientId() const;
     QString assignedManagerName() const;
+    QString transferManagerId() const;
+    QString dialogPhone() const;
     bool hasSmsNumbers() const;
     // A number in its display form.
     Q_INVOKABLE QString displayNumber(const QString& number) const;

@@ -34,6 +34,12 @@ void SmsChatDesk::start(const QVariantMap& world)
     if (world.contains(QStringLiteral("draft")))
         scene["dialogs"][0]["draft"] = world.value(QStringLiteral("draft")).toString().toStdString();
     fixture_ = std::make_unique<SmsChatFixture>(scene);
+    if (world.contains(QStringLiteral("client"))) {
+        Client client;
+        client.id = 77;
+        client.fullName = world.value(QStringLiteral("client")).toString().toStdString();
+        fixture_->clients.client = client;
+    }
     if (world.contains(QStringLiteral("failSend")))
         fixture_->messenger.failWith("sendMessage", -32000, world.value(QStringLiteral("failSend")).toString().toStdString());
 }

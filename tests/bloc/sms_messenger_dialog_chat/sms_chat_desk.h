@@ -27,7 +27,7 @@ public:
     // A new world: {"integrations": false} (no SMS integration), {"numbers":
     // n} (the first n project numbers), {"history": n} (generated messages),
     // {"failSend": server text}, {"archived": true} (the dialog is closed),
-    // {"draft": text}.
+    // {"draft": text}, {"client": name} (the mini-CRM client 77 of the phone).
     Q_INVOKABLE void start(const QVariantMap& world);
     // A chat of the phone ("" for the one with no dialog), loading at once.
     Q_INVOKABLE tvy::SMSMessengerDialogChatBloc* open(const QString& phone, const QString& dialogId, bool canSend,

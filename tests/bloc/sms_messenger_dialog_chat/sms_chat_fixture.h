@@ -98,9 +98,10 @@ struct SmsChatFixture {
 
     std::unique_ptr<SMSMessengerDialogChatBloc> open(std::string phone = kPhone,
                                                      std::optional<std::string> dialogId = std::nullopt,
-                                                     bool canSend = true, bool closed = false)
+                                                     bool canSend = true, bool closed = false,
+                                                     std::optional<MessengerDialogAssignedManager> assigned = {})
     {
-        SMSMessengerDialogChatArgs args{phone, dialogId, "", std::nullopt, canSend, closed};
+        SMSMessengerDialogChatArgs args{phone, dialogId, "", std::move(assigned), canSend, closed};
         SmsChatCalls calls{[this] { return callCount; }, [this](const std::string& n) { dialled.push_back(n); }};
         auto bloc = makeBloc<SMSMessengerDialogChatBloc>(args, users, repo, events, clients, calls);
         QObject::connect(bloc.get(), &SMSMessengerDialogChatBloc::presented,
@@ -114,9 +115,10 @@ struct SmsChatFixture {
     // Opens and waits for the first state past loading.
     std::unique_ptr<SMSMessengerDialogChatBloc> settled(std::string phone = kPhone,
                                                         std::optional<std::string> dialogId = std::nullopt,
-                                                        bool canSend = true, bool closed = false)
+                                                        bool canSend = true, bool closed = false,
+                                                        std::optional<MessengerDialogAssignedManager> assigned = {})
     {
-        auto bloc = open(std::move(phone), std::move(dialogId), canSend, closed);
+        auto bloc = open(std::move(phone), std::move(dialogId), canSend, closed, std::move(assigned));
         if (!spinUntil([&] { return bloc->status() != SMSMessengerDialogChatBloc::Status::Loading; }))
             throw std::runtime_error("SMS chat did not settle");
         return bloc;

@@ -92,6 +92,36 @@ TEST(SMSMessengerDialogChatBlocTest, AFailingClientLookupStillLoadsTheChat)
     EXPECT_EQ(bloc->clientName(), "");
 }
 
+// The menu's visitor insight asks with the dialog's own phone; a transfer
+// hands the dialog on from its assigned manager, else from the manager who
+// writes in it, else from no one.
+TEST(SMSMessengerDialogChatBlocTest, TheMenuActionsTakeTheDialogsPhoneAndWhomATransferComesFrom)
+{
+    struct Case {
+        const char* name;
+        std::string phone;
+        bool canSend;
+        std::optional<MessengerDialogAssignedManager> assigned;
+        QString dialogPhone;
+        QString transferFrom;
+    };
+    const Case cases[] = {
+        {"assigned", SmsChatFixture::kPhone, false, MessengerDialogAssignedManager{"k-2001", "Olena Koval"},
+         SmsChatFixture::kPhone, "k-2001"},
+        {"writer", SmsChatFixture::kPhone, true, std::nullopt, SmsChatFixture::kPhone, "k-1001"},
+        {"reader", SmsChatFixture::kPhone, false, std::nullopt, SmsChatFixture::kPhone, ""},
+        {"no dialog", SmsChatFixture::kNoDialogPhone, true, std::nullopt, "", "k-1001"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SmsChatFixture f;
+        auto bloc = f.settled(c.phone, std::nullopt, c.canSend, false, c.assigned);
+        ASSERT_EQ(bloc->status(), Status::Loaded);
+        EXPECT_EQ(bloc->dialogPhone(), c.dialogPhone);
+        EXPECT_EQ(bloc->transferManagerId(), c.transferFrom);
+    }
+}
+
 TEST(SMSMessengerDialogChatBlocTest, TheFirstMessageStartsADialogFromTheNumberOrAsksForOne)
 {
     struct Row {

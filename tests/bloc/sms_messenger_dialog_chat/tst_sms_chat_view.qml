@@ -48,21 +48,156 @@ TestCase {
         grabImage(nav).save(desk.screenshotPath("sms_chat_" + name + (Theme.mode === Theme.Dark ? "_dark" : "")));
     }
 
-    function test_archivedDialogIsReadOnly() {
-        const view = open({ archived: true }, { dialogId: "sms-a", canSend: false, closed: true });
+    // The page's actions menu, opened; its shown entries as "text" or
+    // "text (off)" for a disabled one.
+    function openMenu(view) {
+        findChild(view, "smsMenuButton").clicked();
+        const menu = findChild(view, "smsActionsMenu");
+        tryVerify(() => menu.opened);
+        return menu;
+    }
+    function shownEntries(menu) {
+        const out = [];
+        for (let i = 0; i < menu.count; ++i) {
+            const item = menu.itemAt(i);
+            out.push(item.text + (item.enabled ? "" : " (off)"));
+        }
+        return out;
+    }
+    function entry(menu, text) {
+        for (let i = 0; i < menu.count; ++i)
+            if (menu.itemAt(i).text === text)
+                return menu.itemAt(i);
+        return null;
+    }
+
+    function test_actionsMenu_data() {
+        return [
+            { tag: "archived", world: { archived: true }, opts: { dialogId: "sms-a", canSend: false, closed: true },
+              writable: false, entries: ["Call", "Create contact", "Add to existing"] },
+            { tag: "open dialog", world: {}, opts: {}, writable: true,
+              entries: ["Call", "Create contact", "Add to existing", "Vistrel info", "Transfer dialog"] },
+            { tag: "no chat", world: {}, opts: { noDialog: true }, writable: false,
+              entries: ["Call", "Create contact", "Add to existing", "No vistrel info (off)", "Transfer dialog (off)"] },
+            { tag: "known client", world: { client: "Pavlo Demchenko" }, opts: {}, writable: true,
+              entries: ["Call", "Edit contact", "Vistrel info", "Transfer dialog"] },
+        ];
+    }
+    function test_actionsMenu(row) {
+        const view = open(row.world, row.opts);
         compare(view.chat.status, SMSMessengerDialogChatBloc.Loaded);
-        verify(!findChild(view, "smsCloseDialog").visible);
-        verify(!findChild(view, "composer").visible);
-        // The stand-in menu holds the call only: no transfer, no visitor insight.
-        mouseClick(findChild(view, "smsMenuButton"));
-        const call = findChild(view, "smsMenuCall");
-        tryVerify(() => call !== null && call.visible);
-        compare(call.parent.children.length, 1);
-        keyClick(Qt.Key_Escape);
-        // An open, writable dialog has both.
-        const writable = open({});
-        verify(findChild(writable, "smsCloseDialog").visible);
-        verify(findChild(writable, "composer").visible);
+        // Only an open dialog the manager writes in can be ended or written to.
+        compare(findChild(view, "smsCloseDialog").visible, row.writable);
+        compare(findChild(view, "composer").visible, row.opts.closed !== true);
+        const menu = openMenu(view);
+        compare(shownEntries(menu), row.entries);
+        if (row.tag === "no chat")
+            shot("menu_no_chat");
+        menu.close();
+    }
+
+    // Each entry asks the other screens for its page with the chat's
+    // numbers; a contact saved there, or the picker closed, loads the chat
+    // anew; a cancelled form does not.
+    function test_menuChoices_data() {
+        return [
+            { tag: "visitor insight", entry: "Vistrel info", asked: ["vistrelInfo", "", "+380501112233"] },
+            { tag: "create contact", entry: "Create contact", asked: ["createContact", "", "+380501112233"],
+              closedWith: [null, true] },
+            { tag: "add to existing", entry: "Add to existing", asked: ["addToExisting", "+380501112233"],
+              closedWith: [undefined] },
+            { tag: "edit contact", world: { client: "Pavlo Demchenko" }, entry: "Edit contact",
+              asked: ["editContact", "77", "+380501112233"], closedWith: [false, true] },
+        ];
+    }
+    function test_menuChoices(row) {
+        const view = open(row.world || {});
+        const asked = [];
+        let onClosed = null;
+        const record = function(name) {
+            return function() {
+                const args = Array.prototype.slice.call(arguments);
+                if (typeof args[args.length - 1] === "function")
+                    onClosed = args.pop();
+                asked.push([name].concat(args));
+            };
+        };
+        view.actions = { vistrelInfo: record("vistrelInfo"), createContact: record("createContact"),
+                         addToExisting: record("addToExisting"), editContact: record("editContact") };
+        const menu = openMenu(view);
+        entry(menu, row.entry).triggered();
+        compare(asked, [row.asked]);
+        if (!row.closedWith)
+            return;
+        const loads = desk.calls("getActiveIntegrations");
+        for (const result of row.closedWith)
+            onClosed(result);
+        tryVerify(() => desk.calls("getActiveIntegrations") > loads, 5000);
+        tryVerify(() => view.chat.status === SMSMessengerDialogChatBloc.Loaded, 5000);
+        compare(desk.calls("getActiveIntegrations"), loads + 1);
+    }
+
+    // "Transfer dialog" asks for the colleague with the dialog and the
+    // manager it goes from; the choice leaves the page with it, a dismissed
+    // sheet keeps the page.
+    function test_transfer() {
+        const view = open({});
+        const finished = createTemporaryObject(spyC, tc, { target: view, signalName: "finished" });
+        let asked = null;
+        view.actions = { transfer: function(number, dialogId, managerId, done) {
+            asked = { number: number, dialogId: dialogId, managerId: managerId, done: done };
+        } };
+        entry(openMenu(view), "Transfer dialog").triggered();
+        verify(asked !== null);
+        compare([asked.number, asked.dialogId, asked.managerId], ["+380501112233", "sms-a", "k-1001"]);
+        asked.done(null);
+        compare(nav.currentItem, view);
+        entry(openMenu(view), "Transfer dialog").triggered();
+        asked.done({ toManagerId: "k-2001", message: "Please take it" });
+        tryCompare(finished, "count", 1);
+        compare(finished.signalArguments[0][0],
+                { transferTo: "k-2001", message: "Please take it", dialogId: "sms-a" });
+        compare(nav.currentItem, root);
+    }
+    Component { id: spyC; SignalSpy {} }
+
+    // Ending the conversation asks first: plainly, or with the warning that
+    // the unsent text goes; confirmed, the draft is cleared with it and the
+    // page leaves with the close; cancelled, nothing happens.
+    function test_endConversation_data() {
+        return [
+            { tag: "plain", typed: "", confirm: true, title: "Are you sure you want to end the conversation?",
+              yes: "Yes", no: "No", draftsCleared: 0 },
+            { tag: "unsent text", typed: "Half a thought", confirm: true,
+              title: "You have an unsent message. If you close the chat now, it will be deleted",
+              yes: "Close and delete", no: "Return to chat", draftsCleared: 1 },
+            { tag: "cancelled", typed: "Half a thought", confirm: false,
+              title: "You have an unsent message. If you close the chat now, it will be deleted",
+              yes: "Close and delete", no: "Return to chat", draftsCleared: 0 },
+        ];
+    }
+    function test_endConversation(row) {
+        const view = open({});
+        const finished = createTemporaryObject(spyC, tc, { target: view, signalName: "finished" });
+        composerOf(view).text = row.typed;
+        findChild(view, "smsCloseDialog").clicked();
+        const alert = findChild(view, "endConversationAlert");
+        tryVerify(() => alert.opened);
+        compare(findChild(alert.contentItem, "endConversationTitle").text, row.title);
+        compare(findChild(alert.contentItem, "endConversationConfirm").label, row.yes);
+        compare(findChild(alert.contentItem, "endConversationCancel").label, row.no);
+        findChild(alert.contentItem, row.confirm ? "endConversationConfirm" : "endConversationCancel").clicked();
+        tryVerify(() => !alert.visible);
+        if (row.confirm) {
+            tryCompare(finished, "count", 1);
+            compare(finished.signalArguments[0][0], { close: true, dialogId: "sms-a" });
+            tryVerify(() => desk.calls("saveDraft") === row.draftsCleared, 5000);
+        } else {
+            compare(finished.count, 0);
+            compare(nav.currentItem, view);
+        }
+        // Nothing but the cleared draft was saved (the typing's draft waits).
+        compare(desk.calls("saveDraft"), row.draftsCleared);
     }
 
     function test_draftPrefillOnlyWithoutFocus() {
@@ -153,15 +288,21 @@ TestCase {
         compare(host.current.link, "https://support.example");
     }
 
-    function test_callRefusedAtFiveCalls() {
+    // "Call" dials and opens the call screen with the number, unless five
+    // calls are going on.
+    function test_callFromTheMenu() {
         const view = open({});
+        const opened = [];
+        view.openCallView = function(number) { opened.push(number) };
         desk.setCallCount(5);
-        view.call();
+        entry(openMenu(view), "Call").triggered();
         tryVerify(() => host.current && host.current.message === "You have reached maximum active calls");
         compare(desk.dialled(), 0);
+        compare(opened, []);
         desk.setCallCount(4);
-        view.call();
+        entry(openMenu(view), "Call").triggered();
         compare(desk.dialled(), 1);
+        compare(opened, ["+380501112233"]);
     }
 
     function test_screenshots_data() {

@@ -50,7 +50,16 @@ TestCase {
             return { phone: phone, dialogId: row.dialogId, googleClientId: googleClientId, canSendMessages: true };
         }
     }
-    SmsChatHost { id: chats; screens: screens; stack: nav }
+    // The dialog list's controller, as far as the host hands it what a chat
+    // asked for.
+    QtObject {
+        id: messenger
+        property var done: []
+        function closeDialog(dialogId) { done.push(["close", dialogId]) }
+        function transferDialog(dialogId, to, message) { done.push(["transfer", dialogId, to, message]) }
+    }
+    SmsChatHost { id: chats; screens: screens; stack: nav; messenger: messenger }
+    Component { id: spyC; SignalSpy {} }
 
     function row(id, extra) {
         return Object.assign({ dialogId: id, name: "Client " + id, phone: "+380501112233", integration: "telnyx",
@@ -68,6 +77,7 @@ TestCase {
         desk.start({});
         screens.created = [];
         screens.retried = [];
+        messenger.done = [];
         nav.clear(StackView.Immediate);
         nav.push(callerC, {}, StackView.Immediate);
     }
@@ -147,6 +157,26 @@ TestCase {
             compare(nav.depth, 1);
             compare(screens.created.length, 0);
         }
+    }
+    // A chat the host opened hands its close or transfer to the dialog list's
+    // controller when it leaves; leaving by the back button hands nothing.
+    function test_chatResults_data() {
+        return [
+            { tag: "close", action: { close: true, dialogId: "sms-a" }, done: [["close", "sms-a"]] },
+            { tag: "transfer", action: { transferTo: "k-2001", message: "Yours", dialogId: "sms-a" },
+              done: [["transfer", "sms-a", "k-2001", "Yours"]] },
+            { tag: "back", action: null, done: [] },
+        ];
+    }
+    function test_chatResults(r) {
+        const request = screens.openSmsMessengerDialog("", "+380501112233");
+        screens.chatReady(request, { phone: "+380501112233", dialogId: "sms-a", canSendMessages: true });
+        tryVerify(() => nav.depth === 2);
+        const finished = createTemporaryObject(spyC, tc, { target: nav.currentItem, signalName: "finished" });
+        nav.currentItem.leave(r.action);
+        tryCompare(finished, "count", 1);
+        compare(messenger.done, r.done);
+        compare(nav.depth, 1);
     }
     function test_failedLookupOffersARetryAndOpensNothing() {
         const request = screens.openSmsMessengerDialog("", "+380501112233");

@@ -7,15 +7,15 @@ import Telvoy.Ui
 // only open dialog or of none at once, the picker first when there are
 // several. Nothing opens when the page that asked is no longer on top by the
 // time the answer (or the choice) comes; a failed lookup shows its error with
-// a retry.
+// a retry. A chat that ends its dialog or hands it on leaves that to the
+// dialog list's controller, as the list's own chats do.
 QtObject {
     id: host
     // An SmsChatScreens (or what stands in for it).
     property var screens: null
     property StackView stack: null
-    // What the SMS chat pages get besides their controller.
-    property Component actionsMenu: null
-    property var openCallView: null
+    // The dialog list's controller (a MessengerBloc): closes and transfers.
+    property var messenger: null
     // The picker while it is shown.
     property var picker: null
     // Each open request: the page that was on top when it was made.
@@ -34,12 +34,22 @@ QtObject {
             return null;
         const bloc = host.screens.create(args);
         const screens = host.screens;
-        return host.stack.push(host.chatPage, {
+        const page = host.stack.push(host.chatPage, {
             "chat": bloc,
-            "release": function() { screens.release(bloc) },
-            "actionsMenu": host.actionsMenu,
-            "openCallView": host.openCallView
+            "release": function() { screens.release(bloc) }
         });
+        if (page)
+            page.finished.connect(host.carryOut);
+        return page;
+    }
+    // What a chat handed back when it left.
+    function carryOut(action) {
+        if (!action || !action.dialogId || !host.messenger)
+            return;
+        if (action.close)
+            host.messenger.closeDialog(action.dialogId);
+        else if (action.transferTo !== undefined)
+            host.messenger.transferDialog(action.dialogId, action.transferTo, action.message || "");
     }
 
     property Connections watcher: Connections {

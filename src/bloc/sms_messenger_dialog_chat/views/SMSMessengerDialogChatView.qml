@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.MessengerDialog
 import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
 
@@ -29,14 +30,15 @@ Page {
             page.chat = made;
         }
     }
-    // The dialog's actions menu; without one a plain menu stands in.
-    property Component actionsMenu: null
+    // What the page asks of the other screens (see SmsChatLinks).
+    property var actions: SmsChatLinks.actions
     // Opens the call screen after a call was placed (function(number)).
-    property var openCallView: null
+    property var openCallView: function(number) { page.act("openCallView", number) }
     // The address the support link of an error opens.
     property string supportLink: typeof config !== "undefined" && config ? config.support : ""
 
-    // Emitted once when the page leaves: {close: true} or null.
+    // Emitted once when the page leaves, with what is to happen to the
+    // dialog: {close: true, dialogId}, {transferTo, message, dialogId} or null.
     signal finished(var action)
     property var result: null
     property bool done: false
@@ -165,10 +167,11 @@ Page {
                     visible: page.loaded && page.writable && page.chat.hasDialog
                     pressAction: page.askToClose
                 }
-                Loader {
-                    objectName: "smsActionsMenu"
+                ToolButton {
+                    objectName: "smsMenuButton"
                     visible: page.loaded
-                    sourceComponent: page.actionsMenu !== null ? page.actionsMenu : plainMenu
+                    contentItem: MaterialIcon { name: "more_horiz"; size: 22; color: Theme.primary }
+                    onClicked: page.openActionsMenu(this)
                 }
             }
             Rectangle {
@@ -193,22 +196,67 @@ Page {
       }
     }
 
-    // The stand-in menu until the dialog's actions menu is wired: the call.
-    Component {
-        id: plainMenu
-        ToolButton {
-            objectName: "smsMenuButton"
-            contentItem: MaterialIcon { name: "more_horiz"; size: 22; color: Theme.primary }
-            onClicked: menu.open()
-            Menu {
-                id: menu
-                MenuItem {
-                    objectName: "smsMenuCall"
-                    text: qsTr("Call")
-                    onTriggered: page.call()
-                }
-            }
+    // --- the dialog's actions
+
+    // Runs the named way to another screen; false when there is none.
+    function act(name) {
+        const f = page.actions ? page.actions[name] : undefined;
+        if (typeof f !== "function")
+            return false;
+        f.apply(null, Array.prototype.slice.call(arguments, 1));
+        return true;
+    }
+    function openActionsMenu(button) {
+        actionsMenu.entries = actionsMenu.buildSms(page.chat.clientId, page.chat.crmIntegrationExists,
+                                                   page.chat.isClosedDialog, page.chat.hasDialog);
+        actionsMenu.popup(button, 0, button.height);
+    }
+    SmsActionsMenu {
+        id: actionsMenu
+        onChosen: function(value) { page.onActionChosen(value) }
+    }
+    // A changed contact names the chat anew: the dialog is found again by
+    // the phone, while the page is still there.
+    function reloadAfterContact() {
+        if (!page.done && page.chat)
+            page.chat.reload();
+    }
+    function onActionChosen(value) {
+        const phone = page.chat.phone;
+        switch (value) {
+        case actionsMenu.smsVistrelInfo:
+            page.act("vistrelInfo", page.chat.googleClientId, page.chat.dialogPhone);
+            break;
+        case actionsMenu.smsCall:
+            page.call();
+            break;
+        case actionsMenu.smsCreateContact:
+            page.act("createContact", page.chat.googleClientId, phone, function(result) {
+                if (result === true)
+                    page.reloadAfterContact();
+            });
+            break;
+        case actionsMenu.smsAddToExisting:
+            page.act("addToExisting", phone, function() { page.reloadAfterContact() });
+            break;
+        case actionsMenu.smsEditContact:
+            page.act("editContact", page.chat.clientId, phone, function(result) {
+                if (result === true)
+                    page.reloadAfterContact();
+            });
+            break;
+        case actionsMenu.smsTransferDialog:
+            page.transfer();
+            break;
         }
+    }
+    function transfer() {
+        const dialogId = page.chat.dialogId;
+        page.act("transfer", page.chat.phone, dialogId, page.chat.transferManagerId, function(choice) {
+            if (!choice || choice.toManagerId === undefined || page.done)
+                return;
+            page.leave({ transferTo: choice.toManagerId, message: choice.message || "", dialogId: dialogId });
+        });
     }
 
     function copyPhone() {
@@ -328,23 +376,17 @@ Page {
     // --- closing the dialog
 
     function askToClose() {
-        const hasDraft = page.chat.draft.trim() !== "" || page.composerText.trim() !== "";
-        closeAlert.hasDraft = hasDraft;
-        closeAlert.open();
+        endAlert.hasUnsentMessage = page.chat.draft.trim() !== "" || page.composerText.trim() !== "";
+        endAlert.open();
     }
-    Dialog {
-        id: closeAlert
-        objectName: "smsEndConversation"
-        property bool hasDraft: false
+    EndConversationAlert {
+        id: endAlert
         parent: Overlay.overlay
-        anchors.centerIn: parent
-        modal: true
-        title: qsTr("Are you sure you want to end the conversation?")
-        standardButtons: Dialog.Yes | Dialog.No
-        onAccepted: {
-            if (closeAlert.hasDraft)
+        onConfirmed: {
+            // The dialog's draft goes with it.
+            if (endAlert.hasUnsentMessage)
                 page.chat.clearDraft();
-            page.leave({ close: true });
+            page.leave({ close: true, dialogId: page.chat.dialogId });
         }
     }
 }

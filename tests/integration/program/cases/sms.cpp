@@ -1,21 +1,32 @@
 // The SMS chat in the running program: the demo client with no SMS dialog is
 // written to from the contact book; with two numbers to send from, the first
 // message asks for one, starts the dialog on the platform with that number,
-// the text and its provider, and the new dialog shows in "My chats".
+// the text and its provider, and the new dialog shows in "My chats". The demo
+// SMS dialog, opened from the list, takes an SMS, calls the client from its
+// menu (the call screen shows over the chat until the call ends) and is
+// ended through the question that asks first.
 #include "whole_program.h"
 
 namespace tvy::test::program {
+namespace {
+
+// The number after `marker` in the program's last log line that has it (and
+// `also`, when given); -1 while there is none.
+int lastLogged(const Program& program, const std::string& marker, const std::string& also = "")
+{
+    const auto& log = program.log();
+    for (auto line = log.rbegin(); line != log.rend(); ++line)
+        if (const auto at = line->find(marker); at != std::string::npos && line->find(also) != std::string::npos)
+            return std::atoi(line->c_str() + at + marker.size());
+    return -1;
+}
+
+} // namespace
 
 TEST_F(WholeProgram, SmsChatStartsADialogFromTheContactBook)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
-    const auto mine = [&] {
-        const auto& log = telvoy().log();
-        for (auto line = log.rbegin(); line != log.rend(); ++line)
-            if (const auto at = line->find("rows shown: mine "); at != std::string::npos)
-                return std::atoi(line->c_str() + at + 17);
-        return -1;
-    };
+    const auto mine = [&] { return lastLogged(telvoy(), "rows shown: mine "); };
     ASSERT_TRUE(spinUntil([&] { return mine() >= 0; }, 30s)) << "the dialog list did not load";
     const int before = mine();
 
@@ -52,6 +63,96 @@ TEST_F(WholeProgram, SmsChatStartsADialogFromTheContactBook)
 
     ASSERT_TRUE(clickItem("smsBackButton"));
     ASSERT_TRUE(waitForItemShown("corePage"));
+}
+
+TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
+{
+    ASSERT_NO_FATAL_FAILURE(restart());
+    const auto mine = [&] { return lastLogged(telvoy(), "rows shown: mine "); };
+    // The messages the SMS chat shows of the demo dialog, by its last showing.
+    const auto shownInChat = [&] { return lastLogged(telvoy(), "messages shown: ", ", dialog d-106"); };
+    ASSERT_TRUE(spinUntil([&] { return mine() >= 0; }, 30s)) << "the dialog list did not load";
+    ASSERT_TRUE(clickItem("tabMessengers"));
+    // The SMS dialogs alone, so that the demo one is in sight. The list
+    // shows its old rows while it loads, then the channel's.
+    const auto showChannel = [&](const char* entry, const std::string& channel) {
+        bool chosen = false;
+        for (int i = 0; i < 5 && !chosen; ++i) {
+            telvoy().skipLog();
+            if (!clickItem("channelTrigger") || !waitForItemShown(entry, 2s))
+                continue;
+            // Where the menu stops once it has opened.
+            std::optional<QRect> at;
+            spinUntil([&] {
+                const auto now = telvoy().locate(entry);
+                const bool still = now && at && *now == *at;
+                at = now;
+                return still;
+            }, 2s);
+            chosen = clickItem(entry) && telvoy().waitForLog({"_loadOpenedDialogs channel:" + channel}, 2s).has_value();
+        }
+        return chosen && telvoy().waitForLog({"rows shown: mine "}, 20s) &&
+               telvoy().waitForLog({"rows shown: mine "}, 20s) &&
+               spinUntil([&] { return !telvoy().locate("channelAll") && !telvoy().locate("channelSms"); }, 10s);
+    };
+    ASSERT_TRUE(showChannel("channelSms", "sms")) << "the SMS channel was not chosen";
+    const int before = mine();
+    ASSERT_TRUE(clickItem("dialogTile_d-106"));
+    ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-106", "isSms:true", "canSendMessages:true"}));
+    ASSERT_TRUE(waitForItemShown("SMSMessengerDialogChatView", 20s)) << "the SMS chat did not open";
+    ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the SMS chat did not load";
+    ASSERT_TRUE(spinUntil([&] { return shownInChat() > 0; }, 20s)) << "the history is not shown";
+    const int history = shownInChat();
+
+    // An SMS, sent with Enter into the dialog with this chat's session; the
+    // platform's echo of it does not show it twice.
+    ASSERT_TRUE(clickItem("composerField"));
+    ASSERT_TRUE(desktop().type("See you at 11:00 then"));
+    telvoy().skipLog();
+    ASSERT_TRUE(desktop().keys({"Return"}));
+    const auto sent = telvoy().waitForLog({"sendMessage", "d-106", "dialogSessionId"});
+    ASSERT_TRUE(sent) << "the SMS was not sent";
+    EXPECT_TRUE(stack().rpcMethods().contains("sendMessage"));
+    EXPECT_TRUE(telvoy().waitForLog({"_onSMSMessengerChatMessageWSSEvent"}, 20s)) << "no echo came back";
+    EXPECT_TRUE(spinUntil([&] { return shownInChat() == history + 1; }, 20s))
+        << "the chat shows " << shownInChat() << " messages after " << history;
+    ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not come back after the send";
+    EXPECT_EQ(shownInChat(), history + 1);
+
+    // "Call" in the menu dials the client and shows the call screen over the
+    // chat; Kamailio knows no one there, the call ends and the chat is back.
+    bool menuOpened = false;
+    for (int i = 0; i < 5 && !menuOpened; ++i) {
+        ASSERT_TRUE(clickItem("smsMenuButton"));
+        menuOpened = waitForItemShown("dialogAction_call", 2s);
+    }
+    ASSERT_TRUE(menuOpened) << "the menu did not open";
+    EXPECT_TRUE(waitForItemShown("dialogAction_transfer_dialog")) << "no transfer in an open dialog's menu";
+    telvoy().skipLog();
+    ASSERT_TRUE(clickItem("dialogAction_call"));
+    ASSERT_TRUE(telvoy().waitForLog({"_outgoingCall:", "14155550123"})) << "\"Call\" placed no call";
+    EXPECT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: CallView"})) << "the call screen did not open";
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s)) << "the call did not end";
+    ASSERT_TRUE(spinUntil([&] { return !telvoy().locate("callView") && telvoy().locate("smsCloseDialog"); }, 20s))
+        << "the call screen did not leave for the SMS chat";
+
+    // Ending the dialog asks first; "Yes" closes it on the platform and takes
+    // it off "My chats".
+    bool asked = false;
+    for (int i = 0; i < 5 && !asked; ++i) {
+        ASSERT_TRUE(clickItem("smsCloseDialog"));
+        asked = waitForItemShown("endConversationConfirm", 2s);
+    }
+    ASSERT_TRUE(asked) << "the end alert did not open";
+    EXPECT_EQ(telvoy().textOf("endConversationTitle"), "Are you sure you want to end the conversation?");
+    telvoy().skipLog();
+    ASSERT_TRUE(clickItem("endConversationConfirm"));
+    EXPECT_TRUE(telvoy().waitForLog({"_closeDialog dialogId:d-106"}, 20s));
+    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().contains("closeDialog"); }, 20s));
+    EXPECT_TRUE(spinUntil([&] { return mine() == before - 1; }, 30s))
+        << "the dialog stayed in My chats: " << before << " / " << mine();
+    EXPECT_TRUE(waitForItemShown("messengerView")) << "not back on the dialog list";
+    EXPECT_TRUE(showChannel("channelAll", "all")) << "every channel was not chosen again";
 }
 
 } // namespace tvy::test::program
