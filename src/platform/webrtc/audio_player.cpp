@@ -8,6 +8,7 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -127,6 +128,9 @@ struct AudioPlayer::Impl {
     double volume = 1.0;
     int followerId = 0;
     std::vector<Completer<bool>> waiters;
+    // Set when the current sound is let go: one stopped before the state
+    // worker started it never starts.
+    std::shared_ptr<std::atomic<bool>> letGo;
 
     std::string outputDevice() const { return device.empty() ? Engine::instance().outputDevice() : device; }
 
@@ -156,7 +160,13 @@ struct AudioPlayer::Impl {
         gst_bus_set_sync_handler(bus, &Impl::onBus, this, nullptr);
         gst_object_unref(bus);
         GstElement* pb = GST_ELEMENT(gst_object_ref(playbin));
-        StateWorker::instance().post([pb, device = outputDevice(), poster = poster.share(), d = this, what = path] {
+        letGo = std::make_shared<std::atomic<bool>>(false);
+        StateWorker::instance().post([pb, device = outputDevice(), poster = poster.share(), d = this, what = path,
+                                      gone = letGo] {
+            if (*gone) {
+                gst_object_unref(pb);
+                return;
+            }
             g_object_set(pb, "audio-sink", makeOutput(device), nullptr);
             const bool failed = gst_element_set_state(pb, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE;
             if (failed)
@@ -207,6 +217,8 @@ struct AudioPlayer::Impl {
         GstBus* bus = gst_element_get_bus(playbin);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
+        if (letGo)
+            *letGo = true;
         StateWorker::instance().post([pb = playbin] {
             gst_element_set_state(pb, GST_STATE_NULL);
             gst_object_unref(pb);
