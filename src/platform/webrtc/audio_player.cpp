@@ -45,10 +45,12 @@ GstElement* makeOutput(const std::string& device)
 // answer and so the call's first audio.
 class StateWorker {
 public:
+    // Never destroyed: a player kept by a static object may still hand it
+    // work, or wait on it, while the program's statics are torn down.
     static StateWorker& instance()
     {
-        static StateWorker worker;
-        return worker;
+        static auto* worker = new StateWorker;
+        return *worker;
     }
     void post(std::function<void()> task)
     {
@@ -66,15 +68,6 @@ public:
         post([&done] { done.set_value(); });
         ran.wait();
     }
-    ~StateWorker()
-    {
-        {
-            std::lock_guard lock(mutex_);
-            stopping_ = true;
-        }
-        changed_.notify_one();
-        thread_.join();
-    }
 
 private:
     StateWorker() : thread_([this] { run(); }) {}
@@ -84,9 +77,7 @@ private:
             std::function<void()> task;
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [this] { return stopping_ || !tasks_.empty(); });
-                if (tasks_.empty())
-                    return;
+                changed_.wait(lock, [this] { return !tasks_.empty(); });
                 task = std::move(tasks_.front());
                 tasks_.pop_front();
             }
@@ -96,7 +87,6 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<std::function<void()>> tasks_;
-    bool stopping_ = false;
     std::thread thread_; // last: starts once the rest is in place
 };
 
