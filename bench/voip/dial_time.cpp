@@ -10,6 +10,7 @@
 // All stamps are wall clock. Prints the medians; asserts nothing about them.
 
 #include "kamailio_stamps.h"
+#include "trace_log.h"
 
 #include "base/app_config.h"
 #include "repositories/sip/sip_ua_repository.h"
@@ -69,6 +70,12 @@ TEST(VoIPDialTime, EngineBesideJsSipCallingTheSameAnswerer)
     if (!missing.empty())
         FAIL() << missing;
     const int rounds = std::max(1, std::atoi(env("BENCH_ROUNDS").c_str()));
+    // TELVOY_BENCH_TRACE=1: GStreamer's and the ICE library's logs (GST_DEBUG,
+    // NICE_DEBUG) stamped with the wall clock, and each call's stamps, to
+    // line up with the logs or a packet capture.
+    const bool tracing = !env("TELVOY_BENCH_TRACE").empty();
+    if (tracing)
+        bench::installTraceLogs();
     // The built-in STUN list names servers on the internet, which a
     // loopback-only namespace cannot reach: each case names its own.
     auto stage = std::make_shared<ProdStage>(ProdStage::defaults());
@@ -87,7 +94,7 @@ TEST(VoIPDialTime, EngineBesideJsSipCallingTheSameAnswerer)
     });
     const std::string deadStun = "stun:127.0.0.1:" + std::to_string(blackHole.localPort());
     const std::string turnUser = "2000000000:agent1002";
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"no STUN server", "", false, {{"iceServers", nlohmann::json::array()}}},
         {"unreachable STUN server", deadStun, false, {{"iceServers", {{{"urls", deadStun}}}}}},
         {"coturn relay-only", "", true,
@@ -97,6 +104,15 @@ TEST(VoIPDialTime, EngineBesideJsSipCallingTheSameAnswerer)
              {"credential", turnPassword(turnUser)}}}},
           {"iceTransportPolicy", "relay"}}},
     };
+
+    // BENCH_CASES=a,c runs only those cases (by their letter, in order a, b, c).
+    if (const std::string only = env("BENCH_CASES"); !only.empty()) {
+        std::vector<Case> kept;
+        for (std::size_t i = 0; i < cases.size(); ++i)
+            if (only.find(char('a' + i)) != std::string::npos)
+                kept.push_back(cases[i]);
+        cases = kept;
+    }
 
     JsSipPeer callee("1004", 660, R"({"iceServers":[]})");
     ASSERT_TRUE(callee.waitFor("registered", {}, 30s));
@@ -135,7 +151,7 @@ TEST(VoIPDialTime, EngineBesideJsSipCallingTheSameAnswerer)
             Round r;
             current = &r;
             r.dialAt = wallNow();
-            ours.bloc->add(CallTheNumberVoipEvent{{}, "1004", "", ExtendedCallTypes::outgoing});
+            ours.bloc->add(CallTheNumberVoipEvent{{}, "1004", "", ExtendedCallTypes::outgoing, std::nullopt});
             answerWhenRinging();
             ASSERT_TRUE(spinUntil([&] {
                 if (r.iceAt == 0 && iceConnected(ours))
@@ -204,6 +220,19 @@ TEST(VoIPDialTime, EngineBesideJsSipCallingTheSameAnswerer)
     }
     for (const auto& p : phases)
         std::printf("%s\n", p.c_str());
+    // In the lines bench/webrtc/first_audio_phases.py reads (our calls only:
+    // the page's are in the capture but not timed here).
+    if (tracing)
+        for (const Case& c : cases)
+            for (const Round& r : byCase[c.name].first) {
+                auto it = stamps.find(r.callId);
+                if (it == stamps.end() || it->second.ok == 0)
+                    continue;
+                std::fprintf(stderr, "%s %s: answer applied (handed over at wall %.3f)\n", c.name, r.callId.c_str(),
+                             it->second.ok * 1000.0);
+                std::fprintf(stderr, "%s %s: ice connected (wall %.3f)\n", c.name, r.callId.c_str(), r.iceAt * 1000.0);
+                std::fprintf(stderr, "%s %s: first sound (wall %.3f)\n", c.name, r.callId.c_str(), r.soundAt * 1000.0);
+            }
     appConfig().ensureInitialized(std::make_shared<ProdStage>(ProdStage::defaults()));
 }
 

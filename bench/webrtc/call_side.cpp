@@ -8,6 +8,7 @@
 
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/media_session.h"
+#include "trace_log.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -75,26 +76,6 @@ double wallMs(Clock::time_point t)
     return std::chrono::duration<double, std::milli>(t.time_since_epoch() + offset).count();
 }
 
-// With TELVOY_BENCH_TRACE, GStreamer's log (GST_DEBUG) goes to stderr with
-// wall-clock stamps instead of its own.
-void traceLog(GstDebugCategory* category, GstDebugLevel level, const gchar*, const gchar* function, gint line,
-              GObject* object, GstDebugMessage* message, gpointer)
-{
-    if (level > gst_debug_category_get_threshold(category))
-        return;
-    gchar* name = object ? g_strdup(GST_IS_OBJECT(object) ? GST_OBJECT_NAME(object) : G_OBJECT_TYPE_NAME(object))
-                         : nullptr;
-    std::fprintf(stderr, "gst %.3f %s %s:%d <%s> %s\n", wallMs(Clock::now()), gst_debug_category_get_name(category),
-                 function, line, name ? name : "", gst_debug_message_get(message));
-    g_free(name);
-}
-
-// The ICE library's own log (NICE_DEBUG=all G_MESSAGES_DEBUG=libnice), stamped the same way.
-void traceGlibLog(const gchar* domain, GLogLevelFlags, const gchar* message, gpointer)
-{
-    std::fprintf(stderr, "gst %.3f %s %s\n", wallMs(Clock::now()), domain ? domain : "", message);
-}
-
 // One call: offer, the page's answer, then the time from handing the answer
 // to the session to its first decoded sound (-1 when none came in 20 s).
 struct Call {
@@ -153,10 +134,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     if (tracing()) {
-        gst_init(nullptr, nullptr);
-        gst_debug_remove_log_function(gst_debug_log_default);
-        gst_debug_add_log_function(&traceLog, nullptr, nullptr);
-        g_log_set_handler("libnice", GLogLevelFlags(G_LOG_LEVEL_MASK), &traceGlibLog, nullptr);
+        tvy::bench::installTraceLogs();
     }
     int seconds = argc > 1 ? std::atoi(argv[1]) : 60;
     int trials = std::max(1, argc > 2 ? std::atoi(argv[2]) : 1);

@@ -8,7 +8,14 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 
 namespace tvy::webrtc {
 
@@ -30,6 +37,58 @@ GstElement* makeOutput(const std::string& device)
     g_object_set(s, "sync", TRUE, nullptr);
     return s;
 }
+
+// Runs the players' state changes away from the caller, one after the other
+// in the order given. Opening or closing a sound server stream takes tens of
+// milliseconds, and a sound is often started or stopped right where a call
+// is answered: on the event loop, that time would hold back applying the
+// answer and so the call's first audio.
+class StateWorker {
+public:
+    // Never destroyed: a player kept by a static object may still hand it
+    // work, or wait on it, while the program's statics are torn down.
+    static StateWorker& instance()
+    {
+        static auto* worker = new StateWorker;
+        return *worker;
+    }
+    void post(std::function<void()> task)
+    {
+        {
+            std::lock_guard lock(mutex_);
+            tasks_.push_back(std::move(task));
+        }
+        changed_.notify_one();
+    }
+    // Returns once everything posted before has run.
+    void drain()
+    {
+        std::promise<void> done;
+        auto ran = done.get_future();
+        post([&done] { done.set_value(); });
+        ran.wait();
+    }
+
+private:
+    StateWorker() : thread_([this] { run(); }) {}
+    void run()
+    {
+        for (;;) {
+            std::function<void()> task;
+            {
+                std::unique_lock lock(mutex_);
+                changed_.wait(lock, [this] { return !tasks_.empty(); });
+                task = std::move(tasks_.front());
+                tasks_.pop_front();
+            }
+            task();
+        }
+    }
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<std::function<void()>> tasks_;
+    std::thread thread_; // last: starts once the rest is in place
+};
 
 double levelOf(const GstStructure* s)
 {
@@ -59,11 +118,16 @@ struct AudioPlayer::Impl {
     double volume = 1.0;
     int followerId = 0;
     std::vector<Completer<bool>> waiters;
+    // Set when the current sound is let go: one stopped before the state
+    // worker started it never starts.
+    std::shared_ptr<std::atomic<bool>> letGo;
 
     std::string outputDevice() const { return device.empty() ? Engine::instance().outputDevice() : device; }
 
-    // Makes the player for `path` on the current output, paused or playing.
-    void open(GstState target)
+    // Makes the player for `path` and starts it on the current output. The
+    // output is chosen and the state changed on the state worker; a failure
+    // there ends the sound and is reported through onError.
+    void open()
     {
         GError* err = nullptr;
         gchar* uri = gst_filename_to_uri(path.c_str(), &err);
@@ -78,17 +142,34 @@ struct AudioPlayer::Impl {
             throw MediaError("GStreamer playbin is missing");
         }
         gst_object_ref_sink(playbin);
-        g_object_set(playbin, "uri", uri, "volume", volume, "audio-sink", makeOutput(outputDevice()), nullptr);
+        g_object_set(playbin, "uri", uri, "volume", volume, nullptr);
         // Audio only: no video or subtitle branches.
         g_object_set(playbin, "flags", 0x2 /* audio */, nullptr);
         g_free(uri);
         GstBus* bus = gst_element_get_bus(playbin);
         gst_bus_set_sync_handler(bus, &Impl::onBus, this, nullptr);
         gst_object_unref(bus);
-        if (gst_element_set_state(playbin, target) == GST_STATE_CHANGE_FAILURE) {
-            release();
-            throw MediaError("Cannot play " + path);
-        }
+        GstElement* pb = GST_ELEMENT(gst_object_ref(playbin));
+        letGo = std::make_shared<std::atomic<bool>>(false);
+        StateWorker::instance().post([pb, device = outputDevice(), poster = poster.share(), d = this, what = path,
+                                      gone = letGo] {
+            if (*gone) {
+                gst_object_unref(pb);
+                return;
+            }
+            g_object_set(pb, "audio-sink", makeOutput(device), nullptr);
+            const bool failed = gst_element_set_state(pb, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE;
+            if (failed)
+                poster->post([d, pb, what] {
+                    if (d->playbin != pb)
+                        return;
+                    d->release();
+                    d->finish();
+                    if (d->q->onError)
+                        d->q->onError("Cannot play " + what);
+                });
+            gst_object_unref(pb);
+        });
     }
 
     // A sound that plays goes on, from where it was, on the new output:
@@ -97,14 +178,16 @@ struct AudioPlayer::Impl {
     {
         if (!playbin)
             return;
-        GstElement* sink = nullptr;
-        g_object_get(playbin, "audio-sink", &sink, nullptr);
-        if (!sink)
-            return;
-        std::string id = outputDevice();
-        if (g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "device"))
-            g_object_set(sink, "device", id.empty() ? nullptr : id.c_str(), nullptr);
-        gst_object_unref(sink);
+        // After the start on the state worker, which puts the sink in.
+        StateWorker::instance().post([pb = GST_ELEMENT(gst_object_ref(playbin)), id = outputDevice()] {
+            GstElement* sink = nullptr;
+            g_object_get(pb, "audio-sink", &sink, nullptr);
+            if (sink && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "device"))
+                g_object_set(sink, "device", id.empty() ? nullptr : id.c_str(), nullptr);
+            if (sink)
+                gst_object_unref(sink);
+            gst_object_unref(pb);
+        });
     }
 
     void finish()
@@ -115,15 +198,21 @@ struct AudioPlayer::Impl {
             p.complete(true);
     }
 
+    // Lets the sound go: it stops on the state worker, and nothing it still
+    // reports reaches this player.
     void release()
     {
         if (!playbin)
             return;
-        gst_element_set_state(playbin, GST_STATE_NULL);
         GstBus* bus = gst_element_get_bus(playbin);
         gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
         gst_object_unref(bus);
-        gst_object_unref(playbin);
+        if (letGo)
+            *letGo = true;
+        StateWorker::instance().post([pb = playbin] {
+            gst_element_set_state(pb, GST_STATE_NULL);
+            gst_object_unref(pb);
+        });
         playbin = nullptr;
     }
 
@@ -176,6 +265,8 @@ AudioPlayer::~AudioPlayer()
     d->poster.invalidate();
     d->release();
     d->finish();
+    // Its sounds are stopped before it goes (their streaming threads end).
+    StateWorker::instance().drain();
 }
 
 void AudioPlayer::play(const std::string& path, bool loop, double volume)
@@ -185,7 +276,7 @@ void AudioPlayer::play(const std::string& path, bool loop, double volume)
     d->path = path;
     d->loop = loop;
     d->volume = std::clamp(volume, 0.0, 1.0);
-    d->open(GST_STATE_PLAYING);
+    d->open();
     d->playing = true;
 }
 

@@ -18,10 +18,12 @@ public:
     AudioPlayer& operator=(const AudioPlayer&) = delete;
 
     // Starts `path` (a local file) at `volume` (0..1), replacing what plays;
-    // `loop` starts it over at its end until stop(). Throws MediaError when
-    // the file cannot be played.
+    // `loop` starts it over at its end until stop(). Returns at once: the
+    // sound starts in the background. Throws MediaError when `path` is no
+    // file name or playbin is missing; a sound that cannot start ends, and
+    // onError tells why.
     void play(const std::string& path, bool loop, double volume);
-    // Stops and releases the output.
+    // Stops and releases the output (in the background, in order with play).
     void stop();
     bool isPlaying() const;
     // Resolves when the sound ends (not when it loops), is stopped or fails.

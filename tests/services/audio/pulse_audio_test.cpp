@@ -160,6 +160,51 @@ TEST_F(OutputMoveTest, APlayingRingtoneMovesToTheNewOutput)
     player.dispose();
 }
 
+// The player starts and stops its sounds in the background, in the order it
+// was told: requests given back to back, before any of them took effect, end
+// where the last one says, and a player that goes leaves nothing playing.
+TEST_F(OutputMoveTest, BackToBackRequestsEndWhereTheLastOneSays)
+{
+    const std::string ringtone = (defaultAudioAssetsDir() + "/ringtone.mp3").toStdString();
+    struct Case {
+        const char* name;
+        std::function<void(std::unique_ptr<webrtc::AudioPlayer>&)> requests;
+        bool onA, onB;
+    };
+    const std::vector<Case> cases = {
+        {"play, then move to B", [&](auto& p) { p->play(ringtone, true, 1.0); p->setOutputDevice("telvoy_sink_b"); },
+         false, true},
+        {"play, move to B and back to A",
+         [&](auto& p) {
+             p->play(ringtone, true, 1.0);
+             p->setOutputDevice("telvoy_sink_b");
+             p->setOutputDevice("telvoy_sink_a");
+         },
+         true, false},
+        {"play, then stop", [&](auto& p) { p->play(ringtone, true, 1.0); p->stop(); }, false, false},
+        {"stop, then play", [&](auto& p) { p->stop(); p->play(ringtone, true, 1.0); }, true, false},
+        {"play, then the player goes", [&](auto& p) { p->play(ringtone, true, 1.0); p.reset(); }, false, false},
+    };
+    webrtc::LevelMeter onA("telvoy_sink_a.monitor", 50);
+    webrtc::LevelMeter onB("telvoy_sink_b.monitor", 50);
+    ASSERT_TRUE(onA.isRunning() && onB.isRunning());
+    for (const Case& c : cases) {
+        auto player = std::make_unique<webrtc::AudioPlayer>();
+        player->setOutputDevice("telvoy_sink_a");
+        c.requests(player);
+        auto heard = [&] { return (onA.level() > 0.02) == c.onA && (onB.level() > 0.02) == c.onB; };
+        if (c.onA || c.onB) {
+            EXPECT_TRUE(spinUntil(heard, 5s)) << c.name << ": " << onA.level() << " / " << onB.level();
+        } else {
+            // Nothing may start late: no level on either sink for a while.
+            EXPECT_FALSE(spinUntil([&] { return onA.level() > 0.001 || onB.level() > 0.001; }, 1500ms))
+                << c.name << ": " << onA.level() << " / " << onB.level();
+        }
+        player.reset();
+        EXPECT_TRUE(spinUntil([&] { return onA.level() < 0.001 && onB.level() < 0.001; }, 5s)) << c.name;
+    }
+}
+
 TEST_F(OutputMoveTest, ACallsReceivedAudioMovesToTheNewOutput)
 {
     auto& engine = webrtc::Engine::instance();
