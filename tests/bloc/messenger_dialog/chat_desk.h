@@ -13,6 +13,7 @@
 #include <memory>
 
 Q_MOC_INCLUDE("bloc/messenger_dialog/messenger_dialog_chat_bloc.h")
+Q_MOC_INCLUDE(<QQuickItem>)
 
 class QMimeData;
 class QQuickItem;

@@ -433,8 +433,9 @@ TestCase {
 
     readonly property string templatesJson: JSON.stringify({
         templates: [
-            { id: "t-1", name: "Greeting", texts: [{ language: "en", text: "Hello!" }, { language: "uk", text: "Вітаю!" }] },
-            { id: "t-2", name: "", texts: [{ language: "en", text: "Your order is on its way" }] },
+            { id: "t-1", name: "Greeting", texts: [{ language: "en", text: "Hello!", default: true },
+                                                    { language: "uk", text: "Вітаю!", default: false }] },
+            { id: "t-2", name: "", texts: [{ language: "en", text: "Your order is on its way", default: true }] },
         ],
         languagesList: ["en", "uk"],
     })
@@ -451,6 +452,7 @@ TestCase {
     function test_templateInsert(row) {
         const view = open({ dialogId: "d-1", templates: templatesJson });
         const chat = findChild(view, "chatView");
+        chat.field.forceActiveFocus();
         chat.text = row.typed;
         clickButton(findChild(view, "attachButton"));
         const sheet = findChild(view, "attachSourceSheet");

@@ -133,6 +133,9 @@ Page {
     }
 
     // Attachments: the source sheet, then the file picker or the templates.
+    // While one is open the agent is still writing: the field keeps his text
+    // (a template joins it).
+    readonly property bool attaching: sourceSheet.visible || filePicker.visible || templatesSheet.visible
     function attach() {
         if (chat.canAttach)
             sourceSheet.open();
@@ -396,7 +399,7 @@ Page {
     Connections {
         target: chat.chatBloc
         function onStateChanged() {
-            if (!chat.loaded || chatView.field.activeFocus)
+            if (!chat.loaded || chatView.field.activeFocus || chat.attaching)
                 return;
             const draft = chat.chatBloc.draft;
             if (chatView.text === draft)
