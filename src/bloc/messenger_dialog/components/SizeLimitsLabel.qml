@@ -60,6 +60,9 @@ Rectangle {
                 id: hint
                 objectName: "sizeLimitsHint"
                 timeout: 10000
+                // Shown at once: it is read, not watched.
+                enter: null
+                exit: null
                 y: -height - 10
                 x: learnMore.width - width
                 padding: 8

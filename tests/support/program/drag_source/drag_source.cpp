@@ -27,7 +27,7 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        p.fillRect(rect(), QColor(0x2F, 0x80, 0xED));
+        p.fillRect(QRect(QPoint(), size()), QColor(0x2F, 0x80, 0xED));
     }
     void exposeEvent(QExposeEvent* e) override
     {
