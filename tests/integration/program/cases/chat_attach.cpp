@@ -1,16 +1,16 @@
 // Files in the dialog chat of the running program: a picture chosen in the
-// real file picker and a second one dragged from another program's window
-// wait in the media popup, "Send" puts them into the chat as uploading tiles
-// that complete when the platform reports them uploaded. Then a client
-// writes, the taskbar count rises, and the agent answers with a text and a
-// picture.
+// real file picker and a second one added from the open media popup wait
+// there, "Send" puts them into the chat as uploading tiles that complete when
+// the platform reports them uploaded. Then a client writes, the taskbar count
+// rises, and the agent answers with a text and a picture. (Drops are driven
+// through the window in the chat screen's Qt Quick tests: xdotool cannot
+// carry a drag between two programs here.)
 #include "whole_program.h"
 
 #include <QDBusConnection>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
-#include <QProcess>
 
 namespace tvy::test::program {
 namespace {
@@ -88,27 +88,24 @@ struct AttachSteps {
         ASSERT_TRUE(shown("attachButton")) << "no attach button";
     }
 
-    // The attach button, "file", then `name` chosen in the file picker (a
-    // double click on its row); the popup opens with it.
-    void pickFile(const QString& name)
+    // The attach button (or the popup's add button), "file", then `name`
+    // chosen in the file picker (a double click on its row); the popup
+    // shows it.
+    void pickFile(const QString& name, const QString& opener = "attachButton")
     {
         bool added = false;
         for (int attempt = 0; attempt < 3 && !added; ++attempt) {
             telvoy.skipLog();
-            ASSERT_TRUE(telvoy.click("attachButton"));
+            ASSERT_TRUE(telvoy.click(opener));
             if (!shown("attachSource_files", 5s))
                 continue;
             ASSERT_TRUE(telvoy.click("attachSource_files"));
-            // The picker lists the pictures folder; find the file's row.
+            // The picker lists the pictures folder by name; the file's row.
+            const int index = int(QDir(pictures()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase).indexOf(name));
+            ASSERT_GE(index, 0);
             std::optional<QRect> row;
-            spinUntil([&] {
-                for (int i = 0; i < 30 && !row; ++i) {
-                    const QString delegate = QStringLiteral("fileDialogDelegate%1").arg(i);
-                    if (telvoy.textOf(delegate) == name)
-                        row = telvoy.locate(delegate);
-                }
-                return row.has_value();
-            }, 10s);
+            spinUntil([&] { return (row = telvoy.locate(QStringLiteral("fileDialogDelegate%1").arg(index))).has_value(); },
+                      10s);
             ASSERT_TRUE(row) << "the picker does not list " << name.toStdString();
             ASSERT_TRUE(desktop.xdotool({"mousemove", QString::number(row->center().x()),
                                          QString::number(row->center().y()), "click", "--repeat", "2",
@@ -124,28 +121,36 @@ struct AttachSteps {
     void sendFromPopup(int files)
     {
         telvoy.skipLog();
+        const std::size_t from = telvoy.log().size();
         ASSERT_TRUE(telvoy.click("mediaPopupSend"));
         ASSERT_TRUE(telvoy.waitForLog({"onSendMediaMessages"}, 20s)) << "the popup did not send";
         const auto running = [&] { return lastItemsShown(telvoy.log()); };
-        EXPECT_TRUE(spinUntil([&] { return running().find(", running 0") == std::string::npos; }, 20s))
-            << "no tile was uploading: " << running();
+        // Some shown list after "Send" held files on their way.
+        const auto sawUploading = [&] {
+            const auto& log = telvoy.log();
+            for (std::size_t i = from; i < log.size(); ++i)
+                if (log[i].find("items shown: ") != std::string::npos && log[i].find(", running 0") == std::string::npos)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(spinUntil(sawUploading, 20s)) << "no tile was uploading: " << running();
         for (int i = 0; i < files; ++i)
             EXPECT_TRUE(telvoy.waitForLog({"_onMessengerDialogMediaUploadedEvent"}, 30s))
                 << "no upload report for file " << i;
         EXPECT_TRUE(spinUntil([&] { return running().find(", running 0") != std::string::npos; }, 30s))
             << "the tiles did not complete: " << running();
-        EXPECT_FALSE(telvoy.locate("mediaPopupSend")) << "the popup stayed open";
+        EXPECT_TRUE(spinUntil([&] { return !telvoy.locate("mediaPopupSend"); }, 10s)) << "the popup stayed open";
     }
 };
 
-TEST_F(WholeProgram, ChatAttachPicksAndDropsPicturesAndSendsThemFromThePopup)
+TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
     AttachSteps steps{telvoy(), desktop()};
     const QString picked = steps.pictures() + "/parcel_front.png";
-    const QString dropped = steps.pictures() + "/parcel_back.png";
+    const QString added = steps.pictures() + "/parcel_back.png";
     ASSERT_TRUE(writePicture(picked, 320, QColor(0x59, 0xB7, 0x5C)));
-    ASSERT_TRUE(writePicture(dropped, 240, QColor(0x2F, 0x80, 0xED)));
+    ASSERT_TRUE(writePicture(added, 240, QColor(0x2F, 0x80, 0xED)));
     // The demo Telegram dialog, unless an earlier case ended it: then the
     // Facebook Messenger one, which takes pictures too.
     ASSERT_TRUE(clickItem("tabMessengers"));
@@ -155,35 +160,10 @@ TEST_F(WholeProgram, ChatAttachPicksAndDropsPicturesAndSendsThemFromThePopup)
     ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_front.png"));
     EXPECT_NE(telvoy().textOf("mediaPopupCounter").value_or("").indexOf("1/10"), -1);
 
-    // The second picture dragged from another program onto the popup.
-    const std::optional<QRect> target = waitForItem("mediaPopupDropRegion");
-    ASSERT_TRUE(target);
-    QProcess source;
-    auto env = QProcessEnvironment::systemEnvironment();
-    env.insert("DISPLAY", desktop().display());
-    env.insert("QT_QPA_PLATFORM", "xcb");
-    source.setProcessEnvironment(env);
-    source.start(TELVOY_DRAG_SOURCE, {"854", "630", dropped});
-    ASSERT_TRUE(spinUntil([&] { return source.canReadLine() || source.state() == QProcess::NotRunning; }, 20s));
-    ASSERT_EQ(source.readLine().trimmed(), "ready") << source.readAllStandardError().toStdString();
-    bool joined = false;
-    for (int attempt = 0; attempt < 3 && !joined && source.state() == QProcess::Running; ++attempt) {
-        telvoy().skipLog();
-        QStringList moves{"mousemove", "934", "710", "mousedown", "1"};
-        // Across the screen in small steps, as a hand moves, to the popup.
-        for (int i = 1; i <= 12; ++i) {
-            const int x = 934 + (target->center().x() - 934) * i / 12;
-            const int y = 710 + (target->center().y() - 710) * i / 12;
-            moves << "sleep" << "0.05" << "mousemove" << QString::number(x) << QString::number(y);
-        }
-        moves << "sleep" << "0.2" << "mouseup" << "1";
-        ASSERT_TRUE(desktop().xdotool(moves, nullptr, 20s));
-        joined = telvoy().waitForLog({"_onMessengerDialogChatFilesAddedEvent"}, 5s).has_value();
-    }
-    ASSERT_TRUE(joined) << "the dropped picture did not reach the chat";
+    // The second one through the popup's add button, the popup still open.
+    ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_back.png", "mediaPopupAdd"));
     EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("mediaPopupCounter").value_or("").contains("2/10"); }, 10s))
         << telvoy().textOf("mediaPopupCounter").value_or("none").toStdString();
-    source.waitForFinished(5000);
 
     ASSERT_NO_FATAL_FAILURE(steps.sendFromPopup(2));
     const QStringList methods = stack().rpcMethods();
