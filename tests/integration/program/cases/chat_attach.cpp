@@ -7,7 +7,6 @@
 // carry a drag between two programs here.)
 #include "whole_program.h"
 
-#include <QDBusConnection>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
@@ -36,28 +35,6 @@ std::string lastItemsShown(const std::vector<std::string>& log)
     return {};
 }
 
-// The counts the program puts on its taskbar button (the launcher entry's
-// "count" on the session bus).
-class TaskbarCount : public QObject {
-    Q_OBJECT
-public:
-    explicit TaskbarCount(QDBusConnection bus) : bus_(std::move(bus))
-    {
-        bus_.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                     QStringLiteral("Update"), this, SLOT(update(QString, QVariantMap)));
-    }
-    std::vector<qint64> counts;
-public Q_SLOTS:
-    void update(const QString&, const QVariantMap& properties)
-    {
-        counts.push_back(properties.value(QStringLiteral("count-visible")).toBool()
-                             ? properties.value(QStringLiteral("count")).toLongLong()
-                             : 0);
-    }
-
-private:
-    QDBusConnection bus_;
-};
 
 } // namespace
 
@@ -174,7 +151,7 @@ TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
 // dialog and answers with a text and a picture.
 TEST_F(WholeProgram, ChatAttachAnswersAClientWithTextAndAPicture)
 {
-    TaskbarCount taskbar(desktop().sessionBus().connection());
+    LauncherBadge taskbar(desktop().sessionBus().connection());
     ASSERT_NO_FATAL_FAILURE(restart());
     AttachSteps steps{telvoy(), desktop()};
     const QString picture = steps.pictures() + "/price_list.png";
@@ -203,5 +180,3 @@ TEST_F(WholeProgram, ChatAttachAnswersAClientWithTextAndAPicture)
 }
 
 } // namespace tvy::test::program
-
-#include "chat_attach.moc"
