@@ -172,6 +172,17 @@
     </message>
 </context>
 <context>
+    <name>AttachSourceSheet</name>
+    <message>
+        <source>file</source>
+        <translation>файл</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Шаблони</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -1665,6 +1676,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MediaPopup</name>
+    <message>
+        <source>Selected</source>
+        <translation>Избрани</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Изпрати</translation>
+    </message>
+</context>
+<context>
     <name>MediaSettingsView</name>
     <message>
         <source>Media settings</source>
@@ -1823,6 +1845,10 @@ empty</source>
     <message>
         <source>Failed to load templates</source>
         <translation>Шаблоните не можаха да се заредят</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлове</translation>
     </message>
 </context>
 <context>
@@ -2463,6 +2489,44 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>SizeLimitExceededLabel</name>
+    <message>
+        <source>Some files are too large and will not be sent</source>
+        <translation>Някои файлове са твърде големи и няма да бъдат изпратени</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitsLabel</name>
+    <message>
+        <source>File limits for %1</source>
+        <translation>Ограничения за файлове в %1</translation>
+    </message>
+    <message>
+        <source>up to</source>
+        <translation>до</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Изображения</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Other files</source>
+        <translation>Други файлове</translation>
+    </message>
+    <message>
+        <source>File size limits apply</source>
+        <translation>Важат ограничения за размера на файловете</translation>
+    </message>
+    <message>
+        <source>Learn more</source>
+        <translation>Научете повече</translation>
+    </message>
+</context>
+<context>
     <name>SmsActionsMenu</name>
     <message>
         <source>No vistrel info</source>
@@ -2571,6 +2635,32 @@ empty</source>
     <message>
         <source>Permission center</source>
         <translation>Център за разрешения</translation>
+    </message>
+</context>
+<context>
+    <name>TVYDropRegion</name>
+    <message>
+        <source>Drop files here</source>
+        <translation>Пуснете файловете тук</translation>
+    </message>
+</context>
+<context>
+    <name>TemplatesSheet</name>
+    <message>
+        <source>Close</source>
+        <translation>Затвори</translation>
+    </message>
+    <message>
+        <source>Response templates</source>
+        <translation>Шаблони за отговор</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Всички</translation>
+    </message>
+    <message>
+        <source>Templates are quick replies for communicating with clients. They are currently not added. To activate, create them in your personal account in the Telvoy section</source>
+        <translation>Шаблоните са бързи отговори за комуникация с клиенти. В момента не са добавени. За да ги активирате, създайте ги в личния си профил в раздел Telvoy</translation>
     </message>
 </context>
 <context>

@@ -172,6 +172,17 @@
     </message>
 </context>
 <context>
+    <name>AttachSourceSheet</name>
+    <message>
+        <source>file</source>
+        <translation>file</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Templates</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -1665,6 +1676,17 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>MediaPopup</name>
+    <message>
+        <source>Selected</source>
+        <translation>Selected</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Send</translation>
+    </message>
+</context>
+<context>
     <name>MediaSettingsView</name>
     <message>
         <source>Media settings</source>
@@ -1823,6 +1845,10 @@ empty</translation>
     <message>
         <source>Failed to load templates</source>
         <translation>Failed to load templates</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Files</translation>
     </message>
 </context>
 <context>
@@ -2463,6 +2489,44 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>SizeLimitExceededLabel</name>
+    <message>
+        <source>Some files are too large and will not be sent</source>
+        <translation>Some files are too large and will not be sent</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitsLabel</name>
+    <message>
+        <source>File limits for %1</source>
+        <translation>File limits for %1</translation>
+    </message>
+    <message>
+        <source>up to</source>
+        <translation>up to</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Images</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Other files</source>
+        <translation>Other files</translation>
+    </message>
+    <message>
+        <source>File size limits apply</source>
+        <translation>File size limits apply</translation>
+    </message>
+    <message>
+        <source>Learn more</source>
+        <translation>Learn more</translation>
+    </message>
+</context>
+<context>
     <name>SmsActionsMenu</name>
     <message>
         <source>No vistrel info</source>
@@ -2571,6 +2635,32 @@ empty</translation>
     <message>
         <source>Permission center</source>
         <translation>Permission center</translation>
+    </message>
+</context>
+<context>
+    <name>TVYDropRegion</name>
+    <message>
+        <source>Drop files here</source>
+        <translation>Drop files here</translation>
+    </message>
+</context>
+<context>
+    <name>TemplatesSheet</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Response templates</source>
+        <translation>Response templates</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>All</translation>
+    </message>
+    <message>
+        <source>Templates are quick replies for communicating with clients. They are currently not added. To activate, create them in your personal account in the Telvoy section</source>
+        <translation>Templates are quick replies for communicating with clients. They are currently not added. To activate, create them in your personal account in the Telvoy section</translation>
     </message>
 </context>
 <context>

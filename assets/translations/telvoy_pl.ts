@@ -172,6 +172,17 @@
     </message>
 </context>
 <context>
+    <name>AttachSourceSheet</name>
+    <message>
+        <source>file</source>
+        <translation>plik</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Szablony</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -1665,6 +1676,17 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>MediaPopup</name>
+    <message>
+        <source>Selected</source>
+        <translation>Wybrano</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Wyślij</translation>
+    </message>
+</context>
+<context>
     <name>MediaSettingsView</name>
     <message>
         <source>Media settings</source>
@@ -1823,6 +1845,10 @@ jest pusty</translation>
     <message>
         <source>Failed to load templates</source>
         <translation>Nie udało się wczytać szablonów</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Pliki</translation>
     </message>
 </context>
 <context>
@@ -2463,6 +2489,44 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>SizeLimitExceededLabel</name>
+    <message>
+        <source>Some files are too large and will not be sent</source>
+        <translation>Niektóre pliki są zbyt duże i nie zostaną wysłane</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitsLabel</name>
+    <message>
+        <source>File limits for %1</source>
+        <translation>Limity plików w %1</translation>
+    </message>
+    <message>
+        <source>up to</source>
+        <translation>do</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Obrazy</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Wideo</translation>
+    </message>
+    <message>
+        <source>Other files</source>
+        <translation>Inne pliki</translation>
+    </message>
+    <message>
+        <source>File size limits apply</source>
+        <translation>Obowiązują limity rozmiaru plików</translation>
+    </message>
+    <message>
+        <source>Learn more</source>
+        <translation>Dowiedz się więcej</translation>
+    </message>
+</context>
+<context>
     <name>SmsActionsMenu</name>
     <message>
         <source>No vistrel info</source>
@@ -2571,6 +2635,32 @@ jest pusty</translation>
     <message>
         <source>Permission center</source>
         <translation>Centrum uprawnień</translation>
+    </message>
+</context>
+<context>
+    <name>TVYDropRegion</name>
+    <message>
+        <source>Drop files here</source>
+        <translation>Upuść pliki tutaj</translation>
+    </message>
+</context>
+<context>
+    <name>TemplatesSheet</name>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Response templates</source>
+        <translation>Szablony odpowiedzi</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Wszystkie</translation>
+    </message>
+    <message>
+        <source>Templates are quick replies for communicating with clients. They are currently not added. To activate, create them in your personal account in the Telvoy section</source>
+        <translation>Szablony to szybkie odpowiedzi do komunikacji z klientami. Obecnie nie zostały dodane. Aby je włączyć, utwórz je na swoim koncie osobistym w sekcji Telvoy</translation>
     </message>
 </context>
 <context>

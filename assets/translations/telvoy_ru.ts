@@ -172,6 +172,17 @@
     </message>
 </context>
 <context>
+    <name>AttachSourceSheet</name>
+    <message>
+        <source>file</source>
+        <translation>файл</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Шаблоны</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -1665,6 +1676,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MediaPopup</name>
+    <message>
+        <source>Selected</source>
+        <translation>Выбрано</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Отправить</translation>
+    </message>
+</context>
+<context>
     <name>MediaSettingsView</name>
     <message>
         <source>Media settings</source>
@@ -1823,6 +1845,10 @@ empty</source>
     <message>
         <source>Failed to load templates</source>
         <translation>Не удалось загрузить шаблоны</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файлы</translation>
     </message>
 </context>
 <context>
@@ -2463,6 +2489,44 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>SizeLimitExceededLabel</name>
+    <message>
+        <source>Some files are too large and will not be sent</source>
+        <translation>Некоторые файлы слишком большие и не будут отправлены</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitsLabel</name>
+    <message>
+        <source>File limits for %1</source>
+        <translation>Ограничения файлов в %1</translation>
+    </message>
+    <message>
+        <source>up to</source>
+        <translation>до</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Изображения</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Видео</translation>
+    </message>
+    <message>
+        <source>Other files</source>
+        <translation>Другие файлы</translation>
+    </message>
+    <message>
+        <source>File size limits apply</source>
+        <translation>Действуют ограничения размера файлов</translation>
+    </message>
+    <message>
+        <source>Learn more</source>
+        <translation>Подробнее</translation>
+    </message>
+</context>
+<context>
     <name>SmsActionsMenu</name>
     <message>
         <source>No vistrel info</source>
@@ -2571,6 +2635,32 @@ empty</source>
     <message>
         <source>Permission center</source>
         <translation>Центр разрешений</translation>
+    </message>
+</context>
+<context>
+    <name>TVYDropRegion</name>
+    <message>
+        <source>Drop files here</source>
+        <translation>Перетащите файлы сюда</translation>
+    </message>
+</context>
+<context>
+    <name>TemplatesSheet</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Response templates</source>
+        <translation>Шаблоны ответов</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Все</translation>
+    </message>
+    <message>
+        <source>Templates are quick replies for communicating with clients. They are currently not added. To activate, create them in your personal account in the Telvoy section</source>
+        <translation>Шаблоны — это быстрые ответы для общения с клиентами. Сейчас они не добавлены. Чтобы включить, создайте их в личном кабинете в разделе Telvoy</translation>
     </message>
 </context>
 <context>

@@ -172,6 +172,17 @@
     </message>
 </context>
 <context>
+    <name>AttachSourceSheet</name>
+    <message>
+        <source>file</source>
+        <translation>файл</translation>
+    </message>
+    <message>
+        <source>Templates</source>
+        <translation>Шаблони</translation>
+    </message>
+</context>
+<context>
     <name>AttachmentsType</name>
     <message>
         <source>Gallery</source>
@@ -1665,6 +1676,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>MediaPopup</name>
+    <message>
+        <source>Selected</source>
+        <translation>Вибрано</translation>
+    </message>
+    <message>
+        <source>Send</source>
+        <translation>Надіслати</translation>
+    </message>
+</context>
+<context>
     <name>MediaSettingsView</name>
     <message>
         <source>Media settings</source>
@@ -1823,6 +1845,10 @@ empty</source>
     <message>
         <source>Failed to load templates</source>
         <translation>Не вдалося завантажити шаблони</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Файли</translation>
     </message>
 </context>
 <context>
@@ -2463,6 +2489,44 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>SizeLimitExceededLabel</name>
+    <message>
+        <source>Some files are too large and will not be sent</source>
+        <translation>Деякі файли завеликі й не будуть надіслані</translation>
+    </message>
+</context>
+<context>
+    <name>SizeLimitsLabel</name>
+    <message>
+        <source>File limits for %1</source>
+        <translation>Обмеження файлів у %1</translation>
+    </message>
+    <message>
+        <source>up to</source>
+        <translation>до</translation>
+    </message>
+    <message>
+        <source>Images</source>
+        <translation>Зображення</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Відео</translation>
+    </message>
+    <message>
+        <source>Other files</source>
+        <translation>Інші файли</translation>
+    </message>
+    <message>
+        <source>File size limits apply</source>
+        <translation>Діють обмеження розміру файлів</translation>
+    </message>
+    <message>
+        <source>Learn more</source>
+        <translation>Докладніше</translation>
+    </message>
+</context>
+<context>
     <name>SmsActionsMenu</name>
     <message>
         <source>No vistrel info</source>
@@ -2571,6 +2635,32 @@ empty</source>
     <message>
         <source>Permission center</source>
         <translation>Центр дозволів</translation>
+    </message>
+</context>
+<context>
+    <name>TVYDropRegion</name>
+    <message>
+        <source>Drop files here</source>
+        <translation>Перетягніть файли сюди</translation>
+    </message>
+</context>
+<context>
+    <name>TemplatesSheet</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Response templates</source>
+        <translation>Шаблони відповідей</translation>
+    </message>
+    <message>
+        <source>All</source>
+        <translation>Усі</translation>
+    </message>
+    <message>
+        <source>Templates are quick replies for communicating with clients. They are currently not added. To activate, create them in your personal account in the Telvoy section</source>
+        <translation>Шаблони — це швидкі відповіді для спілкування з клієнтами. Зараз їх не додано. Щоб увімкнути, створіть їх в особистому кабінеті в розділі Telvoy</translation>
     </message>
 </context>
 <context>

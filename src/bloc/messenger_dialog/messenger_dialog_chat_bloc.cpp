@@ -3,6 +3,7 @@
 #include "base/api_exception.h"
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
+#include "base/helpers/local_file.h"
 #include "base/helpers/str_helper.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
@@ -84,7 +85,15 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
         if (l && l->chatMessages != shownItems_) {
             shownItems_ = l->chatMessages;
             items_.setItems(*shownItems_);
-            log.d(this, "items shown: " + std::to_string(shownItems_->size()));
+            // How many files are still on their way, for whoever follows
+            // an upload in the log.
+            std::size_t running = 0;
+            for (const ChatMessage& item : *shownItems_)
+                if (item.medias)
+                    running += std::count_if(item.medias->begin(), item.medias->end(),
+                                             [](const ChatMedia& m) { return m.isRunning; });
+            log.d(this, "items shown: " + std::to_string(shownItems_->size()) + ", running " +
+                            std::to_string(running));
         }
     });
 }
@@ -262,6 +271,79 @@ bool MessengerDialogChatBloc::isFileSizeExceeded() const
     return l && l->isFileSizeExceeded;
 }
 
+QVariantList MessengerDialogChatBloc::files() const
+{
+    QVariantList out;
+    const LoadedState* l = loaded();
+    if (!l)
+        return out;
+    for (const PickedFile& file : l->files)
+        out.push_back(QVariantMap{
+            {"name", file.name},
+            {"size", SizeHelper::readableSize(file.size)},
+            {"source", file.path ? QUrl::fromLocalFile(*file.path).toString() : QString()},
+            // A file without a path has no address to draw it from.
+            {"isRenderImage", file.path && platform_file::isRenderImage(file)},
+            {"icon", int(platform_file::iconGlyph(file))}});
+    return out;
+}
+
+bool MessengerDialogChatBloc::supportsMedia() const
+{
+    switch (args_.channel) {
+    case MessengerIntegrations::telegram:
+    case MessengerIntegrations::viber:
+    case MessengerIntegrations::messenger:
+    case MessengerIntegrations::whatsapp:
+    case MessengerIntegrations::chat: return true;
+    default: return false;
+    }
+}
+
+QString MessengerDialogChatBloc::pickerTitle() const
+{
+    return messenger_integrations::pickerTitle(args_.channel);
+}
+
+QStringList MessengerDialogChatBloc::fileNameFilters() const
+{
+    QStringList patterns;
+    for (const std::string& ext : messenger_integrations::allAllowedExtensions(args_.channel)) {
+        // Both spellings: the picker matches names case-sensitively, the
+        // check does not ("PHOTO.JPG" is a JPEG).
+        patterns.push_back(QStringLiteral("*.") + q(ext));
+        patterns.push_back(QStringLiteral("*.") + q(ext).toUpper());
+    }
+    return {QCoreApplication::translate("MessengerDialogChatBloc", "Files") + QStringLiteral(" (") +
+            patterns.join(u' ') + u')'};
+}
+
+QString MessengerDialogChatBloc::channelTitle() const
+{
+    return q(std::string(messenger_integrations::title(args_.channel)));
+}
+
+QString MessengerDialogChatBloc::imageSizeLimit() const
+{
+    return messenger_integrations::getReadableSizeLimit(args_.channel, MediaKind::image);
+}
+
+QString MessengerDialogChatBloc::videoSizeLimit() const
+{
+    // Telegram, the web chat and Messenger send videos under the file limit.
+    switch (args_.channel) {
+    case MessengerIntegrations::telegram:
+    case MessengerIntegrations::chat:
+    case MessengerIntegrations::messenger: return {};
+    default: return messenger_integrations::getReadableSizeLimit(args_.channel, MediaKind::video);
+    }
+}
+
+QString MessengerDialogChatBloc::otherSizeLimit() const
+{
+    return messenger_integrations::getReadableSizeLimit(args_.channel, MediaKind::file);
+}
+
 void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
 {
     add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
@@ -271,20 +353,15 @@ void MessengerDialogChatBloc::addFileUrls(const QList<QUrl>& urls, bool fromPick
 {
     std::vector<PickedFile> files;
     for (const QUrl& url : urls) {
-        // Only what already lies on this machine: a client's link is never
-        // fetched on the agent's behalf.
-        if (!url.isLocalFile()) {
+        // Only what already lies on this machine. The size comes from the
+        // file system; the bytes stay on disk until the file is copied for
+        // sending, so an oversized file is never read.
+        const std::optional<LocalFile> local = localFileOf(url);
+        if (!local) {
             log.w(this, "addFileUrls: not a local file, skipped");
             continue;
         }
-        // The size comes from the file system; the bytes stay on disk until
-        // the file is copied for sending, so an oversized file is never read.
-        const QFileInfo info(url.toLocalFile());
-        if (!info.isFile()) {
-            log.w(this, "addFileUrls: no such file, skipped");
-            continue;
-        }
-        files.push_back(PickedFile{info.absoluteFilePath(), info.fileName(), info.size(), std::nullopt});
+        files.push_back(PickedFile{local->path, local->name, local->size, std::nullopt});
     }
     if (!files.empty())
         addFiles(std::move(files), fromPicker ? std::optional(AttachmentsType::files) : std::nullopt);

@@ -111,6 +111,24 @@ class MessengerDialogChatBloc
     // The files waiting in the media popup.
     Q_PROPERTY(int fileCount READ fileCount NOTIFY stateChanged)
     Q_PROPERTY(bool isFileSizeExceeded READ isFileSizeExceeded NOTIFY stateChanged)
+    // The waiting files for the popup's preview, in order: {name, size (the
+    // readable text), source (the file's address), isRenderImage, icon (the
+    // icon font's glyph of its kind)}.
+    Q_PROPERTY(QVariantList files READ files NOTIFY stateChanged)
+    // The most files one selection may hold.
+    Q_PROPERTY(int fileLimit READ fileLimit CONSTANT)
+    // Whether the dialog's channel carries files at all.
+    Q_PROPERTY(bool supportsMedia READ supportsMedia CONSTANT)
+    // The file picker's title and name filters ("Files (*.jpg *.png ...)")
+    // for this channel.
+    Q_PROPERTY(QString pickerTitle READ pickerTitle CONSTANT)
+    Q_PROPERTY(QStringList fileNameFilters READ fileNameFilters CONSTANT)
+    // The channel's title and readable upload limits, for the limits hint;
+    // `videoSizeLimit` is "" where the hint names no video limit.
+    Q_PROPERTY(QString channelTitle READ channelTitle CONSTANT)
+    Q_PROPERTY(QString imageSizeLimit READ imageSizeLimit CONSTANT)
+    Q_PROPERTY(QString videoSizeLimit READ videoSizeLimit CONSTANT)
+    Q_PROPERTY(QString otherSizeLimit READ otherSizeLimit CONSTANT)
 
 public:
     enum class Status { Loading, Loaded, Error };
@@ -153,6 +171,15 @@ public:
     QString ketuId() const;
     int fileCount() const;
     bool isFileSizeExceeded() const;
+    QVariantList files() const;
+    static int fileLimit() { return messenger_integrations::kMaxFilesPerSelection; }
+    bool supportsMedia() const;
+    QString pickerTitle() const;
+    QStringList fileNameFilters() const;
+    QString channelTitle() const;
+    QString imageSizeLimit() const;
+    QString videoSizeLimit() const;
+    QString otherSizeLimit() const;
     const std::string& dialogSessionId() const { return dialogSessionId_; }
     const std::string& currentText() const { return currentText_; }
     ChatListService* chatListService() const { return chatList_.get(); }

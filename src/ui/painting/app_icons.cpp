@@ -234,6 +234,9 @@ const QHash<QString, char16_t>& glyphs()
         {QStringLiteral("play_circle_outline"), 0xe039}, {QStringLiteral("arrow_back_ios"), 0xe5e0},
         {QStringLiteral("graphic_eq"), 0xe1b8}, {QStringLiteral("warning"), 0xe002},
         {QStringLiteral("error"), 0xe000},
+        // The chat's attachments.
+        {QStringLiteral("upload_file"), 0xe9fc}, {QStringLiteral("add_circle"), 0xe147},
+        {QStringLiteral("delete_forever"), 0xe92b}, {QStringLiteral("language"), 0xe894},
     };
     return table;
 }

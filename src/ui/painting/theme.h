@@ -91,6 +91,10 @@ class Theme : public QObject {
     // Links in running text, and the bars that ask a chat's client for his data.
     Q_PROPERTY(QColor linkBlue READ linkBlue CONSTANT)
     Q_PROPERTY(QColor contactRequest READ contactRequest CONSTANT)
+    // The upload limits notice of the media popup (a light box in both
+    // themes, with its own dark text).
+    Q_PROPERTY(QColor limitsNotice READ limitsNotice CONSTANT)
+    Q_PROPERTY(QColor limitsNoticeText READ limitsNoticeText CONSTANT)
     // The call screen's colours, the same in both themes: text on the call
     // colour, the declined caller card, the power-dialer strip, the debug
     // panel's ink, and the category block's parts.
@@ -195,6 +199,8 @@ public:
     QColor dialKeyPress() const { return QColor::fromRgba(fixed::dialKeyPress); }
     QColor linkBlue() const { return QColor::fromRgba(fixed::linkBlue); }
     QColor contactRequest() const { return QColor::fromRgba(fixed::contactRequest); }
+    QColor limitsNotice() const { return QColor::fromRgba(0xFFFFF5D7); }
+    QColor limitsNoticeText() const { return QColor::fromRgba(0xBF000000); }
     QColor onCall() const { return QColor::fromRgba(0xFFFFFFFF); }
     QColor onCallMuted() const { return QColor::fromRgba(0xCCF5F8FA); }
     QColor callDeclinedCard() const { return QColor::fromRgba(0xE6EB5757); }

@@ -5,6 +5,7 @@
 // to the screen; the fake platform's messenger records what the screen sent.
 
 #include <QObject>
+#include <QUrl>
 #include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
@@ -12,6 +13,11 @@
 #include <memory>
 
 Q_MOC_INCLUDE("bloc/messenger_dialog/messenger_dialog_chat_bloc.h")
+Q_MOC_INCLUDE(<QQuickItem>)
+
+class QMimeData;
+class QQuickItem;
+class QTemporaryDir;
 
 namespace tvy {
 class MessengerDialogChatBloc;
@@ -33,8 +39,17 @@ public:
     // Opens a dialog of the fixture: {"dialogId" ("d-1", Telegram without a
     // phone; "d-closed", a closed Viber dialog), "canSend" (true), "crm"
     // (the agent's CRM integration, false), "website" (the web visitor's
-    // page, none), "draft" (stored before opening)}.
+    // page, none), "draft" (stored before opening), "templates" (the service's
+    // answer to "getProjectTemplates", as JSON text)}.
     Q_INVOKABLE void open(const QVariantMap& options);
+    // A file of `kind` ("png": a drawn picture of `width` pixels, "sized":
+    // `width` bytes, "svg", anything else: a few bytes) in the desk's
+    // folder; its address.
+    Q_INVOKABLE QUrl writeFile(const QString& name, const QString& kind, int width = 120);
+    // A drag from another program over `item`: "enter" (with a move),
+    // "leave" or "drop", offering {"urls": [...], "png": picture width,
+    // "text": plain text}.
+    Q_INVOKABLE void drag(QQuickItem* item, const QVariantMap& offer, const QString& stage);
     // The RPC calls of a messenger method so far, and the last one's params.
     Q_INVOKABLE int calls(const QString& method) const;
     Q_INVOKABLE QVariantMap lastParams(const QString& method) const;
@@ -48,5 +63,7 @@ Q_SIGNALS:
 private:
     struct World;
     std::unique_ptr<World> world_;
+    std::unique_ptr<QTemporaryDir> files_;
+    std::unique_ptr<QMimeData> dragged_;
     QVariantMap dialog_;
 };

@@ -495,6 +495,53 @@ TEST_F(MessengerDialogChatBlocTest, PickedAndDroppedAddressesAddOnlyExistingLoca
     EXPECT_FALSE(files[0].bytes); // left on disk until it is sent
     EXPECT_EQ(files[1].name, "report.pdf");
     EXPECT_EQ(st(*bloc).attachmentsType, AttachmentsType::files);
+
+    // What the popup draws: the picture's address, or the kind's icon.
+    const QVariantList shown = bloc->files();
+    ASSERT_EQ(shown.size(), 2);
+    const QVariantMap first = shown[0].toMap();
+    const QVariantMap second = shown[1].toMap();
+    EXPECT_EQ(first.value("name").toString(), "photo.png");
+    EXPECT_EQ(first.value("source").toString(), photo.toString());
+    EXPECT_TRUE(first.value("isRenderImage").toBool());
+    EXPECT_FALSE(second.value("isRenderImage").toBool());
+    EXPECT_EQ(second.value("icon").toInt(), 0xE811);
+    EXPECT_FALSE(second.value("size").toString().isEmpty());
+}
+
+// What the attach button, the picker and the limits hint show per channel.
+TEST_F(MessengerDialogChatBlocTest, EachChannelOffersItsOwnPickerAndLimits)
+{
+    struct Row {
+        MessengerIntegrations channel;
+        bool media;
+        bool takesSvg;
+        bool namesVideo;
+        QString title;
+    } rows[] = {
+        {MessengerIntegrations::telegram, true, true, false, "Telegram"},
+        {MessengerIntegrations::viber, true, true, true, "Viber"},
+        {MessengerIntegrations::whatsapp, true, false, true, "WhatsApp"},
+        {MessengerIntegrations::messenger, true, false, false, "Messenger"},
+        {MessengerIntegrations::chat, true, true, false, "Chat"},
+        {MessengerIntegrations::sms, false, false, true, "SMS"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.title.toStdString());
+        MessengerDialogChatArgs args{"d-1", "", row.channel, true, "", false, "", "", ""};
+        auto bloc = makeBloc<MessengerDialogChatBloc>(args, f.users, f.repo, f.media, f.sender, f.events, f.visitors);
+        EXPECT_EQ(bloc->supportsMedia(), row.media);
+        EXPECT_EQ(bloc->channelTitle(), row.title);
+        EXPECT_EQ(bloc->pickerTitle(), messenger_integrations::pickerTitle(row.channel));
+        ASSERT_EQ(bloc->fileNameFilters().size(), 1);
+        const QString filter = bloc->fileNameFilters().front();
+        EXPECT_EQ(filter.contains(" *.svg "), row.takesSvg) << filter.toStdString();
+        if (row.media) // capitals too: the check lower-cases, the picker does not
+            EXPECT_TRUE(filter.contains("*.jpg *.JPG")) << filter.toStdString();
+        EXPECT_EQ(!bloc->videoSizeLimit().isEmpty(), row.namesVideo);
+        EXPECT_EQ(bloc->imageSizeLimit(), messenger_integrations::getReadableSizeLimit(row.channel, MediaKind::image));
+        EXPECT_EQ(bloc->otherSizeLimit(), messenger_integrations::getReadableSizeLimit(row.channel, MediaKind::file));
+    }
 }
 
 } // namespace

@@ -260,4 +260,258 @@ TestCase {
                .indexOf("Please, press the button in the chat menu to share your contact info") >= 0,
                JSON.stringify(desk.lastParams("requestPhoneNumber")));
     }
+
+    // ---- Attachments -------------------------------------------------------
+
+    function popupOf(view) { return findChild(view, "mediaPopup"); }
+    function clickButton(item) { item.clicked(); }
+
+    // The attach button opens the sheet of sources; "file" opens the picker
+    // with this channel's title and types, a cancelled picker adds nothing.
+    function test_attachOpensSourcesAndPicker() {
+        const view = open({ dialogId: "d-1" });
+        const attach = findChild(view, "attachButton");
+        verify(attach.visible);
+        clickButton(attach);
+        const sheet = findChild(view, "attachSourceSheet");
+        tryVerify(() => sheet.opened);
+        shotBoth("source_sheet");
+        const picker = findChild(view, "attachFilePicker");
+        compare(picker.title, desk.bloc.pickerTitle);
+        compare(picker.nameFilters, desk.bloc.fileNameFilters);
+        verify(picker.nameFilters[0].indexOf("*.png") > 0);
+        clickButton(findChild(sheet, "attachSource_files"));
+        tryVerify(() => !sheet.visible);
+        tryVerify(() => picker.visible);
+        picker.reject();
+        tryVerify(() => !picker.visible);
+        compare(desk.bloc.fileCount, 0);
+        verify(!view.mediaPopupOpen);
+    }
+
+    // A closed dialog takes no files: no attach button, no drop.
+    function test_closedDialogTakesNoFiles() {
+        const view = open({ dialogId: "d-closed" });
+        verify(!findChild(view, "attachButton").visible);
+        verify(!findChild(view, "chatDropRegion").enabled);
+    }
+
+    // Dragging shows the overlay until the drag leaves; three dropped files
+    // of which one is missing arrive once as two; image data becomes a file
+    // of the app named by the drop; a remote address adds nothing.
+    function test_dropOnTheChat() {
+        const view = open({ dialogId: "d-1" });
+        const region = findChild(view, "chatDropRegion");
+        const overlay = findChild(region, "dropOverlay");
+        const spy = createTemporaryObject(spyC, tc, { target: region, signalName: "filesDropped" });
+        const a = desk.writeFile("a.png", "png");
+        const b = desk.writeFile("b.pdf", "pdf");
+        const gone = desk.writeFile("gone.txt", "txt").toString().replace("gone.txt", "missing.txt");
+
+        desk.drag(region, { urls: [a, gone, b] }, "enter");
+        tryVerify(() => overlay.visible);
+        shotBoth("drop_overlay");
+        desk.drag(region, {}, "leave");
+        tryVerify(() => !overlay.visible);
+
+        desk.drag(region, { urls: ["https://example.com/cat.png"] }, "enter");
+        desk.drag(region, { urls: ["https://example.com/cat.png"] }, "drop");
+        verify(!overlay.visible);
+        compare(spy.count, 0);
+
+        desk.drag(region, { urls: [a, gone, b] }, "enter");
+        desk.drag(region, { urls: [a, gone, b] }, "drop");
+        verify(!overlay.visible);
+        compare(spy.count, 1);
+        compare(spy.signalArguments[0][0].length, 2);
+        tryCompare(desk.bloc, "fileCount", 2);
+        const popup = popupOf(view);
+        tryVerify(() => popup.opened);
+        popup.closeAndDrop();
+        tryVerify(() => !view.mediaPopupOpen);
+        compare(desk.bloc.fileCount, 0);
+
+        desk.drag(region, { png: 160 }, "enter");
+        desk.drag(region, { png: 160 }, "drop");
+        tryCompare(desk.bloc, "fileCount", 1);
+        verify(/^dropped_image_\d+_0\.png$/.test(desk.bloc.files[0].name), desk.bloc.files[0].name);
+        tryVerify(() => popup.opened);
+        compare(popup.previewForm, "single");
+        popup.closeAndDrop();
+        tryVerify(() => !view.mediaPopupOpen);
+    }
+
+    function test_popupPreviews_data() {
+        return [
+            { tag: "one picture", files: [["a.png", "png"]], form: "single", trash: 0 },
+            { tag: "two pictures", files: [["a.png", "png"], ["b.png", "png"]], form: "double", trash: 2 },
+            { tag: "a picture and a pdf", files: [["a.png", "png"], ["c.pdf", "pdf"]], form: "list", trash: 2, icons: 1 },
+            { tag: "an svg is listed", files: [["d.svg", "svg"]], form: "list", trash: 0, icons: 1 },
+        ];
+    }
+    // The popup's three previews: a single picture, two side by side, or
+    // the list; each removable while two or more wait.
+    function test_popupPreviews(row) {
+        const view = open({ dialogId: "d-1" });
+        const urls = row.files.map(f => desk.writeFile(f[0], f[1], 240));
+        desk.bloc.addFileUrls(urls, true);
+        const popup = popupOf(view);
+        tryVerify(() => popup.opened);
+        tryCompare(desk.bloc, "fileCount", row.files.length);
+        compare(popup.previewForm, row.form);
+        verify(findChild(popup.contentItem, row.form === "single" ? "singleImagePreview"
+                         : row.form === "double" ? "doubleImagePreview" : "multipleMediaPreview").visible);
+        const visibleTrash = () => [0, 1].filter(i => { const t = findChild(popup.contentItem, "removeFile_" + i); return t && t.visible; }).length;
+        tryVerify(() => visibleTrash() === row.trash, 3000, "remove buttons: " + visibleTrash());
+        compare(findChild(popup.contentItem, "mediaPopupCounter").text.indexOf(row.files.length + "/10") >= 0, true);
+        waitForRendering(popup.contentItem);
+        shotBoth("popup_" + row.form + (row.tag === "an svg is listed" ? "_svg" : ""));
+        if (row.trash > 0) {
+            clickButton(findChild(popup.contentItem, "removeFile_1"));
+            tryCompare(desk.bloc, "fileCount", row.files.length - 1);
+            tryVerify(() => visibleTrash() === 0);
+            verify(popup.opened);
+        }
+        popup.closeAndDrop();
+        tryVerify(() => !view.mediaPopupOpen);
+    }
+
+    // One popup at a time: more files while it is open join it; the limits
+    // hint lists images and other files (no video on Telegram); at ten the
+    // add button goes and the counter turns red; "Send" sends them all.
+    function test_popupLimitsAndSend() {
+        const view = open({ dialogId: "d-1" });
+        const popup = popupOf(view);
+        const opened = createTemporaryObject(spyC, tc, { target: popup, signalName: "opened" });
+        desk.bloc.addFileUrls([desk.writeFile("a.png", "png", 200)], true);
+        tryVerify(() => popup.opened);
+        desk.bloc.addFileUrls([desk.writeFile("b.pdf", "pdf")], false);
+        tryCompare(desk.bloc, "fileCount", 2);
+        compare(opened.count, 1);
+        verify(view.mediaPopupOpen);
+
+        const limits = findChild(popup.contentItem, "sizeLimitsLabel");
+        mouseClick(findChild(limits, "learnMore"));
+        tryVerify(() => limits.hintShown);
+        verify(limits.hintText.indexOf("File limits for Telegram") === 0, limits.hintText);
+        verify(limits.hintText.indexOf("Images - up to <b>5 MB</b>") > 0, limits.hintText);
+        verify(limits.hintText.indexOf("Other files - up to <b>20 MB</b>") > 0, limits.hintText);
+        verify(limits.hintText.indexOf("Video") < 0, limits.hintText);
+        shotBoth("popup_limits");
+
+        const more = [];
+        for (let i = 0; i < 9; ++i)
+            more.push(desk.writeFile("n" + i + ".pdf", "pdf"));
+        desk.bloc.addFileUrls(more, true);
+        tryCompare(desk.bloc, "fileCount", 10);
+        verify(!findChild(popup.contentItem, "mediaPopupAdd").visible);
+        verify(findChild(popup.contentItem, "mediaPopupCounter").text.indexOf("10/10</font>") > 0);
+        tryVerify(() => host.current && host.current.message.indexOf("Files count limit exceeded") === 0);
+        compare(opened.count, 1);
+
+        const uploads = desk.calls("getMediaUploadUrl");
+        clickButton(findChild(popup.contentItem, "mediaPopupSend"));
+        tryVerify(() => !view.mediaPopupOpen);
+        tryCompare(desk.bloc, "fileCount", 0);
+        tryVerify(() => desk.calls("getMediaUploadUrl") === uploads + 10, 5000);
+    }
+
+    // A file over the channel's limit stays out and is told in the popup.
+    function test_popupTellsOfTooLargeFiles() {
+        const view = open({ dialogId: "d-1" });
+        const fiveMiB = 5 * 1048576;
+        desk.bloc.addFileUrls([desk.writeFile("ok.png", "png"), desk.writeFile("huge.png", "sized", fiveMiB + 1)], true);
+        const popup = popupOf(view);
+        tryVerify(() => popup.opened);
+        tryCompare(desk.bloc, "fileCount", 1);
+        verify(desk.bloc.isFileSizeExceeded);
+        tryVerify(() => findChild(popup.contentItem, "sizeLimitExceededLabel").visible);
+        tryVerify(() => host.current && host.current.message === "File huge.png is too large: the limit is 5 MB");
+        shotBoth("popup_too_large");
+        popup.closeAndDrop();
+    }
+
+    readonly property string templatesJson: JSON.stringify({
+        templates: [
+            { id: "t-1", name: "Greeting", texts: [{ language: "en", text: "Hello!", default: true },
+                                                    { language: "uk", text: "Вітаю!", default: false }] },
+            { id: "t-2", name: "", texts: [{ language: "en", text: "Your order is on its way", default: true }] },
+        ],
+        languagesList: ["en", "uk"],
+    })
+
+    function test_templateInsert_data() {
+        return [
+            { tag: "after a word", typed: "Hi", pick: "templateText_0_0", field: "Hi Hello!", used: true },
+            { tag: "into an empty field", typed: "", pick: "templateText_1_0", field: "Your order is on its way", used: true },
+            { tag: "closed without a choice", typed: "Hi", pick: "", field: "Hi", used: false },
+        ];
+    }
+    // The picker from the attach sheet: a chosen text follows a word after
+    // one space, or fills an empty field; template mode starts with it.
+    function test_templateInsert(row) {
+        const view = open({ dialogId: "d-1", templates: templatesJson });
+        const chat = findChild(view, "chatView");
+        chat.field.forceActiveFocus();
+        chat.text = row.typed;
+        clickButton(findChild(view, "attachButton"));
+        const sheet = findChild(view, "attachSourceSheet");
+        tryVerify(() => sheet.opened);
+        const loads = desk.calls("getProjectTemplates");
+        clickButton(findChild(sheet, "attachSource_templates"));
+        const templates = findChild(view, "templatesSheet");
+        tryVerify(() => templates.opened);
+        tryVerify(() => desk.calls("getProjectTemplates") === loads + 1);
+        tryVerify(() => findChild(templates.contentItem, "templateText_1_0") !== null);
+        if (row.tag === "after a word")
+            shotBoth("templates");
+        if (row.pick)
+            clickButton(findChild(templates.contentItem, row.pick));
+        else
+            clickButton(findChild(templates.contentItem, "templatesClose"));
+        tryVerify(() => !templates.visible);
+        compare(chat.text, row.field);
+        tryCompare(desk.bloc, "usingTemplates", row.used);
+    }
+
+    // The language menu narrows the texts; a language no template has
+    // leaves the list empty, without the empty state; no templates at all
+    // show it.
+    function test_templateLanguages() {
+        const view = open({ dialogId: "d-1", templates: templatesJson });
+        view.pickTemplate();
+        const sheet = findChild(view, "templatesSheet");
+        tryVerify(() => sheet.opened);
+        tryCompare(sheet, "loading", false);
+        compare(sheet.shown.length, 2);
+        compare(sheet.shown[0].texts, ["Hello!", "Вітаю!"]);
+        verify(findChild(sheet.contentItem, "templatesLanguageButton").visible);
+        sheet.language = "uk";
+        compare(sheet.shown.length, 1);
+        compare(sheet.shown[0].texts, ["Вітаю!"]);
+        sheet.language = "pl";
+        compare(sheet.shown.length, 0);
+        verify(!findChild(sheet.contentItem, "templatesEmpty").visible);
+        sheet.close();
+        tryVerify(() => !sheet.visible);
+        // Every opening starts with all languages and loads them again.
+        const loads = desk.calls("getProjectTemplates");
+        view.pickTemplate();
+        tryVerify(() => sheet.opened);
+        compare(sheet.language, "all");
+        tryVerify(() => desk.calls("getProjectTemplates") === loads + 1);
+        sheet.close();
+        tryVerify(() => !sheet.visible);
+
+        const empty = open({ dialogId: "d-1", templates: JSON.stringify({ templates: [], languagesList: [] }) });
+        empty.pickTemplate();
+        const emptySheet = findChild(empty, "templatesSheet");
+        tryVerify(() => emptySheet.opened);
+        tryCompare(emptySheet, "loading", false);
+        tryVerify(() => findChild(emptySheet.contentItem, "templatesEmpty").visible);
+        verify(!findChild(emptySheet.contentItem, "templatesLanguageButton").visible);
+        shotBoth("templates_empty");
+        emptySheet.close();
+    }
+    Component { id: spyC; SignalSpy {} }
 }

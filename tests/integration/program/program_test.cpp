@@ -25,29 +25,6 @@
 namespace tvy::test::program {
 namespace {
 
-// The counts the program puts on its taskbar button (the launcher entry's
-// "count" on the session bus).
-class LauncherBadge : public QObject {
-    Q_OBJECT
-public:
-    explicit LauncherBadge(QDBusConnection bus) : bus_(std::move(bus))
-    {
-        bus_.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
-                     QStringLiteral("Update"), this, SLOT(update(QString, QVariantMap)));
-    }
-    std::vector<qint64> counts;
-public Q_SLOTS:
-    void update(const QString&, const QVariantMap& properties)
-    {
-        counts.push_back(properties.value(QStringLiteral("count-visible")).toBool()
-                             ? properties.value(QStringLiteral("count")).toLongLong()
-                             : 0);
-    }
-
-private:
-    QDBusConnection bus_;
-};
-
 TEST_F(WholeProgram, SignsInByKeyboardAndRegisters)
 {
     ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}, 30s)) << "no login screen";
@@ -1124,5 +1101,3 @@ TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
 
 } // namespace
 } // namespace tvy::test::program
-
-#include "program_test.moc"

@@ -11,6 +11,7 @@
 #include "support/event_loop.h"
 #include "support/update_signing/test_signing.h"
 
+#include <QDBusConnection>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -28,6 +29,28 @@
 
 namespace tvy::test::program {
 
+// The counts the program puts on its taskbar button (the launcher entry's
+// "count" on the session bus).
+class LauncherBadge : public QObject {
+    Q_OBJECT
+public:
+    explicit LauncherBadge(QDBusConnection bus) : bus_(std::move(bus))
+    {
+        bus_.connect(QString(), QString(), QStringLiteral("com.canonical.Unity.LauncherEntry"),
+                     QStringLiteral("Update"), this, SLOT(update(QString, QVariantMap)));
+    }
+    std::vector<qint64> counts;
+public Q_SLOTS:
+    void update(const QString&, const QVariantMap& properties)
+    {
+        counts.push_back(properties.value(QStringLiteral("count-visible")).toBool()
+                             ? properties.value(QStringLiteral("count")).toLongLong()
+                             : 0);
+    }
+
+private:
+    QDBusConnection bus_;
+};
 
 inline constexpr int kProgramTone = 440; // the program's microphone
 // The build the platform offers: a signed script that leaves a mark beside

@@ -96,6 +96,8 @@ public:
     bool clearCounter(const std::string& dialogId);
     // The agents' access to all of the project's dialogs changes.
     void setProjectDialogsAccess(bool hasAccess);
+    // What "getProjectTemplates" answers from now on.
+    void setTemplates(json templates) { templates_ = std::move(templates); }
 
     // An upload address for the dialog, as "getMediaUploadUrl" hands it out
     // (after install()).

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Dialogs
 import QtQuick.Layouts
 import Telvoy.MessengerDialog
 import Telvoy.Ui
@@ -42,6 +43,9 @@ Page {
     readonly property string phone: loaded ? chatBloc.phone : ""
     readonly property bool hasPhone: phone.length > 0
     property bool infoPanelOpen: false
+    // The media popup is shown (at most one at a time).
+    property bool mediaPopupOpen: false
+    readonly property bool canAttach: canSendMessages && chatBloc !== null && chatBloc.supportsMedia
     readonly property bool panelShown: loaded && infoPanelOpen && chatBloc.hasHeaderPanelContent
 
     // Which call to action stands under the header ("" for none).
@@ -130,6 +134,32 @@ Page {
             chatView.text = "";
             chat.leave({ transferTo: choice.toManagerId, message: choice.message || "" });
         });
+    }
+
+    // Attachments: the source sheet, then the file picker or the templates.
+    // While one is open the agent is still writing: the field keeps his text
+    // (a template joins it).
+    readonly property bool attaching: sourceSheet.visible || filePicker.visible || templatesSheet.visible
+    function attach() {
+        if (chat.canAttach)
+            sourceSheet.open();
+    }
+    function openMediaPopup() {
+        if (!chat.canSendMessages || chat.mediaPopupOpen)
+            return;
+        chat.mediaPopupOpen = true;
+        mediaPopup.open();
+    }
+    function pickTemplate() {
+        chat.chatBloc.loadTemplates();
+        templatesSheet.open();
+    }
+    // A chosen template joins what is typed after a space.
+    function insertTemplate(text) {
+        if (text.length === 0 || chat.done)
+            return;
+        chat.chatBloc.useTemplates(true);
+        chatView.text = chatView.text.length > 0 ? chatView.text + " " + text : text;
     }
 
     background: Rectangle { color: Theme.background }
@@ -332,7 +362,8 @@ Page {
             Layout.fillHeight: true
             model: chat.chatBloc ? chat.chatBloc.items : null
             canSend: chat.canSendMessages
-            canAttach: false
+            canAttach: chat.canAttach
+            onAttach: chat.attach()
             onLoadEarlier: chat.loaded && chat.chatBloc.canLoadEarlier
                            ? function(done) { chat.chatBloc.loadEarlier(done) } : null
             onSend: function(text) {
@@ -359,11 +390,22 @@ Page {
         }
     }
 
+    // Files dragged from the desktop onto the chat.
+    TVYDropRegion {
+        objectName: "chatDropRegion"
+        x: chatView.x
+        y: chatView.y
+        width: chatView.width
+        height: chatView.height
+        enabled: chat.loaded && chat.canAttach
+        onFilesDropped: urls => chat.chatBloc.addFileUrls(urls, false)
+    }
+
     // A draft that arrives while the agent is not typing takes the field.
     Connections {
         target: chat.chatBloc
         function onStateChanged() {
-            if (!chat.loaded || chatView.field.activeFocus)
+            if (!chat.loaded || chatView.field.activeFocus || chat.attaching)
                 return;
             const draft = chat.chatBloc.draft;
             if (chatView.text === draft)
@@ -371,12 +413,50 @@ Page {
             chat.chatBloc.seedDraft(draft);
             chatView.text = draft;
         }
+        function onMediaPopupRequested() {
+            chat.openMediaPopup();
+        }
         function onPresented(text, type) {
             if (type === SnackBarType.Info)
                 SnackBars.info(chat, text);
             else
                 SnackBars.alert(chat, text);
         }
+    }
+
+    AttachSourceSheet {
+        id: sourceSheet
+        onChosen: source => {
+            if (source === "files")
+                filePicker.open();
+            else if (source === "templates")
+                chat.pickTemplate();
+        }
+    }
+    DroppedFiles { id: places }
+    FileDialog {
+        id: filePicker
+        objectName: "attachFilePicker"
+        fileMode: FileDialog.OpenFiles
+        currentFolder: places.pickerStartFolder()
+        title: chat.chatBloc ? chat.chatBloc.pickerTitle : ""
+        nameFilters: chat.chatBloc ? chat.chatBloc.fileNameFilters : []
+        modality: Qt.WindowModal
+        onAccepted: {
+            if (!chat.done && chat.chatBloc)
+                chat.chatBloc.addFileUrls(selectedFiles, true);
+        }
+    }
+    MediaPopup {
+        id: mediaPopup
+        chatBloc: chat.chatBloc
+        attachAction: chat.attach
+        onClosed: chat.mediaPopupOpen = false
+    }
+    TemplatesSheet {
+        id: templatesSheet
+        chatBloc: chat.chatBloc
+        onFinished: text => chat.insertTemplate(text)
     }
 
     ActionsMenu {

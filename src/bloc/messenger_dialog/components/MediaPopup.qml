@@ -1,0 +1,226 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// The files waiting to be sent, reviewed before "Send": how many of the
+// most, the channel's limits, a warning when some were too large, their
+// previews with buttons to remove them, and a button to add more. It reads
+// the chat's controller, so every change of the selection redraws it; files
+// dropped on it join the selection.
+Popup {
+    id: popup
+    objectName: "mediaPopup"
+    // The chat's controller (MessengerDialogChatBloc).
+    required property var chatBloc
+    // Runs the screen's attach action with the popup still open.
+    property var attachAction: null
+
+    readonly property var files: chatBloc ? chatBloc.files : []
+    readonly property int limit: chatBloc ? chatBloc.fileLimit : 10
+    readonly property bool full: files.length >= limit
+    // "single", "double" or "list": how the preview shows the files.
+    readonly property string previewForm: files.length === 1 && files[0].isRenderImage ? "single"
+        : files.length === 2 && files[0].isRenderImage && files[1].isRenderImage ? "double" : "list"
+
+    // Only the close button drops the selection; "Send" sends it.
+    function closeAndDrop() {
+        chatBloc.closeMediaPopup();
+        close();
+    }
+    function send() {
+        chatBloc.sendFiles();
+        close();
+    }
+
+    parent: Overlay.overlay
+    modal: true
+    anchors.centerIn: parent
+    width: Math.min(parent ? parent.width - 48 : 400, 420)
+    height: Math.min(implicitHeight, parent ? parent.height - 64 : 600)
+    padding: 0
+    topPadding: 12
+    bottomPadding: 12
+    closePolicy: Popup.CloseOnEscape
+
+    background: Rectangle { color: Theme.dialogBackground; radius: 16 }
+
+    contentItem: TVYDropRegion {
+        objectName: "mediaPopupDropRegion"
+        implicitHeight: content.implicitHeight
+        onFilesDropped: urls => popup.chatBloc.addFileUrls(urls, false)
+
+        ColumnLayout {
+            id: content
+            anchors.fill: parent
+            spacing: 0
+
+            RowLayout {
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                ToolButton {
+                    objectName: "mediaPopupAdd"
+                    visible: !popup.full
+                    contentItem: MaterialIcon { name: "add_circle"; size: 24; color: Theme.primary }
+                    onClicked: if (typeof popup.attachAction === "function") popup.attachAction()
+                }
+                Item { visible: popup.full; Layout.preferredWidth: 24 }
+                AppText {
+                    objectName: "mediaPopupCounter"
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    textFormat: Text.StyledText
+                    size: 16
+                    readonly property string count: popup.files.length + "/" + popup.limit
+                    text: qsTr("Selected") + " " + (popup.full
+                          ? "<font color=\"" + Theme.themeError + "\">" + count + "</font>" : count)
+                }
+                ToolButton {
+                    objectName: "mediaPopupClose"
+                    contentItem: MaterialIcon { name: "close"; size: 24; color: Theme.icon }
+                    onClicked: popup.closeAndDrop()
+                }
+            }
+
+            SizeLimitsLabel {
+                objectName: "sizeLimitsLabel"
+                Layout.fillWidth: true
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                channelTitle: popup.chatBloc ? popup.chatBloc.channelTitle : ""
+                imageLimit: popup.chatBloc ? popup.chatBloc.imageSizeLimit : ""
+                videoLimit: popup.chatBloc ? popup.chatBloc.videoSizeLimit : ""
+                otherLimit: popup.chatBloc ? popup.chatBloc.otherSizeLimit : ""
+            }
+
+            SizeLimitExceededLabel {
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                visible: popup.chatBloc !== null && popup.chatBloc.isFileSizeExceeded
+            }
+
+            // One drawable image, without a remove button.
+            Image {
+                objectName: "singleImagePreview"
+                visible: popup.previewForm === "single"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                Layout.preferredHeight: visible ? Math.max(100, Math.min(implicitHeight, 320)) : 0
+                source: visible ? popup.files[0].source : ""
+                fillMode: Image.PreserveAspectFit
+                sourceSize.width: 800
+                asynchronous: true
+            }
+
+            // Two drawable images side by side, each removable.
+            RowLayout {
+                objectName: "doubleImagePreview"
+                visible: popup.previewForm === "double"
+                Layout.fillWidth: true
+                Layout.topMargin: 8
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                spacing: 8
+                Repeater {
+                    model: popup.previewForm === "double" ? 2 : 0
+                    Item {
+                        required property int index
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 160
+                        Image {
+                            anchors.fill: parent
+                            source: popup.files[index] ? popup.files[index].source : ""
+                            fillMode: Image.PreserveAspectFit
+                            sourceSize.width: 400
+                            asynchronous: true
+                        }
+                        TrashButton {
+                            objectName: "removeFile_" + index
+                            anchors { top: parent.top; right: parent.right; margins: 8 }
+                            pressAction: function() { popup.chatBloc.removeFile(index) }
+                        }
+                    }
+                }
+            }
+
+            // Every file as a row: its picture or type icon, name and size.
+            ListView {
+                objectName: "multipleMediaPreview"
+                visible: popup.previewForm === "list"
+                Layout.fillWidth: true
+                Layout.fillHeight: true
+                Layout.topMargin: 8
+                Layout.leftMargin: 8
+                Layout.rightMargin: 8
+                Layout.preferredHeight: visible ? Math.min(contentHeight, 290) : 0
+                Layout.minimumHeight: visible ? Math.min(contentHeight, 58) : 0
+                clip: true
+                spacing: 8
+                boundsBehavior: Flickable.StopAtBounds
+                model: popup.previewForm === "list" ? popup.files : []
+                delegate: RowLayout {
+                    required property var modelData
+                    required property int index
+                    objectName: "fileRow_" + index
+                    width: ListView.view.width
+                    spacing: 12
+                    Item {
+                        Layout.preferredWidth: 50
+                        Layout.preferredHeight: 50
+                        Image {
+                            anchors.fill: parent
+                            visible: modelData.isRenderImage
+                            source: modelData.isRenderImage ? modelData.source : ""
+                            fillMode: Image.PreserveAspectCrop
+                            sourceSize.width: 100
+                            asynchronous: true
+                        }
+                        TvyIcon {
+                            objectName: "fileTypeIcon"
+                            anchors.centerIn: parent
+                            visible: !modelData.isRenderImage
+                            codePoint: modelData.icon
+                            size: 32
+                            color: Theme.primary
+                        }
+                    }
+                    ColumnLayout {
+                        Layout.fillWidth: true
+                        spacing: 2
+                        AppText {
+                            Layout.fillWidth: true
+                            text: modelData.name
+                            size: 14
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
+                        AppText {
+                            text: modelData.size
+                            size: 12
+                            color: Theme.textSecondary
+                        }
+                    }
+                    TrashButton {
+                        objectName: "removeFile_" + index
+                        visible: popup.files.length >= 2
+                        pressAction: function() { popup.chatBloc.removeFile(index) }
+                    }
+                }
+            }
+
+            CapsuleButton {
+                objectName: "mediaPopupSend"
+                Layout.alignment: Qt.AlignHCenter
+                Layout.topMargin: 12
+                contentPadding: 10
+                label: qsTr("Send")
+                pressAction: popup.send
+            }
+        }
+    }
+}

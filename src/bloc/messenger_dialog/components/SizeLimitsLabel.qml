@@ -1,0 +1,82 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Telvoy.Ui
+
+// "File size limits apply", with the channel's limits in a hint under
+// "Learn more" for ten seconds.
+Rectangle {
+    id: label
+    objectName: "sizeLimitsLabel"
+    // The channel's title and its readable limits; no video line without
+    // `videoLimit`.
+    property string channelTitle
+    property string imageLimit
+    property string videoLimit
+    property string otherLimit
+    readonly property alias hintShown: hint.visible
+    readonly property string hintText: {
+        const line = (word, limit) => word + " - " + qsTr("up to") + " <b>" + limit + "</b>";
+        let text = qsTr("File limits for %1").arg(channelTitle) + ":<br>" + line(qsTr("Images"), imageLimit) + "<br>";
+        if (videoLimit.length > 0)
+            text += line(qsTr("Video"), videoLimit) + "<br>";
+        return text + line(qsTr("Other files"), otherLimit);
+    }
+    function showHint() { hint.open() }
+
+    implicitHeight: row.implicitHeight + 24
+    radius: 4
+    color: Theme.limitsNotice
+
+    RowLayout {
+        id: row
+        anchors.fill: parent
+        anchors.margins: 12
+        spacing: 8
+        AppText {
+            Layout.fillWidth: true
+            text: qsTr("File size limits apply")
+            size: 14
+            color: Theme.limitsNoticeText
+            wrapMode: Text.Wrap
+            maximumLineCount: 3
+            elide: Text.ElideRight
+        }
+        AppText {
+            id: learnMore
+            objectName: "learnMore"
+            Layout.maximumWidth: row.width / 2
+            text: qsTr("Learn more")
+            size: 14
+            color: Theme.primary
+            font.underline: true
+            wrapMode: Text.Wrap
+            maximumLineCount: 2
+            horizontalAlignment: Text.AlignRight
+            TapHandler { onTapped: label.showHint() }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+
+            ToolTip {
+                id: hint
+                objectName: "sizeLimitsHint"
+                timeout: 10000
+                // Shown at once: it is read, not watched.
+                enter: null
+                exit: null
+                y: -height - 10
+                x: learnMore.width - width
+                padding: 8
+                background: Rectangle { color: Theme.snackBarBackground; radius: 4 }
+                contentItem: Text {
+                    objectName: "sizeLimitsHintText"
+                    text: label.hintText
+                    textFormat: Text.StyledText
+                    font.family: Theme.fontFamily
+                    font.pixelSize: Sizes.font(14)
+                    lineHeight: 1.7
+                    color: Theme.onCall
+                }
+            }
+        }
+    }
+}

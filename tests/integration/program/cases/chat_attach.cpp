@@ -1,0 +1,182 @@
+// Files in the dialog chat of the running program: a picture chosen in the
+// real file picker and a second one added from the open media popup wait
+// there, "Send" puts them into the chat as uploading tiles that complete when
+// the platform reports them uploaded. Then a client writes, the taskbar count
+// rises, and the agent answers with a text and a picture. (Drops are driven
+// through the window in the chat screen's Qt Quick tests: xdotool cannot
+// carry a drag between two programs here.)
+#include "whole_program.h"
+
+#include <QDir>
+#include <QImage>
+#include <QPainter>
+
+namespace tvy::test::program {
+namespace {
+
+// A picture of `width` pixels saved as PNG at `path`.
+bool writePicture(const QString& path, int width, QColor colour)
+{
+    QImage image(width, width * 3 / 4, QImage::Format_RGB32);
+    image.fill(colour);
+    QPainter p(&image);
+    p.setBrush(Qt::white);
+    p.drawEllipse(image.rect().adjusted(width / 4, width / 8, -width / 4, -width / 8));
+    p.end();
+    return image.save(path, "PNG");
+}
+
+// The running-files count of the chat's last "items shown" line ("" when none).
+std::string lastItemsShown(const std::vector<std::string>& log)
+{
+    for (auto line = log.rbegin(); line != log.rend(); ++line)
+        if (const auto at = line->find("items shown: "); at != std::string::npos)
+            return line->substr(at);
+    return {};
+}
+
+
+} // namespace
+
+// The steps both cases take, on the running program.
+struct AttachSteps {
+    Program& telvoy;
+    Desktop& desktop;
+
+    bool shown(const QString& objectName, std::chrono::milliseconds timeout = 10s)
+    {
+        return spinUntil([&] { return telvoy.locate(objectName).has_value(); }, timeout);
+    }
+    // The pictures folder of the program's home, where its picker opens.
+    QString pictures() const
+    {
+        const QString dir = telvoy.home() + "/Pictures";
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+    // Opens a dialog of "My chats" and waits for its composer.
+    void openDialog(const std::string& dialogId)
+    {
+        ASSERT_TRUE(telvoy.click("tabMessengers"));
+        ASSERT_TRUE(telvoy.click(QString::fromStdString("dialogTile_" + dialogId), 20s)) << dialogId << " is not listed";
+        ASSERT_TRUE(telvoy.waitForLog({"_openMessengerDialogChat dialogId:" + dialogId, "canSendMessages:true"}));
+        ASSERT_TRUE(shown("composerField", 20s)) << "the chat did not load";
+        ASSERT_TRUE(shown("attachButton")) << "no attach button";
+    }
+
+    // The attach button (or the popup's add button), "file", then `name`
+    // chosen in the file picker (a double click on its row); the popup
+    // shows it.
+    void pickFile(const QString& name, const QString& opener = "attachButton")
+    {
+        bool added = false;
+        for (int attempt = 0; attempt < 3 && !added; ++attempt) {
+            telvoy.skipLog();
+            ASSERT_TRUE(telvoy.click(opener));
+            if (!shown("attachSource_files", 5s))
+                continue;
+            ASSERT_TRUE(telvoy.click("attachSource_files"));
+            // The picker lists the pictures folder by name; the file's row.
+            const int index = int(QDir(pictures()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase).indexOf(name));
+            ASSERT_GE(index, 0);
+            std::optional<QRect> row;
+            spinUntil([&] { return (row = telvoy.locate(QStringLiteral("fileDialogDelegate%1").arg(index))).has_value(); },
+                      10s);
+            ASSERT_TRUE(row) << "the picker does not list " << name.toStdString();
+            ASSERT_TRUE(desktop.xdotool({"mousemove", QString::number(row->center().x()),
+                                         QString::number(row->center().y()), "click", "--repeat", "2",
+                                         "--delay", "120", "1"}));
+            added = telvoy.waitForLog({"_onMessengerDialogChatFilesAddedEvent"}, 5s).has_value();
+        }
+        ASSERT_TRUE(added) << "the picked file did not reach the chat";
+        ASSERT_TRUE(shown("mediaPopupSend")) << "no media popup";
+    }
+
+    // "Send" in the popup; the tiles show uploading, then complete once the
+    // platform reports every file uploaded.
+    void sendFromPopup(int files)
+    {
+        telvoy.skipLog();
+        const std::size_t from = telvoy.log().size();
+        ASSERT_TRUE(telvoy.click("mediaPopupSend"));
+        ASSERT_TRUE(telvoy.waitForLog({"onSendMediaMessages"}, 20s)) << "the popup did not send";
+        const auto running = [&] { return lastItemsShown(telvoy.log()); };
+        // Some shown list after "Send" held files on their way.
+        const auto sawUploading = [&] {
+            const auto& log = telvoy.log();
+            for (std::size_t i = from; i < log.size(); ++i)
+                if (log[i].find("items shown: ") != std::string::npos && log[i].find(", running 0") == std::string::npos)
+                    return true;
+            return false;
+        };
+        EXPECT_TRUE(spinUntil(sawUploading, 20s)) << "no tile was uploading: " << running();
+        for (int i = 0; i < files; ++i)
+            EXPECT_TRUE(telvoy.waitForLog({"_onMessengerDialogMediaUploadedEvent"}, 30s))
+                << "no upload report for file " << i;
+        EXPECT_TRUE(spinUntil([&] { return running().find(", running 0") != std::string::npos; }, 30s))
+            << "the tiles did not complete: " << running();
+        EXPECT_TRUE(spinUntil([&] { return !telvoy.locate("mediaPopupSend"); }, 10s)) << "the popup stayed open";
+    }
+};
+
+TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
+{
+    ASSERT_NO_FATAL_FAILURE(restart());
+    AttachSteps steps{telvoy(), desktop()};
+    const QString picked = steps.pictures() + "/parcel_front.png";
+    const QString added = steps.pictures() + "/parcel_back.png";
+    ASSERT_TRUE(writePicture(picked, 320, QColor(0x59, 0xB7, 0x5C)));
+    ASSERT_TRUE(writePicture(added, 240, QColor(0x2F, 0x80, 0xED)));
+    // The demo Telegram dialog, unless an earlier case ended it: then the
+    // Facebook Messenger one, which takes pictures too.
+    ASSERT_TRUE(clickItem("tabMessengers"));
+    const std::string dialog = waitForItemShown("dialogTile_d-101", 10s) ? "d-101" : "d-103";
+    ASSERT_NO_FATAL_FAILURE(steps.openDialog(dialog));
+
+    ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_front.png"));
+    EXPECT_NE(telvoy().textOf("mediaPopupCounter").value_or("").indexOf("1/10"), -1);
+
+    // The second one through the popup's add button, the popup still open.
+    ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_back.png", "mediaPopupAdd"));
+    EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("mediaPopupCounter").value_or("").contains("2/10"); }, 10s))
+        << telvoy().textOf("mediaPopupCounter").value_or("none").toStdString();
+
+    ASSERT_NO_FATAL_FAILURE(steps.sendFromPopup(2));
+    const QStringList methods = stack().rpcMethods();
+    EXPECT_GE(methods.count("getMediaUploadUrl"), 2);
+}
+
+// A client writes; the count on the taskbar rises; the agent opens the
+// dialog and answers with a text and a picture.
+TEST_F(WholeProgram, ChatAttachAnswersAClientWithTextAndAPicture)
+{
+    LauncherBadge taskbar(desktop().sessionBus().connection());
+    ASSERT_NO_FATAL_FAILURE(restart());
+    AttachSteps steps{telvoy(), desktop()};
+    const QString picture = steps.pictures() + "/price_list.png";
+    ASSERT_TRUE(writePicture(picture, 280, QColor(0xF2, 0x99, 0x4A)));
+    ASSERT_TRUE(clickItem("tabMessengers"));
+    ASSERT_TRUE(waitForItemShown("dialogTile_d-104", 20s));
+
+    telvoy().skipLog();
+    ASSERT_TRUE(spinUntil([&] { return !taskbar.counts.empty(); }, 20s)) << "no taskbar count";
+    const qint64 before = taskbar.counts.back();
+    QString out;
+    ASSERT_TRUE(stack().command({"client-says", "d-104", "Do you have a price list?"}, &out)) << out.toStdString();
+    EXPECT_TRUE(telvoy().waitForLog({"top d-104 unread"}, 20s)) << "the client's message did not arrive";
+    EXPECT_TRUE(spinUntil([&] { return taskbar.counts.back() > before; }, 20s))
+        << "taskbar counts: " << ::testing::PrintToString(taskbar.counts);
+
+    ASSERT_NO_FATAL_FAILURE(steps.openDialog("d-104"));
+    ASSERT_TRUE(clickItem("composerField"));
+    ASSERT_TRUE(desktop().type("Here it is"));
+    telvoy().skipLog();
+    ASSERT_TRUE(desktop().keys({"Return"}));
+    ASSERT_TRUE(telvoy().waitForLog({"sendMessage", "d-104", "dialogSessionId"}, 20s)) << "the text was not sent";
+
+    ASSERT_NO_FATAL_FAILURE(steps.pickFile("price_list.png"));
+    ASSERT_NO_FATAL_FAILURE(steps.sendFromPopup(1));
+}
+
+} // namespace tvy::test::program
