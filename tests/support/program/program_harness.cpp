@@ -445,6 +445,28 @@ QStringList LocalStack::rpcMethods()
     return out;
 }
 
+QStringList LocalStack::requests()
+{
+    const auto answer = control("/control/requests", "{}");
+    QStringList out;
+    if (answer)
+        for (const auto& r : QJsonDocument::fromJson(*answer).object().value("requests").toArray())
+            out << r.toString();
+    return out;
+}
+
+bool LocalStack::addOwnCall(qint64 projectId, const QJsonObject& row)
+{
+    const QJsonObject body{{"projectId", projectId}, {"call", row}};
+    return control("/control/history/add-call", QJsonDocument(body).toJson(QJsonDocument::Compact)).has_value();
+}
+
+bool LocalStack::removeOwnCall(qint64 projectId, const QString& uniqueId)
+{
+    const QJsonObject body{{"projectId", projectId}, {"uniqueid", uniqueId}};
+    return control("/control/history/remove-call", QJsonDocument(body).toJson(QJsonDocument::Compact)).has_value();
+}
+
 // ---- Program ---------------------------------------------------------------------
 
 Program::Program(Desktop& desktop, LocalStack& stack)

@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QDBusConnection>
+#include <QJsonObject>
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -179,6 +180,14 @@ public:
     int pushEvent(const QString& channel, const QByteArray& frameJson);
     // The JSON-RPC methods the fake platform was called with, in order.
     QStringList rpcMethods();
+    // Every request the fake platform answered, as verb and path
+    // ("POST /rest/miniCRM/contacts"), in order.
+    QStringList requests();
+    // A call at the head of the agent's own calls in project `projectId`, as
+    // the platform lists a call that just ended (a row of its list, with
+    // "minutesAgo" for its time and a "uniqueid"); and off again.
+    bool addOwnCall(qint64 projectId, const QJsonObject& row);
+    bool removeOwnCall(qint64 projectId, const QString& uniqueId);
     // A command of scripts/local-stack.sh on this stack (e.g. "client-says",
     // dialog id, text); its output in `out`.
     bool command(const QStringList& args, QString* out = nullptr) { return run(args, out); }
@@ -230,7 +239,7 @@ public:
     QStringList openedUrls() const;
     // Where the first visible item with this objectName lies on the screen
     // (asked of the probe loaded into the program); nothing while there is
-    // none.
+    // none. A path "callRow_index-0/rowName" names an item within another.
     std::optional<QRect> locate(const QString& objectName);
     // What the first shown item with this objectName reads (its "text").
     std::optional<QString> textOf(const QString& objectName);
