@@ -196,6 +196,8 @@ private:
     bool run(const QStringList& args, QString* out = nullptr);
     // Posts `body` to a control route of the fake platform; its answer.
     std::optional<QByteArray> control(const QString& path, const QByteArray& body);
+    // The texts of the array `key` in the answer of a control route.
+    QStringList texts(const QString& path, const QString& key);
     QTemporaryDir dir_;
     QProcessEnvironment env_;
     QString config_;

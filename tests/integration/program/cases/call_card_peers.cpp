@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,13 @@ public:
 private:
     QStringList added_;
 };
+
+bool isClientName(const QString& name) { return name == kClientName; }
+// The number, however it is written.
+bool isUnknownNumber(const QString& name)
+{
+    return QString(name).remove(QRegularExpression("[^0-9]")) == kUnknownNumber;
+}
 
 // What the first shown item of that name reads, "" while none shows.
 QString textOf(const QString& objectName) { return telvoy().textOf(objectName).value_or(QString()); }
@@ -112,9 +120,9 @@ bool callerHangsUp(JsSipPage& page)
 }
 
 // The history tab with the call the platform lists first shown first,
-// named `name` ("" for any name), among today's calls, which have no day
-// title above them. The tab is opened again until its load has the call.
-bool historyShowsFirst(const QString& name)
+// under a name `named` accepts, among today's calls, which have no day title
+// above them. The tab is opened again until its load has the call.
+bool historyShowsFirst(const std::function<bool(const QString&)>& named)
 {
     const auto firstIsToday = [] {
         const auto& log = telvoy().log();
@@ -126,8 +134,7 @@ bool historyShowsFirst(const QString& name)
         return false;
     };
     const auto firstRowMatches = [&] {
-        const QString shown = textOf("callRow_index-0/rowName");
-        return (name.isEmpty() ? !shown.isEmpty() : shown == name) && firstIsToday();
+        return named(textOf("callRow_index-0/rowName")) && firstIsToday();
     };
     for (int i = 0; i < 5; ++i) {
         // The tab's view is made anew each time it is chosen, and loads.
@@ -165,6 +172,19 @@ bool leavesTheCard()
     return telvoy().click("pageBackButton") && shows("historyContent") && telvoy().click("tabDialer");
 }
 
+// Starts the stopped program up to its main page; once more when a start
+// on a busy machine shows nothing within a minute.
+bool startsToTheMainPage()
+{
+    for (int i = 0; i < 2; ++i) {
+        if (i > 0 && !telvoy().stop())
+            return false;
+        if (telvoy().start() && telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 60s))
+            return true;
+    }
+    return false;
+}
+
 // The agent's settings for these calls: each opens the call screen, and
 // nothing answers or declines it for the agent.
 void ringsTheCallScreenOpen(Settings& s)
@@ -181,7 +201,7 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
 {
     ASSERT_TRUE(telvoy().stop());
     ASSERT_NO_FATAL_FAILURE(editStoredSettings(ringsTheCallScreenOpen));
-    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(startsToTheMainPage()) << "the main page did not come up";
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage client(kClientNumber, kPageTone);
     ASSERT_TRUE(client.waitFor("registered", 30s)) << "the client's page did not register";
@@ -199,7 +219,7 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
     OwnCalls calls;
     const QString uniqueId = calls.addAnsweredIncoming(kClientNumber);
     ASSERT_FALSE(uniqueId.isEmpty()) << "the platform did not take the call";
-    ASSERT_TRUE(historyShowsFirst(kClientName))
+    ASSERT_TRUE(historyShowsFirst(isClientName))
         << "the history's first row reads " << textOf("callRow_index-0/rowName").toStdString();
     ASSERT_TRUE(opensFirstCard(uniqueId)) << "Details did not open the call's card";
     EXPECT_TRUE(reads("cardName", kClientName)) << "the card shows " << textOf("cardName").toStdString();
@@ -230,7 +250,7 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
 
     // Read again from the platform, both are on the card.
     ASSERT_TRUE(telvoy().click("pageBackButton"));
-    ASSERT_TRUE(historyShowsFirst(kClientName));
+    ASSERT_TRUE(historyShowsFirst(isClientName));
     ASSERT_TRUE(opensFirstCard(uniqueId)) << "the card did not open again";
     ASSERT_TRUE(telvoy().click("cardCategoriesTab"));
     EXPECT_TRUE(shows("categoryChip_Complaint")) << "the saved category did not come back";
@@ -245,7 +265,7 @@ TEST_F(WholeProgram, NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
 {
     ASSERT_TRUE(telvoy().stop());
     ASSERT_NO_FATAL_FAILURE(editStoredSettings(ringsTheCallScreenOpen));
-    ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(startsToTheMainPage()) << "the main page did not come up";
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage colleague("1002", kPageTone);
     JsSipPage stranger(kUnknownNumber, kPageTone);
@@ -266,7 +286,7 @@ TEST_F(WholeProgram, NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
     OwnCalls calls;
     const QString uniqueId = calls.addAnsweredIncoming(kUnknownNumber);
     ASSERT_FALSE(uniqueId.isEmpty()) << "the platform did not take the call";
-    ASSERT_TRUE(historyShowsFirst({}));
+    ASSERT_TRUE(historyShowsFirst(isUnknownNumber));
     ASSERT_TRUE(opensFirstCard(uniqueId)) << "Details did not open the call's card";
 
     // "Create": the form, a name, "Save".
