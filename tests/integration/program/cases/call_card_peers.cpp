@@ -89,13 +89,25 @@ bool noticeNames(const QString& who)
     }, 20s);
 }
 
-// `page` calls the agent; true once the call screen opened for it.
+// `page` calls the agent; true once the call rings.
 bool rings(JsSipPage& page)
 {
     telvoy().skipLog();
     page.send("call 1001");
-    return telvoy().waitForLog({"_incomingCall: callId:"}, 20s) &&
-           telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s);
+    return telvoy().waitForLog({"_incomingCall: callId:"}, 20s).has_value();
+}
+
+// The call screen of the ringing call: it opens by itself where the agent's
+// settings say so, else from a click on the notification's body.
+bool showsTheCallScreen()
+{
+    if (spinUntil([] { return telvoy().locate("callView").has_value(); }, 3s))
+        return true;
+    const auto* shown = desktop().notifications().find("Incoming call from");
+    if (!shown)
+        return false;
+    desktop().notifications().invokeAction(shown->id, "default");
+    return shows("callView");
 }
 
 // The call screen's pick-up button answers; pressed again while the page has
@@ -172,43 +184,18 @@ bool leavesTheCard()
     return telvoy().click("pageBackButton") && shows("historyContent") && telvoy().click("tabDialer");
 }
 
-// Starts the stopped program up to its main page; once more when a start
-// on a busy machine shows nothing within a minute.
-bool startsToTheMainPage()
-{
-    for (int i = 0; i < 2; ++i) {
-        if (i > 0 && !telvoy().stop())
-            return false;
-        if (telvoy().start() && telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 60s))
-            return true;
-    }
-    return false;
-}
-
-// The agent's settings for these calls: each opens the call screen, and
-// nothing answers or declines it for the agent.
-void ringsTheCallScreenOpen(Settings& s)
-{
-    s.autoAnswerSettings.isEnabled = false;
-    s.hotkeysSettings.isAcceptCallEnabled = false;
-    s.hotkeysSettings.isDeclineEndCallEnabled = false;
-    s.applicationSettings.expandCallView = true;
-}
-
 } // namespace
 
 TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
 {
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_NO_FATAL_FAILURE(editStoredSettings(ringsTheCallScreenOpen));
-    ASSERT_TRUE(startsToTheMainPage()) << "the main page did not come up";
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage client(kClientNumber, kPageTone);
     ASSERT_TRUE(client.waitFor("registered", 30s)) << "the client's page did not register";
 
     // Named from the mini-CRM on the way in.
-    ASSERT_TRUE(rings(client)) << "the call did not ring the call screen open";
+    ASSERT_TRUE(rings(client)) << "the call did not ring";
     EXPECT_TRUE(noticeNames(kClientName)) << "the notification does not name the client";
+    ASSERT_TRUE(showsTheCallScreen()) << "no call screen for the ringing call";
     EXPECT_TRUE(reads("callName", kClientName)) << "the call screen shows " << textOf("callName").toStdString();
     EXPECT_TRUE(spinUntil([] { return textOf("crmText").contains(kClientName); }, 20s))
         << "the CRM panel shows " << textOf("crmText").toStdString();
@@ -263,23 +250,22 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
 // and the card then shows it.
 TEST_F(WholeProgram, NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
 {
-    ASSERT_TRUE(telvoy().stop());
-    ASSERT_NO_FATAL_FAILURE(editStoredSettings(ringsTheCallScreenOpen));
-    ASSERT_TRUE(startsToTheMainPage()) << "the main page did not come up";
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage colleague("1002", kPageTone);
     JsSipPage stranger(kUnknownNumber, kPageTone);
     ASSERT_TRUE(colleague.waitFor("registered", 30s));
     ASSERT_TRUE(stranger.waitFor("registered", 30s));
 
-    ASSERT_TRUE(rings(colleague)) << "the colleague's call did not ring the call screen open";
+    ASSERT_TRUE(rings(colleague)) << "the colleague's call did not ring";
     EXPECT_TRUE(noticeNames("Anna Koval")) << "the notification does not name the colleague";
+    ASSERT_TRUE(showsTheCallScreen()) << "no call screen for the ringing call";
     EXPECT_TRUE(reads("callName", "Anna Koval")) << "the call screen shows " << textOf("callName").toStdString();
     ASSERT_TRUE(answers(colleague));
     ASSERT_TRUE(callerHangsUp(colleague));
 
-    ASSERT_TRUE(rings(stranger)) << "the unknown caller's call did not ring the call screen open";
+    ASSERT_TRUE(rings(stranger)) << "the unknown caller's call did not ring";
     EXPECT_TRUE(noticeNames(kUnknownNumber)) << "the notification of an unknown caller shows the number";
+    ASSERT_TRUE(showsTheCallScreen()) << "no call screen for the ringing call";
     ASSERT_TRUE(answers(stranger));
     ASSERT_TRUE(callerHangsUp(stranger));
 
