@@ -74,7 +74,8 @@ start() {
   realpath "${TELVOY_SCENARIO:-$root/scripts/local-stack/demo_scenario.json}" >"$state/scenario"
   local base
   base=$(start_platform 0)
-  # SIP registrar (users 1001-1004 with passwords secret1001-secret1004) and
+  # SIP registrar (users 1001-1004 with passwords secret1001-secret1004, and
+  # outside callers 380671234567 and 380939990011 alike) and
   # the TURN server, when installed. The program trusts the registrar's test
   # CA for its SIP connection only, through the configuration file.
   local ca=""

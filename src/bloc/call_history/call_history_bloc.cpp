@@ -2,6 +2,7 @@
 
 #include "base/api_exception.h"
 #include "base/app_logs.h"
+#include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "repositories/call_history/ai_voice_agent_repository.h"
 #include "repositories/call_history/call_history_repository.h"
 #include "repositories/registry/registry_repository.h"
@@ -58,6 +59,10 @@ CallHistoryBloc::CallHistoryBloc(Deps deps, QObject* parent)
     on<CallHistoryTabChangedEvent>(&CallHistoryBloc::_onCallHistoryTabChangedEvent);
     retryTimer_ = &addTimer();
     connect(this, &BlocBase::stateChanged, this, &CallHistoryBloc::syncModels);
+    opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::CallHistory, [guard = guard(), this] {
+        if (guard.isOpen())
+            refreshWithContactBook();
+    });
 }
 
 CallHistoryBloc::~CallHistoryBloc() = default;

@@ -22,6 +22,8 @@
 
 #include "bloc/call_history/call_history_entries_model.h"
 
+Q_MOC_INCLUDE("bloc/contact_page_client_action/contact_form_opener.h")
+
 #include <memory>
 #include <optional>
 #include <vector>
@@ -30,6 +32,7 @@ namespace tvy {
 
 class AiVoiceAgentRepository;
 class CallHistoryRepository;
+class ContactFormOpener;
 class RegistryRepository;
 class TelephonyDataStoreRepository;
 class UserRepository;
@@ -57,6 +60,10 @@ class CallHistoryBloc : public AbstractEventsBloc<CallHistoryState, CallHistoryA
     Q_PROPERTY(bool aiHasMore READ aiHasMore NOTIFY stateChanged)
     Q_PROPERTY(bool hasAiError READ hasAiError NOTIFY stateChanged)
     Q_PROPERTY(QString aiError READ aiError NOTIFY stateChanged)
+    // Handed to the contact forms opened from the history and its cards: a
+    // saved client gets its numbers' telephony data, and the history reloads
+    // with the contact book.
+    Q_PROPERTY(tvy::ContactFormOpener* opener READ opener CONSTANT)
 
 public:
     enum class Status { Loading, Error, Loaded };
@@ -95,6 +102,7 @@ public:
     QString aiError() const;
     const CallHistoryLoadedState* loaded() const { return std::get_if<CallHistoryLoadedState>(&state()); }
     int tabIndex() const { return tabIndex_; }
+    ContactFormOpener* opener() const { return opener_.get(); }
 
     Q_INVOKABLE void load() { add(CallHistoryLoadEvent{}); }
     Q_INVOKABLE void refreshWithContactBook() { add(CallHistoryRefreshWithContactBookEvent{}); }
@@ -166,6 +174,7 @@ private:
     ShownList shownMy_;
     ShownList shownMissed_;
     ShownList shownAi_;
+    std::unique_ptr<ContactFormOpener> opener_;
 };
 
 } // namespace tvy

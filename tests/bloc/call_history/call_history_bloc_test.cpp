@@ -5,7 +5,10 @@
 // pages; and the entries the lists show (day headers, row keys, colours).
 #include "support/call_history_bloc_fixture.h"
 
+#include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "platform/async/clock.h"
+
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -205,6 +208,31 @@ TEST_F(CallHistoryBlocTest, TheCallTableAndTheContactBookReload)
     }));
     processEvents();
     EXPECT_EQ(ownRequests(), before + 2) << "the second loaded contact book does not reload";
+}
+
+// The contact forms opened from the history and its cards get its opener: a
+// client saved there reloads the history with the contact book, and an
+// opener outliving a closed history does nothing.
+TEST_F(CallHistoryBlocTest, AClientSavedThroughItsOpenerReloadsTheHistory)
+{
+    loadFirst();
+    ContactFormOpener* opener = bloc->opener();
+    ASSERT_NE(opener, nullptr);
+    EXPECT_EQ(opener->kind(), ContactFormOpener::Kind::CallHistory);
+    const std::size_t before = ownRequests();
+    f.calls().myCalls.push_back(CallHistoryFixture::myCall(12, "+380501112237", "ANSWERED", "in", "u-3"));
+    opener->clientSaved();
+    EXPECT_TRUE(loadedWith([](const auto& s) { return s.myCallsList.size() == 3; }))
+        << "the saved client did not reload the history";
+    EXPECT_EQ(ownRequests(), before + 1);
+
+    const QPointer<ContactFormOpener> kept(opener);
+    (void)bloc->close();
+    finishPostedWork();
+    if (kept)
+        kept->clientSaved();
+    finishPostedWork();
+    EXPECT_EQ(ownRequests(), before + 1) << "a closed history loaded again";
 }
 
 TEST_F(CallHistoryBlocTest, TheAiTabRefreshesOnceAndPagesWithoutRepeats)

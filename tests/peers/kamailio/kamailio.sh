@@ -5,7 +5,10 @@
 #   kamailio.sh start DIR | stop DIR | restart DIR
 # DIR receives the configuration, the db_text tables, a test CA
 # (DIR/ca.pem, which the tests trust through their CA setting), the control
-# socket (DIR/run/kamailio_ctl, for kamcmd) and the logs.
+# socket (DIR/run/kamailio_ctl, for kamcmd) and the logs. Users: 1001-1004,
+# "spychannel", and two outside callers named by their phone numbers (one a
+# client of the local stack's demo mini-CRM, one no client has); each one's
+# password is "secret" followed by its name.
 # KAMAILIO_DEFINES="WITH_BENCH ..." switches on optional parts of the
 # configuration (WITH_BENCH: a time-stamped line per INVITE and answer;
 # WITH_APP_TLS: TLS on 5071, where the program dials, and plain WebSocket on
@@ -39,6 +42,8 @@ id(int,auto) username(string) domain(string) password(string) ha1(string,null) h
 3:1003:127.0.0.1:secret1003:::
 4:1004:127.0.0.1:secret1004:::
 5:spychannel:127.0.0.1:secretspychannel:::
+6:380671234567:127.0.0.1:secret380671234567:::
+7:380939990011:127.0.0.1:secret380939990011:::
 T
   # A CA made for an earlier run is used again until it is about to expire.
   if [ ! -f "$dir/ca.pem" ] || ! openssl x509 -checkend 3600 -noout -in "$dir/server.pem" >/dev/null 2>&1; then

@@ -30,7 +30,11 @@
 // Control routes for the tests that drive the process (loopback only):
 //   POST /control/event {"channel": "wssMessageNotify", "frame": {...}}  a frame to the channel's sockets
 //   POST /control/rpc-methods {}      {"methods": [...]}: the JSON-RPC methods called so far, in order
-//   POST /control/rest-requests {}    {"requests": ["POST /path {body}", ...]}: the other requests so far
+//   POST /control/requests {}         {"requests": ["POST /rest/miniCRM/contacts {body}", ...]}: verb, path
+//                                     and body (JSON, "null" when none) of every request so far, in order
+//   POST /control/history/add-call {"projectId": 1001, "call": {...row}}  a call at the head of the
+//                                     project's own calls, as the platform lists a call that just ended
+//   POST /control/history/remove-call {"projectId": 1001, "uniqueid": "..."}  takes it off again
 #include "fake_intercom.h"
 #include "fake_platform.h"
 #include "fake_messenger.h"
@@ -156,12 +160,33 @@ int main(int argc, char** argv)
                 methods.push_back(r.rpcMethod.toStdString());
         return tvy::test::FakePlatform::Reply::ofJson({{"methods", methods}});
     });
-    control("/control/rest-requests", [&fake](const nlohmann::ordered_json&) {
+    control("/control/requests", [&fake](const nlohmann::ordered_json&) {
         auto requests = nlohmann::ordered_json::array();
         for (const auto& r : fake.requests())
-            if (r.rpcMethod.isEmpty() && !r.path.startsWith(QStringLiteral("/control/")))
+            if (!r.path.startsWith(QStringLiteral("/control/")))
                 requests.push_back((r.verb + ' ' + r.path.toUtf8() + ' ').toStdString() + r.data.dump());
         return tvy::test::FakePlatform::Reply::ofJson({{"requests", requests}});
+    });
+    const auto historyProject = [&history](const nlohmann::ordered_json& body) {
+        const auto id = body.find("projectId");
+        return id != body.end() && id->is_number_integer() ? history.project(id->get<std::int64_t>()) : nullptr;
+    };
+    control("/control/history/add-call", [historyProject](const nlohmann::ordered_json& body) {
+        auto* project = historyProject(body);
+        const auto call = body.find("call");
+        if (!project || call == body.end() || !call->is_object() || !call->contains("uniqueid"))
+            return tvy::test::FakePlatform::Reply::withStatus(400);
+        project->myCalls.insert(project->myCalls.begin(), *call);
+        return tvy::test::FakePlatform::Reply::ofJson({{"calls", project->myCalls.size()}});
+    });
+    control("/control/history/remove-call", [historyProject](const nlohmann::ordered_json& body) {
+        auto* project = historyProject(body);
+        const auto uniqueId = body.find("uniqueid");
+        if (!project || uniqueId == body.end() || !uniqueId->is_string())
+            return tvy::test::FakePlatform::Reply::withStatus(400);
+        std::erase_if(project->myCalls,
+                      [&](const auto& row) { return row.contains("uniqueid") && row["uniqueid"] == *uniqueId; });
+        return tvy::test::FakePlatform::Reply::ofJson({{"calls", project->myCalls.size()}});
     });
     bool ok = false;
     const uint port = parser.value(portOpt).toUInt(&ok);

@@ -53,4 +53,18 @@ code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 "$base/rest/miniCRM/c
 caller=$(curl -sS --max-time 5 -d '{"id":"1","jsonrpc":"2.0","method":"getCallerDataFromCRM",
   "params":{"projectId":"1002","callerId":"+380931112233","leadId":"","contactId":""}}' "$base/rpc/platformIntegration")
 case "$caller" in *'"firstName":"Ihor"'*) ;; *) echo "CRM caller answer: $caller"; exit 1;; esac
+# Control routes: a call put at the head of the own calls is listed first
+# until it is taken off; every request is listed by verb and path.
+control() { curl -sS --fail --max-time 5 -H 'Content-Type: application/json' -d "$2" "$base/control/$1"; }
+own_calls() { curl -sS --max-time 5 "$base/rest/api/calls/list?filters=employee_number%3D1001%2C&auth-key=example-key-1001&limit=10"; }
+control history/add-call '{"projectId":1001,"call":{"minutesAgo":0,"caller":"380671234567","dst":"1001","uniqueid":"peer-1"}}' >/dev/null
+case "$(own_calls)" in '[{"caller":"380671234567"'*'"uniqueid":"peer-1"'*'"uniqueid":"example-1"'*) ;;
+  *) echo "own calls after add-call: $(own_calls)"; exit 1;; esac
+control history/remove-call '{"projectId":1001,"uniqueid":"peer-1"}' >/dev/null
+case "$(own_calls)" in *peer-1*) echo "own calls after remove-call: $(own_calls)"; exit 1;; esac
+code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 -d '{"projectId":999,"call":{"uniqueid":"x"}}' \
+  "$base/control/history/add-call")
+[ "$code" = 400 ] || { echo "add-call to an unknown project gave $code"; exit 1; }
+case "$(control requests '{}')" in *'"POST /rest/miniCRM/login '*'"GET /rest/api/calls/list '*) ;;
+  *) echo "requests: $(control requests '{}')"; exit 1;; esac
 echo "standalone fake platform answered"

@@ -435,24 +435,30 @@ int LocalStack::pushEvent(const QString& channel, const QByteArray& frameJson)
     return QJsonDocument::fromJson(*answer).object().value("sockets").toInt(-1);
 }
 
-QStringList LocalStack::rpcMethods()
+QStringList LocalStack::texts(const QString& path, const QString& key)
 {
-    const auto answer = control("/control/rpc-methods", "{}");
+    const auto answer = control(path, "{}");
     QStringList out;
     if (answer)
-        for (const auto& m : QJsonDocument::fromJson(*answer).object().value("methods").toArray())
-            out << m.toString();
+        for (const auto& text : QJsonDocument::fromJson(*answer).object().value(key).toArray())
+            out << text.toString();
     return out;
 }
 
-QStringList LocalStack::restRequests()
+QStringList LocalStack::rpcMethods() { return texts("/control/rpc-methods", "methods"); }
+
+QStringList LocalStack::requests() { return texts("/control/requests", "requests"); }
+
+bool LocalStack::addOwnCall(qint64 projectId, const QJsonObject& row)
 {
-    const auto answer = control("/control/rest-requests", "{}");
-    QStringList out;
-    if (answer)
-        for (const auto& r : QJsonDocument::fromJson(*answer).object().value("requests").toArray())
-            out << r.toString();
-    return out;
+    const QJsonObject body{{"projectId", projectId}, {"call", row}};
+    return control("/control/history/add-call", QJsonDocument(body).toJson(QJsonDocument::Compact)).has_value();
+}
+
+bool LocalStack::removeOwnCall(qint64 projectId, const QString& uniqueId)
+{
+    const QJsonObject body{{"projectId", projectId}, {"uniqueid", uniqueId}};
+    return control("/control/history/remove-call", QJsonDocument(body).toJson(QJsonDocument::Compact)).has_value();
 }
 
 // ---- Program ---------------------------------------------------------------------

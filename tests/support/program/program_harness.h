@@ -17,6 +17,7 @@
 
 #include <QByteArray>
 #include <QDBusConnection>
+#include <QJsonObject>
 #include <QObject>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -179,9 +180,15 @@ public:
     int pushEvent(const QString& channel, const QByteArray& frameJson);
     // The JSON-RPC methods the fake platform was called with, in order.
     QStringList rpcMethods();
-    // The REST requests the fake platform answered, in order, each as
-    // "<verb> <path> <body as JSON>" (the body "null" when none).
-    QStringList restRequests();
+    // Every request the fake platform answered but its control routes, in
+    // order, each as "<verb> <path> <body as JSON>" (the body "null" when
+    // none): "POST /rest/miniCRM/contacts {...}".
+    QStringList requests();
+    // A call at the head of the agent's own calls in project `projectId`, as
+    // the platform lists a call that just ended (a row of its list, with
+    // "minutesAgo" for its time and a "uniqueid"); and off again.
+    bool addOwnCall(qint64 projectId, const QJsonObject& row);
+    bool removeOwnCall(qint64 projectId, const QString& uniqueId);
     // A command of scripts/local-stack.sh on this stack (e.g. "client-says",
     // dialog id, text); its output in `out`.
     bool command(const QStringList& args, QString* out = nullptr) { return run(args, out); }
@@ -190,6 +197,8 @@ private:
     bool run(const QStringList& args, QString* out = nullptr);
     // Posts `body` to a control route of the fake platform; its answer.
     std::optional<QByteArray> control(const QString& path, const QByteArray& body);
+    // The texts of the array `key` in the answer of a control route.
+    QStringList texts(const QString& path, const QString& key);
     QTemporaryDir dir_;
     QProcessEnvironment env_;
     QString config_;
@@ -233,7 +242,7 @@ public:
     QStringList openedUrls() const;
     // Where the first visible item with this objectName lies on the screen
     // (asked of the probe loaded into the program); nothing while there is
-    // none.
+    // none. A path "callRow_index-0/rowName" names an item within another.
     std::optional<QRect> locate(const QString& objectName);
     // What the first shown item with this objectName reads (its "text").
     std::optional<QString> textOf(const QString& objectName);

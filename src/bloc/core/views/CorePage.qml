@@ -69,26 +69,26 @@ Page {
     }
     Component { id: callViewPage; CallView {} }
     // The card of a past call, opened from a history row. The contact pages
-    // it asks for go through the contact forms; what they link or edit comes
-    // back to the card while it is still open, and renames the history.
+    // it asks for go through the contact forms with the history's opener
+    // (a saved client gets its numbers' telephony data and renames the
+    // history); what they link or edit comes back to the card while it is
+    // still open.
     function openCallCard(row, history) {
         const stack = page.StackView.view;
         if (!stack || !page.scope || !page.scope.callCards || !row.uniqueId)
             return;
         const card = stack.push(callCardPage, { factory: page.scope.callCards, row: row });
-        const refresh = function(result) { if (history) history.refreshAfter(result) };
-        const linked = function(result) {
-            refresh(result);
+        const opener = history ? history.opener : null;
+        const linked = function() {
             if (card)
                 card.linkContactAfter();
         };
         card.createContact.connect(function(clientId, name, number) {
-            ContactForms.openCreateContactPage(clientId, name, number, null, false, linked);
+            ContactForms.openCreateContactPage(clientId, name, number, opener, false, linked);
         });
-        card.addToExisting.connect(function(number) { ContactForms.openAddToExistingContact(number, null, linked) });
+        card.addToExisting.connect(function(number) { ContactForms.openAddToExistingContact(number, opener, linked) });
         card.editContact.connect(function(contactId, number) {
-            ContactForms.openEditContactPage(String(contactId), number, null, function(result) {
-                refresh(result);
+            ContactForms.openEditContactPage(String(contactId), number, opener, function(result) {
                 if (card)
                     card.contactEdited(result);
             });
@@ -338,17 +338,15 @@ Page {
             id: history
             objectName: "historyContent"
             screens: page.scope ? page.scope.callHistory : null
-            // A saved client renames its calls.
-            function refreshAfter(result) {
-                if (result === true && history.bloc)
-                    history.bloc.refreshWithContactBook();
-            }
+            // The forms opened from the history tell its controller of a
+            // saved client, which then renames its calls.
+            readonly property var opener: history.bloc ? history.bloc.opener : null
             onCreateContact: function(clientId, name, number) {
-                ContactForms.openCreateContactPage(clientId, name, number, null, true, history.refreshAfter);
+                ContactForms.openCreateContactPage(clientId, name, number, history.opener, true, null);
             }
-            onAddToExisting: function(number) { ContactForms.openAddToExistingContact(number, null, history.refreshAfter) }
+            onAddToExisting: function(number) { ContactForms.openAddToExistingContact(number, history.opener, null) }
             onEditContact: function(contactId, number) {
-                ContactForms.openEditContactPage(String(contactId), number, null, history.refreshAfter);
+                ContactForms.openEditContactPage(String(contactId), number, history.opener, null);
             }
             onMessage: function(clientId, number) { ContactForms.openSms(clientId, number) }
             onVistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) }

@@ -61,7 +61,7 @@ TEST_F(WholeProgram, AiCallPageShowsTheAnalysisAndProcessesTheCall)
     // calls of the first page, the agent's user id and the typed reason.
     QString check;
     ASSERT_TRUE(spinUntil([&] {
-        for (const QString& r : stack().restRequests())
+        for (const QString& r : stack().requests())
             if (r.startsWith("POST ") && r.contains("/calls/check "))
                 check = r;
         return !check.isEmpty();

@@ -8,6 +8,8 @@
 // Protocol on the local socket, one request per line:
 //   "where <objectName>" -> "<x> <y> <width> <height>" (screen pixels) or "none"
 //   "text <objectName>"  -> "text <what it reads>" or "none"
+// An objectName may be a path, "callRow_index-0/rowName": the item of the
+// last name within the items of the names before it.
 #include <QGenericPlugin>
 #include <QGuiApplication>
 #include <QLocalServer>
@@ -78,14 +80,27 @@ QQuickItem* findVisible(QQuickItem* item, const QString& name, QRectF clip)
     return nullptr;
 }
 
+// Along a path of names ("row/part"): the first shown item of the last name
+// within the first shown item of each name before it, where every row of a
+// list names its parts alike.
+QQuickItem* findVisible(QQuickItem* root, const QStringList& path, QRectF clip)
+{
+    QQuickItem* item = root;
+    for (const QString& name : path)
+        if (!(item = findVisible(item, name, clip)))
+            return nullptr;
+    return item;
+}
+
 QQuickItem* findVisible(const QString& name)
 {
+    const QStringList path = name.split(u'/');
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
         auto* quick = qobject_cast<QQuickWindow*>(window);
         if (!quick || !quick->isVisible())
             continue;
         const QRectF bounds(0, 0, quick->width(), quick->height());
-        if (QQuickItem* item = findVisible(quick->contentItem(), name, bounds))
+        if (QQuickItem* item = findVisible(quick->contentItem(), path, bounds))
             return item;
     }
     return nullptr;

@@ -1,0 +1,306 @@
+// Calls of real SIP peers through Kamailio, named on their way in and kept on
+// their cards: a demo client's number rings the agent, whose notification and
+// call screen name the client; once the platform lists the call, today's
+// history shows it under that name and its card keeps a category and a
+// comment. A colleague's call carries the colleague's name; an unknown
+// caller becomes a client through "Create" on its card.
+#include "whole_program.h"
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace tvy::test::program {
+namespace {
+
+constexpr qint64 kProject = 1001;
+// Pavlo Demchenko's work phone in the demo mini-CRM, a SIP name in Kamailio.
+const QString kClientNumber = QStringLiteral("380671234567");
+const QString kClientName = QStringLiteral("Pavlo Demchenko");
+// A number no client of the demo holds, also a SIP name there.
+const QString kUnknownNumber = QStringLiteral("380939990011");
+
+Program& telvoy() { return *session->telvoy; }
+Desktop& desktop() { return *session->desktop; }
+LocalStack& stack() { return *session->stack; }
+
+// Calls put on the platform's list of the agent's own calls for one case and
+// taken off when it ends, so that the cases after it find the demo list.
+class OwnCalls {
+public:
+    OwnCalls() = default;
+    OwnCalls(const OwnCalls&) = delete;
+    OwnCalls& operator=(const OwnCalls&) = delete;
+    ~OwnCalls()
+    {
+        for (const QString& id : added_)
+            stack().removeOwnCall(kProject, id);
+    }
+    // An answered incoming call from `number` that ended a moment ago, as the
+    // platform lists it: no name and no contact of its own. Its unique id,
+    // "" when the platform did not take it.
+    QString addAnsweredIncoming(const QString& number)
+    {
+        const QString id = QStringLiteral("peer-%1-%2").arg(number).arg(QDateTime::currentMSecsSinceEpoch());
+        const QJsonObject row{{"minutesAgo", 0},         {"client_id", ""},   {"caller", "+" + number},
+                              {"dst", "1001"},           {"disposition", "ANSWERED"},
+                              {"billsec", 6},            {"call_type", "in"}, {"client_name", ""},
+                              {"klvr_contact_id", QJsonValue::Null}, {"uniqueid", id}};
+        if (!stack().addOwnCall(kProject, row))
+            return {};
+        added_ << id;
+        return id;
+    }
+
+private:
+    QStringList added_;
+};
+
+bool isClientName(const QString& name) { return name == kClientName; }
+// The number, however it is written.
+bool isUnknownNumber(const QString& name)
+{
+    return QString(name).remove(QRegularExpression("[^0-9]")) == kUnknownNumber;
+}
+
+// What the first shown item of that name reads, "" while none shows.
+QString textOf(const QString& objectName) { return telvoy().textOf(objectName).value_or(QString()); }
+
+bool shows(const QString& objectName, std::chrono::milliseconds timeout = 20s)
+{
+    return spinUntil([&] { return telvoy().locate(objectName).has_value(); }, timeout);
+}
+
+bool reads(const QString& objectName, const QString& text, std::chrono::milliseconds timeout = 20s)
+{
+    return spinUntil([&] { return textOf(objectName) == text; }, timeout);
+}
+
+// The ringing call's notification reads "Incoming call from" and `who`: in
+// its title, or in its body once the caller was looked up.
+bool noticeNames(const QString& who)
+{
+    const QString text = "Incoming call from " + who;
+    return spinUntil([&] {
+        const auto* shown = desktop().notifications().find("Incoming call from");
+        return shown && (shown->summary == text || shown->body == text);
+    }, 20s);
+}
+
+// `page` calls the agent; true once the call rings.
+bool rings(JsSipPage& page)
+{
+    telvoy().skipLog();
+    page.send("call 1001");
+    return telvoy().waitForLog({"_incomingCall: callId:"}, 20s).has_value();
+}
+
+// The call screen of the ringing call: it opens by itself where the agent's
+// settings say so, else from a click on the notification's body.
+bool showsTheCallScreen()
+{
+    if (spinUntil([] { return telvoy().locate("callView").has_value(); }, 3s))
+        return true;
+    const auto* shown = desktop().notifications().find("Incoming call from");
+    if (!shown)
+        return false;
+    desktop().notifications().invokeAction(shown->id, "default");
+    return shows("callView");
+}
+
+// The call screen's pick-up button answers; pressed again while the page has
+// no answer (a press while the screen still slides in is lost).
+bool answers(JsSipPage& page)
+{
+    for (int i = 0; i < 5; ++i) {
+        if (telvoy().locate("pickUpButton") && !telvoy().click("pickUpButton"))
+            return false;
+        if (page.waitFor("confirmed", 3s))
+            return true;
+    }
+    return false;
+}
+
+// The caller hangs up: the call table empties and the call screen goes.
+bool callerHangsUp(JsSipPage& page)
+{
+    page.send("hangup");
+    return page.waitFor("ended") && telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s) &&
+           spinUntil([] { return !telvoy().locate("callView"); }, 20s);
+}
+
+// The history tab with the call the platform lists first shown first,
+// under a name `named` accepts, among today's calls, which have no day title
+// above them. The tab is opened again until its load has the call.
+bool historyShowsFirst(const std::function<bool(const QString&)>& named)
+{
+    const auto firstIsToday = [] {
+        const auto& log = telvoy().log();
+        for (auto line = log.rbegin(); line != log.rend(); ++line)
+            if (const auto at = line->find("entries shown: my "); at != std::string::npos) {
+                const auto rows = line->find("rows: ", at);
+                return rows != std::string::npos && line->compare(rows + 6, 3, "row") == 0;
+            }
+        return false;
+    };
+    const auto firstRowMatches = [&] {
+        return named(textOf("callRow_index-0/rowName")) && firstIsToday();
+    };
+    for (int i = 0; i < 5; ++i) {
+        // The tab's view is made anew each time it is chosen, and loads.
+        if (i > 0 || !telvoy().locate("historyContent")) {
+            if (!telvoy().click("tabDialer"))
+                return false;
+            telvoy().skipLog();
+            if (!telvoy().click("tabHistory") ||
+                !telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 5s))
+                continue;
+        }
+        if (spinUntil(firstRowMatches, 10s))
+            return true;
+    }
+    return false;
+}
+
+// "Details" of the history's first row opens the card of call `uniqueId`,
+// loaded from the platform.
+bool opensFirstCard(const QString& uniqueId)
+{
+    for (int i = 0; i < 5 && !telvoy().locate("tileDetailsButton"); ++i) {
+        if (!telvoy().click("callRow_index-0", 20s))
+            return false;
+        spinUntil([] { return telvoy().locate("tileDetailsButton").has_value(); }, 2s);
+    }
+    telvoy().skipLog();
+    return telvoy().click("tileDetailsButton") &&
+           telvoy().waitForLog({"_onLoad: uniqueId:" + uniqueId.toStdString()}, 20s) && shows("cardName");
+}
+
+// Back from the card to the main page's pad.
+bool leavesTheCard()
+{
+    return telvoy().click("pageBackButton") && shows("historyContent") && telvoy().click("tabDialer");
+}
+
+} // namespace
+
+TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
+{
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage client(kClientNumber, kPageTone);
+    ASSERT_TRUE(client.waitFor("registered", 30s)) << "the client's page did not register";
+
+    // Named from the mini-CRM on the way in.
+    ASSERT_TRUE(rings(client)) << "the call did not ring";
+    EXPECT_TRUE(noticeNames(kClientName)) << "the notification does not name the client";
+    ASSERT_TRUE(showsTheCallScreen()) << "no call screen for the ringing call";
+    EXPECT_TRUE(reads("callName", kClientName)) << "the call screen shows " << textOf("callName").toStdString();
+    EXPECT_TRUE(spinUntil([] { return textOf("crmText").contains(kClientName); }, 20s))
+        << "the CRM panel shows " << textOf("crmText").toStdString();
+    ASSERT_TRUE(answers(client)) << "the pick-up button did not answer";
+    ASSERT_TRUE(callerHangsUp(client)) << "the call did not end";
+
+    // The platform lists the call: today, first, under the client's name.
+    OwnCalls calls;
+    const QString uniqueId = calls.addAnsweredIncoming(kClientNumber);
+    ASSERT_FALSE(uniqueId.isEmpty()) << "the platform did not take the call";
+    ASSERT_TRUE(historyShowsFirst(isClientName))
+        << "the history's first row reads " << textOf("callRow_index-0/rowName").toStdString();
+    ASSERT_TRUE(opensFirstCard(uniqueId)) << "Details did not open the call's card";
+    EXPECT_TRUE(reads("cardName", kClientName)) << "the card shows " << textOf("cardName").toStdString();
+    EXPECT_TRUE(textOf("cardDate").startsWith("Today")) << textOf("cardDate").toStdString();
+    EXPECT_FALSE(telvoy().locate("cardCreateButton")) << "the client's card offers to create it";
+
+    // A category from the menu and a comment, each saved on its own.
+    ASSERT_TRUE(telvoy().click("cardCategoriesTab"));
+    ASSERT_TRUE(shows("saveCategoriesButton"));
+    const int categoriesSaved = stack().rpcMethods().count("setCategoryToCallForTVY");
+    ASSERT_TRUE(telvoy().click("categoryField"));
+    ASSERT_TRUE(telvoy().click("categoryItem_Complaint"));
+    ASSERT_TRUE(telvoy().click("categoryField")); // closes the menu
+    ASSERT_TRUE(shows("categoryChip_Complaint"));
+    ASSERT_TRUE(telvoy().click("saveCategoriesButton"));
+    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("setCategoryToCallForTVY") > categoriesSaved; }, 20s))
+        << "the category did not reach the platform";
+
+    const QString comment = QStringLiteral("Asked for the invoice again");
+    const int commentsSaved = stack().rpcMethods().count("saveCallCommentForTVY");
+    ASSERT_TRUE(telvoy().click("cardCommentField"));
+    ASSERT_TRUE(desktop().type(comment));
+    ASSERT_TRUE(reads("cardCommentField", comment)) << "the field reads " << textOf("cardCommentField").toStdString();
+    ASSERT_TRUE(telvoy().click("saveCommentButton"));
+    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("saveCallCommentForTVY") > commentsSaved; }, 20s))
+        << "the comment did not reach the platform";
+    EXPECT_TRUE(reads("commentTile_0/commentBody", comment)) << "the saved comment is not listed";
+
+    // Read again from the platform, both are on the card.
+    ASSERT_TRUE(telvoy().click("pageBackButton"));
+    ASSERT_TRUE(historyShowsFirst(isClientName));
+    ASSERT_TRUE(opensFirstCard(uniqueId)) << "the card did not open again";
+    ASSERT_TRUE(telvoy().click("cardCategoriesTab"));
+    EXPECT_TRUE(shows("categoryChip_Complaint")) << "the saved category did not come back";
+    EXPECT_TRUE(reads("commentTile_0/commentBody", comment)) << "the saved comment did not come back";
+    ASSERT_TRUE(leavesTheCard());
+}
+
+// A colleague's call is named after the colleague at once. An unknown
+// caller's card offers "Create": the form makes the client on the platform
+// and the card then shows it.
+TEST_F(WholeProgram, NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
+{
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage colleague("1002", kPageTone);
+    JsSipPage stranger(kUnknownNumber, kPageTone);
+    ASSERT_TRUE(colleague.waitFor("registered", 30s));
+    ASSERT_TRUE(stranger.waitFor("registered", 30s));
+
+    ASSERT_TRUE(rings(colleague)) << "the colleague's call did not ring";
+    EXPECT_TRUE(noticeNames("Anna Koval")) << "the notification does not name the colleague";
+    ASSERT_TRUE(showsTheCallScreen()) << "no call screen for the ringing call";
+    EXPECT_TRUE(reads("callName", "Anna Koval")) << "the call screen shows " << textOf("callName").toStdString();
+    ASSERT_TRUE(answers(colleague));
+    ASSERT_TRUE(callerHangsUp(colleague));
+
+    ASSERT_TRUE(rings(stranger)) << "the unknown caller's call did not ring";
+    EXPECT_TRUE(noticeNames(kUnknownNumber)) << "the notification of an unknown caller shows the number";
+    ASSERT_TRUE(showsTheCallScreen()) << "no call screen for the ringing call";
+    ASSERT_TRUE(answers(stranger));
+    ASSERT_TRUE(callerHangsUp(stranger));
+
+    OwnCalls calls;
+    const QString uniqueId = calls.addAnsweredIncoming(kUnknownNumber);
+    ASSERT_FALSE(uniqueId.isEmpty()) << "the platform did not take the call";
+    ASSERT_TRUE(historyShowsFirst(isUnknownNumber));
+    ASSERT_TRUE(opensFirstCard(uniqueId)) << "Details did not open the call's card";
+
+    // "Create": the form, a name, "Save".
+    const QString name = QStringLiteral("Oksana Hrytsenko");
+    const auto created = [&] {
+        const QStringList requests = stack().requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const QString& r) { return r.startsWith("POST /rest/miniCRM/contacts "); });
+    };
+    const int before = created();
+    telvoy().skipLog();
+    ASSERT_TRUE(telvoy().click("cardCreateButton")) << "the card of an unknown caller offers no \"Create\"";
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+    ASSERT_TRUE(telvoy().click("fullNameField"));
+    ASSERT_TRUE(desktop().type(name));
+    ASSERT_TRUE(reads("fullNameField", name)) << "the name field reads " << textOf("fullNameField").toStdString();
+    ASSERT_TRUE(telvoy().click("saveContact"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+    EXPECT_TRUE(spinUntil([&] { return created() > before; }, 20s)) << "the platform made no client";
+
+    // Back on the card, which now shows the client.
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact"); }, 20s)) << "the form stayed";
+    EXPECT_TRUE(reads("cardName", name)) << "the card shows " << textOf("cardName").toStdString();
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("cardCreateButton"); }, 20s))
+        << "the card still offers \"Create\"";
+    ASSERT_TRUE(leavesTheCard());
+}
+
+} // namespace tvy::test::program
