@@ -514,7 +514,7 @@ struct CoreScope::Parts {
     CloseAfterCalls closeAfterCalls{{
         .endAllCalls = [this] { voip->add(EndAllCallsVoIPEvent{}); },
         .closeWindow =
-            [this](const char* why) {
+            [](const char* why) {
                 log.d("CoreScope", std::string("closing the window: confirmed, ") + why);
                 // The sleep-and-wake service has nothing to let go on Linux.
                 log.d("CoreScope", "terminateWindow");

@@ -67,7 +67,7 @@ void ChatDesk::open(const QVariantMap& options)
     if (options.contains("templates"))
         f.messenger.setTemplates(nlohmann::ordered_json::parse(options.value("templates").toString().toStdString()));
     MessengerDialogChatArgs args{id, "", closed ? MessengerIntegrations::viber : MessengerIntegrations::telegram,
-                                 canSend, website.isEmpty() ? "" : "GA1.2.3", closed};
+                                 canSend, website.isEmpty() ? "" : "GA1.2.3", closed, "", "", ""};
     world_->bloc = makeBloc<MessengerDialogChatBloc>(args, f.users, f.repo, f.media, f.sender, f.events,
                                                     world_->visitors);
     world_->bloc->add(MessengerDialogStartEvent{});

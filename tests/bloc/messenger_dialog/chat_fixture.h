@@ -85,7 +85,7 @@ struct ChatFixture {
     std::unique_ptr<MessengerDialogChatBloc> open(const std::string& dialogId = "d-1", bool canSend = true,
                                                   bool closed = false)
     {
-        MessengerDialogChatArgs args{dialogId, "", MessengerIntegrations::telegram, canSend, "", closed};
+        MessengerDialogChatArgs args{dialogId, "", MessengerIntegrations::telegram, canSend, "", closed, "", "", ""};
         args.channelName = "telegram";
         args.userName = "olena_k";
         auto bloc = makeBloc<MessengerDialogChatBloc>(args, users, repo, media, sender, events, visitors);

@@ -103,7 +103,7 @@ protected:
     void open(const std::string& dialogId)
     {
         bloc = makeBloc<MessengerDialogChatBloc>(
-            MessengerDialogChatArgs{dialogId, "", MessengerIntegrations::telegram, true, "", false}, *users, *repo,
+            MessengerDialogChatArgs{dialogId, "", MessengerIntegrations::telegram, true, "", false, "", "", ""}, *users, *repo,
             media, *sender, *events, visitors);
         bloc->add(MessengerDialogStartEvent{});
         engine = std::make_unique<QQmlEngine>();
