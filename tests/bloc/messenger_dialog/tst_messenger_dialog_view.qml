@@ -59,12 +59,15 @@ TestCase {
         grabImage(nav).save(desk.screenshotPath("chat_" + name + (Theme.mode === Theme.Dark ? "_dark" : "")));
     }
     function shotBoth(name, prepare) {
+        const duration = Theme.animationDuration;
+        Theme.animationDuration = 0; // the colours switch at once
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
             if (prepare) prepare();
             shot(name);
         }
         Theme.mode = Theme.Light;
+        Theme.animationDuration = duration;
     }
     function rowsWith(text) {
         const m = desk.bloc.items;
