@@ -8,7 +8,9 @@ namespace tvy {
 namespace {
 
 // Popups are QObject children of the item they are declared in, wherever
-// in the window that is.
+// in the window that is. A tool tip is left out: it shows while the pointer
+// merely rests on a button, and must not keep an incoming call's screen
+// from coming up.
 QList<QObject*> openPopups(QQuickItem* item)
 {
     QList<QObject*> out;
@@ -16,7 +18,7 @@ QList<QObject*> openPopups(QQuickItem* item)
         return out;
     const QList<QObject*> all = item->window()->findChildren<QObject*>();
     for (QObject* o : all)
-        if (o->inherits("QQuickPopup") && o->property("opened").toBool())
+        if (o->inherits("QQuickPopup") && !o->inherits("QQuickToolTip") && o->property("opened").toBool())
             out.append(o);
     return out;
 }

@@ -35,6 +35,8 @@ Item {
         navigator: navigator
     }
     Dialog { id: someDialog; anchors.centerIn: parent; width: 100; height: 100 }
+    // What shows while the pointer rests on a button.
+    ToolTip { id: restingTip; text: "Call history" }
     SignalSpy { id: sent; target: view.bars; signalName: "sent" }
 
     function sentText() {
@@ -80,6 +82,7 @@ Item {
             view.showActiveCallBar = true;
             view.bars.expandCallView = true;
             someDialog.close();
+            restingTip.close();
             wait(0);
             sent.clear();
         }
@@ -232,6 +235,14 @@ Item {
             wait(0);
             compare(navigator.opened.length, 1);
             setTable("*1:oE", true);
+            wait(0);
+            compare(navigator.opened.length, 1);
+        }
+
+        function test_aToolTipDoesNotHoldTheCallScreenBack() {
+            restingTip.open();
+            tryCompare(restingTip, "opened", true);
+            setTable("*1:oC", true);
             wait(0);
             compare(navigator.opened.length, 1);
         }

@@ -45,6 +45,9 @@ TEST_F(WholeProgram, AiCallPageShowsTheAnalysisAndProcessesTheCall)
     const QString reason = "Wrote to the client on Telegram";
     bool typed = false;
     for (int i = 0; i < 5 && !typed; ++i) {
+        // The keys go to the focused window: an earlier case's browser
+        // page may have taken the focus.
+        ASSERT_NO_FATAL_FAILURE(focusWindow());
         ASSERT_TRUE(clickItem("aiCallReasons"));
         ASSERT_TRUE(desktop().keys({"Down", "Down", "Down", "Return"}));
         ASSERT_TRUE(clickItem("aiCallReasonText"));

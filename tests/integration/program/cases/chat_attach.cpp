@@ -128,10 +128,10 @@ TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
     const QString added = steps.pictures() + "/parcel_back.png";
     ASSERT_TRUE(writePicture(picked, 320, QColor(0x59, 0xB7, 0x5C)));
     ASSERT_TRUE(writePicture(added, 240, QColor(0x2F, 0x80, 0xED)));
-    // The demo Telegram dialog, unless an earlier case ended it: then the
-    // Facebook Messenger one, which takes pictures too.
+    // The demo Facebook Messenger dialog, which takes pictures (the Telegram
+    // one keeps its history as it is for the case that downloads its PDF).
     ASSERT_TRUE(clickItem("tabMessengers"));
-    const std::string dialog = waitForItemShown("dialogTile_d-101", 10s) ? "d-101" : "d-103";
+    const std::string dialog = waitForItemShown("dialogTile_d-103", 10s) ? "d-103" : "d-101";
     ASSERT_NO_FATAL_FAILURE(steps.openDialog(dialog));
 
     ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_front.png"));
