@@ -190,6 +190,9 @@ bool leavesTheCard()
 
 TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
 {
+    // A fresh start: the main page with nothing over it, as an agent waits
+    // for calls.
+    ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage client(kClientNumber, kPageTone);
     ASSERT_TRUE(client.waitFor("registered", 30s)) << "the client's page did not register";
@@ -252,6 +255,7 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
 // and the card then shows it.
 TEST_F(WholeProgram, NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
 {
+    ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage colleague("1002", kPageTone);
     JsSipPage stranger(kUnknownNumber, kPageTone);

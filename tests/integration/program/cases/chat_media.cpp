@@ -28,8 +28,23 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
 
     // A tap downloads it; a tap that meets the transfer running would
     // cancel it, so each tap waits for its effect.
+    // Later messages (an earlier case's pictures) may have pushed the tile
+    // up: the wheel over the chat brings it back.
+    const auto tileShown = [&] {
+        for (int i = 0; i < 20; ++i) {
+            if (waitForItemShown("mediaTile_claim-form.pdf", 1s))
+                return true;
+            const auto composer = telvoy().locate("composer");
+            if (!composer)
+                return false;
+            desktop().xdotool({"mousemove", QString::number(composer->center().x()),
+                               QString::number(composer->top() - 150), "click", "--repeat", "3", "4"});
+        }
+        return false;
+    };
     bool started = false;
     for (int i = 0; i < 3 && !started; ++i) {
+        ASSERT_TRUE(tileShown()) << "the PDF's tile is not in the chat";
         ASSERT_TRUE(clickItem("mediaTile_claim-form.pdf"));
         started = telvoy().waitForLog({"downloadOnRequest: mediaId: m-102"}, 5s).has_value();
     }
@@ -43,6 +58,7 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
     const QString url = QUrl::fromLocalFile(target).toString();
     bool opened = false;
     for (int i = 0; i < 5 && !opened; ++i) {
+        ASSERT_TRUE(tileShown()) << "the PDF's tile is not in the chat";
         ASSERT_TRUE(clickItem("mediaTile_claim-form.pdf"));
         opened = spinUntil([&] { return telvoy().openedUrls().contains(url); }, 3s);
     }
