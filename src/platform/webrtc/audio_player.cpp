@@ -4,6 +4,7 @@
 #include "platform/async/completer.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/main_thread.h"
+#include "platform/webrtc/sound_output.h"
 
 #include <gst/gst.h>
 
@@ -24,6 +25,7 @@ namespace {
 GstElement* makeOutput(const std::string& device)
 {
     if (GstElement* s = gst_element_factory_make("pulsesink", nullptr)) {
+        markSoundSink(s);
         if (!device.empty())
             g_object_set(s, "device", device.c_str(), nullptr);
         if (gst_element_set_state(s, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE) {
@@ -172,8 +174,8 @@ struct AudioPlayer::Impl {
         });
     }
 
-    // A sound that plays goes on, from where it was, on the new output:
-    // pulsesink moves its stream when its device changes.
+    // A sound that plays goes on, from where it was, on the new output: the
+    // sound server moves its stream.
     void moveTo()
     {
         if (!playbin)
@@ -182,10 +184,10 @@ struct AudioPlayer::Impl {
         StateWorker::instance().post([pb = GST_ELEMENT(gst_object_ref(playbin)), id = outputDevice()] {
             GstElement* sink = nullptr;
             g_object_get(pb, "audio-sink", &sink, nullptr);
-            if (sink && g_object_class_find_property(G_OBJECT_GET_CLASS(sink), "device"))
-                g_object_set(sink, "device", id.empty() ? nullptr : id.c_str(), nullptr);
-            if (sink)
+            if (sink) {
+                moveSinkToDevice(sink, id);
                 gst_object_unref(sink);
+            }
             gst_object_unref(pb);
         });
     }

@@ -50,6 +50,9 @@ const char* toString(IceConnectionState s)
 
 namespace {
 
+// The output a sound-server sink of the receive path was made for.
+constexpr const char* kPlayoutDeviceKey = "telvoy-playout-device";
+
 constexpr int kOpusPt = 111;
 constexpr int kTelephoneEventPt = 101;   // at 48000 Hz, beside Opus
 constexpr int kTelephoneEvent8kPt = 126; // at 8000 Hz, beside PCMU and PCMA
@@ -238,6 +241,12 @@ struct GstMediaSession::Impl {
     GstElement* rxTail = nullptr;
     GstElement* rxVolume = nullptr;
     GstElement* sink = nullptr;
+    // The output the next sound-server sink is made for: written on the event
+    // loop, read wherever a sink is made (the streaming thread included).
+    std::mutex playoutMutex;
+    std::string playoutDevice;
+    // A sink being replaced: the replacement takes the latest device.
+    std::atomic<bool> sinkSwapPending{false};
     // The made-ready receive head, until a pad takes it.
     std::atomic<GstElement*> rxHead{nullptr};
     std::atomic<int> rxHeadCodecId{int(sdp::Codec::Opus)};
@@ -327,6 +336,7 @@ struct GstMediaSession::Impl {
         Engine& engine = Engine::instance();
         inputDevice = config.inputDeviceId.empty() ? engine.inputDevice() : config.inputDeviceId;
         outputDevice = config.outputDeviceId.empty() ? engine.outputDevice() : config.outputDeviceId;
+        playoutDevice = outputDevice;
         for (const auto& s : config.iceServers)
             if (s.url.rfind("stun:", 0) == 0) {
                 stunServer = stunUri(s.url);
@@ -863,8 +873,14 @@ struct GstMediaSession::Impl {
         }
         if (Engine::hasElement("pulsesink")) {
             GstElement* s = make("pulsesink");
-            if (!outputDevice.empty())
-                g_object_set(s, "device", outputDevice.c_str(), nullptr);
+            std::string device;
+            {
+                std::lock_guard lock(playoutMutex);
+                device = playoutDevice;
+            }
+            if (!device.empty())
+                g_object_set(s, "device", device.c_str(), nullptr);
+            g_object_set_data_full(G_OBJECT(s), kPlayoutDeviceKey, g_strdup(device.c_str()), g_free);
             g_object_set(s, "buffer-time", gint64(60000), "latency-time", gint64(10000), "provide-clock", FALSE,
                          nullptr);
             if (gst_element_set_state(s, GST_STATE_READY) != GST_STATE_CHANGE_FAILURE)
@@ -880,12 +896,73 @@ struct GstMediaSession::Impl {
     void switchOutput(const std::string& id)
     {
         outputDevice = id;
+        {
+            std::lock_guard lock(playoutMutex);
+            playoutDevice = id;
+        }
         if (!sink || config.playoutToApp)
             return;
-        // pulsesink moves its stream to another device while it plays.
         GstElementFactory* f = gst_element_get_factory(sink);
-        if (f && std::string(GST_OBJECT_NAME(f)) == "pulsesink")
-            g_object_set(sink, "device", id.empty() ? nullptr : id.c_str(), nullptr);
+        if (!f || std::string(GST_OBJECT_NAME(f)) != "pulsesink")
+            return;
+        const auto* madeFor = static_cast<const char*>(g_object_get_data(G_OBJECT(sink), kPlayoutDeviceKey));
+        if (madeFor && id == madeFor)
+            return;
+        replaceSink();
+    }
+
+    // The call's sound goes on through a new sink on the chosen output. A
+    // stream moved by the sound server while it plays can stay silent on its
+    // new device (seen with a stream of a call's small buffers after other
+    // streams came and went there), where a new stream plays at once. The
+    // swap happens on the streaming thread between two buffers, so nothing
+    // upstream sees the old sink go.
+    void replaceSink()
+    {
+        if (sinkSwapPending.exchange(true))
+            return;
+        GstPad* in = gst_element_get_static_pad(sink, "sink");
+        GstPad* upstream = in ? gst_pad_get_peer(in) : nullptr;
+        if (in)
+            gst_object_unref(in);
+        if (!upstream) {
+            sinkSwapPending = false;
+            return;
+        }
+        gst_pad_add_probe(upstream, GST_PAD_PROBE_TYPE_BLOCK_DOWNSTREAM, &Impl::onSinkSwap, this, nullptr);
+        gst_object_unref(upstream);
+    }
+
+    static GstPadProbeReturn onSinkSwap(GstPad* pad, GstPadProbeInfo*, gpointer ud)
+    {
+        auto* d = static_cast<Impl*>(ud);
+        GstPad* oldIn = gst_pad_get_peer(pad);
+        GstElement* old = oldIn ? gst_pad_get_parent_element(oldIn) : nullptr;
+        if (!old) {
+            if (oldIn)
+                gst_object_unref(oldIn);
+            d->sinkSwapPending = false;
+            return GST_PAD_PROBE_REMOVE;
+        }
+        gst_pad_unlink(pad, oldIn);
+        gst_object_unref(oldIn);
+        gst_element_set_state(old, GST_STATE_NULL);
+        gst_bin_remove(GST_BIN(d->pipeline), old);
+        gst_object_unref(old);
+        GstElement* fresh = d->makeSink();
+        g_object_set(fresh, "async", FALSE, nullptr);
+        gst_bin_add(GST_BIN(d->pipeline), fresh);
+        GstPad* freshIn = gst_element_get_static_pad(fresh, "sink");
+        gst_pad_link(pad, freshIn);
+        gst_object_unref(freshIn);
+        gst_element_sync_state_with_parent(fresh);
+        d->poster.post([d, fresh] {
+            d->sink = fresh;
+            d->sinkSwapPending = false;
+            // The output may have changed again while this swap waited.
+            d->switchOutput(d->outputDevice);
+        });
+        return GST_PAD_PROBE_REMOVE;
     }
 
     // ---- GStreamer callbacks (media threads) --------------------------------

@@ -5,6 +5,7 @@
 #include "platform/webrtc/audio_player.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/media_session.h"
+#include "platform/webrtc/sound_output.h"
 #include "repositories/audio/audio_device_repository.h"
 #include "services/audio/call_stats_reader.h"
 #include "services/audio/general_player.h"
@@ -21,6 +22,7 @@
 #include <functional>
 #include <cstdio>
 #include <cstdlib>
+#include <thread>
 
 using namespace std::chrono_literals;
 using namespace tvy;
@@ -202,6 +204,36 @@ TEST_F(OutputMoveTest, BackToBackRequestsEndWhereTheLastOneSays)
         }
         player.reset();
         EXPECT_TRUE(spinUntil([&] { return onA.level() < 0.001 && onB.level() < 0.001; }, 5s)) << c.name;
+    }
+}
+
+// A sound pointed at another output while its stream is still connecting to
+// the sound server (a ringtone started as the output changes) plays there,
+// and the process's other sounds go on. Each round moves a little later into
+// the connection.
+TEST_F(OutputMoveTest, AMoveWhileTheStreamConnectsLeavesEverySoundPlaying)
+{
+    webrtc::LevelMeter onB("telvoy_sink_b.monitor", 50);
+    ASSERT_TRUE(onB.isRunning());
+    for (int round = 0; round < 30; ++round) {
+        GstElement* pipeline = gst_parse_launch(
+            "audiotestsrc is-live=true volume=0.3 ! audioconvert ! pulsesink name=out device=telvoy_sink_a", nullptr);
+        ASSERT_NE(pipeline, nullptr);
+        GstElement* out = gst_bin_get_by_name(GST_BIN(pipeline), "out");
+        webrtc::markSoundSink(out);
+        gst_element_set_state(pipeline, GST_STATE_PLAYING);
+        std::this_thread::sleep_for(std::chrono::microseconds(250 * round));
+        webrtc::moveSinkToDevice(out, "telvoy_sink_b");
+        GstState state = GST_STATE_NULL;
+        const bool started =
+            gst_element_get_state(pipeline, &state, nullptr, 5 * GST_SECOND) == GST_STATE_CHANGE_SUCCESS;
+        // Stuck, the pipeline could not even be stopped: it is left as it is.
+        ASSERT_TRUE(started && state == GST_STATE_PLAYING) << "round " << round << " never started";
+        EXPECT_TRUE(spinUntil([&] { return onB.level() > 0.02; }, 5s)) << "round " << round;
+        gst_element_set_state(pipeline, GST_STATE_NULL);
+        gst_object_unref(out);
+        gst_object_unref(pipeline);
+        ASSERT_TRUE(spinUntil([&] { return onB.level() < 0.001; }, 5s)) << "round " << round;
     }
 }
 
