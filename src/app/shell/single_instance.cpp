@@ -2,10 +2,13 @@
 
 #include "base/app_logs.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QStandardPaths>
+#include <QThread>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -17,6 +20,9 @@ namespace {
 constexpr int kTimeoutMs = 2000;
 constexpr qint64 kMaxMessage = 64 * 1024;
 constexpr const char* kTag = "SingleInstance";
+constexpr const char* kTaken = "taken";
+constexpr qint64 kGiveUpMs = 8000;
+constexpr unsigned long kRetryMs = 200;
 
 // A folder owned by this user that nobody else may enter.
 bool isPrivateFolder(const QString& path)
@@ -75,26 +81,40 @@ bool SingleInstance::claim(const QByteArray& messageForPrimary, bool* delivered)
         log.w(kTag, "no private runtime folder: links of a second start cannot be handed over");
         return true; // run alone
     }
-    {
+    // A running instance that is closing may still accept the connection
+    // but never act on the message: it counts as delivered only once the
+    // running one says so. Until then the start tries again, and runs itself
+    // once nobody listens any more.
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
         QLocalSocket socket;
         socket.connectToServer(name_);
-        if (socket.waitForConnected(kTimeoutMs)) {
-            if (!peerIsSameUser(socket.socketDescriptor())) {
-                // Not ours: nothing is handed over to it.
-                log.w(kTag, "the socket belongs to another user; not handed over");
-                socket.abort();
-            } else {
-                socket.write(messageForPrimary + '\n');
-                const bool ok = socket.waitForBytesWritten(kTimeoutMs);
-                socket.disconnectFromServer();
-                if (socket.state() != QLocalSocket::UnconnectedState)
-                    socket.waitForDisconnected(kTimeoutMs);
-                if (delivered)
-                    *delivered = ok;
-                log.i(kTag, ok ? "handed over to the running instance" : "running instance did not take it");
-                return false;
-            }
+        if (!socket.waitForConnected(kTimeoutMs))
+            break;
+        if (!peerIsSameUser(socket.socketDescriptor())) {
+            // Not ours: nothing is handed over to it.
+            log.w(kTag, "the socket belongs to another user; not handed over");
+            socket.abort();
+            break;
         }
+        socket.write(messageForPrimary + '\n');
+        QByteArray answer;
+        if (socket.waitForBytesWritten(kTimeoutMs))
+            while (!answer.contains('\n') && socket.waitForReadyRead(kTimeoutMs))
+                answer += socket.readAll();
+        socket.abort();
+        if (answer.startsWith(kTaken)) {
+            if (delivered)
+                *delivered = true;
+            log.i(kTag, "handed over to the running instance");
+            return false;
+        }
+        if (waited.elapsed() >= kGiveUpMs) {
+            log.w(kTag, "the running instance did not take it");
+            return false;
+        }
+        QThread::msleep(kRetryMs);
     }
     // Nobody (of ours) answers: a socket file left by a crashed run is removed.
     QLocalServer::removeServer(name_);
@@ -105,7 +125,16 @@ bool SingleInstance::claim(const QByteArray& messageForPrimary, bool* delivered)
         return true; // run alone all the same
     }
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
+    // A program on its way out takes no more starts: the next one runs itself.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, &SingleInstance::release);
     return true;
+}
+
+void SingleInstance::release()
+{
+    if (server_)
+        server_->close();
 }
 
 void SingleInstance::onNewConnection()
@@ -128,8 +157,10 @@ void SingleInstance::onNewConnection()
             while ((nl = buffer->indexOf('\n')) >= 0) {
                 const QByteArray line = buffer->left(nl);
                 buffer->remove(0, nl + 1);
-                if (!line.isEmpty())
+                if (!line.isEmpty()) {
                     emit messageReceived(line);
+                    socket->write(QByteArray(kTaken) + '\n');
+                }
             }
         });
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);

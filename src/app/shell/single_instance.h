@@ -14,7 +14,7 @@ namespace tvy {
 //   {"link": "tel:123"}  {"method": "dial", "number": "123"}  {"activate": true}
 // The socket lives in the user's private runtime folder and each side talks
 // only to a peer of its own user id: the links handed over carry numbers and
-// sign-in codes.
+// sign-in codes. The first answers each message with "taken".
 class SingleInstance : public QObject {
     Q_OBJECT
 public:
@@ -26,6 +26,10 @@ public:
     // was delivered to the primary (or could not be: then false as well,
     // with `delivered` false).
     bool claim(const QByteArray& messageForPrimary, bool* delivered = nullptr);
+
+    // Stops taking the messages of later starts (they then run themselves);
+    // done by itself when the application is about to quit.
+    void release();
 
     const QString& name() const { return name_; }
 

@@ -1,6 +1,7 @@
 #include "app/shell/single_instance.h"
 #include "support/event_loop.h"
 
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -63,6 +64,34 @@ TEST(SingleInstanceTest, SecondStartForwardsToTheFirst)
     EXPECT_FALSE(secondIsPrimary);
     EXPECT_TRUE(delivered);
     EXPECT_EQ(got.at(0).at(0).toByteArray(), QByteArray(R"({"link":"tel:123"})"));
+}
+
+// A start while the running program closes (it still listens but takes
+// nothing, then goes) is not swallowed: it runs itself once the other is gone.
+TEST(SingleInstanceTest, AStartWhileTheFirstClosesRunsItself)
+{
+    QTemporaryDir dir;
+    const QString name = dir.filePath("telvoy-test");
+    const int closing = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::strncpy(addr.sun_path, QFile::encodeName(name).constData(), sizeof addr.sun_path - 1);
+    ASSERT_EQ(::bind(closing, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(closing, 4), 0);
+    std::thread goes([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+        ::close(closing);
+    });
+    SingleInstance second(name);
+    bool delivered = true;
+    EXPECT_TRUE(second.claim(R"({"activate":true})", &delivered));
+    EXPECT_FALSE(delivered);
+    goes.join();
+
+    // And once released, the next start runs itself too.
+    second.release();
+    SingleInstance third(name);
+    EXPECT_TRUE(third.claim(R"({"activate":true})"));
 }
 
 TEST(SingleInstanceTest, SocketLivesInThePrivateRuntimeFolderUnderTheUserId)
