@@ -4,6 +4,7 @@ real telvoy binary, beside the same caller's INVITE relayed to a JsSIP page in
 Chromium and the first paint of its incoming-call notice, in one run against
 the local stack (fake platform, Kamailio, coturn), offscreen.
 
+  bench/call_screen/run.sh [CALLS]   (builds what it needs, then runs this)
   python3 bench/call_screen/run.py [--build build/default] [--calls 9]
 
 Runs itself again in a network namespace of its own with only loopback, over
