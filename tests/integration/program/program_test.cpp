@@ -6,6 +6,7 @@
 // declining and ending calls with the system-wide call keys.
 #include "whole_program.h"
 
+#include <QDateTime>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
@@ -743,8 +744,8 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
 // The call screen over a real call: 1002 calls, the screen opens by itself;
 // its pick-up button answers and the sound goes both ways; digits on the
 // dial pad of its controls row go out as tones; pause holds the call and
-// play takes it back; the new-call, create-contact and transfer sheets open
-// over it; the transfer sheet's pad moves the call to 1003 and the screen
+// play takes it back; its category block opens and closes; the new-call,
+// create-contact and transfer sheets open over it; the transfer sheet's pad moves the call to 1003 and the screen
 // closes; a second call is ended with its hang-up button. Each step is a
 // picture in the screenshots, in the dark theme first (a short call, ended
 // by the hang-up button) and then, switched live in "Application settings",
@@ -822,7 +823,9 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
     // in a short call).
     const auto workACall = [&](bool whole) {
         telvoy().skipLog();
-        anna.send("call 1001");
+        // Marked as the PBX marks a call it reports: the screen offers its
+        // category block.
+        anna.send("call 1001 screen-" + QString::number(QDateTime::currentMSecsSinceEpoch()));
         ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not come in";
         ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s))
             << "the call screen did not open by itself";
@@ -832,6 +835,15 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         EXPECT_TRUE(anna.hears(kProgramTone)) << "the page does not hear the program";
         EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
         shoot("connected");
+
+        // The category block, opened and closed by its button; its
+        // categories come from the platform.
+        ASSERT_TRUE(clickItem("categoryButton")) << "no category button for a reported call";
+        ASSERT_TRUE(waitForItemShown("callCategoryBlock")) << "the category button opened no block";
+        EXPECT_TRUE(waitForItemShown("categoryPicker")) << "the block's categories did not load";
+        shoot("category_block");
+        ASSERT_TRUE(clickItem("categoryButton"));
+        ASSERT_TRUE(waitForItemGone("callCategoryBlock")) << "the category button did not close the block";
 
         // Pause, then play: the page sees the call held and back.
         ASSERT_TRUE(clickItem("pauseButton"));
