@@ -809,6 +809,19 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
             gone = waitForItemGone(sheet, 2s);
         }
         ASSERT_TRUE(gone) << sheet.toStdString() << " did not close";
+        // Its modal shade fades out after it and takes a click until then.
+        spinUntil([] { return false; }, 500ms);
+    };
+    // A sheet (or block) opened by a button of the call screen: the click
+    // again while none came (a click during an animation may be lost), after a wait
+    // long enough that a slow sheet is not clicked into.
+    const auto openSheet = [&](const QString& button, const QString& sheet) {
+        bool shown = false;
+        for (int i = 0; i < 3 && !shown; ++i) {
+            ASSERT_TRUE(clickItem(button));
+            shown = waitForItemShown(sheet, 5s);
+        }
+        ASSERT_TRUE(shown) << button.toStdString() << " opened no " << sheet.toStdString();
     };
 
     // Both pages serve both rounds: their events are taken in order, a
@@ -838,12 +851,15 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
 
         // The category block, opened and closed by its button; its
         // categories come from the platform.
-        ASSERT_TRUE(clickItem("categoryButton")) << "no category button for a reported call";
-        ASSERT_TRUE(waitForItemShown("callCategoryBlock")) << "the category button opened no block";
+        ASSERT_NO_FATAL_FAILURE(openSheet("categoryButton", "callCategoryBlock"));
         EXPECT_TRUE(waitForItemShown("categoryPicker")) << "the block's categories did not load";
         shoot("category_block");
-        ASSERT_TRUE(clickItem("categoryButton"));
-        ASSERT_TRUE(waitForItemGone("callCategoryBlock")) << "the category button did not close the block";
+        bool closed = false;
+        for (int i = 0; i < 3 && !closed; ++i) {
+            ASSERT_TRUE(clickItem("categoryButton"));
+            closed = waitForItemGone("callCategoryBlock", 5s);
+        }
+        ASSERT_TRUE(closed) << "the category button did not close the block";
 
         // Pause, then play: the page sees the call held and back.
         ASSERT_TRUE(clickItem("pauseButton"));
@@ -856,8 +872,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
 
         // The controls row's dial pad.
         telvoy().skipLog();
-        ASSERT_TRUE(clickItem("dialpadButton"));
-        ASSERT_TRUE(waitForItemShown("dialerSheet"));
+        ASSERT_NO_FATAL_FAILURE(openSheet("dialpadButton", "dialerSheet"));
         ASSERT_TRUE(desktop().type("5"));
         EXPECT_TRUE(telvoy().waitForLog({"_sendDTMFVoipEvent"})) << "the pad's digit sent no tone";
         shoot("dialer_sheet");
@@ -867,18 +882,16 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         for (const auto& [button, sheet, name] : {std::tuple{"newCallButton", "newCallSheet", "new_call_sheet"},
                                                   std::tuple{"contactButton", "createContactSheet",
                                                              "create_contact_sheet"}}) {
-            ASSERT_TRUE(clickItem(button));
-            ASSERT_TRUE(waitForItemShown(sheet)) << button << " opened no " << sheet;
+            ASSERT_NO_FATAL_FAILURE(openSheet(button, sheet));
             shoot(name);
             ASSERT_NO_FATAL_FAILURE(closeSheet(sheet));
         }
 
         // Transfer: the sheet, its pad, 1003 and the call key.
         telvoy().skipLog();
-        ASSERT_TRUE(clickItem("transferButton"));
-        ASSERT_TRUE(waitForItemShown("transferSheet"));
+        ASSERT_NO_FATAL_FAILURE(openSheet("transferButton", "transferSheet"));
         shoot("transfer_sheet");
-        ASSERT_TRUE(clickItem("transferDialpadButton"));
+        ASSERT_NO_FATAL_FAILURE(openSheet("transferDialpadButton", "dialerSheet"));
         spinUntil([] { return false; }, 1s);
         // The pad still holds the tone's digit: a number of its own.
         ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
