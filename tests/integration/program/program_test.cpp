@@ -824,6 +824,26 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         ASSERT_TRUE(shown) << button.toStdString() << " opened no " << sheet.toStdString();
     };
 
+    // The hang-up button, clicked once the actions row holds still (the row
+    // lays itself out again as a call is answered: a click meant for it then
+    // may land on its neighbour), and again while the call does not end.
+    const auto hangUp = [&] {
+        bool ended = false;
+        for (int i = 0; i < 3 && !ended; ++i) {
+            std::optional<QRect> last;
+            for (int still = 0; still < 20; ++still) {
+                const auto now = telvoy().locate("hangUpCallButton");
+                if (now && last && *now == *last)
+                    break;
+                last = now;
+                spinUntil([] { return false; }, 250ms);
+            }
+            ASSERT_TRUE(clickItem("hangUpCallButton"));
+            ended = telvoy().waitForLog({"_endCallControlVoIPEvent"}, 5s).has_value();
+        }
+        ASSERT_TRUE(ended) << "the hang-up button did not end the call";
+    };
+
     // Both pages serve both rounds: their events are taken in order, a
     // round waits only for what comes after the last round's.
     JsSipPage anna("1002", kPageTone);
@@ -900,7 +920,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         if (!whole) {
             ASSERT_NO_FATAL_FAILURE(closeSheet("dialerSheet"));
             ASSERT_NO_FATAL_FAILURE(closeSheet("transferSheet"));
-            ASSERT_TRUE(clickItem("hangUpCallButton"));
+            ASSERT_NO_FATAL_FAILURE(hangUp());
             EXPECT_TRUE(anna.waitFor("ended")) << "the hang-up button did not end the call";
             EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
             EXPECT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
@@ -923,7 +943,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s));
         ASSERT_TRUE(clickItem("pickUpButton"));
         ASSERT_TRUE(third.waitFor("confirmed"));
-        ASSERT_TRUE(clickItem("hangUpCallButton"));
+        ASSERT_NO_FATAL_FAILURE(hangUp());
         EXPECT_TRUE(third.waitFor("ended")) << "the hang-up button did not end the call";
         EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
     };
