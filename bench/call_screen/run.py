@@ -4,6 +4,7 @@ real telvoy binary, beside the same caller's INVITE relayed to a JsSIP page in
 Chromium and the first paint of its incoming-call notice, in one run against
 the local stack (fake platform, Kamailio, coturn), offscreen.
 
+  bench/call_screen/run.sh [CALLS]   (builds what it needs, then runs this)
   python3 bench/call_screen/run.py [--build build/default] [--calls 9]
 
 Runs itself again in a network namespace of its own with only loopback, over
@@ -230,7 +231,9 @@ def main():
         q = statistics.quantiles(values, n=4) if len(values) > 1 else values * 3
         return (f"{label:42}{statistics.median(values):8.1f}{f'{q[0]:.1f}–{q[2]:.1f}':>16}"
                 f"{f'{min(values):.1f}–{max(values):.1f}':>16}{len(values):4d}")
-    print(f"calls: {a.calls} to each; wall-clock ms from the INVITE Kamailio relayed")
+    # The spread follows what else the machine runs: its load goes with the figures.
+    print(f"calls: {a.calls} to each; wall-clock ms from the INVITE Kamailio relayed; "
+          f"load average {os.getloadavg()[0]:.1f} on {os.cpu_count()} CPUs")
     print(f"{'':42}{'median':>8}{'middle half':>16}{'range':>16}{'n':>4}")
     print(row("Telvoy: call screen's first frame", spans("telvoy", "invite", "shown")))
     print(row("  of it: INVITE relayed -> 180 back", spans("telvoy", "invite", "ringing")))

@@ -6,6 +6,7 @@
 // declining and ending calls with the system-wide call keys.
 #include "whole_program.h"
 
+#include <QDateTime>
 #include <QDBusConnection>
 #include <QDir>
 #include <QFile>
@@ -19,6 +20,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <tuple>
 
 #include <gtest/gtest.h>
 
@@ -742,9 +744,12 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
 // The call screen over a real call: 1002 calls, the screen opens by itself;
 // its pick-up button answers and the sound goes both ways; digits on the
 // dial pad of its controls row go out as tones; pause holds the call and
-// play takes it back; the transfer sheet's pad moves the call to 1003 and
-// the screen closes; a second call is ended with its hang-up button. Each
-// step is a picture in the screenshots.
+// play takes it back; its category block opens and closes; the new-call,
+// create-contact and transfer sheets open over it; the transfer sheet's pad moves the call to 1003 and the screen
+// closes; a second call is ended with its hang-up button. Each step is a
+// picture in the screenshots, in the dark theme first (a short call, ended
+// by the hang-up button) and then, switched live in "Application settings",
+// in the light one, which the later cases keep.
 TEST_F(WholeProgram, WorksACallOnTheCallScreen)
 {
     ASSERT_TRUE(telvoy().stop());
@@ -754,14 +759,25 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         s.hotkeysSettings.isDeclineEndCallEnabled = false;
         s.applicationSettings.expandCallView = true;
     });
+    // The dark theme as the agent left it: the restart this case makes
+    // anyway starts the program in it.
+    {
+        LocalStorageOptions where;
+        where.folder = telvoy().dataFolder().toStdString();
+        auto store = createLocalStorage(true, where);
+        test::await(store->init());
+        SettingsDataProvider settings(*store);
+        test::await(settings.setThemeMode(ThemeMode::dark));
+    }
     ASSERT_TRUE(telvoy().start());
+    ASSERT_TRUE(telvoy().waitForLog({"setThemeMode: themeMode:ThemeMode.dark"}, 30s)) << "the start is not dark";
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     SinkListener speaker("telvoy_sink_a");
 
     const QString shots = TELVOY_BINARY_DIR "/../../../screenshots";
     QDir().mkpath(shots);
     // The theme's pictures: "" for the light one, "_dark" for the dark one.
-    QString theme;
+    QString theme = "_dark";
     const auto shoot = [&](const QString& name) {
         desktop().screenshot(shots + "/program_call_" + name + theme + ".png");
     };
@@ -784,16 +800,65 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: SettingsView"));
         ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: /core")) << "the menu did not close";
     };
+    // A sheet over the call screen, closed by Escape (again while it is
+    // still there: a key may come before the sheet takes the keyboard).
+    const auto closeSheet = [&](const QString& sheet) {
+        bool gone = false;
+        for (int i = 0; i < 5 && !gone; ++i) {
+            ASSERT_TRUE(desktop().keys({"Escape"}));
+            gone = waitForItemGone(sheet, 2s);
+        }
+        ASSERT_TRUE(gone) << sheet.toStdString() << " did not close";
+        // Its modal shade fades out after it and takes a click until then.
+        spinUntil([] { return false; }, 500ms);
+    };
+    // A sheet (or block) opened by a button of the call screen: the click
+    // again while none came (a click during an animation may be lost), after a wait
+    // long enough that a slow sheet is not clicked into.
+    const auto openSheet = [&](const QString& button, const QString& sheet) {
+        bool shown = false;
+        for (int i = 0; i < 3 && !shown; ++i) {
+            ASSERT_TRUE(clickItem(button));
+            shown = waitForItemShown(sheet, 5s);
+        }
+        ASSERT_TRUE(shown) << button.toStdString() << " opened no " << sheet.toStdString();
+    };
 
-    // Pages of their own each time: no event of an earlier round is waited
-    // for again.
-    const auto workACall = [&] {
-        JsSipPage anna("1002", kPageTone);
-        JsSipPage third("1003", kPageTone);
-        ASSERT_TRUE(anna.waitFor("registered", 30s));
-        ASSERT_TRUE(third.waitFor("registered", 30s));
+    // The hang-up button, clicked once the actions row holds still (the row
+    // lays itself out again as a call is answered: a click meant for it then
+    // may land on its neighbour), and again while the call does not end.
+    const auto hangUp = [&] {
+        bool ended = false;
+        for (int i = 0; i < 3 && !ended; ++i) {
+            std::optional<QRect> last;
+            for (int still = 0; still < 20; ++still) {
+                const auto now = telvoy().locate("hangUpCallButton");
+                if (now && last && *now == *last)
+                    break;
+                last = now;
+                spinUntil([] { return false; }, 250ms);
+            }
+            ASSERT_TRUE(clickItem("hangUpCallButton"));
+            ended = telvoy().waitForLog({"_endCallControlVoIPEvent"}, 5s).has_value();
+        }
+        ASSERT_TRUE(ended) << "the hang-up button did not end the call";
+    };
+
+    // Both pages serve both rounds: their events are taken in order, a
+    // round waits only for what comes after the last round's.
+    JsSipPage anna("1002", kPageTone);
+    JsSipPage third("1003", kPageTone);
+    ASSERT_TRUE(anna.waitFor("registered", 30s));
+    ASSERT_TRUE(third.waitFor("registered", 30s));
+
+    // `whole`: the transfer is made and a second call follows; else the
+    // sheets close and the hang-up button ends the call (the same pictures
+    // in a short call).
+    const auto workACall = [&](bool whole) {
         telvoy().skipLog();
-        anna.send("call 1001");
+        // Marked as the PBX marks a call it reports: the screen offers its
+        // category block.
+        anna.send("call 1001 screen-" + QString::number(QDateTime::currentMSecsSinceEpoch()));
         ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not come in";
         ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s))
             << "the call screen did not open by itself";
@@ -803,6 +868,18 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         EXPECT_TRUE(anna.hears(kProgramTone)) << "the page does not hear the program";
         EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
         shoot("connected");
+
+        // The category block, opened and closed by its button; its
+        // categories come from the platform.
+        ASSERT_NO_FATAL_FAILURE(openSheet("categoryButton", "callCategoryBlock"));
+        EXPECT_TRUE(waitForItemShown("categoryPicker")) << "the block's categories did not load";
+        shoot("category_block");
+        bool closed = false;
+        for (int i = 0; i < 3 && !closed; ++i) {
+            ASSERT_TRUE(clickItem("categoryButton"));
+            closed = waitForItemGone("callCategoryBlock", 5s);
+        }
+        ASSERT_TRUE(closed) << "the category button did not close the block";
 
         // Pause, then play: the page sees the call held and back.
         ASSERT_TRUE(clickItem("pauseButton"));
@@ -815,25 +892,40 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
 
         // The controls row's dial pad.
         telvoy().skipLog();
-        ASSERT_TRUE(clickItem("dialpadButton"));
-        ASSERT_TRUE(waitForItemShown("dialerSheet"));
+        ASSERT_NO_FATAL_FAILURE(openSheet("dialpadButton", "dialerSheet"));
         ASSERT_TRUE(desktop().type("5"));
         EXPECT_TRUE(telvoy().waitForLog({"_sendDTMFVoipEvent"})) << "the pad's digit sent no tone";
         shoot("dialer_sheet");
-        ASSERT_TRUE(desktop().keys({"Escape"}));
-        spinUntil([] { return false; }, 500ms);
+        ASSERT_NO_FATAL_FAILURE(closeSheet("dialerSheet"));
+
+        // The controls row's other two sheets (the caller is no client).
+        for (const auto& [button, sheet, name] : {std::tuple{"newCallButton", "newCallSheet", "new_call_sheet"},
+                                                  std::tuple{"contactButton", "createContactSheet",
+                                                             "create_contact_sheet"}}) {
+            ASSERT_NO_FATAL_FAILURE(openSheet(button, sheet));
+            shoot(name);
+            ASSERT_NO_FATAL_FAILURE(closeSheet(sheet));
+        }
 
         // Transfer: the sheet, its pad, 1003 and the call key.
         telvoy().skipLog();
-        ASSERT_TRUE(clickItem("transferButton"));
-        ASSERT_TRUE(waitForItemShown("transferSheet"));
+        ASSERT_NO_FATAL_FAILURE(openSheet("transferButton", "transferSheet"));
         shoot("transfer_sheet");
-        ASSERT_TRUE(clickItem("transferDialpadButton"));
+        ASSERT_NO_FATAL_FAILURE(openSheet("transferDialpadButton", "dialerSheet"));
         spinUntil([] { return false; }, 1s);
         // The pad still holds the tone's digit: a number of its own.
         ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
         ASSERT_TRUE(desktop().type("1003"));
         shoot("transfer_pad");
+        if (!whole) {
+            ASSERT_NO_FATAL_FAILURE(closeSheet("dialerSheet"));
+            ASSERT_NO_FATAL_FAILURE(closeSheet("transferSheet"));
+            ASSERT_NO_FATAL_FAILURE(hangUp());
+            EXPECT_TRUE(anna.waitFor("ended")) << "the hang-up button did not end the call";
+            EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+            EXPECT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
+            return;
+        }
         ASSERT_TRUE(desktop().keys({"Return"}));
         EXPECT_TRUE(telvoy().waitForLog({"_blindTransferVoipEvent"})) << "the pad's call key did not transfer";
         EXPECT_TRUE(third.waitFor("newSession", 20s)) << "the call did not move to 1003";
@@ -851,18 +943,15 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s));
         ASSERT_TRUE(clickItem("pickUpButton"));
         ASSERT_TRUE(third.waitFor("confirmed"));
-        ASSERT_TRUE(clickItem("hangUpCallButton"));
+        ASSERT_NO_FATAL_FAILURE(hangUp());
         EXPECT_TRUE(third.waitFor("ended")) << "the hang-up button did not end the call";
         EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
     };
-    ASSERT_NO_FATAL_FAILURE(workACall());
-    // The same steps in the dark theme, then back to the light one.
-    ASSERT_NO_FATAL_FAILURE(chooseTheme("dark"));
-    theme = "_dark";
-    ASSERT_NO_FATAL_FAILURE(workACall());
+    ASSERT_NO_FATAL_FAILURE(workACall(false));
     ASSERT_NO_FATAL_FAILURE(chooseTheme("light"));
+    theme = "";
+    ASSERT_NO_FATAL_FAILURE(workACall(true));
 }
-
 // The call bars on the main page (the call screen does not open by itself
 // for calls ringing in): the calling bar's answer button takes the call and
 // opens the call screen, whose back button returns to the main page; there

@@ -1,7 +1,8 @@
 // Drives one JsSIP user agent in headless Chromium for the SIP peer tests.
 //   node driver.mjs WS_URL USER PASSWORD
 // Prints one JSON event per line on stdout ({"ev": ...}); reads commands, one
-// per line, on stdin: "call NUMBER", "answer", "hangup", "cancel", "hold",
+// per line, on stdin: "call NUMBER [UNIQUEID]" (UNIQUEID: the INVITE's
+// X-Uniqueid, as the PBX marks the calls it reports), "answer", "hangup", "cancel", "hold",
 // "unhold", "message NUMBER TEXT", "info TEXT", "progress CODE" (a
 // provisional answer without SDP), "reject CODE", "dtmf DIGITS", "heard"
 // (reports the strongest frequency of the far side's audio), "refer NUMBER",
@@ -251,7 +252,7 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig, timeSound })
     switch (cmd) {
       case 'call':
         if (timeSound) window.report({ ev: 'dialing', t: now() });
-        ua.call(target(rest[0]), media());
+        ua.call(target(rest[0]), rest[1] ? { ...media(), extraHeaders: [`X-Uniqueid: ${rest[1]}`] } : media());
         break;
       case 'answer':
         if (session) {
