@@ -195,7 +195,12 @@ protected:
     {
         ASSERT_TRUE(telvoy().stop());
         ASSERT_TRUE(telvoy().start());
-        ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+        // A start that ends at once without a line has handed its
+        // activation over to an instance it still found running.
+        ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s))
+            << (telvoy().isRunning() ? std::string("the new start shows no main page")
+                                     : "the new start ended at once, exit code " + std::to_string(telvoy().exitCode()) +
+                                           ", " + std::to_string(telvoy().log().size()) + " log lines");
     }
     // Tabs on to the pad's field until the first digit, "1", arrives there.
     void focusThePad()
