@@ -11,6 +11,8 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSize>
@@ -26,6 +28,19 @@
 
 namespace tvy::test::program {
 namespace {
+
+// The SIP statuses the program reported to the platform ("catchZqwSipStatus"
+// calls), each as its parameters, oldest first.
+std::vector<QJsonObject> sipStatusReports(LocalStack& stack)
+{
+    std::vector<QJsonObject> out;
+    for (const QString& request : stack.requests()) {
+        const QJsonObject body = QJsonDocument::fromJson(request.section(' ', 2).toUtf8()).object();
+        if (body.value("method") == "catchZqwSipStatus")
+            out.push_back(body.value("params").toObject());
+    }
+    return out;
+}
 
 TEST_F(WholeProgram, SignsInByKeyboardAndRegisters)
 {
@@ -314,66 +329,6 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
     EXPECT_LT(narrowed.departments, first.departments);
 }
 
-// A demo client from the contact book: its page's menu edits it; a new name
-// saved is what the list and a new search of the platform find; "Remove
-// contact" and "Yes" delete it: a search finds it no more.
-TEST_F(WholeProgram, RenamesAndRemovesADemoClientFromItsPage)
-{
-    ASSERT_NO_FATAL_FAILURE(restart());
-    ASSERT_TRUE(clickItem("tabContacts"));
-    // The clients the list shows, from the controller's last word on them.
-    const auto clientsShown = [&] {
-        const auto& log = telvoy().log();
-        for (auto line = log.rbegin(); line != log.rend(); ++line)
-            if (const auto at = line->find("rows shown: clients "); at != std::string::npos)
-                return std::atoi(line->c_str() + at + 20);
-        return -1;
-    };
-    ASSERT_TRUE(spinUntil([&] { return clientsShown() == 50; }, 20s)) << "no first page of clients";
-    const auto search = [&](const QString& text) {
-        ASSERT_TRUE(clickItem("clientsSearch"));
-        ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
-        ASSERT_TRUE(desktop().type(text));
-        ASSERT_TRUE(telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: " + text.toStdString()}));
-    };
-    const auto openTheClient = [&] {
-        ASSERT_TRUE(clickItem("clientAvatar"));
-        ASSERT_TRUE(waitForItemShown("ContactPageClientView")) << "the client page did not open";
-        ASSERT_TRUE(clickItem("clientMenuButton"));
-    };
-    ASSERT_NO_FATAL_FAILURE(search("Marta"));
-    ASSERT_TRUE(spinUntil([&] { return clientsShown() == 1; }, 20s)) << "the demo client was not found";
-
-    // Renamed from its page.
-    ASSERT_NO_FATAL_FAILURE(openTheClient());
-    ASSERT_TRUE(clickItem("menuEdit"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
-    ASSERT_TRUE(clickItem("fullNameField"));
-    spinUntil([] { return false; }, 500ms);
-    ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
-    ASSERT_TRUE(desktop().type("Marta Shevchuk"));
-    spinUntil([] { return false; }, 500ms);
-    ASSERT_TRUE(clickItem("saveContact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
-    // Back from the client's page, which the saved form returns to.
-    ASSERT_TRUE(waitForItemShown("ContactPageClientView"));
-    ASSERT_TRUE(clickItem("pageBackButton"));
-    ASSERT_TRUE(spinUntil([&] { return telvoy().locate("clientsSearch").has_value(); }, 10s))
-        << "the contact book did not come back";
-    ASSERT_NO_FATAL_FAILURE(search("Shevchuk"));
-    ASSERT_TRUE(spinUntil([&] { return clientsShown() == 1; }, 20s)) << "the platform does not know the new name";
-
-    // Removed.
-    ASSERT_NO_FATAL_FAILURE(openTheClient());
-    ASSERT_TRUE(clickItem("menuRemove"));
-    ASSERT_TRUE(clickItem("removeYes"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactBookMiniCrmRemoveContactEvent"})) << "nothing was removed";
-    ASSERT_TRUE(spinUntil([&] { return telvoy().locate("clientsSearch").has_value(); }, 10s))
-        << "the contact book did not come back";
-    ASSERT_NO_FATAL_FAILURE(search("Shevchu"));
-    EXPECT_TRUE(spinUntil([&] { return clientsShown() == 0; }, 20s)) << "the removed client is still found";
-}
-
 // The dial pad and the power dialer of the main page against the local
 // stack's campaign rows: a number typed on the pad rings the page (without
 // an echo canceller, which the settings turned off); the
@@ -620,11 +575,19 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
         }
         ASSERT_TRUE(set) << "the drawer did not set " << status;
     };
-    const int reports = int(stack().rpcMethods().count("catchZqwSipStatus"));
+    // Each change reaches the platform as the agent's SIP status: offline
+    // for calls while in Do Not Disturb, online again after.
+    const auto reported = [&](std::size_t before, bool offline) {
+        return spinUntil([&] {
+            const auto reports = sipStatusReports(stack());
+            return reports.size() > before && reports.back().value("zqwOffline") == offline &&
+                   reports.back().value("sip") == "1001" && reports.back().value("changeStatusInitiator") == "app";
+        }, 20s);
+    };
+    std::size_t reports = sipStatusReports(stack()).size();
     telvoy().skipLog();
     choose(3, "Do not disturb");
-    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("catchZqwSipStatus") > reports; }, 20s))
-        << "the platform was not told";
+    EXPECT_TRUE(reported(reports, true)) << "the platform was not told";
     EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("messageBarText") == QString("You are in Do Not Disturb mode"); }, 10s))
         << "no notice of the status";
 
@@ -635,10 +598,15 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     ASSERT_TRUE(refused) << "the call was not refused";
     EXPECT_EQ(refused->value("code").toInt(), 486);
 
-    // The notice's "Disable": Online again.
+    // The notice's "Disable": Online again, the platform told, the notice
+    // gone.
+    reports = sipStatusReports(stack()).size();
     telvoy().skipLog();
     ASSERT_TRUE(clickItem("messageBarAction")) << "the notice is gone";
     ASSERT_TRUE(telvoy().waitForLog({"_userSetAppStatusCoreEvent:status: Online"})) << "\"Disable\" did not reach the status";
+    EXPECT_TRUE(reported(reports, false)) << "the platform was not told";
+    EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("messageBarText") != QString("You are in Do Not Disturb mode"); }, 10s))
+        << "the notice stayed";
 
     // The next call rings in the calling bar; its answer button takes it
     // (and opens the call screen, left by its back button); the

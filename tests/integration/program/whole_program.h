@@ -15,8 +15,10 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -193,7 +195,12 @@ protected:
     {
         ASSERT_TRUE(telvoy().stop());
         ASSERT_TRUE(telvoy().start());
-        ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+        // A start that ends at once without a line has handed its
+        // activation over to an instance it still found running.
+        ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s))
+            << (telvoy().isRunning() ? std::string("the new start shows no main page")
+                                     : "the new start ended at once, exit code " + std::to_string(telvoy().exitCode()) +
+                                           ", " + std::to_string(telvoy().log().size()) + " log lines");
     }
     // Tabs on to the pad's field until the first digit, "1", arrives there.
     void focusThePad()
@@ -261,6 +268,76 @@ protected:
                 return true;
         }
         return false;
+    }
+    // The clients the contact book shows, from the controller's last word on
+    // them in the log from line `from` on (-1 before any).
+    int clientsShown(std::size_t from = 0)
+    {
+        const auto& log = telvoy().log();
+        for (std::size_t i = log.size(); i > from; --i)
+            if (const auto at = log[i - 1].find("rows shown: clients "); at != std::string::npos)
+                return std::atoi(log[i - 1].c_str() + at + 20);
+        return -1;
+    }
+    // `text` typed into the search field of whichever contact book shows,
+    // until the book took it; `from`: the log line from which its answer
+    // counts (a list shown before may look the same).
+    void searchClients(const QString& text, std::size_t& from)
+    {
+        from = telvoy().log().size();
+        bool searched = false;
+        for (int i = 0; i < 5 && !searched; ++i) {
+            // A banner coming in above may move the field away under the
+            // pointer, whose click then chooses another tab of the book.
+            if (!telvoy().locate("clientsSearch") && telvoy().locate("tab_clients"))
+                clickItem("tab_clients", 2s);
+            if (!clickItem("clientsSearch", 5s))
+                continue;
+            ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
+            ASSERT_TRUE(desktop().type(text));
+            searched =
+                telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: " + text.toStdString()}, 2s).has_value();
+        }
+        ASSERT_TRUE(searched) << "the keyboard does not reach the search field";
+    }
+    // The search holding `text` (one word) once the platform answered with
+    // one client. The book tells its counts only when they change: after the
+    // platform's answer, the last count told is the one shown.
+    void findOneClient(const QString& text)
+    {
+        std::size_t from = 0;
+        ASSERT_NO_FATAL_FAILURE(searchClients(text, from));
+        const std::string answer = "search=" + text.toStdString() + " time:";
+        ASSERT_TRUE(spinUntil([&] {
+            const auto& log = telvoy().log();
+            const bool answered = std::any_of(log.begin() + std::ptrdiff_t(std::min(from, log.size())), log.end(),
+                                              [&](const std::string& line) {
+                                                  return line.find("ApiClient:get <<") != std::string::npos &&
+                                                         line.find(answer) != std::string::npos;
+                                              });
+            return answered && clientsShown() == 1;
+        }, 20s)) << "the platform did not find " << text.toStdString();
+    }
+    // The one demo client `search` finds, its page opened from the Contact
+    // book tab of the main page.
+    void openClientPage(const QString& search)
+    {
+        ASSERT_TRUE(clickItem("tabContacts"));
+        ASSERT_NO_FATAL_FAILURE(findOneClient(search));
+        ASSERT_TRUE(clickItem("clientAvatar"));
+        ASSERT_TRUE(waitForItemShown("ContactPageClientView")) << "the client page did not open";
+    }
+    // Whether the open client page comes to list a phone of these digits,
+    // however it is written; the digits its rows read in `shown`.
+    bool clientPageLists(const QString& digits, QStringList& shown)
+    {
+        return spinUntil([&] {
+            shown.clear();
+            for (int i = 0; i < 8; ++i)
+                if (const auto value = telvoy().textOf(QString("clientDirection_%1").arg(i)))
+                    shown << QString(*value).remove(QRegularExpression("[^0-9]"));
+            return shown.contains(digits);
+        }, 10s);
     }
     // The settings menu, from the drawer's "Settings".
     void openSettingsMenu()

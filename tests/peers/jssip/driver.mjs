@@ -10,6 +10,8 @@
 // codec, with telephone-event at its rate), "dtmf2833 DIGITS" (RFC 4733
 // events on the media), "stopSending" (the call's audio sender goes on
 // without a track: no more RTP from this side), "quit".
+// JSSIP_URI_USER=NAME registers the agent under that address (e.g. a number
+// with its "+", as a caller dials it) while it still signs in as USER.
 // JSSIP_TONE=HZ sends a sine of that frequency instead of the fake
 // microphone; JSSIP_PC_CONFIG (JSON) is the peer-connection configuration of
 // calls and answers; JSSIP_FIRST_SOUND=1 reports {"ev": "firstSound", t} at the
@@ -87,11 +89,13 @@ if (process.env.SIP_TRACE) await page.evaluate(() => JsSIP.debug.enable('JsSIP:*
 const tone = Number(process.env.JSSIP_TONE || 0);
 const pcConfig = process.env.JSSIP_PC_CONFIG ? JSON.parse(process.env.JSSIP_PC_CONFIG) : null;
 const timeSound = process.env.JSSIP_FIRST_SOUND === '1';
-await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig, timeSound }) => {
+const uriUser = process.env.JSSIP_URI_USER || user;
+await page.evaluate(async ({ wsUrl, user, uriUser, password, tone, pcConfig, timeSound }) => {
   const socket = new JsSIP.WebSocketInterface(wsUrl);
   const ua = new JsSIP.UA({
     sockets: [socket],
-    uri: `sip:${user}@127.0.0.1:5071`,
+    uri: `sip:${uriUser}@127.0.0.1:5071`,
+    authorization_user: user,
     password,
     register: true,
     session_timers: true,
@@ -284,7 +288,7 @@ await page.evaluate(async ({ wsUrl, user, password, tone, pcConfig, timeSound })
     }
   };
   ua.start();
-}, { wsUrl, user, password, tone, pcConfig, timeSound });
+}, { wsUrl, user, uriUser, password, tone, pcConfig, timeSound });
 
 const rl = readline.createInterface({ input: process.stdin });
 for await (const line of rl) {

@@ -681,10 +681,12 @@ QStringList Program::openedUrls() const
 
 // ---- JsSipPage -------------------------------------------------------------------
 
-JsSipPage::JsSipPage(const QString& user, int toneHz)
+JsSipPage::JsSipPage(const QString& user, int toneHz, const QString& addressedAs)
 {
     auto env = QProcessEnvironment::systemEnvironment();
     env.insert("JSSIP_TONE", QString::number(toneHz));
+    if (!addressedAs.isEmpty())
+        env.insert("JSSIP_URI_USER", addressedAs);
     process_.setProcessEnvironment(env);
     if (!std::getenv("PROGRAM_TRACE"))
         process_.setStandardErrorFile(QProcess::nullDevice());

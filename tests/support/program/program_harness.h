@@ -270,8 +270,10 @@ private:
 // second SIP account through Kamailio's plain WebSocket.
 class JsSipPage {
 public:
-    // `toneHz`: the page's microphone plays that sine.
-    JsSipPage(const QString& user, int toneHz);
+    // `toneHz`: the page's microphone plays that sine. With `addressedAs`
+    // the page registers under that address (e.g. a number with its "+", as
+    // the program dials it), signing in as `user`.
+    JsSipPage(const QString& user, int toneHz, const QString& addressedAs = {});
     ~JsSipPage();
     void send(const QString& command);
     // The next event named `ev` after the last one a wait took.

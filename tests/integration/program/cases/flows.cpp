@@ -14,36 +14,6 @@ namespace {
 // The number of the history's first own call that no client holds.
 constexpr const char* kHistoryNumber = "380501112233";
 
-Program& telvoy() { return *session->telvoy; }
-Desktop& desktop() { return *session->desktop; }
-
-// The clients the contact book shows, from the controller's last word on
-// them.
-int clientsShown()
-{
-    const auto& log = telvoy().log();
-    for (auto line = log.rbegin(); line != log.rend(); ++line)
-        if (const auto at = line->find("rows shown: clients "); at != std::string::npos)
-            return std::atoi(line->c_str() + at + 20);
-    return -1;
-}
-
-// The search field of whichever contact book shows, holding `text` once the
-// platform answered with one client.
-void findOneClient(const QString& text)
-{
-    bool searched = false;
-    for (int i = 0; i < 5 && !searched; ++i) {
-        ASSERT_TRUE(telvoy().click("clientsSearch"));
-        ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
-        ASSERT_TRUE(desktop().type(text));
-        searched =
-            telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: " + text.toStdString()}, 2s).has_value();
-    }
-    ASSERT_TRUE(searched) << "the keyboard does not reach the search field";
-    ASSERT_TRUE(spinUntil([&] { return clientsShown() == 1; }, 20s)) << "the platform did not find " << text.toStdString();
-}
-
 // A counter of the stack's Kamailio (e.g. "sl:404_replies"), -1 when it
 // does not answer.
 int kamailioStatistic(const QString& name)
@@ -55,16 +25,6 @@ int kamailioStatistic(const QString& name)
         return -1;
     const auto value = QRegularExpression(QRegularExpression::escape(name) + " *= *(\\d+)").match(QString::fromUtf8(kamcmd.readAll()));
     return value.hasMatch() ? value.captured(1).toInt() : -1;
-}
-
-// The demo client's page, from the Contact book tab of the main page.
-void openClientPage(const QString& search)
-{
-    ASSERT_TRUE(telvoy().click("tabContacts"));
-    ASSERT_NO_FATAL_FAILURE(findOneClient(search));
-    ASSERT_TRUE(telvoy().click("clientAvatar"));
-    ASSERT_TRUE(spinUntil([&] { return telvoy().locate("ContactPageClientView").has_value(); }, 10s))
-        << "the client page did not open";
 }
 
 // The call history's own calls hold one from a number no client has; its
@@ -103,13 +63,7 @@ TEST_F(WholeProgram, AddsAHistoryNumberToADemoClientFromSelectContact)
     telvoy().skipLog();
     ASSERT_NO_FATAL_FAILURE(openClientPage("Demchenko"));
     QStringList phones;
-    ASSERT_TRUE(spinUntil([&] {
-        phones.clear();
-        for (int i = 0; i < 4; ++i)
-            if (const auto value = telvoy().textOf(QString("clientDirection_%1").arg(i)))
-                phones << QString(*value).remove(QRegularExpression("[^0-9]"));
-        return phones.contains(kHistoryNumber);
-    }, 10s)) << "the page shows " << phones.join(", ").toStdString();
+    ASSERT_TRUE(clientPageLists(kHistoryNumber, phones)) << "the page shows " << phones.join(", ").toStdString();
     desktop().screenshot(TELVOY_BINARY_DIR "/../../../screenshots/program_client_page_added_phone.png");
     ASSERT_TRUE(clickItem("pageBackButton"));
     ASSERT_TRUE(clickItem("tabDialer"));

@@ -1,0 +1,208 @@
+// A demo client's page in the running program: renamed from its menu, given a
+// number of the call history through "Select contact" and removed, each step
+// held by the platform; "Call" on a page rings the client, whose answer shows
+// the call screen over the page until it is hung up there.
+#include "whole_program.h"
+
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+namespace tvy::test::program {
+namespace {
+
+constexpr qint64 kProject = 1001;
+// Marta Levchenko in the demo mini-CRM.
+const QString kMartaPath = QStringLiteral("/contacts/17");
+// A number no demo client holds.
+const QString kNewPhone = QStringLiteral("380939990011");
+// Pavlo Demchenko's work phone, a SIP name of the stack's Kamailio.
+const QString kPavloPhone = QStringLiteral("380671234567");
+
+QString digitsOf(const QString& text) { return QString(text).remove(QRegularExpression("[^0-9]")); }
+
+// The bodies of the requests `verb` the platform answered on a path ending in
+// `pathEnd`, oldest first.
+std::vector<QJsonObject> bodiesOf(const char* verb, const QString& pathEnd)
+{
+    std::vector<QJsonObject> out;
+    for (const QString& request : session->stack->requests()) {
+        const QString head = request.section(' ', 0, 1);
+        if (head.section(' ', 0, 0) == QLatin1String(verb) && head.section(' ', 1).endsWith(pathEnd))
+            out.push_back(QJsonDocument::fromJson(request.section(' ', 2).toUtf8()).object());
+    }
+    return out;
+}
+
+// A phone direction of a saved body: the new one (without an "@id") of
+// number `digits`.
+bool addsPhone(const QJsonObject& body, const QString& digits)
+{
+    for (const auto& d : body.value("contactDirections").toArray()) {
+        const QJsonObject direction = d.toObject();
+        if (!direction.contains("@id") && direction.value("type") == "phone" &&
+            direction.value("@type") == "ContactDirections" && digitsOf(direction.value("value").toString()) == digits)
+            return true;
+    }
+    return false;
+}
+
+// Takes a call off the platform's list of own calls whatever happens, for the
+// cases after.
+struct OffTheListAtTheEnd {
+    QString uniqueId;
+    ~OffTheListAtTheEnd() { session->stack->removeOwnCall(kProject, uniqueId); }
+};
+
+} // namespace
+
+// Marta, a demo client, found in the contact book: her page's menu edits
+// her, and the new name saved is what the platform holds and a new search
+// finds. An answered call from a number no client holds heads the call
+// history; its "Add to existing" opens "Select contact", where her add button
+// opens the form with the number as a new phone: saved, the platform holds
+// it and her page lists it. "Remove contact" and "Yes" delete her: the
+// platform is asked to and a search finds her no more.
+TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
+{
+    const QString callId = QStringLiteral("client-page-%1").arg(QDateTime::currentMSecsSinceEpoch());
+    const QJsonObject call{{"minutesAgo", 0},  {"client_id", ""},   {"caller", "+" + kNewPhone},
+                           {"dst", "1001"},    {"disposition", "ANSWERED"},
+                           {"billsec", 6},     {"call_type", "in"}, {"client_name", ""},
+                           {"klvr_contact_id", QJsonValue::Null},   {"uniqueid", callId}};
+    ASSERT_TRUE(stack().addOwnCall(kProject, call));
+    const OffTheListAtTheEnd listed{callId};
+    ASSERT_NO_FATAL_FAILURE(restart());
+    focusWindow();
+
+    // The page's menu (a click while the page still slides in is lost).
+    const auto openMenuEntry = [&](const QString& entry) {
+        bool shown = false;
+        for (int i = 0; i < 5 && !shown; ++i) {
+            ASSERT_TRUE(clickItem("clientMenuButton"));
+            shown = waitForItemShown(entry, 2s);
+        }
+        ASSERT_TRUE(shown) << "the menu shows no " << entry.toStdString();
+        ASSERT_TRUE(clickItem(entry));
+    };
+
+    // Renamed from her page.
+    ASSERT_NO_FATAL_FAILURE(openClientPage("Marta"));
+    telvoy().skipLog();
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry("menuEdit"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+    ASSERT_TRUE(spinUntil([&] { return telvoy().textOf("fullNameField") == QString("Marta Levchenko"); }, 10s))
+        << "the form does not hold her name";
+    bool typed = false;
+    for (int i = 0; i < 3 && !typed; ++i) {
+        ASSERT_TRUE(clickItem("fullNameField"));
+        ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
+        ASSERT_TRUE(desktop().type("Marta Shevchuk"));
+        typed = spinUntil([&] { return telvoy().textOf("fullNameField") == QString("Marta Shevchuk"); }, 3s);
+    }
+    ASSERT_TRUE(typed) << "the name field reads " << telvoy().textOf("fullNameField").value_or("").toStdString();
+    ASSERT_TRUE(clickItem("saveContact"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+    EXPECT_TRUE(spinUntil([&] {
+        const auto puts = bodiesOf("PUT", kMartaPath);
+        return !puts.empty() && puts.back().value("fullName") == "Marta Shevchuk";
+    }, 10s)) << "the platform was not sent the new name";
+    // Back from her page, which the saved form returns to; the platform
+    // finds her under the new name.
+    ASSERT_TRUE(waitForItemShown("ContactPageClientView"));
+    ASSERT_TRUE(clickItem("pageBackButton"));
+    ASSERT_TRUE(waitForItemShown("clientsSearch")) << "the contact book did not come back";
+    ASSERT_NO_FATAL_FAILURE(findOneClient("Shevchuk"));
+
+    // The history's newest call, from the new number, offers "Add to
+    // existing".
+    ASSERT_TRUE(clickItem("tabHistory"));
+    ASSERT_TRUE(spinUntil([&] { return digitsOf(telvoy().textOf("callRow_index-0/rowName").value_or("")) == kNewPhone; }, 20s))
+        << "the history does not begin with the new number's call";
+    bool offered = false;
+    for (int i = 0; i < 5 && !offered; ++i) {
+        ASSERT_TRUE(clickItem("callRow_index-0"));
+        offered = waitForItemShown("tileAddToExisting", 2s);
+    }
+    ASSERT_TRUE(offered) << "the row offers no \"Add to existing\"";
+    ASSERT_TRUE(clickItem("tileAddToExisting"));
+    ASSERT_TRUE(waitForItemShown("contactBookSheet")) << "\"Select contact\" did not open";
+    ASSERT_NO_FATAL_FAILURE(findOneClient("Shevchuk"));
+    const std::size_t putsBefore = bodiesOf("PUT", kMartaPath).size();
+    ASSERT_TRUE(clickItem("clientAdd"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+    ASSERT_TRUE(clickItem("saveContact"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+    EXPECT_TRUE(spinUntil([&] {
+        const auto puts = bodiesOf("PUT", kMartaPath);
+        return puts.size() > putsBefore && addsPhone(puts.back(), kNewPhone);
+    }, 10s)) << "the platform was not sent the new phone";
+    // The saved form takes the picker with it.
+    ASSERT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact") && !telvoy().locate("contactBookSheet"); }, 10s))
+        << "the form or the picker stayed";
+
+    // Her page, opened anew from the platform's answer, lists the phone.
+    ASSERT_NO_FATAL_FAILURE(openClientPage("Shevchuk"));
+    QStringList phones;
+    EXPECT_TRUE(clientPageLists(kNewPhone, phones)) << "her page shows " << phones.join(", ").toStdString();
+
+    // Removed.
+    ASSERT_NO_FATAL_FAILURE(openMenuEntry("menuRemove"));
+    ASSERT_TRUE(clickItem("removeYes"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactBookMiniCrmRemoveContactEvent"})) << "nothing was removed";
+    EXPECT_TRUE(spinUntil([&] { return !bodiesOf("DELETE", kMartaPath).empty(); }, 10s))
+        << "the platform was not asked to delete her";
+    ASSERT_TRUE(waitForItemShown("clientsSearch")) << "the contact book did not come back";
+    std::size_t from = 0;
+    ASSERT_NO_FATAL_FAILURE(searchClients("Shevchu", from));
+    EXPECT_TRUE(spinUntil([&] { return clientsShown(from) == 0; }, 20s)) << "the removed client is still found";
+    ASSERT_TRUE(clickItem("tabDialer"));
+}
+
+// "Call" on Pavlo's page rings his phone (a JsSIP page registered under the
+// number as the program dials it) and pushes the call screen over the page;
+// he answers, the screen's hang-up button ends the call and the screen
+// leaves his page as it was.
+TEST_F(WholeProgram, CallsADemoClientFromItsPageAndHangsUpOnTheCallScreen)
+{
+    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage pavlo(kPavloPhone, kPageTone, "+" + kPavloPhone);
+    ASSERT_TRUE(pavlo.waitFor("registered", 30s)) << "the client's phone did not register";
+    focusWindow();
+    ASSERT_NO_FATAL_FAILURE(openClientPage("Demchenko"));
+
+    telvoy().skipLog();
+    bool placed = false;
+    for (int i = 0; i < 5 && !placed; ++i) {
+        ASSERT_TRUE(clickItem("callButton"));
+        placed = telvoy().waitForLog({"_callClientVoipEvent"}, 2s).has_value();
+    }
+    ASSERT_TRUE(placed) << "\"Call\" placed no call";
+    // The screen's route is pushed as the call starts.
+    ASSERT_TRUE(waitForItemShown("callView")) << "the call screen did not open";
+    EXPECT_GT(telvoy().countLog("_coreChangeCurrentPage: CallView"), 0);
+    ASSERT_TRUE(telvoy().waitForLog({"_outgoingCall:", "number:+" + kPavloPhone.toStdString()}));
+    ASSERT_TRUE(pavlo.waitFor("newSession")) << "his phone did not ring";
+    pavlo.send("answer");
+    ASSERT_TRUE(pavlo.waitFor("confirmed")) << "the call was not set up";
+
+    bool ended = false;
+    for (int i = 0; i < 5 && !ended; ++i) {
+        ASSERT_TRUE(clickItem("hangUpCallButton"));
+        ended = pavlo.waitFor("ended", 3s).has_value();
+    }
+    ASSERT_TRUE(ended) << "the call screen's hang-up did not end the call";
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("callView") && telvoy().locate("ContactPageClientView"); }, 20s))
+        << "the call screen did not leave for the client's page";
+    ASSERT_TRUE(clickItem("pageBackButton"));
+    ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "not back on the main page";
+    ASSERT_TRUE(clickItem("tabDialer"));
+}
+
+} // namespace tvy::test::program
