@@ -43,10 +43,7 @@ ALLOWED = {
 # including files (a glob under src/), the included prefix, and why it stands.
 # An entry that no longer matches anything fails the check, so the list only
 # shrinks.
-WAIVERS = [
-    ("repositories/sip/sip_ua_repository.*", "platform/sip/",
-     "the SIP user-agent repository still owns the agent itself and turns its sessions into calls"),
-]
+WAIVERS = []
 
 TOP = {"base", "platform", "isolates", "app", "api", "models", "data_providers", "databases", "services",
        "repositories", "bloc", "ui", "main", "exceptions", "extensions"}

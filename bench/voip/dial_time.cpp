@@ -13,7 +13,7 @@
 #include "trace_log.h"
 
 #include "base/app_config.h"
-#include "repositories/sip/sip_ua_repository.h"
+#include "data_providers/sip/sip_call_session.h"
 #include "base/env/prod_stage.h"
 
 #include <QHostAddress>

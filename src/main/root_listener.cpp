@@ -8,12 +8,12 @@
 
 namespace tvy {
 
-RootListener::RootListener(QObject* parent) : QObject(parent) {}
+RootListener::RootListener(QObject* parent, Clock* waits) : QObject(parent), clock_(waits ? *waits : clock()) {}
 
 RootListener::~RootListener()
 {
     for (auto t : timers_)
-        clock().cancelTimer(t);
+        clock_.cancelTimer(t);
 }
 
 QString RootListener::nameOf(Route route)
@@ -33,7 +33,7 @@ void RootListener::onStatus(AuthenticationStatus status)
     case AuthenticationStatus::authenticated: {
         const Route pending = pendingRoute();
         for (auto t : std::exchange(timers_, {}))
-            clock().cancelTimer(t);
+            clock_.cancelTimer(t);
         go(Route::Core, false, pending);
         break;
     }
@@ -41,7 +41,7 @@ void RootListener::onStatus(AuthenticationStatus status)
     case AuthenticationStatus::conflictUnauthenticated: {
         const bool elsewhere = status == AuthenticationStatus::conflictUnauthenticated;
         auto id = std::make_shared<std::uint64_t>(0);
-        *id = clock().startTimer(Millis(1000), false, [this, elsewhere, id] {
+        *id = clock_.startTimer(Millis(1000), false, [this, elsewhere, id] {
             const Route pending = pendingRoute();
             std::erase(timers_, *id);
             go(Route::Login, elsewhere, pending);

@@ -13,6 +13,8 @@
 
 namespace tvy {
 
+class Clock;
+
 // Moves the navigator between the splash, login and main routes as the
 // authentication status changes: "/core" at once when signed in, "/login"
 // one second after signing out. A switch to "/login" still waiting when the
@@ -39,7 +41,9 @@ public:
     enum class Prompt { PrepareRoute, ReplaceStack, SignedInElsewhere };
     Q_ENUM(Prompt)
 
-    explicit RootListener(QObject* parent = nullptr);
+    // `waits`: the clock of the wait before "/login" (the process's when
+    // null); tests hold that wait on a clock of their own.
+    explicit RootListener(QObject* parent = nullptr, Clock* waits = nullptr);
     ~RootListener() override;
 
     void onStatus(AuthenticationStatus status);
@@ -58,6 +62,7 @@ private:
     // Switches to `route`; `pendingBefore`: the pending route before the
     // caller changed the waiting switches.
     void go(Route route, bool signedInElsewhere, Route pendingBefore);
+    Clock& clock_;
     Route route_ = Route::Splash;
     std::vector<std::uint64_t> timers_; // pending switches to "/login"
 };

@@ -98,7 +98,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     storage_ = bootstrap.takeStorage();
     engine_ = std::make_unique<QQmlApplicationEngine>();
     ui::installUi(*engine_, false); // the fonts follow the first frame
-    root_ = new RootListener(this);
+    root_ = new RootListener(this, routeClock_);
     // The repository scope and the authentication controller, whose first
     // status (stored sign-in or none) moves the splash on.
     signIn_ = new SignInScope(*storage_, *root_, repositoryOptions(), this);

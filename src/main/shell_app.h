@@ -15,6 +15,7 @@ class QTranslator;
 namespace tvy {
 
 class Bootstrap;
+class Clock;
 class CoreScope;
 class LocalStorage;
 class RootListener;
@@ -33,6 +34,9 @@ public:
     // and shows when ready, see `rootLoaded()`; a page that fails to load
     // shows the start-up error window. False when the load failed at once.
     bool run(Bootstrap& bootstrap);
+    // The clock of the root page's wait before the login route (the
+    // process's unless set before run); tests hold that wait on their own.
+    void setRouteClock(Clock& clock) { routeClock_ = &clock; }
 
     QQmlApplicationEngine* engine() const { return engine_.get(); }
     RootListener* rootListener() const { return root_; }
@@ -70,6 +74,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> engine_;
     std::unique_ptr<QTranslator> translator_;
     std::unique_ptr<LocalStorage> storage_;
+    Clock* routeClock_ = nullptr;
     RootListener* root_ = nullptr;
     SignInScope* signIn_ = nullptr;
     CoreScope* core_ = nullptr;

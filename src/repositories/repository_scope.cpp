@@ -119,7 +119,8 @@ RepositoryScope::RepositoryScope(LocalStorage& storage, Options options)
         if (!s.options_.sipAgents)
             throw std::logic_error("no SIP agent factory");
         auto data = std::make_shared<StoreSipUaDataSource>(*s.user_, *s.settings_, s.options_.sipUserAgent);
-        return own(std::make_unique<SIPUARepository>(*data, s.options_.sipAgents), data);
+        return own(std::make_unique<SIPUARepository>(*data, std::make_unique<SipAgentDataProvider>(s.options_.sipAgents)),
+                   data);
     });
     add<SettingsRepository>("SettingsRepository", [role](RepositoryScope& s) {
         auto appInfo = std::make_shared<AppInfoDataProvider>(s.storage_);

@@ -4,7 +4,7 @@
 #include "base/helpers/str_helper.h"
 #include "base/helpers/transformer_helper.h"
 #include "bloc/core/voip_state_view.h"
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,6 +1,6 @@
 #include "bloc/core/call_bar_rules.h"
 
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 
 namespace tvy {
 

@@ -6,7 +6,7 @@
 // MESSAGE is not part of another call's dialog; everything it carries is
 // checked for shape and size first.
 
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 
 #include <nlohmann/json_fwd.hpp>
 

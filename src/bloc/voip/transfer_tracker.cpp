@@ -1,7 +1,7 @@
 #include "bloc/voip/transfer_tracker.h"
 
 #include "base/app_logs.h"
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 
 namespace tvy {
 

@@ -15,7 +15,7 @@
 #include "bloc/voip/voip_events.h"
 #include "bloc/voip/voip_ports.h"
 #include "bloc/voip/voip_state.h"
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 
 #include <chrono>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "models/account/user.h"
 #include "models/settings/settings.h"
 #include "platform/async/task.h"
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 
 #include <nlohmann/json.hpp>
 

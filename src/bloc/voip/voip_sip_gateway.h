@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/async/task.h"
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 #include "bloc/voip/voip_state.h"
 
 #include "platform/async/clock.h"
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 
 #include <algorithm>
 #include <cmath>

@@ -10,16 +10,12 @@ SipUaGateway::~SipUaGateway() = default;
 
 void SipUaGateway::connect(calls::CallListener* listener)
 {
-    if (!events_)
-        events_ = std::make_unique<SipCallEvents>(*listener);
-    repository_.connect(events_.get());
+    repository_.connect(*listener);
 }
 
 void SipUaGateway::dispose(calls::CallListener*)
 {
-    if (events_)
-        repository_.dispose(events_.get());
-    events_.reset();
+    repository_.dispose();
 }
 
 bool SipUaGateway::isConnected() const

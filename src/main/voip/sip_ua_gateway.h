@@ -4,12 +4,9 @@
 
 #include "bloc/voip/voip_sip_gateway.h"
 
-#include <memory>
-
 namespace tvy {
 
 class SIPUARepository;
-class SipCallEvents;
 
 class SipUaGateway final : public VoIPSipGateway {
 public:
@@ -31,8 +28,6 @@ public:
 
 private:
     SIPUARepository& repository_;
-    // The agent's reports for the listener of the last connect.
-    std::unique_ptr<SipCallEvents> events_;
 };
 
 } // namespace tvy

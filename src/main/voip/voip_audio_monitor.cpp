@@ -1,7 +1,7 @@
 #include "main/voip/voip_audio_monitor.h"
 
 #include "base/app_logs.h"
-#include "repositories/sip/sip_ua_repository.h"
+#include "data_providers/sip/sip_call_session.h"
 #include "services/call_quality/webrtc_audio_monitor.h"
 
 namespace tvy {

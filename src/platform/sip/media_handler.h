@@ -33,6 +33,11 @@ public:
     virtual void setMuted(bool muted) = 0;
     // RFC 4733 telephone events on the media path; false when not possible.
     virtual bool sendDtmf(const std::string& tones) = 0;
+    // Received audio played (true) or silenced; false when the media cannot.
+    virtual bool setInboundAudioEnabled(bool enabled) { return false; }
+    // The send path switched off and at once on again, which restarts its
+    // capture; false when the media cannot.
+    virtual bool restartOutboundAudio() { return false; }
     virtual void close() = 0;
 
     // Set by the session: called once, when the first remote audio arrives

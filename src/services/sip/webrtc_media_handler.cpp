@@ -171,6 +171,23 @@ bool WebRtcMediaHandler::sendDtmf(const std::string& tones)
     return session_->insertDtmf(tones);
 }
 
+bool WebRtcMediaHandler::setInboundAudioEnabled(bool enabled)
+{
+    if (!session_ || session_->isClosed())
+        return false;
+    session_->setReceiveTrackEnabled(enabled);
+    return true;
+}
+
+bool WebRtcMediaHandler::restartOutboundAudio()
+{
+    if (!session_ || session_->isClosed())
+        return false;
+    session_->setSendTrackEnabled(false);
+    session_->setSendTrackEnabled(true);
+    return true;
+}
+
 void WebRtcMediaHandler::close()
 {
     if (!session_->isClosed())

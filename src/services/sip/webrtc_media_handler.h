@@ -40,6 +40,8 @@ public:
     void setHold(bool held) override;
     void setMuted(bool muted) override;
     bool sendDtmf(const std::string& tones) override;
+    bool setInboundAudioEnabled(bool enabled) override;
+    bool restartOutboundAudio() override;
     void close() override;
     // ICE restart over a new transport (see MediaSession::restartIce).
     bool canRestartIce() const override;

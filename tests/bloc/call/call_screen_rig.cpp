@@ -8,7 +8,7 @@
 #include "../call_card/call_card_fakes.h"
 #include "call_screen_events.h"
 #include "../dialer/dialer_fakes.h"
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 #include "services/call_quality/broadcast.h"
 
 #include <QClipboard>

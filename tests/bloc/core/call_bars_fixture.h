@@ -8,7 +8,7 @@
 // set up (init or connecting) are also the calls being set up.
 
 #include "bloc/voip/voip_state.h"
-#include "repositories/sip/call_session.h"
+#include "models/calls/call_session.h"
 
 #include <memory>
 #include <sstream>

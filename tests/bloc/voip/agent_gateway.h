@@ -5,7 +5,7 @@
 
 #include "bloc/voip/voip_sip_gateway.h"
 #include "platform/sip/user_agent.h"
-#include "repositories/sip/sip_ua_repository.h"
+#include "data_providers/sip/sip_call_session.h"
 
 #include <nlohmann/json.hpp>
 

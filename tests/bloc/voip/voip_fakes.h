@@ -5,7 +5,7 @@
 
 #include "bloc/voip/voip_bloc.h"
 #include "platform/async/awaitables.h"
-#include "repositories/sip/sip_ua_repository.h"
+#include "data_providers/sip/sip_call_session.h"
 #include "services/audio/general_player.h"
 
 #include <map>
@@ -514,8 +514,8 @@ public:
         return true;
     }
     // The media as the SIP user agent's calls drive it.
-    bool setInboundAudioEnabled(bool enabled) override { return SipCallSession::setInboundAudioEnabled(&media_, enabled); }
-    bool restartOutboundAudio() override { return SipCallSession::restartOutboundAudio(&media_); }
+    bool setInboundAudioEnabled(bool enabled) override { return media_.setInboundAudioEnabled(enabled); }
+    bool restartOutboundAudio() override { return media_.restartOutboundAudio(); }
     std::optional<std::string> whyOfferIsUnanswerable() const override { return std::nullopt; }
 
 private:

@@ -9,6 +9,7 @@
 #include "bloc/voip/voip_bloc.h"
 #include "main/voip/voip_hook_adapters.h"
 #include "platform/sip/fake_sip.h"
+#include "data_providers/sip/sip_call_session.h"
 #include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "support/event_loop.h"
@@ -824,13 +825,13 @@ protected:
     std::shared_ptr<sip::test::FakeMedia::Log> media = std::make_shared<sip::test::FakeMedia::Log>();
     AgentData data;
     SIPUARepository repository{data,
-                               [this](const sip::WebSocketSettings&) {
+                               std::make_unique<SipAgentDataProvider>([this](const sip::WebSocketSettings&) {
                                    return std::make_unique<sip::UserAgent>(
                                        std::make_unique<sip::test::FakeTransport>(server.s),
                                        [this](const sip::CallOptions&) {
                                            return std::make_unique<sip::test::FakeMedia>(media);
                                        });
-                               },
+                               }),
                                [](std::vector<std::string> urls) -> Task<std::vector<std::string>> { co_return urls; }};
     SipUaGateway gateway{repository};
     SipUaCalls calls{repository};

@@ -15,6 +15,7 @@
 #include "main/root_listener.h"
 #include "main/shell_app.h"
 #include "models/settings/settings.h"
+#include "platform/async/clock.h"
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
 #include "support/fake_platform/fake_mini_crm.h"
@@ -54,9 +55,16 @@ using test::findVisibleWithPrefix;
 // The program started against a fake platform, in a data folder of its own.
 struct RunningShell {
     QTemporaryDir dir;
+    // After holdRouteWaits(), the wait before the login route passes only
+    // when the test moves this clock on.
+    FakeClock routeClock;
     ShellApp shell;
     QQuickWindow* window = nullptr;
     RootListener* root = nullptr;
+
+    // Before start: the root page's waits go by `routeClock` alone, so a case
+    // decides what happens before the login route, however slow the build.
+    void holdRouteWaits() { shell.setRouteClock(routeClock); }
 
     // Configures every role of the fake, then starts up; check `window`.
     // `beforeWindow` runs as soon as the start-up has handed over to the
@@ -244,6 +252,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
 TEST_F(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
 {
     RunningShell app;
+    app.holdRouteWaits();
     app.start(fake, test::FakeSignIn::kRealm);
     QQuickWindow* window = app.window;
     ASSERT_TRUE(window);
@@ -251,7 +260,10 @@ TEST_F(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
     ASSERT_EQ(root->route(), RootListener::Route::Splash);
 
     // The switch to the login screen is pending; its page is being made.
+    ASSERT_TRUE(test::spinUntil([&] { return app.routeClock.pendingTimers() > 0; }));
+    EXPECT_EQ(root->pendingRoute(), RootListener::Route::Login);
     ASSERT_TRUE(test::spinUntil([&] { return countNamed(window->contentItem(), "loginView") == 1; }));
+    EXPECT_EQ(root->route(), RootListener::Route::Splash);
     EXPECT_EQ(findVisibleNamed(window->contentItem(), "loginView"), nullptr); // not shown yet
     root->onStatus(AuthenticationStatus::authenticated);
     EXPECT_EQ(root->route(), RootListener::Route::Core);
@@ -259,8 +271,11 @@ TEST_F(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
     EXPECT_TRUE(test::spinUntil([&] { return countNamed(window->contentItem(), "loginView") == 0; }));
     EXPECT_TRUE(findVisibleNamed(window->contentItem(), "corePage") != nullptr);
     // The second passes without a switch to the login screen.
-    QTest::qWait(1200);
+    EXPECT_EQ(app.routeClock.pendingTimers(), 0u);
+    app.routeClock.advance(Millis(1200));
+    test::processEvents();
     EXPECT_EQ(root->route(), RootListener::Route::Core);
+    EXPECT_EQ(countNamed(window->contentItem(), "loginView"), 0);
 }
 
 // The first frame is the splash alone; the navigator follows in the
@@ -291,7 +306,10 @@ TEST_F(SignInFlow, ARouteBeforeTheNavigatorIsReadyShowsAtOnce)
 TEST_F(SignInFlow, AStatusBeforeTheRootPageIsFollowed)
 {
     {
+        // The stored sign-in's own answer (nobody is stored) comes later; its
+        // wait is held, so the page checked is the one of this status.
         RunningShell app;
+        app.holdRouteWaits();
         app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(AuthenticationStatus::authenticated); });
         ASSERT_TRUE(app.window);
         EXPECT_TRUE(findVisibleNamed(app.window->contentItem(), "corePage"));
@@ -300,10 +318,14 @@ TEST_F(SignInFlow, AStatusBeforeTheRootPageIsFollowed)
     // Signed out before the page: the login page is made during the wait
     // and shown after it.
     RunningShell app;
+    app.holdRouteWaits();
     app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(AuthenticationStatus::unauthenticated); });
     ASSERT_TRUE(app.window);
     EXPECT_TRUE(test::spinUntil([&] { return countNamed(app.window->contentItem(), "loginView") == 1; }));
     EXPECT_EQ(app.root->route(), RootListener::Route::Splash);
+    EXPECT_EQ(findVisibleNamed(app.window->contentItem(), "loginView"), nullptr) << "not before the wait is over";
+    app.routeClock.advance(Millis(1000));
+    EXPECT_EQ(app.root->route(), RootListener::Route::Login);
     EXPECT_TRUE(test::spinUntil([&] { return findVisibleNamed(app.window->contentItem(), "loginView") != nullptr; }));
     EXPECT_EQ(countNamed(app.window->contentItem(), "loginView"), 1);
 }

@@ -205,13 +205,13 @@ public:
             },
             base);
         repo = std::make_unique<SIPUARepository>(
-            data, [this, media](const sip::WebSocketSettings& built) {
+            data, std::make_unique<SipAgentDataProvider>([this, media](const sip::WebSocketSettings& built) {
                 // Plain WebSocket to the test Kamailio (or the relay before it).
                 sip::WebSocketSettings ws = built;
                 ws.url = "ws://127.0.0.1:" + std::to_string(relay_ ? relay_->port() : 5071);
                 auto transport = sip::makeWebSocketTransport(ws);
                 return std::make_unique<sip::UserAgent>(std::move(transport), media);
-            });
+            }));
         gateway = std::make_unique<SipUaGateway>(*repo);
         sipCalls = std::make_unique<SipUaCalls>(*repo);
         account.user->tvySip = sip;

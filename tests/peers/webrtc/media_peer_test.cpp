@@ -15,7 +15,7 @@
 #include "../voip/voip_peers.h"
 
 #include "main/voip/voip_audio_monitor.h"
-#include "repositories/sip/sip_ua_repository.h"
+#include "data_providers/sip/sip_call_session.h"
 #include "services/call_quality/call_quality_faults.h"
 #include "services/call_quality/webrtc_audio_monitor.h"
 #include "services/sip/ice_config.h"

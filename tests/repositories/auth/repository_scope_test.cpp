@@ -2,6 +2,7 @@
 #include "sign_in_fixture.h"
 
 #include "data_providers/auth/zqw_api_data_provider.h"
+#include "platform/sip/user_agent.h"
 #include "repositories/auth/push_approve_repository.h"
 #include "repositories/call_control/call_control_repository.h"
 #include "repositories/events/events_repository.h"
@@ -109,8 +110,8 @@ TEST(RepositoryScope, MakesEachRepositoryOnceLazilyInOrder)
     // before it connects.
     f.signInAs(101, "ada_101");
     const auto built = sipUa.buildSetting();
-    EXPECT_EQ(built.ua.authorizationUser, "ada_101");
-    EXPECT_EQ(built.ua.userAgent, "Telvoy 9.9.9 main c0ffee");
+    EXPECT_EQ(built.authorizationUser, "ada_101");
+    EXPECT_EQ(built.userAgent, "Telvoy 9.9.9 main c0ffee");
     EXPECT_EQ(agentsMade, 0);
 
     // Without an agent factory the scope cannot make the SIP agent's owner.

@@ -1,8 +1,8 @@
 #pragma once
 
 // A call of the SIP user agent as the call engine drives it, and what the
-// agent tells the engine. The SIP user-agent repository implements both over
-// its SIP sessions; the engine sees nothing of SIP itself.
+// agent tells the engine. The SIP agent's data provider implements both over
+// its SIP sessions; the engine and the repositories see nothing of SIP itself.
 
 #include <nlohmann/json.hpp>
 
@@ -27,6 +27,7 @@ enum class CallState { Initiation, Progress, Connecting, Confirmed, Stream, Mute
 enum class RegistrationState { Registered, Unregistered, Failed };
 enum class TransportState { Connecting, Connected, Disconnected };
 
+// The names the log gives them ("CONFIRMED", "REGISTRATION_FAILED", ...).
 const char* toString(CallState s);
 const char* toString(RegistrationState s);
 const char* toString(TransportState s);

@@ -1,0 +1,140 @@
+#include "data_providers/sip/sip_agent_data_provider.h"
+
+#include "base/app_logs.h"
+#include "data_providers/sip/sip_call_session.h"
+#include "platform/sip/transport.h"
+#include "platform/sip/user_agent.h"
+
+namespace tvy {
+
+std::string maskSipSecrets(const std::string& message)
+{
+    // Credentials lines keep their name only.
+    std::string out;
+    out.reserve(message.size());
+    std::size_t pos = 0;
+    while (pos < message.size()) {
+        std::size_t end = message.find('\n', pos);
+        std::string_view line(message.data() + pos, (end == std::string::npos ? message.size() : end) - pos);
+        std::size_t colon = line.find(':');
+        std::string_view name = colon == std::string_view::npos ? std::string_view{} : line.substr(0, colon);
+        if (sip::iequals(name, "Authorization") || sip::iequals(name, "Proxy-Authorization")) {
+            out.append(name);
+            out += ": ***";
+            if (!line.empty() && line.back() == '\r')
+                out += '\r';
+        } else {
+            out.append(line);
+        }
+        if (end == std::string::npos)
+            break;
+        out += '\n';
+        pos = end + 1;
+    }
+    return out;
+}
+
+namespace {
+
+sip::WebSocketSettings webSocketOf(const SipAgentSettings& s)
+{
+    sip::WebSocketSettings ws;
+    ws.url = s.webSocketUrl;
+    ws.viaTransport = s.viaTransport;
+    ws.caCertificatesFile = s.caCertificatesFile;
+    return ws;
+}
+
+sip::UaSettings agentSettingsOf(const SipAgentSettings& s)
+{
+    sip::UaSettings ua;
+    ua.uri = s.uri;
+    ua.contactUri = s.contactUri;
+    ua.authorizationUser = s.authorizationUser;
+    ua.displayName = s.displayName;
+    ua.password = s.password;
+    ua.userAgent = s.userAgent;
+    ua.registerOnStart = s.registerOnStart;
+    ua.registerExpires = s.registerExpires;
+    ua.registerContactParams = s.registerContactParams;
+    ua.dtmfMode = s.dtmfMode == calls::DtmfMode::Info ? sip::DtmfMode::Info : sip::DtmfMode::Rfc4733;
+    ua.sessionExpires = s.sessionExpires;
+    ua.recoveryMinSeconds = s.recoveryMinSeconds;
+    ua.recoveryMaxSeconds = s.recoveryMaxSeconds;
+    ua.defaultCallOptions.mediaOptions = s.callMediaOptions;
+    if (s.logTraffic)
+        ua.traffic = [](const char* dir, const std::string& text) {
+            log.d("SIPUA", std::string(dir) + ": " + maskSipSecrets(text));
+        };
+    return ua;
+}
+
+} // namespace
+
+SipAgentDataProvider::SipAgentDataProvider(AgentFactory agentFactory) : agentFactory_(std::move(agentFactory)) {}
+
+SipAgentDataProvider::~SipAgentDataProvider() = default;
+
+void SipAgentDataProvider::start(const SipAgentSettings& settings, calls::CallListener& listener)
+{
+    if (agent_)
+        return;
+    auto agent = agentFactory_(webSocketOf(settings));
+    agent->start(agentSettingsOf(settings));
+    events_ = std::make_unique<SipCallEvents>(listener);
+    agent->addListener(events_.get());
+    agent_ = std::move(agent);
+}
+
+void SipAgentDataProvider::stop()
+{
+    // Whatever a step below throws, the agent goes, and before the adapter it
+    // reports to: the listener hears nothing more.
+    struct Drop {
+        SipAgentDataProvider& self;
+        ~Drop()
+        {
+            self.agent_.reset();
+            self.events_.reset();
+        }
+    } drop{*this};
+    if (!agent_)
+        return;
+    agent_->removeListener(events_.get());
+    if (agent_->isRegistered())
+        agent_->unregister();
+    agent_->stop();
+}
+
+bool SipAgentDataProvider::isStarted() const
+{
+    return agent_ != nullptr;
+}
+
+bool SipAgentDataProvider::isConnected() const
+{
+    return agent_ && agent_->isConnected();
+}
+
+bool SipAgentDataProvider::isRegistered() const
+{
+    return agent_ && agent_->isRegistered();
+}
+
+void SipAgentDataProvider::call(const std::string& target, const std::vector<std::string>& extraHeaders,
+                                const nlohmann::ordered_json& mediaOptions)
+{
+    if (!agent_)
+        return;
+    sip::CallOptions options;
+    options.extraHeaders = extraHeaders;
+    options.mediaOptions = mediaOptions;
+    agent_->call(target, options);
+}
+
+nlohmann::ordered_json SipAgentDataProvider::callMediaOptions() const
+{
+    return agent_ ? agent_->settings().defaultCallOptions.mediaOptions : nlohmann::ordered_json::object();
+}
+
+} // namespace tvy
