@@ -128,11 +128,10 @@ TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
     const QString added = steps.pictures() + "/parcel_back.png";
     ASSERT_TRUE(writePicture(picked, 320, QColor(0x59, 0xB7, 0x5C)));
     ASSERT_TRUE(writePicture(added, 240, QColor(0x2F, 0x80, 0xED)));
-    // The demo Facebook Messenger dialog, which takes pictures (the Telegram
-    // one keeps its history as it is for the case that downloads its PDF).
-    ASSERT_TRUE(clickItem("tabMessengers"));
-    const std::string dialog = waitForItemShown("dialogTile_d-103", 10s) ? "d-103" : "d-101";
-    ASSERT_NO_FATAL_FAILURE(steps.openDialog(dialog));
+    // The demo Facebook Messenger dialog, which takes pictures; never the
+    // Telegram one, whose history stays as it is for the case that downloads
+    // its PDF.
+    ASSERT_NO_FATAL_FAILURE(steps.openDialog("d-103"));
 
     ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_front.png"));
     EXPECT_NE(telvoy().textOf("mediaPopupCounter").value_or("").indexOf("1/10"), -1);
