@@ -21,6 +21,9 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_TRUE(clickItem("tabMessengers"));
+    // The bars above "My chats" and dialogs taken earlier may have pushed
+    // its row below the window's edge.
+    ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "dialogTile_d-101", "dialogListView", false)) << "d-101 is not listed";
     ASSERT_TRUE(clickItem("dialogTile_d-101", 20s));
     ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-101"}));
     ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not load";
@@ -34,20 +37,8 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
     ASSERT_FALSE(QFile::exists(target)) << "an earlier run left " << target.toStdString();
 
     // Later messages (a client's, the agent's pictures) may have pushed the
-    // tile up out of the chat: the wheel over the chat brings it back, a
-    // notch at a time, until its middle lies in the chat and stays there.
-    const auto tileShown = [&] {
-        for (int i = 0; i < 30; ++i) {
-            if (waitForItemShown(kTile, 1s))
-                return true;
-            const auto composer = telvoy().locate("composerField");
-            if (!composer)
-                return false;
-            desktop().xdotool({"mousemove", QString::number(composer->center().x()),
-                               QString::number(composer->top() - 150), "click", "4"});
-        }
-        return false;
-    };
+    // tile up out of the chat: the wheel over the chat brings it back.
+    const auto tileShown = [&] { return wheelIntoView(telvoy(), desktop(), kTile, "chatList", true, 15); };
     // A tap whose effect is the log line `effect`; a tap that is lost (the
     // list still settling) is tried again, one that arrived is not: a second
     // tap on a running download would cancel it.
