@@ -399,22 +399,22 @@ void FakePlatform::send(Connection* c, const Reply& reply)
 
 void FakePlatform::sendPaced(Connection* c, const Reply& reply, const QByteArray& head, bool close)
 {
-    // Twenty pieces, one per tick: the client sees the body arrive bit by
-    // bit. The connection takes no other request until the last piece.
-    constexpr int kPieces = 20;
+    // Twenty chunks, one per tick: the client sees the body arrive bit by
+    // bit. The connection takes no other request until the last chunk.
+    constexpr int kChunks = 20;
     c->busy = true;
     c->socket->write(head);
     auto* timer = new QTimer(this);
-    timer->setInterval(std::max<std::chrono::milliseconds>(reply.paced / kPieces, std::chrono::milliseconds(1)));
-    const qsizetype piece = std::max<qsizetype>(1, (reply.body.size() + kPieces - 1) / kPieces);
-    connect(timer, &QTimer::timeout, this, [this, c, timer, body = reply.body, piece, close,
+    timer->setInterval(std::max<std::chrono::milliseconds>(reply.paced / kChunks, std::chrono::milliseconds(1)));
+    const qsizetype chunk = std::max<qsizetype>(1, (reply.body.size() + kChunks - 1) / kChunks);
+    connect(timer, &QTimer::timeout, this, [this, c, timer, body = reply.body, chunk, close,
                                        sent = qsizetype(0)]() mutable {
         if (!c->socket) { // the client went away (a cancelled download)
             timer->deleteLater();
             return;
         }
-        c->socket->write(body.mid(sent, piece));
-        sent += piece;
+        c->socket->write(body.mid(sent, chunk));
+        sent += chunk;
         if (sent < body.size())
             return;
         timer->deleteLater();

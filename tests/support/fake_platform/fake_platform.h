@@ -65,7 +65,7 @@ public:
         QByteArray body;                       // sent as it is
         std::vector<std::pair<QByteArray, QByteArray>> headers;
         std::chrono::milliseconds delay{0};    // real time before answering
-        // The body goes out in pieces spread over this time after the
+        // The body goes out in chunks spread over this time after the
         // headers (a slow line), not at once.
         std::chrono::milliseconds paced{0};
         bool dropConnection = false;           // close the connection, no answer

@@ -120,7 +120,7 @@ TEST_F(FakePlatformTest, RestRoutesScriptedAnswersDelaysAndDrops)
 // A paced body reaches the client bit by bit (the progress of a download is
 // seen between its start and its end) and whole; a client that gives up
 // half-way leaves the fake answering the next request.
-TEST_F(FakePlatformTest, PacedBodiesArriveInPiecesAndAGiveUpLeavesTheFakeServing)
+TEST_F(FakePlatformTest, PacedBodiesArriveInChunksAndAGiveUpLeavesTheFakeServing)
 {
     QByteArray bytes;
     for (int i = 0; i < 400; ++i)
@@ -143,7 +143,7 @@ TEST_F(FakePlatformTest, PacedBodiesArriveInPiecesAndAGiveUpLeavesTheFakeServing
     EXPECT_EQ(reply->readAll(), bytes);
     EXPECT_GE(between.size(), 2u) << "the body came at once";
 
-    // Given up after the first piece: the pieces still to come go nowhere.
+    // Given up after the first chunk: the chunks still to come go nowhere.
     reply.reset(nam.get(QNetworkRequest{QUrl(fake.restUrl("/file"))}));
     ASSERT_TRUE(spinUntil([&] { return reply->bytesAvailable() > 0; }));
     reply->abort();

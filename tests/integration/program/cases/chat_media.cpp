@@ -54,43 +54,51 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
         }
         return false;
     };
+    // The tile's status line, read in whatever language an earlier case
+    // left the program in: it is compared with itself before the tap.
     const QString status = kTile + "/statusLine";
     const QString ring = kTile + "/fileProgress";
-    const auto statusReads = [&](const QString& text) {
-        return spinUntil([&] { return telvoy().textOf(status).value_or("").endsWith(text); }, 10s);
-    };
+    const auto statusNow = [&] { return telvoy().textOf(status).value_or(""); };
+    QString offered;
+    ASSERT_TRUE(spinUntil([&] { return !(offered = statusNow()).isEmpty(); }, 10s)) << "the tile has no status";
 
-    // About five seconds for the whole file.
+    // About eight seconds for the whole file: time to see it running and to
+    // tap in the middle.
     QString out;
-    ASSERT_TRUE(stack().command({"slow-media", "m-102", "5"}, &out)) << out.toStdString();
+    ASSERT_TRUE(stack().command({"slow-media", "m-102", "8"}, &out)) << out.toStdString();
 
     ASSERT_TRUE(tap("downloadOnRequest: mediaId: m-102")) << "the tap did not start the download";
     // The tile shows the download running with its share done between none
-    // and all.
+    // and all, and says so.
     std::optional<double> part;
-    EXPECT_TRUE(spinUntil([&] {
+    ASSERT_TRUE(spinUntil([&] {
         const auto v = telvoy().valueOf(ring);
         if (v && *v > 0 && *v < 1)
             part = v;
         return part.has_value();
     }, 10s)) << "no progress between start and end; last " << telvoy().valueOf(ring).value_or(-2);
-    EXPECT_TRUE(statusReads("Downloading...")) << telvoy().textOf(status).value_or("none").toStdString();
+    const QString running = statusNow();
+    EXPECT_NE(running, offered) << "the status did not change: " << running.toStdString();
 
     // A tap in the middle cancels it: no file, the tile offers the download
     // again.
     ASSERT_TRUE(tap("cancelDownload: mediaId: m-102")) << "the tap did not cancel the download";
-    EXPECT_TRUE(statusReads("Download")) << telvoy().textOf(status).value_or("none").toStdString();
+    EXPECT_TRUE(spinUntil([&] { return statusNow() == offered; }, 10s)) << statusNow().toStdString();
     EXPECT_FALSE(waitForItemShown(ring, 1s)) << "the ring stayed after the cancel";
     EXPECT_TRUE(spinUntil([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty(); }, 10s))
         << "a cancelled download left " << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
 
-    // A new tap downloads it whole.
+    // A new tap downloads it whole, in about two seconds.
+    ASSERT_TRUE(stack().command({"slow-media", "m-102", "2"}, &out)) << out.toStdString();
     ASSERT_TRUE(tap("downloadOnRequest: mediaId: m-102")) << "the tap did not start the download again";
     ASSERT_TRUE(spinUntil([&] {
         QFile f(target);
         return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
     }, 30s)) << "the PDF did not land in " << target.toStdString();
-    EXPECT_TRUE(statusReads("Open")) << telvoy().textOf(status).value_or("none").toStdString();
+    EXPECT_TRUE(spinUntil([&] { return !statusNow().isEmpty() && statusNow() != offered && statusNow() != running; },
+                          10s))
+        << "the tile does not offer to open it: " << statusNow().toStdString();
+    EXPECT_FALSE(waitForItemShown(ring, 1s)) << "the ring stayed after the download";
     EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"claim-form.pdf"}) << "a part file stayed";
     ASSERT_TRUE(stack().command({"slow-media", "m-102", "0"}, &out)) << out.toStdString();
 
