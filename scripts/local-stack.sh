@@ -9,6 +9,7 @@
 #   scripts/local-stack.sh new-dialog [channel]              # a new dialog joins the queue
 #   scripts/local-stack.sh return-to-queue <dialogId>        # the service takes an unanswered dialog back
 #   scripts/local-stack.sh access on|off                     # access to all of the project's dialogs
+#   scripts/local-stack.sh slow-media <mediaId> <seconds>    # that file downloads over that time (0: at once)
 #   scripts/local-stack.sh platform stop|start   # the fake platform alone, same port
 #   scripts/local-stack.sh phone [USER]     # a JsSIP phone page in Chromium (1002)
 # TELVOY_STACK_DIR: the state folder; TELVOY_SCENARIO: the fake platform's
@@ -207,5 +208,8 @@ case "${1:-}" in
     control return-to-queue dialogId "$2" ;;
   access)
     case "${2:-}" in on|off) control access hasAccess "$2" ;; *) echo "usage: $0 access on|off" >&2; exit 2 ;; esac ;;
-  *) echo "usage: $0 start|stop|status|platform stop|start|phone [USER]|client-says <dialogId> <text>|new-dialog [channel]|return-to-queue <dialogId>|access on|off" >&2; exit 2 ;;
+  slow-media)
+    [ $# -eq 3 ] || { echo "usage: $0 slow-media <mediaId> <seconds>" >&2; exit 2; }
+    control slow-media mediaId "$2" seconds "$3" ;;
+  *) echo "usage: $0 start|stop|status|platform stop|start|phone [USER]|client-says <dialogId> <text>|new-dialog [channel]|return-to-queue <dialogId>|access on|off|slow-media <mediaId> <seconds>" >&2; exit 2 ;;
 esac

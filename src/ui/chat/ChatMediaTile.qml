@@ -118,6 +118,7 @@ Item {
                 color: tile.media.isError ? Qt.rgba(0, 0, 0, 0.5) : (tile.media.isRunning || tile.media.isProcessing || tile.media.isDownloadable ? "transparent" : Theme.onPrimary)
             }
             ProgressRing {
+                objectName: "fileProgress"
                 anchors.fill: parent
                 visible: tile.media.isRunning || tile.media.isProcessing
                 value: tile.media.isProcessing ? -1 : tile.media.progress

@@ -100,6 +100,26 @@ inline QString writeScenario(const QString& folder)
     return path;
 }
 
+// Turns the mouse wheel over the item `over`, a notch at a time, until the
+// item `objectName` shows: `notches` up first (or down), then as many the
+// other way. A list may hold more rows than the window shows, and rows an
+// earlier case added move the others.
+inline bool wheelIntoView(Program& telvoy, Desktop& desktop, const QString& objectName, const QString& over,
+                          bool upFirst, int notches = 12)
+{
+    for (int i = 0; i < 2 * notches; ++i) {
+        if (spinUntil([&] { return telvoy.locate(objectName).has_value(); }, 1s))
+            return true;
+        const auto area = telvoy.locate(over);
+        if (!area)
+            continue;
+        const bool up = (i < notches) == upFirst;
+        desktop.xdotool({"mousemove", QString::number(area->center().x()), QString::number(area->center().y()),
+                         "click", up ? "4" : "5"});
+    }
+    return telvoy.locate(objectName).has_value();
+}
+
 class WholeProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()

@@ -637,6 +637,20 @@ void FakeMessenger::install(FakePlatform& fake)
         setProjectDialogsAccess(on);
         return FakePlatform::Reply::ofJson({{"ok", true}});
     });
+    control("/control/messenger/slow-media", [this](const json& body) {
+        // The local stack's script sends words: "4" as well as 4.
+        const auto v = body.find("seconds");
+        double seconds = 0;
+        if (v != body.end() && v->is_number())
+            seconds = v->get<double>();
+        else if (v != body.end() && v->is_string())
+            seconds = QString::fromStdString(v->get<std::string>()).toDouble();
+        const std::string id = body.value("mediaId", std::string());
+        if (!media(id) || !(seconds >= 0 && seconds <= 600))
+            return FakePlatform::Reply::ofJson({{"error", "no such media item or no time from 0 to 600 s"}}, 404);
+        paceMedia(id, std::chrono::milliseconds(qint64(seconds * 1000)));
+        return FakePlatform::Reply::ofJson({{"ok", true}});
+    });
     control("/control/messenger/close-by-timeout", [this](const json& body) {
         const bool ok = closeByTimeout(body.value("dialogId", std::string()));
         return ok ? FakePlatform::Reply::ofJson({{"ok", true}})
@@ -713,7 +727,17 @@ FakePlatform::Reply FakeMessenger::serveFile(const FakePlatform::Request& r)
     FakePlatform::Reply reply;
     reply.body = f->bytes;
     reply.headers.emplace_back("Content-Type", QByteArray::fromStdString(f->mimeType));
+    if (auto pace = paced_.find(id); pace != paced_.end())
+        reply.paced = pace->second;
     return reply;
+}
+
+void FakeMessenger::paceMedia(const std::string& mediaId, std::chrono::milliseconds over)
+{
+    if (over.count() > 0)
+        paced_[mediaId] = over;
+    else
+        paced_.erase(mediaId);
 }
 
 namespace {

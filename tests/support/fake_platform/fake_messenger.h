@@ -43,11 +43,13 @@
 //   /control/messenger/return-to-queue {"dialogId"}
 //   /control/messenger/counter-cleared {"dialogId"}
 //   /control/messenger/access {"hasAccess"}
+//   /control/messenger/slow-media {"mediaId", "seconds"}   (0: at once again)
 
 #include "support/fake_platform/fake_platform.h"
 
 #include <QDateTime>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -112,6 +114,9 @@ public:
     // Every later upload answers `status` with {"error": {"description": text}}.
     void failUploads(std::string description, int status = 400) { uploadFailure_ = {status, std::move(description)}; }
     void clearUploadFailure() { uploadFailure_.reset(); }
+    // The storage sends that media item's bytes spread over `over` (a slow
+    // line, so that a download is seen running); zero sends them at once.
+    void paceMedia(const std::string& mediaId, std::chrono::milliseconds over);
     // The media hash the storage wants now.
     std::string mediaHash(const std::string& mediaId, const std::string& messageId) const;
 
@@ -162,6 +167,7 @@ private:
     std::map<std::string, std::string> uploadDialogs_; // handed-out media id to dialog id
     std::function<QDateTime()> now_;
     std::optional<std::pair<int, std::string>> uploadFailure_;
+    std::map<std::string, std::chrono::milliseconds> paced_;
 };
 
 } // namespace tvy::test

@@ -387,10 +387,44 @@ void FakePlatform::send(Connection* c, const Reply& reply)
     if (!hasType)
         out += "Content-Type: application/json; charset=utf-8\r\n";
     out += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n\r\n";
+    if (reply.paced.count() > 0 && !reply.body.isEmpty()) {
+        sendPaced(c, reply, out, close);
+        return;
+    }
     out += reply.body;
     c->socket->write(out);
     if (close)
         c->socket->disconnectFromHost();
+}
+
+void FakePlatform::sendPaced(Connection* c, const Reply& reply, const QByteArray& head, bool close)
+{
+    // Twenty chunks, one per tick: the client sees the body arrive bit by
+    // bit. The connection takes no other request until the last chunk.
+    constexpr int kChunks = 20;
+    c->busy = true;
+    c->socket->write(head);
+    auto* timer = new QTimer(this);
+    timer->setInterval(std::max<std::chrono::milliseconds>(reply.paced / kChunks, std::chrono::milliseconds(1)));
+    const qsizetype chunk = std::max<qsizetype>(1, (reply.body.size() + kChunks - 1) / kChunks);
+    connect(timer, &QTimer::timeout, this, [this, c, timer, body = reply.body, chunk, close,
+                                       sent = qsizetype(0)]() mutable {
+        if (!c->socket) { // the client went away (a cancelled download)
+            timer->deleteLater();
+            return;
+        }
+        c->socket->write(body.mid(sent, chunk));
+        sent += chunk;
+        if (sent < body.size())
+            return;
+        timer->deleteLater();
+        c->busy = false;
+        if (close)
+            c->socket->disconnectFromHost();
+        else if (!c->buffer.isEmpty())
+            onReadyRead(c);
+    });
+    timer->start();
 }
 
 void FakePlatform::onWebSocket()

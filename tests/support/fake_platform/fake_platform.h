@@ -65,6 +65,9 @@ public:
         QByteArray body;                       // sent as it is
         std::vector<std::pair<QByteArray, QByteArray>> headers;
         std::chrono::milliseconds delay{0};    // real time before answering
+        // The body goes out in chunks spread over this time after the
+        // headers (a slow line), not at once.
+        std::chrono::milliseconds paced{0};
         bool dropConnection = false;           // close the connection, no answer
         bool hang = false;                     // never answer
 
@@ -167,6 +170,7 @@ private:
     void onReadyRead(Connection* c);
     void handle(Connection* c, Request request);
     void send(Connection* c, const Reply& reply);
+    void sendPaced(Connection* c, const Reply& reply, const QByteArray& head, bool close);
     RestHandler* prefixRoute(const QByteArray& verb, const QString& path);
     Reply answerRpc(Request& request);
     // The handler of the first pattern route that matches, filling the

@@ -117,6 +117,41 @@ TEST_F(FakePlatformTest, RestRoutesScriptedAnswersDelaysAndDrops)
     EXPECT_EQ(get(fake.restUrl("/v1/items")).body["query"], ""); // the queue is used up
 }
 
+// A paced body reaches the client bit by bit (the progress of a download is
+// seen between its start and its end) and whole; a client that gives up
+// half-way leaves the fake answering the next request.
+TEST_F(FakePlatformTest, PacedBodiesArriveInChunksAndAGiveUpLeavesTheFakeServing)
+{
+    QByteArray bytes;
+    for (int i = 0; i < 400; ++i)
+        bytes += char('a' + i % 26);
+    FakePlatform::Reply paced;
+    paced.body = bytes;
+    paced.headers.emplace_back("Content-Type", "application/pdf");
+    paced.paced = std::chrono::milliseconds(400);
+    fake.route("GET", "/file", [paced](const FakePlatform::Request&) { return paced; });
+    fake.route("GET", "/ok", [](const FakePlatform::Request&) { return FakePlatform::Reply::ofJson({{"ok", true}}); });
+
+    std::unique_ptr<QNetworkReply> reply(nam.get(QNetworkRequest{QUrl(fake.restUrl("/file"))}));
+    std::vector<qint64> between;
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, [&](qint64 received, qint64 total) {
+        if (received > 0 && received < total)
+            between.push_back(received);
+    });
+    ASSERT_TRUE(spinUntil([&] { return reply->isFinished(); }));
+    EXPECT_EQ(reply->error(), QNetworkReply::NoError);
+    EXPECT_EQ(reply->readAll(), bytes);
+    EXPECT_GE(between.size(), 2u) << "the body came at once";
+
+    // Given up after the first chunk: the chunks still to come go nowhere.
+    reply.reset(nam.get(QNetworkRequest{QUrl(fake.restUrl("/file"))}));
+    ASSERT_TRUE(spinUntil([&] { return reply->bytesAvailable() > 0; }));
+    reply->abort();
+    reply.reset();
+    EXPECT_EQ(get(fake.restUrl("/ok")).body, json::parse(R"({"ok":true})"));
+    EXPECT_EQ(get(fake.restUrl("/ok")).body, json::parse(R"({"ok":true})"));
+}
+
 TEST_F(FakePlatformTest, ScenarioLoadsMethodsAndRoutes)
 {
     fake.loadScenario(json::parse(R"({

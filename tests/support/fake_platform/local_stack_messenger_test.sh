@@ -86,6 +86,12 @@ bash "$stack" new-dialog whatsapp >/dev/null
 if bash "$stack" client-says no-such-dialog 'hi' >/dev/null 2>&1; then
   echo "client-says to an unknown dialog succeeded"; exit 1
 fi
+# The demo PDF can be served slowly; only a known media item can.
+bash "$stack" slow-media m-102 2 >/dev/null
+if bash "$stack" slow-media no-such-media 2 >/dev/null 2>&1; then
+  echo "slow-media for an unknown item succeeded"; exit 1
+fi
+bash "$stack" slow-media m-102 0 >/dev/null
 wait "$listener" || { echo "no frames:"; cat "$frames"; exit 1; }
 python3 - "$frames" <<'PY'
 import json, sys

@@ -609,6 +609,16 @@ std::optional<QString> Program::textOf(const QString& objectName)
     return QString::fromUtf8(answer->mid(5));
 }
 
+std::optional<double> Program::valueOf(const QString& objectName)
+{
+    const auto answer = askProbe("value " + objectName.toUtf8());
+    bool isNumber = false;
+    const double value = answer && answer->startsWith("value ") ? answer->mid(6).toDouble(&isNumber) : 0.0;
+    if (!isNumber)
+        return std::nullopt;
+    return value;
+}
+
 std::optional<QRect> Program::locate(const QString& objectName)
 {
     const auto answer = askProbe("where " + objectName.toUtf8());

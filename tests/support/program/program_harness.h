@@ -246,6 +246,9 @@ public:
     std::optional<QRect> locate(const QString& objectName);
     // What the first shown item with this objectName reads (its "text").
     std::optional<QString> textOf(const QString& objectName);
+    // The number the first shown item with this objectName holds (its
+    // "value": a progress ring's share done).
+    std::optional<double> valueOf(const QString& objectName);
     // Waits until that item shows, then clicks in its middle with the
     // desktop's pointer, as a person does.
     bool click(const QString& objectName, std::chrono::milliseconds timeout = 10s);

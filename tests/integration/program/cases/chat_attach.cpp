@@ -55,11 +55,18 @@ struct AttachSteps {
         return dir;
     }
 
+    // "My chats" scrolled until the dialog's row shows: the bars above the
+    // list (the power dialer, an offered update) and rows earlier cases
+    // added can push it below the window's edge.
+    bool dialogShown(const QString& tile) { return wheelIntoView(telvoy, desktop, tile, "dialogListView", false); }
+
     // Opens a dialog of "My chats" and waits for its composer.
     void openDialog(const std::string& dialogId)
     {
+        const QString tile = QString::fromStdString("dialogTile_" + dialogId);
         ASSERT_TRUE(telvoy.click("tabMessengers"));
-        ASSERT_TRUE(telvoy.click(QString::fromStdString("dialogTile_" + dialogId), 20s)) << dialogId << " is not listed";
+        ASSERT_TRUE(dialogShown(tile)) << dialogId << " is not listed";
+        ASSERT_TRUE(telvoy.click(tile, 20s)) << dialogId << " is not listed";
         ASSERT_TRUE(telvoy.waitForLog({"_openMessengerDialogChat dialogId:" + dialogId, "canSendMessages:true"}));
         ASSERT_TRUE(shown("composerField", 20s)) << "the chat did not load";
         ASSERT_TRUE(shown("attachButton")) << "no attach button";
@@ -128,11 +135,10 @@ TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
     const QString added = steps.pictures() + "/parcel_back.png";
     ASSERT_TRUE(writePicture(picked, 320, QColor(0x59, 0xB7, 0x5C)));
     ASSERT_TRUE(writePicture(added, 240, QColor(0x2F, 0x80, 0xED)));
-    // The demo Facebook Messenger dialog, which takes pictures (the Telegram
-    // one keeps its history as it is for the case that downloads its PDF).
-    ASSERT_TRUE(clickItem("tabMessengers"));
-    const std::string dialog = waitForItemShown("dialogTile_d-103", 10s) ? "d-103" : "d-101";
-    ASSERT_NO_FATAL_FAILURE(steps.openDialog(dialog));
+    // The demo Facebook Messenger dialog, which takes pictures; never the
+    // Telegram one, whose history stays as it is for the case that downloads
+    // its PDF.
+    ASSERT_NO_FATAL_FAILURE(steps.openDialog("d-103"));
 
     ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_front.png"));
     EXPECT_NE(telvoy().textOf("mediaPopupCounter").value_or("").indexOf("1/10"), -1);
@@ -157,7 +163,7 @@ TEST_F(WholeProgram, ChatAttachAnswersAClientWithTextAndAPicture)
     const QString picture = steps.pictures() + "/price_list.png";
     ASSERT_TRUE(writePicture(picture, 280, QColor(0xF2, 0x99, 0x4A)));
     ASSERT_TRUE(clickItem("tabMessengers"));
-    ASSERT_TRUE(waitForItemShown("dialogTile_d-104", 20s));
+    ASSERT_TRUE(steps.dialogShown("dialogTile_d-104")) << "d-104 is not listed";
 
     telvoy().skipLog();
     ASSERT_TRUE(spinUntil([&] { return !taskbar.counts.empty(); }, 20s)) << "no taskbar count";

@@ -19,6 +19,9 @@ TEST_F(WholeProgram, ChatSendsATextAndEndsTheConversation)
     ASSERT_TRUE(spinUntil([&] { return shown().find("mine ") != std::string::npos; }, 30s)) << shown();
     const std::string before = shown().substr(0, shown().find(','));
     ASSERT_TRUE(clickItem("tabMessengers"));
+    // The bars above "My chats" and dialogs taken earlier may have pushed
+    // its row below the window's edge.
+    ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "dialogTile_d-101", "dialogListView", false)) << "d-101 is not listed";
     ASSERT_TRUE(clickItem("dialogTile_d-101"));
     ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-101", "canSendMessages:true"}));
     ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not load";

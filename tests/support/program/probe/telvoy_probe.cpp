@@ -8,6 +8,7 @@
 // Protocol on the local socket, one request per line:
 //   "where <objectName>" -> "<x> <y> <width> <height>" (screen pixels) or "none"
 //   "text <objectName>"  -> "text <what it reads>" or "none"
+//   "value <objectName>" -> "value <its number>" or "none" (a progress, a slider)
 // An objectName may be a path, "callRow_index-0/rowName": the item of the
 // last name within the items of the names before it.
 #include <QGenericPlugin>
@@ -126,6 +127,17 @@ QByteArray textOf(const QString& name)
     return "text " + item->property("text").toString().simplified().toUtf8();
 }
 
+// The "value" of a shown item (a progress ring or bar), as a number.
+QByteArray valueOf(const QString& name)
+{
+    QQuickItem* item = findVisible(name);
+    bool isNumber = false;
+    const double value = item ? item->property("value").toDouble(&isNumber) : 0.0;
+    if (!isNumber)
+        return "none";
+    return "value " + QByteArray::number(value, 'g', 6);
+}
+
 class Probe : public QObject {
 public:
     explicit Probe(const QString& path)
@@ -146,6 +158,8 @@ public:
                             answer = where(QString::fromUtf8(line.mid(6)));
                         else if (line.startsWith("text "))
                             answer = textOf(QString::fromUtf8(line.mid(5)));
+                        else if (line.startsWith("value "))
+                            answer = valueOf(QString::fromUtf8(line.mid(6)));
                         socket->write(answer + '\n');
                     }
                 });
