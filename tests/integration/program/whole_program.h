@@ -13,12 +13,14 @@
 
 #include <QDBusConnection>
 #include <QDir>
+#include <QDateTime>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
+#include <cstdlib>
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -120,6 +122,15 @@ inline bool wheelIntoView(Program& telvoy, Desktop& desktop, const QString& obje
     return telvoy.locate(objectName).has_value();
 }
 
+// A POSIX time zone whose local time is now between 13:00 and 14:00.
+inline QByteArray middayZone()
+{
+    const int utcHour = QDateTime::currentDateTimeUtc().time().hour();
+    const int ahead = 13 - utcHour; // hours east of UTC, -10 .. 13
+    // POSIX counts the other way: "TVY-3" is three hours ahead of UTC.
+    return QByteArray("TVY") + (ahead > 0 ? "-" : "+") + QByteArray::number(std::abs(ahead));
+}
+
 class WholeProgram : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
@@ -133,6 +144,10 @@ protected:
             s.failure = "no private PulseAudio (run through run_program_tests.sh)";
             return;
         }
+        // The demo data lies minutes and hours before now, and the cases read
+        // its days ("Today", "Yesterday"): the program and the local stack run
+        // where it is early afternoon, whenever the suite runs.
+        qputenv("TZ", middayZone());
         // The program hears sink b (where the test plays its microphone) and
         // plays on sink a (which the test listens to).
         QProcess::execute("pactl", {"set-default-source", "telvoy_sink_b.monitor"});

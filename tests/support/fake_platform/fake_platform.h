@@ -65,11 +65,11 @@ public:
         QByteArray body;                       // sent as it is
         std::vector<std::pair<QByteArray, QByteArray>> headers;
         std::chrono::milliseconds delay{0};    // real time before answering
+        bool dropConnection = false;           // close the connection, no answer
+        bool hang = false;                     // never answer
         // The body goes out in chunks spread over this time after the
         // headers (a slow line), not at once.
         std::chrono::milliseconds paced{0};
-        bool dropConnection = false;           // close the connection, no answer
-        bool hang = false;                     // never answer
 
         static Reply ofJson(const nlohmann::ordered_json& body, int status = 200);
         static Reply withStatus(int status);
