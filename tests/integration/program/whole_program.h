@@ -195,6 +195,15 @@ protected:
         ASSERT_TRUE(telvoy().start());
         ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
     }
+    // A new start with the stored settings changed first: a case puts in
+    // place the settings it needs, whatever an earlier case left.
+    void restartWith(const std::function<void(Settings&)>& change)
+    {
+        ASSERT_TRUE(telvoy().stop());
+        ASSERT_NO_FATAL_FAILURE(editStoredSettings(change));
+        ASSERT_TRUE(telvoy().start());
+        ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    }
     // Tabs on to the pad's field until the first digit, "1", arrives there.
     void focusThePad()
     {
