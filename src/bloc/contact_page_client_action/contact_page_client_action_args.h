@@ -31,19 +31,20 @@ struct ContactPageClientActionArgs {
     bool closesSheetBelow = true;
     // edit and add: the stored client.
     std::optional<std::int64_t> clientId;
-    // edit: the number the opener links to the form, if any.
+    // create and edit: the number the opener links to the form, if any (for
+    // create, the caller's number the template starts with).
     std::optional<std::string> number;
     // add: the phone to add.
     std::optional<ClientContact> contact;
 
-    // The number the form is about: none for create, the add kind's phone.
+    // The number the form is about: the add kind's phone, else the number the
+    // opener linked (a client created from a call's card or screen names
+    // that call).
     std::optional<std::string> formNumber() const
     {
         if (kind == ContactFormKind::add)
             return contact ? std::optional(contact->value) : std::nullopt;
-        if (kind == ContactFormKind::edit)
-            return number;
-        return std::nullopt;
+        return number;
     }
 };
 

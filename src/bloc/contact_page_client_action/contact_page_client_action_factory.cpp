@@ -60,6 +60,8 @@ ContactPageClientActionArgs ContactPageClientActionFactory::argsFrom(const QVari
             newPhone(map.value("number").toString()), map.value("name").toString().toStdString(),
             googleClientId && !googleClientId->empty() ? googleClientId : std::nullopt, user ? user->id : 0);
         args.closesSheetBelow = map.value("closesSheetBelow", true).toBool();
+        if (const auto number = textFrom(map.value("number")); number && !number->empty())
+            args.number = number;
         break;
     }
     case ContactFormKind::edit:

@@ -177,6 +177,31 @@ TestCase {
     }
     readonly property string shownMessage: host.current ? host.current.message : ""
 
+    // Each reason is a named row of the drop-down: a click on it chooses it,
+    // and only "Other" opens the text.
+    function test_aReasonIsChosenFromItsRow_data() {
+        return [
+            { tag: "other", index: 3, label: "Other", reason: AiVoiceAgentCallInfoBloc.Other, text: true },
+            { tag: "anotherChannel", index: 1, label: "Contacted the client using another channel",
+              reason: AiVoiceAgentCallInfoBloc.AnotherChannel, text: false }
+        ];
+    }
+    function test_aReasonIsChosenFromItsRow(row) {
+        desk.start("SUCCESS");
+        desk.setDetails("vb-1", tc.success);
+        const dialog = openDialog(loaded(open()));
+        const reasons = findChild(dialog, "aiCallReasons");
+        mouseClick(reasons);
+        tryCompare(reasons.popup, "opened", true);
+        const item = findChild(reasons.popup.contentItem, "aiCallReason_" + row.index);
+        verify(item, "no row named for the reason");
+        compare(item.text, row.label);
+        mouseClick(item);
+        tryCompare(reasons.popup, "visible", false);
+        compare(dialog.reason, row.reason);
+        compare(findChild(dialog, "aiCallReasonText").enabled, row.text);
+    }
+
     // "Other" asks for text: blanks do not count, another reason empties it,
     // "Cancel" sends nothing.
     function test_theOtherReasonsText() {

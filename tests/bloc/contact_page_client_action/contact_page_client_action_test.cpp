@@ -285,6 +285,15 @@ TEST_F(ContactFormTest, AfterASaveTheOpenerIsToldByItsKind)
         {Kind::VisitorsOnSite, editArgs(), {"name:|Marta Levchenko"}, {"ClientsOnSiteLoadEvent"}},
         {Kind::MessengerChat, editArgs(), {"name:|Marta Levchenko"}, {"MessengerDialogLoadEvent(true, true)"}},
         {Kind::ContactBook, editArgs(), {"name:|Marta Levchenko"}, {"ContactBookLoadEvent"}},
+        // A client made from a call's card or screen names that call: the
+        // number the opener linked, cleaned.
+        {Kind::CallHistory, {{"kind", "create"}, {"name", "Oksana Hrytsenko"}, {"number", "+38 (093) 999-00-11"}},
+         {"name:+380939990011|Oksana Hrytsenko", "contactBook:load(true,1,empty)"},
+         {"CallHistoryRefreshWithContactBookEvent"}},
+        {Kind::Engine, {{"kind", "create"}, {"name", "Ivan Shevchuk"}, {"number", "+380501234000"}},
+         {"name:+380501234000|Ivan Shevchuk"}, {}},
+        {Kind::MessengerChat, {{"kind", "create"}, {"name", "No Number"}}, {"name:|No Number"},
+         {"MessengerDialogLoadEvent(true, true)"}},
     };
     for (auto& c : cases) {
         calls.clear();
@@ -309,6 +318,8 @@ TEST_F(ContactFormTest, AfterASaveTheOpenerIsToldByItsKind)
     EXPECT_EQ(first.name, "Marta Levchenko");
     EXPECT_EQ(first.contactId, 17);
     EXPECT_EQ(first.clientId, "GA1.1");
+    // The engine's call created as a client carries the new client's name.
+    EXPECT_EQ(telephony.getTelephonyData(QStringLiteral("+380501234000")).name, "Ivan Shevchuk");
 }
 
 TEST(ContactForm, PopsTheSheetBelow)

@@ -229,13 +229,36 @@ protected:
     void restart()
     {
         ASSERT_TRUE(telvoy().stop());
-        ASSERT_TRUE(telvoy().start());
-        // A start that ends at once without a line has handed its
-        // activation over to an instance it still found running.
-        ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s))
-            << (telvoy().isRunning() ? std::string("the new start shows no main page")
-                                     : "the new start ended at once, exit code " + std::to_string(telvoy().exitCode()) +
-                                           ", " + std::to_string(telvoy().log().size()) + " log lines");
+        ASSERT_NO_FATAL_FAILURE(startToMainPage());
+    }
+    // Starts the stopped program up to its main page. On a loaded machine the
+    // display has been seen to keep a new client waiting for a minute: a
+    // start that printed nothing at all by then is ended and made once more.
+    void startToMainPage()
+    {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            ASSERT_TRUE(telvoy().start());
+            if (telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s))
+                return;
+            if (!telvoy().log().empty())
+                break;
+            std::fprintf(stderr, "--- the program printed nothing in 30 s: started again\n");
+            telvoy().stop();
+        }
+        // A start that ends at once without a line has handed its activation
+        // over to an instance it still found running.
+        FAIL() << (telvoy().isRunning() ? std::string("the new start shows no main page")
+                                        : "the new start ended at once, exit code " +
+                                              std::to_string(telvoy().exitCode()) + ", " +
+                                              std::to_string(telvoy().log().size()) + " log lines");
+    }
+    // A new start with the stored settings changed first: a case puts in
+    // place the settings it needs, whatever an earlier case left.
+    void restartWith(const std::function<void(Settings&)>& change)
+    {
+        ASSERT_TRUE(telvoy().stop());
+        ASSERT_NO_FATAL_FAILURE(editStoredSettings(change));
+        ASSERT_NO_FATAL_FAILURE(startToMainPage());
     }
     // Tabs on to the pad's field until the first digit, "1", arrives there.
     void focusThePad()

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Telvoy.AiVoiceAgentCallInfo
 import Telvoy.Ui
@@ -59,6 +60,19 @@ Dialog {
             model: dialog.labels
             font.pixelSize: Sizes.font(14)
             onActivated: function(index) { dialog.choose(index) }
+            // The style's own row, named by its reason so that each can be
+            // found on the screen.
+            delegate: MenuItem {
+                required property int index
+                required property string modelData
+                objectName: "aiCallReason_" + index
+                width: ListView.view.width
+                text: modelData
+                Material.foreground: reasons.currentIndex === index ? ListView.view.contentItem.Material.accent
+                                                                    : ListView.view.contentItem.Material.foreground
+                highlighted: reasons.highlightedIndex === index
+                hoverEnabled: reasons.hoverEnabled
+            }
         }
         ScrollView {
             Layout.fillWidth: true

@@ -6,9 +6,7 @@
 
 namespace tvy::test::program {
 
-// Switched off: passes after the sign-in case alone, but fails in the whole
-// suite's order (the reason typed under "Other" sometimes does not arrive); on again once that is understood.
-TEST_F(WholeProgram, DISABLED_AiCallPageShowsTheAnalysisAndProcessesTheCall)
+TEST_F(WholeProgram, AiCallPageShowsTheAnalysisAndProcessesTheCall)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_TRUE(clickItem("tabHistory"));
@@ -42,17 +40,26 @@ TEST_F(WholeProgram, DISABLED_AiCallPageShowsTheAnalysisAndProcessesTheCall)
         dialogShown = waitForItemShown("aiCallReasons", 2s);
     }
     ASSERT_TRUE(dialogShown) << "the process dialog did not open";
-    // The text field opens for "Other" only: what is typed shows once
-    // that reason is chosen.
+    // "Other" from the list of reasons: the list is opened until its row
+    // shows and the row clicked until the list is gone (a click on a list
+    // still sliding in is lost). The text field takes keys under "Other"
+    // only, so the typed text showing there proves the reason too.
     const QString reason = "Wrote to the client on Telegram";
     bool typed = false;
     for (int i = 0; i < 5 && !typed; ++i) {
+        if (!telvoy().locate("aiCallReason_3"))
+            ASSERT_TRUE(clickItem("aiCallReasons"));
+        if (!waitForItemShown("aiCallReason_3", 3s))
+            continue;
+        ASSERT_TRUE(clickItem("aiCallReason_3"));
+        if (!waitForItemGone("aiCallReason_3", 3s))
+            continue;
         // The keys go to the focused window: an earlier case's browser
         // page may have taken the focus.
         ASSERT_NO_FATAL_FAILURE(focusWindow());
-        ASSERT_TRUE(clickItem("aiCallReasons"));
-        ASSERT_TRUE(desktop().keys({"Down", "Down", "Down", "Return"}));
         ASSERT_TRUE(clickItem("aiCallReasonText"));
+        // What an earlier round left in the field is typed over.
+        ASSERT_TRUE(desktop().keys({"ctrl+a"}));
         ASSERT_TRUE(desktop().type(reason));
         typed = spinUntil([&] { return telvoy().textOf("aiCallReasonText").value_or("") == reason; }, 3s);
     }

@@ -99,11 +99,21 @@ bool rings(JsSipPage& page)
     return telvoy().waitForLog({"_incomingCall: callId:"}, 20s).has_value();
 }
 
-// The call screen of the ringing call: it opens by itself where the agent's
-// settings say so, else from a click on the notification's body.
+// What the agent's settings are for these calls, whatever an earlier case of
+// the suite left: a call ringing in brings up the call screen (with that
+// off, the call only rings in the bars, and neither the screen nor a click on
+// the notification's body opens it), and the agent answers by hand.
+void ringsOnTheCallScreen(Settings& s)
+{
+    s.applicationSettings.expandCallView = true;
+    s.autoAnswerSettings.isEnabled = false;
+}
+
+// The call screen of the ringing call: it opens by itself; a click on the
+// notification's body asks for it again.
 bool showsTheCallScreen()
 {
-    if (spinUntil([] { return telvoy().locate("callView").has_value(); }, 3s))
+    if (spinUntil([] { return telvoy().locate("callView").has_value(); }, 10s))
         return true;
     const auto* shown = desktop().notifications().find("Incoming call from");
     if (!shown)
@@ -188,13 +198,11 @@ bool leavesTheCard()
 
 } // namespace
 
-// Switched off: passes after the sign-in case alone, but fails in the whole
-// suite's order (the ringing call's screen does not come up); on again once that is understood.
-TEST_F(WholeProgram, DISABLED_NamesADemoClientsCallAndKeepsItsCategoryAndComment)
+TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
 {
     // A fresh start: the main page with nothing over it, as an agent waits
     // for calls.
-    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage client(kClientNumber, kPageTone);
     ASSERT_TRUE(client.waitFor("registered", 30s)) << "the client's page did not register";
@@ -255,11 +263,9 @@ TEST_F(WholeProgram, DISABLED_NamesADemoClientsCallAndKeepsItsCategoryAndComment
 // A colleague's call is named after the colleague at once. An unknown
 // caller's card offers "Create": the form makes the client on the platform
 // and the card then shows it.
-// Switched off: passes after the sign-in case alone, but fails in the whole
-// suite's order (the ringing call's screen does not come up); on again once that is understood.
-TEST_F(WholeProgram, DISABLED_NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
+TEST_F(WholeProgram, NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
 {
-    ASSERT_NO_FATAL_FAILURE(restart());
+    ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage colleague("1002", kPageTone);
     JsSipPage stranger(kUnknownNumber, kPageTone);
