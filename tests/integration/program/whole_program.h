@@ -260,6 +260,35 @@ protected:
         ASSERT_NO_FATAL_FAILURE(editStoredSettings(change));
         ASSERT_NO_FATAL_FAILURE(startToMainPage());
     }
+    // Chooses `category` in the open call card's menu, closes the menu and
+    // saves the card's categories. The menu opens and closes with an
+    // animation, so a tap may land before it takes taps: each tap is checked
+    // by its effect and made again where it was lost.
+    void saveCategoryOnTheCard(const QString& category, const std::string& uniqueId)
+    {
+        const QString item = "categoryItem_" + category;
+        bool chosen = false;
+        for (int i = 0; i < 5 && !chosen; ++i) {
+            if (!waitForItemShown(item, 2s))
+                ASSERT_TRUE(clickItem("categoryField"));
+            ASSERT_TRUE(clickItem(item));
+            chosen = waitForItemShown("categoryChip_" + category, 2s); // the open menu shows every chip
+        }
+        ASSERT_TRUE(chosen) << category.toStdString() << " was not chosen from the menu";
+        bool closed = false;
+        for (int i = 0; i < 5 && !closed; ++i) {
+            ASSERT_TRUE(clickItem("categoryField")); // closes the menu
+            closed = waitForItemGone(item, 2s);
+        }
+        ASSERT_TRUE(closed) << "the menu did not close";
+        telvoy().skipLog();
+        bool saving = false;
+        for (int i = 0; i < 5 && !saving; ++i) {
+            ASSERT_TRUE(clickItem("saveCategoriesButton"));
+            saving = telvoy().waitForLog({"_onSaveCategories: uniqueId:" + uniqueId}, 2s).has_value();
+        }
+        ASSERT_TRUE(saving) << "Save categories did not save";
+    }
     // Tabs on to the pad's field until the first digit, "1", arrives there.
     void focusThePad()
     {

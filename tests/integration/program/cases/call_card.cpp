@@ -30,30 +30,7 @@ TEST_F(WholeProgram, CallCardFromTheHistorySavesACategoryAndAComment)
     ASSERT_TRUE(waitForItemShown("categoryChip_Sales")) << "the card's own categories";
 
     // One more category, chosen from the menu.
-    // The menu opens with an animation and a tap on it may land before its
-    // rows take taps: tap again until the chosen chip shows (the open menu
-    // shows every chip).
-    bool chosen = false;
-    for (int i = 0; i < 5 && !chosen; ++i) {
-        if (!waitForItemShown("categoryItem_Support", 2s))
-            ASSERT_TRUE(clickItem("categoryField"));
-        ASSERT_TRUE(clickItem("categoryItem_Support"));
-        chosen = waitForItemShown("categoryChip_Support", 2s);
-    }
-    ASSERT_TRUE(chosen) << "Support was not chosen from the menu";
-    bool closed = false;
-    for (int i = 0; i < 5 && !closed; ++i) {
-        ASSERT_TRUE(clickItem("categoryField")); // closes the menu
-        closed = waitForItemGone("categoryItem_Support", 2s);
-    }
-    ASSERT_TRUE(closed) << "the menu did not close";
-    telvoy().skipLog();
-    bool saving = false;
-    for (int i = 0; i < 5 && !saving; ++i) {
-        ASSERT_TRUE(clickItem("saveCategoriesButton"));
-        saving = telvoy().waitForLog({"_onSaveCategories: uniqueId:my-1"}, 2s).has_value();
-    }
-    ASSERT_TRUE(saving) << "Save categories did not save";
+    ASSERT_NO_FATAL_FAILURE(saveCategoryOnTheCard("Support", "my-1"));
     EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().contains("setCategoryToCallForTVY"); }, 20s));
 
     // A comment.

@@ -232,11 +232,7 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
     ASSERT_TRUE(telvoy().click("cardCategoriesTab"));
     ASSERT_TRUE(shows("saveCategoriesButton"));
     const int categoriesSaved = stack().rpcMethods().count("setCategoryToCallForTVY");
-    ASSERT_TRUE(telvoy().click("categoryField"));
-    ASSERT_TRUE(telvoy().click("categoryItem_Complaint"));
-    ASSERT_TRUE(telvoy().click("categoryField")); // closes the menu
-    ASSERT_TRUE(shows("categoryChip_Complaint"));
-    ASSERT_TRUE(telvoy().click("saveCategoriesButton"));
+    ASSERT_NO_FATAL_FAILURE(saveCategoryOnTheCard("Complaint", uniqueId.toStdString()));
     EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("setCategoryToCallForTVY") > categoriesSaved; }, 20s))
         << "the category did not reach the platform";
 
