@@ -31,10 +31,8 @@ TEST_F(WholeProgram, SmsChatStartsADialogFromTheContactBook)
     const int before = mine();
 
     ASSERT_TRUE(clickItem("tabContacts"));
-    ASSERT_TRUE(clickItem("clientsSearch"));
-    ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
-    ASSERT_TRUE(desktop().type("Pavlo"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: Pavlo"}));
+    std::size_t searched = 0;
+    ASSERT_NO_FATAL_FAILURE(searchClients("Pavlo", searched));
     ASSERT_TRUE(waitForItemShown("clientRow_18", 20s)) << "the demo client was not found";
     // The row opens its actions.
     ASSERT_TRUE(clickItem("clientRow_18"));

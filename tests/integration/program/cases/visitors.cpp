@@ -25,24 +25,23 @@ TEST_F(WholeProgram, ListsTheVisitorsOnTheSiteAndOpensTheirInsight)
         ASSERT_TRUE(waitForItemShown("vistrelCurrentPage")) << "the insight is not shown";
     };
 
-    // From the row of the visitor who is a demo client.
+    // From the row of the visitor who is a demo client. The row opens its
+    // actions with an animation: a tap lost on the way is made again.
     telvoy().skipLog();
-    ASSERT_TRUE(clickItem("visitorRow_0"));
-    ASSERT_TRUE(clickItem("menuTileVistrelInfo"));
+    bool opened = false;
+    for (int i = 0; i < 5 && !opened; ++i) {
+        if (!waitForItemShown("menuTileVistrelInfo", 2s))
+            ASSERT_TRUE(clickItem("visitorRow_0"));
+        if (clickItem("menuTileVistrelInfo", 2s))
+            opened = waitForItemShown("vistrelInfoPage", 3s);
+    }
+    ASSERT_TRUE(opened) << "the row's \"Vistrel info\" did not open the insight";
     ASSERT_NO_FATAL_FAILURE(openedTheInsight());
     ASSERT_TRUE(clickItem("pageBackButton"));
     ASSERT_TRUE(waitForItemShown("visitorRow_0"));
 
     // From the demo client's page in the contact book.
-    ASSERT_TRUE(clickItem("tabContacts"));
-    const int found = telvoy().countLog("rows shown: clients 1,");
-    ASSERT_TRUE(clickItem("clientsSearch"));
-    ASSERT_TRUE(desktop().type("Demchenko"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: Demchenko"}, 20s));
-    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("rows shown: clients 1,") > found; }, 20s))
-        << "the demo client was not found";
-    ASSERT_TRUE(clickItem("clientAvatar"));
-    ASSERT_TRUE(waitForItemShown("ContactPageClientView")) << "the client page did not open";
+    ASSERT_NO_FATAL_FAILURE(openClientPage("Demchenko"));
     telvoy().skipLog();
     ASSERT_TRUE(clickItem("vistrelButton"));
     ASSERT_NO_FATAL_FAILURE(openedTheInsight());
