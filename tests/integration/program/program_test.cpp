@@ -1003,13 +1003,7 @@ TEST_F(WholeProgram, ListsTheDialogsTakesOneAndOpensDialogLinks)
     LauncherBadge badge(desktop().sessionBus().connection());
     ASSERT_NO_FATAL_FAILURE(restart());
     // The rows the page shows, from the controller's last word on them.
-    const auto shown = [&] {
-        const auto& log = telvoy().log();
-        for (auto line = log.rbegin(); line != log.rend(); ++line)
-            if (const auto at = line->find("rows shown: mine "); at != std::string::npos)
-                return line->substr(at);
-        return std::string();
-    };
+    const auto shown = [&] { return lastLogged("rows shown: mine "); };
     ASSERT_TRUE(spinUntil([&] { return shown().find("mine 6") != std::string::npos; }, 30s))
         << "the demo dialogs were not listed: " << shown();
     EXPECT_NE(shown().find("queued 2"), std::string::npos) << shown();

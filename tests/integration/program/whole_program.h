@@ -63,6 +63,12 @@ inline const char* kOfferedVersion = "9.9.1";
 inline const QByteArray kOfferedBuild = "#!/bin/sh\ntouch \"$0.started\"\n";
 inline constexpr int kPageTone = 660;    // the JsSIP page's
 inline const char* kGoogleCode = "4/0Ab-local-google-code";
+// The demo scenario's project, and two numbers that are SIP names of the
+// stack's Kamailio: Pavlo Demchenko's work phone in the demo mini-CRM, and
+// one that no demo client holds.
+inline constexpr qint64 kDemoProject = 1001;
+inline const QString kPavloPhone = QStringLiteral("380671234567");
+inline const QString kUnknownPhone = QStringLiteral("380939990011");
 
 // What every test of the suite shares: the program keeps running from one
 // test to the next, as a user's session goes on.
@@ -356,16 +362,26 @@ protected:
         }
         return false;
     }
-    // The clients the contact book shows, from the controller's last word on
-    // them in the log from line `from` on (-1 before any).
-    int clientsShown(std::size_t from = 0)
+    // The text from `marker` on in the program's last log line (from line
+    // `from` on) that holds it and `also`; empty while there is none.
+    std::string lastLogged(const std::string& marker, std::size_t from = 0, const std::string& also = {})
     {
         const auto& log = telvoy().log();
         for (std::size_t i = log.size(); i > from; --i)
-            if (const auto at = log[i - 1].find("rows shown: clients "); at != std::string::npos)
-                return std::atoi(log[i - 1].c_str() + at + 20);
-        return -1;
+            if (const auto at = log[i - 1].find(marker);
+                at != std::string::npos && log[i - 1].find(also) != std::string::npos)
+                return log[i - 1].substr(at);
+        return {};
     }
+    // The number right after `marker` in that line; -1 while there is none.
+    int lastLoggedNumber(const std::string& marker, std::size_t from = 0, const std::string& also = {})
+    {
+        const std::string text = lastLogged(marker, from, also);
+        return text.empty() ? -1 : std::atoi(text.c_str() + marker.size());
+    }
+    // The clients the contact book shows, from the controller's last word on
+    // them in the log from line `from` on (-1 before any).
+    int clientsShown(std::size_t from = 0) { return lastLoggedNumber("rows shown: clients ", from); }
     // `text` typed into the search field of whichever contact book shows,
     // until the book took it; `from`: the log line from which its answer
     // counts (a list shown before may look the same).

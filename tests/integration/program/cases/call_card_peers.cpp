@@ -17,12 +17,7 @@
 namespace tvy::test::program {
 namespace {
 
-constexpr qint64 kProject = 1001;
-// Pavlo Demchenko's work phone in the demo mini-CRM, a SIP name in Kamailio.
-const QString kClientNumber = QStringLiteral("380671234567");
 const QString kClientName = QStringLiteral("Pavlo Demchenko");
-// A number no client of the demo holds, also a SIP name there.
-const QString kUnknownNumber = QStringLiteral("380939990011");
 
 Program& telvoy() { return *session->telvoy; }
 Desktop& desktop() { return *session->desktop; }
@@ -38,7 +33,7 @@ public:
     ~OwnCalls()
     {
         for (const QString& id : added_)
-            stack().removeOwnCall(kProject, id);
+            stack().removeOwnCall(kDemoProject, id);
     }
     // An answered incoming call from `number` that ended a moment ago, as the
     // platform lists it: no name and no contact of its own. Its unique id,
@@ -50,7 +45,7 @@ public:
                               {"dst", "1001"},           {"disposition", "ANSWERED"},
                               {"billsec", 6},            {"call_type", "in"}, {"client_name", ""},
                               {"klvr_contact_id", QJsonValue::Null}, {"uniqueid", id}};
-        if (!stack().addOwnCall(kProject, row))
+        if (!stack().addOwnCall(kDemoProject, row))
             return {};
         added_ << id;
         return id;
@@ -64,7 +59,7 @@ bool isClientName(const QString& name) { return name == kClientName; }
 // The number, however it is written.
 bool isUnknownNumber(const QString& name)
 {
-    return QString(name).remove(QRegularExpression("[^0-9]")) == kUnknownNumber;
+    return QString(name).remove(QRegularExpression("[^0-9]")) == kUnknownPhone;
 }
 
 // What the first shown item of that name reads, "" while none shows.
@@ -204,7 +199,7 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
     // for calls.
     ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
-    JsSipPage client(kClientNumber, kPageTone);
+    JsSipPage client(kPavloPhone, kPageTone);
     ASSERT_TRUE(client.waitFor("registered", 30s)) << "the client's page did not register";
 
     // Named from the mini-CRM on the way in.
@@ -219,7 +214,7 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
 
     // The platform lists the call: today, first, under the client's name.
     OwnCalls calls;
-    const QString uniqueId = calls.addAnsweredIncoming(kClientNumber);
+    const QString uniqueId = calls.addAnsweredIncoming(kPavloPhone);
     ASSERT_FALSE(uniqueId.isEmpty()) << "the platform did not take the call";
     ASSERT_TRUE(historyShowsFirst(isClientName))
         << "the history's first row reads " << textOf("callRow_index-0/rowName").toStdString();
@@ -264,7 +259,7 @@ TEST_F(WholeProgram, NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
     ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage colleague("1002", kPageTone);
-    JsSipPage stranger(kUnknownNumber, kPageTone);
+    JsSipPage stranger(kUnknownPhone, kPageTone);
     ASSERT_TRUE(colleague.waitFor("registered", 30s));
     ASSERT_TRUE(stranger.waitFor("registered", 30s));
 
@@ -276,13 +271,13 @@ TEST_F(WholeProgram, NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
     ASSERT_TRUE(callerHangsUp(colleague));
 
     ASSERT_TRUE(rings(stranger)) << "the unknown caller's call did not ring";
-    EXPECT_TRUE(noticeNames(kUnknownNumber)) << "the notification of an unknown caller shows the number";
+    EXPECT_TRUE(noticeNames(kUnknownPhone)) << "the notification of an unknown caller shows the number";
     ASSERT_TRUE(showsTheCallScreen()) << "no call screen for the ringing call";
     ASSERT_TRUE(answers(stranger));
     ASSERT_TRUE(callerHangsUp(stranger));
 
     OwnCalls calls;
-    const QString uniqueId = calls.addAnsweredIncoming(kUnknownNumber);
+    const QString uniqueId = calls.addAnsweredIncoming(kUnknownPhone);
     ASSERT_FALSE(uniqueId.isEmpty()) << "the platform did not take the call";
     ASSERT_TRUE(historyShowsFirst(isUnknownNumber));
     ASSERT_TRUE(opensFirstCard(uniqueId)) << "Details did not open the call's card";

@@ -9,13 +9,7 @@ namespace tvy::test::program {
 TEST_F(WholeProgram, ChatSendsATextAndEndsTheConversation)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
-    const auto shown = [&] {
-        const auto& log = telvoy().log();
-        for (auto line = log.rbegin(); line != log.rend(); ++line)
-            if (const auto at = line->find("rows shown: mine "); at != std::string::npos)
-                return line->substr(at);
-        return std::string();
-    };
+    const auto shown = [&] { return lastLogged("rows shown: mine "); };
     ASSERT_TRUE(spinUntil([&] { return shown().find("mine ") != std::string::npos; }, 30s)) << shown();
     const std::string before = shown().substr(0, shown().find(','));
     ASSERT_TRUE(clickItem("tabMessengers"));

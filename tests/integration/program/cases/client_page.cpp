@@ -15,13 +15,8 @@
 namespace tvy::test::program {
 namespace {
 
-constexpr qint64 kProject = 1001;
 // Marta Levchenko in the demo mini-CRM.
 const QString kMartaPath = QStringLiteral("/contacts/17");
-// A number no demo client holds.
-const QString kNewPhone = QStringLiteral("380939990011");
-// Pavlo Demchenko's work phone, a SIP name of the stack's Kamailio.
-const QString kPavloPhone = QStringLiteral("380671234567");
 
 QString digitsOf(const QString& text) { return QString(text).remove(QRegularExpression("[^0-9]")); }
 
@@ -55,7 +50,7 @@ bool addsPhone(const QJsonObject& body, const QString& digits)
 // cases after.
 struct OffTheListAtTheEnd {
     QString uniqueId;
-    ~OffTheListAtTheEnd() { session->stack->removeOwnCall(kProject, uniqueId); }
+    ~OffTheListAtTheEnd() { session->stack->removeOwnCall(kDemoProject, uniqueId); }
 };
 
 } // namespace
@@ -70,11 +65,11 @@ struct OffTheListAtTheEnd {
 TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
 {
     const QString callId = QStringLiteral("client-page-%1").arg(QDateTime::currentMSecsSinceEpoch());
-    const QJsonObject call{{"minutesAgo", 0},  {"client_id", ""},   {"caller", "+" + kNewPhone},
+    const QJsonObject call{{"minutesAgo", 0},  {"client_id", ""},   {"caller", "+" + kUnknownPhone},
                            {"dst", "1001"},    {"disposition", "ANSWERED"},
                            {"billsec", 6},     {"call_type", "in"}, {"client_name", ""},
                            {"klvr_contact_id", QJsonValue::Null},   {"uniqueid", callId}};
-    ASSERT_TRUE(stack().addOwnCall(kProject, call));
+    ASSERT_TRUE(stack().addOwnCall(kDemoProject, call));
     const OffTheListAtTheEnd listed{callId};
     ASSERT_NO_FATAL_FAILURE(restart());
     focusWindow();
@@ -121,7 +116,7 @@ TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
     // The history's newest call, from the new number, offers "Add to
     // existing".
     ASSERT_TRUE(clickItem("tabHistory"));
-    ASSERT_TRUE(spinUntil([&] { return digitsOf(telvoy().textOf("callRow_index-0/rowName").value_or("")) == kNewPhone; }, 20s))
+    ASSERT_TRUE(spinUntil([&] { return digitsOf(telvoy().textOf("callRow_index-0/rowName").value_or("")) == kUnknownPhone; }, 20s))
         << "the history does not begin with the new number's call";
     bool offered = false;
     for (int i = 0; i < 5 && !offered; ++i) {
@@ -139,7 +134,7 @@ TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
     ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
     EXPECT_TRUE(spinUntil([&] {
         const auto puts = bodiesOf("PUT", kMartaPath);
-        return puts.size() > putsBefore && addsPhone(puts.back(), kNewPhone);
+        return puts.size() > putsBefore && addsPhone(puts.back(), kUnknownPhone);
     }, 10s)) << "the platform was not sent the new phone";
     // The saved form takes the picker with it.
     ASSERT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact") && !telvoy().locate("contactBookSheet"); }, 10s))
@@ -148,7 +143,7 @@ TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
     // Her page, opened anew from the platform's answer, lists the phone.
     ASSERT_NO_FATAL_FAILURE(openClientPage("Shevchuk"));
     QStringList phones;
-    EXPECT_TRUE(clientPageLists(kNewPhone, phones)) << "her page shows " << phones.join(", ").toStdString();
+    EXPECT_TRUE(clientPageLists(kUnknownPhone, phones)) << "her page shows " << phones.join(", ").toStdString();
 
     // Removed.
     ASSERT_NO_FATAL_FAILURE(openMenuEntry("menuRemove"));

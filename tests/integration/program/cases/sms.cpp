@@ -8,25 +8,11 @@
 #include "whole_program.h"
 
 namespace tvy::test::program {
-namespace {
-
-// The number after `marker` in the program's last log line that has it (and
-// `also`, when given); -1 while there is none.
-int lastLogged(const Program& program, const std::string& marker, const std::string& also = "")
-{
-    const auto& log = program.log();
-    for (auto line = log.rbegin(); line != log.rend(); ++line)
-        if (const auto at = line->find(marker); at != std::string::npos && line->find(also) != std::string::npos)
-            return std::atoi(line->c_str() + at + marker.size());
-    return -1;
-}
-
-} // namespace
 
 TEST_F(WholeProgram, SmsChatStartsADialogFromTheContactBook)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
-    const auto mine = [&] { return lastLogged(telvoy(), "rows shown: mine "); };
+    const auto mine = [&] { return lastLoggedNumber("rows shown: mine "); };
     ASSERT_TRUE(spinUntil([&] { return mine() >= 0; }, 30s)) << "the dialog list did not load";
     const int before = mine();
 
@@ -66,9 +52,9 @@ TEST_F(WholeProgram, SmsChatStartsADialogFromTheContactBook)
 TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
-    const auto mine = [&] { return lastLogged(telvoy(), "rows shown: mine "); };
+    const auto mine = [&] { return lastLoggedNumber("rows shown: mine "); };
     // The messages the SMS chat shows of the demo dialog, by its last showing.
-    const auto shownInChat = [&] { return lastLogged(telvoy(), "messages shown: ", ", dialog d-106"); };
+    const auto shownInChat = [&] { return lastLoggedNumber("messages shown: ", 0, ", dialog d-106"); };
     ASSERT_TRUE(spinUntil([&] { return mine() >= 0; }, 30s)) << "the dialog list did not load";
     ASSERT_TRUE(clickItem("tabMessengers"));
     // The SMS dialogs alone, so that the demo one is in sight. The list
