@@ -310,6 +310,9 @@ private:
     Task<void> updateAudioDevice(const AudioDevice& device, bool input, Emitter<CoreState>& emitter);
     void notifyAudioDeviceChanged(const char* titlePrefix, const AudioDevice& device);
     bool audioListenerAdded_ = false;
+    // Raised by each device-list change: a reading that a newer change has
+    // overtaken is dropped instead of replacing the newer one's choice.
+    std::uint64_t deviceChangeGeneration_ = 0;
 
 public:
     // The name the agent sees for a device: "default (X)" gives "X"; none

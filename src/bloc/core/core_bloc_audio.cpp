@@ -192,9 +192,16 @@ Task<void> CoreBloc::_coreChangeAudioDeviceEvent(const CoreChangeAudioDeviceEven
     if (!deps_.audio)
         co_return;
     auto& audio = *deps_.audio;
+    const std::uint64_t generation = ++deviceChangeGeneration_;
     co_await delay(kDeviceChangeSettle);
     try {
         const DeviceSnapshot s = co_await readDevices(audio);
+        // Devices changed again while these were read: the newer change
+        // reads them afresh, and this stale listing must not undo its choice.
+        if (generation != deviceChangeGeneration_) {
+            log.d(this, "_coreChangeAudioDeviceEvent: overtaken by a newer change");
+            co_return;
+        }
         if (co_await isAudioMissing(audio, s)) {
             log.w(this, "_coreChangeAudioDeviceEvent: audio missing: inputs:" + std::to_string(s.inputs.size()) +
                             " outputs:" + std::to_string(s.outputs.size()) + " probe:" + (s.probe ? "true" : "false"));

@@ -6,6 +6,7 @@
 #include "bloc/voip/voip_state.h"
 #include "base/error_reporter.h"
 #include "main/core/core_audio_adapters.h"
+#include "platform/async/awaitables.h"
 #include "platform/webrtc/engine.h"
 #include "repositories/audio/audio_device_repository.h"
 #include "support/event_loop.h"
@@ -671,11 +672,18 @@ struct FakeAudio : CoreAudioDevices {
     std::vector<AudioDevice> selections;
     int stores = 0;
     std::function<void()> onChange;
+    std::chrono::milliseconds nextReadTime{0};
     void addListener(std::function<void()> f) override { onChange = std::move(f); }
     void removeListener() override { onChange = {}; }
     Task<Devices> getInputDevices() override { co_return inputs; }
     Task<Devices> getOutputDevices() override { co_return outputs; }
-    Task<std::optional<AudioDevice>> getDefaultInputDevice() override { co_return defaultInput; }
+    Task<std::optional<AudioDevice>> getDefaultInputDevice() override
+    {
+        // A slow listing: the devices read so far may be gone by its end.
+        if (const auto wait = std::exchange(nextReadTime, std::chrono::milliseconds{0}); wait.count() > 0)
+            co_await delay(wait);
+        co_return defaultInput;
+    }
     Task<std::optional<AudioDevice>> getDefaultOutputDevice() override { co_return defaultOutput; }
     Task<bool> checkAudioDevicesAreAvailable() override { co_return probe; }
     Task<bool> hasSystemAudioDevices() override { co_return system; }
@@ -827,6 +835,38 @@ TEST_F(CoreBlocAudioTest, FollowsDevicesThatComeAndGoTwoSecondsLater)
     fake.onChange();
     advance(std::chrono::seconds(2));
     EXPECT_FALSE(bloc->mediaDeviceAccessError());
+}
+
+TEST_F(CoreBlocAudioTest, AListingOvertakenByANewerChangeIsDropped)
+{
+    store(usbMic, speakers);
+    make();
+    const auto inputs = fake.inputs;
+    const auto outputs = fake.outputs;
+    fake.selections.clear();
+    desktop.notices.clear();
+
+    // A headset plugged in, read slowly; unplugged while that reading runs.
+    fake.inputs.push_back(headsetMic);
+    fake.outputs.push_back(headsetOut);
+    fake.onChange();
+    fake.nextReadTime = std::chrono::seconds(3);
+    settle();
+    advance(std::chrono::seconds(2));
+    fake.inputs = inputs;
+    fake.outputs = outputs;
+    fake.onChange();
+    settle();
+    advance(std::chrono::seconds(2));
+    advance(std::chrono::seconds(2));
+
+    // The slow reading ends last, yet the unplugged headset is not chosen.
+    EXPECT_EQ(bloc->state().selectedAudioInput, usbMic);
+    EXPECT_EQ(bloc->state().selectedAudioOutput, speakers);
+    EXPECT_EQ(bloc->state().listAudioOutputDevices, outputs);
+    EXPECT_TRUE(fake.selections.empty());
+    EXPECT_TRUE(desktop.notices.empty());
+    EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, usbMic);
 }
 
 TEST_F(CoreBlocAudioTest, TheAgentsChoiceStandsOnlyWhenTheEngineTakesIt)
