@@ -109,14 +109,20 @@ inline QString writeScenario(const QString& folder)
 }
 
 // Turns the mouse wheel over the item `over`, a notch at a time, until the
-// item `objectName` shows: `notches` up first (or down), then as many the
-// other way. A list may hold more rows than the window shows, and rows an
-// earlier case added move the others.
+// item `objectName` shows inside it: `notches` up first (or down), then as
+// many the other way. A list may hold more rows than the window shows (and
+// makes some beyond its edges ahead of time), and rows an earlier case added
+// move the others.
 inline bool wheelIntoView(Program& telvoy, Desktop& desktop, const QString& objectName, const QString& over,
                           bool upFirst, int notches = 12)
 {
+    const auto inside = [&] {
+        const auto item = telvoy.locate(objectName);
+        const auto area = telvoy.locate(over);
+        return item && (!area || area->contains(item->center()));
+    };
     for (int i = 0; i < 2 * notches; ++i) {
-        if (spinUntil([&] { return telvoy.locate(objectName).has_value(); }, 1s))
+        if (spinUntil(inside, 1s))
             return true;
         const auto area = telvoy.locate(over);
         if (!area)
@@ -125,7 +131,7 @@ inline bool wheelIntoView(Program& telvoy, Desktop& desktop, const QString& obje
         desktop.xdotool({"mousemove", QString::number(area->center().x()), QString::number(area->center().y()),
                          "click", up ? "4" : "5"});
     }
-    return telvoy.locate(objectName).has_value();
+    return inside();
 }
 
 // A POSIX time zone whose local time is now between 13:00 and 14:00.

@@ -149,6 +149,10 @@ public:
     bool screenshot(const QString& path);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     bool requestClose(const QString& window);
+    // Drags these local files from another program and drops them at `at`
+    // (screen coordinates) over the X server's drag-and-drop protocol; what
+    // went wrong, empty when the window under the point took them.
+    std::string dropFiles(QPoint at, const QStringList& paths, std::chrono::milliseconds timeout = 15s);
 
 private:
     std::string failure_;

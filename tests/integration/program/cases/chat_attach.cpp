@@ -1,10 +1,9 @@
 // Files in the dialog chat of the running program: a picture chosen in the
 // real file picker and a second one added from the open media popup wait
 // there, "Send" puts them into the chat as uploading tiles that complete when
-// the platform reports them uploaded. Then a client writes, the taskbar count
-// rises, and the agent answers with a text and a picture. (Drops are driven
-// through the window in the chat screen's Qt Quick tests: xdotool cannot
-// carry a drag between two programs here.)
+// the platform reports them uploaded; a third is dragged in from another
+// program. Then a client writes, the taskbar count rises, and the agent
+// answers with a text and a picture.
 #include "whole_program.h"
 
 #include <QDir>
@@ -65,9 +64,17 @@ struct AttachSteps {
     {
         const QString tile = QString::fromStdString("dialogTile_" + dialogId);
         ASSERT_TRUE(telvoy.click("tabMessengers"));
-        ASSERT_TRUE(dialogShown(tile)) << dialogId << " is not listed";
-        ASSERT_TRUE(telvoy.click(tile, 20s)) << dialogId << " is not listed";
-        ASSERT_TRUE(telvoy.waitForLog({"_openMessengerDialogChat dialogId:" + dialogId, "canSendMessages:true"}));
+        // The list may still reload and move its rows under the pointer:
+        // scrolled to and tapped again until the dialog opens.
+        bool opened = false;
+        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
+            telvoy.skipLog();
+            if (!dialogShown(tile) || !telvoy.click(tile, 5s))
+                continue;
+            opened = telvoy.waitForLog({"_openMessengerDialogChat dialogId:" + dialogId, "canSendMessages:true"}, 10s)
+                         .has_value();
+        }
+        ASSERT_TRUE(opened) << dialogId << " did not open from the list";
         ASSERT_TRUE(shown("composerField", 20s)) << "the chat did not load";
         ASSERT_TRUE(shown("attachButton")) << "no attach button";
     }
@@ -133,8 +140,11 @@ TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
     AttachSteps steps{telvoy(), desktop()};
     const QString picked = steps.pictures() + "/parcel_front.png";
     const QString added = steps.pictures() + "/parcel_back.png";
+    const QString dropped = telvoy().home() + "/Desktop/parcel label.png";
+    ASSERT_TRUE(QDir().mkpath(telvoy().home() + "/Desktop"));
     ASSERT_TRUE(writePicture(picked, 320, QColor(0x59, 0xB7, 0x5C)));
     ASSERT_TRUE(writePicture(added, 240, QColor(0x2F, 0x80, 0xED)));
+    ASSERT_TRUE(writePicture(dropped, 200, QColor(0xEB, 0x57, 0x57)));
     // The demo Facebook Messenger dialog, which takes pictures; never the
     // Telegram one, whose history stays as it is for the case that downloads
     // its PDF.
@@ -142,15 +152,25 @@ TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
 
     ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_front.png"));
     EXPECT_NE(telvoy().textOf("mediaPopupCounter").value_or("").indexOf("1/10"), -1);
+    const auto counted = [&](const char* count) {
+        return spinUntil([&] { return telvoy().textOf("mediaPopupCounter").value_or("").contains(count); }, 10s);
+    };
 
-    // The second one through the popup's add button, the popup still open.
+    // The second one dragged from a file manager onto the open popup.
+    const auto popup = telvoy().locate("mediaPopupDropRegion");
+    ASSERT_TRUE(popup) << "no drop region on the popup";
+    telvoy().skipLog();
+    EXPECT_EQ(desktop().dropFiles(popup->center(), {dropped}), "");
+    EXPECT_TRUE(telvoy().waitForLog({"_onMessengerDialogChatFilesAddedEvent"}, 10s)) << "the drop did not reach the chat";
+    EXPECT_TRUE(counted("2/10")) << telvoy().textOf("mediaPopupCounter").value_or("none").toStdString();
+
+    // The third through the popup's add button, the popup still open.
     ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_back.png", "mediaPopupAdd"));
-    EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("mediaPopupCounter").value_or("").contains("2/10"); }, 10s))
-        << telvoy().textOf("mediaPopupCounter").value_or("none").toStdString();
+    EXPECT_TRUE(counted("3/10")) << telvoy().textOf("mediaPopupCounter").value_or("none").toStdString();
 
-    ASSERT_NO_FATAL_FAILURE(steps.sendFromPopup(2));
+    ASSERT_NO_FATAL_FAILURE(steps.sendFromPopup(3));
     const QStringList methods = stack().rpcMethods();
-    EXPECT_GE(methods.count("getMediaUploadUrl"), 2);
+    EXPECT_GE(methods.count("getMediaUploadUrl"), 3);
 }
 
 // A client writes; the count on the taskbar rises; the agent opens the
