@@ -61,7 +61,10 @@ Popup {
         objectName: "mediaPlayer"
         source: viewer.playable ? viewer.file : ""
         audioOutput: AudioOutput { objectName: "mediaAudioOutput" }
-        videoOutput: videoOutput
+        // Sound alone plays without a video sink: with one but no video in
+        // the file, the player was seen to fall back to paused right after it
+        // started, in a window drawn through OpenGL.
+        videoOutput: viewer.kind === MediaViewer.Video ? videoOutput : null
     }
 
     contentItem: ColumnLayout {
