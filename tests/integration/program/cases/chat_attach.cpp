@@ -1,9 +1,9 @@
 // Files in the dialog chat of the running program: a picture chosen in the
-// real file picker and a second one added from the open media popup wait
-// there, "Send" puts them into the chat as uploading tiles that complete when
-// the platform reports them uploaded; a third is dragged in from another
-// program. Then a client writes, the taskbar count rises, and the agent
-// answers with a text and a picture.
+// real file picker, a second dragged in from another program and a third
+// added from the open media popup wait there; "Send" puts them into the chat
+// as uploading tiles that complete when the platform reports them uploaded.
+// Then a client writes, the taskbar count rises, and the agent answers with a
+// text and a picture.
 #include "whole_program.h"
 
 #include <QDir>
