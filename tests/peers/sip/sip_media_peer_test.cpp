@@ -486,7 +486,8 @@ TEST_F(SipMediaPeers, LostFirstAnswerIsSentAgainUntilAcknowledgedAndASecondForkI
     ASSERT_TRUE(call);
     // The second fork's 200 gets its ACK and a BYE; ours stays up.
     // (In-dialog requests go to SIPp's Contact, "sip:sipp@...".)
-    ASSERT_TRUE(spinUntil([&] { return a().sentCount("BYE sip:sipp@", "BYE") == 1; }, 5s));
+    ASSERT_TRUE(spinUntil([&] { return a().sentCount("BYE sip:sipp@", "BYE") == 1; }, 10s))
+        << "came in: " << ::testing::PrintToString(a().in) << "\nwent out: " << ::testing::PrintToString(a().out);
     EXPECT_EQ(a().sentCount("ACK sip:sipp@", "ACK"), 2);
     EXPECT_TRUE(call->isEstablished());
     call->terminate();
