@@ -508,7 +508,15 @@ TEST_F(SipMediaPeers, HoldRefusedWith491IsRetriedThenHeldAndNothingOfOursReaches
     EXPECT_EQ(a().sentCount("INVITE sip:sipp@", "INVITE"), 2) << "the hold and its retry";
     EXPECT_EQ(a().count(CallState::Hold), 1);
     EXPECT_TRUE(call->isOnHold().local);
-    const auto before = far.rtpReceived();
+    // The far side's count starts again when it takes the hold's offer: it
+    // is read once two readings half a second apart agree (they never do
+    // while our RTP still flows).
+    auto before = far.rtpReceived();
+    for (int i = 0; i < 10; ++i) {
+        spinUntil([] { return false; }, 500ms);
+        if (const auto previous = std::exchange(before, far.rtpReceived()); previous == before)
+            break;
+    }
     spinUntil([] { return false; }, 1500ms);
     EXPECT_EQ(far.rtpReceived(), before) << "our RTP still reaches the held party";
     call->terminate();
