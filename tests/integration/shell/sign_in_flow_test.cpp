@@ -52,6 +52,10 @@ using test::countNamed;
 using test::findVisibleNamed;
 using test::findVisibleWithPrefix;
 
+// A page is compiled and made on its first use; under the sanitizer on a
+// loaded machine that has taken more than ten seconds.
+constexpr std::chrono::seconds kPageMade{30};
+
 // The program started against a fake platform, in a data folder of its own.
 struct RunningShell {
     QTemporaryDir dir;
@@ -163,7 +167,8 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
 
     // Splash first, then the login screen (nobody is stored).
     EXPECT_TRUE(findVisibleNamed(window->contentItem(), "splashPage") || root->route() != RootListener::Route::Splash);
-    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; },
+        kPageMade));
     QQuickItem* loginView = findVisibleNamed(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
     ASSERT_TRUE(login);
@@ -194,7 +199,8 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QQuickItem* card = nullptr;
     ASSERT_TRUE(test::spinUntil([&] { return (card = findVisibleWithPrefix(window->contentItem(), "sip_")) != nullptr; }));
     click(window, card);
-    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "corePage") != nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "corePage") != nullptr; },
+        kPageMade));
     EXPECT_EQ(root->route(), RootListener::Route::Core);
     EXPECT_EQ(history.routes(), QStringList{"/core"});
     EXPECT_EQ(history.current(), "/core");
@@ -224,7 +230,8 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     click(window, logout);
     ASSERT_TRUE(test::spinUntil([&] { return root->route() == RootListener::Route::Login; }));
     EXPECT_GE(elapsed.elapsed(), 900);
-    EXPECT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; }));
+    EXPECT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; },
+        kPageMade));
     // The core page leaves with the page transition, which may end a few
     // frames after the login page shows.
     EXPECT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "corePage") == nullptr; }));
@@ -262,7 +269,7 @@ TEST_F(SignInFlow, SignInDuringTheWaitDropsThePrebuiltLoginPage)
     // The switch to the login screen is pending; its page is being made.
     ASSERT_TRUE(test::spinUntil([&] { return app.routeClock.pendingTimers() > 0; }));
     EXPECT_EQ(root->pendingRoute(), RootListener::Route::Login);
-    ASSERT_TRUE(test::spinUntil([&] { return countNamed(window->contentItem(), "loginView") == 1; }));
+    ASSERT_TRUE(test::spinUntil([&] { return countNamed(window->contentItem(), "loginView") == 1; }, kPageMade));
     EXPECT_EQ(root->route(), RootListener::Route::Splash);
     EXPECT_EQ(findVisibleNamed(window->contentItem(), "loginView"), nullptr); // not shown yet
     root->onStatus(AuthenticationStatus::authenticated);
@@ -348,7 +355,8 @@ TEST_F(SignInFlow, LocalStackDemoAgentSignsInOnlyWithItsPassword)
     ASSERT_EQ(appConfig().stage().sipRealm(), scenario["signIn"]["realm"].get<std::string>());
     QQuickWindow* window = app.window;
     ASSERT_TRUE(window);
-    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; }));
+    ASSERT_TRUE(test::spinUntil([&] { return findVisibleNamed(window->contentItem(), "loginView") != nullptr; },
+        kPageMade));
     QQuickItem* loginView = findVisibleNamed(window->contentItem(), "loginView");
     auto* login = QQmlProperty::read(loginView, "bloc").value<QObject*>();
     ASSERT_TRUE(login);
