@@ -37,9 +37,6 @@ public:
         if (xcb_connection_has_error(c_))
             return;
         root_ = xcb_setup_roots_iterator(xcb_get_setup(c_)).data->root;
-        for (auto* a : {&aware_, &enter_, &position_, &status_, &drop_, &finished_, &leave_, &selection_, &copy_,
-                        &uriType_, &targets_})
-            *a = XCB_ATOM_NONE;
         aware_ = atom("XdndAware");
         enter_ = atom("XdndEnter");
         position_ = atom("XdndPosition");
@@ -229,7 +226,9 @@ private:
     xcb_window_t window_ = XCB_WINDOW_NONE;
     xcb_window_t target_ = XCB_WINDOW_NONE;
     xcb_timestamp_t time_ = XCB_CURRENT_TIME;
-    xcb_atom_t aware_, enter_, position_, status_, drop_, finished_, leave_, selection_, copy_, uriType_, targets_;
+    xcb_atom_t aware_ = XCB_ATOM_NONE, enter_ = XCB_ATOM_NONE, position_ = XCB_ATOM_NONE, status_ = XCB_ATOM_NONE,
+               drop_ = XCB_ATOM_NONE, finished_ = XCB_ATOM_NONE, leave_ = XCB_ATOM_NONE, selection_ = XCB_ATOM_NONE,
+               copy_ = XCB_ATOM_NONE, uriType_ = XCB_ATOM_NONE, targets_ = XCB_ATOM_NONE;
     QElapsedTimer clock_;
     std::chrono::milliseconds timeout_{0};
 };
