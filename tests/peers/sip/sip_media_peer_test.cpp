@@ -508,17 +508,23 @@ TEST_F(SipMediaPeers, HoldRefusedWith491IsRetriedThenHeldAndNothingOfOursReaches
     EXPECT_EQ(a().sentCount("INVITE sip:sipp@", "INVITE"), 2) << "the hold and its retry";
     EXPECT_EQ(a().count(CallState::Hold), 1);
     EXPECT_TRUE(call->isOnHold().local);
-    // The far side's count starts again when it takes the hold's offer: it
-    // is read once two readings half a second apart agree (they never do
-    // while our RTP still flows).
-    auto before = far.rtpReceived();
+    // Held: the far side's count of our RTP never rises once the packets on
+    // their way are in. (It starts again from zero whenever the far side
+    // takes the hold's offer, which may be after the hold was answered.)
+    auto last = far.rtpReceived();
     for (int i = 0; i < 10; ++i) {
         spinUntil([] { return false; }, 500ms);
-        if (const auto previous = std::exchange(before, far.rtpReceived()); previous == before)
+        if (const auto previous = std::exchange(last, far.rtpReceived()); previous == last)
             break;
     }
-    spinUntil([] { return false; }, 1500ms);
-    EXPECT_EQ(far.rtpReceived(), before) << "our RTP still reaches the held party";
+    std::vector<std::int64_t> readings{last};
+    bool rose = false;
+    for (int i = 0; i < 8; ++i) {
+        spinUntil([] { return false; }, 250ms);
+        readings.push_back(far.rtpReceived());
+        rose = rose || readings.back() > readings[readings.size() - 2];
+    }
+    EXPECT_FALSE(rose) << "our RTP still reaches the held party: " << ::testing::PrintToString(readings);
     call->terminate();
     EXPECT_EQ(sipp.result(), 0) << sipp.why;
 }
