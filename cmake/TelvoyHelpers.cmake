@@ -29,18 +29,23 @@ function(telvoy_library name)
   target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   telvoy_warnings(${name})
+  telvoy_unity(${name})
 endfunction()
 
 # telvoy_sanitized(test TARGETS target... [FULL_STACKS]): a unit test that runs
 # once more under the sanitizer preset: it carries the label "sanitize", and
 # its targets join `sanitize_tests`, what scripts/test.sh builds in that
-# preset. FULL_STACKS: the test keeps caches of Qt Quick or GLib until exit,
+# preset. Without TELVOY_UNIT_TESTS its targets are left out of the default
+# target unless IN_ALL says the program needs them too. FULL_STACKS: the test keeps caches of Qt Quick or GLib until exit,
 # which the LeakSanitizer suppressions (cmake/sanitizers/lsan.supp) recognise
 # by frames of those libraries; the libraries keep no frame pointers, so the
 # test's allocations are unwound slowly to show them.
 function(telvoy_sanitized test)
-  cmake_parse_arguments(ARG "FULL_STACKS" "" "TARGETS" ${ARGN})
+  cmake_parse_arguments(ARG "FULL_STACKS;IN_ALL" "" "TARGETS" ${ARGN})
   set_property(TEST ${test} APPEND PROPERTY LABELS sanitize)
+  if(NOT TELVOY_UNIT_TESTS AND NOT ARG_IN_ALL)
+    set_target_properties(${ARG_TARGETS} PROPERTIES EXCLUDE_FROM_ALL ON)
+  endif()
   if(ARG_FULL_STACKS)
     set_property(TEST ${test} APPEND PROPERTY
       ENVIRONMENT_MODIFICATION "ASAN_OPTIONS=string_append::fast_unwind_on_malloc=0")
@@ -57,6 +62,7 @@ function(telvoy_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} telvoy_test_support GTest::gtest GTest::gmock)
   telvoy_warnings(${name})
+  telvoy_unity(${name})
   add_test(NAME ${name} COMMAND ${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 300)
@@ -130,7 +136,10 @@ function(telvoy_lazy_link target)
     COMMENT "Lazy-binding stubs of ${target}"
     VERBATIM)
   target_sources(${target} PRIVATE "${out}" "${dir}/lazy_runtime.cpp")
-  set_source_files_properties("${out}" "${dir}/lazy_runtime.cpp" PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+  # The stubs declare the libraries' symbols with types of their own: never
+  # in a batch with sources that include the libraries' headers.
+  set_source_files_properties("${out}" "${dir}/lazy_runtime.cpp" PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON
+    SKIP_UNITY_BUILD_INCLUSION ON)
   target_include_directories(${target} PRIVATE "${dir}")
   target_link_options(${target} PRIVATE -Wl,--as-needed)
   # UBSan's dynamic-type check names the type information of every class whose
@@ -170,7 +179,7 @@ function(telvoy_feature name)
   endforeach()
   string(REPLACE "." "/" uri_path "${ARG_URI}")
   qt_add_library(${name} STATIC)
-  qt_add_qml_module(${name}
+  telvoy_qml_module(${name}
     URI ${ARG_URI}
     VERSION 1.0
     RESOURCE_PREFIX /qt/qml

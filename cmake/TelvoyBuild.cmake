@@ -1,0 +1,51 @@
+# How the tree is compiled. Every choice here keeps a cold build short on a
+# machine with two cores (README, "Build time", has the figures behind each).
+
+# lld links several times faster than GNU ld, and every test executable links
+# most of the program's static libraries.
+option(TELVOY_LLD "Link with lld where it is installed" ON)
+if(TELVOY_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+  find_program(TELVOY_LLD_PROGRAM NAMES ld.lld ld.lld-14)
+  if(TELVOY_LLD_PROGRAM)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
+# Our libraries compile in batches of sources (one translation unit each), so
+# the Qt, JSON and coroutine headers are parsed once per batch, not once per
+# file. A file-local helper therefore needs a name of its own in its library.
+option(TELVOY_UNITY "Compile the libraries in batches of sources" ON)
+set(TELVOY_UNITY_BATCH_SIZE 16 CACHE STRING "Sources per batch of a unity build")
+
+# QML compiled ahead of time to C++ (what the shipped program starts fastest
+# with); OFF keeps the QML files as they are, loaded from the resources, which
+# the sanitizer build of the view tests needs no faster.
+option(TELVOY_QML_CACHEGEN "Compile QML to C++ ahead of time" ON)
+
+# The unit tests (label "sanitize") as part of the build's default target. The
+# default preset leaves them out: CI builds and runs them once, in the
+# sanitizer preset; the default preset builds the program, the benchmarks and
+# the suites that drive the real program and its peers.
+option(TELVOY_UNIT_TESTS "Build the unit tests with the default target" ON)
+
+# telvoy_unity(target...): the target compiles in batches when TELVOY_UNITY is on.
+function(telvoy_unity)
+  if(TELVOY_UNITY)
+    set_target_properties(${ARGN} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${TELVOY_UNITY_BATCH_SIZE})
+  endif()
+endfunction()
+
+# telvoy_qml_module(target ...): qt_add_qml_module with the tree's choice of
+# ahead-of-time compilation; the module's generated C++ (type registrations,
+# compiled QML) compiles in batches like our own sources.
+function(telvoy_qml_module target)
+  set(cachegen)
+  if(NOT TELVOY_QML_CACHEGEN)
+    set(cachegen NO_CACHEGEN)
+  endif()
+  qt_add_qml_module(${target} ${ARGN} ${cachegen})
+  telvoy_unity(${target})
+  if(TARGET ${target}_qmlcache)
+    telvoy_unity(${target}_qmlcache)
+  endif()
+endfunction()
