@@ -22,7 +22,7 @@ namespace tvy {
 
 namespace {
 
-constexpr const char* kTag = "ApiClient";
+constexpr const char* kApiClientTag = "ApiClient";
 constexpr int kMaxErrorCount = 3;
 
 std::set<ApiClient*>& liveClients()
@@ -228,7 +228,7 @@ ApiClient::ApiClient() : nam_(std::make_unique<QNetworkAccessManager>())
         if (proxy && !proxy->isEmpty()) {
             const QUrl parsed = QUrl::fromUserInput(*proxy);
             nam_->setProxy(QNetworkProxy(QNetworkProxy::HttpProxy, parsed.host(), quint16(parsed.port(8888))));
-            log.d(kTag, "debug proxy: PROXY " + proxy->toStdString() + ";");
+            log.d(kApiClientTag, "debug proxy: PROXY " + proxy->toStdString() + ";");
         }
     }
     draw_ = [](int n) { return int(QRandomGenerator::global()->bounded(n)); };
@@ -256,7 +256,7 @@ void ApiClient::setHeaders(const ApiHeaders& headers)
         const QByteArray& name = header.first;
         const QByteArray& value = header.second;
         if (isSecretHeader(name)) {
-            log.e(kTag, "setHeaders: refused header without its service: " + name.toStdString(),
+            log.e(kApiClientTag, "setHeaders: refused header without its service: " + name.toStdString(),
                   "a secret header must name the base address it belongs to");
             continue;
         }
@@ -348,7 +348,7 @@ Task<void> ApiClient::delayOnError()
 {
     if (errorCount_ == 0)
         co_return;
-    log.d(kTag, "_delayOnError");
+    log.d(kApiClientTag, "_delayOnError");
     Millis wait = std::chrono::seconds(draw_(2 * errorCount_) + 1);
     if (const auto* reach = apiClientEnvironment().reachability) {
         if (auto verdict = reach->lastVerdict(); verdict && !*verdict)
@@ -371,7 +371,7 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
         return text;
     };
     if (log.isEnabled())
-        log.d(kTag, head());
+        log.d(kApiClientTag, head());
 
     std::exception_ptr failure;
     std::optional<SteadyTime> started;
@@ -428,7 +428,7 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
         if (auto* timing = apiClientEnvironment().timing)
             timing->recordApiCall(elapsed, false, false, false, url);
         if (log.isEnabled())
-            log.d(kTag, std::string(word) + " << url:" + api_masking::loggableUrl(url).toStdString() +
+            log.d(kApiClientTag, std::string(word) + " << url:" + api_masking::loggableUrl(url).toStdString() +
                             " time:" + requestTimeText(elapsed));
         errorCount_ = 0;
 
@@ -438,10 +438,10 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
                 const auto code = error.contains("code") ? error.at("code") : nlohmann::ordered_json();
                 if (code == 32404 || code == -32000) {
                     if (log.isEnabled())
-                        log.d(kTag, std::string(word) + " error ignored:" + api_masking::loggable(error).dump());
+                        log.d(kApiClientTag, std::string(word) + " error ignored:" + api_masking::loggable(error).dump());
                 } else {
                     const auto message = error.contains("message") ? error.at("message") : nlohmann::ordered_json();
-                    log.w(kTag, std::string(word) + " error:" +
+                    log.w(kApiClientTag, std::string(word) + " error:" +
                                     (message.is_string() ? message.get<std::string>() : message.dump()));
                 }
             }
@@ -459,7 +459,7 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
             timing->recordApiCall(elapsed, true, false, timedOut, url);
         }
     }
-    log.e(kTag, head() + " error", LogError(failure));
+    log.e(kApiClientTag, head() + " error", LogError(failure));
     errorCount_ = std::min(kMaxErrorCount, errorCount_ + 1);
     co_return ApiResponse::error(failure);
 }
@@ -489,7 +489,7 @@ Task<ApiResponse> ApiClient::rpc(QString method, QString url, nlohmann::ordered_
                 if (auto c = it->find("code"); c != it->end() && c->is_number_integer())
                     code = c->get<int>();
             }
-            log.w(kTag, "rpc error method:" + method.toStdString() +
+            log.w(kApiClientTag, "rpc error method:" + method.toStdString() +
                             " code:" + (code ? std::to_string(*code) : std::string("null")) + " message:" + message);
             throw ErrorResponse(message, code);
         }

@@ -176,4 +176,10 @@ struct LogHandle {
 };
 inline constexpr LogHandle log{};
 
+// A flag as the logs write it.
+inline const char* yesNo(bool b) { return b ? "true" : "false"; }
+// An optional value as the logs write it: the value, or "null".
+inline std::string textOrNull(const std::optional<std::string>& v) { return v ? *v : "null"; }
+inline std::string textOrNull(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "null"; }
+
 } // namespace tvy

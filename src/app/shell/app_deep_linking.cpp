@@ -12,7 +12,7 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kTag = "AppDeepLinking";
+constexpr const char* kAppDeepLinkingTag = "AppDeepLinking";
 constexpr std::array<const char*, 7> kSchemes = {"tel", "callto", "kvtel", "kvmsg", "kelvora-oauth", "kvspy", "kvdialog"};
 
 // A link cut into its parts by hand: QUrl rewrites a numeric host ("123"
@@ -83,16 +83,16 @@ std::optional<std::string> tryGetDeepLinkParamFromUri(const QString& uri)
 {
     const LinkParts p = split(uri);
     if (p.scheme.isEmpty()) {
-        log.d(kTag, "tryGetDeepLinkParamFromUri: Empty uri");
+        log.d(kAppDeepLinkingTag, "tryGetDeepLinkParamFromUri: Empty uri");
         return std::nullopt;
     }
     if (std::find(kSchemes.begin(), kSchemes.end(), p.scheme.toStdString()) == kSchemes.end()) {
-        log.d(kTag, "tryGetDeepLinkParamFromUri: Unsupported scheme " + p.scheme.toStdString());
+        log.d(kAppDeepLinkingTag, "tryGetDeepLinkParamFromUri: Unsupported scheme " + p.scheme.toStdString());
         return std::nullopt;
     }
     QString raw = !p.path.isEmpty() ? p.path : (p.hasAuthority && !p.host.isEmpty() ? p.host : QString());
     if (raw.isEmpty()) {
-        log.d(kTag, "tryGetDeepLinkParamFromUri: Empty dial segment");
+        log.d(kAppDeepLinkingTag, "tryGetDeepLinkParamFromUri: Empty dial segment");
         return std::nullopt;
     }
     QString s = QUrl::fromPercentEncoding(raw.toUtf8());
@@ -114,7 +114,7 @@ std::optional<std::string> tryGetDeepLinkParamFromUri(const QString& uri)
     }
     const bool ok = out.startsWith(QLatin1Char('+')) ? out.size() >= 4 : out.size() >= 2;
     if (!ok) {
-        log.d(kTag, "tryGetDeepLinkParamFromUri: Empty value");
+        log.d(kAppDeepLinkingTag, "tryGetDeepLinkParamFromUri: Empty value");
         return std::nullopt;
     }
     return out.toStdString();

@@ -19,7 +19,7 @@ namespace tvy {
 namespace {
 constexpr int kTimeoutMs = 2000;
 constexpr qint64 kMaxMessage = 64 * 1024;
-constexpr const char* kTag = "SingleInstance";
+constexpr const char* kSingleInstanceTag = "SingleInstance";
 constexpr const char* kTaken = "taken";
 constexpr qint64 kGiveUpMs = 8000;
 constexpr unsigned long kRetryMs = 200;
@@ -78,7 +78,7 @@ bool SingleInstance::claim(const QByteArray& messageForPrimary, bool* delivered)
     if (delivered)
         *delivered = false;
     if (name_.isEmpty()) {
-        log.w(kTag, "no private runtime folder: links of a second start cannot be handed over");
+        log.w(kSingleInstanceTag, "no private runtime folder: links of a second start cannot be handed over");
         return true; // run alone
     }
     // A running instance that is closing may still accept the connection
@@ -94,7 +94,7 @@ bool SingleInstance::claim(const QByteArray& messageForPrimary, bool* delivered)
             break;
         if (!peerIsSameUser(socket.socketDescriptor())) {
             // Not ours: nothing is handed over to it.
-            log.w(kTag, "the socket belongs to another user; not handed over");
+            log.w(kSingleInstanceTag, "the socket belongs to another user; not handed over");
             socket.abort();
             break;
         }
@@ -107,11 +107,11 @@ bool SingleInstance::claim(const QByteArray& messageForPrimary, bool* delivered)
         if (answer.startsWith(kTaken)) {
             if (delivered)
                 *delivered = true;
-            log.i(kTag, "handed over to the running instance");
+            log.i(kSingleInstanceTag, "handed over to the running instance");
             return false;
         }
         if (waited.elapsed() >= kGiveUpMs) {
-            log.w(kTag, "the running instance did not take it");
+            log.w(kSingleInstanceTag, "the running instance did not take it");
             return false;
         }
         QThread::msleep(kRetryMs);
@@ -121,7 +121,7 @@ bool SingleInstance::claim(const QByteArray& messageForPrimary, bool* delivered)
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!server_->listen(name_)) {
-        log.w(kTag, "cannot listen", server_->errorString().toStdString());
+        log.w(kSingleInstanceTag, "cannot listen", server_->errorString().toStdString());
         return true; // run alone all the same
     }
     connect(server_, &QLocalServer::newConnection, this, &SingleInstance::onNewConnection);
@@ -141,7 +141,7 @@ void SingleInstance::onNewConnection()
 {
     while (QLocalSocket* socket = server_->nextPendingConnection()) {
         if (!peerIsSameUser(socket->socketDescriptor())) {
-            log.w(kTag, "a connection of another user refused");
+            log.w(kSingleInstanceTag, "a connection of another user refused");
             socket->abort();
             socket->deleteLater();
             continue;

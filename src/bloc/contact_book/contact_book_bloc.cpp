@@ -2,6 +2,7 @@
 
 #include "base/api_exception.h"
 #include "base/app_logs.h"
+#include "base/helpers/string_extension.h"
 #include "repositories/contact_book/contact_book_repository.h"
 #include "repositories/user/user_repository.h"
 
@@ -13,8 +14,6 @@ namespace {
 
 using State = ContactBookState;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-QString q(const std::optional<std::string>& s) { return s ? QString::fromStdString(*s) : QString(); }
 
 User requireUser(UserRepository& users)
 {

@@ -1,6 +1,7 @@
 #include "bloc/contact_book/contact_book_list_models.h"
 
 #include "base/helpers/str_helper.h"
+#include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
 #include "models/contact_book/contact_book.h"
 
@@ -10,8 +11,6 @@ namespace tvy {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
-QString q(const std::optional<std::string>& s) { return s ? QString::fromStdString(*s) : QString(); }
 
 } // namespace
 

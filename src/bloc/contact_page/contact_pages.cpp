@@ -2,6 +2,7 @@
 
 #include "base/app_logs.h"
 #include "base/helpers/check_helper.h"
+#include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "bloc/contact_page_client_action/contact_page_client_action_factory.h"
@@ -14,7 +15,6 @@ namespace tvy {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QVariant optionalText(const std::optional<std::string>& s) { return s ? QVariant(q(*s)) : QVariant(); }
 

@@ -1,6 +1,7 @@
 #include "bloc/contact_page_client_action/contact_form_fields.h"
 
 #include "base/helpers/check_helper.h"
+#include "base/helpers/string_extension.h"
 
 #include <QString>
 
@@ -10,7 +11,6 @@ namespace tvy {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "base/api_exception.h"
 #include "base/app_logs.h"
+#include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "repositories/crm/mini_crm_repository.h"
@@ -18,7 +19,6 @@ namespace {
 
 using State = ContactPageClientActionState;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 QString translated(const std::optional<std::string>& error)
 {

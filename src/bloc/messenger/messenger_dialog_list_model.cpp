@@ -1,6 +1,7 @@
 #include "bloc/messenger/messenger_dialog_list_model.h"
 
 #include "base/helpers/date_time_helper.h"
+#include "base/helpers/string_extension.h"
 #include "models/messenger/messenger_texts.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@ namespace tvy {
 
 namespace {
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 } // namespace
 

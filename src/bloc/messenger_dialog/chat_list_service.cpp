@@ -3,6 +3,7 @@
 #include "base/app_logs.h"
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
+#include "base/helpers/string_extension.h"
 #include "repositories/media/media_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
 
@@ -15,11 +16,6 @@ namespace {
 QString tr(const char* text)
 {
     return QCoreApplication::translate("ChatListService", text);
-}
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 QDateTime localTimeOf(const MessengerDialogChatMessage& message)

@@ -5,9 +5,10 @@
 #include "base/helpers/date_time_helper.h"
 #include "base/helpers/local_file.h"
 #include "base/helpers/str_helper.h"
+#include "base/helpers/string_extension.h"
+#include "models/messenger/messenger_texts.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
-#include "models/messenger/messenger_texts.h"
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
@@ -20,11 +21,6 @@
 namespace tvy {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 std::string trimmed(const std::string& text)
 {

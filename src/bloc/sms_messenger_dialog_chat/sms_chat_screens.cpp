@@ -3,6 +3,7 @@
 #include "base/api_exception.h"
 #include "base/app_logs.h"
 #include "base/helpers/date_time_helper.h"
+#include "base/helpers/string_extension.h"
 #include "models/messenger/messenger_texts.h"
 #include "repositories/messenger/messenger_api_repository.h"
 
@@ -15,12 +16,7 @@ namespace tvy {
 
 namespace {
 
-constexpr const char* kTag = "SmsChatScreens";
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
+constexpr const char* kSmsChatScreensTag = "SmsChatScreens";
 
 std::optional<std::string> textOf(const QVariant& v)
 {
@@ -48,7 +44,7 @@ SmsChatScreens::~SmsChatScreens()
 int SmsChatScreens::openSmsMessengerDialog(const QString& googleClientId, const QString& phone)
 {
     const int request = nextRequest_++;
-    log.d(kTag, "openSmsMessengerDialog: request " + std::to_string(request));
+    log.d(kSmsChatScreensTag, "openSmsMessengerDialog: request " + std::to_string(request));
     Q_EMIT lookupStarted(request);
     (void)lookUp(request, googleClientId, phone);
     return request;
@@ -65,7 +61,7 @@ Task<void> SmsChatScreens::lookUp(int request, QString googleClientId, QString p
     } catch (...) {
         // Not "no dialog": that would start a second dialog with the client.
         const std::exception_ptr error = std::current_exception();
-        log.e(kTag, "_findOpenSmsDialogs", error);
+        log.e(kSmsChatScreensTag, "_findOpenSmsDialogs", error);
         if (*alive)
             Q_EMIT lookupFailed(request, q(ApiException::getUserMessage(error)), googleClientId, phone);
         co_return;

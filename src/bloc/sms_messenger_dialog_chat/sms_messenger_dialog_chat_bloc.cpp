@@ -1,6 +1,7 @@
 #include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_bloc.h"
 
 #include "base/helpers/date_time_helper.h"
+#include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
 #include "repositories/messenger/messenger_api_repository.h"
 #include "repositories/user/user_repository.h"
@@ -12,13 +13,8 @@ namespace tvy {
 
 namespace {
 
-constexpr const char* kTag = "SMSMessengerDialogChatBloc";
+constexpr const char* kSmsMessengerDialogChatBlocTag = "SMSMessengerDialogChatBloc";
 constexpr const char* kTurboSms = "turbosms";
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 QString trText(const char* text)
 {
@@ -37,7 +33,7 @@ Task<void> logged(Task<void> task, const char* what)
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
-        log.e(kTag, what, std::current_exception());
+        log.e(kSmsMessengerDialogChatBlocTag, what, std::current_exception());
     }
 }
 

@@ -1,11 +1,12 @@
 #include "bloc/vistrel_info_crm/vistrel_info_crm_bloc.h"
 
 #include "base/api_exception.h"
+#include "base/helpers/string_extension.h"
+#include "base/helpers/transformer_helper.h"
+#include "base/helpers/uri_helper.h"
 #include "platform/async/cancelable_operation.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "repositories/user/user_repository.h"
-#include "base/helpers/transformer_helper.h"
-#include "base/helpers/uri_helper.h"
 
 #include <QVariantMap>
 
@@ -22,7 +23,6 @@ std::optional<std::string> idOf(const QString& text)
     return text.toStdString();
 }
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 
 // Looks the number up and leaves what it found in the number's telephony
 // data. Runs to its end even when the panel stops waiting for it (a newer

@@ -2,6 +2,7 @@
 
 #include "base/api_exception.h"
 #include "base/app_logs.h"
+#include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
 #include "base/helpers/uri_helper.h"
 #include "platform/async/clock.h"
@@ -20,7 +21,6 @@ namespace {
 
 using State = VistrelInfoTVYState;
 
-QString q(const std::string& s) { return QString::fromStdString(s); }
 QString duration(std::int64_t seconds) { return TransformerHelper::prettyDurationTransformer(int(seconds)); }
 
 std::int64_t nowMs()

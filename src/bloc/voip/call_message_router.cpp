@@ -16,7 +16,7 @@ namespace tvy {
 
 namespace {
 
-constexpr const char* kTag = "CallMessageRouter";
+constexpr const char* kCallMessageRouterTag = "CallMessageRouter";
 
 // What a MESSAGE may carry, and how much of it.
 constexpr std::size_t kMaxMessageBody = 16 * 1024;
@@ -70,7 +70,7 @@ bool CallMessageRouter::belongsToCall(const calls::CallMessage& request, const s
             break;
         }
     if (!target) {
-        log.d(kTag, "onNewMessage: no call found for sipCallId: " + sipCallId);
+        log.d(kCallMessageRouterTag, "onNewMessage: no call found for sipCallId: " + sipCallId);
         return false;
     }
     // A MESSAGE sent within the dialog of one call speaks for that call only,
@@ -81,14 +81,14 @@ bool CallMessageRouter::belongsToCall(const calls::CallMessage& request, const s
         if (!c.sipCallId || *c.sipCallId != own)
             continue;
         if (&c != target) {
-            log.w(kTag, "onNewMessage: MESSAGE of call " + id + " names another call, ignoring");
+            log.w(kCallMessageRouterTag, "onNewMessage: MESSAGE of call " + id + " names another call, ignoring");
             return false;
         }
         const std::string& toTag = request.toTag;
         const std::string& fromTag = request.fromTag;
         if (c.localAndRemoteTag && !toTag.empty() &&
             (toTag != c.localAndRemoteTag->first || fromTag != c.localAndRemoteTag->second)) {
-            log.w(kTag, "onNewMessage: MESSAGE outside the dialog of call " + id + ", ignoring");
+            log.w(kCallMessageRouterTag, "onNewMessage: MESSAGE outside the dialog of call " + id + ", ignoring");
             return false;
         }
     }
@@ -98,18 +98,18 @@ bool CallMessageRouter::belongsToCall(const calls::CallMessage& request, const s
 void CallMessageRouter::route(const calls::CallMessage& request) const
 {
     const std::string& callIdHeader = request.callId;
-    log.d(kTag, "onNewMessage: msg: " + request.method + " Call-ID: " + clip(callIdHeader) +
+    log.d(kCallMessageRouterTag, "onNewMessage: msg: " + request.method + " Call-ID: " + clip(callIdHeader) +
                     ", body bytes: " + std::to_string(request.body.size()));
     try {
         if (request.body.empty()) {
-            log.d(kTag, "onNewMessage: empty body");
+            log.d(kCallMessageRouterTag, "onNewMessage: empty body");
             return;
         }
         if (request.body.size() > kMaxMessageBody) {
-            log.w(kTag, "onNewMessage: body too large, ignoring");
+            log.w(kCallMessageRouterTag, "onNewMessage: body too large, ignoring");
             return;
         }
-        log.d(kTag, "onNewMessage: raw body: " + clip(request.body));
+        log.d(kCallMessageRouterTag, "onNewMessage: raw body: " + clip(request.body));
         // The platform sends the members of a JSON object without its braces.
         const auto body = nlohmann::ordered_json::parse("{" + request.body + "}");
         if (!body.is_object())
@@ -126,7 +126,7 @@ void CallMessageRouter::route(const calls::CallMessage& request) const
 
         const auto scheme = body.find("scheme");
         if (scheme == body.end() || scheme->is_null() || (scheme->is_string() && scheme->get<std::string>().empty())) {
-            log.d(kTag, "onNewMessage: no scheme field found");
+            log.d(kCallMessageRouterTag, "onNewMessage: no scheme field found");
             return;
         }
         if (!scheme->is_string())
@@ -143,15 +143,15 @@ void CallMessageRouter::route(const calls::CallMessage& request) const
         if (utf8.hasError())
             throw std::runtime_error("scheme is not UTF-8");
         const std::string decoded = text.toStdString();
-        log.d(kTag, "onNewMessage: decoded scheme: " + clip(decoded));
+        log.d(kCallMessageRouterTag, "onNewMessage: decoded scheme: " + clip(decoded));
         if (callIdHeader.empty()) {
-            log.d(kTag, "onNewMessage: no Call-ID in message, ignoring");
+            log.d(kCallMessageRouterTag, "onNewMessage: no Call-ID in message, ignoring");
             return;
         }
         if (belongsToCall(request, callIdHeader))
             hooks_.forwardingScheme(callIdHeader, decoded);
     } catch (const std::exception& e) {
-        log.e(kTag, "onNewMessage: error parsing message", e);
+        log.e(kCallMessageRouterTag, "onNewMessage: error parsing message", e);
     }
 }
 

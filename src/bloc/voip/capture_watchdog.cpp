@@ -6,7 +6,7 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kTag = "CaptureWatchdog";
+constexpr const char* kCaptureWatchdogTag = "CaptureWatchdog";
 }
 
 CaptureWatchdog::CaptureWatchdog(Ports ports) : ports_(std::move(ports)) {}
@@ -43,7 +43,7 @@ Task<void> CaptureWatchdog::run(std::string id)
     } catch (const std::exception& e) {
         if (closed())
             co_return;
-        log.e(kTag, "_restartCaptureIfStalled: id:" + id, e);
+        log.e(kCaptureWatchdogTag, "_restartCaptureIfStalled: id:" + id, e);
     }
     if (closed())
         co_return;
@@ -68,22 +68,22 @@ Task<void> CaptureWatchdog::sample(std::string id)
         if (closed())
             co_return;
         if (!first || !second) {
-            log.w(kTag, "_restartCaptureIfStalled id:" + id + ": no outbound stats, attempt " + n);
+            log.w(kCaptureWatchdogTag, "_restartCaptureIfStalled id:" + id + ": no outbound stats, attempt " + n);
             co_return;
         }
         if (*second > *first) {
-            log.d(kTag, "_restartCaptureIfStalled id:" + id + ": capture flows after unhold: " +
+            log.d(kCaptureWatchdogTag, "_restartCaptureIfStalled id:" + id + ": capture flows after unhold: " +
                             std::to_string(*first) + "→" + std::to_string(*second) + ", attempt " + n);
             co_return;
         }
         if (!ports_.mayRestart(id))
             co_return;
-        log.w(kTag, "_restartCaptureIfStalled id:" + id + ": outbound RTP stalled after unhold (" +
+        log.w(kCaptureWatchdogTag, "_restartCaptureIfStalled id:" + id + ": outbound RTP stalled after unhold (" +
                         std::to_string(*first) + "→" + std::to_string(*second) + "), restarting capture, attempt " +
                         n);
         ports_.restart(id);
     }
-    log.w(kTag, "_restartCaptureIfStalled id:" + id + ": capture still stalled after " + std::to_string(kAttempts) +
+    log.w(kCaptureWatchdogTag, "_restartCaptureIfStalled id:" + id + ": capture still stalled after " + std::to_string(kAttempts) +
                     " restarts");
 }
 

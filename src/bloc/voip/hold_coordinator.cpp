@@ -6,12 +6,7 @@ namespace tvy {
 
 namespace {
 
-constexpr const char* kTag = "HoldCoordinator";
-
-const char* yesNo(bool b)
-{
-    return b ? "true" : "false";
-}
+constexpr const char* kHoldCoordinatorTag = "HoldCoordinator";
 
 std::string describe(const std::optional<HoldCoordinator::Flags>& f)
 {
@@ -93,12 +88,12 @@ HoldCoordinator::Result HoldCoordinator::hold(const std::string& id)
         break;
     case Result::queued:
         pendingHolds_.insert(id);
-        log.w(kTag, "hold id:" + id + ": hold queued, onHold:" + describe(flags));
+        log.w(kHoldCoordinatorTag, "hold id:" + id + ": hold queued, onHold:" + describe(flags));
         if (!reinvitesInFlight_.contains(id))
             retryLater(id);
         break;
     case Result::notNeeded:
-        log.d(kTag, "hold id:" + id + ": already on hold, onHold:" + describe(flags));
+        log.d(kHoldCoordinatorTag, "hold id:" + id + ": already on hold, onHold:" + describe(flags));
         break;
     }
     return result;
@@ -112,7 +107,7 @@ void HoldCoordinator::onHoldAnswered(const std::string& id)
     // sends again, and is heard again.
     if (const auto flags = ports_.flags(id); flags && !flags->local) {
         if (holdTimes_.erase(id))
-            log.w(kTag, "hold answered id:" + id + ": hold refused, onHold:" + describe(flags));
+            log.w(kHoldCoordinatorTag, "hold answered id:" + id + ": hold refused, onHold:" + describe(flags));
         if (heldCalls_.erase(id))
             applyInboundAudio(id);
     }
@@ -120,7 +115,7 @@ void HoldCoordinator::onHoldAnswered(const std::string& id)
     if (wanted && !closed_ && ports_.isActive(id))
         ports_.unholdAgain(id);
     else if (wanted)
-        log.d(kTag, "hold answered id:" + id + ": queued unhold dropped, the call is not active");
+        log.d(kHoldCoordinatorTag, "hold answered id:" + id + ": queued unhold dropped, the call is not active");
 }
 
 HoldCoordinator::Result HoldCoordinator::unhold(const std::string& id)
@@ -143,7 +138,7 @@ HoldCoordinator::Result HoldCoordinator::unhold(const std::string& id)
         break;
     case Result::queued:
         pendingUnholds_.insert(id);
-        log.w(kTag, "unhold id:" + id + ": unhold queued, onHold:" + describe(flags));
+        log.w(kHoldCoordinatorTag, "unhold id:" + id + ": unhold queued, onHold:" + describe(flags));
         if (!reinvitesInFlight_.contains(id))
             retryLater(id);
         break;
@@ -151,7 +146,7 @@ HoldCoordinator::Result HoldCoordinator::unhold(const std::string& id)
         holdTimes_.erase(id);
         heldCalls_.erase(id);
         applyInboundAudio(id);
-        log.d(kTag, "unhold id:" + id + ": not on hold, onHold:" + describe(flags));
+        log.d(kHoldCoordinatorTag, "unhold id:" + id + ": not on hold, onHold:" + describe(flags));
         break;
     }
     return result;

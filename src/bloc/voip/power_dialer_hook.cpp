@@ -7,7 +7,7 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kTag = "PowerDialerHook";
+constexpr const char* kPowerDialerHookTag = "PowerDialerHook";
 }
 
 PowerDialerHook::PowerDialerHook(VoIPPowerDialer* inner, VoIPPowerDialerControl* control,
@@ -18,10 +18,10 @@ PowerDialerHook::PowerDialerHook(VoIPPowerDialer* inner, VoIPPowerDialerControl*
 
 void PowerDialerHook::onCallRemoved(const ExtendedCall& call, calls::CallState finalState)
 {
-    log.d(kTag, "_powerDialerCallEndedEvent call: " + call.id + ", " + calls::toString(finalState));
+    log.d(kPowerDialerHookTag, "_powerDialerCallEndedEvent call: " + call.id + ", " + calls::toString(finalState));
     const std::string key = call.uuid.empty() ? call.id : call.uuid;
     if (!reported_.insert(key).second) {
-        log.d(kTag, "_powerDialerCallEndedEvent: call " + call.id + " already reported");
+        log.d(kPowerDialerHookTag, "_powerDialerCallEndedEvent: call " + call.id + " already reported");
         return;
     }
     try {
@@ -46,7 +46,7 @@ void PowerDialerHook::onCallRemoved(const ExtendedCall& call, calls::CallState f
         }
         dialer.sendCallStatus(call.campaignRowId, finalState == calls::CallState::Ended);
     } catch (const std::exception& e) {
-        log.e(kTag, "_powerDialerCallEndedEvent: id:" + call.id, e);
+        log.e(kPowerDialerHookTag, "_powerDialerCallEndedEvent: id:" + call.id, e);
     }
 }
 

@@ -6,7 +6,7 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kTag = "TransferTracker";
+constexpr const char* kTransferTrackerTag = "TransferTracker";
 }
 
 TransferTracker::TransferTracker(Hooks hooks, Millis timeout) : hooks_(std::move(hooks)), timeout_(timeout) {}
@@ -34,15 +34,15 @@ void TransferTracker::watch(const std::string& name, calls::ReferSubscriber& sub
     };
     subscriber.requestSucceeded = [open, name](int status) {
         if (open())
-            log.d(kTag, name + ": on EventReferRequestSucceeded " + std::to_string(status));
+            log.d(kTransferTrackerTag, name + ": on EventReferRequestSucceeded " + std::to_string(status));
     };
     subscriber.trying = [open, name](int status, const std::string& reason) {
         if (open())
-            log.d(kTag, name + ": on EventReferTrying " + std::to_string(status) + " " + reason);
+            log.d(kTransferTrackerTag, name + ": on EventReferTrying " + std::to_string(status) + " " + reason);
     };
     subscriber.progress = [open, name](int status, const std::string& reason) {
         if (open())
-            log.d(kTag, name + ": on EventReferProgress " + std::to_string(status) + " " + reason);
+            log.d(kTransferTrackerTag, name + ": on EventReferProgress " + std::to_string(status) + " " + reason);
     };
     subscriber.requestFailed = [this, open, name, serial, endIds](const calls::Cause& cause) {
         if (open())
@@ -79,14 +79,14 @@ void TransferTracker::finish(std::uint64_t serial, const std::string& name, cons
     }
     if (accepted) {
         // Also after a time-out: the far side did take the call over.
-        log.d(kTag, name + ": " + outcome);
+        log.d(kTransferTrackerTag, name + ": " + outcome);
         for (const auto& id : endIds)
             if (hooks_.hasCall(id))
                 hooks_.endCall(id);
         return;
     }
     if (!waiting) {
-        log.d(kTag, name + ": " + outcome + " (already settled)");
+        log.d(kTransferTrackerTag, name + ": " + outcome + " (already settled)");
         return;
     }
     // A far side that hung up on its own leaves nothing to keep or report.
@@ -94,10 +94,10 @@ void TransferTracker::finish(std::uint64_t serial, const std::string& name, cons
     for (const auto& id : endIds)
         remains = remains || hooks_.hasCall(id);
     if (!remains) {
-        log.d(kTag, name + ": " + outcome + ", the call has ended meanwhile");
+        log.d(kTransferTrackerTag, name + ": " + outcome + ", the call has ended meanwhile");
         return;
     }
-    log.w(kTag, name + ": " + outcome + ", the call stays");
+    log.w(kTransferTrackerTag, name + ": " + outcome + ", the call stays");
     hooks_.failed();
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/app_logs.h"
 #include "base/helpers/check_helper.h"
+#include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
@@ -39,11 +40,6 @@ int parseInt(const std::string& text, int fallback)
     } catch (...) {
         return fallback;
     }
-}
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
 }
 
 } // namespace

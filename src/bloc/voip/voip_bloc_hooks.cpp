@@ -6,6 +6,7 @@
 #include "base/app_logs.h"
 #include "base/helpers/check_helper.h"
 #include "base/helpers/str_helper.h"
+#include "base/helpers/string_extension.h"
 #include "bloc/voip/mobile_call_screen.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 
@@ -22,11 +23,6 @@
 namespace tvy {
 
 namespace {
-
-QString q(const std::string& s)
-{
-    return QString::fromStdString(s);
-}
 
 // A name or link for the log: whether it is there, not what it says.
 std::string presence(const std::string& text)

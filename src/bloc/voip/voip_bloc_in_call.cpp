@@ -14,15 +14,6 @@
 
 namespace tvy {
 
-namespace {
-
-const char* yesNo(bool b)
-{
-    return b ? "true" : "false";
-}
-
-} // namespace
-
 void VoIPBloc::registerInCallHandlers()
 {
     on<HoldCallControlVoipEvent>(&VoIPBloc::_holdCallControlVoipEvent);

@@ -1,6 +1,7 @@
 #include "data_providers/api_data_providers/messenger_api_data_provider.h"
 
 #include "api/api_masking.h"
+#include "base/app_logs.h"
 #include "models/messenger/messenger_json.h"
 
 #include <stdexcept>
@@ -17,8 +18,6 @@ namespace {
 const std::vector<std::string> kPersonalKeys = {"msg", "text", "message", "phone", "fio", "userName", "from", "to"};
 
 std::string sizeOf(const std::string& personal) { return api_masking::sizeOf(personal); }
-std::string orNull(const std::optional<std::string>& v) { return v ? *v : "null"; }
-std::string orNull(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "null"; }
 
 bool readBool(const Json& result)
 {
@@ -82,7 +81,7 @@ Task<MessengerProjectDialogsResult> MessengerAPIDataProvider::getOpenedDialogsBy
 {
     logCall("getOpenedDialogsByManager", {{"managerId", managerId},
                                           {"limit", std::to_string(kDialogPageSize)},
-                                          {"offset", orNull(offset)},
+                                          {"offset", textOrNull(offset)},
                                           {"channel", std::string(channelName(channel))}});
     Json params = Json::object();
     params["managerId"] = managerId;
@@ -153,7 +152,7 @@ Task<MessengerProjectDialogsResult> MessengerAPIDataProvider::getClosedDialogs(M
 Task<MessengerDialogChat> MessengerAPIDataProvider::getMessages(std::string authKey, std::string dialogId,
                                                                 std::optional<std::string> messageId)
 {
-    logCall("getMessages", {{"dialogId", dialogId}, {"messageId", orNull(messageId)}});
+    logCall("getMessages", {{"dialogId", dialogId}, {"messageId", textOrNull(messageId)}});
     Json params = Json::object();
     params["dialogId"] = dialogId;
     params["messageId"] = messageId ? Json(*messageId) : Json(nullptr);

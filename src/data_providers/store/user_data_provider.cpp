@@ -4,6 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <stdexcept>
+
 namespace tvy {
 
 namespace {
@@ -31,6 +33,14 @@ std::optional<User> UserDataProvider::getUser()
         log.e(this, "getUser", e);
         return std::nullopt;
     }
+}
+
+User UserDataProvider::requireUser()
+{
+    auto user = getUser();
+    if (!user)
+        throw std::logic_error("no signed-in user");
+    return *user;
 }
 
 Task<void> UserDataProvider::setUser(const User& user)

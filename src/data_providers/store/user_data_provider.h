@@ -22,6 +22,8 @@ public:
     // stored user of the older form (a numeric "appStatus") is converted and
     // stored again.
     std::optional<User> getUser();
+    // The signed-in user; std::logic_error when nobody is signed in.
+    User requireUser();
     Task<void> setUser(const User& user);
     Task<void> clear();
 

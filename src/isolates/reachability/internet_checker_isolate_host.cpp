@@ -14,17 +14,6 @@ namespace {
 constexpr Millis kHandshakeTimeout{3000};
 constexpr Millis kBackoffReset{60000};
 
-std::string describe(std::exception_ptr e)
-{
-    try {
-        std::rethrow_exception(e);
-    } catch (const std::exception& ex) {
-        return ex.what();
-    } catch (...) {
-        return "unknown error";
-    }
-}
-
 // The worker's thread: runs the entry point and reports how it ended, like
 // the exit and error notifications of a separate process.
 class InternetCheckerThread final : public QThread {
@@ -42,7 +31,7 @@ protected:
         try {
             entry_(std::move(payload_));
         } catch (...) {
-            errors_.send(describe(std::current_exception()));
+            errors_.send(describeFailure(std::current_exception()));
         }
         exit_.send(std::monostate{});
     }
@@ -113,7 +102,7 @@ Task<void> InternetCheckerIsolateHost::spawn()
         liveThreads_.emplace_back(thread);
         thread->start();
     } catch (...) {
-        hostLog("spawn failed", describe(std::current_exception()));
+        hostLog("spawn failed", describeFailure(std::current_exception()));
         onWorkerLost("spawn failed");
         co_return;
     }

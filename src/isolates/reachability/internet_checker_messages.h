@@ -8,6 +8,7 @@
 #include "platform/async/clock.h"
 
 #include <cstdint>
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -96,5 +97,8 @@ struct InternetCheckerSpawnPayload {
     SendPort<InternetCheckerMessage> messages;
     InternetCheckerConfig config;
 };
+
+// The text of a failure as the worker and its host report it.
+std::string describeFailure(std::exception_ptr e);
 
 } // namespace tvy

@@ -2,8 +2,7 @@
 
 namespace tvy {
 
-namespace {
-std::string describe(std::exception_ptr e)
+std::string describeFailure(std::exception_ptr e)
 {
     try {
         std::rethrow_exception(e);
@@ -13,7 +12,6 @@ std::string describe(std::exception_ptr e)
         return "unknown error";
     }
 }
-} // namespace
 
 InternetCheckerWorkerCore::InternetCheckerWorkerCore(InternetCheckerConfig config, Clock& clock,
                                                      ReachabilityProber& prober, Sink sink)
@@ -142,7 +140,7 @@ void InternetCheckerWorkerCore::runRound(const RoundRequest& r)
     try {
         startTier(0);
     } catch (...) {
-        log("round failed", describe(std::current_exception()));
+        log("round failed", describeFailure(std::current_exception()));
         if (current_ && round_ == round)
             finishRound(false);
     }

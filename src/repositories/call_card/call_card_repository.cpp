@@ -12,12 +12,11 @@ namespace tvy {
 
 namespace {
 
-User requireUser(UserDataProvider* users)
+User requireCardUser(UserDataProvider* users)
 {
-    auto user = users ? users->getUser() : std::nullopt;
-    if (!user)
+    if (!users)
         throw std::logic_error("no signed-in user");
-    return *user;
+    return users->requireUser();
 }
 
 std::vector<std::string> uniqueInOrder(const std::vector<std::string>& names)
@@ -54,7 +53,7 @@ CallCardRepository::~CallCardRepository() { lifetime_.end(); }
 Task<CallCard> CallCardRepository::getCallCard(std::string uniqueId)
 {
     log.d(this, "getCallCard: uniqueId:" + uniqueId);
-    const User user = requireUser(users_);
+    const User user = requireCardUser(users_);
     co_return co_await provider_->getCallCard(user.id, user.userId, std::move(uniqueId), user.kongAuthKey);
 }
 
@@ -64,7 +63,7 @@ Task<void> CallCardRepository::saveComment(std::string comment, std::string uniq
     std::string text = trimmed(comment);
     if (text.empty())
         co_return;
-    const User user = requireUser(users_);
+    const User user = requireCardUser(users_);
     co_await provider_->saveCallComment(user.id, user.userId, std::move(uniqueId), std::move(text), user.kongAuthKey);
 }
 
@@ -93,7 +92,7 @@ Task<void> CallCardRepository::saveCategories(std::vector<std::string> cardCateg
     std::vector<CallCategoryChange> changes = categoryChanges(cardCategories, selected);
     if (changes.empty())
         co_return;
-    const User user = requireUser(users_);
+    const User user = requireCardUser(users_);
     co_await provider_->setCallCategories(user.id, user.userId, std::move(uniqueId), std::move(changes),
                                           user.kongAuthKey);
 }
@@ -120,7 +119,7 @@ Task<void> CallCardRepository::runRefresh(int generation, Completer<void> done)
     co_await bindTo(lifetime_.ref());
     log.d(this, "refreshProjectCategories");
     try {
-        const User user = requireUser(users_);
+        const User user = requireCardUser(users_);
         std::vector<std::string> names = co_await provider_->getProjectCategories(user.id, user.kongAuthKey);
         if (generation == generation_)
             publishProjectCategories(std::move(names));
@@ -151,7 +150,7 @@ void CallCardRepository::clearProjectCategories()
 Task<bool> CallCardRepository::hasSmsIntegration()
 {
     log.d(this, "hasSmsIntegration");
-    const User user = requireUser(users_);
+    const User user = requireCardUser(users_);
     const auto integrations = co_await messenger_->getActiveSMSIntegrations(user.kongAuthKey, user.id);
     co_return !integrations.empty();
 }

@@ -10,14 +10,6 @@ namespace tvy {
 
 namespace {
 
-User requireUser(UserDataProvider& users)
-{
-    auto user = users.getUser();
-    if (!user)
-        throw std::logic_error("no signed-in user");
-    return *user;
-}
-
 const AiVoiceAgentCall* findCall(const std::vector<AiVoiceAgentCall>& calls, const QString& uniqueId)
 {
     const auto it = std::find_if(calls.begin(), calls.end(), [&](const auto& c) { return c.uniqueId == uniqueId; });
@@ -37,7 +29,7 @@ AiVoiceAgentRepository::~AiVoiceAgentRepository() = default;
 
 Task<AiVoiceAgentCallsPageResult> AiVoiceAgentRepository::fetchPage(int page)
 {
-    const User user = requireUser(users_);
+    const User user = users_.requireUser();
     auto settings = settings_.getSettings();
     if (!settings)
         throw std::logic_error("no stored settings");
@@ -101,7 +93,7 @@ Task<AiVoiceAgentCallDetails> AiVoiceAgentRepository::getCallDetails(QString uni
     if (auto cached = cachedCallDetails(uniqueId))
         co_return *cached;
     const int generation = generation_;
-    const User user = requireUser(users_);
+    const User user = users_.requireUser();
     auto details = co_await provider_.getAiVoiceAgentCallDetails(uniqueId.toStdString(), user.id, user.kongAuthKey);
     if (!details) {
         // No analysis (yet): the call's own status, never kept, so a later
@@ -118,7 +110,7 @@ Task<AiVoiceAgentCallDetails> AiVoiceAgentRepository::getCallDetails(QString uni
 Task<void> AiVoiceAgentRepository::processCall(QString uniqueId, QString reason)
 {
     log.d(this, "processCall: uniqueId:" + uniqueId.toStdString());
-    const User user = requireUser(users_);
+    const User user = users_.requireUser();
     std::vector<std::string> ids;
     const auto& page = firstPage_->value();
     const AiVoiceAgentCall* processed = page ? findCall(page->calls, uniqueId) : nullptr;

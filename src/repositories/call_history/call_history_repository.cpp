@@ -21,14 +21,6 @@ bool beginsWithLatinLetter(const QString& s)
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-User requireUser(UserDataProvider& users)
-{
-    auto user = users.getUser();
-    if (!user)
-        throw std::logic_error("no signed-in user");
-    return *user;
-}
-
 CallHistorySettings requireSettings(SettingsDataProvider& settings)
 {
     auto document = settings.getSettings();
@@ -111,7 +103,7 @@ Task<std::vector<MyCall>> CallHistoryRepository::getCachedMyCallsList()
 Task<std::vector<MyCall>> CallHistoryRepository::getMyCallsList()
 {
     log.d(this, "getMyCallsList");
-    const User user = requireUser(users_);
+    const User user = users_.requireUser();
     const CallHistorySettings s = requireSettings(settings_);
     auto calls = co_await provider_.getMyCallList(s.periodInDays, s.callsLimit, user.extensionNumber, user.kongAuthKey);
     co_return names_.enrich(calls, "_enrichCallsWithEmployeeNames");
@@ -126,7 +118,7 @@ Task<std::vector<MissedCall>> CallHistoryRepository::getCachedMissedCallsList(Mi
 Task<std::vector<MissedCall>> CallHistoryRepository::getMissedCallsList(MissedCallsFilter filter)
 {
     log.d(this, "getMissedCallsList: filter:" + std::string(missedCallsFilterName(filter)));
-    const User user = requireUser(users_);
+    const User user = users_.requireUser();
     const CallHistorySettings s = requireSettings(settings_);
     auto calls = co_await provider_.getMissedCallList(s.periodInDays, s.callsLimit, user.id, user.userId,
                                                       user.kongAuthKey, filter == MissedCallsFilter::own);

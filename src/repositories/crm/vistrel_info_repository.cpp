@@ -6,7 +6,6 @@
 namespace tvy {
 
 namespace {
-std::string orNull(const std::optional<std::string>& v) { return v ? *v : std::string("null"); }
 bool isEmpty(const std::optional<std::string>& v) { return !v || v->empty(); }
 } // namespace
 
@@ -18,8 +17,8 @@ VistrelInfoRepository::VistrelInfoRepository(UserDataProvider& users, VistrelInf
 
 Task<CRMCallData> VistrelInfoRepository::getCallerDataFromCRM(std::string number, CallerIds ids)
 {
-    log.d(this, "getCallerDataFromCRM: number:" + number + " id:" + orNull(ids.id) + " leadId:" + orNull(ids.leadId) +
-                    " externalId:" + orNull(ids.externalId));
+    log.d(this, "getCallerDataFromCRM: number:" + number + " id:" + textOrNull(ids.id) + " leadId:" + textOrNull(ids.leadId) +
+                    " externalId:" + textOrNull(ids.externalId));
     const std::uint64_t generation = generation_;
     if (ids.id && !MiniCrmAPIDataProvider::contactIdOf(*ids.id)) {
         log.d(this, "getCallerDataFromCRM: the contact id is no whole number; the number is looked up");

@@ -18,8 +18,6 @@ std::string sizeOf(const std::string& personal)
         n += (c & 0xC0) != 0x80; // UTF-8 continuation bytes are not counted
     return "<" + std::to_string(n) + " chars>";
 }
-std::string orNull(const std::optional<std::string>& v) { return v ? *v : "null"; }
-std::string orNull(const std::optional<std::int64_t>& v) { return v ? std::to_string(*v) : "null"; }
 std::string channelText(MessengerProjectDialogChannel c) { return std::string(channelName(c)); }
 
 } // namespace
@@ -45,7 +43,7 @@ std::string MessengerAPIRepository::ketuId(const User& user) const
 Task<MessengerProjectDialogsResult> MessengerAPIRepository::getOpenedDialogsByManager(
     MessengerProjectDialogChannel channel, std::optional<std::int64_t> limit, std::optional<std::int64_t> offset)
 {
-    log.d(this, "getOpenedDialogsByManager: limit:" + orNull(limit) + " offset:" + orNull(offset) +
+    log.d(this, "getOpenedDialogsByManager: limit:" + textOrNull(limit) + " offset:" + textOrNull(offset) +
                     " channel:" + channelText(channel));
     const User u = user();
     co_return co_await client_->getOpenedDialogsByManager(u.kongAuthKey, ketuId(u), channel, offset);
@@ -104,7 +102,7 @@ Task<MessengerProjectDialogsResult> MessengerAPIRepository::getClosedDialogs(Mes
 Task<MessengerDialogChat> MessengerAPIRepository::getMessages(std::string dialogId,
                                                               std::optional<std::string> messageId)
 {
-    log.d(this, "getMessages: dialogId: " + dialogId + ", messageId: " + orNull(messageId));
+    log.d(this, "getMessages: dialogId: " + dialogId + ", messageId: " + textOrNull(messageId));
     const User u = user();
     co_return co_await client_->getMessages(u.kongAuthKey, std::move(dialogId), std::move(messageId));
 }
@@ -113,7 +111,7 @@ Task<MessengerDialogChat> MessengerAPIRepository::getCachedMessages(std::string 
                                                                     OnUpdate<MessengerDialogChat> onUpdate,
                                                                     std::optional<std::string> messageId)
 {
-    log.d(this, "getCachedMessages: dialogId:" + dialogId + " messageId:" + orNull(messageId));
+    log.d(this, "getCachedMessages: dialogId:" + dialogId + " messageId:" + textOrNull(messageId));
     auto& cache = chats_[dialogId];
     if (!cache)
         cache = std::make_shared<CallbackCache<MessengerDialogChat>>(std::chrono::seconds(0));

@@ -10,7 +10,7 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kTag = "SIPUARepository";
+constexpr const char* kSipUaRepositoryTag = "SIPUARepository";
 constexpr int kSipPort = 5071;
 } // namespace
 
@@ -35,7 +35,7 @@ SipAgentSettings SIPUARepository::buildSetting()
     std::string server = user->registrationServer;
     if (!data_.debugLevelIsNone() && settings && !settings->debugRegistrationServer.empty()) {
         server = settings->debugRegistrationServer;
-        log.w(kTag, "_buildSetting: use debug registration server: " + server);
+        log.w(kSipUaRepositoryTag, "_buildSetting: use debug registration server: " + server);
     }
     SipAgentSettings s;
     s.webSocketUrl = "wss://" + server + ":" + std::to_string(kSipPort);
@@ -72,16 +72,16 @@ SipAgentSettings SIPUARepository::buildSetting()
     nlohmann::ordered_json list = nlohmann::ordered_json::array();
     for (const auto& e : ice)
         list.push_back(e["url"]);
-    log.d(kTag, "_buildSetting: STUN-Servers: " + list.dump());
+    log.d(kSipUaRepositoryTag, "_buildSetting: STUN-Servers: " + list.dump());
     s.logTraffic = data_.sipLogs();
     return s;
 }
 
 void SIPUARepository::connect(calls::CallListener& listener)
 {
-    log.d(kTag, "connect");
+    log.d(kSipUaRepositoryTag, "connect");
     if (agents_->isStarted()) {
-        log.d(kTag, "connect: SIPUA helper already initialized");
+        log.d(kSipUaRepositoryTag, "connect: SIPUA helper already initialized");
         return;
     }
     SipAgentSettings settings = buildSetting();
@@ -95,31 +95,31 @@ void SIPUARepository::connect(calls::CallListener& listener)
 
 void SIPUARepository::dispose()
 {
-    log.d(kTag, "dispose");
+    log.d(kSipUaRepositoryTag, "dispose");
     if (!agents_->isStarted())
         return;
     try {
         agents_->stop();
     } catch (const std::exception& e) {
-        log.e(kTag, "dispose", e);
+        log.e(kSipUaRepositoryTag, "dispose", e);
     }
 }
 
 bool SIPUARepository::isInitialized() const
 {
-    log.d(kTag, "isInitialized");
+    log.d(kSipUaRepositoryTag, "isInitialized");
     return agents_->isStarted();
 }
 
 bool SIPUARepository::isConnected() const
 {
-    log.d(kTag, "isConnected");
+    log.d(kSipUaRepositoryTag, "isConnected");
     return agents_->isConnected();
 }
 
 bool SIPUARepository::isRegistered() const
 {
-    log.d(kTag, "isRegistered");
+    log.d(kSipUaRepositoryTag, "isRegistered");
     return agents_->isRegistered();
 }
 
@@ -127,14 +127,14 @@ nlohmann::ordered_json SIPUARepository::buildMediaConstraints(bool agc, bool ec,
 {
     auto settings = data_.settings();
     std::optional<std::string> source = settings ? settings->audioInputId : std::nullopt;
-    log.d(kTag, "buildMediaConstraints: sourceId:" + source.value_or("null"));
+    log.d(kSipUaRepositoryTag, "buildMediaConstraints: sourceId:" + source.value_or("null"));
     return sipconfig::mediaConstraints(agc, ec, ns, source);
 }
 
 void SIPUARepository::callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turnConfig,
                              bool agc, bool ec, bool ns)
 {
-    log.d(kTag, sipconfig::callToLogText(number, turnConfig ? &*turnConfig : nullptr));
+    log.d(kSipUaRepositoryTag, sipconfig::callToLogText(number, turnConfig ? &*turnConfig : nullptr));
     if (!agents_->isStarted())
         throw std::runtime_error("SIPUARepository:callTo: SIPUA must be initialized first");
     auto media = turnConfig && turnConfig->is_object() ? *turnConfig : nlohmann::ordered_json::object();
@@ -144,7 +144,7 @@ void SIPUARepository::callTo(const std::string& number, const std::optional<nloh
 
 void SIPUARepository::callToSpy(const std::string& spyId)
 {
-    log.d(kTag, "callToSpy: spyId:" + spyId);
+    log.d(kSipUaRepositoryTag, "callToSpy: spyId:" + spyId);
     if (!agents_->isStarted())
         throw std::runtime_error("SIPUARepository:callToSpy: SIPUA must be initialized first");
     agents_->call("spychannel", {"X-spy-unique: " + spyId}, nlohmann::ordered_json::object());
@@ -152,7 +152,7 @@ void SIPUARepository::callToSpy(const std::string& spyId)
 
 nlohmann::ordered_json SIPUARepository::getCallOptions(bool agc, bool ec, bool ns)
 {
-    log.d(kTag, "getCallOptions");
+    log.d(kSipUaRepositoryTag, "getCallOptions");
     if (!agents_->isStarted())
         throw std::runtime_error("SIPUARepository:getCallOptions: SIPUA must be initialized and connected first");
     nlohmann::ordered_json options = agents_->callMediaOptions();
@@ -162,33 +162,33 @@ nlohmann::ordered_json SIPUARepository::getCallOptions(bool agc, bool ec, bool n
 
 Task<std::optional<nlohmann::ordered_json>> SIPUARepository::getTurnConfig()
 {
-    log.d(kTag, "getTurnConfig");
+    log.d(kSipUaRepositoryTag, "getTurnConfig");
     auto user = data_.user();
     if (!user) {
-        log.w(kTag, "getTurnConfig: user is null");
+        log.w(kSipUaRepositoryTag, "getTurnConfig: user is null");
         co_return std::nullopt;
     }
     auto settings = data_.settings();
     if (!settings || !settings->useTurn) {
-        log.d(kTag, "getTurnConfig: TURN is disabled in settings, returning null");
+        log.d(kSipUaRepositoryTag, "getTurnConfig: TURN is disabled in settings, returning null");
         co_return std::nullopt;
     }
     if (!user->turnServers || !user->turnTtl || !user->turnPassword) {
-        log.d(kTag, "getTurnConfig: TURN data is incomplete, returning null");
+        log.d(kSipUaRepositoryTag, "getTurnConfig: TURN data is incomplete, returning null");
         co_return std::nullopt;
     }
     auto reachable = co_await prober_(*user->turnServers);
     if (reachable.empty()) {
-        log.w(kTag, "getTurnConfig: no reachable TURN servers, returning null");
+        log.w(kSipUaRepositoryTag, "getTurnConfig: no reachable TURN servers, returning null");
         co_return std::nullopt;
     }
     std::string warning;
     reachable = sipconfig::applyIceLimit(std::move(reachable), &warning);
     if (!warning.empty())
-        log.w(kTag, warning);
+        log.w(kSipUaRepositoryTag, warning);
     auto config = sipconfig::turnConfig(reachable, {*user->turnTtl, user->loginName, *user->turnPassword},
                                         settings->userStunServer, settings->turnMode);
-    log.d(kTag, "getTurnConfig: returning TURN + STUN config with policy: " +
+    log.d(kSipUaRepositoryTag, "getTurnConfig: returning TURN + STUN config with policy: " +
                     std::string(turnModeName(settings->turnMode)));
     co_return config;
 }
@@ -196,7 +196,7 @@ Task<std::optional<nlohmann::ordered_json>> SIPUARepository::getTurnConfig()
 void SIPUARepository::prefetchTurnConfig()
 {
     prefetched_.emplace(getTurnConfig());
-    log.d(kTag, "prefetchTurnConfig: background prefetch started");
+    log.d(kSipUaRepositoryTag, "prefetchTurnConfig: background prefetch started");
 }
 
 Task<std::optional<nlohmann::ordered_json>> SIPUARepository::consumePrefetchedOrFetchTurnConfig()
@@ -204,7 +204,7 @@ Task<std::optional<nlohmann::ordered_json>> SIPUARepository::consumePrefetchedOr
     if (prefetched_) {
         auto pending = std::move(*prefetched_);
         prefetched_.reset();
-        log.d(kTag, "consumePrefetchedOrFetchTurnConfig: using prefetched config");
+        log.d(kSipUaRepositoryTag, "consumePrefetchedOrFetchTurnConfig: using prefetched config");
         co_return co_await pending;
     }
     co_return co_await getTurnConfig();
@@ -213,7 +213,7 @@ Task<std::optional<nlohmann::ordered_json>> SIPUARepository::consumePrefetchedOr
 Task<bool> SIPUARepository::switchTurnServer(std::shared_ptr<calls::CallSession>, nlohmann::ordered_json,
                                              std::vector<std::string>)
 {
-    log.d(kTag, "switchTurnServer: skipped, this platform cannot apply a new ICE configuration");
+    log.d(kSipUaRepositoryTag, "switchTurnServer: skipped, this platform cannot apply a new ICE configuration");
     co_return false;
 }
 

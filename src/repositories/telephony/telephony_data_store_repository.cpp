@@ -9,7 +9,7 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kTag = "TelephonyDataStoreRepository";
+constexpr const char* kTelephonyDataStoreRepositoryTag = "TelephonyDataStoreRepository";
 
 } // namespace
 
@@ -57,14 +57,14 @@ TelephonyData TelephonyDataStoreRepository::getTelephonyData(const std::optional
         auto it = store_.find(keyOf(c));
         return it != store_.end() ? it->second : TelephonyData::dummy(c);
     } catch (...) {
-        log.e(kTag, "getTelephonyData: number: " + number->toStdString(), std::current_exception());
+        log.e(kTelephonyDataStoreRepositoryTag, "getTelephonyData: number: " + number->toStdString(), std::current_exception());
         return TelephonyData::dummy(*number);
     }
 }
 
 void TelephonyDataStoreRepository::setTelephonyData(const QString& number, const TelephonyData& given)
 {
-    log.d(kTag, ("setTelephonyData: number:" + number + " name:" + given.name + " clientId:" + given.clientId)
+    log.d(kTelephonyDataStoreRepositoryTag, ("setTelephonyData: number:" + number + " name:" + given.name + " clientId:" + given.clientId)
                     .toStdString());
     try {
         if (isName(number)) {
@@ -81,18 +81,18 @@ void TelephonyDataStoreRepository::setTelephonyData(const QString& number, const
                     const QString user = StrHelper::getSipUsername(c);
                     if (auto fio = employees_->employeeNameBySipName(user)) {
                         data.name = *fio;
-                        log.d(kTag, ("setTelephonyData: found employee name: " + *fio + " for SIP: " + user).toStdString());
+                        log.d(kTelephonyDataStoreRepositoryTag, ("setTelephonyData: found employee name: " + *fio + " for SIP: " + user).toStdString());
                     }
                 } else if (c.size() <= 5) {
                     if (auto fio = employees_->employeeNameByExtension(c)) {
                         data.name = *fio;
-                        log.d(kTag,
+                        log.d(kTelephonyDataStoreRepositoryTag,
                               ("setTelephonyData: found employee name: " + *fio + " for extension: " + c).toStdString());
                     }
                 }
             } catch (...) {
                 data = given;
-                log.w(kTag, ("setTelephonyData: failed to lookup employee for: " + c).toStdString(),
+                log.w(kTelephonyDataStoreRepositoryTag, ("setTelephonyData: failed to lookup employee for: " + c).toStdString(),
                       std::current_exception());
             }
         }
@@ -127,7 +127,7 @@ void TelephonyDataStoreRepository::setTelephonyData(const QString& number, const
         record.contactId = old && old->contactId ? old->contactId : data.contactId;
         store_.insert_or_assign(key, record);
     } catch (...) {
-        log.e(kTag, "setTelephonyData: number: " + number.toStdString(), std::current_exception());
+        log.e(kTelephonyDataStoreRepositoryTag, "setTelephonyData: number: " + number.toStdString(), std::current_exception());
     }
 }
 
@@ -139,13 +139,13 @@ void TelephonyDataStoreRepository::remove(const QString& number)
         store_.erase(isName(number) ? number : keyOf(cleaned(number)));
     } catch (...) {
         // A number without a key was never stored.
-        log.d(kTag, "remove: no key for the number");
+        log.d(kTelephonyDataStoreRepositoryTag, "remove: no key for the number");
     }
 }
 
 void TelephonyDataStoreRepository::clear()
 {
-    log.d(kTag, "clear");
+    log.d(kTelephonyDataStoreRepositoryTag, "clear");
     store_ = {};
 }
 

@@ -52,23 +52,19 @@ std::optional<std::string> statsText(const nlohmann::json& m, const char* key)
 
 namespace {
 
-std::optional<double> real(const nlohmann::json& m, const char* key) { return statsReal(m, key); }
-
-std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key) { return statsInteger(m, key); }
-
 } // namespace
 
 AudioStats AudioStats::fromMap(const nlohmann::json& v)
 {
     AudioStats s;
-    s.bytesReceived = integer(v, "bytesReceived").value_or(0);
-    s.packetsReceived = integer(v, "packetsReceived").value_or(0);
-    s.packetsLost = integer(v, "packetsLost").value_or(0);
-    s.jitter = real(v, "jitter").value_or(0.0);
-    s.echoReturnLoss = real(v, "echoReturnLoss");
-    s.echoReturnLossEnhancement = real(v, "echoReturnLossEnhancement");
-    s.audioLevel = real(v, "audioLevel");
-    s.concealedSamples = integer(v, "concealedSamples");
+    s.bytesReceived = statsInteger(v, "bytesReceived").value_or(0);
+    s.packetsReceived = statsInteger(v, "packetsReceived").value_or(0);
+    s.packetsLost = statsInteger(v, "packetsLost").value_or(0);
+    s.jitter = statsReal(v, "jitter").value_or(0.0);
+    s.echoReturnLoss = statsReal(v, "echoReturnLoss");
+    s.echoReturnLossEnhancement = statsReal(v, "echoReturnLossEnhancement");
+    s.audioLevel = statsReal(v, "audioLevel");
+    s.concealedSamples = statsInteger(v, "concealedSamples");
     return s;
 }
 

@@ -6,31 +6,8 @@ namespace tvy {
 
 namespace {
 
-std::optional<double> real(const nlohmann::json& m, const char* key)
-{
-    auto it = m.find(key);
-    if (it == m.end() || !it->is_number())
-        return std::nullopt;
-    return it->get<double>();
-}
-
-std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key)
-{
-    auto it = m.find(key);
-    if (it == m.end() || !it->is_number())
-        return std::nullopt;
-    return it->is_number_float() ? static_cast<std::int64_t>(it->get<double>()) : it->get<std::int64_t>();
-}
-
-std::optional<std::string> text(const nlohmann::json& m, const char* key)
-{
-    auto it = m.find(key);
-    if (it == m.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
-}
-
-bool isAudio(const webrtc::StatsReport& r) { return r.values.value("kind", std::string("audio")) == "audio"; }
+// A report without a kind counts as audio.
+bool isAudioReport(const webrtc::StatsReport& r) { return r.values.value("kind", std::string("audio")) == "audio"; }
 
 } // namespace
 
@@ -46,16 +23,16 @@ CallStatsSnapshot readCallStats(const std::vector<webrtc::StatsReport>& reports,
     std::map<std::string, const webrtc::StatsReport*> pairs, locals;
     std::vector<const webrtc::StatsReport*> pairOrder;
     for (const auto& r : reports) {
-        if (r.type == "inbound-rtp" && isAudio(r))
+        if (r.type == "inbound-rtp" && isAudioReport(r))
             inbound = &r.values;
-        else if (r.type == "outbound-rtp" && isAudio(r))
+        else if (r.type == "outbound-rtp" && isAudioReport(r))
             outbound = &r.values;
-        else if (r.type == "remote-inbound-rtp" && isAudio(r))
+        else if (r.type == "remote-inbound-rtp" && isAudioReport(r))
             remoteInbound = &r.values;
-        else if (r.type == "media-source" && isAudio(r))
+        else if (r.type == "media-source" && isAudioReport(r))
             source = &r.values;
         else if (r.type == "transport") {
-            if (auto id = text(r.values, "selectedCandidatePairId"))
+            if (auto id = statsText(r.values, "selectedCandidatePairId"))
                 selectedId = id;
         } else if (r.type == "candidate-pair") {
             pairs[r.id] = &r;
@@ -69,22 +46,22 @@ CallStatsSnapshot readCallStats(const std::vector<webrtc::StatsReport>& reports,
         AudioStats a = AudioStats::fromMap(*inbound);
         AudioStats::Changes c;
         if (source) {
-            auto erl = real(*source, "echoReturnLoss");
-            auto erle = real(*source, "echoReturnLossEnhancement");
+            auto erl = statsReal(*source, "echoReturnLoss");
+            auto erle = statsReal(*source, "echoReturnLossEnhancement");
             if (erl || erle) {
                 a.echoReturnLoss = erl;
                 a.echoReturnLossEnhancement = erle;
             }
-            c.localAudioLevel = real(*source, "audioLevel");
+            c.localAudioLevel = statsReal(*source, "audioLevel");
         }
         if (outbound) {
-            c.outboundPacketsSent = integer(*outbound, "packetsSent");
-            c.nackCount = integer(*outbound, "nackCount");
+            c.outboundPacketsSent = statsInteger(*outbound, "packetsSent");
+            c.nackCount = statsInteger(*outbound, "nackCount");
         }
         if (remoteInbound) {
-            c.remoteFractionLost = real(*remoteInbound, "fractionLost");
-            c.remoteJitter = real(*remoteInbound, "jitter");
-            c.roundTripTime = real(*remoteInbound, "roundTripTime");
+            c.remoteFractionLost = statsReal(*remoteInbound, "fractionLost");
+            c.remoteJitter = statsReal(*remoteInbound, "jitter");
+            c.roundTripTime = statsReal(*remoteInbound, "roundTripTime");
         }
         snap.audio = a.copyWith(c);
     }
@@ -110,19 +87,19 @@ CallStatsSnapshot readCallStats(const std::vector<webrtc::StatsReport>& reports,
         return snap;
     snap.pairId = pair ? std::optional<std::string>(pair->id) : selectedId;
     IcePairStats ice;
-    ice.packetsSent = outbound ? integer(*outbound, "packetsSent").value_or(0) : 0;
+    ice.packetsSent = outbound ? statsInteger(*outbound, "packetsSent").value_or(0) : 0;
     ice.networkSummary = networkSummary;
     if (pair) {
-        ice.bytesSent = integer(pair->values, "bytesSent").value_or(0);
-        if (auto localId = text(pair->values, "localCandidateId")) {
+        ice.bytesSent = statsInteger(pair->values, "bytesSent").value_or(0);
+        if (auto localId = statsText(pair->values, "localCandidateId")) {
             if (auto it = locals.find(*localId); it != locals.end()) {
                 const auto& v = it->second->values;
-                ice.candidateType = text(v, "candidateType");
-                ice.localIp = text(v, "ip");
+                ice.candidateType = statsText(v, "candidateType");
+                ice.localIp = statsText(v, "ip");
                 if (!ice.localIp)
-                    ice.localIp = text(v, "address");
+                    ice.localIp = statsText(v, "address");
                 if (ice.candidateType == "relay")
-                    snap.relayUrl = text(v, "url");
+                    snap.relayUrl = statsText(v, "url");
             }
         }
     }

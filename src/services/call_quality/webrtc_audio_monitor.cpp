@@ -16,12 +16,6 @@ namespace tvy {
 
 namespace {
 
-std::optional<double> real(const nlohmann::json& m, const char* key) { return statsReal(m, key); }
-
-std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key) { return statsInteger(m, key); }
-
-std::optional<std::string> text(const nlohmann::json& m, const char* key) { return statsText(m, key); }
-
 // A value of a report as the logs write it ("none" when absent).
 std::string valueText(const nlohmann::json& m, const char* key)
 {
@@ -39,7 +33,7 @@ std::string valueText(const nlohmann::json& m, const char* key)
 
 bool isAudio(const webrtc::StatsReport& r)
 {
-    return text(r.values, "kind") == std::optional<std::string>("audio");
+    return statsText(r.values, "kind") == std::optional<std::string>("audio");
 }
 
 // The last report of a type (of kind audio when asked).
@@ -270,15 +264,15 @@ WebRTCAudioMonitor::LocalOutbound extractLocalOutboundStats(const std::vector<we
 {
     WebRTCAudioMonitor::LocalOutbound out;
     if (const auto* source = lastOf(reports, "media-source", true))
-        out.localAudioLevel = real(source->values, "audioLevel");
+        out.localAudioLevel = statsReal(source->values, "audioLevel");
     if (const auto* outbound = lastOf(reports, "outbound-rtp", true)) {
-        out.outboundPacketsSent = integer(outbound->values, "packetsSent");
-        out.nackCount = integer(outbound->values, "nackCount");
+        out.outboundPacketsSent = statsInteger(outbound->values, "packetsSent");
+        out.nackCount = statsInteger(outbound->values, "nackCount");
     }
     if (const auto* remote = lastOf(reports, "remote-inbound-rtp", true)) {
-        out.remoteFractionLost = real(remote->values, "fractionLost");
-        out.remoteJitter = real(remote->values, "jitter");
-        out.roundTripTime = real(remote->values, "roundTripTime");
+        out.remoteFractionLost = statsReal(remote->values, "fractionLost");
+        out.remoteJitter = statsReal(remote->values, "jitter");
+        out.roundTripTime = statsReal(remote->values, "roundTripTime");
     }
     return out;
 }
@@ -290,8 +284,8 @@ std::optional<AudioStats> extractAudioInboundStats(const std::vector<webrtc::Sta
         return std::nullopt;
     AudioStats stats = AudioStats::fromMap(inbound->values);
     if (const auto* source = lastOf(reports, "media-source", true)) {
-        auto erl = real(source->values, "echoReturnLoss");
-        auto erle = real(source->values, "echoReturnLossEnhancement");
+        auto erl = statsReal(source->values, "echoReturnLoss");
+        auto erle = statsReal(source->values, "echoReturnLossEnhancement");
         if (erl || erle) {
             stats.echoReturnLoss = erl;
             stats.echoReturnLossEnhancement = erle;
@@ -527,7 +521,7 @@ void WebRTCAudioMonitor::checkCandidatePairStats(CallMonitorState& s, const std:
         } else if (r.type == "local-candidate") {
             locals[r.id] = &r;
         } else if (r.type == "transport") {
-            selectedId = text(r.values, "selectedCandidatePairId");
+            selectedId = statsText(r.values, "selectedCandidatePairId");
         }
     }
     const auto* outbound = lastOf(reports, "outbound-rtp", true);
@@ -539,14 +533,14 @@ void WebRTCAudioMonitor::checkCandidatePairStats(CallMonitorState& s, const std:
             pair = it->second;
     } else {
         for (const auto* p : pairOrder)
-            if (text(p->values, "state") == std::optional<std::string>("succeeded") &&
+            if (statsText(p->values, "state") == std::optional<std::string>("succeeded") &&
                 p->values.value("nominated", false)) {
                 pair = p;
                 break;
             }
         if (!pair)
             for (const auto* p : pairOrder)
-                if (text(p->values, "state") == std::optional<std::string>("succeeded")) {
+                if (statsText(p->values, "state") == std::optional<std::string>("succeeded")) {
                     pair = p;
                     break;
                 }
@@ -564,18 +558,18 @@ void WebRTCAudioMonitor::checkCandidatePairStats(CallMonitorState& s, const std:
         }
     }
 
-    const std::int64_t outboundPackets = outbound ? integer(outbound->values, "packetsSent").value_or(0) : 0;
+    const std::int64_t outboundPackets = outbound ? statsInteger(outbound->values, "packetsSent").value_or(0) : 0;
     const nlohmann::json empty = nlohmann::json::object();
     const nlohmann::json& pv = pair ? pair->values : empty;
-    const std::int64_t pairBytes = integer(pv, "bytesSent").value_or(0);
+    const std::int64_t pairBytes = statsInteger(pv, "bytesSent").value_or(0);
     const webrtc::StatsReport* local = nullptr;
-    if (auto localId = text(pv, "localCandidateId"))
+    if (auto localId = statsText(pv, "localCandidateId"))
         if (auto it = locals.find(*localId); it != locals.end())
             local = it->second;
     const nlohmann::json& lv = local ? local->values : empty;
-    std::optional<std::string> address = text(lv, "ip");
+    std::optional<std::string> address = statsText(lv, "ip");
     if (!address)
-        address = text(lv, "address");
+        address = statsText(lv, "address");
 
     const bool switched = pairId != s.selectedCandidatePairId;
     const std::int64_t rise = outboundPackets - s.lastPairPacketsSent;
@@ -603,7 +597,7 @@ void WebRTCAudioMonitor::checkCandidatePairStats(CallMonitorState& s, const std:
     IcePairStats snapshot;
     snapshot.bytesSent = pairBytes;
     snapshot.packetsSent = outboundPackets;
-    snapshot.candidateType = text(lv, "candidateType");
+    snapshot.candidateType = statsText(lv, "candidateType");
     snapshot.localIp = address;
     snapshot.possibleDeadSocket = deadSocket;
     snapshot.pairSwitched = switched && s.selectedCandidatePairId.has_value();
@@ -611,8 +605,8 @@ void WebRTCAudioMonitor::checkCandidatePairStats(CallMonitorState& s, const std:
     snapshot.callId = s.callId;
 
     std::optional<std::string> relay;
-    if (text(lv, "candidateType") == std::optional<std::string>("relay"))
-        relay = text(lv, "url");
+    if (statsText(lv, "candidateType") == std::optional<std::string>("relay"))
+        relay = statsText(lv, "url");
     if (relay != s.relayUrl)
         log.w(this, "_checkCandidatePairStats: TURN server for " + s.callId + ": " + s.relayUrl.value_or("none") +
                         " → " + relay.value_or("none"));

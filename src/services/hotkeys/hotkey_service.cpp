@@ -7,7 +7,7 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kTag = "HotkeyService";
+constexpr const char* kHotkeyServiceTag = "HotkeyService";
 }
 
 // One combination: its settings, its log texts and what is held of it.
@@ -43,7 +43,7 @@ Task<void> HotkeyService::ensureInitialized()
 {
     co_await bindTo(lifetime_);
     if (!platform_) {
-        log.w(kTag, "ensureInitialized: is not current platform compliant" +
+        log.w(kHotkeyServiceTag, "ensureInitialized: is not current platform compliant" +
                         (unavailable_.empty() ? std::string() : " (" + unavailable_ + ")"));
         co_return;
     }
@@ -61,13 +61,13 @@ Task<void> HotkeyService::ensureInitialized()
 
 Task<bool> HotkeyService::initialization()
 {
-    log.d(kTag, "initialization");
+    log.d(kHotkeyServiceTag, "initialization");
     try {
         // Nothing of an earlier main window stays registered.
         co_await platform_->unregisterAll();
         co_return true;
     } catch (const std::exception& e) {
-        log.e(kTag, "initialization", e);
+        log.e(kHotkeyServiceTag, "initialization", e);
         co_return false;
     }
 }
@@ -97,9 +97,9 @@ Task<bool> HotkeyService::registerCombination(Combination& c, Callback callback)
 {
     co_await bindTo(lifetime_);
     const std::string name = c.registerName;
-    log.d(kTag, name);
+    log.d(kHotkeyServiceTag, name);
     if (!initialized_) {
-        log.w(kTag, name + ": not initialized");
+        log.w(kHotkeyServiceTag, name + ": not initialized");
         co_return false;
     }
     try {
@@ -107,25 +107,25 @@ Task<bool> HotkeyService::registerCombination(Combination& c, Callback callback)
         c.callback = std::move(callback);
         std::int64_t code = settings_().*c.keyCode;
         if (code == 0 || code < HotkeysSettings::kKeyA) {
-            log.w(kTag, name + ": invalid key code " + std::to_string(code) + ", using default " + c.defaultName);
+            log.w(kHotkeyServiceTag, name + ": invalid key code " + std::to_string(code) + ", using default " + c.defaultName);
             code = c.defaultCode;
         }
         c.hotKey = createHotKey(std::uint32_t(code));
         Combination* held = &c;
         co_await platform_->registerHotKey(*c.hotKey, [this, held] { pressed(*held); });
-        log.d(kTag, name + ": success");
+        log.d(kHotkeyServiceTag, name + ": success");
         co_return true;
     } catch (const std::exception& e) {
-        log.e(kTag, name, e);
+        log.e(kHotkeyServiceTag, name, e);
         co_return false;
     }
 }
 
 void HotkeyService::pressed(Combination& c)
 {
-    log.d(kTag, c.pressedText);
+    log.d(kHotkeyServiceTag, c.pressedText);
     if (!(settings_().*c.enabled)) {
-        log.d(kTag, c.disabledText);
+        log.d(kHotkeyServiceTag, c.disabledText);
         return;
     }
     if (c.callback) {
@@ -141,7 +141,7 @@ Task<void> HotkeyService::unregisterCallDeclineEndHotkey() { return unregisterCo
 Task<void> HotkeyService::unregisterCombination(Combination& c)
 {
     co_await bindTo(lifetime_);
-    log.d(kTag, c.unregisterName);
+    log.d(kHotkeyServiceTag, c.unregisterName);
     if (!initialized_)
         co_return;
     if (!c.hotKey) {
@@ -153,16 +153,16 @@ Task<void> HotkeyService::unregisterCombination(Combination& c)
         c.hotKey.reset();
         c.callback = nullptr;
     } catch (const std::exception& e) {
-        log.e(kTag, c.unregisterName, e);
+        log.e(kHotkeyServiceTag, c.unregisterName, e);
     }
 }
 
 Task<void> HotkeyService::reRegisterHotkeys()
 {
     co_await bindTo(lifetime_);
-    log.d(kTag, "reRegisterHotkeys");
+    log.d(kHotkeyServiceTag, "reRegisterHotkeys");
     if (!initialized_) {
-        log.w(kTag, "reRegisterHotkeys: not initialized");
+        log.w(kHotkeyServiceTag, "reRegisterHotkeys: not initialized");
         co_return;
     }
     if (pickup_->callback)
@@ -180,7 +180,7 @@ Task<void> HotkeyService::unregisterAll()
         co_await std::move(pickup);
         co_await std::move(declineEnd);
     } catch (const std::exception& e) {
-        log.e(kTag, "unregisterAll", e);
+        log.e(kHotkeyServiceTag, "unregisterAll", e);
     }
 }
 

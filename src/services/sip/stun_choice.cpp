@@ -9,7 +9,7 @@
 namespace tvy::sipconfig {
 
 namespace {
-constexpr const char* kTag = "SIPUARepository";
+constexpr const char* kStunChoiceTag = "SIPUARepository";
 }
 
 StunChoice::StunChoice(StunProbe probe) : probe_(std::move(probe))
@@ -92,7 +92,7 @@ Task<std::optional<std::string>> StunChoice::choose(std::vector<std::string> url
     if (race->left == 0)
         co_return std::nullopt;
     auto chosen = co_await race->done;
-    log.d(kTag, "chooseStunServer: " + chosen.value_or("none answered"));
+    log.d(kStunChoiceTag, "chooseStunServer: " + chosen.value_or("none answered"));
     co_return chosen;
 }
 

@@ -10,7 +10,7 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kTag = "WebRtcMediaHandler";
+constexpr const char* kWebrtcMediaHandlerTag = "WebRtcMediaHandler";
 
 void addServer(std::vector<webrtc::IceServer>& out, const nlohmann::ordered_json& entry)
 {
@@ -210,10 +210,10 @@ sip::MediaHandlerFactory webRtcMediaFactory(MediaSessionMaker maker, webrtc::Med
         std::erase_if(config.iceServers, [](const webrtc::IceServer& s) { return s.url.rfind("stun:", 0) == 0; });
         auto session = maker(std::move(config));
         if (!session) {
-            log.w(kTag, "media session could not be created");
+            log.w(kWebrtcMediaHandlerTag, "media session could not be created");
             return nullptr;
         }
-        log.d(kTag, std::string("media session: echo canceller ") + (session->cancelsEcho() ? "on" : "off"));
+        log.d(kWebrtcMediaHandlerTag, std::string("media session: echo canceller ") + (session->cancelsEcho() ? "on" : "off"));
         return std::make_unique<WebRtcMediaHandler>(std::move(session), std::move(stun), stunChoice);
     };
 }

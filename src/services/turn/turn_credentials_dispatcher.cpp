@@ -15,7 +15,7 @@ std::unique_ptr<TurnCredentialsDispatcher>& instance()
     static std::unique_ptr<TurnCredentialsDispatcher> d;
     return d;
 }
-constexpr const char* kTag = "TurnCredentialsDispatcher";
+constexpr const char* kTurnCredentialsDispatcherTag = "TurnCredentialsDispatcher";
 } // namespace
 
 TurnCredentialsDispatcher& getTurnCredentialsDispatcher(TurnCredentialsBackend& backend)
@@ -53,13 +53,13 @@ TurnFields readTurnFields(const nlohmann::ordered_json& c)
 
 void TurnCredentialsDispatcher::start()
 {
-    log.i(kTag, "start: Starting TURN credentials refresh");
+    log.i(kTurnCredentialsDispatcherTag, "start: Starting TURN credentials refresh");
     timer_.startPeriodic(kPeriod, [this] { auto t = refreshNowIfNeeded(false); });
 }
 
 void TurnCredentialsDispatcher::stop()
 {
-    log.i(kTag, "stop: Stopping TURN credentials refresh");
+    log.i(kTurnCredentialsDispatcherTag, "stop: Stopping TURN credentials refresh");
     timer_.stop();
 }
 
@@ -73,34 +73,34 @@ void TurnCredentialsDispatcher::dispose()
 
 Task<void> TurnCredentialsDispatcher::refreshNowIfNeeded(bool force)
 {
-    log.d(kTag, std::string("refreshNowIfNeeded: Checking if TURN credentials need refresh (force=") +
+    log.d(kTurnCredentialsDispatcherTag, std::string("refreshNowIfNeeded: Checking if TURN credentials need refresh (force=") +
                     (force ? "true" : "false") + ")");
     auto user = backend_.currentUser();
     if (!user) {
-        log.w(kTag, "refreshNowIfNeeded: User is null, skipping refresh");
+        log.w(kTurnCredentialsDispatcherTag, "refreshNowIfNeeded: User is null, skipping refresh");
         co_return;
     }
     if (force) {
-        log.d(kTag, "refreshNowIfNeeded: Forced refresh requested");
+        log.d(kTurnCredentialsDispatcherTag, "refreshNowIfNeeded: Forced refresh requested");
         co_await refreshTurnCredentials();
         co_return;
     }
     if (!user->turnTtl) {
-        log.d(kTag, "refreshNowIfNeeded: turnTtl is null, fetching credentials");
+        log.d(kTurnCredentialsDispatcherTag, "refreshNowIfNeeded: turnTtl is null, fetching credentials");
         co_await refreshTurnCredentials();
         co_return;
     }
     std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(clock().systemNow().time_since_epoch()).count();
     std::int64_t left = *user->turnTtl - now;
-    log.d(kTag, "refreshNowIfNeeded: turnTtl=" + std::to_string(*user->turnTtl) + ", currentTime=" +
+    log.d(kTurnCredentialsDispatcherTag, "refreshNowIfNeeded: turnTtl=" + std::to_string(*user->turnTtl) + ", currentTime=" +
                     std::to_string(now) + ", timeUntilExpiry=" + std::to_string(left) + "s");
     if (left >= kRefreshAheadSeconds) {
-        log.d(kTag, "refreshNowIfNeeded: TURN credentials are still valid for " + std::to_string(left) +
+        log.d(kTurnCredentialsDispatcherTag, "refreshNowIfNeeded: TURN credentials are still valid for " + std::to_string(left) +
                         "s, skipping refresh");
         co_return;
     }
-    log.d(kTag, "refreshNowIfNeeded: TURN credentials expire in less than 1 hour (" + std::to_string(left) +
+    log.d(kTurnCredentialsDispatcherTag, "refreshNowIfNeeded: TURN credentials expire in less than 1 hour (" + std::to_string(left) +
                     "s), refreshing");
     co_await refreshTurnCredentials();
 }
@@ -109,19 +109,19 @@ Task<void> TurnCredentialsDispatcher::refreshTurnCredentials()
 {
     auto user = backend_.currentUser();
     if (!user) {
-        log.w(kTag, "_refreshTurnCredentials: User is null, skipping refresh");
+        log.w(kTurnCredentialsDispatcherTag, "_refreshTurnCredentials: User is null, skipping refresh");
         co_return;
     }
-    log.d(kTag, "_refreshTurnCredentials: Refreshing TURN credentials for user " + user->username);
+    log.d(kTurnCredentialsDispatcherTag, "_refreshTurnCredentials: Refreshing TURN credentials for user " + user->username);
     try {
         auto creds = co_await backend_.getTurnCredentials(user->loginName, user->password, user->loginType);
         TurnFields f = readTurnFields(creds);
         backend_.storeTurnFields(f.ttl, f.password, f.servers);
-        log.d(kTag, "_refreshTurnCredentials: TURN credentials updated successfully");
+        log.d(kTurnCredentialsDispatcherTag, "_refreshTurnCredentials: TURN credentials updated successfully");
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& e) {
-        log.e(kTag, "_refreshTurnCredentials: Failed to refresh TURN credentials", e);
+        log.e(kTurnCredentialsDispatcherTag, "_refreshTurnCredentials: Failed to refresh TURN credentials", e);
     }
 }
 

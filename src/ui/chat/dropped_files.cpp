@@ -18,7 +18,7 @@ namespace tvy::ui {
 
 namespace {
 
-constexpr const char* kTag = "TVYDropRegion";
+constexpr const char* kDroppedFilesTag = "TVYDropRegion";
 
 struct ImageFormat {
     const char* mime;
@@ -35,7 +35,7 @@ QString appDropFolder()
     if (!dir) {
         dir = std::make_unique<QTemporaryDir>(QDir::tempPath() + QStringLiteral("/telvoy-dropped-XXXXXX"));
         if (!dir->isValid())
-            log.e(kTag, "no temporary folder for dropped images", dir->errorString().toStdString());
+            log.e(kDroppedFilesTag, "no temporary folder for dropped images", dir->errorString().toStdString());
     }
     return dir->isValid() ? dir->path() : QString();
 }
@@ -44,7 +44,7 @@ std::optional<QUrl> fromReference(const QUrl& reference)
 {
     const std::optional<LocalFile> file = localFileOf(reference);
     if (!file) {
-        log.w(kTag, "_convertUriToPlatformFile: no such file, skipped");
+        log.w(kDroppedFilesTag, "_convertUriToPlatformFile: no such file, skipped");
         return std::nullopt;
     }
     return QUrl::fromLocalFile(file->path);
@@ -54,7 +54,7 @@ std::optional<QUrl> fromImage(const ImageFormat& format, const QByteArray& bytes
                               std::size_t position, const QString& folder)
 {
     if (bytes.isEmpty() || folder.isEmpty()) {
-        log.e(kTag, "_convertVirtualFileToPlatformFile", std::string_view("no image data or no folder"));
+        log.e(kDroppedFilesTag, "_convertVirtualFileToPlatformFile", std::string_view("no image data or no folder"));
         return std::nullopt;
     }
     const QString name = QStringLiteral("dropped_image_%1_%2.%3")
@@ -63,7 +63,7 @@ std::optional<QUrl> fromImage(const ImageFormat& format, const QByteArray& bytes
                              .arg(QLatin1String(format.extension));
     QSaveFile out(QDir(folder).filePath(name));
     if (!out.open(QIODevice::WriteOnly) || out.write(bytes) != bytes.size() || !out.commit()) {
-        log.e(kTag, "_convertVirtualFileToPlatformFile", out.errorString().toStdString());
+        log.e(kDroppedFilesTag, "_convertVirtualFileToPlatformFile", out.errorString().toStdString());
         return std::nullopt;
     }
     return QUrl::fromLocalFile(out.fileName());
@@ -94,7 +94,7 @@ QList<QUrl> DroppedFiles::read(const QList<QUrl>& urls, const QByteArray& png, c
         if (url.isLocalFile())
             items.push_back(DropItem{url, {}});
         else
-            log.w(kTag, "a remote address was dropped: nothing is fetched");
+            log.w(kDroppedFilesTag, "a remote address was dropped: nothing is fetched");
     }
     if (items.empty()) {
         DropItem image;

@@ -23,7 +23,7 @@ using json = nlohmann::ordered_json;
 
 namespace {
 
-std::type_index classOf(const std::exception_ptr& p)
+std::type_index failureClassOf(const std::exception_ptr& p)
 {
     const ApiException* e = ApiException::get(p);
     return e ? std::type_index(typeid(*e)) : std::type_index(typeid(void));
@@ -182,7 +182,7 @@ TEST_F(ApiClientTest, EachStatusAndTransportFailureMapsToItsException)
                 EXPECT_EQ(client.errorCount(), 0);
             } else {
                 EXPECT_EQ(res.status, ApiResponseStatus::error) << r.name << " " << verb;
-                EXPECT_EQ(classOf(res.exception), r.expected) << r.name << " " << verb;
+                EXPECT_EQ(failureClassOf(res.exception), r.expected) << r.name << " " << verb;
                 EXPECT_TRUE(res.data.is_null());
                 EXPECT_EQ(client.errorCount(), 1) << r.name;
             }
@@ -200,7 +200,7 @@ TEST_F(ApiClientTest, EachStatusAndTransportFailureMapsToItsException)
         closed = gone.restUrl("/x");
     }
     auto res = test::await(ApiClient().get(closed));
-    EXPECT_EQ(classOf(res.exception), std::type_index(typeid(NoInternetConnection)));
+    EXPECT_EQ(failureClassOf(res.exception), std::type_index(typeid(NoInternetConnection)));
 }
 
 TEST_F(ApiClientTest, AnAnswerThatNeverComesTimesOutOnTheProgramClock)
@@ -217,7 +217,7 @@ TEST_F(ApiClientTest, AnAnswerThatNeverComesTimesOutOnTheProgramClock)
     EXPECT_FALSE(task.isDone());
     clk.advance(1ms);
     ASSERT_TRUE(test::spinUntil([&] { return task.isDone(); }));
-    EXPECT_EQ(classOf(task.result().exception), std::type_index(typeid(ReceiveTimeout)));
+    EXPECT_EQ(failureClassOf(task.result().exception), std::type_index(typeid(ReceiveTimeout)));
 
     ASSERT_EQ(recorder.calls.size(), 2u);
     EXPECT_FALSE(recorder.calls[0].isError);

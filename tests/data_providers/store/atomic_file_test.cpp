@@ -1,4 +1,5 @@
 #include "data_providers/store/atomic_file.h"
+#include "support/file_text.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +15,7 @@
 namespace tvy {
 namespace {
 
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
+using test::readFile;
 
 int countEntries(const std::string& dir)
 {

@@ -3,6 +3,7 @@
 #include "data_providers/store/preferences_local_storage.h"
 #include "data_providers/store/store_cipher.h"
 #include "support/event_loop.h"
+#include "support/file_text.h"
 #include "store_test_support.h"
 
 #include <QDir>
@@ -21,16 +22,10 @@
 namespace tvy {
 namespace {
 
+using test::readFile;
+
 using nlohmann::json;
 using nlohmann::ordered_json;
-
-std::string readFile(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path, std::ios::binary) << text; }
 

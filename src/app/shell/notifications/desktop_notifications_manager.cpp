@@ -7,7 +7,7 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kTag = "DesktopNotificationsManager";
+constexpr const char* kDesktopNotificationsManagerTag = "DesktopNotificationsManager";
 }
 
 DesktopNotificationsManager::DesktopNotificationsManager(std::unique_ptr<NotificationBackend> backend,
@@ -41,9 +41,9 @@ Task<int> DesktopNotificationsManager::send(std::string title, std::optional<std
                                             bool playSound)
 {
     co_await bindTo(lifetime_);
-    log.d(kTag, "send");
+    log.d(kDesktopNotificationsManagerTag, "send");
     if (!backend_->isAvailable()) {
-        log.w(kTag, "send: no notification service, not shown");
+        log.w(kDesktopNotificationsManagerTag, "send: no notification service, not shown");
         co_return -1;
     }
     const bool incoming = payload && payload->isIncomingCall;
@@ -76,7 +76,7 @@ void DesktopNotificationsManager::onAction(std::uint32_t serviceId, const std::s
         return;
     }
     const int index = key == "accept" ? 0 : key == "decline" ? 1 : -1;
-    log.d(kTag, "onClickAction index:" + std::to_string(index));
+    log.d(kDesktopNotificationsManagerTag, "onClickAction index:" + std::to_string(index));
     if (index == 0 && record.payload.acceptCallback) {
         record.payload.acceptCallback();
         backend_->close(serviceId);
@@ -105,10 +105,10 @@ void DesktopNotificationsManager::forget(const std::string& id)
 Task<void> DesktopNotificationsManager::updateBody(std::string id, std::string body)
 {
     co_await bindTo(lifetime_);
-    log.d(kTag, "updateBody id:" + id);
+    log.d(kDesktopNotificationsManagerTag, "updateBody id:" + id);
     auto it = shown_.find(id);
     if (it == shown_.end()) {
-        log.d(kTag, "updateBody: notification not found for id:" + id + ", skipping");
+        log.d(kDesktopNotificationsManagerTag, "updateBody: notification not found for id:" + id + ", skipping");
         co_return;
     }
     try {
@@ -128,16 +128,16 @@ Task<void> DesktopNotificationsManager::updateBody(std::string id, std::string b
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& e) {
-        log.e(kTag, "updateBody: failed for id:" + id, e);
+        log.e(kDesktopNotificationsManagerTag, "updateBody: failed for id:" + id, e);
     }
 }
 
 Task<void> DesktopNotificationsManager::clearByStringId(std::string id)
 {
-    log.d(kTag, "clearByStringId id:" + id);
+    log.d(kDesktopNotificationsManagerTag, "clearByStringId id:" + id);
     auto it = shown_.find(id);
     if (it == shown_.end()) {
-        log.d(kTag, "clearByStringId: notification not found for id:" + id);
+        log.d(kDesktopNotificationsManagerTag, "clearByStringId: notification not found for id:" + id);
         co_return;
     }
     try {
@@ -146,7 +146,7 @@ Task<void> DesktopNotificationsManager::clearByStringId(std::string id)
         byServiceId_.erase(serviceId);
         backend_->close(serviceId);
     } catch (const std::exception& e) {
-        log.e(kTag, "clearByStringId: failed to close notification", e);
+        log.e(kDesktopNotificationsManagerTag, "clearByStringId: failed to close notification", e);
     }
 }
 

@@ -19,7 +19,7 @@ namespace tvy {
 
 namespace {
 
-constexpr const char* kTag = "FreedesktopNotifications";
+constexpr const char* kFreedesktopNotificationBackendTag = "FreedesktopNotifications";
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 const QString kPath = QStringLiteral("/org/freedesktop/Notifications");
 const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
@@ -29,7 +29,7 @@ public:
     FreedesktopBackend() : bus_(QDBusConnection::sessionBus())
     {
         if (!bus_.isConnected()) {
-            log.w(kTag, "no session bus: notifications are not shown");
+            log.w(kFreedesktopNotificationBackendTag, "no session bus: notifications are not shown");
             return;
         }
         receiver_.onAction = [this](std::uint32_t id, const QString& key) {
