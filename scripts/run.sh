@@ -7,6 +7,9 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 source scripts/prepare.sh
+prepare_install
+prepare_setup
+prepare_configure default
 cmake --build --preset default -j "$(nproc)" --target telvoy telvoy-fake-platform
 if [ "${1:-}" = "--real" ]; then
   shift

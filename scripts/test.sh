@@ -1,18 +1,45 @@
 #!/usr/bin/env bash
-# Builds Telvoy and runs every test. Installs what it needs first. Then every
-# unit test (label "sanitize": all but the real-peer and whole-program suites)
-# is built once more under AddressSanitizer + UndefinedBehaviorSanitizer and
-# run again; only their targets (`sanitize_tests`) are built there.
+# Builds Telvoy and runs every test. Installs what it needs first.
+# The default preset builds the program, the benchmarks and the suites that
+# drive the real program and its peers, and runs those suites; every unit test
+# (label "sanitize") is built once, under AddressSanitizer +
+# UndefinedBehaviorSanitizer (the asan preset, target `sanitize_tests`), and
+# runs there. Each phase prints how long it took, so a slow one shows in every
+# CI log. Arguments go to the default preset's ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
+
+phase_times=()
+# timed NAME COMMAND...: runs the command and records how long it took, also
+# when it fails.
+timed() {
+  local name=$1 start=$SECONDS rc=0
+  shift
+  echo "== $name"
+  "$@" || rc=$?
+  phase_times+=("$(printf '%-28s %5d s%s' "$name" $((SECONDS - start)) "$([ $rc -eq 0 ] || echo "  (failed: $rc)")")")
+  echo "== $name: $((SECONDS - start)) s"
+  return $rc
+}
+summary() {
+  echo "== phases"
+  printf '%s\n' "${phase_times[@]}"
+  echo "all: $SECONDS s on $(nproc) cores"
+}
+trap summary EXIT
+
 source scripts/prepare.sh
+timed install prepare_install
+timed set-up prepare_setup
 export QT_QPA_PLATFORM=offscreen
 # A wrong-way include between the layers fails before anything is built.
-python3 scripts/check-layers.py
-cmake --build --preset default -j "$(nproc)"
-ctest --preset default -j "$(nproc)" "$@"
+timed layer-check python3 scripts/check-layers.py
 
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$(nproc)" --target sanitize_tests
-ctest --preset asan -j "$(nproc)" -L sanitize
+timed configure prepare_configure default
+timed build cmake --build --preset default -j "$(nproc)"
+timed suites ctest --preset default -j "$(nproc)" "$@"
+
+timed sanitizer-configure prepare_configure asan
+timed sanitizer-build cmake --build --preset asan -j "$(nproc)" --target sanitize_tests
+timed unit-tests ctest --preset asan -j "$(nproc)"

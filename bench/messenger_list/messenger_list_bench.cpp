@@ -145,6 +145,10 @@ std::vector<double> flick(QQmlEngine& engine, const QByteArray& qml, const QVari
     auto* list = root->findChild<QQuickItem*>("list");
     if (!list)
         list = root->findChild<QQuickItem*>("dialogListView");
+    if (!list) {
+        std::fprintf(stderr, "no list view in the component\n");
+        return {};
+    }
     spin([&] { list->setProperty("contentY", 0); window.update(); return list->property("count").toInt() > 0; }, 5000);
     stamps.clear();
     for (int guard = 0; guard < 100000 && !list->property("atYEnd").toBool(); ++guard) {
@@ -210,10 +214,15 @@ int run(int count)
                             " height: 64; padding: 8 } } }",
                             {{"rows", QVariant::fromValue(static_cast<QObject*>(&bareModel))}});
 
+    (void)bloc->close();
+    // A list that did not load or drew no frame measured nothing: the bench fails.
+    if (view.empty() || bare.empty()) {
+        std::fprintf(stderr, "messenger_list_bench: %s drew no frames\n", view.empty() ? "MessengerView" : "the bare list");
+        return 1;
+    }
     std::printf("%d dialogs: into the list model %.1f ms, a real-time page merged %.1f ms\n", count, loadMs, mergeMs);
     report("MessengerView", view);
     report("bare", bare);
-    (void)bloc->close();
     return 0;
 }
 
