@@ -99,6 +99,28 @@ TEST_F(Channel, OpensUrlPlusIdAndDeliversFrames)
     EXPECT_EQ(reconnects, 0);
 }
 
+TEST_F(Channel, AMessagePastTheBoundIsNotGatheredAndTheConnectionIsOpenedAgain)
+{
+    Server server;
+    make(server.url());
+    channel->setup("42");
+    channel->connect();
+    ASSERT_TRUE(waitOpen());
+    ASSERT_TRUE(spinUntil([&] { return !server.sockets.empty(); }));
+    // Sent in frames, as a server streams a long message.
+    const QString big = "[\"" + QString(int(EventsWebSocketChannel::kMaxMessageBytes), u'x') + "\"]";
+    server.send(big);
+    ASSERT_TRUE(waitLost());
+    EXPECT_TRUE(frames.empty());
+
+    clock.advance(*channel->pendingReconnect());
+    ASSERT_TRUE(waitOpen());
+    ASSERT_TRUE(spinUntil([&] { return server.sockets.size() == 2; }));
+    server.sockets.back()->sendTextMessage(R"({"event":"live"})");
+    ASSERT_TRUE(spinUntil([&] { return !frames.empty(); }));
+    EXPECT_EQ(frames, std::vector<std::string>{R"({"event":"live"})"});
+}
+
 TEST_F(Channel, TheHandshakeCarriesEachHeaderOnce)
 {
     QTcpServer raw;
