@@ -6,29 +6,10 @@ namespace tvy {
 
 namespace {
 
-std::optional<double> real(const nlohmann::json& m, const char* key)
-{
-    auto it = m.find(key);
-    if (it == m.end() || !it->is_number())
-        return std::nullopt;
-    return it->get<double>();
-}
-
-std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key)
-{
-    auto it = m.find(key);
-    if (it == m.end() || !it->is_number())
-        return std::nullopt;
-    return it->is_number_float() ? static_cast<std::int64_t>(it->get<double>()) : it->get<std::int64_t>();
-}
-
-std::optional<std::string> text(const nlohmann::json& m, const char* key)
-{
-    auto it = m.find(key);
-    if (it == m.end() || !it->is_string())
-        return std::nullopt;
-    return it->get<std::string>();
-}
+// The stats' members are read as the quality monitor reads them.
+std::optional<double> real(const nlohmann::json& m, const char* key) { return statsReal(m, key); }
+std::optional<std::int64_t> integer(const nlohmann::json& m, const char* key) { return statsInteger(m, key); }
+std::optional<std::string> text(const nlohmann::json& m, const char* key) { return statsText(m, key); }
 
 bool isAudio(const webrtc::StatsReport& r) { return r.values.value("kind", std::string("audio")) == "audio"; }
 
