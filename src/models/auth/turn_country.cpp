@@ -1,6 +1,7 @@
 #include "models/auth/turn_country.h"
 
 #include "base/helpers/json_input.h"
+
 #include <nlohmann/json.hpp>
 
 namespace tvy {

@@ -1,6 +1,7 @@
 #include "models/messenger/messenger_json.h"
 
 #include "base/helpers/json_input.h"
+
 namespace tvy::messenger_json {
 
 const Json* find(const Json& object, std::string_view key)

@@ -1,6 +1,7 @@
 #include "models/settings/json_fields.h"
 
 #include "base/helpers/json_input.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>

@@ -1,7 +1,7 @@
 #include "models/vistrel_info/client_on_site.h"
 
-#include "base/helpers/transformer_helper.h"
 #include "base/helpers/json_input.h"
+#include "base/helpers/transformer_helper.h"
 #include "models/crm/crm_json.h"
 
 #include <charconv>

@@ -4,7 +4,6 @@
 #include "base/helpers/json_input.h"
 #include "models/auth/authentication_status.h"
 
-
 namespace tvy {
 
 using json = nlohmann::ordered_json;

@@ -67,6 +67,14 @@ protected:
             [this] { ++reconnects; });
     }
     bool waitOpen() { return spinUntil([&] { return channel->isOpen(); }, 5s); }
+    // A channel with id 42 opened on `server`, both ends up.
+    bool openOn(Server& server)
+    {
+        make(server.url());
+        channel->setup("42");
+        channel->connect();
+        return waitOpen() && spinUntil([&] { return !server.sockets.empty(); });
+    }
     bool waitLost() { return spinUntil([&] { return channel->pendingReconnect().has_value(); }, 5s); }
 
     FakeClock clock;
@@ -102,11 +110,7 @@ TEST_F(Channel, OpensUrlPlusIdAndDeliversFrames)
 TEST_F(Channel, AMessagePastTheBoundIsNotGatheredAndTheConnectionIsOpenedAgain)
 {
     Server server;
-    make(server.url());
-    channel->setup("42");
-    channel->connect();
-    ASSERT_TRUE(waitOpen());
-    ASSERT_TRUE(spinUntil([&] { return !server.sockets.empty(); }));
+    ASSERT_TRUE(openOn(server));
     // Sent in frames, as a server streams a long message.
     const QString big = "[\"" + QString(int(EventsWebSocketChannel::kMaxMessageBytes), u'x') + "\"]";
     server.send(big);
@@ -214,11 +218,7 @@ TEST_F(Channel, ReconnectsAfterDoublingDelaysAndResetsAfterThirtySecondsUp)
 TEST_F(Channel, DisposeStopsReconnectsAndResetForgetsTheId)
 {
     Server server;
-    make(server.url());
-    channel->setup("42");
-    channel->connect();
-    ASSERT_TRUE(waitOpen());
-    ASSERT_TRUE(spinUntil([&] { return !server.sockets.empty(); }));
+    ASSERT_TRUE(openOn(server));
     server.dropAll();
     ASSERT_TRUE(waitLost());
     channel->dispose();
