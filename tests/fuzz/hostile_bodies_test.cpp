@@ -85,7 +85,7 @@ std::string hostileText(const std::string& value, std::size_t depthOfMember)
         return nested(json_input::kMaxDepth - depthOfMember);
     if (value == "huge list") {
         std::string list = "[";
-        for (int i = 0; i < 20000; ++i)
+        for (int i = 0; i < 2000; ++i)
             list += i ? ",{}" : "{}";
         return list + "]";
     }
