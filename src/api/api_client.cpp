@@ -4,6 +4,7 @@
 #include "api/api_masking.h"
 #include "base/app_debug.h"
 #include "base/app_logs.h"
+#include "base/helpers/json_input.h"
 #include "platform/async/awaitables.h"
 
 #include <QCoreApplication>
@@ -169,6 +170,41 @@ private:
     QMetaObject::Connection conns_[4];
 };
 
+// Stops an answer that announces more than the cap, or grows past it while it
+// arrives, so that a server cannot make the program hold more than that. The
+// abort is queued like the time-out's.
+class SizeWatch {
+public:
+    SizeWatch(QNetworkReply* reply, qint64 cap) : reply_(reply), cap_(cap)
+    {
+        conns_[0] = QObject::connect(reply, &QNetworkReply::metaDataChanged, [this] {
+            check(reply_->header(QNetworkRequest::ContentLengthHeader).toLongLong());
+        });
+        conns_[1] = QObject::connect(reply, &QNetworkReply::downloadProgress,
+                                     [this](qint64 got, qint64 total) { check(std::max(got, total)); });
+    }
+    ~SizeWatch()
+    {
+        for (auto& c : conns_)
+            QObject::disconnect(c);
+    }
+    bool exceeded() const { return exceeded_; }
+
+private:
+    void check(qint64 size)
+    {
+        if (exceeded_ || size <= cap_)
+            return;
+        exceeded_ = true;
+        QMetaObject::invokeMethod(reply_, [r = reply_] { r->abort(); }, Qt::QueuedConnection);
+    }
+
+    QNetworkReply* reply_;
+    qint64 cap_;
+    bool exceeded_ = false;
+    QMetaObject::Connection conns_[2];
+};
+
 // Deletes the reply once the request is done with it, unless its manager
 // (and with it the reply) went first.
 class ReplyGuard {
@@ -186,11 +222,14 @@ private:
     QPointer<QNetworkReply> reply_;
 };
 
+// The answer as JSON, or as text when it is no JSON. An answer over the cap
+// or nested too deep fails (JsonLimitError: unprocessable data).
 nlohmann::ordered_json decodeBody(const QByteArray& bytes)
 {
     if (bytes.trimmed().isEmpty())
         return nullptr;
-    auto parsed = nlohmann::ordered_json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    auto parsed = json_input::parseOrDiscard(std::string_view(bytes.constData(), std::size_t(bytes.size())),
+                                             std::size_t(ApiClient::kMaxAnswerBytes));
     if (parsed.is_discarded())
         return bytes.toStdString(); // not JSON: kept as text
     return parsed;
@@ -407,6 +446,7 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
         }
         ReplyGuard guard(raw);
         TimeoutWatch watch(raw);
+        SizeWatch size(raw, kMaxAnswerBytes);
         co_await tvy::signal(raw, &QNetworkReply::finished);
 
         const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -414,6 +454,8 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
             timedOut = true;
             throw TransportError(watch.kind(), "time-out");
         }
+        if (size.exceeded())
+            throw json_input::JsonLimitError("answer larger than " + std::to_string(kMaxAnswerBytes) + " bytes");
         if (statusAttr.isValid()) {
             const int status = statusAttr.toInt();
             if (status < 200 || status > 299)
@@ -486,8 +528,8 @@ Task<ApiResponse> ApiClient::rpc(QString method, QString url, nlohmann::ordered_
             if (it->is_object()) {
                 if (auto m = it->find("message"); m != it->end() && m->is_string())
                     message = m->get<std::string>();
-                if (auto c = it->find("code"); c != it->end() && c->is_number_integer())
-                    code = c->get<int>();
+                if (auto c = it->find("code"); c != it->end())
+                    code = json_input::wholeNumber<int>(*c);
             }
             log.w(kApiClientTag, "rpc error method:" + method.toStdString() +
                             " code:" + (code ? std::to_string(*code) : std::string("null")) + " message:" + message);

@@ -35,6 +35,9 @@ public:
     static constexpr Millis kConnectTimeout{20000};
     static constexpr Millis kSendTimeout{20000};
     static constexpr Millis kReceiveTimeout{20000};
+    // The largest answer taken: room for the longest unpaged lists (a large
+    // project's staff) many times over. A larger one fails as unprocessable.
+    static constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
 
     ApiClient();
     ~ApiClient();

@@ -1,5 +1,7 @@
 #include "base/api_exception.h"
 
+#include "base/helpers/json_input.h"
+
 #include <QCoreApplication>
 
 #include <nlohmann/json.hpp>
@@ -82,6 +84,9 @@ std::exception_ptr ApiException::handleException(std::exception_ptr error)
             // A value of the wrong type, or a missing one, met while reading data.
             return make<UnableToProcess>();
         } catch (const nlohmann::json::out_of_range&) {
+            return make<UnableToProcess>();
+        } catch (const json_input::JsonLimitError&) {
+            // Data too large or nested too deep to be read at all.
             return make<UnableToProcess>();
         } catch (const SocketError&) {
             return make<NoInternetConnection>();

@@ -1,4 +1,4 @@
-// Replays the fuzz corpus through the parser with the normal build, so every
+// Replays a fuzz corpus through its entry with the normal build, so every
 // input the fuzzer ever kept stays covered by the test run.
 
 #include <gtest/gtest.h>
@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
-TEST(SipFuzzCorpus, EveryInputParsesOrIsRefusedCleanly)
+TEST(FuzzCorpus, EveryInputIsReadOrRefusedCleanly)
 {
     std::filesystem::path dir = std::filesystem::path(TELVOY_FUZZ_CORPUS);
     ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;

@@ -2,6 +2,8 @@
 # Builds the SIP parser fuzzer with clang (libFuzzer + ASan + UBSan) outside
 # the main build and runs it for a bounded time on a copy of the seed corpus.
 # Usage: tests/fuzz/run_fuzz.sh [seconds]   (default 60)
+# Inside the build, ctest runs both fuzz targets for a bounded time (label
+# "fuzz"), this one and the JSON readers' one.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)

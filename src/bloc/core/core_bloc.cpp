@@ -2,6 +2,7 @@
 
 #include "bloc/voip/voip_state.h"
 #include "base/error_reporter.h"
+#include "base/helpers/json_input.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -73,8 +74,8 @@ std::vector<std::int64_t> departmentIds(const Json& message, const char* tag)
         return ids;
     }
     for (const Json& id : *list) {
-        if (id.is_number_integer())
-            ids.push_back(id.get<std::int64_t>());
+        if (auto n = json_input::wholeNumber<std::int64_t>(id))
+            ids.push_back(*n);
         else
             log.w(tag, "a department id that is not a whole number, ignored");
     }

@@ -1,6 +1,7 @@
 #include "bloc/voip/call_message_router.h"
 
 #include "base/app_logs.h"
+#include "base/helpers/json_input.h"
 
 #include <nlohmann/json.hpp>
 
@@ -111,7 +112,7 @@ void CallMessageRouter::route(const calls::CallMessage& request) const
         }
         log.d(kCallMessageRouterTag, "onNewMessage: raw body: " + clip(request.body));
         // The platform sends the members of a JSON object without its braces.
-        const auto body = nlohmann::ordered_json::parse("{" + request.body + "}");
+        const auto body = json_input::parse("{" + request.body + "}", kMaxMessageBody + 2);
         if (!body.is_object())
             throw std::runtime_error("body is not a JSON object");
 

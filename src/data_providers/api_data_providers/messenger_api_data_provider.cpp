@@ -2,6 +2,7 @@
 
 #include "api/api_masking.h"
 #include "base/app_logs.h"
+#include "base/helpers/json_input.h"
 #include "models/messenger/messenger_json.h"
 
 #include <stdexcept>
@@ -102,9 +103,9 @@ Task<std::int64_t> MessengerAPIDataProvider::getDialogsWithoutManager(std::strin
     params["managerId"] = managerId;
     return call<std::int64_t>("getDialogsWithoutManager", Service::ketu, std::move(authKey), "getDialogsWithOutManager",
                               std::move(params), [](const Json& result) {
-                                  if (!result.is_number_integer())
-                                      mj::typeError("result", "a whole number");
-                                  return result.get<std::int64_t>();
+                                  if (auto n = json_input::wholeNumber<std::int64_t>(result))
+                                      return *n;
+                                  mj::typeError("result", "a whole number in range");
                               });
 }
 

@@ -199,16 +199,8 @@ Task<std::vector<TurnCountry>> AuthenticationAPIDataProvider::getTurnRegions()
         log.w(this, std::string("Unexpected result format from getTurnRegions: ") + result.type_name());
         co_return regions;
     }
-    for (const json& entry : result) {
-        TurnCountry c;
-        if (entry.is_object()) {
-            if (auto id = entry.find("id"); id != entry.end() && id->is_number())
-                c.id = id->get<std::int64_t>();
-            if (auto name = entry.find("name"); name != entry.end() && name->is_string())
-                c.name = name->get<std::string>();
-        }
-        regions.push_back(std::move(c));
-    }
+    for (const json& entry : result)
+        regions.push_back(TurnCountry::fromJson(entry));
     co_return regions;
 }
 

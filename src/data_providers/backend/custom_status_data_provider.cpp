@@ -1,5 +1,7 @@
 #include "data_providers/backend/custom_status_data_provider.h"
 
+#include "base/helpers/json_input.h"
+
 namespace tvy {
 
 using json = nlohmann::ordered_json;
@@ -10,9 +12,10 @@ CustomStatusData CustomStatusData::fromJson(const json& object)
         throw UnableToProcess();
     const auto id = object.find("id");
     const auto title = object.find("title");
-    if (id == object.end() || !id->is_number_integer() || title == object.end() || !title->is_string())
+    const auto idNumber = id == object.end() ? std::nullopt : json_input::wholeNumber<int>(*id);
+    if (!idNumber || title == object.end() || !title->is_string())
         throw UnableToProcess();
-    CustomStatusData data{id->get<int>(), title->get<std::string>(), std::nullopt};
+    CustomStatusData data{*idNumber, title->get<std::string>(), std::nullopt};
     if (auto timer = object.find("dndTimerValue"); timer != object.end() && !timer->is_null()) {
         if (!timer->is_string())
             throw UnableToProcess();

@@ -1,6 +1,7 @@
 #include "data_providers/backend/mini_crm_api_data_provider.h"
 
 #include "base/app_logs.h"
+#include "base/helpers/json_input.h"
 #include "base/helpers/transformer_helper.h"
 
 #include <QDateTime>
@@ -123,9 +124,10 @@ ClientsData MiniCrmAPIDataProvider::readClientsPage(const json& answer, std::int
     for (const json& record : *members)
         data.clients.push_back(Client::fromJson(record));
     if (const auto total = answer.find("hydra:totalItems"); total != answer.end() && !total->is_null()) {
-        if (!total->is_number_integer())
+        const auto items = json_input::wholeNumber<std::int64_t>(*total);
+        if (!items)
             throw UnableToProcess();
-        data.totalItems = total->get<std::int64_t>();
+        data.totalItems = *items;
     }
     const auto view = answer.find("hydra:view");
     const json noView;
@@ -246,7 +248,7 @@ Task<CRMCallData> MiniCrmAPIDataProvider::getCallerDataFromMiniCRM(User user, st
         const json& answer = answerOf(response);
         const auto total = answer.find("hydra:totalItems");
         const auto members = answer.find("hydra:member");
-        const bool none = (total != answer.end() && total->is_number_integer() && total->get<std::int64_t>() == 0) ||
+        const bool none = (total != answer.end() && json_input::wholeNumber<std::int64_t>(*total) == 0) ||
                           (members != answer.end() && members->is_array() && members->empty());
         if (none)
             co_return CRMCallData::fromJson(json::object());

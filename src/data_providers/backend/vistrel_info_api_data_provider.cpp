@@ -1,6 +1,7 @@
 #include "data_providers/backend/vistrel_info_api_data_provider.h"
 
 #include "base/app_logs.h"
+#include "base/helpers/json_input.h"
 #include "base/helpers/transformer_helper.h"
 
 namespace tvy {
@@ -78,8 +79,7 @@ Task<VistrelInfo> VistrelInfoAPIDataProvider::getTVYVistrelInfoData(std::string 
             throw UnableToProcess();
         if (const auto error = answer.find("error"); error != answer.end()) {
             const bool noData = error->is_object() && error->contains("code") &&
-                                (*error)["code"].is_number_integer() &&
-                                (*error)["code"].get<std::int64_t>() == kNoDataCode;
+                                json_input::wholeNumber<std::int64_t>((*error)["code"]) == kNoDataCode;
             if (noData)
                 co_return VistrelInfo{};
             const auto message = error->is_object() ? error->find("message") : error->end();

@@ -3,12 +3,12 @@
 #include "base/app_config.h"
 #include "base/app_logs.h"
 #include "base/env/app_stage.h"
+#include "base/helpers/json_input.h"
 #include "data_providers/events/event_payload_readers.h"
 #include "models/account/app_status.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
 #include <functional>
 #include <unordered_map>
 
@@ -41,16 +41,7 @@ std::optional<std::int64_t> customStatusId(const Json& frame)
     auto it = frame.find("customStatusId");
     if (it == frame.end())
         return std::nullopt;
-    if (it->is_number_integer())
-        return it->get<std::int64_t>();
-    if (it->is_string()) {
-        const std::string s = it->get<std::string>();
-        std::int64_t v = 0;
-        auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-        if (ec == std::errc() && end == s.data() + s.size() && !s.empty())
-            return v;
-    }
-    return std::nullopt;
+    return json_input::wholeNumberOrText<std::int64_t>(*it);
 }
 
 // The visitor's client id of a "live" frame: under "text" → "data" →
@@ -279,7 +270,7 @@ void DesktopEventsDataProvider::onData(const QString& frame, bool isText)
     try {
         if (!isText)
             throw EventFrameError("not a text frame");
-        const Json message = Json::parse(raw);
+        const Json message = json_input::parse(raw, kMaxFrameBytes);
         if (!message.is_object())
             throw EventFrameError("not a JSON object");
         auto id = message.find("eventid");

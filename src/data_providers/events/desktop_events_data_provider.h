@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -43,6 +44,12 @@ public:
     void setup(std::int64_t projectId, const std::optional<std::string>& messengerId);
     void connect();
     void dispose(bool needReset = false);
+
+    // The largest frame read: the biggest events (a new chat message with
+    // its last messages and their media) take a few kilobytes. A larger
+    // frame, or one nested too deep, is dropped and logged; the connection
+    // stays.
+    static constexpr std::size_t kMaxFrameBytes = 1024 * 1024;
 
     // One frame of either connection.
     void onData(const QString& frame, bool isText);

@@ -1,5 +1,6 @@
 #include "data_providers/events/event_payload_readers.h"
 
+#include "base/helpers/json_input.h"
 #include "base/helpers/uri_helper.h"
 
 #include <nlohmann/json.hpp>
@@ -74,10 +75,9 @@ std::optional<bool> optBoolean(const Json& o, std::string_view key)
 
 std::int64_t integer(const Json& o, std::string_view key)
 {
-    const Json& v = require(o, key);
-    if (!v.is_number_integer())
-        wrongType(key, "an integer");
-    return v.get<std::int64_t>();
+    if (auto n = optInteger(o, key))
+        return *n;
+    throw EventFrameError("missing \"" + std::string(key) + "\"");
 }
 
 std::optional<std::int64_t> optInteger(const Json& o, std::string_view key)
@@ -85,9 +85,9 @@ std::optional<std::int64_t> optInteger(const Json& o, std::string_view key)
     const Json* v = find(o, key);
     if (!v)
         return std::nullopt;
-    if (!v->is_number_integer())
-        wrongType(key, "an integer");
-    return v->get<std::int64_t>();
+    if (auto n = json_input::wholeNumber<std::int64_t>(*v))
+        return n;
+    wrongType(key, "an integer in range");
 }
 
 } // namespace eventf

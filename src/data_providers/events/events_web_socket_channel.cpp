@@ -78,6 +78,7 @@ void EventsWebSocketChannel::open()
     request.setRawHeader("Content-Length", "0");
 
     auto* socket = new QWebSocket();
+    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
     socket_ = socket;
     open_ = false;
     QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this](const QString& text) {

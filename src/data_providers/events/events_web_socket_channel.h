@@ -23,6 +23,12 @@ public:
     // Every frame: its text (or raw bytes as Latin-1) and whether it was text.
     using OnData = std::function<void(const QString& frame, bool isText)>;
 
+    // The most the socket gathers of one message: past it the socket closes
+    // and the channel reconnects as after any loss, so that a server cannot
+    // make the program hold a message of any size. Frames up to it reach
+    // `onData`, whose reader has a cap of its own.
+    static constexpr qint64 kMaxMessageBytes = 8 * 1024 * 1024;
+
     struct Timing {
         Millis connectTimeout{10000};
         Millis pingInterval{2000};

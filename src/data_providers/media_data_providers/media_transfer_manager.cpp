@@ -1,5 +1,6 @@
 #include "data_providers/media_data_providers/media_transfer_manager.h"
 
+#include "base/helpers/json_input.h"
 #include "platform/async/awaitables.h"
 #include "platform/async/completer.h"
 
@@ -56,7 +57,13 @@ TransferFailure httpFailure(int status, const QByteArray& body)
     f.type = "TaskHttpException";
     f.description = "HTTP status " + std::to_string(status);
     f.httpResponseCode = status;
-    const auto json = nlohmann::ordered_json::parse(body.constData(), body.constData() + body.size(), nullptr, false);
+    nlohmann::ordered_json json;
+    try {
+        json = json_input::parseOrDiscard(std::string_view(body.constData(), std::size_t(body.size())),
+                                          std::size_t(kMaxErrorBody));
+    } catch (const json_input::JsonLimitError&) {
+        // Nested too deep to keep: the failure goes without the server's error.
+    }
     if (json.is_object()) {
         if (auto it = json.find("error"); it != json.end())
             f.error = *it;

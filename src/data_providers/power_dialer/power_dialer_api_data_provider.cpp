@@ -1,6 +1,7 @@
 #include "data_providers/power_dialer/power_dialer_api_data_provider.h"
 
 #include "models/account/user.h"
+#include "base/helpers/json_input.h"
 #include "base/helpers/transformer_helper.h"
 
 namespace tvy {
@@ -29,10 +30,11 @@ PowerDialer rowOf(const json& body)
     if (row == body.end() || !row->is_object() || last == body.end() || !last->is_boolean())
         throw UnableToProcess();
     const auto id = row->find("id");
-    if (id == row->end() || !id->is_number_integer())
+    const auto idNumber = id == row->end() ? std::nullopt : json_input::wholeNumber<std::int64_t>(*id);
+    if (!idNumber)
         throw UnableToProcess();
     PowerDialer out;
-    out.id = id->get<std::int64_t>();
+    out.id = *idNumber;
     out.phoneNumber = TransformerHelper::clearedPhoneNumber(QString::fromStdString(optionalText(*row, "phone_number")))
                           .toStdString();
     out.isLastNumber = last->get<bool>();

@@ -1,5 +1,7 @@
 #include "models/auth/turn_country.h"
 
+#include "base/helpers/json_input.h"
+
 #include <nlohmann/json.hpp>
 
 namespace tvy {
@@ -7,8 +9,8 @@ namespace tvy {
 TurnCountry TurnCountry::fromJson(const nlohmann::ordered_json& j)
 {
     TurnCountry c;
-    if (auto it = j.find("id"); it != j.end() && it->is_number())
-        c.id = it->is_number_float() ? static_cast<std::int64_t>(it->get<double>()) : it->get<std::int64_t>();
+    if (auto it = j.find("id"); it != j.end())
+        c.id = json_input::truncatedNumber<std::int64_t>(*it).value_or(c.id);
     if (auto it = j.find("name"); it != j.end() && it->is_string())
         c.name = it->get<std::string>();
     return c;

@@ -1,6 +1,7 @@
 #include "models/call_history/ai_voice_agent_call.h"
 
 #include "base/api_exception.h"
+#include "base/helpers/json_input.h"
 
 #include <unordered_set>
 
@@ -46,17 +47,17 @@ AiVoiceAgentCallsPageResult AiVoiceAgentCallsPageResult::fromBridgeJson(const Js
                                                                         std::vector<AiVoiceAgentCall> calls,
                                                                         int requestedPage, int requestedPerPage)
 {
-    auto integer = [&](const char* key, std::int64_t fallback) {
+    auto integer = [&]<class T>(const char* key, T fallback) {
         const auto it = answer.find(key);
         if (it == answer.end() || it->is_null())
             return fallback;
-        if (!it->is_number_integer())
-            throw UnableToProcess();
-        return it->get<std::int64_t>();
+        if (auto n = json_input::wholeNumber<T>(*it))
+            return *n;
+        throw UnableToProcess();
     };
     AiVoiceAgentCallsPageResult r;
-    r.page = static_cast<int>(integer("page", requestedPage));
-    r.perPage = static_cast<int>(integer("perPage", requestedPerPage));
+    r.page = integer("page", requestedPage);
+    r.perPage = integer("perPage", requestedPerPage);
     r.total = integer("total", static_cast<std::int64_t>(calls.size()));
     r.hasMore = static_cast<std::int64_t>(r.page) * r.perPage < r.total;
     r.calls = std::move(calls);

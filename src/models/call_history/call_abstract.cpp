@@ -2,6 +2,7 @@
 
 #include "base/api_exception.h"
 #include "base/helpers/date_time_helper.h"
+#include "base/helpers/json_input.h"
 #include "base/helpers/transformer_helper.h"
 
 #include <QTimeZone>
@@ -153,19 +154,20 @@ MyCall MyCall::fromJson(const Json& json)
     c.dst = jsonTextForm(json, "dst");
     c.status = jsonTextForm(json, "disposition");
     if (const Json* b = member(json, "billsec"); b && !b->is_null()) {
-        if (!b->is_number_integer())
+        const auto seconds = json_input::wholeNumber<int>(*b);
+        if (!seconds)
             throw UnableToProcess();
-        c.billsec = b->get<int>();
+        c.billsec = *seconds;
     }
     c.callType = jsonTextForm(json, "call_type");
     c.clientName = jsonTextForm(json, "client_name");
     c.uniqueId = jsonTextForm(json, "uniqueid");
     if (const Json* id = member(json, "klvr_contact_id"); id && !id->is_null()) {
-        if (!id->is_number_integer())
+        const auto n = json_input::wholeNumber<std::int64_t>(*id);
+        if (!n)
             throw UnableToProcess();
-        const auto n = id->get<std::int64_t>();
-        if (n != 0)
-            c.klvrContactId = n;
+        if (*n != 0)
+            c.klvrContactId = *n;
     }
     return c;
 }

@@ -5,6 +5,7 @@
 // unreadable (UnableToProcess, "Unable to process the data").
 
 #include "base/api_exception.h"
+#include "base/helpers/json_input.h"
 
 #include <nlohmann/json.hpp>
 
@@ -43,9 +44,9 @@ inline std::optional<std::int64_t> optInteger(const Json& o, std::string_view ke
     const Json* v = present(o, key);
     if (!v)
         return std::nullopt;
-    if (!v->is_number_integer())
-        throw UnableToProcess();
-    return v->get<std::int64_t>();
+    if (auto n = json_input::wholeNumber<std::int64_t>(*v))
+        return n;
+    throw UnableToProcess();
 }
 
 inline std::optional<bool> optBool(const Json& o, std::string_view key)

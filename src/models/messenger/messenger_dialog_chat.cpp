@@ -1,6 +1,7 @@
 #include "models/messenger/messenger_dialog_chat.h"
 
 #include "base/app_logs.h"
+#include "base/helpers/json_input.h"
 #include "models/events/messenger_wss_payloads.h"
 #include "models/messenger/messenger_json.h"
 #include "models/messenger/messenger_texts.h"
@@ -37,17 +38,16 @@ std::string lower(std::string text)
     return text;
 }
 
-// A JSON number truncated to a whole number; 0 when absent.
+// A JSON number truncated to a whole number; 0 when absent. One that no
+// whole number holds is of the wrong kind.
 std::int64_t truncated(const Json& o, std::string_view key)
 {
     const Json* v = mj::find(o, key);
     if (!v)
         return 0;
-    if (v->is_number_integer())
-        return v->get<std::int64_t>();
-    if (v->is_number_float())
-        return std::int64_t(v->get<double>());
-    mj::typeError(key, "a number");
+    if (auto n = json_input::truncatedNumber<std::int64_t>(*v))
+        return *n;
+    mj::typeError(key, "a number in range");
 }
 
 } // namespace

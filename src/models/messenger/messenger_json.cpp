@@ -1,5 +1,7 @@
 #include "models/messenger/messenger_json.h"
 
+#include "base/helpers/json_input.h"
+
 namespace tvy::messenger_json {
 
 const Json* find(const Json& object, std::string_view key)
@@ -69,9 +71,9 @@ std::optional<std::int64_t> optInteger(const Json& o, std::string_view key)
     const Json* v = find(o, key);
     if (!v)
         return std::nullopt;
-    if (!v->is_number_integer())
-        typeError(key, "a whole number");
-    return v->get<std::int64_t>();
+    if (auto n = json_input::wholeNumber<std::int64_t>(*v))
+        return n;
+    typeError(key, "a whole number in range");
 }
 
 std::string textForm(const Json& value)
@@ -85,8 +87,11 @@ std::optional<QDateTime> time(const Json* value)
 {
     if (!value)
         return std::nullopt;
-    if (value->is_number_integer())
-        return QDateTime::fromSecsSinceEpoch(value->get<std::int64_t>());
+    if (value->is_number_integer()) {
+        const auto seconds = json_input::wholeNumber<std::int64_t>(*value);
+        const QDateTime at = seconds ? QDateTime::fromSecsSinceEpoch(*seconds) : QDateTime();
+        return at.isValid() ? std::optional<QDateTime>(at) : std::nullopt;
+    }
     if (!value->is_string() || value->get_ref<const std::string&>().empty())
         return std::nullopt;
     QString text = QString::fromStdString(value->get_ref<const std::string&>());

@@ -1,5 +1,7 @@
 #include "models/settings/json_fields.h"
 
+#include "base/helpers/json_input.h"
+
 #include <nlohmann/json.hpp>
 
 #include <charconv>
@@ -54,9 +56,9 @@ std::optional<std::int64_t> optInteger(const Json& o, std::string_view key)
     const Json* v = member(o, key);
     if (!v)
         return std::nullopt;
-    if (!v->is_number_integer())
-        wrongType(key, "a whole number");
-    return v->get<std::int64_t>();
+    if (auto n = json_input::wholeNumber<std::int64_t>(*v))
+        return n;
+    wrongType(key, "a whole number in range");
 }
 
 bool boolean(const Json& o, std::string_view key, bool fallback) { return optBoolean(o, key).value_or(fallback); }
@@ -72,9 +74,9 @@ double number(const Json& o, std::string_view key, double fallback)
     const Json* v = member(o, key);
     if (!v)
         return fallback;
-    if (!v->is_number())
-        wrongType(key, "a number");
-    return v->get<double>();
+    if (auto n = json_input::realNumber(*v))
+        return *n;
+    wrongType(key, "a number");
 }
 
 std::int64_t integer(const Json& o, std::string_view key, std::int64_t fallback)

@@ -1,6 +1,7 @@
 #include "models/settings/settings.h"
 
 #include "base/app_logs.h"
+#include "base/helpers/json_input.h"
 
 #include <QByteArray>
 
@@ -11,6 +12,10 @@ namespace tvy {
 using namespace jsonf;
 
 namespace {
+
+// The settings document takes a few kilobytes; its cloud form comes from the
+// server.
+constexpr std::size_t kMaxCloudFormBytes = 1024 * 1024;
 
 // A part that must be present: absent or null fails the document.
 template <class Part>
@@ -97,7 +102,8 @@ std::optional<Settings> Settings::tryFromBase64(std::string_view text)
         if (!decoded)
             throw JsonFormatError("not base64");
         // The JSON reader rejects malformed UTF-8 itself.
-        auto json = Json::parse(decoded.decoded.begin(), decoded.decoded.end());
+        auto json = json_input::parse(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size())),
+                                      kMaxCloudFormBytes);
         return fromJson(requireObject(json, "the cloud form"));
     } catch (const std::exception& e) {
         log.e("Settings", "fromBase64", e);

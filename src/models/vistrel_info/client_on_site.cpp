@@ -1,5 +1,6 @@
 #include "models/vistrel_info/client_on_site.h"
 
+#include "base/helpers/json_input.h"
 #include "base/helpers/transformer_helper.h"
 #include "models/crm/crm_json.h"
 
@@ -33,8 +34,8 @@ ClientOnSite ClientOnSite::fromJson(const Json& json)
     c.sessionDuration = required(optInteger(json, "session_duration"));
     // Only links the row to a contact: a value of another kind means none.
     const Json* contact = present(json, "klvrContactId");
-    if (contact && contact->is_number_integer())
-        c.klvrContactId = contact->get<std::int64_t>();
+    if (contact)
+        c.klvrContactId = json_input::wholeNumber<std::int64_t>(*contact);
     return c;
 }
 

@@ -1,9 +1,8 @@
 #include "repositories/user/user_repository.h"
 
 #include "base/app_logs.h"
+#include "base/helpers/json_input.h"
 #include "models/auth/authentication_status.h"
-
-#include <charconv>
 
 namespace tvy {
 
@@ -109,17 +108,8 @@ Task<std::optional<ActualSipStatus>> UserRepository::getActualSipStatus()
             throw UnableToProcess();
         ActualSipStatus status;
         status.statusType = type->get<std::string>();
-        if (auto id = answer->find("customStatusId"); id != answer->end()) {
-            if (id->is_number_integer()) {
-                status.customStatusId = id->get<std::int64_t>();
-            } else if (id->is_string()) {
-                const std::string text = id->get<std::string>();
-                std::int64_t value = 0;
-                const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-                if (ec == std::errc() && end == text.data() + text.size() && !text.empty())
-                    status.customStatusId = value;
-            }
-        }
+        if (auto id = answer->find("customStatusId"); id != answer->end())
+            status.customStatusId = json_input::wholeNumberOrText<std::int64_t>(*id);
         if (auto who = answer->find("changeStatusInitiator"); who != answer->end() && !who->is_null()) {
             if (!who->is_string())
                 throw UnableToProcess();

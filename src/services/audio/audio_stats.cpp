@@ -1,5 +1,7 @@
 #include "services/audio/audio_stats.h"
 
+#include "base/helpers/json_input.h"
+
 #include <nlohmann/json.hpp>
 
 namespace tvy {
@@ -23,9 +25,9 @@ std::optional<double> statsReal(const nlohmann::json& m, const char* key)
     if (!m.is_object())
         return std::nullopt;
     auto it = m.find(key);
-    if (it == m.end() || !it->is_number())
+    if (it == m.end())
         return std::nullopt;
-    return it->get<double>();
+    return json_input::realNumber(*it);
 }
 
 std::optional<std::int64_t> statsInteger(const nlohmann::json& m, const char* key)
@@ -33,11 +35,9 @@ std::optional<std::int64_t> statsInteger(const nlohmann::json& m, const char* ke
     if (!m.is_object())
         return std::nullopt;
     auto it = m.find(key);
-    if (it == m.end() || !it->is_number())
+    if (it == m.end())
         return std::nullopt;
-    if (it->is_number_float())
-        return static_cast<std::int64_t>(it->get<double>());
-    return it->get<std::int64_t>();
+    return json_input::truncatedNumber<std::int64_t>(*it);
 }
 
 std::optional<std::string> statsText(const nlohmann::json& m, const char* key)

@@ -1,10 +1,11 @@
 #include "services/turn/turn_credentials_dispatcher.h"
 
 #include "base/app_logs.h"
+#include "base/helpers/json_input.h"
 
 #include <nlohmann/json.hpp>
 
-#include <charconv>
+#include <limits>
 #include <memory>
 
 namespace tvy {
@@ -29,17 +30,8 @@ TurnCredentialsDispatcher& getTurnCredentialsDispatcher(TurnCredentialsBackend& 
 TurnFields readTurnFields(const nlohmann::ordered_json& c)
 {
     TurnFields f;
-    if (auto it = c.find("turnTtl"); it != c.end()) {
-        if (it->is_number_integer()) {
-            f.ttl = it->get<std::int64_t>();
-        } else if (it->is_string()) {
-            const std::string& s = it->get_ref<const std::string&>();
-            std::int64_t v = 0;
-            auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), v);
-            if (ec == std::errc{} && p == s.data() + s.size() && !s.empty())
-                f.ttl = v;
-        }
-    }
+    if (auto it = c.find("turnTtl"); it != c.end())
+        f.ttl = json_input::wholeNumberOrText<std::int64_t>(*it);
     if (auto it = c.find("turnPassword"); it != c.end() && !it->is_null())
         f.password = it->is_string() ? it->get<std::string>() : it->dump();
     if (auto it = c.find("turnServers"); it != c.end() && it->is_array()) {
@@ -92,7 +84,11 @@ Task<void> TurnCredentialsDispatcher::refreshNowIfNeeded(bool force)
     }
     std::int64_t now =
         std::chrono::duration_cast<std::chrono::seconds>(clock().systemNow().time_since_epoch()).count();
-    std::int64_t left = *user->turnTtl - now;
+    // The expiry came from the server: the difference saturates rather than
+    // overflows for an expiry near the ends of the range.
+    std::int64_t left = 0;
+    if (__builtin_sub_overflow(*user->turnTtl, now, &left))
+        left = *user->turnTtl < 0 ? std::numeric_limits<std::int64_t>::min() : std::numeric_limits<std::int64_t>::max();
     log.d(kTurnCredentialsDispatcherTag, "refreshNowIfNeeded: turnTtl=" + std::to_string(*user->turnTtl) + ", currentTime=" +
                     std::to_string(now) + ", timeUntilExpiry=" + std::to_string(left) + "s");
     if (left >= kRefreshAheadSeconds) {

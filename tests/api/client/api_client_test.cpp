@@ -345,6 +345,82 @@ TEST_F(ApiClientTest, BodiesThatAreNotJsonObjects)
     EXPECT_EQ(fake.requests().back().verb, "DELETE");
 }
 
+// Answers a broken or hostile server may send: each fails as unprocessable
+// data (or reads within range) and never brings the program down.
+TEST_F(ApiClientTest, HostileAnswersFailAsUnprocessableData)
+{
+    auto raw = [](QByteArray body) {
+        FakePlatform::Reply r;
+        r.body = std::move(body);
+        return r;
+    };
+    const QByteArray deep = QByteArray(100000, '[') + QByteArray(100000, ']'); // 200 KB
+    const QByteArray tooDeep = "{\"result\":" + QByteArray(256, '[') + QByteArray(256, ']') + "}";
+    const QByteArray deepEnough = "{\"result\":" + QByteArray(255, '[') + QByteArray(255, ']') + "}";
+    const auto stringOf = [](qint64 size) { return "\"" + QByteArray(size - 2, 'x') + "\""; };
+    struct Row {
+        const char* name;
+        FakePlatform::Reply reply;
+        bool refused;
+    };
+    const Row rows[] = {
+        {"100,000 nested arrays in 200 KB", raw(deep), true},
+        {"one level deeper than allowed", raw(tooDeep), true},
+        {"as deep as allowed", raw(deepEnough), false},
+        {"one byte over the cap", raw(stringOf(ApiClient::kMaxAnswerBytes + 1)), true},
+        {"exactly the cap", raw(stringOf(ApiClient::kMaxAnswerBytes)), false},
+        {"huge numbers", raw(R"({"result":[1e300,-1e300,18446744073709551615,-9223372036854775808,0.5]})"), false},
+    };
+    ApiClient client;
+    for (const auto& r : rows) {
+        fake.route("GET", "/hostile", [&](const auto&) { return r.reply; });
+        fake.rpcReply("hostile", r.reply);
+        ApiResponse got = drive(client.get(fake.restUrl("/hostile")));
+        if (r.refused) {
+            EXPECT_EQ(got.status, ApiResponseStatus::error) << r.name;
+            EXPECT_EQ(classOf(got.exception), std::type_index(typeid(UnableToProcess))) << r.name;
+            EXPECT_THROW(drive(client.rpc("hostile", fake.rpcUrl("apiV3"))), UnableToProcess) << r.name;
+        } else {
+            EXPECT_EQ(got.status, ApiResponseStatus::completed) << r.name;
+            EXPECT_NO_THROW(drive(client.rpc("hostile", fake.rpcUrl("apiV3")))) << r.name;
+        }
+    }
+
+    // An answer that announces more than the cap is stopped as it starts,
+    // not read to its end (here it would take ten minutes).
+    FakePlatform::Reply slow = raw(stringOf(ApiClient::kMaxAnswerBytes + 1));
+    slow.paced = std::chrono::minutes(10);
+    fake.route("GET", "/slow", [&](const auto&) { return slow; });
+    ApiResponse stopped = drive(client.get(fake.restUrl("/slow")));
+    EXPECT_EQ(classOf(stopped.exception), std::type_index(typeid(UnableToProcess)));
+
+    // An "error" member whose code no int holds, or of another type, carries no code.
+    struct ErrorRow {
+        const char* body;
+        std::string message;
+    };
+    const ErrorRow errors[] = {
+        {R"({"error":{"code":1e300,"message":"m"}})", "m"},
+        {R"({"error":{"code":4294967296,"message":"m"}})", "m"},
+        {R"({"error":{"code":18446744073709551615,"message":"m"}})", "m"},
+        {R"({"error":{"code":-2147483649,"message":"m"}})", "m"},
+        {R"({"error":{"code":"5","message":"m"}})", "m"},
+        {R"({"error":{"code":null,"message":null}})", "Unknown error"},
+        {R"({"error":{"code":[5],"message":{"text":"m"}}})", "Unknown error"},
+        {R"({"error":[1,2,3]})", "Unknown error"},
+    };
+    for (const auto& e : errors) {
+        fake.rpcReply("broken", raw(e.body));
+        try {
+            drive(client.rpc("broken", fake.rpcUrl("apiV3")));
+            ADD_FAILURE() << e.body << " did not fail";
+        } catch (const ErrorResponse& failure) {
+            EXPECT_EQ(failure.message(), e.message) << e.body;
+            EXPECT_EQ(failure.code(), std::nullopt) << e.body;
+        }
+    }
+}
+
 TEST_F(ApiClientTest, DebugProxyCarriesEveryRequest)
 {
     const quint16 proxyPort = fake.port();

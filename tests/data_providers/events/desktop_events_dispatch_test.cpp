@@ -173,6 +173,79 @@ INSTANTIATE_TEST_SUITE_P(
         Row{R"({"event":"live","text":{"clientId":"c1"}})", ""},
         Row{R"({"event":"live","clientId":7})", ""}));
 
+std::string deepArrays(std::size_t depth) { return std::string(depth, '[') + std::string(depth, ']'); }
+
+// Frames a broken or hostile server may send: each is dropped (logged) or
+// read with the field's rule, and never brings the program down.
+TEST_F(Dispatch, HostileFramesAreDroppedOrReadWithinRange)
+{
+    const std::string big(DesktopEventsDataProvider::kMaxFrameBytes, 'x');
+    struct HostileRow {
+        const char* name;
+        std::string frame;
+        std::vector<std::string> calls;
+        bool droppedWhole; // logged as a frame that could not be read at all
+    };
+    const std::string chatItem =
+        R"({"message_id":1,"text":"t","system":false,"timestamp":{"date":"d","timezone_type":3,"timezone":"UTC"}})";
+    std::string manyItems, manyRead;
+    for (int i = 0; i < 5000; ++i) {
+        manyItems += (i ? "," : "") + chatItem;
+        manyRead += (i ? " " : "") + std::string("1:t");
+    }
+    const HostileRow rows[] = {
+        {"100,000 nested arrays in 200 KB", R"({"event":"crmData","text":{"caller":"1","x":)" + deepArrays(100000) + "}}",
+         {}, true},
+        // The frame and its "text" are two levels of their own.
+        {"nested one level too deep", R"({"event":"crmData","text":{"caller":"1","x":)" + deepArrays(255) + "}}", {},
+         true},
+        {"nested as deep as allowed", R"({"event":"crmData","text":{"caller":"1","x":)" + deepArrays(254) + "}}",
+         {R"(crmData(1,{"caller":"1","x":)" + deepArrays(254) + "})"}, false},
+        {"a frame over the cap", R"({"event":"live","text":{"data":{"clientId":"c1"}},"pad":")" + big + "\"}", {},
+         true},
+        {"a frame within the cap", R"({"event":"live","text":{"data":{"clientId":"c1"}},"pad":")" +
+                                        big.substr(0, big.size() - 100) + "\"}",
+         {"live(c1)"}, false},
+        {"an error code past the signed range",
+         R"({"event":"message_delivery_error","dialog_id":"d3","error_code":18446744073709551615})", {}, false},
+        {"an error code of 1e300", R"({"event":"message_delivery_error","dialog_id":"d3","error_code":1e300})", {},
+         false},
+        {"a status id past the signed range",
+         R"({"event":"statusChanged","sipname":"s1","status":"dnd","changeStatusInitiator":"app","customStatusId":18446744073709551615})",
+         {"status(s1,dnd,1,none)"}, false},
+        {"a status id text past the signed range",
+         R"({"event":"statusChanged","sipname":"s1","status":"dnd","changeStatusInitiator":"app","customStatusId":"99999999999999999999"})",
+         {"status(s1,dnd,1,none)"}, false},
+        {"an unread count past the signed range",
+         R"({"event":"message_from_ketu","text":{"dialog_id":"d","unread_count":9223372036854775808}})", {}, false},
+        {"a media size of 1e300 in the last messages",
+         R"({"event":"message_from_ketu","text":{"dialog_id":"d","lastMessage":[{"message_id":1,"system":false,)"
+         R"("timestamp":{"date":"d","timezone_type":3,"timezone":"UTC"},"media":[{"size":1e300}]}]}})",
+         {}, false},
+        {"an uploaded size past the signed range",
+         R"({"eventid":"message_media_uploaded","id":"m","dialog_id":"d","type":"file","meta":{"size":18446744073709551615,"mime_type":"x/y","thumbnail":true}})",
+         {}, false},
+        {"a timezone type of 1e300",
+         R"({"event":"message_from_ketu","text":{"dialog_id":"d","lastMessage":[{"message_id":1,"system":false,)"
+         R"("timestamp":{"date":"d","timezone_type":1e300,"timezone":"UTC"}}]}})",
+         {}, false},
+        {"wrong types everywhere", R"({"event":"dialog_closed_ketu","text":{"dialog_id":[],"isAutoClosedByTimeout":"yes"}})",
+         {}, false},
+        {"nulls everywhere", R"({"event":"message_from_ketu","text":{"dialog_id":null,"client":null,"unread_count":null,"lastMessage":null}})",
+         {"chat(,,0)"}, false},
+        {"a null text", R"({"event":"receivedPhoneNumber","text":null})", {}, false},
+        {"a huge list of last messages",
+         R"({"event":"message_from_ketu","text":{"dialog_id":"d","lastMessage":[)" + manyItems + "]}}",
+         {"chat(d,,0,[" + manyRead + "])"}, false},
+    };
+    for (const auto& r : rows) {
+        console.clear();
+        send(r.frame);
+        EXPECT_EQ(take(), r.calls) << r.name;
+        EXPECT_EQ(consoleCount("onData: data:size:"), r.droppedWhole ? 1u : 0u) << r.name;
+    }
+}
+
 TEST_F(Dispatch, AnUnknownNameIsWarnedOncePerRecord)
 {
     std::vector<std::string> other;

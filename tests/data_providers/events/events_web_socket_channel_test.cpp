@@ -67,6 +67,14 @@ protected:
             [this] { ++reconnects; });
     }
     bool waitOpen() { return spinUntil([&] { return channel->isOpen(); }, 5s); }
+    // A channel with id 42 opened on `server`, both ends up.
+    bool openOn(Server& server)
+    {
+        make(server.url());
+        channel->setup("42");
+        channel->connect();
+        return waitOpen() && spinUntil([&] { return !server.sockets.empty(); });
+    }
     bool waitLost() { return spinUntil([&] { return channel->pendingReconnect().has_value(); }, 5s); }
 
     FakeClock clock;
@@ -97,6 +105,24 @@ TEST_F(Channel, OpensUrlPlusIdAndDeliversFrames)
     clock.advance(2s);
     EXPECT_EQ(channel->pingsSent(), 2);
     EXPECT_EQ(reconnects, 0);
+}
+
+TEST_F(Channel, AMessagePastTheBoundIsNotGatheredAndTheConnectionIsOpenedAgain)
+{
+    Server server;
+    ASSERT_TRUE(openOn(server));
+    // Sent in frames, as a server streams a long message.
+    const QString big = "[\"" + QString(int(EventsWebSocketChannel::kMaxMessageBytes), u'x') + "\"]";
+    server.send(big);
+    ASSERT_TRUE(waitLost());
+    EXPECT_TRUE(frames.empty());
+
+    clock.advance(*channel->pendingReconnect());
+    ASSERT_TRUE(waitOpen());
+    ASSERT_TRUE(spinUntil([&] { return server.sockets.size() == 2; }));
+    server.sockets.back()->sendTextMessage(R"({"event":"live"})");
+    ASSERT_TRUE(spinUntil([&] { return !frames.empty(); }));
+    EXPECT_EQ(frames, std::vector<std::string>{R"({"event":"live"})"});
 }
 
 TEST_F(Channel, TheHandshakeCarriesEachHeaderOnce)
@@ -192,11 +218,7 @@ TEST_F(Channel, ReconnectsAfterDoublingDelaysAndResetsAfterThirtySecondsUp)
 TEST_F(Channel, DisposeStopsReconnectsAndResetForgetsTheId)
 {
     Server server;
-    make(server.url());
-    channel->setup("42");
-    channel->connect();
-    ASSERT_TRUE(waitOpen());
-    ASSERT_TRUE(spinUntil([&] { return !server.sockets.empty(); }));
+    ASSERT_TRUE(openOn(server));
     server.dropAll();
     ASSERT_TRUE(waitLost());
     channel->dispose();

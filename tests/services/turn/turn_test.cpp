@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace tvy;
 using namespace std::chrono_literals;
 
@@ -47,6 +49,10 @@ TEST(TurnTypes, ModeAndCountry)
     EXPECT_EQ(turnModeText(TurnMode::relay), "TurnMode.relay");
     auto c = TurnCountry::fromJson({{"id", 7.9}, {"name", nullptr}});
     EXPECT_EQ(c, (TurnCountry{7, ""}));
+    // An id that no whole number holds is the field's default.
+    for (const char* id : {"1e300", "-1e300", "18446744073709551615", "\"7\""})
+        EXPECT_EQ(TurnCountry::fromJson({{"id", nlohmann::ordered_json::parse(id)}, {"name", "EU"}}), (TurnCountry{0, "EU"}))
+            << id;
     EXPECT_EQ(TurnCountry::fromJson({{"id", 3}, {"name", "EU"}}).toJson().dump(), R"({"id":3,"name":"EU"})");
 }
 
@@ -160,6 +166,33 @@ TEST(TurnCredentialsDispatcher, RefreshesWithinTheHourAndOnEachTick)
     backend.user.reset();
     test::await(d.refreshNowIfNeeded(true));
     EXPECT_EQ(backend.requests, 4);
+    setClock(nullptr);
+}
+
+TEST(TurnCredentialsDispatcher, ExpiriesOutOfRangeAreNoneAndNeverOverflow)
+{
+    FakeClock clock;
+    setClock(&clock);
+    FakeBackend backend;
+    TurnCredentialsDispatcher d(backend);
+    using J = nlohmann::ordered_json;
+    // A ttl that no signed 64-bit number holds is stored as none, as one that
+    // is no number is.
+    for (const J& ttl : {J::parse("18446744073709551615"), J::parse("1e300"), J("99999999999999999999")}) {
+        backend.user->turnTtl = 1;
+        backend.answer = {{"turnTtl", ttl}, {"turnPassword", "tp"}};
+        test::await(d.refreshNowIfNeeded(true));
+        EXPECT_EQ(backend.user->turnTtl, std::nullopt) << ttl.dump();
+    }
+    // Expiries at the ends of the range: long past is refreshed, far ahead
+    // is kept.
+    const int asked = backend.requests;
+    backend.user->turnTtl = std::numeric_limits<std::int64_t>::min();
+    test::await(d.refreshNowIfNeeded());
+    EXPECT_EQ(backend.requests, asked + 1);
+    backend.user->turnTtl = std::numeric_limits<std::int64_t>::max();
+    test::await(d.refreshNowIfNeeded());
+    EXPECT_EQ(backend.requests, asked + 1);
     setClock(nullptr);
 }
 
