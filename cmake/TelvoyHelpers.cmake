@@ -53,12 +53,13 @@ function(telvoy_sanitized test)
   set_property(GLOBAL APPEND PROPERTY TELVOY_SANITIZE_TARGETS ${ARG_TARGETS})
 endfunction()
 
-# telvoy_test(name SOURCES ... DEPS ... [LABELS ...] [FULL_STACKS]
+# telvoy_test(name SOURCES ... DEPS ... [LABELS ...] [FULL_STACKS] [IN_ALL]
 #             [NOT_SANITIZED reason]): one GoogleTest executable, registered
 # with CTest, run offscreen; a unit test, so also under the sanitizer preset
-# (FULL_STACKS: see telvoy_sanitized) unless NOT_SANITIZED says why not yet.
+# (FULL_STACKS, IN_ALL: see telvoy_sanitized; IN_ALL for an executable that a
+# suite of the default preset runs too) unless NOT_SANITIZED says why not yet.
 function(telvoy_test name)
-  cmake_parse_arguments(ARG "FULL_STACKS" "TIMEOUT;NOT_SANITIZED" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "FULL_STACKS;IN_ALL" "TIMEOUT;NOT_SANITIZED" "SOURCES;DEPS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} telvoy_test_support GTest::gtest GTest::gmock)
   telvoy_warnings(${name})
@@ -71,12 +72,15 @@ function(telvoy_test name)
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen;TELVOY_SOURCE_DIR=${PROJECT_SOURCE_DIR}"
     TIMEOUT ${ARG_TIMEOUT}
     LABELS "${ARG_LABELS}")
-  set(full_stacks)
+  set(flags)
   if(ARG_FULL_STACKS)
-    set(full_stacks FULL_STACKS)
+    list(APPEND flags FULL_STACKS)
+  endif()
+  if(ARG_IN_ALL)
+    list(APPEND flags IN_ALL)
   endif()
   if(NOT ARG_NOT_SANITIZED)
-    telvoy_sanitized(${name} TARGETS ${name} ${full_stacks})
+    telvoy_sanitized(${name} TARGETS ${name} ${flags})
   endif()
 endfunction()
 
