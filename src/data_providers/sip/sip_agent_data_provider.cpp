@@ -2,8 +2,8 @@
 
 #include "base/app_logs.h"
 #include "data_providers/sip/sip_call_session.h"
-#include "platform/sip/transport.h"
 #include "platform/async/clock.h"
+#include "platform/sip/transport.h"
 #include "platform/sip/user_agent.h"
 
 namespace tvy {
@@ -71,7 +71,7 @@ sip::UaSettings agentSettingsOf(const SipAgentSettings& s)
 }
 
 // The host of a SIP or WebSocket address ("sip:user@host:port;...",
-// "wss://host:port/path"), lower-cased; "" when there is none.
+// "wss://host:port/path"); "" when there is none.
 std::string hostOf(const std::string& address)
 {
     const auto scheme = address.find("://");

@@ -540,16 +540,14 @@ void UserAgent::start(const UaSettings& settings)
 void UserAgent::stop(std::function<void()> closed)
 {
     if (!d->started) {
-        if (!d->closePending) {
-            if (closed)
-                closed();
-        } else if (closed) {
+        if (closed && !d->closePending)
+            closed();
+        else if (closed) // still waiting: told with the first stop
             d->onClosed = [first = std::move(d->onClosed), closed = std::move(closed)] {
                 if (first)
                     first();
                 closed();
             };
-        }
         return;
     }
     d->stopping = true;
@@ -567,7 +565,9 @@ void UserAgent::stop(std::function<void()> closed)
     // Closed at once, the connection would leave the un-REGISTER unanswered
     // (the registrar keeps the binding, and we would report an answer we
     // made up): it waits for the answer, briefly.
-    if (d->reg.unregistering && d->transport->isConnected()) {
+    const auto& unregistering = d->reg.tx;
+    if (d->reg.unregistering && unregistering && unregistering->state != ClientTx::State::Done &&
+        d->transport->isConnected()) {
         std::weak_ptr<int> guard = d->alive;
         d->closeTimer.startSingleShot(Millis{kUnregisterWaitMs}, [this, guard] {
             if (guard.expired())
