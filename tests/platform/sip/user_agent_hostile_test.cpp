@@ -137,6 +137,7 @@ TEST_F(UserAgentTest, AReinviteAnsweredOnlyWithTryingIsGivenUpAfter64T1AndHoldSt
     EXPECT_FALSE(s->unhold()) << "the hold is still in hand";
     clock_.advance(1s);
     Message cancel = server_.nextRequest("CANCEL");
+    ASSERT_EQ(cancel.method, "CANCEL") << "the re-INVITE was never given up";
     EXPECT_EQ(branchOf(cancel), branchOf(hold));
     EXPECT_EQ(cseqOf(cancel), cseqOf(hold));
     EXPECT_EQ(answered, 1) << "the hold attempt is over";
@@ -175,7 +176,7 @@ TEST_F(UserAgentTest, AReinviteAnsweredOnlyWithTryingIsGivenUpAfter64T1AndHoldSt
     Message late = server_.nextRequest("INVITE");
     server_.deliver(Server::reply(late, 100, "Trying"));
     clock_.advance(32s);
-    server_.nextRequest("CANCEL");
+    ASSERT_EQ(server_.nextRequest("CANCEL").method, "CANCEL");
     EXPECT_EQ(answered, 3);
     EXPECT_FALSE(media_->held) << "a failed unhold sends again";
     server_.deliver(Server::reply(late, 200, "OK", "", {}, FakeMedia::sdp("bob")));
