@@ -2,6 +2,7 @@
 
 #include "base/app_logs.h"
 #include "data_providers/sip/sip_call_session.h"
+#include "platform/async/clock.h"
 #include "platform/sip/transport.h"
 #include "platform/sip/user_agent.h"
 
@@ -49,7 +50,6 @@ sip::UaSettings agentSettingsOf(const SipAgentSettings& s)
 {
     sip::UaSettings ua;
     ua.uri = s.uri;
-    ua.contactUri = s.contactUri;
     ua.authorizationUser = s.authorizationUser;
     ua.displayName = s.displayName;
     ua.password = s.password;
@@ -66,7 +66,25 @@ sip::UaSettings agentSettingsOf(const SipAgentSettings& s)
         ua.traffic = [](const char* dir, const std::string& text) {
             log.d("SIPUA", std::string(dir) + ": " + maskSipSecrets(text));
         };
+    ua.log = [](const std::string& line) { log.w("SIPUA", line); };
     return ua;
+}
+
+// The host of a SIP or WebSocket address ("sip:user@host:port;...",
+// "wss://host:port/path"); "" when there is none.
+std::string hostOf(const std::string& address)
+{
+    const auto scheme = address.find("://");
+    if (scheme == std::string::npos) {
+        auto uri = sip::parseUri(address);
+        return uri ? uri->host : std::string();
+    }
+    std::string rest = address.substr(scheme + 3);
+    rest = rest.substr(rest.find('@') == std::string::npos ? 0 : rest.find('@') + 1);
+    rest = rest.substr(0, rest.find_first_of("/?#"));
+    if (!rest.empty() && rest.front() == '[')
+        return rest.substr(0, rest.find(']') + 1);
+    return rest.substr(0, rest.find(':'));
 }
 
 } // namespace
@@ -81,29 +99,31 @@ void SipAgentDataProvider::start(const SipAgentSettings& settings, calls::CallLi
         return;
     auto agent = agentFactory_(webSocketOf(settings));
     agent->start(agentSettingsOf(settings));
-    events_ = std::make_unique<SipCallEvents>(listener);
+    // The telephony platform's MESSAGEs come from the registrar's domain or
+    // through the outbound proxy we connect to.
+    events_ = std::make_unique<SipCallEvents>(
+        listener, std::vector<std::string>{hostOf(settings.uri), hostOf(settings.webSocketUrl)});
     agent->addListener(events_.get());
     agent_ = std::move(agent);
 }
 
 void SipAgentDataProvider::stop()
 {
-    // Whatever a step below throws, the agent goes, and before the adapter it
-    // reports to: the listener hears nothing more.
-    struct Drop {
-        SipAgentDataProvider& self;
-        ~Drop()
-        {
-            self.agent_.reset();
-            self.events_.reset();
-        }
-    } drop{*this};
     if (!agent_)
         return;
+    // The listener hears nothing more, whatever happens below.
     agent_->removeListener(events_.get());
-    if (agent_->isRegistered())
-        agent_->unregister();
-    agent_->stop();
+    events_.reset();
+    sip::UserAgent* agent = agent_.get();
+    stopping_.push_back(std::move(agent_));
+    std::weak_ptr<int> alive = alive_;
+    agent->stop([this, agent, alive] {
+        // Called from inside the agent: it goes on the next turn.
+        clock().startTimer(Millis{0}, false, [this, agent, alive] {
+            if (!alive.expired())
+                std::erase_if(stopping_, [agent](const auto& a) { return a.get() == agent; });
+        });
+    });
 }
 
 bool SipAgentDataProvider::isStarted() const

@@ -32,10 +32,9 @@ struct SipAgentSettings {
     std::string viaTransport = "WS";
     std::string caCertificatesFile;
 
-    // The account: address of record, Contact, credentials, display name and
-    // the User-Agent header's text.
+    // The account: address of record, credentials, display name and the
+    // User-Agent header's text. The agent makes its own Contact.
     std::string uri;
-    std::string contactUri;
     std::string authorizationUser;
     std::string displayName;
     std::string password;
@@ -75,7 +74,9 @@ public:
     // Nothing when an agent is already there.
     void start(const SipAgentSettings& settings, calls::CallListener& listener);
     // Unregisters when registered and stops the agent; the listener hears
-    // nothing more. Nothing when there is no agent.
+    // nothing more, and isStarted() is false at once. The agent is kept until
+    // the registrar has answered the un-REGISTER (or briefly, see
+    // sip::UserAgent::stop), then dropped. Nothing when there is no agent.
     void stop();
     bool isStarted() const;
     bool isConnected() const;
@@ -95,6 +96,9 @@ private:
     AgentFactory agentFactory_;
     std::unique_ptr<SipCallEvents> events_;
     std::unique_ptr<sip::UserAgent> agent_;
+    // Stopped agents waiting for their un-REGISTER's answer.
+    std::vector<std::unique_ptr<sip::UserAgent>> stopping_;
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
 };
 
 } // namespace tvy

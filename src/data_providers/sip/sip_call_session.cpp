@@ -1,6 +1,10 @@
 #include "data_providers/sip/sip_call_session.h"
 
+#include "base/app_logs.h"
 #include "platform/webrtc/sdp_text.h"
+
+#include <algorithm>
+#include <cctype>
 
 namespace tvy {
 
@@ -129,6 +133,34 @@ std::optional<std::string> SipCallSession::whyOfferIsUnanswerable() const
     return webrtc::sdp::whyUnanswerable(offer);
 }
 
+namespace {
+
+std::string lowerCase(std::string text)
+{
+    for (auto& c : text)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+} // namespace
+
+SipCallEvents::SipCallEvents(calls::CallListener& listener, std::vector<std::string> serviceHosts)
+    : listener_(listener)
+{
+    for (auto& host : serviceHosts)
+        if (!host.empty())
+            serviceHosts_.push_back(lowerCase(std::move(host)));
+}
+
+bool SipCallEvents::fromServiceSide(const sip::Message& request) const
+{
+    const auto from = sip::parseNameAddr(request.headerOr("From"));
+    if (!from)
+        return false;
+    const std::string host = lowerCase(from->uri.host);
+    return std::find(serviceHosts_.begin(), serviceHosts_.end(), host) != serviceHosts_.end();
+}
+
 std::shared_ptr<calls::CallSession> SipCallEvents::callOf(const std::shared_ptr<sip::Session>& session)
 {
     auto& call = calls_[session.get()];
@@ -168,6 +200,14 @@ void SipCallEvents::callStateChanged(const std::shared_ptr<sip::Session>& sessio
 
 void SipCallEvents::newMessage(const sip::Message& request)
 {
+    if (!fromServiceSide(request)) {
+        const auto from = sip::parseNameAddr(request.headerOr("From"));
+        std::string host = from ? from->uri.host : std::string("?");
+        if (host.size() > 64)
+            host = host.substr(0, 64) + "...";
+        log.w("SIPUA", "MESSAGE from " + host + " ignored: not the telephony platform's side");
+        return;
+    }
     listener_.newMessage(messageOf(request));
 }
 

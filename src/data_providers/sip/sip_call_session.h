@@ -56,10 +56,15 @@ private:
 };
 
 // Passes the agent's reports on to a call listener, each SIP session as one
-// SipCallSession from its first report to its end.
+// SipCallSession from its first report to its end. A MESSAGE goes on only
+// when it comes from the telephony platform's side: its From names one of
+// `serviceHosts` (the registrar's domain, the outbound proxy's host). The
+// platform sets a call's forwarding scheme and reports id that way; anyone
+// else who can reach us (a far party, a stranger routed through the proxy)
+// is not heard.
 class SipCallEvents final : public sip::Listener {
 public:
-    explicit SipCallEvents(calls::CallListener& listener) : listener_(listener) {}
+    SipCallEvents(calls::CallListener& listener, std::vector<std::string> serviceHosts);
 
     // The call standing for a session; made at its first report.
     std::shared_ptr<calls::CallSession> callOf(const std::shared_ptr<sip::Session>& session);
@@ -71,8 +76,12 @@ public:
     void newMessage(const sip::Message& request) override;
     void newReinvite(const std::shared_ptr<sip::Session>& session, const sip::Message& request) override;
 
+    // Whether a request's From names one of the service hosts.
+    bool fromServiceSide(const sip::Message& request) const;
+
 private:
     calls::CallListener& listener_;
+    std::vector<std::string> serviceHosts_; // lower case
     // Until the session's end: an engine keying calls by their object sees
     // one object per session.
     std::map<const sip::Session*, std::shared_ptr<SipCallSession>> calls_;

@@ -417,12 +417,14 @@ std::string Message::summary() const
 
 // ---- Parser --------------------------------------------------------------
 
-ParseResult parse(std::string_view data, const Limits& limits)
+namespace {
+
+// The parser proper. `headOnly`: the data is the start of a message that is
+// too large, read only for its start line and headers (no body).
+ParseResult parseMessage(std::string_view data, const Limits& limits, bool headOnly)
 {
     ParseResult r;
     Message& m = r.partial;
-    if (data.size() > limits.maxMessageSize)
-        return fail(std::move(r), 413, "Message Too Large");
     if (data.empty())
         return fail(std::move(r), 400, "Empty message");
 
@@ -547,7 +549,7 @@ ParseResult parse(std::string_view data, const Limits& limits)
             return fail(std::move(r), 400, "Bad Content-Length");
         // One message per frame: bytes past the body are not a next message
         // and are dropped; a body shorter than announced is refused.
-        if (n > body.size())
+        if (n > body.size() && !headOnly)
             return fail(std::move(r), 400, "Content-Length Mismatch");
         body = body.substr(0, n);
     }
@@ -582,10 +584,26 @@ ParseResult parse(std::string_view data, const Limits& limits)
     if (m.isRequest && m.method == "INVITE" && !m.header("Contact"))
         return fail(std::move(r), 400, "Missing Contact");
 
-    m.body = std::string(body);
+    if (!headOnly)
+        m.body = std::string(body);
     r.message.emplace(std::move(m));
     r.partial = Message{};
     return r;
+}
+
+} // namespace
+
+ParseResult parse(std::string_view data, const Limits& limits)
+{
+    if (data.size() <= limits.maxMessageSize)
+        return parseMessage(data, limits, /*headOnly=*/false);
+    // Too large: refused whole, but its headers are read from the part within
+    // the limit, so that a request can still be answered with 413.
+    ParseResult head = parseMessage(data.substr(0, limits.maxMessageSize), limits, /*headOnly=*/true);
+    ParseResult r;
+    if (head.ok())
+        r.partial = std::move(*head.message);
+    return fail(std::move(r), 413, "Request Entity Too Large");
 }
 
 // ---- Header value pieces -------------------------------------------------

@@ -70,7 +70,9 @@ struct ParseResult {
     int errorStatus = 0;  // 400 or 413 when message is empty
     std::string error;    // reason, for the log and the 400's reason phrase
     // What was read before the failure (start line and headers so far), so a
-    // malformed request that still names its transaction can be answered.
+    // malformed request that still names its transaction can be answered. Of
+    // a message over the size limit: its start line and headers when they
+    // end within the limit and are well formed, else nothing.
     Message partial;
     bool ok() const { return message.has_value(); }
 };

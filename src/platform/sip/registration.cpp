@@ -28,6 +28,8 @@ void UserAgent::Impl::sendRegister(int expires)
     reg.tx = sendRequest(
         req, [this, expires](const Message& r) { onRegisterResponse(r, expires); },
         [this]() -> std::uint32_t { return ++reg.cseq; });
+    // The same REGISTER sent again with credentials is the one in hand.
+    reg.tx->onRetry = [this](const std::shared_ptr<ClientTx>& next) { reg.tx = next; };
 }
 
 void UserAgent::Impl::onRegisterResponse(const Message& r, int requested)
@@ -39,8 +41,11 @@ void UserAgent::Impl::onRegisterResponse(const Message& r, int requested)
         reg.refresh.stop();
         bool was = reg.registered;
         reg.registered = false;
+        std::weak_ptr<int> guard = alive;
         if (was || r.status < 300)
             forListeners([&](Listener* l) { l->registrationStateChanged(RegistrationState::Unregistered, {r.status, r.reason}); });
+        if (!guard.expired())
+            finishStop(); // a stop that waited for this answer
         return;
     }
     if (r.status >= 200 && r.status < 300) {

@@ -5,7 +5,9 @@
 // A change that the far side refuses leaves its view of the session as it
 // was; ours follows what the agent asked: a call held here stays silent both
 // ways, a call taken off hold sends again. The change is reported (Hold,
-// Unhold) only once the far side has accepted it.
+// Unhold) only once the far side has accepted it. A re-INVITE that gets a
+// provisional answer and nothing more is cancelled after 64*T1 and counts as
+// refused, so that it never blocks the next change for long.
 
 #include "platform/sip/user_agent_impl.h"
 
@@ -97,17 +99,17 @@ Task<void> SessionImpl::sendModification()
         req.addHeader("Content-Type", "application/sdp");
         req.body = offer;
     }
-    auto firstFinal = std::make_shared<bool>(true);
+    auto round = std::make_shared<ModificationRound>();
     ua_->sendRequest(
         req,
-        [w = weak(), firstFinal](const Message& r) {
+        [w = weak(), round](const Message& r) {
             if (auto s = w.lock(); s && !s->gone())
-                s->onModificationResponse(r, firstFinal);
+                s->onModificationResponse(r, round);
         },
         nextSeq());
 }
 
-void SessionImpl::onModificationResponse(const Message& r, const std::shared_ptr<bool>& firstFinal)
+void SessionImpl::onModificationResponse(const Message& r, const std::shared_ptr<ModificationRound>& round)
 {
     if (r.status < 200)
         return;
@@ -115,13 +117,19 @@ void SessionImpl::onModificationResponse(const Message& r, const std::shared_ptr
         // Every 2xx of our re-INVITE gets its ACK; the first one settles it.
         std::uint32_t seq = parseCSeq(r.headerOr("CSeq"))->number;
         ua_->sendAck(inDialogRequest("ACK", nullptr, seq));
-        if (std::exchange(*firstFinal, false)) {
+        if (!std::exchange(round->settled, true)) {
             auto t = afterModification(r);
+        } else if (round->gaveUp && !std::exchange(round->refreshed, true)) {
+            // Taken after all, as our CANCEL crossed the answer: a new offer
+            // of what we have now brings the two sides together again.
+            refreshTarget(false);
         }
         return;
     }
-    if (!std::exchange(*firstFinal, false))
+    if (std::exchange(round->settled, true))
         return;
+    // A 487 made here: we gave up waiting and cancelled it.
+    round->gaveUp = r.status == 487 && r.headerOr("Via").empty();
     reofferInFlight_ = false;
     if (!mod_ || phase_ != Phase::Confirmed)
         return;

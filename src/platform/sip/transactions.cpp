@@ -26,11 +26,11 @@ std::shared_ptr<ClientTx> UserAgent::Impl::sendRequest(Message req, std::functio
     clientTxs[tx->key] = tx;
     std::weak_ptr<ClientTx> weak = tx;
     std::weak_ptr<int> guard = alive;
-    // Timer B (INVITE) or F: no final answer within 64*T1. An INVITE stops
-    // waiting for it at its first provisional answer.
+    // Timer B (INVITE) or F: no final answer within 64*T1. An initial
+    // INVITE stops waiting for it at its first provisional answer.
     tx->timer.startSingleShot(Millis{settings.transactionTimeoutMs}, [this, weak, guard] {
         if (auto t = weak.lock(); t && !guard.expired())
-            finishWithLocalResponse(t, 408, "Request Timeout");
+            onTransactionTimeout(t);
     });
     if (!transport->isConnected()) {
         // A transport error is a 503 (RFC 3261 8.1.3.1), told on the next turn.
@@ -69,6 +69,21 @@ void runDone(const std::shared_ptr<ClientTx>& tx)
     if (auto done = std::exchange(tx->onDone, nullptr))
         done();
 }
+// An INVITE within a dialog (a re-INVITE): its To names the far side's tag.
+bool isReinvite(const Message& request)
+{
+    if (request.method != "INVITE")
+        return false;
+    auto to = parseNameAddr(request.headerOr("To"));
+    return to && !to->tag().empty();
+}
+// An answer made here, not by a peer: it has no Via.
+Message localResponse(const Message& request, int status, const char* reason)
+{
+    Message r = responseTo(request, status, reason);
+    r.removeHeader("Via");
+    return r;
+}
 // CANCEL, and the ACK of a failure: requests of the INVITE's own
 // transaction, with its Via (branch), route, From, Call-ID and CSeq number.
 Message inviteTransactionRequest(const Message& inv, const char* method, const std::string& to)
@@ -102,12 +117,26 @@ void UserAgent::Impl::finishWithLocalResponse(const std::shared_ptr<ClientTx>& t
     const bool accepted = tx->state == ClientTx::State::Accepted;
     removeTx(clientTxs, tx);
     if (!accepted) { // an accepted INVITE had its answer
-        Message r = responseTo(tx->request, status, reason);
-        r.removeHeader("Via"); // marks an answer made here, not by a peer
         if (auto onResponse = tx->onResponse)
-            onResponse(r);
+            onResponse(localResponse(tx->request, status, reason));
     }
     runDone(tx);
+}
+
+void UserAgent::Impl::onTransactionTimeout(const std::shared_ptr<ClientTx>& tx)
+{
+    if (tx->state == ClientTx::State::Proceeding && isReinvite(tx->request) && !tx->cancelled) {
+        // The far side (or a proxy) took the re-INVITE and never decided:
+        // the change is given up rather than left to block every other one
+        // until a proxy's own timer ends it. The CANCEL ends the transaction
+        // (its 487 gets its ACK as usual).
+        note("re-INVITE unanswered after " + std::to_string(settings.transactionTimeoutMs) + " ms: cancelled");
+        sendCancel(tx);
+        if (auto onResponse = tx->onResponse)
+            onResponse(localResponse(tx->request, 487, "Request Terminated"));
+        return;
+    }
+    finishWithLocalResponse(tx, 408, "Request Timeout");
 }
 
 void UserAgent::Impl::onResponse(const Message& resp)
@@ -132,10 +161,11 @@ void UserAgent::Impl::onResponse(const Message& resp)
     }
     if (resp.status < 200) {
         if (invite && tx->state == State::Calling) {
-            // Proceeding: an INVITE now waits for its answer as long as the
-            // far side rings (or until it is cancelled).
+            // Proceeding: an initial INVITE now waits for its answer as long
+            // as the far side rings (or until it is cancelled); nothing rings
+            // for a re-INVITE, which keeps its timer.
             tx->state = State::Proceeding;
-            if (!tx->cancelled)
+            if (!tx->cancelled && !isReinvite(tx->request))
                 tx->timer.stop();
         } else if (tx->state == State::Calling) {
             tx->state = State::Proceeding; // timer F keeps running
@@ -234,20 +264,32 @@ void UserAgent::Impl::resendWith(const std::shared_ptr<ClientTx>& tx, Message re
 
 bool UserAgent::Impl::retryWithCredentials(const std::shared_ptr<ClientTx>& tx, const Message& resp)
 {
-    // The account's digest answers its own realm only: a far party (or a
-    // proxy of another realm) that challenges gets nothing it could replay
-    // elsewhere. A REGISTER is challenged by our registrar, whose realm is
-    // the account's unless the settings name one.
+    // The account's digest answers its own realm only, and only where the
+    // hop says the account's own servers ask: the registrar's challenge to a
+    // REGISTER (a 401, or a 407 of a proxy on the way to it), and a proxy's
+    // 407 on the path of any other request. A 401 to any other request comes
+    // from the far party itself (RFC 3261 22.1), which has no business with
+    // our password, whatever realm it names: a digest for a nonce of its
+    // choosing would give it something to guess the password from offline.
+    // A REGISTER's realm is the account's unless the settings name one.
     const bool isRegister = tx->request.method == "REGISTER";
     const std::string realm = accountRealm();
     std::optional<DigestChallenge> chosen;
+    bool refusedOurs = false;
     for (auto& c : supportedChallenges(resp)) {
         const bool ours = c.realm == realm || (isRegister && settings.realm.empty());
-        if (ours) {
-            chosen = std::move(c);
-            break;
+        if (!ours)
+            continue;
+        if (!isRegister && resp.status != 407) {
+            refusedOurs = true;
+            continue;
         }
+        chosen = std::move(c);
+        break;
     }
+    if (refusedOurs && !chosen)
+        note(tx->request.method + " challenged by the far party with " + std::to_string(resp.status) +
+             " naming our realm: no credentials sent");
     if (!chosen)
         return false;
     if (tx->authTries >= 1 && !(chosen->stale && tx->authTries < 3))

@@ -45,9 +45,11 @@ struct WebSocketSettings {
     // silently lost flow is noticed within their sum. 0 switches pings off.
     int pingIntervalMs = 15000;
     int pingTimeoutMs = 10000;
-    // Frames and messages larger than this are refused before they are
-    // buffered (the parser's limit).
-    std::size_t maxMessageSize = 64 * 1024;
+    // A frame or message larger than this ends the connection before it is
+    // buffered: no SIP peer sends one. Anything smaller is handed on whole,
+    // and a SIP message over the parser's own limit (64 KiB) is refused by
+    // the agent alone, the connection staying up.
+    std::size_t maxFrameSize = 1024 * 1024;
 };
 
 std::unique_ptr<Transport> makeWebSocketTransport(const WebSocketSettings& settings);

@@ -252,6 +252,23 @@ void UserAgent::Impl::emitCallState(const std::shared_ptr<Session>& s, const Cal
     forListeners([&](Listener* l) { l->callStateChanged(s, e); });
 }
 
+void UserAgent::Impl::note(const std::string& line) const
+{
+    if (settings.log)
+        settings.log(line);
+}
+
+void UserAgent::Impl::finishStop()
+{
+    if (!closePending)
+        return;
+    closePending = false;
+    closeTimer.stop();
+    transport->close();
+    if (auto closed = std::exchange(onClosed, nullptr))
+        closed();
+}
+
 std::shared_ptr<SessionImpl> UserAgent::Impl::findDialog(const std::string& callId, const std::string& localTag)
 {
     auto it = sessions.find(callId + "/" + localTag);
@@ -334,9 +351,17 @@ void UserAgent::Impl::onData(const std::string& data)
     auto r = parse(data);
     if (!r.ok()) {
         const Message& p = r.partial;
-        // A request we can still answer gets its 400 (or 505); anything else is dropped.
-        if (p.isRequest && !p.method.empty() && p.method != "ACK" && p.header("Via") && p.header("From") &&
-            p.header("To") && p.header("Call-ID") && p.header("CSeq") && r.errorStatus)
+        // A request we can still answer gets its 400, 413 or 505; anything
+        // else is dropped. Either way the connection stays.
+        const bool answerable = p.isRequest && !p.method.empty() && p.method != "ACK" && p.header("Via") &&
+                                p.header("From") && p.header("To") && p.header("Call-ID") && p.header("CSeq") &&
+                                r.errorStatus;
+        std::string what = p.method.empty() && p.status == 0 ? std::string("a message") : p.summary();
+        if (what.size() > 120)
+            what = what.substr(0, 120) + "...";
+        note((answerable ? "refused " : "dropped ") + what + " of " + std::to_string(data.size()) +
+             " bytes: " + r.error);
+        if (answerable)
             respond(p, r.errorStatus, r.error.size() < 64 ? r.error : "Bad Request");
         return;
     }
@@ -387,6 +412,10 @@ void UserAgent::Impl::onOutOfDialogRequest(const Message& req)
 {
     const std::string& m = req.method;
     auto via = parseVia(splitList(req.headerOr("Via")).front());
+    if (m == "INVITE" && !started) {
+        respond(req, 480, "Temporarily Unavailable"); // stopping
+        return;
+    }
     if ((m == "INVITE" || m == "MESSAGE") && !addressedToUs(req)) {
         respond(req, 404, "Not Found");
         return;
@@ -486,9 +515,20 @@ UserAgent::~UserAgent()
 
 void UserAgent::start(const UaSettings& settings)
 {
+    d->finishStop(); // a stop still waiting for its un-REGISTER's answer
     d->settings = settings;
-    if (d->settings.contactUri.empty())
-        d->settings.contactUri = d->settings.uri + ";transport=ws";
+    if (d->settings.contactUri.empty()) {
+        // As WebSocket clients do (RFC 7118 section 5): a host that is no
+        // one's, so that no proxy takes our address for its own.
+        Uri contact;
+        contact.user = d->aor().user;
+        contact.host = d->viaHost;
+        std::string transport = d->transport->viaTransport();
+        std::transform(transport.begin(), transport.end(), transport.begin(),
+                       [](unsigned char c) { return char(std::tolower(c)); });
+        contact.setParam("transport", transport);
+        d->settings.contactUri = contact.toString();
+    }
     d->learnedRealm.clear();
     d->started = true;
     d->stopping = false;
@@ -497,21 +537,50 @@ void UserAgent::start(const UaSettings& settings)
     d->transport->open();
 }
 
-void UserAgent::stop()
+void UserAgent::stop(std::function<void()> closed)
 {
-    if (!d->started)
+    if (!d->started) {
+        if (closed && !d->closePending)
+            closed();
+        else if (closed) // still waiting: told with the first stop
+            d->onClosed = [first = std::move(d->onClosed), closed = std::move(closed)] {
+                if (first)
+                    first();
+                closed();
+            };
         return;
+    }
     d->stopping = true;
     d->reconnectTimer.stop();
     auto sessions = d->sessions;
     for (auto& [k, s] : sessions)
         s->terminate(0, {});
-    if (d->reg.registered && !d->reg.unregistering)
+    if (d->reg.registered && !d->reg.unregistering && d->transport->isConnected())
         unregister();
     d->reg.wanted = false;
     d->reg.refresh.stop();
     d->started = false;
-    d->transport->close();
+    d->onClosed = std::move(closed);
+    d->closePending = true;
+    // Closed at once, the connection would leave the un-REGISTER unanswered
+    // (the registrar keeps the binding, and we would report an answer we
+    // made up): it waits for the answer, briefly.
+    const auto& unregistering = d->reg.tx;
+    if (d->reg.unregistering && unregistering && unregistering->state != ClientTx::State::Done &&
+        d->transport->isConnected()) {
+        std::weak_ptr<int> guard = d->alive;
+        d->closeTimer.startSingleShot(Millis{kUnregisterWaitMs}, [this, guard] {
+            if (guard.expired())
+                return;
+            // No answer in time: told as such, not as a transport error.
+            if (auto tx = d->reg.tx; tx && tx->state != ClientTx::State::Done)
+                d->finishWithLocalResponse(tx, 408, "Request Timeout");
+            if (!guard.expired())
+                d->finishStop();
+        });
+        return;
+    }
+    d->finishStop();
 }
 
 bool UserAgent::isStarted() const { return d->started; }

@@ -156,7 +156,12 @@ public:
 
 struct UaSettings {
     std::string uri;         // "sip:user@host:port" (address of record)
-    std::string contactUri;  // our Contact; from `uri` + ";transport=ws" when empty
+    // Our Contact. Empty: the account's user at a random "<token>.invalid"
+    // host with the transport's own "transport" parameter, one for the
+    // agent's lifetime (RFC 7118 section 5). A Contact naming the proxy's own
+    // domain would make the proxy take the far side's requests to us for a
+    // strict router's and fail them.
+    std::string contactUri;
     std::string authorizationUser;
     std::string password;
     std::string displayName;
@@ -175,6 +180,9 @@ struct UaSettings {
     CallOptions defaultCallOptions;
     // Called with every message sent ("out") and received ("in"), when set.
     std::function<void(const char* dir, const std::string& data)> traffic;
+    // Called with a line for the log whenever the agent refuses or drops
+    // something the other side sent, when set.
+    std::function<void(const std::string& line)> log;
 };
 
 class UserAgent {
@@ -186,7 +194,12 @@ public:
     UserAgent& operator=(const UserAgent&) = delete;
 
     void start(const UaSettings& settings);
-    void stop();
+    // Ends every call and unregisters; the transport closes once the
+    // un-REGISTER is answered, or kUnregisterWaitMs after it went out, and then
+    // `closed` runs (at once when there is nothing to wait for). The agent
+    // must live until then for the answer to be read.
+    void stop(std::function<void()> closed = {});
+    static constexpr int kUnregisterWaitMs = 2000;
     bool isStarted() const;
 
     void addListener(Listener* l);

@@ -111,6 +111,10 @@ struct UserAgent::Impl {
     int reconnectAttempts = 0;
     // The realm of the account's digest: the settings' or the registrar's.
     std::string learnedRealm;
+    // stop() waits for the un-REGISTER's answer before the transport closes.
+    bool closePending = false;
+    Timer closeTimer;
+    std::function<void()> onClosed;
 
     std::map<std::string, std::shared_ptr<ClientTx>> clientTxs;
     // dialog key (Call-ID + local tag) -> session; also early incoming
@@ -157,6 +161,10 @@ struct UserAgent::Impl {
     void respond(const Message& req, int status, std::string_view reason, std::string_view toTag = {},
                  std::function<void(Message&)> extra = {});
     void emitCallState(const std::shared_ptr<Session>& s, const CallStateEvent& e);
+    // A line for the owner's log (settings.log), when it takes one.
+    void note(const std::string& line) const;
+    // The transport closes now, at the end of stop().
+    void finishStop();
     std::shared_ptr<SessionImpl> findDialog(const std::string& callId, const std::string& localTag);
     void track(const std::shared_ptr<SessionImpl>& s);
 
@@ -174,6 +182,10 @@ struct UserAgent::Impl {
     // An ACK (not a transaction): stamps our Via and sends it; returns it as sent.
     Message sendAck(Message ack);
     void onResponse(const Message& resp);
+    // Timer B or F: no final answer in time. A re-INVITE that got a
+    // provisional answer and nothing more is cancelled instead, and its owner
+    // gets a local 487 at once: the dialog goes on as it was.
+    void onTransactionTimeout(const std::shared_ptr<ClientTx>& tx);
     void finishWithLocalResponse(const std::shared_ptr<ClientTx>& tx, int status, const char* reason);
     void endTransaction(const std::shared_ptr<ClientTx>& tx);
     void sendCancel(const std::shared_ptr<ClientTx>& inviteTx);
@@ -289,9 +301,15 @@ private:
         int glareRetries = 0;
         bool iceRestart = false;
     };
+    // One re-INVITE of a modification and what became of it.
+    struct ModificationRound {
+        bool settled = false; // its first final answer came (or was made here)
+        bool gaveUp = false;  // settled by our own time-out: it was cancelled
+        bool refreshed = false;
+    };
     void startModification(Modification m);
     Task<void> sendModification();
-    void onModificationResponse(const Message& r, const std::shared_ptr<bool>& firstFinal);
+    void onModificationResponse(const Message& r, const std::shared_ptr<ModificationRound>& round);
     Task<void> afterModification(Message r);
     void retryModification();
     void endModification();

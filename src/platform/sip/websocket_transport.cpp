@@ -38,9 +38,9 @@ public:
         }
         socket_ = std::make_unique<QWebSocket>();
         QWebSocket* ws = socket_.get();
-        // Nothing larger than a SIP message is ever buffered.
-        ws->setMaxAllowedIncomingFrameSize(settings_.maxMessageSize);
-        ws->setMaxAllowedIncomingMessageSize(settings_.maxMessageSize);
+        // Nothing much larger than a SIP message is ever buffered.
+        ws->setMaxAllowedIncomingFrameSize(settings_.maxFrameSize);
+        ws->setMaxAllowedIncomingMessageSize(settings_.maxFrameSize);
         QObject::connect(ws, &QWebSocket::connected, ws, [this] {
             connectTimer_.stop();
             if (ws_subprotocolOk()) {

@@ -44,7 +44,6 @@ SipAgentSettings SIPUARepository::buildSetting()
     s.caCertificatesFile = data_.caCertificatesFile();
 
     s.uri = "sip:" + user->tvySip + "@" + server + ":" + std::to_string(kSipPort);
-    s.contactUri = s.uri + ";transport=ws";
     s.authorizationUser = user->tvySip;
     s.displayName = user->tvySip;
     s.password = user->tvyPassword;

@@ -20,7 +20,7 @@ public:
     explicit AgentGateway(sip::UserAgent& ua) : ua_(ua) {}
     void connect(calls::CallListener* l) override
     {
-        events_ = std::make_unique<SipCallEvents>(*l);
+        events_ = std::make_unique<SipCallEvents>(*l, std::vector<std::string>{"pbx.test"});
         ua_.addListener(events_.get());
     }
     void dispose(calls::CallListener*) override

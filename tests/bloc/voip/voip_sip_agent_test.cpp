@@ -116,5 +116,45 @@ TEST_F(VoIPSipAgentTest, OffersTheMediaCannotAnswerGet488BeforeRinging)
     EXPECT_TRUE(std::find(sounds.begin(), sounds.end(), "play:ringtone.mp3:loop") == sounds.end());
 }
 
+// The platform's MESSAGEs set a call's forwarding scheme and reports id; the
+// same MESSAGE from anyone else (here a stranger routed to us by the proxy)
+// changes nothing.
+TEST_F(VoIPSipAgentTest, AMessageOfAForeignSenderChangesNoCall)
+{
+    server.deliver(invite("in-1"));
+    settle();
+    ASSERT_TRUE(bloc->state().calls.contains("U-in-1"));
+    auto message = [n = 0](const std::string& from, const std::string& body) mutable {
+        Message m;
+        m.method = "MESSAGE";
+        m.uri = "sip:1001@10.0.0.1;transport=ws";
+        m.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKmsg" + std::to_string(++n));
+        m.addHeader("From", from + ";tag=m" + std::to_string(n));
+        m.addHeader("To", "<sip:1001@pbx.test>");
+        m.addHeader("Call-ID", "in-1");
+        m.addHeader("CSeq", "1 MESSAGE");
+        m.addHeader("Content-Type", "text/plain");
+        m.body = body;
+        return m;
+    };
+    const std::string scheme = R"("scheme": ")" + QByteArray("office -> mobile").toBase64().toStdString() + R"(")";
+    const std::string reportsId = R"("uniqueid": "666.1", "callid": "in-1")";
+    for (const char* stranger : {"<sip:mallory@evil.example>", "\"PBX\" <sip:pbx@pbx.test.evil.example>"}) {
+        SCOPED_TRACE(stranger);
+        server.deliver(message(stranger, scheme));
+        server.deliver(message(stranger, reportsId));
+        settle();
+        const ExtendedCall call = *bloc->state().calls.find("U-in-1");
+        EXPECT_FALSE(call.forwardingScheme);
+        EXPECT_EQ(call.reportsUniqueId, "U-in-1");
+    }
+    server.deliver(message("<sip:pbx@pbx.test>", scheme));
+    server.deliver(message("<sip:pbx@pbx.test>", reportsId));
+    settle();
+    const ExtendedCall call = *bloc->state().calls.find("U-in-1");
+    EXPECT_EQ(call.forwardingScheme, "office -> mobile");
+    EXPECT_EQ(call.reportsUniqueId, "666.1");
+}
+
 } // namespace
 } // namespace tvy::test

@@ -70,7 +70,6 @@ SipAgentSettings agentSettings()
     s.viaTransport = "WS";
     s.caCertificatesFile = "/etc/test-ca.pem";
     s.uri = "sip:7001@pbx.example.net:5071";
-    s.contactUri = s.uri + ";transport=ws";
     s.authorizationUser = "7001-auth";
     s.displayName = "Agent 7001";
     s.password = "sippw";
@@ -139,7 +138,7 @@ TEST_F(SipAgentDataProviderTest, TheSettingsReachTheAgentAndItsTransport)
 
     const UaSettings& ua = agents_.agent()->settings();
     EXPECT_EQ(ua.uri, given.uri);
-    EXPECT_EQ(ua.contactUri, given.contactUri);
+    EXPECT_TRUE(ua.contactUri.ends_with(".invalid;transport=ws")) << ua.contactUri;
     EXPECT_EQ(ua.authorizationUser, given.authorizationUser);
     EXPECT_EQ(ua.displayName, given.displayName);
     EXPECT_EQ(ua.password, given.password);
@@ -157,7 +156,7 @@ TEST_F(SipAgentDataProviderTest, TheSettingsReachTheAgentAndItsTransport)
 
     server_.connect();
     Message reg = server_.nextRequest("REGISTER");
-    EXPECT_EQ(reg.headerOr("Contact"), "<sip:7001@pbx.example.net:5071;transport=ws;port=5071>;expires=300");
+    EXPECT_EQ(reg.headerOr("Contact"), "<sip:7001@" + ownHost(reg) + ";transport=ws;port=5071>;expires=300");
     EXPECT_EQ(reg.headerOr("User-Agent"), "Telvoy 7001");
 
     auto logged = given;
@@ -230,7 +229,7 @@ TEST_F(SipAgentDataProviderTest, SessionsReachTheCallListenerAsOneCallEach)
     const auto session = SipCallSession::sessionOf(call.get());
     ASSERT_TRUE(session);
     EXPECT_EQ(session->callId(), "in-1");
-    SipCallEvents events(heard_);
+    SipCallEvents events(heard_, {"pbx.example.net"});
     EXPECT_EQ(events.callOf(session), events.callOf(session)) << "one call per session until its end";
 
     Message msg;
@@ -256,6 +255,66 @@ TEST_F(SipAgentDataProviderTest, SessionsReachTheCallListenerAsOneCallEach)
     EXPECT_EQ(heard_.seen.back(), "call FAILED");
     EXPECT_EQ(heard_.seen.front(), "transport CONNECTED");
     EXPECT_EQ(heard_.seen[1], "registration REGISTERED 200");
+}
+
+// A MESSAGE reaches the engine only from the telephony platform's side: its
+// From names the registrar's domain or the outbound proxy's host. Anyone
+// else routed to us is not heard.
+TEST_F(SipAgentDataProviderTest, MessagesReachTheEngineOnlyFromThePlatformsSide)
+{
+    auto settings = agentSettings();
+    settings.webSocketUrl = "wss://edge.example.net:5071/ws";
+    agents_.start(settings, heard_);
+    server_.connect();
+    server_.deliver(Server::reply(server_.nextRequest("REGISTER"), 200, "OK", "r"));
+    struct Case {
+        const char* from;
+        bool heard;
+    } cases[] = {
+        {"<sip:pbx@pbx.example.net>;tag=a", true},
+        {"\"PBX\" <sip:pbx@PBX.Example.NET:5071>;tag=b", true},
+        {"<sip:edge.example.net>;tag=c", true},
+        {"<sip:mallory@evil.example>;tag=d", false},
+        {"<sip:7001@pbx.example.net.evil.example>;tag=e", false},
+        {"<sips:pbx@example.net>;tag=f", false},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.from);
+        const std::size_t before = heard_.messages.size();
+        Message msg;
+        msg.method = "MESSAGE";
+        msg.uri = "sip:7001@pbx.example.net";
+        msg.addHeader("Via", "SIP/2.0/WSS 10.0.0.9;branch=z9hG4bKm" + std::to_string(++n));
+        msg.addHeader("From", c.from);
+        msg.addHeader("To", "<sip:7001@pbx.example.net>");
+        msg.addHeader("Call-ID", "call-" + std::to_string(n));
+        msg.addHeader("CSeq", "1 MESSAGE");
+        msg.body = "\"scheme\": \"b2ZmaWNl\"";
+        server_.deliver(msg);
+        server_.nextResponse(200);
+        EXPECT_EQ(heard_.messages.size(), before + (c.heard ? 1 : 0));
+    }
+}
+
+// Stopping unregisters at once but closes the connection only once the
+// registrar has answered; the listener hears nothing of it.
+TEST_F(SipAgentDataProviderTest, StopClosesTheConnectionOnceTheUnregisterIsAnswered)
+{
+    startRegistered();
+    const auto heardBefore = heard_.seen;
+    agents_.stop();
+    EXPECT_FALSE(agents_.isStarted());
+    Message un = server_.nextRequest("REGISTER");
+    EXPECT_EQ(un.headerOr("Expires"), "0");
+    EXPECT_TRUE(server_.s->connected) << "closed before the registrar could answer";
+    server_.deliver(Server::reply(un, 200, "OK", "r"));
+    EXPECT_FALSE(server_.s->connected);
+    tvy::test::processEvents();
+    EXPECT_EQ(heard_.seen, heardBefore);
+    // A new start makes a new agent beside it.
+    startRegistered();
+    EXPECT_EQ(made_, 2);
 }
 
 // The engine's audio switches of a call reach the call's media; a call

@@ -13,6 +13,13 @@
 # configuration (WITH_BENCH: a time-stamped line per INVITE and answer;
 # WITH_APP_TLS: TLS on 5071, where the program dials, and plain WebSocket on
 # 5072, as the local stack runs it).
+# KAMAILIO_FLAVOR=stock runs instead the configuration Kamailio ships
+# (/etc/kamailio/kamailio.cfg, as the package installed it) with its own
+# switches WITH_AUTH and WITH_NAT: a plain registrar and proxy that does
+# nothing for us. Only its documented local file (kamailio-local.cfg, which
+# it imports) is written here, with what a site sets there: the database, the
+# listening sockets, and the WebSocket transport as the websocket module's
+# documentation sets it up (plain WebSocket on 5071; UDP on 5060).
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 cmd=${1:?start|stop|restart}
@@ -63,7 +70,44 @@ require_certificate = no
 private_key = $dir/server.key
 certificate = $dir/server.pem
 T
-  sed "s|@DIR@|$dir|g" "$here/kamailio.cfg.in" > "$dir/kamailio.cfg"
+  if [ "${KAMAILIO_FLAVOR:-}" = stock ]; then
+    prepare_stock
+  else
+    sed "s|@DIR@|$dir|g" "$here/kamailio.cfg.in" > "$dir/kamailio.cfg"
+  fi
+}
+
+prepare_stock() {
+  local shipped=/etc/kamailio/kamailio.cfg
+  # The package's own file, unchanged since it was installed.
+  local want have
+  want=$(dpkg-query -W -f='${Conffiles}\n' kamailio 2>/dev/null | awk -v f="$shipped" '$1 == f { print $2 }')
+  have=$(md5sum < "$shipped" | cut -d' ' -f1)
+  if [ -z "$want" ] || [ "$want" != "$have" ]; then
+    echo "kamailio.sh: $shipped is not the file the kamailio package ships" >&2
+    return 1
+  fi
+  cp "$shipped" "$dir/kamailio.cfg"
+  cat > "$dir/kamailio-local.cfg" <<T
+#!define WITH_AUTH
+#!define WITH_NAT
+#!define DBURL "text://$dir/db"
+listen=udp:127.0.0.1:5060
+listen=tcp:127.0.0.1:5071
+tcp_accept_no_cl=yes
+loadmodule "db_text.so"
+loadmodule "xhttp.so"
+loadmodule "websocket.so"
+modparam("websocket", "sub_protocols", 1)
+event_route[xhttp:request] {
+    set_reply_close();
+    set_reply_no_connect();
+    if (ws_handle_handshake()) {
+        exit;
+    }
+    xhttp_reply("404", "Not Found", "", "");
+}
+T
 }
 
 start() {
@@ -73,7 +117,7 @@ start() {
   kamailio -f "$dir/kamailio.cfg" -Y "$dir/run" -E -DD "${defines[@]}" >>"$dir/kamailio.log" 2>&1 &
   echo $! > "$dir/kamailio.bgpid"
   wait_port 5071
-  wait_port 5072
+  if [ "${KAMAILIO_FLAVOR:-}" != stock ]; then wait_port 5072; fi
 }
 
 stop() {

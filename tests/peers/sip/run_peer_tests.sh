@@ -2,12 +2,15 @@
 # Runs a peer test binary against Kamailio inside a fresh network namespace
 # that has only loopback. Exit 77 (skipped) when the peers are not installed
 # or namespaces are not allowed here; under CI (CI set) that is a failure.
-#   run_peer_tests.sh [--no-kamailio] TEST_BINARY [gtest args]
+#   run_peer_tests.sh [--no-kamailio | --stock-kamailio] TEST_BINARY [gtest args]
+# --stock-kamailio: Kamailio with the configuration it ships (see
+# tests/peers/kamailio/kamailio.sh), not the one tuned for these tests.
 set -uo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 ctl="$here/../kamailio/kamailio.sh"
 kamailio=yes
 if [ "${1:-}" = "--no-kamailio" ]; then kamailio=no; shift; fi
+if [ "${1:-}" = "--stock-kamailio" ]; then export KAMAILIO_FLAVOR=stock; shift; fi
 bin=${1:?test binary}; shift
 missing() {
   echo "$1"
@@ -19,6 +22,7 @@ if [ $kamailio = yes ]; then
 fi
 if [ -z "${TELVOY_IN_NETNS:-}" ]; then
   flag=(); [ $kamailio = no ] && flag=(--no-kamailio)
+  [ "${KAMAILIO_FLAVOR:-}" = stock ] && flag=(--stock-kamailio)
   if unshare -n true 2>/dev/null; then
     exec unshare -n env TELVOY_IN_NETNS=1 "$0" "${flag[@]}" "$bin" "$@"
   elif unshare -rn true 2>/dev/null; then

@@ -42,10 +42,19 @@ public:
                            "a=setup:") + setup +
                "\r\na=mid:0\r\na=sendrecv\r\na=rtcp-mux\r\na=rtpmap:111 opus/48000/2\r\na=rtpmap:126 telephone-event/8000\r\n";
     }
+    // The DTLS role, once the first offer and answer settled it, stays the
+    // same in every later answer, as a browser's does.
     Task<std::string> createOffer() override { co_return sdp("actpass"); }
-    Task<std::string> createAnswer() override { co_return sdp("active"); }
-    Task<void> setRemoteDescription(SdpType, std::string s) override
+    Task<std::string> createAnswer() override
     {
+        if (role_.empty())
+            role_ = "active";
+        co_return sdp(role_.c_str());
+    }
+    Task<void> setRemoteDescription(SdpType type, std::string s) override
+    {
+        if (type == SdpType::Answer && role_.empty())
+            role_ = s.find("a=setup:active") != std::string::npos ? "passive" : "active";
         log_->remote.push_back(s);
         co_return;
     }
@@ -56,17 +65,20 @@ public:
 
 private:
     std::shared_ptr<FakeMedia::Log> log_;
+    std::string role_;
 };
 
 struct Ours {
     std::shared_ptr<FakeMedia::Log> media = std::make_shared<FakeMedia::Log>();
     RecordingListener listener;
     std::unique_ptr<UserAgent> ua;
-    explicit Ours(const std::string& user)
+    // Over wss to the tuned proxy's TLS port, or over ws (5071), which the
+    // stock configuration has alone.
+    explicit Ours(const std::string& user, bool secure = true)
     {
         WebSocketSettings ws;
-        ws.url = "wss://127.0.0.1:5072";
-        ws.viaTransport = "WSS";
+        ws.url = secure ? "wss://127.0.0.1:5072" : "ws://127.0.0.1:5071";
+        ws.viaTransport = secure ? "WSS" : "WS";
         ws.caCertificatesFile = env("KAMAILIO_DIR") + "/ca.pem";
         ua = std::make_unique<UserAgent>(makeWebSocketTransport(ws), [log = media](const CallOptions&) {
             return std::make_unique<BrowserLikeMedia>(log);
@@ -77,6 +89,12 @@ struct Ours {
         s.authorizationUser = user;
         s.password = "secret" + user;
         s.userAgent = "Telvoy test";
+        // As the program registers.
+        s.registerContactParams = {{"transport", "ws"}, {"port", "5071"}};
+        if (!env("SIP_TRACE").empty())
+            s.traffic = [user](const char* d, const std::string& t) {
+                fprintf(stderr, "[%s %s]\n%s\n", user.c_str(), d, t.c_str());
+            };
         ua->start(s);
     }
     ~Ours() { ua->stop(); tvy::test::spinUntil([&] { return !ua->isConnected(); }, 1s); }
@@ -182,4 +200,71 @@ TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
     js.send("cancel");
     ASSERT_TRUE(ours.has(CallState::Failed, Originator::Remote));
     EXPECT_EQ(ours.listener.calls.back().cause.statusCode, 487);
+}
+
+// Through Kamailio with the configuration it ships (a plain registrar and
+// proxy, nothing in it for us), a call each way: the far side's ACK, its
+// hold and unhold re-INVITEs and its BYE reach us at our Contact, and ours
+// reach it. A Contact naming the proxy's own domain would have the proxy
+// take each of those for a strict router's request and lose it.
+TEST(SipStockKamailio, CallsEachWayWithTheFarSidesHoldAndBye)
+{
+    if (auto missing = tvy::test::JsSipPeer::missing(); !missing.empty()) {
+        if (!env("CI").empty())
+            FAIL() << missing;
+        GTEST_SKIP() << missing;
+    }
+    tvy::test::JsSipPeer js("1002");
+    ASSERT_TRUE(js.waitFor("registered", {}, 20s)) << "JsSIP did not register";
+    Ours ours("1001", /*secure=*/false);
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return ours.ua->isRegistered(); }, 5s));
+
+    // The far side holds, takes the call off hold, and hangs up.
+    auto farSideHoldsAndHangsUp = [&](const std::shared_ptr<Session>& call) {
+        js.send("hold");
+        ASSERT_TRUE(ours.has(CallState::Hold, Originator::Remote)) << "the far side's hold never reached us";
+        EXPECT_EQ(call->isOnHold(), (HoldState{false, true}));
+        // JsSIP refuses a new re-offer until its hold transaction is over:
+        // ask again until it goes out.
+        bool unheld = false;
+        for (int i = 0; i < 8 && !unheld; ++i) {
+            js.send("unhold");
+            unheld = ours.has(CallState::Unhold, Originator::Remote, 1s);
+        }
+        ASSERT_TRUE(unheld) << "the far side's unhold never reached us";
+        js.send("hangup");
+        ASSERT_TRUE(ours.has(CallState::Ended, Originator::Remote)) << "the far side's BYE never reached us";
+    };
+
+    // We call; the far side answers; our own hold reaches it too.
+    auto out = ours.ua->call("1002");
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(js.waitFor("newSession"));
+    js.send("answer");
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(ours.has(CallState::Confirmed, Originator::Local));
+    bool answered = false;
+    ASSERT_TRUE(out->hold([&] { answered = true; }));
+    ASSERT_TRUE(js.waitFor("hold", [](auto& e) { return e.value("originator", "") == "remote"; }));
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return answered; }, 5s));
+    answered = false;
+    ASSERT_TRUE(out->unhold([&] { answered = true; }));
+    ASSERT_TRUE(js.waitFor("unhold", [](auto& e) { return e.value("originator", "") == "remote"; }));
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return answered; }, 5s));
+    farSideHoldsAndHangsUp(out);
+    if (::testing::Test::HasFatalFailure())
+        return;
+    EXPECT_TRUE(out->isEnded());
+
+    // The far side calls; we answer: its ACK confirms the call here.
+    ours.reset();
+    js.send("call 1001");
+    auto in = ours.incoming();
+    ASSERT_TRUE(in);
+    in->answer();
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(ours.has(CallState::Confirmed, Originator::Remote)) << "the far side's ACK never reached us";
+    farSideHoldsAndHangsUp(in);
+    // Nothing ended it on its own meanwhile (a lost ACK ends a call after 32 s).
+    EXPECT_EQ(ours.listener.count(CallState::Failed), 0);
 }

@@ -128,6 +128,14 @@ struct Server {
     }
 };
 
+// The host our user agent names itself by in the Via of what it sent: the
+// random "<token>.invalid" that its Contact names too.
+inline std::string ownHost(const Message& sent)
+{
+    auto via = parseVia(splitList(sent.headerOr("Via")).front());
+    return via ? via->host : std::string();
+}
+
 class FakeMedia final : public MediaHandler {
 public:
     struct Log {

@@ -49,6 +49,7 @@ protected:
         s.registerContactParams = {{"transport", "ws"}, {"port", "5071"}};
         if (getenv("SIP_TRACE"))
             s.traffic = [](const char* d, const std::string& t) { fprintf(stderr, "%s: %s\n", d, t.c_str()); };
+        s.log = [this](const std::string& line) { notes_.push_back(line); };
         return s;
     }
 
@@ -68,8 +69,7 @@ protected:
         EXPECT_NE(r2.headerOr("Authorization").find("username=\"1001\""), std::string::npos);
         EXPECT_EQ(parseCSeq(r2.headerOr("CSeq"))->number, parseCSeq(r1.headerOr("CSeq"))->number + 1);
         EXPECT_EQ(r2.headerOr("Call-ID"), r1.headerOr("Call-ID"));
-        server_.deliver(Server::reply(r2, 200, "OK", "srv",
-                                      {{"Contact", "<sip:1001@pbx.test:5071;transport=ws;port=5071>;expires=600"}}));
+        server_.deliver(Server::reply(r2, 200, "OK", "srv", {{"Contact", r2.headerOr("Contact")}}));
     }
 
     // An established outgoing call; returns the INVITE.
@@ -147,7 +147,15 @@ protected:
     Server server_;
     std::shared_ptr<FakeMedia::Log> media_ = std::make_shared<FakeMedia::Log>();
     RecordingListener listener_;
+    // What the agent gave for the log.
+    std::vector<std::string> notes_;
     std::unique_ptr<UserAgent> ua_;
+
+    bool noted(const std::string& part) const
+    {
+        return std::any_of(notes_.begin(), notes_.end(),
+                           [&](const std::string& n) { return n.find(part) != std::string::npos; });
+    }
 };
 
 

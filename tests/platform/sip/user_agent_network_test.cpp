@@ -329,7 +329,7 @@ TEST_F(UserAgentTest, AfterAReconnectionEachDialogRefreshesItsTarget)
         Message refresh = server_.nextRequest("INVITE");
         EXPECT_EQ(refresh.uri, "sip:2002@10.0.0.2;transport=ws");
         EXPECT_EQ(toTagOf(refresh), "b1");
-        EXPECT_EQ(refresh.headerOr("Contact"), "<sip:1001@pbx.test:5071;transport=ws>");
+        EXPECT_EQ(refresh.headerOr("Contact"), "<sip:1001@" + ownHost(refresh) + ";transport=ws>");
         EXPECT_EQ(refresh.body, restart ? FakeMedia::sdp("restart") : FakeMedia::sdp("offer"));
         EXPECT_EQ(media_->restarts, restarts + (restart ? 1 : 0));
         server_.deliver(Server::reply(refresh, 200, "OK", "", {}, FakeMedia::sdp("bob")));

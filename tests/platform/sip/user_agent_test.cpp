@@ -15,7 +15,7 @@ TEST_F(UserAgentTest, RegistersWithDigestRefreshesAndRecoversAfterTransportLoss)
 
     Message first = server_.s->sent.front();
     EXPECT_EQ(first.uri, "sip:pbx.test:5071");
-    EXPECT_EQ(first.headerOr("Contact"), "<sip:1001@pbx.test:5071;transport=ws;port=5071>;expires=600");
+    EXPECT_EQ(first.headerOr("Contact"), "<sip:1001@" + ownHost(first) + ";transport=ws;port=5071>;expires=600");
     EXPECT_EQ(first.headerOr("Expires"), "600");
     EXPECT_EQ(first.headerOr("User-Agent"), "Telvoy test");
     EXPECT_EQ(parseVia(first.headerOr("Via"))->transport, "WS");
@@ -94,7 +94,7 @@ TEST_F(UserAgentTest, OutgoingCallHoldUnholdAndRemoteBye)
     EXPECT_EQ(inv.headerOr("X-spy-unique"), "42");
     EXPECT_FALSE(inv.hasHeader("Injected"));
     EXPECT_EQ(inv.headerOr("Session-Expires"), "120;refresher=uac");
-    EXPECT_EQ(inv.headerOr("Contact"), "<sip:1001@pbx.test:5071;transport=ws>");
+    EXPECT_EQ(inv.headerOr("Contact"), "<sip:1001@" + ownHost(inv) + ";transport=ws>");
     EXPECT_EQ(inv.body, FakeMedia::sdp("offer"));
     EXPECT_EQ(lastOptions().mediaOptions["pcConfig"]["iceTransportPolicy"], "relay");
     EXPECT_EQ(s->requestHeaderValues("X-spy-unique"), std::vector<std::string>{"42"});

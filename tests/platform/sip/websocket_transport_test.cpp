@@ -1,10 +1,13 @@
 // The WebSocket transport against a scripted server on loopback: a flow that
-// stops answering is noticed by its pings and dropped, a live one stays, and
-// frames larger than a SIP message are refused before they are buffered.
+// stops answering is noticed by its pings and dropped, a live one stays; a
+// frame too large for SIP is handed on for the agent to refuse, and only one
+// past any SIP peer's size ends the connection.
 // The sockets are real; the transport's timers run on a fake clock.
 
 #include "platform/async/clock.h"
+#include "platform/sip/fake_sip.h"
 #include "platform/sip/transport.h"
+#include "platform/sip/user_agent.h"
 #include "support/event_loop.h"
 
 #include <QCryptographicHash>
@@ -38,6 +41,8 @@ public:
     void sendText(const QByteArray& payload) { sendFrame(0x1, payload); }
 
     int pings = 0;
+    // The client's text frames, in order.
+    std::vector<QByteArray> texts;
 
 private:
     void onRead()
@@ -76,7 +81,9 @@ private:
             for (int i = 0; i < payload.size(); ++i)
                 payload[i] = char(payload[i] ^ in_[at + (i % 4)]);
             in_.remove(0, at + 4 + int(len));
-            if (opcode == 0x9) {
+            if (opcode == 0x1) {
+                texts.push_back(payload);
+            } else if (opcode == 0x9) {
                 ++pings;
                 if (answerPings_) {
                     sendFrame(0xA, payload);
@@ -147,37 +154,96 @@ TEST_F(WebSocketTransportTest, SilentFlowIsDroppedWithinPingIntervalAndTimeoutLi
         SCOPED_TRACE(answers ? "answers pings" : "silent");
         ScriptedWsServer server(answers);
         Client client(server.url());
-        ASSERT_TRUE(test::spinUntil([&] { return client.connected; }));
+        ASSERT_TRUE(tvy::test::spinUntil([&] { return client.connected; }));
         for (int round = 1; round <= 2; ++round) {
             clock_.advance(round == 1 ? 15s : 5s); // pings go out every 15 s
-            ASSERT_TRUE(test::spinUntil([&] { return server.pings == round; })) << "no ping went out";
+            ASSERT_TRUE(tvy::test::spinUntil([&] { return server.pings == round; })) << "no ping went out";
             if (answers) // its pong came before this frame
-                ASSERT_TRUE(test::spinUntil([&] { return int(client.received.size()) == round; }));
+                ASSERT_TRUE(tvy::test::spinUntil([&] { return int(client.received.size()) == round; }));
             clock_.advance(9s);
-            test::processEvents();
+            tvy::test::processEvents();
             EXPECT_FALSE(client.dropped) << "dropped before the time-out";
             clock_.advance(1s);
             if (!answers) {
-                ASSERT_TRUE(test::spinUntil([&] { return client.dropped.has_value(); }));
+                ASSERT_TRUE(tvy::test::spinUntil([&] { return client.dropped.has_value(); }));
                 EXPECT_EQ(*client.dropped, "keep-alive timeout");
                 EXPECT_FALSE(client.transport->isConnected());
                 break;
             }
-            test::processEvents();
+            tvy::test::processEvents();
             EXPECT_FALSE(client.dropped);
             EXPECT_TRUE(client.transport->isConnected());
         }
     }
 }
 
-TEST_F(WebSocketTransportTest, FramesLargerThanASipMessageAreRefused)
+TEST_F(WebSocketTransportTest, AFrameLargerThanASipMessageIsHandedOnAndOnlyAHugeOneEndsTheConnection)
 {
     ScriptedWsServer server(true);
     Client client(server.url());
-    ASSERT_TRUE(test::spinUntil([&] { return client.connected; }));
-    server.sendText("OPTIONS sip:x SIP/2.0");
-    ASSERT_TRUE(test::spinUntil([&] { return client.received.size() == 1; }));
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return client.connected; }));
+    // Too large for SIP, but the agent's to refuse: the connection stays.
     server.sendText(QByteArray(70 * 1024, 'a'));
-    ASSERT_TRUE(test::spinUntil([&] { return client.dropped.has_value(); })) << "the connection kept the huge frame";
-    EXPECT_EQ(client.received.size(), 1u);
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return client.received.size() == 1; }));
+    EXPECT_EQ(client.received[0].size(), 70u * 1024);
+    server.sendText("OPTIONS sip:x SIP/2.0");
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return client.received.size() == 2; }));
+    EXPECT_FALSE(client.dropped);
+    // Past any SIP peer's size: dropped before it is buffered.
+    server.sendText(QByteArray(1024 * 1024 + 1, 'b'));
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return client.dropped.has_value(); })) << "the connection kept the huge frame";
+    EXPECT_EQ(client.received.size(), 2u);
+}
+
+// The user agent over the real transport: a 70 KiB SIP message is refused
+// with 413, and the connection and the registration stay up.
+TEST_F(WebSocketTransportTest, ASipMessageTooLargeLeavesTheConnectionAndTheRegistrationUp)
+{
+    ScriptedWsServer server(true);
+    WebSocketSettings ws;
+    ws.url = server.url();
+    UserAgent ua(makeWebSocketTransport(ws), {});
+    tvy::sip::test::RecordingListener heard;
+    ua.addListener(&heard);
+    UaSettings s;
+    s.uri = "sip:1001@127.0.0.1";
+    s.password = "secret";
+    ua.start(s);
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return server.texts.size() == 1; })) << "no REGISTER";
+    auto reg = parse(server.texts[0].toStdString());
+    ASSERT_TRUE(reg.ok());
+    ASSERT_EQ(reg.message->method, "REGISTER");
+    server.sendText(QByteArray::fromStdString(tvy::sip::test::Server::reply(*reg.message, 200, "OK", "r").serialize()));
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return ua.isRegistered(); }));
+
+    auto message = [](const std::string& callId, std::size_t size) {
+        Message m;
+        m.method = "MESSAGE";
+        m.uri = "sip:1001@127.0.0.1";
+        m.addHeader("Via", "SIP/2.0/WS 127.0.0.1;branch=z9hG4bK" + callId);
+        m.addHeader("From", "<sip:pbx@127.0.0.1>;tag=p");
+        m.addHeader("To", "<sip:1001@127.0.0.1>");
+        m.addHeader("Call-ID", callId);
+        m.addHeader("CSeq", "1 MESSAGE");
+        m.addHeader("Content-Type", "text/plain");
+        m.body = std::string(size, 'x');
+        return QByteArray::fromStdString(m.serialize());
+    };
+    server.sendText(message("big", 70 * 1024));
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return server.texts.size() == 2; })) << "no answer to the large MESSAGE";
+    auto refused = parse(server.texts[1].toStdString());
+    ASSERT_TRUE(refused.ok());
+    EXPECT_EQ(refused.message->status, 413);
+    EXPECT_EQ(refused.message->headerOr("Call-ID"), "big");
+
+    server.sendText(message("small", 10));
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return server.texts.size() == 3; }));
+    EXPECT_EQ(parse(server.texts[2].toStdString()).message->status, 200);
+    EXPECT_EQ(heard.messages.size(), 1u);
+    EXPECT_TRUE(ua.isConnected());
+    EXPECT_TRUE(ua.isRegistered());
+    ASSERT_FALSE(heard.transport.empty());
+    EXPECT_EQ(heard.transport.back().first, TransportState::Connected) << "the connection never dropped";
+    EXPECT_EQ(heard.registration.size(), 1u) << "registered once, never lost";
+    ua.removeListener(&heard);
 }

@@ -85,7 +85,6 @@ TEST_F(SipUaRepositoryTest, BuildsTheAgentSettings)
     EXPECT_EQ(b.webSocketUrl, "wss://pbx.example.net:5071") << "the debug server needs a debug level";
     EXPECT_EQ(b.viaTransport, "WS");
     EXPECT_EQ(b.uri, "sip:7001@pbx.example.net:5071");
-    EXPECT_EQ(b.contactUri, "sip:7001@pbx.example.net:5071;transport=ws");
     EXPECT_EQ(b.authorizationUser, "7001");
     EXPECT_EQ(b.password, "sippw");
     EXPECT_EQ(b.userAgent, "JsSIP 7001");
@@ -123,7 +122,8 @@ TEST_F(SipUaRepositoryTest, ConnectCallsAndDispose)
     server_.connect();
     EXPECT_TRUE(repo_.isConnected());
     Message reg = server_.nextRequest("REGISTER");
-    EXPECT_EQ(reg.headerOr("Contact"), "<sip:7001@pbx.example.net:5071;transport=ws;port=5071>;expires=600");
+    EXPECT_TRUE(ownHost(reg).ends_with(".invalid"));
+    EXPECT_EQ(reg.headerOr("Contact"), "<sip:7001@" + ownHost(reg) + ";transport=ws;port=5071>;expires=600");
     server_.deliver(Server::reply(reg, 200, "OK", "r"));
     EXPECT_TRUE(repo_.isRegistered());
     EXPECT_EQ(listener_.seen, (std::vector<std::string>{"transport CONNECTED", "registration REGISTERED"}))
