@@ -28,6 +28,9 @@ option(TELVOY_QML_CACHEGEN "Compile QML to C++ ahead of time" ON)
 # the suites that drive the real program and its peers.
 option(TELVOY_UNIT_TESTS "Build the unit tests with the default target" ON)
 
+# One precompiled header for the unit tests (tests/support/test_pch.h).
+option(TELVOY_TEST_PCH "Precompile the headers every unit test uses" ON)
+
 # telvoy_unity(target...): the target compiles in batches when TELVOY_UNITY is on.
 function(telvoy_unity)
   if(TELVOY_UNITY)

@@ -3,6 +3,9 @@
 # environment of the build. Expects $root.
 export CCACHE_BASEDIR="$root"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/telvoy-ccache}"
+# The unit tests' precompiled header is cached too (its time stamp is left out
+# of it, see tests/support/CMakeLists.txt).
+export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
 prepare_install() { bash "$root/scripts/install-deps.sh"; }
 prepare_setup() {
   local s

@@ -52,8 +52,9 @@ using test::countNamed;
 using test::findVisibleNamed;
 using test::findVisibleWithPrefix;
 
-// A page is compiled and made on its first use; under the sanitizer on a
-// loaded machine that has taken more than ten seconds.
+// A page is compiled and made on its first use, and the mascot painted into
+// the image cache; under the sanitizer on a loaded machine either has taken
+// more than ten seconds.
 constexpr std::chrono::seconds kPageMade{30};
 
 // The program started against a fake platform, in a data folder of its own.
@@ -163,7 +164,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     QObject* mascot = nullptr;
     ASSERT_TRUE(test::spinUntil([&] { return (mascot = window->findChild<QObject*>("mascotPreload")) != nullptr; }));
     EXPECT_EQ(mascot->property("source").toUrl().toString(), "image://svg/assets/images/mascot/Mascot9.svg");
-    EXPECT_TRUE(test::spinUntil([&] { return mascot->property("status").toInt() == 1; })); // Image.Ready
+    EXPECT_TRUE(test::spinUntil([&] { return mascot->property("status").toInt() == 1; }, kPageMade)); // Image.Ready
 
     // Splash first, then the login screen (nobody is stored).
     EXPECT_TRUE(findVisibleNamed(window->contentItem(), "splashPage") || root->route() != RootListener::Route::Splash);
@@ -328,7 +329,7 @@ TEST_F(SignInFlow, AStatusBeforeTheRootPageIsFollowed)
     app.holdRouteWaits();
     app.start(fake, test::FakeSignIn::kRealm, [](RootListener& root) { root.onStatus(AuthenticationStatus::unauthenticated); });
     ASSERT_TRUE(app.window);
-    EXPECT_TRUE(test::spinUntil([&] { return countNamed(app.window->contentItem(), "loginView") == 1; }));
+    EXPECT_TRUE(test::spinUntil([&] { return countNamed(app.window->contentItem(), "loginView") == 1; }, kPageMade));
     EXPECT_EQ(app.root->route(), RootListener::Route::Splash);
     EXPECT_EQ(findVisibleNamed(app.window->contentItem(), "loginView"), nullptr) << "not before the wait is over";
     app.routeClock.advance(Millis(1000));

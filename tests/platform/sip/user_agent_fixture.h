@@ -159,4 +159,8 @@ protected:
 };
 
 
+// The branch of a message's top Via and its CSeq number.
+inline std::string branchOf(const Message& m) { return parseVia(splitList(m.headerOr("Via")).front())->branch(); }
+inline std::uint32_t cseqOf(const Message& m) { return parseCSeq(m.headerOr("CSeq"))->number; }
+
 } // namespace tvy::sip::test

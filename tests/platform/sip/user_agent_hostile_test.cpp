@@ -15,8 +15,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string branchOf(const Message& m) { return parseVia(splitList(m.headerOr("Via")).front())->branch(); }
-std::uint32_t cseqOf(const Message& m) { return parseCSeq(m.headerOr("CSeq"))->number; }
 
 // An out-of-dialog MESSAGE from the proxy's side, `bodySize` bytes of body.
 Message messageTo1001(const std::string& callId, std::size_t bodySize)

@@ -15,10 +15,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
-std::string branchOf(const Message& m) { return parseVia(splitList(m.headerOr("Via")).front())->branch(); }
-std::uint32_t cseqOf(const Message& m) { return parseCSeq(m.headerOr("CSeq"))->number; }
 std::string toTagOf(const Message& m) { return parseNameAddr(m.headerOr("To"))->tag(); }
-
 
 } // namespace
 
