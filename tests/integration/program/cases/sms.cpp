@@ -45,8 +45,14 @@ TEST_F(WholeProgram, SmsChatStartsADialogFromTheContactBook)
     EXPECT_TRUE(spinUntil([&] { return mine() == before + 1; }, 30s))
         << "the new dialog is not in My chats: " << before << " / " << mine();
 
-    ASSERT_TRUE(clickItem("smsBackButton"));
-    ASSERT_TRUE(waitForItemShown("corePage"));
+    // The header lays itself out anew once the dialog started (its number
+    // bar goes): a click during that may land beside the button.
+    bool back = false;
+    for (int i = 0; i < 3 && !back; ++i) {
+        ASSERT_TRUE(clickItem("smsBackButton"));
+        back = waitForItemShown("corePage", 5s);
+    }
+    ASSERT_TRUE(back) << "the back button did not leave the chat";
 }
 
 TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
