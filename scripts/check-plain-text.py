@@ -171,45 +171,40 @@ def is_literal(value):
     return True
 
 
-def closing(value, start):
+def outer_punctuation(value, start=0):
+    """(index, text) of the punctuation of `value` from `start` that stands
+    outside every bracket opened from `start` on (the openers of such brackets
+    included, and the closers of brackets opened before `start`)."""
     depth = 0
     for k in range(start, len(value)):
-        if value[k][0] == "punct" and value[k][1] in "([{":
-            depth += 1
-        elif value[k][0] == "punct" and value[k][1] in ")]}":
-            depth -= 1
-            if depth == 0:
-                return k
-    return None
-
-
-def top_level(value, char):
-    depth = 0
-    for k, (kind, text, _, _) in enumerate(value):
-        if kind != "punct":
-            continue
-        if text in "([{":
-            depth += 1
-        elif text in ")]}":
-            depth -= 1
-        elif text == char and depth == 0:
-            return k
-    return None
-
-
-def matching_colon(value, question):
-    depth, pending = 0, 0
-    for k in range(question + 1, len(value)):
         kind, text = value[k][0], value[k][1]
         if kind != "punct":
             continue
+        if text in ")]}":
+            depth -= 1
+            if depth < 0:  # closes a bracket opened before `start`
+                yield k, text
+            continue
+        if depth <= 0:
+            yield k, text
         if text in "([{":
             depth += 1
-        elif text in ")]}":
-            depth -= 1
-        elif depth == 0 and text == "?":
+
+
+def closing(value, start):
+    return next((k for k, text in outer_punctuation(value, start + 1) if text in ")]}"), None)
+
+
+def top_level(value, char):
+    return next((k for k, text in outer_punctuation(value) if text == char), None)
+
+
+def matching_colon(value, question):
+    pending = 0
+    for k, text in outer_punctuation(value, question + 1):
+        if text == "?":
             pending += 1
-        elif depth == 0 and text == ":":
+        elif text == ":":
             if pending == 0:
                 return k
             pending -= 1

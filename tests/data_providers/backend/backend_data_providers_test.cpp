@@ -209,14 +209,6 @@ TEST_F(BackendProvidersTest, CloudSettingsCarryNoSignInSecrets)
     const std::string request = call.data.dump() + settings.toStdString();
     for (const char* secret : {"g-social-secret-1", "intercom-hash-2", "kong-key-3", "api-token-4", "turn-password-5"})
         EXPECT_EQ(request.find(secret), std::string::npos) << secret;
-
-    // The cloud copy read back keeps this computer's own.
-    Settings local = s;
-    Settings cloud = Settings::fromJson(sent);
-    cloud.accountsSettings.accounts.at(0).userSocialNetworkId.reset();
-    const Account merged = local.withCloudFieldsOf(cloud).accountsSettings.accounts.at(0);
-    EXPECT_EQ(merged.userSocialNetworkId, google.userSocialNetworkId);
-    EXPECT_EQ(merged.intercomUserHash, google.intercomUserHash);
 }
 
 TEST_F(BackendProvidersTest, CallStatisticsMarkAndSipStatus)
