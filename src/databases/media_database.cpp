@@ -58,7 +58,7 @@ constexpr const char* kJoined =
 // its journal files the mode of the database): it lists the media of the
 // agent's dialogs. An existing file is left as it is, and any other failure
 // is SQLite's to report.
-void createPrivately(const std::string& path)
+void createMediaDatabaseFile(const std::string& path)
 {
     const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd >= 0)
@@ -68,7 +68,7 @@ void createPrivately(const std::string& path)
 std::unique_ptr<sql::Connection> openDatabase(const std::string& path)
 {
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
-    createPrivately(path);
+    createMediaDatabaseFile(path);
     auto c = std::make_unique<sql::Connection>(path);
     // Before anything else of every opening: the delete cascades rely on it.
     c->exec("PRAGMA foreign_keys = ON");

@@ -35,7 +35,7 @@ void SupportChat::resolve()
 }
 
 namespace {
-bool isWebPage(const QUrl& url)
+bool isSupportChatWebPage(const QUrl& url)
 {
     const QString scheme = url.scheme().toLower();
     return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
@@ -47,7 +47,7 @@ bool SupportChat::staysInChat(const QString& url, bool mainFrame) const
     const QUrl target(url);
     if (target.scheme() == QLatin1String("about") || target.scheme() == QLatin1String("data"))
         return true;
-    if (!mainFrame && isWebPage(target))
+    if (!mainFrame && isSupportChatWebPage(target))
         return true;
     for (const QString& allowed : {options_.robotsUrl, QString::fromStdString(options_.config.widgetUrl)}) {
         const QUrl base(allowed);
@@ -61,7 +61,7 @@ bool SupportChat::staysInChat(const QString& url, bool mainFrame) const
 bool SupportChat::leavesForBrowser(const QString& url, bool byTheAgent) const
 {
     const QUrl target(url);
-    if (byTheAgent && isWebPage(target))
+    if (byTheAgent && isSupportChatWebPage(target))
         return true;
     log.w("SupportChat", std::string("refused a navigation out of the chat: ") +
                              (byTheAgent ? "not a web page" : "not asked for by the agent") + " (scheme \"" +
