@@ -35,6 +35,7 @@ timed set-up prepare_setup
 export QT_QPA_PLATFORM=offscreen
 # A wrong-way include between the layers fails before anything is built.
 timed layer-check python3 scripts/check-layers.py
+timed plain-text-check python3 scripts/check-plain-text.py
 
 timed configure prepare_configure default
 timed build cmake --build --preset default -j "$(nproc)"

@@ -8,6 +8,9 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <stdexcept>
 
@@ -51,9 +54,21 @@ constexpr const char* kJoined =
     "LEFT OUTER JOIN media_file mf ON mf.messenger_media_id = mm.id "
     "LEFT OUTER JOIN media_thumbnail mt ON mt.messenger_media_id = mm.id ";
 
+// A new file is made for the user alone before SQLite opens it (SQLite gives
+// its journal files the mode of the database): it lists the media of the
+// agent's dialogs. An existing file is left as it is, and any other failure
+// is SQLite's to report.
+void createMediaDatabaseFile(const std::string& path)
+{
+    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd >= 0)
+        ::close(fd);
+}
+
 std::unique_ptr<sql::Connection> openDatabase(const std::string& path)
 {
     QDir().mkpath(QFileInfo(QString::fromStdString(path)).absolutePath());
+    createMediaDatabaseFile(path);
     auto c = std::make_unique<sql::Connection>(path);
     // Before anything else of every opening: the delete cascades rely on it.
     c->exec("PRAGMA foreign_keys = ON");

@@ -187,7 +187,7 @@ AppRoot {
         anchors.centerIn: parent
         modal: true
         title: qsTr("Listen in to the call?")
-        Label { text: listenInDialog.number; wrapMode: Text.Wrap }
+        Label { textFormat: Text.PlainText; text: listenInDialog.number; wrapMode: Text.Wrap }
         standardButtons: Dialog.Yes | Dialog.No
         onAccepted: deepLinking.answerListenIn(true)
         onRejected: deepLinking.answerListenIn(false)

@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QTemporaryDir>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -66,6 +69,24 @@ TEST_F(MediaDatabaseTest, NewFileHoldsTheThreeTablesAndTwoIndexes)
                                                "task_id:1", "created_at:0",         "updated_at:0"};
     EXPECT_EQ(columns("media_file"), fileColumns);
     EXPECT_EQ(columns("media_thumbnail"), fileColumns);
+}
+
+TEST(MediaDatabaseFile, IsTheUsersAlone)
+{
+    // The usual mask, whatever the runner's: it would leave a new file readable by all.
+    const mode_t mask = ::umask(022);
+    QTemporaryDir dir;
+    const auto modeOf = [](const QString& path) {
+        struct stat st {};
+        return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+    };
+    {
+        MediaDatabase db(dir.path() + "/media.sqlite");
+        await(db.insertMedia(mediaRow("m-1")));
+        EXPECT_EQ(modeOf(dir.path() + "/media.sqlite"), 0600);
+        EXPECT_EQ(modeOf(dir.path() + "/media.sqlite-wal"), 0600);
+    }
+    ::umask(mask);
 }
 
 TEST_F(MediaDatabaseTest, DialogDeleteCascadesAfterAReopen)

@@ -3,6 +3,7 @@
 #include "base/app_logs.h"
 
 #include <QMetaMethod>
+#include <QRegularExpression>
 #include <QUrl>
 #include <QUrlQuery>
 
@@ -13,6 +14,8 @@ namespace tvy {
 
 namespace {
 constexpr const char* kAppDeepLinkingTag = "AppDeepLinking";
+// Longer links are refused whole: no number, code or address is that long.
+constexpr qsizetype kMaxLinkLength = 2048;
 constexpr std::array<const char*, 7> kSchemes = {"tel", "callto", "kvtel", "kvmsg", "kelvora-oauth", "kvspy", "kvdialog"};
 
 // A link cut into its parts by hand: QUrl rewrites a numeric host ("123"
@@ -77,10 +80,47 @@ std::optional<std::string> queryValue(const LinkParts& p, const char* key)
         return std::nullopt;
     return v.toStdString();
 }
+
+// A SIP address as the dial pad takes it: "sip:" or "sips:" and a user at a
+// host, or a user at a host alone. Only the characters of such an address
+// pass: nothing that could end a header or a URI in the call's request.
+std::optional<QString> dialledSipAddress(const QString& s)
+{
+    static const QRegularExpression address(
+        QStringLiteral("^(?:(sips?):)?([A-Za-z0-9\\-_.!~*'&=+$,;?/]+@)?([A-Za-z0-9\\-.]+|\\[[0-9A-Fa-f:.]+\\])(:[0-9]{1,5})?"
+                       "((?:;[A-Za-z0-9\\-_.!~*'&=+$]+)*)$"),
+        QRegularExpression::CaseInsensitiveOption);
+    const QRegularExpressionMatch m = address.match(s);
+    // A scheme or a user part makes it an address; a bare word stays a name.
+    if (!m.hasMatch() || (m.captured(1).isEmpty() && m.captured(2).isEmpty()))
+        return std::nullopt;
+    QString out = s;
+    if (!m.captured(1).isEmpty())
+        out.replace(0, m.captured(1).size(), m.captured(1).toLower());
+    return out;
+}
+
+// A service code ("*21*123#"): digits, stars and hashes with at least one of
+// the two signs, dashes and dots between them dropped.
+std::optional<QString> dialledServiceCode(const QString& s)
+{
+    static const QRegularExpression code(QStringLiteral("^[0-9*#.\\-]*[*#][0-9*#.\\-]*$"));
+    if (!code.match(s).hasMatch())
+        return std::nullopt;
+    QString out;
+    for (QChar c : s)
+        if (c != u'.' && c != u'-')
+            out += c;
+    return out;
+}
 } // namespace
 
 std::optional<std::string> tryGetDeepLinkParamFromUri(const QString& uri)
 {
+    if (uri.size() > kMaxLinkLength) {
+        log.d(kAppDeepLinkingTag, "tryGetDeepLinkParamFromUri: Link too long");
+        return std::nullopt;
+    }
     const LinkParts p = split(uri);
     if (p.scheme.isEmpty()) {
         log.d(kAppDeepLinkingTag, "tryGetDeepLinkParamFromUri: Empty uri");
@@ -102,6 +142,12 @@ std::optional<std::string> tryGetDeepLinkParamFromUri(const QString& uri)
         if (!c.isSpace())
             noSpace += c;
     s = noSpace.trimmed();
+    // An address or a code is dialled as it is: the number rule below would
+    // make "sip:ann@pbx.example" a name and drop a code's stars and hashes.
+    if (const auto address = dialledSipAddress(s))
+        return address->toStdString();
+    if (const auto code = dialledServiceCode(s); code && code->size() >= 2)
+        return code->toStdString();
     QString out;
     if (s.startsWith(QLatin1Char('+'))) {
         for (QChar c : s)
@@ -240,6 +286,10 @@ void AppDeepLinking::onNativeMethodCall(const QString& method, const QVariant& a
 
 void AppDeepLinking::handleLink(const QString& link)
 {
+    if (link.size() > kMaxLinkLength) {
+        log.w(this, "AppDeepLinking:_onAppLinkUri: refused a link of " + std::to_string(link.size()) + " characters");
+        return;
+    }
     const LinkParts p = split(link);
     log.d(this, "AppDeepLinking:_onAppLinkUri: uri:" + loggableLink(link));
     if (p.scheme == QLatin1String("kvdialog")) {

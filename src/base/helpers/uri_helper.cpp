@@ -3,6 +3,7 @@
 #include "base/app_logs.h"
 
 #include <QDesktopServices>
+#include <QRegularExpression>
 #include <QStringDecoder>
 
 namespace tvy {
@@ -67,6 +68,20 @@ bool UriHelper::launchWeb(const QString& url, const FailureNotice& onFailure)
     if (onFailure)
         onFailure(QStringLiteral("Could not launch ") + url);
     return false;
+}
+
+bool UriHelper::isSecureOrLoopback(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    const QString host = url.host().toLower();
+    if (!url.isValid() || host.isEmpty())
+        return false;
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    static const QRegularExpression ipv4Loopback(QStringLiteral("^127\\.[0-9]{1,3}\\.[0-9]{1,3}\\.[0-9]{1,3}$"));
+    return host == QLatin1String("localhost") || host == QLatin1String("::1") || ipv4Loopback.match(host).hasMatch();
 }
 
 bool UriHelper::mailTo(const QString& address, const FailureNotice& onFailure)

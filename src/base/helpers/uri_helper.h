@@ -28,6 +28,10 @@ public:
     // data): web pages only, http or https with a host. Anything else is
     // refused like a link that cannot be opened.
     static bool launchWeb(const QString& url, const FailureNotice& onFailure = {});
+    // Whether an address handed over from outside may carry the user's data
+    // or files: https with a host, or plain http to this computer only (the
+    // local stack).
+    static bool isSecureOrLoopback(const QUrl& url);
     // "" for none; the percent-decoded text; the text unchanged when it does
     // not decode.
     static QString safeDecodeUri(const std::optional<QString>& text);

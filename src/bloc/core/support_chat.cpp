@@ -34,10 +34,20 @@ void SupportChat::resolve()
     });
 }
 
-bool SupportChat::staysInChat(const QString& url) const
+namespace {
+bool isSupportChatWebPage(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+} // namespace
+
+bool SupportChat::staysInChat(const QString& url, bool mainFrame) const
 {
     const QUrl target(url);
     if (target.scheme() == QLatin1String("about") || target.scheme() == QLatin1String("data"))
+        return true;
+    if (!mainFrame && isSupportChatWebPage(target))
         return true;
     for (const QString& allowed : {options_.robotsUrl, QString::fromStdString(options_.config.widgetUrl)}) {
         const QUrl base(allowed);
@@ -45,6 +55,17 @@ bool SupportChat::staysInChat(const QString& url) const
             target.port() == base.port())
             return true;
     }
+    return false;
+}
+
+bool SupportChat::leavesForBrowser(const QString& url, bool byTheAgent) const
+{
+    const QUrl target(url);
+    if (byTheAgent && isSupportChatWebPage(target))
+        return true;
+    log.w("SupportChat", std::string("refused a navigation out of the chat: ") +
+                             (byTheAgent ? "not a web page" : "not asked for by the agent") + " (scheme \"" +
+                             target.scheme().left(32).toStdString() + "\")");
     return false;
 }
 

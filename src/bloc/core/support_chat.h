@@ -47,8 +47,15 @@ public:
     // Answers with `resolved`: {"kind": "webView", "userId", "userHash"} or
     // {"kind": "externalUrl", "url"}.
     Q_INVOKABLE void resolve();
-    // Main-frame navigation stays on the page's and the messenger's hosts.
-    Q_INVOKABLE bool staysInChat(const QString& url) const;
+    // Navigation stays in the view on the page's and the messenger's hosts;
+    // a frame inside the page may also show any other web page.
+    Q_INVOKABLE bool staysInChat(const QString& url, bool mainFrame = true) const;
+    // Whether a page that does not stay in the chat opens in the system
+    // browser: only one the agent asked for (a link clicked, a new window of
+    // a click) and only a web page (http or https). Every other is refused
+    // and logged: a page must not send itself, or the program's own links,
+    // out of the view.
+    Q_INVOKABLE bool leavesForBrowser(const QString& url, bool byTheAgent) const;
     Q_INVOKABLE QString bootstrapScript(const QString& userId, const QString& userHash) const;
 
     // Whether the web view's QML module is installed, by the import paths.

@@ -6,6 +6,7 @@
 #include "platform/async/awaitables.h"
 #include "platform/async/clock.h"
 #include "base/helpers/crypto_helper.h"
+#include "base/helpers/uri_helper.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -61,16 +62,16 @@ BaseMediaDataProvider::~BaseMediaDataProvider()
 
 // ---- folders ----------------------------------------------------------------
 
-QString BaseMediaDataProvider::temporaryFolder() const
+QString BaseMediaDataProvider::cacheFolder() const
 {
-    QString temp = deps_.folders.temporary ? deps_.folders.temporary()
-                                           : QStandardPaths::writableLocation(QStandardPaths::TempLocation);
-    if (temp.isEmpty())
-        throw FileSystemError("No temporary folder");
-    return temp;
+    const QString cache = deps_.folders.cache ? deps_.folders.cache()
+                                              : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    if (cache.isEmpty())
+        throw FileSystemError("No cache folder");
+    return cache;
 }
 
-QString BaseMediaDataProvider::mediaCacheFolder() const { return temporaryFolder() + "/media"; }
+QString BaseMediaDataProvider::mediaCacheFolder() const { return cacheFolder() + "/media"; }
 
 QString BaseMediaDataProvider::dialogFolder(const std::string& dialogId) const
 {
@@ -449,6 +450,13 @@ Task<void> BaseMediaDataProvider::uploadMediaFiles(std::string dialogId, std::ve
             UploadTask task;
             task.taskId = MediaTransferManager::newTaskId();
             task.url = QUrl(f.url);
+            // The file goes where the service says, but never in the clear
+            // (plain http only to this computer, for the local stack).
+            if (!UriHelper::isSecureOrLoopback(task.url)) {
+                log.w(this, "uploadMediaFiles: refused an upload address that is not https (scheme \"" +
+                                task.url.scheme().left(16).toStdString() + "\")");
+                throw UnableToProcess();
+            }
             task.directory = local.absolutePath();
             // The local copy's own name: it may differ from the picked name.
             task.fileName = local.fileName();
@@ -642,8 +650,8 @@ Task<void> BaseMediaDataProvider::deleteCachedMedia()
             dialogs.push_back(dialogId);
         forgetStates();
         co_await deps_.database.clearDatabase();
-        const QString temp = temporaryFolder();
-        const bool removed = co_await onWorker([path, temp] { return media_files::removeFolderInside(path, temp); });
+        const QString cache = cacheFolder();
+        const bool removed = co_await onWorker([path, cache] { return media_files::removeFolderInside(path, cache); });
         log.d(this, (removed ? "deleteCachedMedia: deleted files from: " : "deleteCachedMedia: no files found at: ") +
                         path.toStdString());
         for (const std::string& dialogId : dialogs)

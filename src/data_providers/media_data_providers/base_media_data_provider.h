@@ -44,7 +44,9 @@ using DialogMediaListener = std::function<void(const MediaStateMap&)>;
 
 // Where media go. Empty functions take the user's folders.
 struct MediaFolders {
-    std::function<QString()> temporary;                 // the temporary folder
+    // The user's own cache folder: never a fixed place in the shared
+    // temporary folder, which another user of the computer may hold.
+    std::function<QString()> cache;
     std::function<std::optional<QString>()> downloads;  // none when the platform has none
 };
 
@@ -165,7 +167,7 @@ private:
     // Hands the dialog's map to its listeners from the event loop.
     void broadcast(const std::string& dialogId);
     void deliver(const std::string& dialogId);
-    QString temporaryFolder() const;
+    QString cacheFolder() const;
 
     MediaStateMap states_;
     std::uint64_t generation_ = 0; // counts the times the states were forgotten

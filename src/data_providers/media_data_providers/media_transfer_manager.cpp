@@ -19,6 +19,11 @@
 #include <QTimer>
 #include <QUuid>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <map>
 #include <unordered_map>
 
@@ -79,10 +84,13 @@ TransferFailure otherFailure(const char* type, const QString& description)
     return f;
 }
 
-// Renames `from` to `name` in `dir`, or to "stem (n).suffix" when taken.
-// Returns the path, or "" when no name could be had.
+// Moves `from` to `name` in `dir`, or to "stem (n).suffix" when taken. Any
+// entry of the name counts as taken, a dangling link too, and nothing is
+// ever written through one: the move never replaces and never falls back to
+// a copy. Returns the path, or "" when no name could be had.
 QString renameToFreeName(const QString& from, const QString& dir, const QString& name)
 {
+    const QByteArray source = QFile::encodeName(from);
     const QFileInfo info(name);
     const QString stem = info.completeBaseName();
     const QString suffix = info.suffix();
@@ -90,12 +98,18 @@ QString renameToFreeName(const QString& from, const QString& dir, const QString&
         const QString candidate =
             n == 0 ? name : stem + QStringLiteral(" (%1)").arg(n) + (suffix.isEmpty() ? QString() : "." + suffix);
         const QString target = dir + "/" + candidate;
-        if (QFileInfo::exists(target))
-            continue;
-        // Never replaces: a file that appeared meanwhile makes it fail.
-        if (QFile::rename(from, target))
+        const QByteArray native = QFile::encodeName(target);
+        if (::renameat2(AT_FDCWD, source.constData(), AT_FDCWD, native.constData(), RENAME_NOREPLACE) == 0)
             return target;
-        if (!QFileInfo::exists(target))
+        if (errno == EINVAL || errno == ENOSYS) {
+            // A file system without the flag: a hard link is made only where
+            // no entry of the name is.
+            if (::link(source.constData(), native.constData()) == 0) {
+                ::unlink(source.constData());
+                return target;
+            }
+        }
+        if (errno != EEXIST)
             return {};
     }
     return {};

@@ -6,11 +6,12 @@
 // reports reach the thread that started the task, progress at most once per
 // report interval per task, status changes and the final result always.
 //
-// Downloads: written to a hidden part file in the target folder and, once
-// complete, renamed to the wanted name, or to "name (n).ext" when a file of
-// that name exists (so an earlier file is never replaced); the saved file is
-// never executable. A failed attempt is tried again up to `retries` times,
-// with the headers asked anew for each attempt; 404 ends the task as
+// Downloads: written to a new hidden part file in the target folder and, once
+// complete, renamed to the wanted name, or to "name (n).ext" when anything of
+// that name exists, a link included (so an earlier file is never replaced and
+// nothing is written through a link); the saved file is never executable. A
+// failed attempt is tried again up to `retries` times, with the headers asked
+// anew for each attempt; 404 ends the task as
 // notFound. Uploads: one POST of a multipart form with the file in one field,
 // its content type guessed from its name; no retries.
 

@@ -182,6 +182,10 @@ Json Account::toCloudJson() const
     json["apiToken"] = nullptr;
     json["pushTokens"] = nullptr;
     json["turnPassword"] = nullptr;
+    // The password of a Google or Apple sign-in and the support chat's
+    // identity hash: a settings copy on the backend is no place for either.
+    json["userSocialNetworkId"] = nullptr;
+    json["intercomUserHash"] = nullptr;
     return json;
 }
 
@@ -192,6 +196,8 @@ Account Account::withSecretsOf(const Account& local) const
     merged.apiToken = local.apiToken;
     merged.pushTokens = local.pushTokens;
     merged.turnPassword = local.turnPassword;
+    merged.userSocialNetworkId = local.userSocialNetworkId;
+    merged.intercomUserHash = local.intercomUserHash;
     return merged;
 }
 

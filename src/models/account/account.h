@@ -74,8 +74,9 @@ struct Account {
     // Never writes "settings".
     Json toJson() const;
     // The form that goes to the cloud with the settings document: as toJson,
-    // without the auth key, the API token, the push tokens and the TURN
-    // password, which never leave this computer.
+    // without the auth key, the API token, the push tokens, the TURN
+    // password, the social sign-in's id and the support chat's hash, which
+    // never leave this computer.
     Json toCloudJson() const;
     // This account with the secrets of `local` (the same account as stored
     // here): a cloud copy carries none.

@@ -2,11 +2,11 @@
 
 #include "base/app_logs.h"
 #include "base/helpers/crypto_helper.h"
+#include "base/helpers/uri_helper.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QHostAddress>
 #include <QStandardPaths>
 
 #include <regex>
@@ -17,14 +17,6 @@ namespace {
 
 constexpr const char* kSignatureSuffix = ".sig";
 constexpr qint64 kSignatureSize = 64;
-
-bool isLoopbackHost(const QString& host)
-{
-    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
-        return true;
-    const QHostAddress address(host);
-    return !address.isNull() && address.isLoopback();
-}
 
 std::string text(const QString& s) { return s.toStdString(); }
 
@@ -50,10 +42,7 @@ std::optional<QUrl> UpdateService::fileUrl(const QString& site, std::string_view
         base.chop(1);
     const QUrl url(base + QStringLiteral("/linux/Telvoy-") + QString::fromUtf8(version.data(), qsizetype(version.size())) +
                    QStringLiteral("-x86_64.AppImage"));
-    if (!url.isValid() || url.host().isEmpty())
-        return std::nullopt;
-    const QString scheme = url.scheme().toLower();
-    if (scheme == QLatin1String("https") || (scheme == QLatin1String("http") && isLoopbackHost(url.host())))
+    if (UriHelper::isSecureOrLoopback(url))
         return url;
     return std::nullopt;
 }

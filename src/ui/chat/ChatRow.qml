@@ -127,6 +127,7 @@ Item {
                     wrapMode: TextEdit.Wrap
                     // Rich text (a document to lay out) only where there are links.
                     readonly property bool hasLinks: row.richText.indexOf("<a href=") >= 0
+                    // own-text: the message escaped, with the links the model made
                     textFormat: hasLinks ? TextEdit.RichText : TextEdit.PlainText
                     text: hasLinks ? row.richText : row.text
                     color: row.isOwn ? Theme.onPrimary : Theme.textPrimary

@@ -48,6 +48,7 @@ Rectangle {
                 height: grid.cellHeight
                 padding: 0
                 contentItem: Text {
+                    textFormat: Text.PlainText
                     text: modelData.e
                     font.family: "Noto Color Emoji"
                     font.pixelSize: Math.min(24, grid.cellHeight - 8)
@@ -55,7 +56,7 @@ Rectangle {
                     verticalAlignment: Text.AlignVCenter
                 }
                 ToolTip.visible: hovered && modelData.name.length > 0
-                ToolTip.text: modelData.name
+                ToolTip.text: modelData.name // own-text: the emoji set's names
                 onClicked: picker.choose(modelData.e)
                 onPressAndHold: if (modelData.skin) { tones.base = modelData.e; tones.popup() }
             }
@@ -99,6 +100,7 @@ Rectangle {
                             Text {
                                 anchors.centerIn: parent
                                 visible: modelData >= 0
+                                textFormat: Text.PlainText
                                 text: modelData >= 0 ? EmojiSet.emojis(modelData)[0].e : ""
                                 font.family: "Noto Color Emoji"
                                 font.pixelSize: 18
@@ -126,7 +128,7 @@ Rectangle {
             model: 5
             delegate: MenuItem {
                 required property int index
-                text: EmojiSet.withSkinTone(tones.base, index + 1)
+                text: EmojiSet.withSkinTone(tones.base, index + 1) // own-text: the emoji set's characters
                 font.family: "Noto Color Emoji"
                 onTriggered: picker.choose(text)
             }

@@ -98,7 +98,7 @@ Popup {
                 Text {
                     objectName: "smsDialogPreview"
                     Layout.fillWidth: true
-                    textFormat: Text.StyledText
+                    textFormat: Text.StyledText // own-text: the prefix's colour; the client's texts are escaped
                     wrapMode: Text.Wrap
                     maximumLineCount: 2
                     elide: Text.ElideRight

@@ -35,6 +35,9 @@ public:
     Q_INVOKABLE QString ellipsis(int limit, const QString& t) const { return text::ellipsis(limit, t); }
     Q_INVOKABLE QString dialTarget(const QString& number) const { return text::dialTarget(number); }
     Q_INVOKABLE bool isSipName(const QString& t) const { return text::isSipName(t); }
+    // Outside text placed in our own markup: its "<", ">", "&" and quotes as
+    // entities, so that it shows as written.
+    Q_INVOKABLE QString escaped(const QString& t) const { return t.toHtmlEscaped(); }
     // Puts a text on the system clipboard.
     Q_INVOKABLE void copyToClipboard(const QString& t) const;
 };

@@ -26,6 +26,19 @@ TEST(DeepLinkExtraction, Table)
         {"123", std::nullopt},
         {"", std::nullopt},
         {"TEL:555", "555"},
+        // Addresses and service codes reach the dial pad as they are.
+        {"callto:sip:alice@pbx.example.com", "sip:alice@pbx.example.com"},
+        {"callto:SIP:alice@pbx.example.com:5061;transport=tls", "sip:alice@pbx.example.com:5061;transport=tls"},
+        {"callto:sips:pbx.example.com", "sips:pbx.example.com"},
+        {"callto:alice@pbx.example.com", "alice@pbx.example.com"},
+        {"tel:*21*123%23", "*21*123#"},
+        {"tel:*100#", "*100"}, // an unescaped "#" starts the fragment
+        {"kvtel:%2A%2331%23", "*#31#"},
+        {"tel:*", std::nullopt},
+        // Nothing that could end a header or the request's URI passes as an address.
+        {"callto:sip:a%3Eb@x", "sipabx"},
+        {"callto:sip:a@x%0D%0AVia:evil", "sipaxViaevil"},
+        {"callto:sip:a@x\"y", "sipaxy"},
     };
     for (const auto& [uri, expected] : cases)
         EXPECT_EQ(tryGetDeepLinkParamFromUri(uri), expected) << uri.toStdString();
@@ -114,6 +127,30 @@ TEST_F(DeepLinks, OauthCodeReachesEveryHandler)
     links.onLink("kelvora-oauth://cb?code=2");
     links.onLink("kelvora-oauth://cb");
     EXPECT_EQ(codes, (std::vector<std::string>{"axyz/s 1", "bxyz/s 1", "b2/"}));
+}
+
+TEST_F(DeepLinks, OverlongLinksAreRefusedWhole)
+{
+    // At the cap a link still dials; past it no handler and no dial pad hears it.
+    const QString padded = "tel:+" + QString(2043, u'1');
+    ASSERT_EQ(padded.size(), 2048);
+    EXPECT_TRUE(tryGetDeepLinkParamFromUri(padded));
+    EXPECT_EQ(tryGetDeepLinkParamFromUri(padded + "1"), std::nullopt);
+
+    QSignalSpy dials(&links, &AppDeepLinking::dialerNumber);
+    std::vector<std::string> dialogs;
+    links.addDialogHandler([&](const std::string&, const std::string& d) { dialogs.push_back(d); });
+    QSignalSpy listenIn(&links, &AppDeepLinking::listenInConfirmationRequested);
+    const QString tail = "&x=" + QString(2100, u'a');
+    links.onLink(padded + "1");
+    links.onLink("kvdialog://open?projectId=7&dialogId=42" + tail);
+    links.onLink("kvspy://x?number=101&spyId=s1" + tail);
+    links.onNativeMethodCall("dial", QVariantMap{{"number", QString(3000, u'5')}});
+    EXPECT_EQ(dials.count(), 0);
+    EXPECT_TRUE(dialogs.empty());
+    EXPECT_EQ(listenIn.count(), 0);
+    links.onLink(padded);
+    EXPECT_EQ(dials.count(), 1);
 }
 
 TEST_F(DeepLinks, LogsShowTheSchemeOnly)

@@ -138,6 +138,7 @@ void CallScreenRig::setCall(const QVariantMap& m)
     c.reportsUniqueId = textOf(m, "reportsUniqueId");
     c.clientId = textOf(m, "clientId");
     c.clientName = textOf(m, "clientName");
+    c.forwardingScheme = textOf(m, "forwardingScheme");
     if (m.contains("contactId"))
         c.contactId = m.value("contactId").toLongLong();
     c.isNativeMuted = m.value("muted").toBool();

@@ -400,6 +400,31 @@ TestCase {
         }
     }
 
+    // What a far party or the platform calls itself is shown as written: a
+    // label that read it as markup would draw "x" in bold and fetch the image.
+    Component { id: plainProbeC; Text { textFormat: Text.PlainText } }
+    function drawnAsWritten(label) {
+        const probe = createTemporaryObject(plainProbeC, tc, { text: label.text, font: label.font });
+        return Math.abs(label.implicitWidth - probe.implicitWidth) < 1;
+    }
+    function test_outsideTextIsShownAsWritten_data() {
+        const markup = "<b>x</b><img src=\"http://127.0.0.1:1/x\">";
+        return [
+            { tag: "sipDisplayName", call: { number: markup }, label: "callName" },
+            { tag: "clientName", call: { clientName: markup }, label: "callName" },
+            { tag: "from", call: { from: markup }, label: "callFrom" },
+            { tag: "forwardingScheme", call: { forwardingScheme: markup }, label: "forwardingSchemeText" }
+        ];
+    }
+    function test_outsideTextIsShownAsWritten(row) {
+        rig.setCall(Object.assign({ status: "progress" }, row.call));
+        const view = open();
+        const label = findChild(view, row.label);
+        verify(label, row.label);
+        compare(label.text, "<b>x</b><img src=\"http://127.0.0.1:1/x\">");
+        verify(drawnAsWritten(label), row.label + " drawn as markup");
+    }
+
     function test_copyGivesThePlusAndTheDigits() {
         rig.setCall({ status: "progress", number: "+380 (44) 555-12-34" });
         const view = open();

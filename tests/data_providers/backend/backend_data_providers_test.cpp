@@ -181,6 +181,36 @@ TEST_F(BackendProvidersTest, CloudSettingsSave)
 
 } // namespace
 
+TEST_F(BackendProvidersTest, CloudSettingsCarryNoSignInSecrets)
+{
+    // A Google account: its social id is the password of its sign-in.
+    Account google;
+    google.id = 42;
+    google.userSocialNetworkId = "g-social-secret-1";
+    google.intercomUserHash = "intercom-hash-2";
+    google.kongAuthKey = "kong-key-3";
+    google.apiToken = "api-token-4";
+    google.turnPassword = "turn-password-5";
+    Settings s = Settings::defaultState();
+    s.accountsSettings.accounts = {google};
+    fake.rpcResult("saveSettings", true);
+    BackendCloudSettingsDataProvider provider(role("tvyBackendApi"), [] { return std::string("2.3.4"); });
+    ASSERT_TRUE(test::await(provider.saveSettingsToCloud("ada", s, std::nullopt)));
+
+    const auto call = fake.rpcCalls("saveSettings").at(0);
+    const QByteArray settings = QByteArray::fromBase64(
+        QByteArray::fromStdString(call.data["params"]["settings"].get<std::string>()));
+    const json sent = json::parse(settings.toStdString());
+    const json& account = sent["accountsSettings"]["accounts"].at(0);
+    EXPECT_EQ(account["id"], 42);
+    EXPECT_TRUE(account["userSocialNetworkId"].is_null());
+    EXPECT_TRUE(account["intercomUserHash"].is_null());
+    // Nowhere in the request, in any form.
+    const std::string request = call.data.dump() + settings.toStdString();
+    for (const char* secret : {"g-social-secret-1", "intercom-hash-2", "kong-key-3", "api-token-4", "turn-password-5"})
+        EXPECT_EQ(request.find(secret), std::string::npos) << secret;
+}
+
 TEST_F(BackendProvidersTest, CallStatisticsMarkAndSipStatus)
 {
     CallStatisticDataProvider statistics(role("tvyBackendApi"));

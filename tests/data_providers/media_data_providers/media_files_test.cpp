@@ -1,5 +1,7 @@
 #include "data_providers/media_data_providers/base_media_data_provider.h"
 #include "data_providers/media_data_providers/media_files.h"
+#include "base/api_exception.h"
+#include "base/helpers/uri_helper.h"
 
 #include "support/event_loop.h"
 #include "support/fake_platform/fake_platform.h"
@@ -124,6 +126,101 @@ TEST_F(HostileNamesTest, DialogIdsOfAnotherFormNameNoFolder)
     ASSERT_TRUE(QFile::link(root.path() + "/tmp/x", root.path() + "/tmp/media"));
     EXPECT_THROW(await(engine.deleteCachedMedia()), FileSystemError);
     EXPECT_TRUE(QFileInfo::exists(root.path() + "/tmp/x/keep"));
+}
+
+TEST_F(HostileNamesTest, ADownloadIsNeverWrittenThroughALinkOfItsName)
+{
+    // Links of the download's name, leading to where nothing is yet.
+    QDir().mkpath(root.path() + "/outside");
+    media_files::ensurePrivateFolder(root.path() + "/tmp/media");
+    QDir().mkpath(root.path() + "/tmp/media/d-1");
+    QDir().mkpath(root.path() + "/Downloads/Telvoy");
+    ASSERT_TRUE(QFile::link(root.path() + "/outside/cached.png", root.path() + "/tmp/media/d-1/pic.png"));
+    ASSERT_TRUE(QFile::link(root.path() + "/outside/downloaded.png", root.path() + "/Downloads/Telvoy/pic.png"));
+
+    await(db.insertMedia(MessengerMediaCompanion::insert("m-1", "k-1", "d-1", "image")));
+    MessengerDialogMedia media;
+    media.id = "m-1";
+    media.fileName = "pic.png";
+    await(engine.downloadFile("d-1", media, "msg", 1));
+    await(engine.downloadFile("d-1", media, "msg", 1, root.path() + "/Downloads/Telvoy"));
+
+    EXPECT_EQ(filesUnder(root.path() + "/outside"), QStringList());
+    for (const QString& folder : {root.path() + "/tmp/media/d-1", root.path() + "/Downloads/Telvoy"}) {
+        EXPECT_TRUE(QFileInfo(folder + "/pic.png").isSymLink()) << folder.toStdString();
+        QFile saved(folder + "/pic (1).png");
+        ASSERT_TRUE(saved.open(QIODevice::ReadOnly)) << folder.toStdString();
+        EXPECT_EQ(saved.readAll(), "bytes");
+        EXPECT_FALSE(QFileInfo(saved).isSymLink());
+    }
+    EXPECT_EQ(fake.requests().size(), 2u);
+}
+
+TEST_F(HostileNamesTest, AnUploadGoesOnlyToAnHttpsAddress)
+{
+    struct Row {
+        QString url;
+        bool taken;
+    };
+    const QString local = fake.restUrl("/media/upload/d-1/u-local");
+    const Row rows[] = {
+        {"http://media.example.com/upload/d-1/u-1", false},
+        {"ftp://media.example.com/upload/d-1/u-2", false},
+        {"file:///etc/upload/u-3", false},
+        {"https:///upload/u-4", false}, // no host
+        {"//media.example.com/upload/u-5", false},
+        {"http://localhost.example.com/upload/u-6", false},
+        {local, true}, // plain http to this computer: the local stack
+    };
+    fake.routePrefix("POST", "/media/upload/", [](const test::FakePlatform::Request&) { return test::FakePlatform::Reply{}; });
+    const QString copy = await(engine.copyVirtualFileToAppMemory("x", "d-1", "a.txt"));
+    for (const Row& row : rows) {
+        PlatformMediaFile file{row.url, copy, PickedFile{copy, "a.txt", 1, std::nullopt}};
+        const std::string mediaId = QUrl(row.url).path().split(u'/').last().toStdString();
+        if (row.taken) {
+            await(engine.uploadMediaFiles("d-1", {file}, "k-1"));
+            EXPECT_TRUE(await(db.getMedia(mediaId, "k-1"))) << row.url.toStdString();
+        } else {
+            EXPECT_THROW(await(engine.uploadMediaFiles("d-1", {file}, "k-1")), UnableToProcess) << row.url.toStdString();
+            EXPECT_FALSE(await(db.getMedia(mediaId, "k-1"))) << row.url.toStdString();
+        }
+    }
+    EXPECT_TRUE(UriHelper::isSecureOrLoopback(QUrl("https://media.example.com/upload/u")));
+    EXPECT_TRUE(UriHelper::isSecureOrLoopback(QUrl("http://[::1]:8080/upload/u")));
+    EXPECT_TRUE(UriHelper::isSecureOrLoopback(QUrl("http://127.0.0.2/upload/u")));
+}
+
+// Two users of one computer, each with their own cache: the media of one are
+// never in the other's folder, and neither meets a folder the other made.
+TEST(MediaCacheFolder, EachUserHasTheirOwn)
+{
+    QTemporaryDir root;
+    const QByteArray before = qgetenv("XDG_CACHE_HOME");
+    MediaTransferManager transfers;
+    MediaDatabase db(root.path() + "/media.sqlite");
+    QStringList copies;
+    for (const QString& user : {"ann", "bob"}) {
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(root.path() + "/" + user + "/.cache"));
+        DesktopMediaDataProvider engine(BaseMediaDataProvider::Deps{
+            transfers, db, [] { return QString("http://127.0.0.1:9"); }, [] { return QString("http://127.0.0.1:9"); },
+            MediaFolders{{}, [] { return std::nullopt; }}});
+        const QString copy = await(engine.copyVirtualFileToAppMemory(user.toUtf8(), "d-1", "note.txt"));
+        EXPECT_TRUE(copy.startsWith(root.path() + "/" + user + "/.cache/")) << copy.toStdString();
+        EXPECT_TRUE(copy.endsWith("/media/d-1/note.txt")) << copy.toStdString();
+        EXPECT_GT(await(engine.getMediaCacheSize()), 0);
+        copies << copy;
+    }
+    if (before.isNull())
+        qunsetenv("XDG_CACHE_HOME");
+    else
+        qputenv("XDG_CACHE_HOME", before);
+    ASSERT_EQ(copies.size(), 2);
+    EXPECT_NE(copies[0], copies[1]);
+    for (int i = 0; i < 2; ++i) {
+        QFile f(copies[i]);
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        EXPECT_EQ(f.readAll(), i == 0 ? "ann" : "bob");
+    }
 }
 
 } // namespace

@@ -93,10 +93,13 @@ TEST(CloudFormTest, AccountsTravelWithoutSecretsAndKeepTheLocalOnes)
     a.apiToken = "api-token-Pw3r";
     a.turnPassword = "turn-secret-77";
     a.pushTokens = std::map<std::string, std::optional<std::string>>{{"fcm", "push-token-9"}};
+    a.userSocialNetworkId = "social-id-4Kd";
+    a.intercomUserHash = "intercom-hash-Tt5";
     local.accountsSettings.accounts = {a};
 
     const std::string sent = local.toCloudJson().dump();
-    for (const char* secret : {"auth-key-Zq8x", "api-token-Pw3r", "turn-secret-77", "push-token-9"})
+    for (const char* secret :
+         {"auth-key-Zq8x", "api-token-Pw3r", "turn-secret-77", "push-token-9", "social-id-4Kd", "intercom-hash-Tt5"})
         EXPECT_EQ(sent.find(secret), std::string::npos) << secret;
     EXPECT_EQ(local.toCloudJson()["accountsSettings"]["accounts"][0]["employeeFio"], "Agent");
 
@@ -114,6 +117,8 @@ TEST(CloudFormTest, AccountsTravelWithoutSecretsAndKeepTheLocalOnes)
     EXPECT_EQ(m.apiToken, a.apiToken);
     EXPECT_EQ(m.turnPassword, a.turnPassword);
     EXPECT_EQ(m.pushTokens, a.pushTokens);
+    EXPECT_EQ(m.userSocialNetworkId, a.userSocialNetworkId);
+    EXPECT_EQ(m.intercomUserHash, a.intercomUserHash);
     EXPECT_EQ(merged.accountsSettings.accounts[1].kongAuthKey, "");
 }
 

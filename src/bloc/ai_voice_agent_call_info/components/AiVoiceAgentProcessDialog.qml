@@ -67,7 +67,7 @@ Dialog {
                 required property string modelData
                 objectName: "aiCallReason_" + index
                 width: ListView.view.width
-                text: modelData
+                text: modelData // own-text: the translated reasons above
                 Material.foreground: reasons.currentIndex === index ? ListView.view.contentItem.Material.accent
                                                                     : ListView.view.contentItem.Material.foreground
                 highlighted: reasons.highlightedIndex === index

@@ -48,7 +48,7 @@ Rectangle {
             property var entry: ({})
             spacing: 6
             MaterialIcon { name: "graphic_eq"; size: 16; color: Theme.debugAccent }
-            Label { text: entry.value; color: Theme.debugAccent; font.bold: true; font.pixelSize: 12 }
+            Label { textFormat: Text.PlainText; text: entry.value; color: Theme.debugAccent; font.bold: true; font.pixelSize: 12 }
         }
     }
     Component {
@@ -63,7 +63,7 @@ Rectangle {
             readonly property var look: panel.badgeLooks[entry.quality] || panel.badgeLooks.good
             spacing: 6
             MaterialIcon { name: look.icon; size: 16; color: look.color }
-            Label { text: "Sound quality: " + look.label; color: look.color; font.pixelSize: 12 }
+            Label { textFormat: Text.PlainText; text: "Sound quality: " + look.label; color: look.color; font.pixelSize: 12 }
         }
     }
     Component {
@@ -76,6 +76,7 @@ Rectangle {
             spacing: 6
             Label {
                 Layout.preferredWidth: 110
+                textFormat: Text.PlainText
                 text: entry.label
                 color: Theme.debugLabel
                 font.family: "monospace"
@@ -83,6 +84,7 @@ Rectangle {
             }
             Label {
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: entry.value
                 color: entry.warn ? Theme.debugAccent : Theme.onCall
                 font.bold: entry.warn

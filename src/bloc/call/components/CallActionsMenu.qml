@@ -30,7 +30,7 @@ LinearSurfaceGradient {
         implicitHeight: 48
         Accessible.name: tip
         ToolTip.visible: hovered
-        ToolTip.text: tip
+        ToolTip.text: tip // own-text: the actions' own names
         contentItem: MaterialIcon { name: action.iconName; color: action.iconColor; size: 28 }
     }
 

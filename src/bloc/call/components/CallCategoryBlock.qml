@@ -79,6 +79,7 @@ Rectangle {
         id: save
         Layout.alignment: Qt.AlignRight
         contentItem: Label {
+            textFormat: Text.PlainText
             text: save.text
             color: save.enabled ? Theme.categorySaveLabel : Qt.rgba(1, 1, 1, 0.5)
             horizontalAlignment: Text.AlignHCenter

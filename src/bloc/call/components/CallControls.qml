@@ -31,6 +31,7 @@ Item {
         }
         Label {
             Layout.alignment: Qt.AlignHCenter
+            textFormat: Text.PlainText
             text: control.caption
             color: Theme.onCall
             font.pixelSize: 12

@@ -44,6 +44,7 @@ Rectangle {
             spacing: 8
             Text {
                 // The project's line mark of the application's icon font.
+                textFormat: Text.PlainText
                 text: String.fromCharCode(59419)
                 font.family: "TVYIcons"
                 font.pixelSize: Sizes.iconSize * 0.8
@@ -55,6 +56,7 @@ Rectangle {
                 Label {
                     objectName: "callLineLabel"
                     Layout.fillWidth: true
+                    textFormat: Text.PlainText
                     text: (card.active && card.screen.hasTo ? qsTr("To") : qsTr("From")) + ": "
                           + (card.screen ? card.screen.host : "")
                     color: Theme.onCall
@@ -65,12 +67,14 @@ Rectangle {
                 Label {
                     objectName: "callFrom"
                     visible: text !== ""
+                    textFormat: Text.PlainText
                     text: card.active ? card.screen.fromShown : ""
                     color: Theme.onCall
                 }
                 Label {
                     objectName: "callTo"
                     visible: text !== ""
+                    textFormat: Text.PlainText
                     text: card.active ? card.screen.toShown : ""
                     color: Theme.onCall
                 }
@@ -97,7 +101,9 @@ Rectangle {
             spacing: 8
             MaterialIcon { name: "route"; size: Sizes.iconSize; color: Theme.onCallMuted; rotation: 90 }
             Label {
+                objectName: "forwardingSchemeText"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: card.active ? card.screen.forwardingScheme : ""
                 color: Theme.onCall
                 wrapMode: Text.Wrap

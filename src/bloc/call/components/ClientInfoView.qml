@@ -25,6 +25,7 @@ ColumnLayout {
             width: Math.min(implicitWidth, Math.max(0, nameRow.width - copyButton.width - 4))
             x: (nameRow.width - width - 4 - copyButton.width) / 2
             anchors.verticalCenter: parent.verticalCenter
+            textFormat: Text.PlainText
             text: panel.active ? panel.screen.name : ""
             color: Theme.onCall
             font.pixelSize: 24
@@ -47,21 +48,26 @@ ColumnLayout {
         }
     }
     Label {
+        id: organizationsLabel
         objectName: "callOrganizations"
         visible: panel.active && panel.screen.organizations !== ""
         Layout.fillWidth: true
+        textFormat: Text.PlainText
         text: panel.active ? panel.screen.organizations : ""
         color: Theme.onCall
         font.pixelSize: 14
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
-        ToolTip.visible: hover.hovered
-        ToolTip.text: text
+        PlainToolTip {
+            visible: hover.hovered
+            text: organizationsLabel.text
+        }
         HoverHandler { id: hover }
     }
     Label {
         objectName: "callStatusText"
         Layout.alignment: Qt.AlignHCenter
+        textFormat: Text.PlainText
         text: panel.active ? panel.screen.statusText : ""
         color: Theme.onCall
         font.pixelSize: 16
@@ -73,6 +79,7 @@ ColumnLayout {
         NetworkQualityInlineIndicator { objectName: "networkQualityIndicator" }
         Label {
             objectName: "callDuration"
+            textFormat: Text.PlainText
             text: panel.active ? panel.screen.durationText : ""
             color: Theme.onCall
             font.pixelSize: 14

@@ -32,6 +32,7 @@ CallSheet {
             Label {
                 Layout.fillWidth: true
                 Layout.leftMargin: 8
+                textFormat: Text.PlainText
                 text: sheet.selecting ? qsTr("Select contact") : qsTr("Select action")
                 font.pixelSize: 16
                 font.weight: Font.DemiBold

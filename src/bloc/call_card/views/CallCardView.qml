@@ -90,7 +90,7 @@ SimplePage {
         padding: 0
         contentItem: PopupMenuIcon { name: ib.glyph; size: ib.side * 0.8; color: Theme.textSecondary }
         ToolTip.visible: hovered && tip !== ""
-        ToolTip.text: tip
+        ToolTip.text: tip // own-text: the buttons' own hints
     }
 
     ProgressBar {

@@ -130,8 +130,10 @@ ListView {
                               ? "assets/images/call_statuses_and_types/" + entry.typeIcon + ".svg" : ""
                         ink: entry.failed && list.aiVoiceAgent ? Theme.red : Theme.icon
                         HoverHandler { id: iconHover }
-                        ToolTip.visible: iconHover.hovered && entry.status.length > 0
-                        ToolTip.text: qsTranslate("CallStatus", entry.status)
+                        PlainToolTip {
+                            visible: iconHover.hovered && entry.status.length > 0
+                            text: qsTranslate("CallStatus", entry.status)
+                        }
                     }
                 }
                 title: Component {
@@ -169,8 +171,10 @@ ListView {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             HoverHandler { id: detailHover }
-                            ToolTip.visible: detailHover.hovered && entry.detail.length > 0
-                            ToolTip.text: entry.detail
+                            PlainToolTip {
+                                visible: detailHover.hovered && entry.detail.length > 0
+                                text: entry.detail
+                            }
                         }
                         AppText { text: entry.time; size: 12; color: Theme.textHint }
                     }

@@ -68,6 +68,7 @@ Item {
                     implicitHeight: 30
                     text: index === 0 ? qsTr("All calls") : index === 1 ? qsTr("Missed calls") : "AI Voice Agent"
                     contentItem: Text {
+                        textFormat: Text.PlainText
                         text: parent.text
                         font.pixelSize: 14
                         font.letterSpacing: 0.25
@@ -160,6 +161,7 @@ Item {
                     contentItem: Text {
                         leftPadding: 14
                         verticalAlignment: Text.AlignVCenter
+                        textFormat: Text.PlainText
                         text: filter.displayText
                         font.pixelSize: 14
                         color: Theme.textPrimary

@@ -86,8 +86,10 @@ ListView {
                             font.underline: !pageHover.hovered
                             HoverHandler { id: pageHover; cursorShape: Qt.PointingHandCursor }
                             TapHandler { onTapped: list.openPage(row.currentPage) }
-                            ToolTip.visible: pageHover.hovered && row.currentPage.length > 0
-                            ToolTip.text: row.currentPage
+                            PlainToolTip {
+                                visible: pageHover.hovered && row.currentPage.length > 0
+                                text: row.currentPage
+                            }
                         }
                     }
                     AppText {

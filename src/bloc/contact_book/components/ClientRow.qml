@@ -37,11 +37,14 @@ SliverExpandableTile {
     }
     title: Component {
         AppText {
+            id: nameText
             text: row.name
             size: 16
             elide: Text.ElideRight
-            ToolTip.visible: hover.hovered && truncated
-            ToolTip.text: row.name
+            PlainToolTip {
+                visible: hover.hovered && nameText.truncated
+                text: row.name
+            }
             HoverHandler { id: hover }
         }
     }

@@ -54,12 +54,15 @@ ItemDelegate {
             RowLayout {
                 Layout.fillWidth: true
                 AppText {
+                    id: nameText
                     Layout.fillWidth: true
                     text: row.name
                     size: 16
                     elide: Text.ElideRight
-                    ToolTip.visible: hover.hovered && truncated
-                    ToolTip.text: row.name
+                    PlainToolTip {
+                        visible: hover.hovered && nameText.truncated
+                        text: row.name
+                    }
                     HoverHandler { id: hover }
                 }
                 Rectangle {

@@ -81,14 +81,24 @@ Drawer {
                     Layout.bottomMargin: 6
                     spacing: 8
                     MaterialIcon { name: modelData.icon; size: 20; color: "#979797" }
-                    AppText {
+                    // The label, then the account's value as it came.
+                    RowLayout {
                         Layout.fillWidth: true
-                        text: modelData.label + ": " + "<font color=\"" + Theme.textSecondary + "\">" + modelData.value + "</font>"
-                        textFormat: Text.StyledText
-                        size: 14
-                        color: "#979797"
-                        elide: Text.ElideRight
-                        maximumLineCount: 1
+                        spacing: 0
+                        AppText {
+                            text: modelData.label + ": "
+                            size: 14
+                            color: "#979797"
+                        }
+                        AppText {
+                            objectName: "drawerValue_" + modelData.icon
+                            Layout.fillWidth: true
+                            text: modelData.value
+                            size: 14
+                            color: Theme.textSecondary
+                            elide: Text.ElideRight
+                            maximumLineCount: 1
+                        }
                     }
                 }
             }

@@ -34,7 +34,7 @@ Rectangle {
                 Accessible.name: qsTranslate("CorePage", modelData.title)
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: qsTranslate("CorePage", modelData.title)
+                ToolTip.text: qsTranslate("CorePage", modelData.title) // own-text: the page titles
                 onClicked: if (bar.core) bar.core.navigate(modelData.index)
                 contentItem: Item {
                     implicitWidth: 28

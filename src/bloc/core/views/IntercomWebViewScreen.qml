@@ -8,7 +8,8 @@ import Telvoy.Ui
 // The support chat in the program: the messenger's page is loaded, then the
 // messenger is started in it for the user. The spinner stays until the
 // messenger says it is shown, 8 s at most. The page asks for nothing it gets
-// (camera, microphone...); links that lead elsewhere open in the browser.
+// (camera, microphone...); web links the agent clicks that lead elsewhere
+// open in the browser, and nothing else leaves the view.
 // This file is loaded only when the chat opens, and with it the web view.
 Page {
     id: screen
@@ -26,6 +27,9 @@ Page {
     // page.
     property int injections: 0
     property int refusals: 0
+    // The agent pressed on the page within the last seconds and no page has
+    // left the chat since: a link may open in the browser.
+    property bool agentPressed: false
     background: Rectangle { color: Theme.background }
 
     function hideLoading() { if (screen.isLoading) screen.isLoading = false; }
@@ -107,18 +111,42 @@ Page {
             else if (info.status === WebEngineView.LoadFailedStatus)
                 screen.showLoadError();
         }
+        // Only what the agent clicked leaves the view, and only for the
+        // browser. The engine reports a page that sends itself elsewhere by
+        // script as a clicked link too: the agent's own press must come first.
         onNavigationRequested: (request) => {
-            if (!request.isMainFrame || screen.chat.staysInChat(request.url.toString()))
+            const url = request.url.toString();
+            if (screen.chat.staysInChat(url, request.isMainFrame))
                 return;
             request.action = WebEngineNavigationRequest.IgnoreRequest;
-            LinkOpener.open(request.url.toString());
+            const clicked = request.navigationType === WebEngineNavigationRequest.LinkClickedNavigation
+                            && request.isMainFrame && screen.agentPressed;
+            screen.agentPressed = false;
+            if (screen.chat.leavesForBrowser(url, clicked))
+                LinkOpener.openWeb(url);
         }
-        onNewWindowRequested: (request) => LinkOpener.open(request.requestedUrl.toString())
+        onNewWindowRequested: (request) => {
+            const url = request.requestedUrl.toString();
+            if (screen.chat.leavesForBrowser(url, request.userInitiated))
+                LinkOpener.openWeb(url);
+        }
         onFeaturePermissionRequested: (origin, feature) => {
             view.grantFeaturePermission(origin, feature, false);
             screen.refusals += 1;
             SnackBars.info(screen, qsTr("This feature is not supported"));
         }
+    }
+    // Above the page, taking nothing from it: sees the agent's presses.
+    Item {
+        anchors.fill: view
+        PointHandler {
+            onActiveChanged: if (active) { screen.agentPressed = true; pressExpiry.restart(); }
+        }
+    }
+    Timer {
+        id: pressExpiry
+        interval: 5000
+        onTriggered: screen.agentPressed = false
     }
     ColumnLayout {
         objectName: "supportChatError"

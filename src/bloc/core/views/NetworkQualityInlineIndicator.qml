@@ -55,7 +55,7 @@ Item {
             lineHeight: 1.4
             color: Theme.textStrong
             wrapMode: Text.Wrap
-            textFormat: Text.StyledText
+            textFormat: Text.StyledText // own-text: our own bold title
             text: "<b>" + qsTr("Audio quality issues") + "</b><br>"
                   + qsTr("Some voice packets are lost or arriving unevenly. Audio may break up or distort during the call.")
         }

@@ -26,7 +26,7 @@ T.AbstractButton {
     implicitWidth: Sizes.buttonSizeDialPad
     implicitHeight: Sizes.buttonSizeDialPad
     ToolTip.visible: tip.length > 0 && hovered
-    ToolTip.text: tip
+    ToolTip.text: tip // own-text: the keys' own hints
 
     ClockTimer {
         id: holdTimer

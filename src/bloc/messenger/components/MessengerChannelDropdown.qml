@@ -34,6 +34,7 @@ Item {
             Text {
                 objectName: "channelTriggerLabel"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: dropdown.entries[dropdown.filter].label
                 font.pixelSize: 14
                 font.weight: Font.DemiBold
@@ -62,6 +63,7 @@ Item {
                     SvgIcon { path: dropdown.entries[index].picture; width: 24; height: 24; tint: Theme.grey }
                     Text {
                         Layout.fillWidth: true
+                        textFormat: Text.PlainText
                         text: dropdown.entries[index].label
                         font.pixelSize: 14
                         elide: Text.ElideRight
@@ -69,6 +71,7 @@ Item {
                     }
                     Text {
                         objectName: "channelCount"
+                        textFormat: Text.PlainText
                         text: String(dropdown.counts[index])
                         font.pixelSize: 14
                         font.weight: Font.DemiBold

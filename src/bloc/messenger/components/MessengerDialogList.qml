@@ -87,6 +87,7 @@ Item {
             Text {
                 objectName: "newRequestsLabel"
                 Layout.fillWidth: true
+                textFormat: Text.PlainText
                 text: qsTr("New requests") + ": " + list.bloc.dialogsWithoutManager
                 font.pixelSize: 14
                 color: Theme.textPrimary
@@ -141,6 +142,7 @@ Item {
                                 id: badgeText
                                 objectName: "tabBadgeText"
                                 anchors.centerIn: parent
+                                textFormat: Text.PlainText
                                 text: String(tabButton.count)
                                 font.pixelSize: 12
                                 font.weight: Font.DemiBold
@@ -174,6 +176,7 @@ Item {
             Text {
                 objectName: "updatedAtLabel"
                 visible: list.tab !== MessengerBloc.Mine && channelRow.width >= 320
+                textFormat: Text.PlainText
                 text: list.updatedAt === "" ? "" : qsTr("Updated at") + " " + list.updatedAt
                 font.pixelSize: 12
                 color: Theme.textSecondary

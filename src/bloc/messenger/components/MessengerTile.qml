@@ -51,6 +51,7 @@ ItemDelegate {
                 }
                 Text {
                     objectName: "tileTime"
+                    textFormat: Text.PlainText
                     text: tile.time
                     font.pixelSize: 12
                     color: Theme.textSecondary
@@ -95,6 +96,7 @@ ItemDelegate {
                     Text {
                         id: unreadText
                         anchors.centerIn: parent
+                        textFormat: Text.PlainText
                         text: String(tile.unreadCount)
                         font.pixelSize: 14
                         color: Theme.onPrimary

@@ -58,7 +58,7 @@ Menu {
             objectName: "dialogAction_" + modelData.icon
             implicitHeight: 48
             enabled: modelData.enabled !== false
-            text: modelData.text
+            text: modelData.text // own-text: the entries' translated names
             icon.source: AppIcons.popupMenuIcon(modelData.icon)
             icon.color: Theme.textPrimary
             icon.width: 20

@@ -70,7 +70,7 @@ Popup {
                     objectName: "mediaPopupCounter"
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
-                    textFormat: Text.StyledText
+                    textFormat: Text.StyledText // own-text: our colour around the counts
                     size: 16
                     readonly property string count: popup.files.length + "/" + popup.limit
                     text: qsTr("Selected") + " " + (popup.full

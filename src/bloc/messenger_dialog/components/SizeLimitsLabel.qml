@@ -15,9 +15,10 @@ Rectangle {
     property string videoLimit
     property string otherLimit
     readonly property alias hintShown: hint.visible
+    // The service's words are escaped: only our own markup is read.
     readonly property string hintText: {
-        const line = (word, limit) => word + " - " + qsTr("up to") + " <b>" + limit + "</b>";
-        let text = qsTr("File limits for %1").arg(channelTitle) + ":<br>" + line(qsTr("Images"), imageLimit) + "<br>";
+        const line = (word, limit) => word + " - " + qsTr("up to") + " <b>" + UiText.escaped(limit) + "</b>";
+        let text = qsTr("File limits for %1").arg(UiText.escaped(channelTitle)) + ":<br>" + line(qsTr("Images"), imageLimit) + "<br>";
         if (videoLimit.length > 0)
             text += line(qsTr("Video"), videoLimit) + "<br>";
         return text + line(qsTr("Other files"), otherLimit);
@@ -70,7 +71,7 @@ Rectangle {
                 contentItem: Text {
                     objectName: "sizeLimitsHintText"
                     text: label.hintText
-                    textFormat: Text.StyledText
+                    textFormat: Text.StyledText // own-text: our bold around the escaped limits
                     font.family: Theme.fontFamily
                     font.pixelSize: Sizes.font(14)
                     lineHeight: 1.7

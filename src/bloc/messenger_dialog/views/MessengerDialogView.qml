@@ -185,6 +185,7 @@ Page {
                     Layout.fillWidth: true
                     spacing: 2
                     TextEdit {
+                        id: chatTitle
                         objectName: "chatTitle"
                         Layout.fillWidth: true
                         readOnly: true
@@ -195,8 +196,10 @@ Page {
                         color: Theme.textPrimary
                         clip: true
                         HoverHandler { id: titleHover }
-                        ToolTip.visible: titleHover.hovered && text.length > 0
-                        ToolTip.text: text
+                        PlainToolTip {
+                            visible: titleHover.hovered && chatTitle.text.length > 0
+                            text: chatTitle.text
+                        }
                     }
                     TextEdit {
                         objectName: "chatPhone"
@@ -314,7 +317,7 @@ Page {
                             required property string modelData
                             objectName: "phoneRequest_" + modelData
                             implicitHeight: 48
-                            text: modelData
+                            text: modelData // own-text: the language names above
                             onTriggered: chat.chatBloc.requestPhoneNumber(modelData)
                         }
                     }

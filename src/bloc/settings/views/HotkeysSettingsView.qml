@@ -101,7 +101,7 @@ SettingsPage {
         visible: page.bloc.loaded
         Layout.fillWidth: true
         wrapMode: Text.Wrap
-        textFormat: Text.StyledText
+        textFormat: Text.StyledText // own-text: our own bold key names
         text: "<b>Ctrl + Shift </b> " + qsTr("is the base combination for all actions. You can only change the last key")
     }
     HotkeyRow {

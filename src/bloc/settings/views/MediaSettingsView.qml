@@ -26,7 +26,7 @@ SettingsPage {
         visible: page.bloc.kind === MediaSettingsBloc.Loaded
         Layout.topMargin: 16
         Layout.fillWidth: true
-        textFormat: Text.StyledText
+        textFormat: Text.StyledText // own-text: our bold around the size we formatted
         size: 14
         text: page.bloc.readableSize === "" ? qsTr("No cached files")
               : qsTr("Cache size") + ": <b>" + page.bloc.readableSize + "</b>"

@@ -117,7 +117,7 @@ SettingsPage {
             onMoved: page.bloc.setVolume(value)
             onPressedChanged: if (!pressed) page.bloc.playRingtone()
             ToolTip.visible: pressed
-            ToolTip.text: value.toFixed(1)
+            ToolTip.text: value.toFixed(1) // own-text: the slider's number
         }
     }
     SettingsSubTitleText { text: qsTr("Ringtone file") }

@@ -123,6 +123,7 @@ Page {
                     Layout.fillWidth: true
                     spacing: 2
                     AppText {
+                        id: smsClientName
                         objectName: "smsClientName"
                         Layout.fillWidth: true
                         visible: page.chat.clientName !== ""
@@ -130,8 +131,10 @@ Page {
                         size: 16
                         elide: Text.ElideRight
                         maximumLineCount: 1
-                        ToolTip.text: text
-                        ToolTip.visible: nameHover.hovered && truncated
+                        PlainToolTip {
+                            visible: nameHover.hovered && smsClientName.truncated
+                            text: smsClientName.text
+                        }
                         HoverHandler { id: nameHover }
                     }
                     AppText {

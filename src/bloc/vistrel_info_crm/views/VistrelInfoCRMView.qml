@@ -129,7 +129,7 @@ Item {
                 readOnly: true
                 selectByMouse: true
                 wrapMode: TextEdit.Wrap
-                textFormat: TextEdit.RichText
+                textFormat: TextEdit.RichText // own-text: our layout around the escaped CRM values
                 color: Theme.textPrimary
                 selectionColor: Theme.textSelection
                 font.family: Theme.fontFamily

@@ -15,6 +15,8 @@ AppText {
     font.underline: !hover.hovered
     HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
     TapHandler { onTapped: link.open(link.path) }
-    ToolTip.visible: hover.hovered && path.length > 0
-    ToolTip.text: path
+    PlainToolTip {
+        visible: hover.hovered && link.path.length > 0
+        text: link.path
+    }
 }

@@ -18,12 +18,15 @@ Row {
             { path: AppIcons.browser(icons.browser), tip: icons.browser }
         ]
         SvgIcon {
+            id: platformIcon
             required property var modelData
             width: 24; height: 24
             path: modelData.path
             HoverHandler { id: hover }
-            ToolTip.visible: hover.hovered && modelData.tip.length > 0
-            ToolTip.text: modelData.tip
+            PlainToolTip {
+                visible: hover.hovered && platformIcon.modelData.tip.length > 0
+                text: platformIcon.modelData.tip
+            }
         }
     }
 }

@@ -35,8 +35,10 @@ ColumnLayout {
                     width: 22; height: 22
                     path: AppIcons.callStatus(modelData.status)
                     HoverHandler { id: statusHover }
-                    ToolTip.visible: statusHover.hovered && modelData.status.length > 0
-                    ToolTip.text: qsTranslate("CallStatus", modelData.status)
+                    PlainToolTip {
+                        visible: statusHover.hovered && modelData.status.length > 0
+                        text: qsTranslate("CallStatus", modelData.status)
+                    }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true

@@ -26,7 +26,10 @@ T.Button {
             color: control.pressed ? "#33000000" : control.hovered ? "#14000000" : "transparent"
         }
     }
-    ToolTip.visible: hovered && tooltip.length > 0
-    ToolTip.text: tooltip
-    ToolTip.delay: 500
+    PlainToolTip {
+        parent: control
+        visible: control.hovered && control.tooltip.length > 0
+        text: control.tooltip
+        delay: 500
+    }
 }

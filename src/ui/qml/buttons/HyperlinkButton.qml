@@ -28,6 +28,8 @@ AppText {
                 SnackBars.alert(root, qsTr("Could not launch ") + root.url);
         }
     }
-    ToolTip.visible: hovered && url.length > 0
-    ToolTip.text: url
+    PlainToolTip {
+        visible: root.hovered && root.url.length > 0
+        text: root.url
+    }
 }

@@ -33,6 +33,7 @@ Item {
         Item {
             Text {
                 anchors.centerIn: parent
+                textFormat: Text.PlainText
                 text: root.initials
                 color: "#FFFFFFFF"
                 font.family: Theme.fontFamily

@@ -36,6 +36,7 @@ Rectangle {
         }
         Text {
             visible: badge.look.label.length > 0
+            textFormat: Text.PlainText
             text: badge.look.label
             font.family: Theme.fontFamily
             font.pixelSize: Math.max(1, badge.look.labelSize)

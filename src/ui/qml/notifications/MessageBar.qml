@@ -64,6 +64,7 @@ Rectangle {
             color: bar.textColor
             wrapMode: Text.Wrap
             lineHeight: bar.link.length ? 1.0 : 1.5
+            // own-text: our link around the escaped message
             textFormat: bar.link.length ? Text.StyledText : Text.PlainText
             linkColor: bar.textColor
             function escapeHtml(s) { return s.replace(/&/g, "&amp;").replace(/</g, "&lt;").replace(/>/g, "&gt;"); }
@@ -83,7 +84,7 @@ Rectangle {
             objectName: "messageBarAction"
             visible: bar.effectiveAction !== null
             flat: true
-            text: bar.effectiveAction ? bar.effectiveAction.label : ""
+            text: bar.effectiveAction ? bar.effectiveAction.label : "" // own-text: the program's action names
             font.family: Theme.fontFamily
             font.pixelSize: Sizes.font(14)
             Material.foreground: bar.effectiveAction && bar.effectiveAction.color ? bar.effectiveAction.color : bar.textColor

@@ -19,7 +19,7 @@ AppText {
     linkColor: Theme.primary
     wrapMode: Text.Wrap
     horizontalAlignment: Text.AlignHCenter
-    textFormat: Text.StyledText
+    textFormat: Text.StyledText // own-text: our links around our escaped, translated words
     text: escapeHtml(qsTr("By continuing, you accept the")) + " "
           + anchor("terms", qsTr("Terms of Offer")) + " "
           + escapeHtml(qsTr("and")) + " "

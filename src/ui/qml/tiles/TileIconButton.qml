@@ -21,6 +21,8 @@ ToolButton {
         height: 28
         tint: control.iconColor
     }
-    ToolTip.visible: showTip && hovered && tip.length > 0
-    ToolTip.text: tip
+    PlainToolTip {
+        visible: control.showTip && control.hovered && control.tip.length > 0
+        text: control.tip
+    }
 }

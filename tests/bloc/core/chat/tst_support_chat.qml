@@ -120,4 +120,56 @@ TestCase {
         compare(screen.injections, 1);
         compare(rig.requests("/robots"), 2);
     }
+
+    // A link covering the page, clicked as the agent clicks: the mouse on the
+    // view, again when the press did not reach the page. `blank` asks for a
+    // new window.
+    function clickLink(screen, url, blank) {
+        evaluate(screen, "(function () { var a = document.getElementById('probeLink') || document.createElement('a');"
+                 + " a.id = 'probeLink'; a.textContent = 'link'; a.href = " + JSON.stringify(url) + ";"
+                 + " a.target = " + (blank ? "'_blank'" : "''") + ";"
+                 + " a.onmousedown = function () { window.probePresses = (window.probePresses || 0) + 1; };"
+                 + " a.style.cssText = 'position:fixed;left:0;top:0;width:100%;height:100%;display:block;z-index:2147483647;background:#fff';"
+                 + " document.body.appendChild(a); return 1; })()");
+        const view = findChild(screen, "supportChatView");
+        const before = evaluate(screen, "window.probePresses || 0");
+        for (let i = 0; i < 5; ++i) {
+            waitForRendering(view);
+            mouseMove(view, view.width / 2, view.height / 2);
+            mouseClick(view, view.width / 2, view.height / 2);
+            if (evaluate(screen, "window.probePresses || 0") > before)
+                return;
+        }
+        fail("the click did not reach the page");
+    }
+    function test_onlyAClickedWebLinkLeavesTheChat_data() {
+        const elsewhere = "http://127.0.0.2:9/elsewhere";
+        return [
+            { tag: "scriptToTheProgramsOwnScheme", script: "location.href = 'kvspy://x?number=101&spyId=s1'", opened: [] },
+            { tag: "scriptToAWebPage", script: "location.href = '" + elsewhere + "'", opened: [] },
+            { tag: "scriptOpensAWindow", script: "window.open('" + elsewhere + "')", opened: [] },
+            { tag: "frameToTheProgramsOwnScheme",
+              script: "var f = document.createElement('iframe'); f.src = 'kvtel:123'; document.body.appendChild(f)", opened: [] },
+            { tag: "clickedToTheProgramsOwnScheme", click: "kvtel:123", opened: [] },
+            { tag: "clickedWebLink", click: elsewhere, opened: [elsewhere] },
+            { tag: "clickedWebLinkInANewWindow", click: elsewhere, blank: true, opened: [elsewhere] }
+        ];
+    }
+    function test_onlyAClickedWebLinkLeavesTheChat(row) {
+        rig.start(true);
+        const screen = open("7001");
+        tryVerify(() => screen.isInjected && !screen.isLoading, 20000);
+        if (row.script)
+            evaluate(screen, row.script + "; 1");
+        else
+            clickLink(screen, row.click, row.blank);
+        // A clicked link after it, handled after it: once that one is out,
+        // so would the first be.
+        const sentinel = "http://127.0.0.2:9/sentinel";
+        clickLink(screen, sentinel, true);
+        tryVerify(() => rig.opened().indexOf(sentinel) >= 0, 20000);
+        const opened = rig.opened().filter(u => u !== sentinel);
+        compare(opened, row.opened);
+        verify(!screen.hasError, "the chat stays shown");
+    }
 }

@@ -4,6 +4,7 @@
 #include "services/intercom/intercom_service.h"
 #include "support/fake_platform/fake_intercom.h"
 #include "support/fake_platform/fake_platform.h"
+#include "ui/helpers/link_opener.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -16,10 +17,15 @@ struct SupportChatRig::World {
     QTemporaryDir data;
     std::unique_ptr<SupportChat> chat;
     std::map<QString, int> hits;
+    QStringList opened;
 };
 
 SupportChatRig::SupportChatRig(QObject* parent) : QObject(parent) {}
-SupportChatRig::~SupportChatRig() { IntercomService::logoutUser(); }
+SupportChatRig::~SupportChatRig()
+{
+    IntercomService::logoutUser();
+    ui::LinkOpener::setHandler({});
+}
 
 SupportChat* SupportChatRig::chat() const { return world_ ? world_->chat.get() : nullptr; }
 QString SupportChatRig::baseUrl() const { return world_ ? world_->fake.baseUrl().toString() : QString(); }
@@ -39,6 +45,11 @@ void SupportChatRig::start(bool webView)
     options.storagePath = world_->data.path() + "/WebView2";
     options.webViewAvailable = [webView] { return webView; };
     world_->chat = std::make_unique<SupportChat>(std::move(options));
+    ui::LinkOpener::setHandler([this](const QUrl& url) {
+        if (world_)
+            world_->opened << url.toString();
+        return true;
+    });
     emit reset();
 }
 
@@ -73,6 +84,8 @@ int SupportChatRig::requests(const QString& path) const
             ++n;
     return n;
 }
+
+QStringList SupportChatRig::opened() const { return world_ ? world_->opened : QStringList(); }
 
 QString SupportChatRig::screenshotPath(const QString& name) const
 {

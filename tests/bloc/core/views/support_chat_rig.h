@@ -6,6 +6,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QtQml/qqmlregistration.h>
 
 #include <memory>
@@ -37,6 +38,8 @@ public:
     // The messenger never reports itself shown.
     Q_INVOKABLE void silentMessenger();
     Q_INVOKABLE int requests(const QString& path) const;
+    // The links handed to the system's opener since start(), none opened.
+    Q_INVOKABLE QStringList opened() const;
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
 
 Q_SIGNALS:
