@@ -32,14 +32,16 @@ function(telvoy_library name)
   telvoy_unity(${name})
 endfunction()
 
-# telvoy_sanitized(test TARGETS target... [FULL_STACKS]): a unit test that runs
-# once more under the sanitizer preset: it carries the label "sanitize", and
+# telvoy_sanitized(test TARGETS target... [FULL_STACKS] [IN_ALL]): a unit
+# test, run under the sanitizer preset: it carries the label "sanitize", and
 # its targets join `sanitize_tests`, what scripts/test.sh builds in that
-# preset. Without TELVOY_UNIT_TESTS its targets are left out of the default
-# target unless IN_ALL says the program needs them too. FULL_STACKS: the test keeps caches of Qt Quick or GLib until exit,
-# which the LeakSanitizer suppressions (cmake/sanitizers/lsan.supp) recognise
-# by frames of those libraries; the libraries keep no frame pointers, so the
-# test's allocations are unwound slowly to show them.
+# preset. Without TELVOY_UNIT_TESTS (the default preset) its targets are left
+# out of the default target, unless IN_ALL says that the program or a suite
+# of that preset needs them too. FULL_STACKS: the test keeps caches of Qt
+# Quick or GLib until exit, which the LeakSanitizer suppressions
+# (cmake/sanitizers/lsan.supp) recognise by frames of those libraries; the
+# libraries keep no frame pointers, so the test's allocations are unwound
+# slowly to show them.
 function(telvoy_sanitized test)
   cmake_parse_arguments(ARG "FULL_STACKS;IN_ALL" "" "TARGETS" ${ARGN})
   set_property(TEST ${test} APPEND PROPERTY LABELS sanitize)
