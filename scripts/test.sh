@@ -3,10 +3,9 @@
 # The default preset builds the program, the benchmarks and the suites that
 # drive the real program and its peers, and runs those suites; every unit test
 # (label "sanitize") is built once, under AddressSanitizer +
-# UndefinedBehaviorSanitizer (the asan preset, target `sanitize_tests`, built
-# beside the suites), and runs there. Each phase prints how long it took (the
-# sanitizer build: what is left of it after the suites), so a slow one shows
-# in every CI log. Arguments go to the default preset's ctest.
+# UndefinedBehaviorSanitizer (the asan preset, target `sanitize_tests`), and
+# runs there. Each phase prints how long it took, so a slow one shows in every
+# CI log. Arguments go to the default preset's ctest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
@@ -40,22 +39,8 @@ timed plain-text-check python3 scripts/check-plain-text.py
 
 timed configure prepare_configure default
 timed build cmake --build --preset default -j "$(nproc)"
-
-# The sanitizer build runs beside the suites, at the lowest priority: the
-# suites wait on the program and its peers most of the time, and whatever
-# they need of the processor they get first.
-timed sanitizer-configure prepare_configure asan
-sanitizer_log=build/asan-build.log
-nice -n 19 cmake --build --preset asan -j "$(nproc)" --target sanitize_tests >"$sanitizer_log" 2>&1 &
-sanitizer_build=$!
-trap 'kill "$sanitizer_build" 2>/dev/null; summary' EXIT
 timed suites ctest --preset default -j "$(nproc)" "$@"
-# The rest of the sanitizer build, once the suites are through.
-sanitizer_wait() {
-  local rc=0
-  wait "$sanitizer_build" || rc=$?
-  if [ $rc -eq 0 ]; then tail -n 1 "$sanitizer_log"; else cat "$sanitizer_log"; fi
-  return $rc
-}
-timed sanitizer-build sanitizer_wait
+
+timed sanitizer-configure prepare_configure asan
+timed sanitizer-build cmake --build --preset asan -j "$(nproc)" --target sanitize_tests
 timed unit-tests ctest --preset asan -j "$(nproc)"
