@@ -1,9 +1,10 @@
 // One side of a call for the whole-process comparison: our media session
 // against Chromium (bench_peer.js, the bench page), for a given time, then
 // more calls for the time to first audio. Prints one JSON line with this
-// process's CPU seconds and peak RSS over the long call, and for every call
-// the time from applying the answer to the first decoded sound. Chromium
-// runs as a child and is not counted here.
+// process's CPU seconds and peak RSS over the long call, its RSS at the end
+// of every whole minute of it, and for every call the time from applying the
+// answer to the first decoded sound. Chromium runs as a child and is not
+// counted here.
 //   webrtc_call_side [seconds] [trials]
 
 #include "platform/webrtc/engine.h"
@@ -12,6 +13,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QEventLoop>
 #include <QProcess>
 #include <QTimer>
@@ -128,6 +130,18 @@ Call startCall(QProcess& peer)
     return out;
 }
 
+// This process's resident memory now, in MiB (0 when it cannot be read).
+double residentMiB()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -158,10 +172,22 @@ int main(int argc, char** argv)
             return ru.ru_utime.tv_sec + ru.ru_utime.tv_usec / 1e6 + ru.ru_stime.tv_sec + ru.ru_stime.tv_usec / 1e6;
         };
         nlohmann::json firstSound = nlohmann::json::array();
+        nlohmann::json rssByMinute = nlohmann::json::array();
         const double cpuStart = cpuNow();
         Call first = startCall(peer);
         firstSound.push_back(first.firstSoundMs);
-        spin([] { return false; }, seconds * 1000);
+        // Resident memory at the end of every whole minute of the call (a
+        // steady call should hold what it holds after its first minute).
+        const auto callStart = Clock::now();
+        auto runUntil = [](Clock::time_point t) {
+            spin([] { return false; },
+                 int(std::max<long>(0, std::chrono::duration_cast<std::chrono::milliseconds>(t - Clock::now()).count())));
+        };
+        for (int minute = 1; minute * 60 <= seconds; ++minute) {
+            runUntil(callStart + std::chrono::minutes(minute));
+            rssByMinute.push_back(residentMiB());
+        }
+        runUntil(callStart + std::chrono::seconds(seconds));
         rusage ru{};
         getrusage(RUSAGE_SELF, &ru);
         const double cpu = cpuNow() - cpuStart;
@@ -178,6 +204,7 @@ int main(int argc, char** argv)
                               {"seconds", seconds},
                               {"cpuSeconds", cpu},
                               {"peakRssMiB", ru.ru_maxrss / 1024.0},
+                              {"rssMiBByMinute", rssByMinute},
                               {"firstAudioMs", firstSound}};
         std::printf("%s\n", out.dump().c_str());
         peer.write("{\"cmd\":\"quit\"}\n");

@@ -1,6 +1,7 @@
 // The same call with Chromium on both sides, for the whole-process
 // comparison. Measures side A (the offerer): CPU seconds and peak RSS of all
-// of its browser's processes over a call of `seconds`, then the time from
+// of its browser's processes over a call of `seconds` (and that memory at the
+// end of every whole minute), then the time from
 // applying the answer to the first decoded sound, over `trials` calls (the
 // first is the long call's own). Prints one JSON line.
 //   node chrome_pair.js [seconds] [trials]
@@ -62,18 +63,24 @@ async function oneCall(a, b) {
   const cpuStart = tree(dirA).reduce((s, p) => s + p.cpu, 0);
   const firstAudioMs = [await oneCall(a, b)];
   let peakRss = 0;
-  const end = Date.now() + seconds * 1000;
+  // Memory at the end of every whole minute of the call, as on our side.
+  const rssMiBByMinute = [];
+  const start = Date.now();
+  const end = start + seconds * 1000;
   while (Date.now() < end) {
-    peakRss = Math.max(peakRss, tree(dirA).reduce((s, p) => s + p.rss, 0));
+    const rss = tree(dirA).reduce((s, p) => s + p.rss, 0);
+    peakRss = Math.max(peakRss, rss);
+    if (Date.now() >= start + (rssMiBByMinute.length + 1) * 60000) rssMiBByMinute.push(rss / 1024);
     await new Promise((r) => setTimeout(r, 500));
   }
+  if (seconds >= (rssMiBByMinute.length + 1) * 60) rssMiBByMinute.push(tree(dirA).reduce((s, p) => s + p.rss, 0) / 1024);
   peakRss = Math.max(peakRss, tree(dirA).reduce((s, p) => s + p.rss, 0));
   const cpu = tree(dirA).reduce((s, p) => s + p.cpu, 0) - cpuStart;
   while (firstAudioMs.length < trials) {
     await new Promise((r) => setTimeout(r, 300));
     firstAudioMs.push(await oneCall(a, b));
   }
-  console.log(JSON.stringify({ side: 'chromium', seconds, cpuSeconds: cpu, peakRssMiB: peakRss / 1024, firstAudioMs }));
+  console.log(JSON.stringify({ side: 'chromium', seconds, cpuSeconds: cpu, peakRssMiB: peakRss / 1024, rssMiBByMinute, firstAudioMs }));
   await a.ctx.close();
   await b.ctx.close();
   fs.rmSync(dirA, { recursive: true, force: true });

@@ -2,6 +2,7 @@
 #include "platform/webrtc/audio_player.h"
 
 #include "platform/async/completer.h"
+#include "platform/webrtc/bus_messages.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/main_thread.h"
 #include "platform/webrtc/sound_output.h"
@@ -149,7 +150,7 @@ struct AudioPlayer::Impl {
         g_object_set(playbin, "flags", 0x2 /* audio */, nullptr);
         g_free(uri);
         GstBus* bus = gst_element_get_bus(playbin);
-        gst_bus_set_sync_handler(bus, &Impl::onBus, this, nullptr);
+        handleBusMessages(bus, &Impl::onBus, this);
         gst_object_unref(bus);
         GstElement* pb = GST_ELEMENT(gst_object_ref(playbin));
         letGo = std::make_shared<std::atomic<bool>>(false);
@@ -207,7 +208,7 @@ struct AudioPlayer::Impl {
         if (!playbin)
             return;
         GstBus* bus = gst_element_get_bus(playbin);
-        gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+        stopHandlingBusMessages(bus);
         gst_object_unref(bus);
         if (letGo)
             *letGo = true;
@@ -218,7 +219,7 @@ struct AudioPlayer::Impl {
         playbin = nullptr;
     }
 
-    static GstBusSyncReply onBus(GstBus*, GstMessage* msg, gpointer ud)
+    static void onBus(GstMessage* msg, gpointer ud)
     {
         auto* d = static_cast<Impl*>(ud);
         GstElement* pb = d->playbin;
@@ -246,7 +247,6 @@ struct AudioPlayer::Impl {
                     d->q->onError(text);
             });
         }
-        return GST_BUS_DROP;
     }
 };
 
@@ -321,7 +321,7 @@ struct LevelMeter::Impl {
     GstElement* levelEl = nullptr;
     double value = 0.0;
 
-    static GstBusSyncReply onBus(GstBus*, GstMessage* msg, gpointer ud)
+    static void onBus(GstMessage* msg, gpointer ud)
     {
         auto* d = static_cast<Impl*>(ud);
         if (GST_MESSAGE_TYPE(msg) == GST_MESSAGE_ELEMENT) {
@@ -331,7 +331,6 @@ struct LevelMeter::Impl {
                 d->poster.post([d, v] { d->value = v; });
             }
         }
-        return GST_BUS_DROP;
     }
 };
 
@@ -351,7 +350,7 @@ LevelMeter::LevelMeter(const std::string& inputId, int intervalMs) : d(std::make
     gst_bin_add_many(GST_BIN(d->pipeline), src, d->levelEl, sink, nullptr);
     gst_element_link_many(src, d->levelEl, sink, nullptr);
     GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(d->pipeline));
-    gst_bus_set_sync_handler(bus, &Impl::onBus, d.get(), nullptr);
+    handleBusMessages(bus, &Impl::onBus, d.get());
     gst_object_unref(bus);
     if (gst_element_set_state(d->pipeline, GST_STATE_PLAYING) == GST_STATE_CHANGE_FAILURE) {
         gst_element_set_state(d->pipeline, GST_STATE_NULL);

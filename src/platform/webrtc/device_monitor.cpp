@@ -2,6 +2,7 @@
 
 #include "platform/async/awaitables.h"
 #include "platform/async/completer.h"
+#include "platform/webrtc/bus_messages.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/main_thread.h"
 
@@ -31,7 +32,7 @@ struct DeviceMonitor::Impl {
         gst_device_monitor_add_filter(monitor, "Audio/Sink", caps);
         gst_caps_unref(caps);
         GstBus* bus = gst_device_monitor_get_bus(monitor);
-        gst_bus_set_sync_handler(bus, &Impl::onBus, this, nullptr);
+        handleBusMessages(bus, &Impl::onBus, this);
         gst_object_unref(bus);
         if (!gst_device_monitor_start(monitor)) {
             // No provider (no sound server): empty lists, no notices.
@@ -40,7 +41,7 @@ struct DeviceMonitor::Impl {
         }
     }
 
-    static GstBusSyncReply onBus(GstBus*, GstMessage* msg, gpointer ud)
+    static void onBus(GstMessage* msg, gpointer ud)
     {
         auto* d = static_cast<Impl*>(ud);
         switch (GST_MESSAGE_TYPE(msg)) {
@@ -57,7 +58,6 @@ struct DeviceMonitor::Impl {
         default:
             break;
         }
-        return GST_BUS_DROP;
     }
 
     static std::string idOf(GstDevice* dev)

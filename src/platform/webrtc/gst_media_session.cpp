@@ -6,6 +6,7 @@
 #include "platform/async/clock.h"
 #include "platform/async/completer.h"
 #include "platform/async/lifetime.h"
+#include "platform/webrtc/bus_messages.h"
 #include "platform/webrtc/dtmf.h"
 #include "platform/webrtc/engine.h"
 #include "platform/webrtc/gst_stats.h"
@@ -348,7 +349,7 @@ struct GstMediaSession::Impl {
         gst_pipeline_use_clock(GST_PIPELINE(pipeline), systemClock);
         gst_object_unref(systemClock);
         GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
-        gst_bus_set_sync_handler(bus, &Impl::onBusMessage, this, nullptr);
+        handleBusMessages(bus, &Impl::onBusMessage, this);
         gst_object_unref(bus);
 
         // The echo probe (in the receive path) must exist before the
@@ -1420,7 +1421,7 @@ struct GstMediaSession::Impl {
         return GST_FLOW_OK;
     }
 
-    static GstBusSyncReply onBusMessage(GstBus*, GstMessage* msg, gpointer ud)
+    static void onBusMessage(GstMessage* msg, gpointer ud)
     {
         auto* d = static_cast<Impl*>(ud);
         switch (GST_MESSAGE_TYPE(msg)) {
@@ -1470,7 +1471,6 @@ struct GstMediaSession::Impl {
         default:
             break;
         }
-        return GST_BUS_DROP;
     }
 
     // ---- promises -----------------------------------------------------------
@@ -1676,7 +1676,7 @@ struct GstMediaSession::Impl {
             g_signal_handlers_disconnect_by_data(webrtc, this);
             gst_element_set_state(pipeline, GST_STATE_NULL);
             GstBus* bus = gst_pipeline_get_bus(GST_PIPELINE(pipeline));
-            gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
+            stopHandlingBusMessages(bus);
             gst_object_unref(bus);
         }
         auto ops = std::move(openOps);
