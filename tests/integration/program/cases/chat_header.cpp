@@ -18,7 +18,8 @@ TEST_F(WholeProgram, ChatOfAColleaguesDialogNamesItsHolder)
     ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-107", "canSendMessages:false"}));
     ASSERT_TRUE(waitForItemShown("chatMoreButton", 20s)) << "the chat did not load";
     EXPECT_FALSE(telvoy().locate("composerField")) << "a read-only chat offers the composer";
-    EXPECT_EQ(telvoy().textOf("assignedManagerName"), QString("Anna Koval"));
+    EXPECT_EQ(telvoy().textOf("assignedManagerName").value_or("").toStdString(), "Anna Koval")
+        << "the header does not name the holder";
 
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("chatMoreButton", "dialogAction_transfer_dialog"));
     const QString holder = "employeeRow_1002/transferDialogButton";
