@@ -72,12 +72,14 @@ AppRoot {
     // transfer sheet over the contact book.
     readonly property var smsChatActions: ({
         openCallView: function(number) { ContactForms.openCallView(number) },
-        createContact: function(clientId, number, onClosed) {
-            ContactForms.openCreateContactPage(clientId, "", number, null, true, onClosed);
+        createContact: function(clientId, number, opener, onClosed) {
+            ContactForms.openCreateContactPage(clientId, "", number, opener, true, onClosed);
         },
-        addToExisting: function(number, onClosed) { ContactForms.openAddToExistingContact(number, null, onClosed) },
-        editContact: function(contactId, number, onClosed) {
-            ContactForms.openEditContactPage(String(contactId), number, null, onClosed);
+        addToExisting: function(number, opener, onClosed) {
+            ContactForms.openAddToExistingContact(number, opener, onClosed);
+        },
+        editContact: function(contactId, number, opener, onClosed) {
+            ContactForms.openEditContactPage(String(contactId), number, opener, onClosed);
         },
         vistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) },
         transfer: function(number, dialogId, managerId, done) {

@@ -360,13 +360,14 @@ struct CoreScope::Parts {
     {
         chatMedia = std::make_unique<MediaRepositoryChatSource>(r.get<MediaRepository>());
         chatSender = std::make_unique<MessengerRepositoryChatSender>(r.get<MessengerAPIRepository>());
+        visitorInsight = std::make_unique<RepositoryVisitorInsight>(r.get<VistrelInfoRepository>());
         messengerDialogs = std::make_unique<MessengerDialogScreens>(MessengerDialogScreens::Deps{
             .users = r.get<UserRepository>(),
             .messenger = r.get<MessengerAPIRepository>(),
             .media = *chatMedia,
             .sender = *chatSender,
             .events = events,
-            .visitorInsight = visitorInsight,
+            .visitorInsight = *visitorInsight,
             .crm = &r.get<VistrelInfoRepository>()});
     }
 
@@ -595,7 +596,7 @@ struct CoreScope::Parts {
     // children, close before them.
     std::unique_ptr<MediaRepositoryChatSource> chatMedia;
     std::unique_ptr<MessengerRepositoryChatSender> chatSender;
-    NoVisitorInsight visitorInsight;
+    std::unique_ptr<RepositoryVisitorInsight> visitorInsight;
     std::unique_ptr<MessengerDialogScreens> messengerDialogs;
     std::unique_ptr<MiniCrmSmsChatClients> smsClients;
     std::unique_ptr<SmsChatScreens> smsChatScreens;

@@ -273,7 +273,10 @@ QVariantMap ShellApp::configValues()
             {"privacyPolicy", QString::fromStdString(stage.privacyPolicy())},
             {"termsOfUse", QString::fromStdString(stage.termsOfUse())},
             {"email", QString::fromStdString(stage.email())},
-            {"downloadNewVersionUrl", QString::fromStdString(stage.downloadNewVersionUrl())}};
+            {"downloadNewVersionUrl", QString::fromStdString(stage.downloadNewVersionUrl())},
+            {"telegramIntegration", QString::fromStdString(stage.telegramIntegration())},
+            {"viberIntegration", QString::fromStdString(stage.viberIntegration())},
+            {"messengerIntegration", QString::fromStdString(stage.messengerIntegration())}};
 }
 
 void ShellApp::showStartupError(const QString& text)

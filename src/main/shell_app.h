@@ -51,8 +51,9 @@ public:
     // The support chat of the drawer's "Contact support".
     QObject* makeSupportChat();
     // The configuration values the pages use ("support", "forgotPassword",
-    // "privacyPolicy", "termsOfUse", "email", "downloadNewVersionUrl");
-    // empty without a stage.
+    // "privacyPolicy", "termsOfUse", "email", "downloadNewVersionUrl", and
+    // the integration pages "telegramIntegration", "viberIntegration",
+    // "messengerIntegration"); empty without a stage.
     static QVariantMap configValues();
 
     // The minimal window of a failed start: the error's text and nothing else.

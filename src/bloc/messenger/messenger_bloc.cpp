@@ -3,6 +3,7 @@
 #include "base/api_exception.h"
 #include "base/app_logs.h"
 #include "base/helpers/date_time_helper.h"
+#include "bloc/messenger_dialog/messenger_dialog_screens.h"
 
 #include <QCoreApplication>
 
@@ -297,16 +298,7 @@ QVariantMap MessengerBloc::openChat(const QString& id)
     log.d(this, "_openMessengerDialogChat dialogId:" + dialog.id + " isSms:" +
                     (dialog.isSmsMessengerDialog() ? "true" : "false") + " isClosed:" +
                     (dialog.closedAt ? "true" : "false") + " canSendMessages:" + (canSend ? "true" : "false"));
-    return {{"dialogId", QString::fromStdString(dialog.id)},
-            {"name", dialog.dialogName()},
-            {"isSms", dialog.isSmsMessengerDialog()},
-            {"isClosed", dialog.closedAt.has_value()},
-            {"canSendMessages", canSend},
-            {"phone", QString::fromStdString(dialog.phone)},
-            {"channel", QString::fromStdString(dialog.integrationName)},
-            {"googleClientId", QString::fromStdString(dialog.googleClientId)},
-            {"userName", QString::fromStdString(dialog.userName)},
-            {"fio", QString::fromStdString(dialog.fio)}};
+    return MessengerDialogScreens::chatArgs(dialog, canSend);
 }
 
 void MessengerBloc::transferDialog(const QString& dialogId, const QString& toManagerId, const QString& message)

@@ -45,8 +45,10 @@ QVariant MessengerDialogListModel::data(const QModelIndex& index, int role) cons
     case UnreadCountRole:
         return qint64(d.unreadCount);
     case LastMessageRole:
-        return d.lastMessage.empty() && d.lastMessageMediaType ? messenger_texts::mediaTypeText(*d.lastMessageMediaType)
-                                                                : q(d.lastMessage);
+        // A file, picture or sound reads as its kind, caption or not.
+        return d.lastMessageMediaType && !d.lastMessageMediaType->empty()
+                   ? messenger_texts::mediaTypeText(*d.lastMessageMediaType)
+                   : q(d.lastMessage);
     case FromManagerRole:
         return d.direction == MessengerDialogChatMessageDirection::fromManager;
     case TransferredByRole:

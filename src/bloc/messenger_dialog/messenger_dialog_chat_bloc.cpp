@@ -6,6 +6,8 @@
 #include "base/helpers/local_file.h"
 #include "base/helpers/str_helper.h"
 #include "base/helpers/string_extension.h"
+#include "base/helpers/transformer_helper.h"
+#include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "models/messenger/messenger_texts.h"
 #include "repositories/crm/vistrel_info_repository.h"
 #include "repositories/messenger/messenger_api_repository.h"
@@ -39,6 +41,12 @@ Task<void> logged(Task<void> task, const char* what)
 }
 
 } // namespace
+
+Task<std::optional<VisitorWebsite>> RepositoryVisitorInsight::visitorWebsite(std::string googleClientId)
+{
+    const VistrelInfo insight = co_await repository_.getTVYVistrelInfo(std::move(googleClientId));
+    co_return insight.visitorWebsite();
+}
 
 MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, UserRepository& users,
                                                  MessengerAPIRepository& messenger, ChatMediaSource& media,
@@ -76,6 +84,12 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     // The cached and the fresh history both ask; the later lookup wins.
     on<MessengerDialogUpdateCrmDataEvent>(&MessengerDialogChatBloc::onUpdateCrmData, restartable());
     items_.setUserId(manager().id);
+    // A client saved from this chat may be the chat's client: the history
+    // and the header's CRM data load again.
+    opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::MessengerChat, [this, guard = guard()] {
+        if (guard.isOpen())
+            add(MessengerDialogLoadEvent{{}, true, std::nullopt});
+    });
     connect(this, &BlocBase::stateChanged, this, [this] {
         const LoadedState* l = loaded();
         if (l && l->chatMessages != shownItems_) {
@@ -151,6 +165,16 @@ QString MessengerDialogChatBloc::phone() const
     return l && !l->dialog.phone.empty() ? q(l->dialog.phone) : q(args_.phone);
 }
 
+QString MessengerDialogChatBloc::displayPhone() const
+{
+    return TransformerHelper::prettyDirectionTransformer(phone());
+}
+
+QString MessengerDialogChatBloc::digitsPhone() const
+{
+    return TransformerHelper::clearedPhoneNumber(phone());
+}
+
 bool MessengerDialogChatBloc::needIntroduce() const
 {
     const LoadedState* l = loaded();
@@ -160,7 +184,13 @@ bool MessengerDialogChatBloc::needIntroduce() const
 QString MessengerDialogChatBloc::visitorWebsite() const
 {
     const LoadedState* l = loaded();
-    return l && l->visitorWebsite ? q(*l->visitorWebsite) : QString();
+    return l && l->visitorWebsite ? q(l->visitorWebsite->title) : QString();
+}
+
+QString MessengerDialogChatBloc::visitorWebsitePath() const
+{
+    const LoadedState* l = loaded();
+    return l && l->visitorWebsite ? q(l->visitorWebsite->path) : QString();
 }
 
 bool MessengerDialogChatBloc::hasHeaderPanelContent() const
@@ -475,11 +505,21 @@ void MessengerDialogChatBloc::seedDraft(const QString& text)
 void MessengerDialogChatBloc::loadEarlier(const QJSValue& done)
 {
     const LoadedState* l = loaded();
-    const std::string oldest = l && !l->dialog.messages.empty() ? l->dialog.messages.back().id : std::string();
-    loadMore(oldest, [done]() mutable {
+    loadMore(l ? loadEarlierAnchor(l->dialog.messages) : std::string(), [done]() mutable {
         if (done.isCallable())
             done.call();
     });
+}
+
+std::string MessengerDialogChatBloc::loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages)
+{
+    // Newest first: the oldest message is the last one that is no dialog
+    // event (the service pages by messages).
+    const auto message = std::find_if(messages.rbegin(), messages.rend(),
+                                      [](const MessengerDialogChatMessage& m) { return !m.dialogEvent; });
+    if (message != messages.rend())
+        return message->id;
+    return messages.empty() ? std::string() : messages.back().id;
 }
 
 void MessengerDialogChatBloc::loadMore(std::string messageId, std::function<void()> done)
@@ -867,6 +907,9 @@ void MessengerDialogChatBloc::onUseTemplates(const MessengerDialogUseTemplatesEv
         LoadedState next = *l;
         next.isUsingTemplates = event.use;
         emitter(std::move(next));
+        // A template answer goes out without a local message: the history
+        // is fetched again so that it shows what the service holds.
+        add(MessengerDialogLoadEvent{});
     }
 }
 

@@ -32,24 +32,38 @@
 #include <vector>
 #endif
 
+Q_MOC_INCLUDE("bloc/contact_page_client_action/contact_form_opener.h")
+
 namespace tvy {
 
+class ContactFormOpener;
 class MessengerAPIRepository;
 class UserRepository;
 class VistrelInfoRepository;
 
-// Where the page the web visitor came from is looked up.
+// Where the page the web visitor is on is looked up.
 class VisitorInsightLookup {
 public:
     virtual ~VisitorInsightLookup() = default;
-    // The page's address, or none.
-    virtual Task<std::optional<std::string>> visitorWebsite(std::string googleClientId) = 0;
+    // The page (title and address), or none.
+    virtual Task<std::optional<VisitorWebsite>> visitorWebsite(std::string googleClientId) = 0;
 };
 
 // Finds nothing: the lookup of a workstation without visitor insight.
 class NoVisitorInsight : public VisitorInsightLookup {
 public:
-    Task<std::optional<std::string>> visitorWebsite(std::string) override { co_return std::nullopt; }
+    Task<std::optional<VisitorWebsite>> visitorWebsite(std::string) override { co_return std::nullopt; }
+};
+
+// The website analytics' insight of the visitor: the first page of his
+// latest session.
+class RepositoryVisitorInsight : public VisitorInsightLookup {
+public:
+    explicit RepositoryVisitorInsight(VistrelInfoRepository& repository) : repository_(repository) {}
+    Task<std::optional<VisitorWebsite>> visitorWebsite(std::string googleClientId) override;
+
+private:
+    VistrelInfoRepository& repository_;
 };
 
 struct MessengerDialogChatArgs {
@@ -75,6 +89,8 @@ class MessengerDialogChatBloc
     Q_PROPERTY(QString errorMessage READ errorMessage NOTIFY stateChanged)
     Q_PROPERTY(tvy::ChatItemsModel* items READ items CONSTANT)
     Q_PROPERTY(bool canSendMessages READ canSendMessages CONSTANT)
+    // What the contact forms opened from this chat report a saved client to.
+    Q_PROPERTY(tvy::ContactFormOpener* opener READ opener CONSTANT)
     // Older messages remain to be loaded.
     Q_PROPERTY(bool canLoadEarlier READ canLoadEarlier NOTIFY stateChanged)
     // The loaded chat's draft ("" when none).
@@ -86,9 +102,15 @@ class MessengerDialogChatBloc
     // introduce himself.
     Q_PROPERTY(QString fio READ fio NOTIFY stateChanged)
     Q_PROPERTY(QString phone READ phone NOTIFY stateChanged)
+    // The phone as the header shows it, and as it is copied: digits after
+    // the "+" it was written with.
+    Q_PROPERTY(QString displayPhone READ displayPhone NOTIFY stateChanged)
+    Q_PROPERTY(QString digitsPhone READ digitsPhone NOTIFY stateChanged)
     Q_PROPERTY(bool needIntroduce READ needIntroduce NOTIFY stateChanged)
-    // The page the web visitor came from ("" when unknown).
+    // The page the web visitor is on: its title ("" when unknown) and its
+    // address without the scheme.
     Q_PROPERTY(QString visitorWebsite READ visitorWebsite NOTIFY stateChanged)
+    Q_PROPERTY(QString visitorWebsitePath READ visitorWebsitePath NOTIFY stateChanged)
     // What the info panel under the header has to show.
     Q_PROPERTY(bool hasHeaderPanelContent READ hasHeaderPanelContent NOTIFY stateChanged)
     // The client's CRM records ([{"kind", "link"}], lead, deal, contact) and
@@ -145,14 +167,18 @@ public:
     QString errorMessage() const;
     ChatItemsModel* items() { return &items_; }
     bool canSendMessages() const { return args_.canSendMessages; }
+    ContactFormOpener* opener() const { return opener_.get(); }
     bool canLoadEarlier() const;
     QString draft() const;
     QString clientName() const;
     bool usingTemplates() const;
     QString fio() const;
     QString phone() const;
+    QString displayPhone() const;
+    QString digitsPhone() const;
     bool needIntroduce() const;
     QString visitorWebsite() const;
+    QString visitorWebsitePath() const;
     bool hasHeaderPanelContent() const;
     QVariantList crmEntities() const;
     QString miniCrmClientId() const;
@@ -191,6 +217,9 @@ public:
     // called once when it ended, whatever happened.
     Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
     void loadMore(std::string messageId, std::function<void()> done);
+    // The id the page before a history (newest first) is asked from: its
+    // oldest message that is no dialog event; its oldest item when all are.
+    static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages);
     Q_INVOKABLE void useTemplates(bool use);
     Q_INVOKABLE void loadTemplates();
     // Drops the stored draft (the conversation is being ended).
@@ -314,6 +343,7 @@ private:
     // Media whose download cancellation is running.
     std::set<std::string> cancellingMediaIds_;
     std::unique_ptr<ChatListService> chatList_;
+    std::unique_ptr<ContactFormOpener> opener_;
     std::function<void()> stopItems_;
     ChatItemsModel items_;
     ChatItems shownItems_;

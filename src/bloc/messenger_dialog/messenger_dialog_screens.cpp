@@ -1,6 +1,7 @@
 #include "bloc/messenger_dialog/messenger_dialog_screens.h"
 
 #include "bloc/messenger_dialog/messenger_dialog_chat_bloc.h"
+#include "models/messenger/messenger_dialog.h"
 
 #include <QQmlEngine>
 
@@ -9,6 +10,25 @@ namespace tvy {
 MessengerDialogScreens::MessengerDialogScreens(Deps deps, QObject* parent) : QObject(parent), deps_(deps) {}
 
 MessengerDialogScreens::~MessengerDialogScreens() = default;
+
+QVariantMap MessengerDialogScreens::chatArgs(const MessengerDialog& dialog, bool canSendMessages)
+{
+    QVariantMap args{{"dialogId", QString::fromStdString(dialog.id)},
+                     {"name", dialog.dialogName()},
+                     {"isSms", dialog.isSmsMessengerDialog()},
+                     {"isClosed", dialog.closedAt.has_value()},
+                     {"canSendMessages", canSendMessages},
+                     {"phone", QString::fromStdString(dialog.phone)},
+                     {"channel", QString::fromStdString(dialog.integrationName)},
+                     {"googleClientId", QString::fromStdString(dialog.googleClientId)},
+                     {"userName", QString::fromStdString(dialog.userName)},
+                     {"fio", QString::fromStdString(dialog.fio)}};
+    if (dialog.assignedManager) {
+        args.insert("assignedManagerId", QString::fromStdString(dialog.assignedManager->id));
+        args.insert("assignedManagerName", QString::fromStdString(dialog.assignedManager->name));
+    }
+    return args;
+}
 
 MessengerDialogChatBloc* MessengerDialogScreens::create(QObject* page, const QVariantMap& dialog)
 {

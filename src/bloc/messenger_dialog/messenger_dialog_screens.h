@@ -19,6 +19,7 @@ class EventsListenerRegistrar;
 class MediaRepository;
 class MessengerAPIRepository;
 class MessengerDialogChatBloc;
+struct MessengerDialog;
 class UserRepository;
 class VisitorInsightLookup;
 class VistrelInfoRepository;
@@ -41,9 +42,14 @@ public:
     explicit MessengerDialogScreens(Deps deps, QObject* parent = nullptr);
     ~MessengerDialogScreens() override;
 
-    // A started controller for the dialog the list handed over ("dialogId",
-    // "phone", "channel", "canSendMessages", "googleClientId", "isClosed",
-    // "userName", "fio"),
+    // What a chat page is opened with for a dialog of the list: "dialogId",
+    // "name", "isSms", "isClosed", "canSendMessages", "phone", "channel",
+    // "googleClientId", "userName", "fio", and, when someone holds the
+    // dialog, "assignedManagerId" and "assignedManagerName" (a read-only
+    // chat names the holder; the transfer sheet starts from them).
+    static QVariantMap chatArgs(const MessengerDialog& dialog, bool canSendMessages);
+
+    // A started controller for the dialog the list handed over (chatArgs),
     // closed and freed once `page` is destroyed.
     Q_INVOKABLE tvy::MessengerDialogChatBloc* create(QObject* page, const QVariantMap& dialog);
 

@@ -10,6 +10,7 @@
 #include "models/crm/crm_entity.h"
 #include "models/messenger/media/media_stream_value.h"
 #include "models/messenger/media/platform_media_file.h"
+#include "models/vistrel_info/visitor_website.h"
 #include "models/messenger/dialog_template.h"
 #include "models/messenger/messenger_dialog.h"
 #include "models/messenger/messenger_dialog_chat.h"
@@ -41,7 +42,7 @@ struct MessengerDialogLoadedState : AbstractState {
     // so two lists are the same only when they are the same list.
     ChatItems chatMessages = std::make_shared<const std::vector<ChatMessage>>();
     bool isUsingTemplates = false;
-    std::optional<std::string> visitorWebsite;
+    std::optional<VisitorWebsite> visitorWebsite;
     bool isSuccessRequestContactDetails = false;
     // The last sending of the client's data to the CRM succeeded.
     bool isSuccessCreateEntityInCrm = false;

@@ -3,6 +3,7 @@
 #include "base/helpers/date_time_helper.h"
 #include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
+#include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "repositories/messenger/messenger_api_repository.h"
 #include "repositories/user/user_repository.h"
 
@@ -83,6 +84,7 @@ SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArg
       users_(users), messenger_(messenger), clients_(clients), calls_(std::move(calls)),
       dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())
 {
+    opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::SmsChat);
     const std::optional<User> user = users_.getUser();
     hadKetuId_ = user && user->ketuId && !user->ketuId->empty();
     on<SMSMessengerDialogChatLoadEvent>(&SMSMessengerDialogChatBloc::onLoad);

@@ -24,12 +24,16 @@
 #include "models/account/user.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #endif
 
+Q_MOC_INCLUDE("bloc/contact_page_client_action/contact_form_opener.h")
+
 namespace tvy {
 
+class ContactFormOpener;
 class MessengerAPIRepository;
 class UserRepository;
 
@@ -66,6 +70,9 @@ class SMSMessengerDialogChatBloc
     // signed-in manager when he writes in it, else "".
     Q_PROPERTY(QString transferManagerId READ transferManagerId CONSTANT)
     Q_PROPERTY(bool canSendMessages READ canSendMessages CONSTANT)
+    // Tells the contact forms opened from this chat that a chat opened them
+    // (the page itself reloads on the form's result).
+    Q_PROPERTY(tvy::ContactFormOpener* opener READ opener CONSTANT)
     Q_PROPERTY(bool isClosedDialog READ isClosedDialog CONSTANT)
     Q_PROPERTY(bool hasDialog READ hasDialog NOTIFY stateChanged)
     Q_PROPERTY(QString dialogId READ dialogId NOTIFY stateChanged)
@@ -115,6 +122,7 @@ public:
     // A number in its display form.
     Q_INVOKABLE QString displayNumber(const QString& number) const;
     bool canSendMessages() const { return args_.canSendMessages; }
+    ContactFormOpener* opener() const { return opener_.get(); }
     bool isClosedDialog() const { return args_.isClosed; }
     bool hasDialog() const;
     QString dialogId() const;
@@ -201,6 +209,7 @@ private:
     std::string pendingText_;
     ChatItemsModel items_;
     std::optional<MessengerDialogChat> shownDialog_;
+    std::unique_ptr<ContactFormOpener> opener_;
 };
 
 } // namespace tvy

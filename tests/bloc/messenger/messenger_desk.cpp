@@ -4,6 +4,8 @@
 #include "platform/async/clock.h"
 
 #include <QDir>
+#include <QQmlContext>
+#include <QQmlEngine>
 #include <QTimeZone>
 
 using namespace tvy;
@@ -28,6 +30,8 @@ MessengerDialog fromMap(const QVariantMap& m, int i)
                                m.value("unread", 0).toLongLong(), m.value("channel", "telegram").toString().toStdString());
     d.userName = m.value("name", QString("Client %1").arg(i)).toString().toStdString();
     d.lastMessage = m.value("last", QString("Message %1").arg(i)).toString().toStdString();
+    if (m.contains("media"))
+        d.lastMessageMediaType = m.value("media").toString().toStdString();
     if (m.contains("draft"))
         d.draftText = m.value("draft").toString().toStdString();
     if (m.value("fromManager").toBool())
@@ -72,6 +76,12 @@ MessengerDesk::~MessengerDesk()
 }
 
 MessengerBloc* MessengerDesk::bloc() const { return world_ ? world_->bloc.get() : nullptr; }
+
+void MessengerDesk::useConfig(const QVariantMap& values)
+{
+    if (QQmlEngine* engine = qmlEngine(this))
+        engine->rootContext()->setContextProperty(QStringLiteral("config"), values);
+}
 
 void MessengerDesk::start(const QVariantMap& w)
 {

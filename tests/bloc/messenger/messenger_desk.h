@@ -32,7 +32,8 @@ public:
     // "openedTotal", "openedHasMore", "project": [...], "projectHasMore",
     // "closed": [...], "withoutManager", "hasAccess" (true), "ketuId" (true),
     // "fail" (a full-load error text)}; a dialog: {"id", "name", "channel",
-    // "unread", "draft", "last", "fromManager", "transferredBy", "manager",
+    // "unread", "draft", "last", "media" (the
+    // last message's media type), "fromManager", "transferredBy", "manager",
     // "closed" (bool), "assignedTo" (ketu id)}.
     Q_INVOKABLE void start(const QVariantMap& world);
     // How often an operation of the service was asked ("opened",
@@ -42,6 +43,9 @@ public:
     Q_INVOKABLE QStringList closedDialogs() const;
     Q_INVOKABLE QStringList transfers() const;
     Q_INVOKABLE void advance(int ms);
+    // The build's configuration as the program hands it to its views (the
+    // engine's "config").
+    Q_INVOKABLE void useConfig(const QVariantMap& values);
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
 
 Q_SIGNALS:

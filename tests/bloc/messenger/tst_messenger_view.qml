@@ -61,6 +61,20 @@ TestCase {
         return list.itemAtIndex(index);
     }
 
+    // Without a messenger set up, the hint's three links lead to the
+    // configured integration pages of the agent's project.
+    function test_setupHintLinksToTheIntegrations() {
+        desk.useConfig({ telegramIntegration: "https://app.kelvora.test/integrations/telegram/",
+                         viberIntegration: "https://app.kelvora.test/integrations/viber/",
+                         messengerIntegration: "https://app.kelvora.test/integrations/messenger/" });
+        const view = start({ ketuId: false });
+        compare(findChild(view, "integrationLink_Telegram").url, "https://app.kelvora.test/integrations/telegram/1001");
+        compare(findChild(view, "integrationLink_Viber").url, "https://app.kelvora.test/integrations/viber/1001");
+        compare(findChild(view, "integrationLink_Messenger").url,
+                "https://app.kelvora.test/integrations/messenger/1001");
+        desk.useConfig({});
+    }
+
     function test_tabCounts_data() {
         return [
             { tag: "totals", world: { opened: rows(2), openedTotal: 7, project: rows(3), projectTotal: 12 },
@@ -142,6 +156,10 @@ TestCase {
             { tag: "you", d: { fromManager: true, last: "done" }, tab: 0, prefix: "You: ", text: "done", badge: false },
             { tag: "colleague", d: { fromManager: true, transferredBy: "Olga P", last: "ok" }, tab: 0, prefix: "Olga P: ", text: "ok", badge: false },
             { tag: "unread on All", d: { unread: 4, last: "hi" }, tab: 1, prefix: "", text: "hi", badge: false },
+            { tag: "media", d: { media: "image", last: "" }, tab: 0, prefix: "", text: "Image", badge: false },
+            { tag: "media with a caption", d: { media: "video", last: "look" }, tab: 0, prefix: "", text: "Video", badge: false },
+            { tag: "media from me", d: { media: "file", fromManager: true, last: "the invoice" }, tab: 0, prefix: "You: ",
+              text: "File", badge: false },
             { tag: "markup stays text", d: { name: "<b>x</b><img src=q.png>", last: "<i>y</i>" }, tab: 0, prefix: "", text: "<i>y</i>", badge: false },
         ];
     }
@@ -166,6 +184,8 @@ TestCase {
             { tag: "closed", tab: 2, d: { id: "c-1", closed: true }, route: "MessengerDialogView", canSend: false },
             { tag: "sms on All", tab: 1, d: { id: "p-1", channel: "telnyx" }, route: "SMSMessengerDialogChatView", canSend: false },
             { tag: "sms on Closed", tab: 2, d: { id: "c-1", channel: "telnyx", closed: true }, route: "SMSMessengerDialogChatView", canSend: false },
+            { tag: "sms held by a colleague", tab: 1, d: { id: "p-1", channel: "telnyx", manager: "Olga", assignedTo: "k-2" },
+              route: "SMSMessengerDialogChatView", canSend: false },
         ];
     }
     function test_opensChatsByKind(row) {
@@ -183,6 +203,9 @@ TestCase {
         tryVerify(() => nav.depth === 2);
         compare(nav.currentItem.routeName, row.route);
         compare(nav.currentItem.dialog.canSendMessages, row.canSend);
+        // The chat knows who holds the dialog.
+        compare(nav.currentItem.dialog.assignedManagerName, row.d.manager);
+        compare(nav.currentItem.dialog.assignedManagerId, row.d.manager ? row.d.assignedTo : undefined);
         nav.currentItem.leave(null);
         tryVerify(() => nav.depth === 1);
     }

@@ -1,8 +1,13 @@
 #include "chat_desk.h"
 
 #include "chat_fixture.h"
+#include "models/settings/settings.h"
+#include "support/fake_platform/fake_visitors.h"
+
+#include "bloc/messenger_dialog/messenger_dialog_screens.h"
 
 #include <QBuffer>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
@@ -14,23 +19,52 @@
 #include <QQuickWindow>
 #include <QTemporaryDir>
 
+#include <algorithm>
+
 using namespace tvy;
 using namespace tvy::test;
 
 namespace {
 
-// Knows one page for every visitor.
-class FixedVisitorInsight : public VisitorInsightLookup {
-public:
-    std::optional<std::string> website;
-    Task<std::optional<std::string>> visitorWebsite(std::string) override { co_return website; }
-};
+// What the website analytics answers for a visitor who is on `path`.
+nlohmann::ordered_json visitorOn(const std::string& title, const std::string& path)
+{
+    const nlohmann::ordered_json page{{"minutesAgo", 1}, {"type", "pageview"}, {"title", title}, {"path", path},
+                                      {"time", 60}};
+    return {{"device", "desktop"}, {"browser", "Chrome"}, {"city", "Kyiv"}, {"countryIso", "UA"},
+            {"source", "google"}, {"medium", "cpc"}, {"campaign", "spring"}, {"content", ""}, {"term", ""},
+            {"operatingSystem", "Linux"}, {"referral", ""}, {"geostation", "eu"}, {"countOfPagesViews", 1},
+            {"totalCalls", 0}, {"sessionsForPeriod", 1}, {"forPeriodCalls", 0}, {"daysFromLastSession", 0},
+            {"daysFromFirstSession", 0}, {"topPageviews", nlohmann::ordered_json::array()},
+            {"allSessions",
+             nlohmann::ordered_json::array(
+                 {{{"sessionData", nlohmann::ordered_json::array({page})},
+                   {"summarySession",
+                    {{"browser", "Chrome"}, {"minutesAgo", 1}, {"device", "desktop"}, {"geostation", "eu"},
+                     {"operatingSystem", "Linux"}, {"city", "Kyiv"}, {"countryIso", "UA"}}},
+                   {"utmSession",
+                    {{"campaign", "spring"}, {"content", ""}, {"medium", "cpc"}, {"referral", ""},
+                     {"source", "google"}, {"term", ""}}}}})}};
+}
 
 } // namespace
 
+// The chat asks the analytics service of the fake platform for the page a
+// web visitor is on, as the program does.
 struct ChatDesk::World {
-    ChatFixture fixture{30};
-    FixedVisitorInsight visitors;
+    // Beside the fixture's dialogs, "d-phone": a Telegram client whose
+    // number the chat knows.
+    ChatFixture fixture{30, nlohmann::ordered_json::array({{{"id", "d-phone"},
+                                                             {"channel", "telegram"},
+                                                             {"manager", "k-1001"},
+                                                             {"userName", "taras_b"},
+                                                             {"fio", "Taras B"},
+                                                             {"phone", "+380501234567"},
+                                                             {"messages", nlohmann::ordered_json::array(
+                                                                              {{{"from", "client"},
+                                                                                {"text", "Call me back"}}})}}})};
+    FakeVisitors analytics;
+    RepositoryVisitorInsight visitors{*fixture.crm.repository};
     std::unique_ptr<MessengerDialogChatBloc> bloc;
 };
 
@@ -56,8 +90,10 @@ void ChatDesk::open(const QVariantMap& options)
     user.crmIntegrationEnabled = options.value("crm").toBool();
     await(f.crm.users->setUser(user));
     const QString website = options.value("website").toString();
+    world_->analytics.install(f.crm.fake);
+    await(f.crm.settings->setSettings(Settings{}));
     if (!website.isEmpty())
-        world_->visitors.website = website.toStdString();
+        world_->analytics.setInsight("GA1.2.3", visitorOn("Pricing", website.toStdString()));
     const std::string id = options.value("dialogId", "d-1").toString().toStdString();
     const bool closed = id == "d-closed";
     const bool canSend = options.value("canSend", !closed).toBool();
@@ -66,19 +102,20 @@ void ChatDesk::open(const QVariantMap& options)
                                std::nullopt));
     if (options.contains("templates"))
         f.messenger.setTemplates(nlohmann::ordered_json::parse(options.value("templates").toString().toStdString()));
-    MessengerDialogChatArgs args{id, "", closed ? MessengerIntegrations::viber : MessengerIntegrations::telegram,
+    // The page gets what the dialog list hands over for the dialog as the
+    // platform lists it, its holder included.
+    const MessengerProjectDialogsResult listed =
+        await(closed ? f.repo.getClosedDialogs(MessengerProjectDialogChannel::all, 0)
+                     : f.repo.getProjectDialogs(MessengerProjectDialogChannel::all, 0));
+    const auto dialog = std::find_if(listed.dialogs.begin(), listed.dialogs.end(),
+                                     [&id](const MessengerDialog& d) { return d.id == id; });
+    dialog_ = dialog == listed.dialogs.end() ? QVariantMap{} : MessengerDialogScreens::chatArgs(*dialog, canSend);
+    MessengerDialogChatArgs args{id, dialog_.value("phone").toString().toStdString(),
+                                 closed ? MessengerIntegrations::viber : MessengerIntegrations::telegram,
                                  canSend, website.isEmpty() ? "" : "GA1.2.3", closed, "", "", ""};
     world_->bloc = makeBloc<MessengerDialogChatBloc>(args, f.users, f.repo, f.media, f.sender, f.events,
                                                     world_->visitors);
     world_->bloc->add(MessengerDialogStartEvent{});
-    dialog_ = {{"dialogId", QString::fromStdString(id)},
-               {"name", closed ? "ivan" : "olena_k"},
-               {"isClosed", closed},
-               {"canSendMessages", canSend},
-               {"phone", ""},
-               {"channel", closed ? "viber" : "telegram"},
-               {"googleClientId", website.isEmpty() ? "" : "GA1.2.3"},
-               {"managerName", "Demo Agent"}};
     emit reset();
 }
 
@@ -99,6 +136,11 @@ QString ChatDesk::screenshotPath(const QString& name) const
 {
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR "/%1.png").arg(name);
+}
+
+QString ChatDesk::clipboardText() const
+{
+    return QGuiApplication::clipboard()->text();
 }
 
 QString ChatDesk::sessionId() const

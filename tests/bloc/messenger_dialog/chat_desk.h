@@ -56,6 +56,8 @@ public:
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
     // The open chat's dialog session id.
     Q_INVOKABLE QString sessionId() const;
+    // What the agent copied last.
+    Q_INVOKABLE QString clipboardText() const;
 
 Q_SIGNALS:
     void reset();

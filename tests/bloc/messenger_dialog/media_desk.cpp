@@ -105,7 +105,7 @@ MessengerDialogChatBloc* MediaDesk::bloc() const { return world_ ? world_->bloc.
 QVariantMap MediaDesk::dialog() const
 {
     return {{"dialogId", "d-media"}, {"name", "Olena K"},   {"isClosed", false},     {"canSendMessages", true},
-            {"phone", ""},           {"channel", "telegram"}, {"googleClientId", ""}, {"managerName", "Demo Agent"}};
+            {"phone", ""},           {"channel", "telegram"}, {"googleClientId", ""}};
 }
 
 void MediaDesk::open()

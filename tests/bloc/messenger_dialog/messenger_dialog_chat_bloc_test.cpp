@@ -124,8 +124,12 @@ TEST_F(MessengerDialogChatBlocTest, SendingShowsTheTextOnceAndReloadsOnFailure)
 TEST_F(MessengerDialogChatBlocTest, TemplateModeSendsWithoutALocalMessageAndEndsWithThisDialogsNextMessage)
 {
     auto bloc = f.loaded();
+    const auto loads = f.calls("getClientHistoryMessages");
     bloc->useTemplates(true);
     ASSERT_TRUE(spinUntil([&] { return bloc->usingTemplates(); }));
+    // Choosing a template reloads the history.
+    EXPECT_TRUE(spinUntil([&] { return f.calls("getClientHistoryMessages") > loads; }));
+    ASSERT_TRUE(spinUntil([&] { return bloc->status() == Status::Loaded; }));
     bloc->sendText("Template answer");
     ASSERT_TRUE(spinUntil([&] { return f.calls("sendMessage") == 1; }));
     settle();
@@ -254,6 +258,34 @@ std::vector<PickedFile> pickedMany(int count, const QString& stem)
     for (int i = 0; i < count; ++i)
         files.push_back(picked(stem + QString::number(i) + ".png"));
     return files;
+}
+
+// "Load earlier" asks from the oldest message, passing the dialog events
+// at the end of the history; a history of events only asks from its oldest.
+TEST(MessengerDialogLoadEarlier, PagesFromTheOldestMessageNotFromADialogEvent)
+{
+    const auto message = [](std::string id) {
+        MessengerDialogChatMessage m;
+        m.id = std::move(id);
+        return m;
+    };
+    const auto event = [&](std::string id) {
+        MessengerDialogChatMessage m = message(std::move(id));
+        m.dialogEvent = MessengerDialogChatEvent{};
+        return m;
+    };
+    const struct {
+        const char* name;
+        std::vector<MessengerDialogChatMessage> history; // newest first
+        std::string anchor;
+    } cases[] = {
+        {"a message last", {message("m-3"), event("e-2"), message("m-1")}, "m-1"},
+        {"events last", {message("m-4"), message("m-3"), event("e-2"), event("e-1")}, "m-3"},
+        {"events only", {event("e-2"), event("e-1")}, "e-1"},
+        {"nothing", {}, ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(MessengerDialogChatBloc::loadEarlierAnchor(c.history), c.anchor) << c.name;
 }
 
 TEST(MessengerDialogFileCheck, EachChannelAcceptsItsOwnTypesWithinItsLimits)

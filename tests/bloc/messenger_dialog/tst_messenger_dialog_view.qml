@@ -30,6 +30,8 @@ TestCase {
 
     property var leftWith: undefined
     property var transferAnswer: null
+    // The holder the last transfer sheet was opened with.
+    property var transferHolder: undefined
 
     function init() {
         Theme.mode = Theme.Light;
@@ -39,13 +41,17 @@ TestCase {
             nav.pop(StackView.Immediate);
         leftWith = undefined;
         transferAnswer = null;
+        transferHolder = undefined;
         finished.clear();
     }
     function open(options) {
         desk.open(options || {});
         const view = nav.push(viewC, {
             dialog: desk.dialog, chatBloc: desk.bloc,
-            actions: { transfer: function(number, dialogId, managerId, done) { done(tc.transferAnswer) } }
+            actions: { transfer: function(number, dialogId, managerId, done) {
+                tc.transferHolder = managerId;
+                done(tc.transferAnswer);
+            } }
         }, StackView.Immediate);
         finished.target = view;
         view.finished.connect(function(action) { tc.leftWith = action });
@@ -109,12 +115,14 @@ TestCase {
         verify(!findChild(view, "composer").visible);
         verify(findChild(view, "reopenDialogBar").visible);
         verify(findChild(view, "assignedManagerLabel").visible);
+        compare(findChild(view, "assignedManagerName").text, "Demo Agent");
         compare(findChild(view, "dialogBottomArea").height, 0);
         shotBoth("closed");
     }
 
     // The panel's lines grow with the text scale: 26 + 35 at scale 1; the
-    // globe opens the visitor's page under the header.
+    // globe opens, under the header, the page the website analytics says
+    // the visitor is on: its title, linking to its address.
     function test_infoPanel() {
         const panel = createTemporaryObject(panelC, tc);
         compare(panel.heightFor(true, true), 61);
@@ -131,6 +139,9 @@ TestCase {
         mouseClick(globe);
         tryCompare(findChild(view, "dialogBottomArea"), "height", 26);
         verify(findChild(view, "visitorWebsiteRow").visible);
+        const link = findChild(view, "visitorWebsiteLink");
+        compare(link.text, "Pricing");
+        compare(link.url, "https://shop.example/pricing");
         verify(!findChild(view, "requestPhoneNumber").visible);
         shotBoth("info_panel");
     }
@@ -232,6 +243,30 @@ TestCase {
             tryVerify(() => desk.calls("saveDraft") > drafts);
             compare(desk.lastParams("saveDraft").text || "", "");
         }
+    }
+
+    // The header shows the client's number in display form; a long press
+    // copies it as it is dialled, "+" kept, and says so.
+    function test_headerPhone() {
+        const view = open({ dialogId: "d-phone" });
+        const phone = findChild(view, "chatPhone");
+        tryVerify(() => phone.visible);
+        compare(phone.text, "+380 50 123 4567");
+        mousePress(phone);
+        tryVerify(() => desk.clipboardText() === "+380501234567");
+        mouseRelease(phone);
+        tryVerify(() => host.current && host.current.message === "Number copied to clipboard");
+    }
+
+    // An open dialog the agent only reads (a colleague's, from "All") names
+    // its holder in the header, and the transfer sheet starts from him.
+    function test_readOnlyDialogNamesItsHolder() {
+        const view = open({ dialogId: "d-1", canSend: false });
+        verify(!findChild(view, "closeDialogButton").visible);
+        verify(findChild(view, "assignedManagerLabel").visible);
+        compare(findChild(view, "assignedManagerName").text, "Demo Agent");
+        view.onActionChosen(6);
+        compare(tc.transferHolder, "k-1001");
     }
 
     // A colleague chosen in the transfer sheet leaves the chat with the

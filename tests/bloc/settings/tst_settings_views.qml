@@ -177,8 +177,8 @@ TestCase {
         const names = [];
         for (const name of ["applicationSettingsEntry", "notificationsAndSoundsEntry", "mediaSettingsEntry", "vistrelSettingsEntry",
                             "callHistorySettingsEntry", "voipSettingsEntry", "autoAnswerEntry",
-                            "powerDialerSettingsEntry", "hotkeysSettingsEntry", "networkQualityEntry",
-                            "supportEntry", "aboutEntry",
+                            "powerDialerSettingsEntry", "hotkeysSettingsEntry", "permissionCenterEntry",
+                            "networkQualityEntry", "supportEntry", "aboutEntry",
                             "debugEntry"]) {
             if (findChild(menu, name).visible)
                 names.push(name);
@@ -194,7 +194,7 @@ TestCase {
         const menu = push(menuC, { core: core });
         rig.setDebugLevel(row.level);
         const names = visibleEntries(menu);
-        compare(names.length, row.debug ? 13 : 12);
+        compare(names.length, row.debug ? 14 : 13);
         compare(names.indexOf("debugEntry") >= 0, row.debug);
         if (row.debug)
             compare(names[names.length - 1], "debugEntry");
@@ -214,6 +214,7 @@ TestCase {
             { tag: "vistrel", entry: "vistrelSettingsEntry", route: "VistrelSettingsView", saves: 1 },
             { tag: "call-history", entry: "callHistorySettingsEntry", route: "CallHistorySettings", saves: 1 },
             { tag: "hotkeys", entry: "hotkeysSettingsEntry", route: "HotkeysSettingsView", saves: 1 },
+            { tag: "permissions", entry: "permissionCenterEntry", route: "PermissionCenterSettingsView", saves: 0 },
             { tag: "about", entry: "aboutEntry", route: "AboutView", saves: 0, versionChecks: 1 },
             { tag: "debug-log", entry: "debugEntry", route: "SettingsDebugView", saves: 0, level: 2 },
             { tag: "debug", entry: "debugEntry", route: "DebugView", saves: 0, level: 1 },

@@ -97,8 +97,9 @@ TestCase {
     }
 
     // Each entry asks the other screens for its page with the chat's
-    // numbers; a contact saved there, or the picker closed, loads the chat
-    // anew; a cancelled form does not.
+    // numbers, the contact pages with the chat as their opener; a contact
+    // saved there, or the picker closed, loads the chat anew; a cancelled
+    // form does not.
     function test_menuChoices_data() {
         return [
             { tag: "visitor insight", entry: "Vistrel info", asked: ["vistrelInfo", "", "+380501112233"] },
@@ -126,7 +127,8 @@ TestCase {
                          addToExisting: record("addToExisting"), editContact: record("editContact") };
         const menu = openMenu(view);
         entry(menu, row.entry).triggered();
-        compare(asked, [row.asked]);
+        verify(view.chat.opener !== null);
+        compare(asked, [row.closedWith ? row.asked.concat([view.chat.opener]) : row.asked]);
         if (!row.closedWith)
             return;
         const loads = desk.calls("getActiveIntegrations");

@@ -344,6 +344,31 @@ protected:
     {
         return telvoy().click(objectName, timeout);
     }
+    // Types `text` over what the field holds, again until the field reads
+    // it (keys pressed while the field still takes focus are lost).
+    void retype(const QString& field, const QString& text)
+    {
+        bool typed = false;
+        for (int i = 0; i < 3 && !typed; ++i) {
+            ASSERT_TRUE(clickItem(field));
+            ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
+            ASSERT_TRUE(desktop().type(text));
+            typed = spinUntil([&] { return telvoy().textOf(field) == text; }, 3s);
+        }
+        ASSERT_TRUE(typed) << field.toStdString() << " reads " << telvoy().textOf(field).value_or("").toStdString();
+    }
+    // Opens the menu behind `button` and chooses its `entry` (a click while
+    // a page still slides in is lost).
+    void chooseFromMenu(const QString& button, const QString& entry)
+    {
+        bool shown = false;
+        for (int i = 0; i < 5 && !shown; ++i) {
+            ASSERT_TRUE(clickItem(button));
+            shown = waitForItemShown(entry, 2s);
+        }
+        ASSERT_TRUE(shown) << "the menu shows no " << entry.toStdString();
+        ASSERT_TRUE(clickItem(entry));
+    }
     // The main page's drawer, opened from the avatar at the start of the
     // app bar, which loads the reasons for absence each time.
     void openDrawer()

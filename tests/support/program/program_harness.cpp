@@ -619,6 +619,14 @@ std::optional<double> Program::valueOf(const QString& objectName)
     return value;
 }
 
+std::optional<bool> Program::isEnabled(const QString& objectName)
+{
+    const auto answer = askProbe("enabled " + objectName.toUtf8());
+    if (!answer || !answer->startsWith("enabled "))
+        return std::nullopt;
+    return answer->mid(8) == "true";
+}
+
 std::optional<QRect> Program::locate(const QString& objectName)
 {
     const auto answer = askProbe("where " + objectName.toUtf8());

@@ -253,6 +253,9 @@ public:
     // The number the first shown item with this objectName holds (its
     // "value": a progress ring's share done).
     std::optional<double> valueOf(const QString& objectName);
+    // Whether the first shown item with this objectName takes input (a
+    // greyed-out button does not).
+    std::optional<bool> isEnabled(const QString& objectName);
     // Waits until that item shows, then clicks in its middle with the
     // desktop's pointer, as a person does.
     bool click(const QString& objectName, std::chrono::milliseconds timeout = 10s);

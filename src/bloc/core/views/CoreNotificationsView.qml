@@ -25,6 +25,9 @@ Item {
     property var host: null
     // The agent pressed "Update" on the new-version banner.
     signal updateRequested(int severity)
+    // The agent tapped the banner of a microphone the program cannot use:
+    // the permission center is to open.
+    signal permissionsRequested()
 
     width: parent ? parent.width : 360
     implicitHeight: Math.max(connectionBanner.shownHeight, versionBanner.shownHeight, audioBanner.shownHeight)
@@ -121,8 +124,14 @@ Item {
             iconName: "mic_off_rounded"
             backgroundColor: "#FFB3261E"
         }
-        // The tap only shows the ink.
-        ItemDelegate { anchors.fill: parent; background: null }
+        // The microphone is what the workstation lacks: the tap leads to
+        // the permission center.
+        ItemDelegate {
+            objectName: "audioBannerTap"
+            anchors.fill: parent
+            background: null
+            onClicked: root.permissionsRequested()
+        }
     }
 
     // ---- Message bars of the controllers' one-shot events

@@ -123,11 +123,13 @@ Page {
                 page.scope.callHistory.dial(number, "");
             page.openCallView(number);
         },
-        createContact: function(clientId, name, number) {
-            ContactForms.openCreateContactPage(clientId, name, number, null, true, null);
+        createContact: function(clientId, name, number, opener) {
+            ContactForms.openCreateContactPage(clientId, name, number, opener || null, true, null);
         },
-        addToExisting: function(number) { ContactForms.openAddToExistingContact(number, null, null) },
-        editContact: function(contactId, number) { ContactForms.openEditContactPage(String(contactId), number, null, null) },
+        addToExisting: function(number, opener) { ContactForms.openAddToExistingContact(number, opener || null, null) },
+        editContact: function(contactId, number, opener) {
+            ContactForms.openEditContactPage(String(contactId), number, opener || null, null);
+        },
         vistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) },
         transfer: function(number, dialogId, managerId, done) {
             if (!page.contactBook || !page.contactBookCalls) {
@@ -155,7 +157,15 @@ Page {
     }
     function openSettings() {
         if (page.core && page.scope && page.scope.settings && page.StackView.view)
-            page.StackView.view.push(settingsMenu, { core: page.core, screens: page.scope.settings });
+            return page.StackView.view.push(settingsMenu, { core: page.core, screens: page.scope.settings });
+        return null;
+    }
+    // The settings menu, and the permission center over it; leaving the
+    // center comes back to the menu.
+    function openPermissionCenter() {
+        const menu = page.openSettings();
+        if (menu)
+            menu.openPermissionCenter();
     }
     // The update sheet for the offered version; the new-version banner opens
     // it too.
@@ -294,6 +304,7 @@ Page {
             dialer: page.scope ? page.scope.dialer : null
             host: page
             onUpdateRequested: severity => page.showUpdateModal(severity)
+            onPermissionsRequested: page.openPermissionCenter()
         }
         // The call bars.
         CoreWaitingCallListCallBarView {

@@ -14,10 +14,12 @@ Item {
     id: page
     objectName: "messengerView"
     required property MessengerBloc bloc
-    // The addresses of the integration pages, followed by the project id.
-    property string telegramIntegration: ""
-    property string viberIntegration: ""
-    property string messengerIntegration: ""
+    // The addresses of the integration pages, followed by the project id:
+    // the build's configuration unless the opener names others.
+    readonly property var configured: typeof config !== "undefined" && config ? config : ({})
+    property string telegramIntegration: configured.telegramIntegration || ""
+    property string viberIntegration: configured.viberIntegration || ""
+    property string messengerIntegration: configured.messengerIntegration || ""
     // The page of the navigator that holds the list (itself or a page around
     // it), and the navigator chats are pushed on.
     function findHostPage() {
@@ -107,6 +109,7 @@ Item {
                             { label: "Messenger", url: page.messengerIntegration }]
                     HyperlinkButton {
                         required property var modelData
+                        objectName: "integrationLink_" + modelData.label
                         Layout.alignment: Qt.AlignHCenter
                         text: modelData.label
                         url: modelData.url + page.bloc.projectId

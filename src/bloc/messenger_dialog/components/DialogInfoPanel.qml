@@ -9,7 +9,10 @@ Item {
     objectName: "dialogInfoPanel"
     // CRMEntity maps, or null.
     property var entities: null
+    // The page the visitor is on: its title, and its address without the
+    // scheme (the title's address when none is given).
     property string visitorWebsite: ""
+    property string visitorWebsitePath: ""
     readonly property bool hasEntities: !!entities && entities.length > 0
     readonly property bool hasWebsite: visitorWebsite.length > 0
     visible: hasEntities || hasWebsite
@@ -35,8 +38,9 @@ Item {
             spacing: 0
             AppText { text: qsTr("Request from site") + ": "; size: 14; color: Theme.textPrimary }
             HyperlinkButton {
+                objectName: "visitorWebsiteLink"
                 text: panel.visitorWebsite
-                url: "https://" + panel.visitorWebsite.replace(/^[a-z]+:\/\//i, "")
+                url: "https://" + (panel.visitorWebsitePath || panel.visitorWebsite).replace(/^[a-z]+:\/\//i, "")
                 fontSize: 14
                 color: Theme.linkBlue
             }

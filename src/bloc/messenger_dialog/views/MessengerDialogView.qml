@@ -14,17 +14,18 @@ Page {
     id: chat
     objectName: routeName
     readonly property string routeName: "MessengerDialogView"
-    // The list's summary of the dialog (MessengerBloc.openChat).
+    // The list's summary of the dialog (MessengerDialogScreens.chatArgs).
     property var dialog: ({})
     // The dialog list's controller (reopening an archived dialog).
     property var bloc: null
     // Makes this page's controller (a MessengerDialogScreens).
     property var screens: null
     // What the chat asks of other screens: functions call(number),
-    // createContact(clientId, name, number), addToExisting(number),
-    // editContact(contactId, number), vistrelInfo(clientId, number),
-    // transfer(number, dialogId, managerId, done(result)). A missing one
-    // does nothing.
+    // createContact(clientId, name, number, opener), addToExisting(number,
+    // opener), editContact(contactId, number, opener), vistrelInfo(clientId,
+    // number), transfer(number, dialogId, managerId, done(result)). `opener`
+    // is the chat's ContactFormOpener: a client saved there reloads the chat.
+    // A missing one does nothing.
     property var actions: null
     // function(dialogId, submit(text)): asks for the first message that
     // reopens an archived dialog.
@@ -68,7 +69,8 @@ Page {
     readonly property string clientName: loaded && !chatBloc.crmIntegrationExists && chatBloc.miniCrmClientName.length > 0
         ? chatBloc.miniCrmClientName
         : loaded && chatBloc.fio.length > 0 ? chatBloc.fio : (dialog.name || "")
-    readonly property string managerName: !canSendMessages ? (dialog.managerName || "") : ""
+    // Who holds the dialog; shown while the agent only reads it.
+    readonly property string managerName: !canSendMessages ? (dialog.assignedManagerName || "") : ""
 
     // Emitted once when the page leaves, with what it hands the list.
     signal finished(var action)
@@ -93,6 +95,12 @@ Page {
         return true;
     }
 
+    // The number as it is dialled, "+" kept.
+    function copyPhone() {
+        UiText.copyToClipboard(chat.chatBloc.digitsPhone);
+        Qt.callLater(function() { SnackBars.info(chat, qsTr("Number copied to clipboard")) });
+    }
+
     // The agent has typed or kept something he would lose.
     function hasUnsentMessage() {
         return (loaded && chatBloc.draft.trim().length > 0) || chatView.text.trim().length > 0;
@@ -107,13 +115,13 @@ Page {
             chat.act("vistrelInfo", dialog.googleClientId || "", phone);
             break;
         case actionsMenu.createContact:
-            chat.act("createContact", dialog.googleClientId || "", clientName, phone);
+            chat.act("createContact", dialog.googleClientId || "", clientName, phone, chatBloc.opener);
             break;
         case actionsMenu.addToExisting:
-            chat.act("addToExisting", phone);
+            chat.act("addToExisting", phone, chatBloc.opener);
             break;
         case actionsMenu.editContact:
-            chat.act("editContact", chatBloc.miniCrmClientId, phone);
+            chat.act("editContact", chatBloc.miniCrmClientId, phone, chatBloc.opener);
             break;
         case actionsMenu.call:
             chat.act("call", phone);
@@ -127,7 +135,7 @@ Page {
         }
     }
     function transfer() {
-        const managerId = dialog.managerId || (canSendMessages && chatBloc ? chatBloc.ketuId : "");
+        const managerId = dialog.assignedManagerId || (canSendMessages && chatBloc ? chatBloc.ketuId : "");
         chat.act("transfer", phone, dialog.dialogId, managerId, function(choice) {
             if (!choice || choice.toManagerId === undefined || chat.done)
                 return;
@@ -160,6 +168,9 @@ Page {
             return;
         chat.chatBloc.useTemplates(true);
         chatView.text = chatView.text.length > 0 ? chatView.text + " " + text : text;
+        // The agent goes on in the field; the history reloading meanwhile
+        // leaves his text alone.
+        chatView.field.forceActiveFocus();
     }
 
     background: Rectangle { color: Theme.background }
@@ -206,15 +217,12 @@ Page {
                         visible: chat.hasPhone
                         readOnly: true
                         selectByMouse: true
-                        text: chat.phone
+                        text: chat.loaded ? chat.chatBloc.displayPhone : ""
                         textFormat: TextEdit.PlainText
                         font.pixelSize: 14 * Sizes.textScale
                         color: Theme.textPrimary
                         TapHandler {
-                            onLongPressed: {
-                                UiText.copyToClipboard(chat.phone.replace(/[^0-9]/g, ""));
-                                Qt.callLater(function() { SnackBars.info(chat, qsTr("Number copied to clipboard")) });
-                            }
+                            onLongPressed: chat.copyPhone()
                         }
                     }
                     RowLayout {
@@ -223,6 +231,7 @@ Page {
                         spacing: 4
                         MaterialIcon { name: "person_outline"; size: 14; color: Theme.textSecondary }
                         AppText {
+                            objectName: "assignedManagerName"
                             Layout.fillWidth: true
                             text: chat.managerName
                             size: 12
@@ -287,6 +296,7 @@ Page {
                 anchors.fill: parent
                 visible: chat.panelShown
                 visitorWebsite: chat.loaded ? chat.chatBloc.visitorWebsite : ""
+                visitorWebsitePath: chat.loaded ? chat.chatBloc.visitorWebsitePath : ""
                 entities: chat.loaded ? chat.chatBloc.crmEntities : null
             }
             CallToActionBar {

@@ -35,6 +35,9 @@ SettingsPage {
     function open(component, back) {
         page.StackView.view.push(component, { screens: page.screens, core: page.core, backAction: back });
     }
+    function openPermissionCenter() {
+        page.open(permissionCenterPage, page.plainBack);
+    }
 
     component Entry: ItemDelegate {
         id: entry
@@ -152,6 +155,14 @@ SettingsPage {
         materialIcon: "keyboard"
         onClicked: page.open(hotkeysPage, page.sectionBack)
     }
+    // What the workstation may do on this desktop (microphone,
+    // notifications, contacts); leaving it saves nothing.
+    Entry {
+        objectName: "permissionCenterEntry"
+        text: qsTr("Permission center")
+        materialIcon: "lock_outline"
+        onClicked: page.openPermissionCenter()
+    }
     Entry {
         objectName: "networkQualityEntry"
         text: qsTr("Network quality monitor")
@@ -209,6 +220,7 @@ SettingsPage {
     Component { id: powerDialerPage; PowerDialerSettingsView {} }
     Component { id: hotkeysPage; HotkeysSettingsView {} }
     Component { id: networkPage; NetworkQualityTestScreen {} }
+    Component { id: permissionCenterPage; PermissionCenterSettingsView {} }
     Component { id: aboutPage; AboutView {} }
     Component { id: debugPage; DebugView {} }
     Component { id: debugLogPage; SettingsDebugView {} }

@@ -234,16 +234,16 @@ Page {
             page.call();
             break;
         case actionsMenu.smsCreateContact:
-            page.act("createContact", page.chat.googleClientId, phone, function(result) {
+            page.act("createContact", page.chat.googleClientId, phone, page.chat.opener, function(result) {
                 if (result === true)
                     page.reloadAfterContact();
             });
             break;
         case actionsMenu.smsAddToExisting:
-            page.act("addToExisting", phone, function() { page.reloadAfterContact() });
+            page.act("addToExisting", phone, page.chat.opener, function() { page.reloadAfterContact() });
             break;
         case actionsMenu.smsEditContact:
-            page.act("editContact", page.chat.clientId, phone, function(result) {
+            page.act("editContact", page.chat.clientId, phone, page.chat.opener, function(result) {
                 if (result === true)
                     page.reloadAfterContact();
             });

@@ -36,6 +36,7 @@ Loader {
     Component {
         id: dialogButton
         TileTransferDialogButton {
+            objectName: "transferDialogButton"
             dialogId: root.dialogId
             targetKetuId: root.ketuId
             name: root.name

@@ -167,6 +167,17 @@ Item {
         }
         Component { id: signalSpy; SignalSpy {} }
 
+        // The banner of a microphone the program cannot use is the way to
+        // the permission center.
+        function test_audioBannerLeadsToThePermissionCenter() {
+            var strip = makeStrip();
+            fakeCore.mediaDeviceAccessError = true;
+            tryCompare(banner(strip, "audioBanner"), "opacity", 1, 500);
+            var spy = signalSpy.createObject(strip, { target: strip, signalName: "permissionsRequested" });
+            mouseClick(findChild(strip, "audioBannerTap"));
+            compare(spy.count, 1);
+        }
+
         function test_bannerFadesOutOverTwoSeconds() {
             var strip = makeStrip();
             fakeCore.mediaDeviceAccessError = true;

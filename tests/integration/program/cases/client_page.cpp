@@ -92,14 +92,7 @@ TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
     ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
     ASSERT_TRUE(spinUntil([&] { return telvoy().textOf("fullNameField") == QString("Marta Levchenko"); }, 10s))
         << "the form does not hold her name";
-    bool typed = false;
-    for (int i = 0; i < 3 && !typed; ++i) {
-        ASSERT_TRUE(clickItem("fullNameField"));
-        ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
-        ASSERT_TRUE(desktop().type("Marta Shevchuk"));
-        typed = spinUntil([&] { return telvoy().textOf("fullNameField") == QString("Marta Shevchuk"); }, 3s);
-    }
-    ASSERT_TRUE(typed) << "the name field reads " << telvoy().textOf("fullNameField").value_or("").toStdString();
+    ASSERT_NO_FATAL_FAILURE(retype("fullNameField", "Marta Shevchuk"));
     ASSERT_TRUE(clickItem("saveContact"));
     ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
     EXPECT_TRUE(spinUntil([&] {

@@ -138,6 +138,15 @@ QByteArray valueOf(const QString& name)
     return "value " + QByteArray::number(value, 'g', 6);
 }
 
+// Whether a shown item takes input: a greyed button does not.
+QByteArray enabledOf(const QString& name)
+{
+    QQuickItem* item = findVisible(name);
+    if (!item)
+        return "none";
+    return item->isEnabled() ? "enabled true" : "enabled false";
+}
+
 class Probe : public QObject {
 public:
     explicit Probe(const QString& path)
@@ -160,6 +169,8 @@ public:
                             answer = textOf(QString::fromUtf8(line.mid(5)));
                         else if (line.startsWith("value "))
                             answer = valueOf(QString::fromUtf8(line.mid(6)));
+                        else if (line.startsWith("enabled "))
+                            answer = enabledOf(QString::fromUtf8(line.mid(8)));
                         socket->write(answer + '\n');
                     }
                 });
