@@ -206,7 +206,7 @@ TestCase {
         ];
     }
     function test_client_page_of_a_client_beyond_the_book(data) {
-        const fetched = createTemporaryObject(fetchedSpyC, tc);
+        fetched.clear();
         compare(ContactForms.openClientPage(data.id, data.crm), null);
         tryCompare(fetched, "count", 1, 10000);
         if (data.name === null) {
@@ -222,7 +222,7 @@ TestCase {
         compare(page.crmIntegrationExists, data.crm);
         compare(findChild(page, "clientMenuButton").visible, !data.crm);
     }
-    Component { id: fetchedSpyC; SignalSpy { target: desk.pages; signalName: "clientFetched" } }
+    SignalSpy { id: fetched; target: desk.pages; signalName: "clientFetched" }
 
     function test_remove_clears_only_that_clients_numbers() {
         const page = openClient("full");

@@ -680,7 +680,7 @@ TEST_F(CoreBlocUpdateTest, InstallEndsEveryCallBeforeTheProgramLeaves)
         bloc->installUpdate();
         settle();
         EXPECT_EQ(engine.endAllCallsRequests, c.calls > 0 ? 1 : 0);
-        int installedAt = fake.installs.empty() ? 0 : -1;
+        int installedAt = fake.installs.empty() ? -1 : 0;
         for (int second = 1; second <= 15 && installedAt < 0; ++second) {
             if (second == 1 && c.tableEmpties)
                 bloc->onCallEngineState(VoIPState{});
