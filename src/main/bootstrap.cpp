@@ -75,6 +75,7 @@ Task<void> Bootstrap::run()
     // Before the first backend client is made: they read the hooks then.
     installBackendHooks();
     installSupportChatIdentity();
+    installLogoutCloseGuard();
     routeOauthReturns();
     step("internetChecker");
     if (options_.networkMonitors) {

@@ -91,6 +91,10 @@ ContactPagesScope::ContactPagesScope(RepositoryScope& r, ContactBookScope& conta
         const auto it = std::find_if(all.begin(), all.end(), [&](const Client& c) { return c.id == id; });
         return it == all.end() ? std::nullopt : std::optional(*it);
     };
+    MiniCrmRepository* miniCrm = &r.get<MiniCrmRepository>();
+    port.fetchClient = [miniCrm](std::int64_t id) -> Task<std::optional<Client>> {
+        co_return co_await miniCrm->getClientById(std::to_string(id));
+    };
     port.telephony = &telephony;
     port.forms = forms_.get();
     port.engineOpener = engineOpener_.get();

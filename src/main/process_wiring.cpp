@@ -5,6 +5,7 @@
 #include "app/internet/app_internet_connection_checker.h"
 #include "app/shell/app_deep_linking.h"
 #include "app/shell/app_version.h"
+#include "app/shell/app_window_manager.h"
 #include "data_providers/auth/google_sign_in.h"
 #include "data_providers/backend/version_data_providers.h"
 #include "base/env/app_stage.h"
@@ -55,6 +56,11 @@ void installSupportChatIdentity()
         IntercomService::logoutUser();
         co_return;
     };
+}
+
+void installLogoutCloseGuard()
+{
+    authenticationHooks().setPreventClose = [](bool flag) { appWindowManager().setPreventClose(flag); };
 }
 
 RepositoryScope::Options repositoryOptions()

@@ -21,6 +21,10 @@ void installBackendHooks();
 // Signing in and out fills and clears the support chat's identity.
 void installSupportChatIdentity();
 
+// A logout lowers the close guard the main window raised: on the sign-in
+// page the window's close button closes the window again.
+void installLogoutCloseGuard();
+
 // The repository scope's options for the running program: the SIP agent
 // speaks WebSocket with WebRTC media and introduces itself with the build's
 // version text.

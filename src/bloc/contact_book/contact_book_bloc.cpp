@@ -98,6 +98,11 @@ QString ContactBookBloc::extensionNumber() const { return loaded() ? q(loaded()-
 QString ContactBookBloc::host() const { return loaded() ? q(loaded()->host) : QString(); }
 QString ContactBookBloc::userKetuId() const { return loaded() ? q(loaded()->user.ketuId) : QString(); }
 int ContactBookBloc::currentMainTabIndex() const { return loaded() ? loaded()->currentMainTabIndex : 0; }
+bool ContactBookBloc::offersNewClient() const
+{
+    const auto* l = loaded();
+    return l && l->currentMainTabIndex == 0 && l->currentClientsSubTabIndex == 0 && !l->crmIntegrationExists;
+}
 QString ContactBookBloc::employeesError() const { return loaded() ? q(loaded()->employeesError) : QString(); }
 QString ContactBookBloc::departmentsError() const { return loaded() ? q(loaded()->departmentsError) : QString(); }
 QString ContactBookBloc::clientsError() const { return loaded() ? q(loaded()->clientsError) : QString(); }

@@ -57,6 +57,10 @@ class ContactBookBloc : public AbstractInternetBloc<ContactBookState, ContactBoo
     Q_PROPERTY(QString host READ host NOTIFY stateChanged)
     Q_PROPERTY(QString userKetuId READ userKetuId NOTIFY stateChanged)
     Q_PROPERTY(int currentMainTabIndex READ currentMainTabIndex NOTIFY stateChanged)
+    // The main window's app bar offers "Create new contact": a loaded book
+    // on its first tab and first clients sub-tab, without a CRM integration
+    // (whose clients are made in the CRM).
+    Q_PROPERTY(bool offersNewClient READ offersNewClient NOTIFY stateChanged)
     Q_PROPERTY(QString employeesError READ employeesError NOTIFY stateChanged)
     Q_PROPERTY(QString departmentsError READ departmentsError NOTIFY stateChanged)
     Q_PROPERTY(QString clientsError READ clientsError NOTIFY stateChanged)
@@ -93,6 +97,7 @@ public:
     QString host() const;
     QString userKetuId() const;
     int currentMainTabIndex() const;
+    bool offersNewClient() const;
     QString employeesError() const;
     QString departmentsError() const;
     QString clientsError() const;

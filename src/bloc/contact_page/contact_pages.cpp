@@ -124,6 +124,29 @@ QVariantMap ContactPages::client(const QVariant& clientId)
     return c ? show(*c) : QVariantMap{};
 }
 
+void ContactPages::fetchClient(const QVariant& clientId)
+{
+    bool ok = false;
+    const qint64 id = clientId.toLongLong(&ok);
+    if (!ok || !port_.fetchClient) {
+        Q_EMIT clientFetched(clientId, {});
+        return;
+    }
+    log.d(this, "fetchClient: id:" + std::to_string(id));
+    [](QPointer<ContactPages> self, QVariant asked, Task<std::optional<Client>> read) -> Task<void> {
+        std::optional<Client> client;
+        try {
+            client = co_await std::move(read);
+        } catch (const Cancelled&) {
+            throw;
+        } catch (const std::exception& e) {
+            log.e("ContactPages", "fetchClient", e);
+        }
+        if (self)
+            Q_EMIT self->clientFetched(asked, client ? self->show(*client) : QVariantMap{});
+    }(QPointer<ContactPages>(this), clientId, port_.fetchClient(id));
+}
+
 const Client* ContactPages::shown(int key) const
 {
     const auto it = shown_.find(key);

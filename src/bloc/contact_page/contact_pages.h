@@ -23,6 +23,7 @@
 #ifndef Q_MOC_RUN
 #include "models/contact_book/contact_book.h"
 #include "models/crm/client.h"
+#include "platform/async/task.h"
 #endif
 
 #include <cstdint>
@@ -68,6 +69,9 @@ public:
         std::function<void(std::int64_t)> removeClient;
         std::function<std::optional<Employee>(const std::string&)> employee;
         std::function<std::optional<Client>(std::int64_t)> client;
+        // The client as the mini-CRM holds it now (none when it is not
+        // there); fails with the backend's error.
+        std::function<Task<std::optional<Client>>(std::int64_t)> fetchClient;
         TelephonyDataStoreRepository* telephony = nullptr;
         ContactPageClientActionFactory* forms = nullptr;
         ContactFormOpener* engineOpener = nullptr;
@@ -89,6 +93,10 @@ public:
     // The client as its page shows it (see clientMap); empty when unknown.
     // The page's actions then name the client by its "key".
     Q_INVOKABLE QVariantMap client(const QVariant& clientId);
+    // Asks the mini-CRM for the client, wherever the contact book's pages
+    // stand: `clientFetched` answers with the client as `client` gives it,
+    // or an empty map when there is none or the read failed.
+    Q_INVOKABLE void fetchClient(const QVariant& clientId);
     // A client the page was handed as a record (the call card's).
     QVariantMap show(const Client& client);
     static QVariantMap clientMap(const Client& client);
@@ -122,6 +130,7 @@ public:
 
 Q_SIGNALS:
     void changed();
+    void clientFetched(const QVariant& clientId, const QVariantMap& client);
 
 private:
     const Client* shown(int key) const;

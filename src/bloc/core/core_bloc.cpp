@@ -733,6 +733,10 @@ void CoreBloc::onCallEngineState(const VoIPState& voip)
     if (registered && lastRegistered_ != true && !isClosed())
         add(KamailioRegisteredCoreEvent{});
     lastRegistered_ = registered;
+    callsUp_ = voip.calls.size();
+    if (callsUp_ == 0)
+        for (auto gone : std::exchange(callsGone_, {}))
+            gone.complete();
 }
 
 Task<void> CoreBloc::_applyWrapUpTime(const CoreApplyWrapUpTimeSettingsEvent&, Emitter<CoreState>& emitter)

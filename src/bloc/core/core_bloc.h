@@ -20,6 +20,7 @@
 #include "bloc/core/core_realtime_events.h"
 #include "bloc/core/core_realtime_ports.h"
 #include "bloc/core/core_state.h"
+#include "platform/async/completer.h"
 #endif
 
 namespace tvy {
@@ -393,6 +394,10 @@ private:
     int settingsUpdateCounter_ = 0;
     std::optional<std::string> lastEndedConversationCallId_;
     std::optional<bool> lastRegistered_;
+    // The calls in the engine's table, and what an install waits on until
+    // the last of them has gone.
+    std::size_t callsUp_ = 0;
+    std::vector<Completer<>> callsGone_;
 };
 
 } // namespace tvy

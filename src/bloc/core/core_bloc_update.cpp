@@ -1,6 +1,7 @@
 // The main window's version checks and the update download.
 
 #include "bloc/core/core_bloc.h"
+#include "bloc/core/close_after_calls.h"
 #include "bloc/core/core_update_ports.h"
 
 #include "platform/async/awaitables.h"
@@ -31,6 +32,12 @@ struct HandlerAlive {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
     ~HandlerAlive() { *alive = false; }
 };
+
+Task<void> completeAfter(Completer<> completer, Millis bound)
+{
+    co_await delay(bound);
+    completer.complete();
+}
 
 } // namespace
 
@@ -160,6 +167,18 @@ Task<void> CoreBloc::_coreRunInstallerAndExit(const CoreRunInstallerAndExitEvent
     if (!deps_.updates)
         co_return;
     log.d(this, "_coreRunInstallerAndExit");
+    // The program ends right after the installer starts: a call left up
+    // would leave its far side talking to nobody until its own timers gave
+    // up. Every call is ended first, and the install goes on once the table
+    // is empty, or after the same bound as a confirmed close.
+    if (callsUp_ > 0 && !deps_.voip.isClosed()) {
+        log.d(this, "_coreRunInstallerAndExit: ending " + std::to_string(callsUp_) + " call(s) first");
+        Completer<> gone;
+        callsGone_.push_back(gone);
+        deps_.voip.endAllCalls();
+        completeAfter(gone, CloseAfterCalls::kBound);
+        co_await gone;
+    }
     try {
         co_await deps_.updates->runInstallerAndExit(*path);
     } catch (const Cancelled&) {

@@ -42,6 +42,9 @@ public:
     virtual ~CoreCallEngine() = default;
     virtual bool isClosed() const = 0;
     virtual void updateUser(const User& user) = 0;
+    // Ends every call the way the agent's hang-up does (each far side gets
+    // its BYE or CANCEL).
+    virtual void endAllCalls() = 0;
 };
 
 // The settings document and its cloud copy.

@@ -36,6 +36,8 @@ bool VoIPBlocCoreEngine::isClosed() const { return voip_.isClosed(); }
 
 void VoIPBlocCoreEngine::updateUser(const User& user) { voip_.add(UpdateUserVoIPEvent{{}, user}); }
 
+void VoIPBlocCoreEngine::endAllCalls() { voip_.add(EndAllCallsVoIPEvent{}); }
+
 Settings RepositoryCoreSettings::getSettings() { return settings_.getSettings(); }
 
 Task<bool> RepositoryCoreSettings::refreshUser(bool reuseInFlight) { return auth_.refreshUser(reuseInFlight); }

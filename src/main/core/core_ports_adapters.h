@@ -37,6 +37,7 @@ public:
     explicit VoIPBlocCoreEngine(VoIPBloc& voip) : voip_(voip) {}
     bool isClosed() const override;
     void updateUser(const User& user) override;
+    void endAllCalls() override;
 
 private:
     VoIPBloc& voip_;

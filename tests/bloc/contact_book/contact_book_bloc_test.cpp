@@ -70,6 +70,28 @@ TEST_F(ContactBookBlocTest, TheFirstLoadShowsEveryoneOnlineOnlyOnTheFirstTab)
     EXPECT_TRUE(bloc().hasNextPage());
 }
 
+// The main window's "Create new contact" follows the loaded book: only on
+// its first tab, and never with a CRM integration.
+TEST_F(ContactBookBlocTest, OffersANewClientOnTheFirstTabWithoutACrmIntegration)
+{
+    EXPECT_FALSE(bloc().offersNewClient()) << "before the first load";
+    loadAndWait();
+    EXPECT_TRUE(bloc().offersNewClient());
+    bloc().mainTabChanged(2);
+    waitFor([&] { return loaded().currentMainTabIndex == 2; });
+    EXPECT_FALSE(bloc().offersNewClient()) << "on another tab";
+    bloc().mainTabChanged(0);
+    waitFor([&] { return loaded().currentMainTabIndex == 0; });
+    EXPECT_TRUE(bloc().offersNewClient());
+
+    User user = f.storedUser();
+    user.crmIntegrationExists = true;
+    await(f.users->setUser(user));
+    loadAndWait(true);
+    EXPECT_TRUE(loaded().crmIntegrationExists);
+    EXPECT_FALSE(bloc().offersNewClient()) << "with a CRM integration";
+}
+
 TEST_F(ContactBookBlocTest, AShowLoadingReloadStartsAgainFromTheDefaultFilters)
 {
     loadAndWait();

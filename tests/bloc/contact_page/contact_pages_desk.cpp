@@ -108,6 +108,10 @@ ContactPagesDesk::ContactPagesDesk(QObject* parent) : QObject(parent), world_(st
                 return e;
         return std::nullopt;
     };
+    // The book holds no client: a client's page comes from the mini-CRM.
+    port.fetchClient = [this](std::int64_t id) -> Task<std::optional<Client>> {
+        co_return co_await world_->miniCrm.getClientById(std::to_string(id));
+    };
     port.telephony = &world_->telephony;
     port.forms = &world_->forms;
     port.engineOpener = &world_->engineOpener;

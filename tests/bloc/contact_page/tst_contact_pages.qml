@@ -195,6 +195,35 @@ TestCase {
         menu.close();
     }
 
+    // A client the contact book has not loaded (the call card's) is read
+    // by its id; its page opens with the opener's integration flag. An id
+    // the mini-CRM does not hold opens nothing.
+    function test_client_page_of_a_client_beyond_the_book_data() {
+        return [
+            { tag: "stored, no integration", id: 17, crm: false, name: "Marta Levchenko" },
+            { tag: "stored, crm integration", id: "17", crm: true, name: "Marta Levchenko" },
+            { tag: "unknown id", id: 404, crm: false, name: null },
+        ];
+    }
+    function test_client_page_of_a_client_beyond_the_book(data) {
+        fetched.clear();
+        compare(ContactForms.openClientPage(data.id, data.crm), null);
+        tryCompare(fetched, "count", 1, 10000);
+        if (data.name === null) {
+            tryCompare(stack, "busy", false);
+            compare(stack.depth, 1);
+            return;
+        }
+        tryCompare(stack, "depth", 2);
+        tryCompare(stack, "busy", false);
+        const page = stack.currentItem;
+        compare(page.objectName, "ContactPageClientView");
+        compare(findChild(page, "clientName").text, data.name);
+        compare(page.crmIntegrationExists, data.crm);
+        compare(findChild(page, "clientMenuButton").visible, !data.crm);
+    }
+    SignalSpy { id: fetched; target: desk.pages; signalName: "clientFetched" }
+
     function test_remove_clears_only_that_clients_numbers() {
         const page = openClient("full");
         const dialog = findChild(page, "removeContactDialog");

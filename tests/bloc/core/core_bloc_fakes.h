@@ -54,8 +54,10 @@ struct FakeUsers : CoreUsers {
 
 struct FakeEngine : CoreCallEngine {
     std::vector<User> updates;
+    int endAllCallsRequests = 0;
     bool isClosed() const override { return false; }
     void updateUser(const User& u) override { updates.push_back(u); }
+    void endAllCalls() override { ++endAllCallsRequests; }
 };
 
 struct FakeSettings : CoreSettings {

@@ -639,6 +639,61 @@ TEST_F(CoreBlocUpdateTest, DownloadEndsDownloadedOrFailedOnceAndInstallsTheFile)
     EXPECT_EQ(fake.installs.size(), 1u);
 }
 
+// Installing ends the program: the calls up are ended through the engine
+// first, and the installer starts once the last has left the table, or after
+// 10 s when one never does. Without a call it starts at once.
+TEST_F(CoreBlocUpdateTest, InstallEndsEveryCallBeforeTheProgramLeaves)
+{
+    struct Case {
+        const char* name;
+        int calls;            // up when "Install" is pressed
+        bool tableEmpties;    // the engine reports the calls gone a second later
+        int installedAfterSeconds;
+    };
+    const Case cases[] = {
+        {"no call", 0, false, 0},
+        {"two calls that end", 2, true, 1},
+        {"a call that never leaves the table", 1, false, 10},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (bloc) {
+            auto done = bloc->close();
+            settle();
+        }
+        fake.installs.clear();
+        engine.endAllCallsRequests = 0;
+        make();
+        VoIPState voip;
+        for (int i = 0; i < c.calls; ++i) {
+            ExtendedCall call;
+            call.id = "call-" + std::to_string(i);
+            voip.calls.put(call);
+        }
+        bloc->onCallEngineState(voip);
+        offer(NewVersionSeverity::Kind::minor);
+        bloc->startUpdateDownload();
+        settle();
+        fake.pending.complete("/cache/tvy_update/tvy_app_update.AppImage");
+        settle();
+
+        bloc->installUpdate();
+        settle();
+        EXPECT_EQ(engine.endAllCallsRequests, c.calls > 0 ? 1 : 0);
+        int installedAt = fake.installs.empty() ? -1 : 0;
+        for (int second = 1; second <= 15 && installedAt < 0; ++second) {
+            if (second == 1 && c.tableEmpties)
+                bloc->onCallEngineState(VoIPState{});
+            advance(std::chrono::seconds(1));
+            if (!fake.installs.empty())
+                installedAt = second;
+        }
+        EXPECT_EQ(installedAt, c.installedAfterSeconds);
+        EXPECT_EQ(fake.installs, std::vector<std::string>{"/cache/tvy_update/tvy_app_update.AppImage"});
+        EXPECT_EQ(engine.endAllCallsRequests, c.calls > 0 ? 1 : 0) << "the calls were ended more than once";
+    }
+}
+
 TEST_F(CoreBlocUpdateTest, ProgressAfterTheCloseIsDropped)
 {
     make();

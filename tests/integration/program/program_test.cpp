@@ -44,23 +44,7 @@ std::vector<QJsonObject> sipStatusReports(LocalStack& stack)
 
 TEST_F(WholeProgram, SignsInByKeyboardAndRegisters)
 {
-    ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}, 30s)) << "no login screen";
-    focusWindow();
-    // The page shows with its next frame: Tab into the first field until
-    // the first letter arrives there.
-    bool inField = false;
-    for (int i = 0; i < 10 && !inField; ++i) {
-        ASSERT_TRUE(desktop().keys({"Tab"}));
-        ASSERT_TRUE(desktop().type("d"));
-        inField = telvoy().waitForLog({"_onUsernameChanged"}, 1s).has_value();
-    }
-    ASSERT_TRUE(inField) << "the keyboard does not reach the login form";
-    typeInto("emo.agent", "_onUsernameChanged");
-    ASSERT_TRUE(desktop().keys({"Return"})); // on to the password
-    typeInto("Demo-agent-2024", "_onPasswordChanged");
-    ASSERT_TRUE(desktop().keys({"Return"}));
-    ASSERT_TRUE(telvoy().waitForLog({"_onSubmitted"}));
-    chooseFirstSipName();
+    ASSERT_NO_FATAL_FAILURE(signInByKeyboard());
 }
 
 
@@ -145,15 +129,7 @@ TEST_F(WholeProgram, MainWindowSyncsTheSettingsFollowsTheStatusAndAsksBeforeClos
 
     // Logging out (the drawer's last entry, by pointer) closes the main window's
     // controllers and its event channel.
-    bool out = false;
-    for (int i = 0; i < 5 && !out; ++i) {
-        ASSERT_NO_FATAL_FAILURE(openDrawer());
-        ASSERT_TRUE(clickItem("logoutEntry"));
-        out = telvoy().waitForLog({"logout: initiator:user"}, 2s).has_value();
-    }
-    ASSERT_TRUE(out) << "the drawer's Logout was not reached";
-    ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
-    ASSERT_TRUE(telvoy().waitForLog({"core scope closed"}));
+    ASSERT_NO_FATAL_FAILURE(logOut());
     ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "close"}));
     ASSERT_TRUE(telvoy().waitForLog({"VistrelInfoRepository", "clearCallerDataCache"})); // the scope's last step
     session->closedCore = "CoreBloc";

@@ -381,6 +381,20 @@ protected:
         }
         ASSERT_TRUE(opened) << "the avatar did not open the drawer";
     }
+    // The drawer's Logout, by pointer, up to the login page with the main
+    // window's scope closed.
+    void logOut()
+    {
+        bool out = false;
+        for (int i = 0; i < 5 && !out; ++i) {
+            ASSERT_NO_FATAL_FAILURE(openDrawer());
+            ASSERT_TRUE(clickItem("logoutEntry"));
+            out = telvoy().waitForLog({"logout: initiator:user"}, 2s).has_value();
+        }
+        ASSERT_TRUE(out) << "the drawer's Logout was not reached";
+        ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
+        ASSERT_TRUE(telvoy().waitForLog({"core scope closed"}));
+    }
     // Escape until the program logs `line` (a key pressed while a page still
     // slides in goes to none).
     bool escapeUntil(const std::string& line)
@@ -501,6 +515,28 @@ protected:
     // The accounts came back: the account page opens with the first SIP
     // name (1001) under the keyboard; Enter chooses it and the program
     // registers it.
+    // The login page's form filled by keyboard as the demo agent, then the
+    // first SIP name.
+    void signInByKeyboard()
+    {
+        ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}, 30s)) << "no login screen";
+        focusWindow();
+        // The page shows with its next frame: Tab into the first field until
+        // the first letter arrives there.
+        bool inField = false;
+        for (int i = 0; i < 10 && !inField; ++i) {
+            ASSERT_TRUE(desktop().keys({"Tab"}));
+            ASSERT_TRUE(desktop().type("d"));
+            inField = telvoy().waitForLog({"_onUsernameChanged"}, 1s).has_value();
+        }
+        ASSERT_TRUE(inField) << "the keyboard does not reach the login form";
+        typeInto("emo.agent", "_onUsernameChanged");
+        ASSERT_TRUE(desktop().keys({"Return"})); // on to the password
+        typeInto("Demo-agent-2024", "_onPasswordChanged");
+        ASSERT_TRUE(desktop().keys({"Return"}));
+        ASSERT_TRUE(telvoy().waitForLog({"_onSubmitted"}));
+        chooseFirstSipName();
+    }
     void chooseFirstSipName()
     {
         ASSERT_TRUE(telvoy().waitForLog({"SettingsDataProvider:setDefaultSettings"})) << "no accounts";

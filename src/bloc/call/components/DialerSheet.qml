@@ -14,12 +14,14 @@ CallSheet {
     property bool transfers: false
     property bool sendsTones: false
     heightShare: 0.85
-    contentItem: Flickable {
-        contentHeight: pad.implicitHeight
-        clip: true
+    // The pad scrolls itself within the sheet's height: a second scroll
+    // area around it would never get the wheel, which the pad takes.
+    contentItem: Item {
         DialerView {
             id: pad
             anchors.horizontalCenter: parent.horizontalCenter
+            anchors.top: parent.top
+            anchors.bottom: parent.bottom
             bloc: sheet.dialer
             isModal: true
             sendsTones: sheet.sendsTones

@@ -16,6 +16,7 @@ import Telvoy.Ui
 //
 //   openCreateContactPage(clientId, name, number, callerBloc,
 //                         closesSheetBelow = true, onClosed = null)
+//   openNewClientPage(callerBloc, onClosed = null)
 //   openAddToExistingContact(number, callerBloc, onClosed = null)
 //   openEditContactPage(clientId, number, callerBloc, onClosed = null)
 //   openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker)
@@ -77,6 +78,18 @@ QtObject {
             "number": number || "",
             "crmIntegrationExists": forms.crmIntegration(),
             "closesSheetBelow": closesSheetBelow === undefined ? true : closesSheetBelow
+        }, callerBloc, onClosed);
+    }
+    // The form for a client made from nothing: one empty phone, the save
+    // button off until the form holds something to save.
+    function openNewClientPage(callerBloc, onClosed) {
+        return forms.openForm({
+            "kind": "create",
+            "name": "",
+            "number": "",
+            "crmIntegrationExists": forms.crmIntegration(),
+            "isDisabledSaveBtn": true,
+            "closesSheetBelow": true
         }, callerBloc, onClosed);
     }
     function openEditContactPage(clientId, number, callerBloc, onClosed) {
@@ -158,17 +171,39 @@ QtObject {
             "closePicker": closePicker || null
         });
     }
+    // A client the contact book has not loaded (a call card's, one beyond
+    // the book's first page) is read from the mini-CRM by its id first; its
+    // page opens once it arrives, unless another page was asked for since.
+    property var awaitedClient: null
     function openClientPage(clientId, crmIntegrationExists) {
         if (!forms.ready())
             return null;
+        forms.awaitedClient = null;
         const client = forms.pages.client(clientId);
-        if (client.key === undefined)
+        if (client.key === undefined) {
+            forms.awaitedClient = { "id": String(clientId), "crmIntegrationExists": crmIntegrationExists === true };
+            forms.pages.fetchClient(clientId);
             return null;
+        }
+        return forms.pushClientPage(client, crmIntegrationExists === true);
+    }
+    function pushClientPage(client, crmIntegrationExists) {
         return forms.navigator.push(forms.clientPage, {
             "pages": forms.pages,
             "client": client,
-            "crmIntegrationExists": crmIntegrationExists === true
+            "crmIntegrationExists": crmIntegrationExists
         });
+    }
+    readonly property Connections fetchedClients: Connections {
+        target: forms.pages
+        function onClientFetched(clientId, client) {
+            const awaited = forms.awaitedClient;
+            if (!awaited || awaited.id !== String(clientId))
+                return;
+            forms.awaitedClient = null;
+            if (client.key !== undefined && forms.ready())
+                forms.pushClientPage(client, awaited.crmIntegrationExists);
+        }
     }
     // The call screen of a call just placed from a page, over that page (the
     // main page opens it by itself only when it is on top).

@@ -11,6 +11,11 @@ ContactPageField {
     required property ContactPageClientActionBloc bloc
     // {"id", "type", "name", "isNew"}
     required property var direction
+    // The ids of the new directions that already took the focus, shared by
+    // the form's fields: the fields are made anew at every change of the
+    // form, and a new field that took the focus again each time would pull
+    // it away from the field being typed in.
+    property var focusedOnce: null
 
     objectName: "directionField_" + direction.id
     Layout.fillWidth: true
@@ -20,13 +25,17 @@ ContactPageField {
               : direction.type === ContactPageClientActionBloc.Messenger ? "mail_outline" : "person"
     hint: bloc.hintText(direction.type)
     maxLength: 50
-    autofocus: direction.isNew === true
+    autofocus: direction.isNew === true && !(focusedOnce !== null && focusedOnce[direction.id] === true)
     validator: function(t) {
         field.bloc.setFieldText(field.direction.id, t);
         const e = field.bloc.validateField(field.direction.id);
         return e.length > 0 ? e : null;
     }
-    Component.onCompleted: text = bloc.fieldText(direction.id)
+    Component.onCompleted: {
+        text = bloc.fieldText(direction.id);
+        if (autofocus && focusedOnce !== null)
+            focusedOnce[direction.id] = true;
+    }
     suffix: Component {
         ToolButton {
             objectName: "directionMenu"

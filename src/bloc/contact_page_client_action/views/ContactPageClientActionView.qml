@@ -15,6 +15,8 @@ SimplePage {
     required property var args
     property ContactFormOpener callerBloc: null
     property var onClosed: null
+    // See DirectionField.focusedOnce.
+    readonly property var focusedNewDirections: ({})
 
     property ContactPageClientActionBloc bloc: null
     property bool finished: false
@@ -108,6 +110,7 @@ SimplePage {
                             required property var modelData
                             bloc: page.bloc
                             direction: modelData
+                            focusedOnce: page.focusedNewDirections
                         }
                     }
                     AddDirectionControl {

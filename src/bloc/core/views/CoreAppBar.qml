@@ -17,7 +17,10 @@ Rectangle {
     // failed takes no calls, so it does not count.
     property bool registered: false
     property bool autoAnswer: false
+    // The Contact book tab's "Create new contact" (the page decides when).
+    property bool offersNewContact: false
     signal avatarTapped()
+    signal newContactRequested()
     implicitHeight: 56
     color: Theme.background
 
@@ -78,6 +81,16 @@ Rectangle {
             color: Theme.textSecondary
             spacing: 0.15
             elide: Text.ElideRight
+        }
+        ToolButton {
+            objectName: "createNewContactButton"
+            visible: bar.offersNewContact
+            Layout.rightMargin: 8
+            Accessible.name: qsTr("Create new contact")
+            ToolTip.visible: hovered
+            ToolTip.text: qsTr("Create new contact")
+            contentItem: MaterialIcon { name: "person_add"; size: 24; color: Theme.primary }
+            onClicked: bar.newContactRequested()
         }
     }
 }

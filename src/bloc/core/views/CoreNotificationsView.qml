@@ -176,7 +176,9 @@ Item {
             }
         }
         function onStatusPresented(kind) {
-            if (kind === CoreBloc.Online)
+            // Only the unlimited do-not-disturb and a custom status ask for
+            // the bar: the timed ones end by themselves.
+            if (kind !== CoreBloc.Dnd && kind !== CoreBloc.Custom)
                 return;
             SnackBars.alert(root, qsTr("You are in Do Not Disturb mode"), {
                 showCloseIcon: true,
@@ -191,6 +193,8 @@ Item {
                 SnackBars.alert(root, qsTr("Failed to connect to the dialog, please try again"));
             else if (error === CoreCallControls.SpyCallExists)
                 SnackBars.alert(root, qsTr("Finish the call before starting to listen to a new one"));
+            else if (error === CoreCallControls.TransferFailed)
+                SnackBars.alert(root, qsTr("The call could not be transferred, it stays with you"));
         }
     }
 

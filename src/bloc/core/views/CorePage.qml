@@ -93,7 +93,9 @@ Page {
                     card.contactEdited(result);
             });
         });
-        card.openClient.connect(function(contactId) { ContactForms.openClientPage(contactId, false) });
+        card.openClient.connect(function(contactId) {
+            ContactForms.openClientPage(contactId, page.scope.callCards.crmIntegrationExists);
+        });
         card.sendSms.connect(function(clientId, number) { ContactForms.openSms(clientId, number) });
         card.vistrelInfo.connect(function(clientId, number) {
             ContactForms.openVistrelInfo({ "clientId": clientId, "number": number });
@@ -263,6 +265,13 @@ Page {
         registered: page.voipState !== null && page.voipState.registered
         autoAnswer: page.core !== null && (page.core.autoAnswerManaged
                                            || (page.autoAnswer !== null && page.autoAnswer.stored))
+        offersNewContact: page.tabIndex === 4 && page.contactBook !== null && page.contactBook.offersNewClient
+        onNewContactRequested: {
+            // A client made from nothing: the book is the form's opener and
+            // shows the client once saved.
+            if (page.scope && page.scope.contactPages)
+                ContactForms.openNewClientPage(page.scope.contactPages.contactBookOpener, null);
+        }
         onAvatarTapped: {
             if (!page.core)
                 return;
@@ -369,9 +378,13 @@ Page {
         id: dialerTab
         Item {
             objectName: "dialerContent"
+            // As tall as the tab's room, no taller: a pad that does not fit
+            // (a banner above, a small window) scrolls within it instead of
+            // running under the bottom bar.
             Loader {
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: parent.top
+                anchors.bottom: parent.bottom
                 anchors.topMargin: 8
                 active: page.scope !== null
                 sourceComponent: DialerView { bloc: page.scope.dialer }

@@ -199,15 +199,18 @@ Item {
                 { tag: "saved", emit: function() { fakeCore.presented(CoreBloc.SettingsSaved, ""); }, text: "Settings saved successfully" },
                 { tag: "save failed", emit: function() { fakeCore.presented(CoreBloc.SettingsSaveFailed, ""); },
                   text: "Oops! Something went wrong while saving the settings" },
-                { tag: "dnd", emit: function() { fakeCore.statusPresented(CoreBloc.Dnd1h); }, text: "You are in Do Not Disturb mode", action: "Disable" },
+                { tag: "dnd", emit: function() { fakeCore.statusPresented(CoreBloc.Dnd); }, text: "You are in Do Not Disturb mode", action: "Disable" },
                 { tag: "custom status", emit: function() { fakeCore.statusPresented(CoreBloc.Custom); }, text: "You are in Do Not Disturb mode", action: "Disable" },
+                { tag: "dnd for an hour", emit: function() { fakeCore.statusPresented(CoreBloc.Dnd1h); }, text: "" },
+                { tag: "dnd for a day", emit: function() { fakeCore.statusPresented(CoreBloc.Dnd1d); }, text: "" },
                 { tag: "online", emit: function() { fakeCore.statusPresented(CoreBloc.Online); }, text: "" },
                 { tag: "sign-in error", emit: function() { fakeAuth.presented(0, "Session expired"); }, text: "Session expired", action: "Retry" },
                 { tag: "listen-in failed", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.ConnectToSpy); },
                   text: "Failed to connect to the dialog, please try again" },
                 { tag: "listen-in busy", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.SpyCallExists); },
                   text: "Finish the call before starting to listen to a new one" },
-                { tag: "transfer failed is not the strip's", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.TransferFailed); }, text: "" },
+                { tag: "transfer failed", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.TransferFailed); },
+                  text: "The call could not be transferred, it stays with you" },
             ];
         }
         function test_presentationsBecomeMessageBars(data) {

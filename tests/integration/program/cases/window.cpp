@@ -1,0 +1,235 @@
+// The main window without dead ends: the Contact book tab's "Create new
+// contact" makes a client from nothing, the pad's call button is reachable at
+// the window's first size, a transfer the far side refuses keeps the call and
+// says so, and after a logout the window's close button closes the window.
+// The logout case runs last: it signs in again for whatever comes after.
+#include "whole_program.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace tvy::test::program {
+namespace {
+
+Program& telvoy() { return *session->telvoy; }
+LocalStack& stack() { return *session->stack; }
+
+bool shows(const QString& objectName, std::chrono::milliseconds timeout = 20s)
+{
+    return spinUntil([&] { return telvoy().locate(objectName).has_value(); }, timeout);
+}
+
+QString textOf(const QString& objectName) { return telvoy().textOf(objectName).value_or(QString()); }
+
+// The bodies of the clients the platform was asked to make, oldest first.
+QStringList createdClients()
+{
+    QStringList out;
+    for (const QString& r : stack().requests())
+        if (r.startsWith("POST /rest/miniCRM/contacts "))
+            out << r.section(' ', 2);
+    return out;
+}
+
+// Turns the mouse wheel down over `over` (or drags its content up, with
+// `drag`) until the whole item `objectName` lies inside it: a pad taller than
+// its room scrolls there.
+bool wheelWhollyIntoView(const QString& objectName, const QString& over, bool drag = false)
+{
+    const auto whole = [&] {
+        const auto item = telvoy().locate(objectName);
+        const auto area = telvoy().locate(over);
+        // A pixel of slack: the items lie on fractional positions.
+        return item && area && area->adjusted(-1, -1, 1, 1).contains(*item);
+    };
+    for (int i = 0; i < 12; ++i) {
+        if (spinUntil(whole, 1s))
+            return true;
+        const auto area = telvoy().locate(over);
+        if (!area)
+            continue;
+        const QString x = QString::number(area->center().x());
+        if (drag)
+            session->desktop->xdotool({"mousemove", x, QString::number(area->center().y()), "mousedown", "1",
+                                       "mousemove", x, QString::number(area->center().y() - 40), "mousemove", x,
+                                       QString::number(area->center().y() - 80), "mouseup", "1"});
+        else
+            session->desktop->xdotool({"mousemove", x, QString::number(area->center().y()), "click", "5"});
+    }
+    return whole();
+}
+
+// Calls ring on the call screen and are answered by hand, the window at
+// its first size.
+void callsOnTheCallScreenAtTheFirstSize(Settings& s)
+{
+    s.applicationSettings.expandCallView = true;
+    s.applicationSettings.appWidth = 400;
+    s.applicationSettings.appHeight = 710;
+    s.autoAnswerSettings.isEnabled = false;
+}
+
+} // namespace
+
+// The Contact book tab's app bar offers "Create new contact" (no other tab's
+// does); the form it opens makes the client on the platform and goes, and the
+// book is shown again.
+TEST_F(WholeProgram, CreatesANewClientFromTheContactBookTabsAppBar)
+{
+    ASSERT_TRUE(clickItem("tabDialer"));
+    EXPECT_FALSE(telvoy().locate("createNewContactButton")) << "the pad's app bar offers a new contact";
+    bool onTheTab = false;
+    for (int i = 0; i < 5 && !onTheTab; ++i) {
+        ASSERT_TRUE(clickItem("tabContacts"));
+        onTheTab = telvoy().waitForLog({"_onContactBookMainTabChangedEvent tabIndex=0"}, 2s).has_value();
+    }
+    ASSERT_TRUE(onTheTab) << "the Contact book tab was not reached";
+    ASSERT_TRUE(shows("createNewContactButton")) << "the Contact book tab offers no \"Create new contact\"";
+
+    const QString name = QStringLiteral("Iryna Bondarenko");
+    const int before = int(createdClients().size());
+    telvoy().skipLog();
+    bool opened = false;
+    for (int i = 0; i < 5 && !opened; ++i) {
+        ASSERT_TRUE(clickItem("createNewContactButton"));
+        opened = telvoy().waitForLog({"_onContactPageClientActionLoadEvent"}, 3s).has_value();
+    }
+    ASSERT_TRUE(opened) << "\"Create new contact\" opened no form";
+    // The form's empty phone takes the focus as it comes, and a click while
+    // the page still slides in is lost: the name field is clicked until its
+    // first letter arrives there (a letter that went elsewhere is taken
+    // back).
+    bool inName = false;
+    for (int i = 0; i < 5 && !inName; ++i) {
+        ASSERT_TRUE(clickItem("fullNameField"));
+        ASSERT_TRUE(desktop().type(name.left(1)));
+        inName = spinUntil([&] { return textOf("fullNameField") == name.left(1); }, 2s);
+        if (!inName)
+            ASSERT_TRUE(desktop().keys({"BackSpace"}));
+    }
+    ASSERT_TRUE(inName) << "the name field does not take the keyboard";
+    ASSERT_TRUE(desktop().type(name.mid(1)));
+    ASSERT_TRUE(spinUntil([&] { return textOf("fullNameField") == name; }, 10s))
+        << "the name field reads " << textOf("fullNameField").toStdString();
+    // Its phone, the form's first direction, next in the keyboard's order.
+    ASSERT_TRUE(desktop().keys({"Tab"}));
+    ASSERT_TRUE(desktop().type(QStringLiteral("+380445556677")));
+    ASSERT_TRUE(clickItem("saveContact"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+
+    QStringList made;
+    EXPECT_TRUE(spinUntil([&] { return (made = createdClients()).size() > before; }, 20s)) << "the platform made no client";
+    if (made.size() > before) {
+        EXPECT_EQ(QJsonDocument::fromJson(made.back().toUtf8()).object().value("fullName").toString(), name)
+            << made.back().toStdString();
+        EXPECT_TRUE(made.back().contains("380445556677")) << made.back().toStdString();
+    }
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact"); }, 20s)) << "the form stayed";
+    EXPECT_TRUE(shows("contactsContent")) << "not back on the contact book";
+    ASSERT_TRUE(clickItem("tabDialer"));
+}
+
+// At the window's first size the pad runs past the tab's room: it scrolls
+// within it, its call button comes fully into view above the bottom bar, and
+// a press there places the call.
+TEST_F(WholeProgram, PlacesACallFromThePadsCallButtonAtTheFirstWindowSize)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWith(callsOnTheCallScreenAtTheFirstSize));
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage page("1002", kPageTone);
+    ASSERT_TRUE(page.waitFor("registered", 30s));
+
+    ASSERT_NO_FATAL_FAILURE(focusThePad());
+    typeInto("002", "_onPhoneNumberChangedDialerEvent");
+    ASSERT_TRUE(wheelWhollyIntoView("dialerCallButton", "tabContent"))
+        << "the call button is cut off: it lies at "
+        << telvoy().locate("dialerCallButton").value_or(QRect()).bottom() << ", the tab ends at "
+        << telvoy().locate("tabContent").value_or(QRect()).bottom();
+    ASSERT_TRUE(clickItem("dialerCallButton"));
+    ASSERT_TRUE(page.waitFor("newSession")) << "the pad's call button placed no call";
+    page.send("hangup");
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s));
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("callView"); }, 20s)) << "the call screen stayed";
+}
+
+// A blind transfer from the call screen to a number, which the far side
+// refuses: the call goes on and a message bar says the transfer failed.
+TEST_F(WholeProgram, KeepsTheCallAndSaysSoWhenTheFarSideRefusesATransfer)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWith(callsOnTheCallScreenAtTheFirstSize));
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    JsSipPage caller("1002", kPageTone);
+    ASSERT_TRUE(caller.waitFor("registered", 30s));
+    caller.send("rejectRefers on");
+
+    telvoy().skipLog();
+    caller.send("call 1001");
+    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not ring";
+    ASSERT_TRUE(shows("callView")) << "no call screen for the ringing call";
+    bool answered = false;
+    for (int i = 0; i < 5 && !answered; ++i) {
+        if (telvoy().locate("pickUpButton"))
+            ASSERT_TRUE(clickItem("pickUpButton"));
+        answered = caller.waitFor("confirmed", 3s).has_value();
+    }
+    ASSERT_TRUE(answered) << "the pick-up button did not answer";
+
+    // "Transfer call", its pad, a number and the pad's call key.
+    ASSERT_TRUE(clickItem("transferButton"));
+    ASSERT_TRUE(shows("transferSheet")) << "no transfer sheet";
+    ASSERT_TRUE(clickItem("transferDialpadButton"));
+    ASSERT_TRUE(shows("dialerSheet")) << "the transfer sheet's pad did not open";
+    ASSERT_TRUE(clickItem("dialerField"));
+    ASSERT_TRUE(desktop().type("1003"));
+    ASSERT_TRUE(spinUntil([&] { return textOf("dialerField") == "1003"; }, 10s))
+        << "the pad reads " << textOf("dialerField").toStdString();
+    ASSERT_TRUE(wheelWhollyIntoView("dialerCallButton", "dialerSheet", true)) << "the sheet's call key is out of reach";
+    ASSERT_TRUE(clickItem("dialerCallButton"));
+    const auto refer = caller.waitFor("refer");
+    ASSERT_TRUE(refer) << "no REFER reached the far side";
+    EXPECT_TRUE(refer->value("referTo").toString().contains("1003")) << refer->value("referTo").toString().toStdString();
+
+    EXPECT_TRUE(spinUntil([&] { return textOf("messageBarText") == "The call could not be transferred, it stays with you"; }, 20s))
+        << "the message bar reads \"" << textOf("messageBarText").toStdString() << "\"";
+    // Still talking: the far side keeps its session and the screen stays.
+    caller.send("sessions");
+    const auto live = caller.waitFor("sessions");
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->value("live").toInt(), 1) << "the far side lost the call";
+    EXPECT_TRUE(telvoy().locate("callView")) << "the call screen went";
+    EXPECT_EQ(telvoy().countLog("_endCallVoIPEvent: no calls left"), 0) << "the call ended";
+
+    caller.send("hangup");
+    ASSERT_TRUE(caller.waitFor("ended"));
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s));
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("callView"); }, 20s)) << "the call screen stayed";
+}
+
+// Logged out, the window's close button closes the window (and with it the
+// program), with no main window left to ask. Signed in again after.
+TEST_F(WholeProgram, ClosesTheWindowFromItsCloseButtonAfterALogout)
+{
+    ASSERT_NO_FATAL_FAILURE(logOut());
+
+    const int asked = telvoy().countLog("_closeAppHandler");
+    const auto window = desktop().windowNamed("Telvoy");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desktop().requestClose(*window));
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "the close button did not close the window";
+    if (!telvoy().isRunning())
+        EXPECT_EQ(telvoy().exitCode(), 0);
+    EXPECT_EQ(telvoy().countLog("_closeAppHandler"), asked) << "a closed main window was asked";
+
+    // Signed in again, for the cases after this one.
+    if (telvoy().isRunning())
+        ASSERT_TRUE(telvoy().stop());
+    ASSERT_TRUE(telvoy().start());
+    ASSERT_NO_FATAL_FAILURE(signInByKeyboard());
+    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s)) << "no main page after signing in again";
+}
+
+} // namespace tvy::test::program
