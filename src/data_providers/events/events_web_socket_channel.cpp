@@ -73,8 +73,11 @@ void EventsWebSocketChannel::open()
 
     // The client writes "Connection" and "Upgrade" itself; a second copy of
     // either would make the handshake invalid HTTP. "Host" names the
-    // configured host and "Content-Length" is 0.
+    // configured host (the gateway routes by it, whatever address the
+    // socket reaches) and "Content-Length" is 0.
     QNetworkRequest request(address);
+    if (!wssHost_.isEmpty())
+        request.setRawHeader("Host", wssHost_.toUtf8());
     request.setRawHeader("Content-Length", "0");
 
     auto* socket = new QWebSocket();
