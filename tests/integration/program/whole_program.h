@@ -356,6 +356,19 @@ protected:
         }
         ASSERT_TRUE(opened) << "the avatar did not open the drawer";
     }
+    // Logging out by the drawer's last entry, by pointer, up to the login
+    // page.
+    void logOut()
+    {
+        bool out = false;
+        for (int i = 0; i < 5 && !out; ++i) {
+            ASSERT_NO_FATAL_FAILURE(openDrawer());
+            ASSERT_TRUE(clickItem("logoutEntry"));
+            out = telvoy().waitForLog({"logout: initiator:user"}, 2s).has_value();
+        }
+        ASSERT_TRUE(out) << "the drawer's Logout was not reached";
+        ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
+    }
     // Escape until the program logs `line` (a key pressed while a page still
     // slides in goes to none).
     bool escapeUntil(const std::string& line)
