@@ -6,7 +6,7 @@
 namespace tvy {
 
 namespace {
-QString translated(const char* text) { return QCoreApplication::translate("LoginBloc", text); }
+QString inputErrorText(const char* text) { return QCoreApplication::translate("LoginBloc", text); }
 constexpr qsizetype kMinUsername = 6;
 constexpr qsizetype kMinPassword = 8;
 constexpr qsizetype kMaxLength = 120;
@@ -15,11 +15,11 @@ constexpr qsizetype kMaxLength = 120;
 QString usernameErrorText(UsernameValidationError error)
 {
     switch (error) {
-    case UsernameValidationError::empty: return translated(QT_TRANSLATE_NOOP("LoginBloc", "Username is empty"));
-    case UsernameValidationError::min: return translated(QT_TRANSLATE_NOOP("LoginBloc", "Username too short"));
-    case UsernameValidationError::max: return translated(QT_TRANSLATE_NOOP("LoginBloc", "Username too long"));
+    case UsernameValidationError::empty: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Username is empty"));
+    case UsernameValidationError::min: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Username too short"));
+    case UsernameValidationError::max: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Username too long"));
     case UsernameValidationError::invalid:
-        return translated(QT_TRANSLATE_NOOP("LoginBloc", "Username contains invalid characters"));
+        return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Username contains invalid characters"));
     }
     return {};
 }
@@ -27,9 +27,9 @@ QString usernameErrorText(UsernameValidationError error)
 QString passwordErrorText(PasswordValidationError error)
 {
     switch (error) {
-    case PasswordValidationError::empty: return translated(QT_TRANSLATE_NOOP("LoginBloc", "Password is empty"));
-    case PasswordValidationError::min: return translated(QT_TRANSLATE_NOOP("LoginBloc", "Password too short"));
-    case PasswordValidationError::max: return translated(QT_TRANSLATE_NOOP("LoginBloc", "Password too long"));
+    case PasswordValidationError::empty: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Password is empty"));
+    case PasswordValidationError::min: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Password too short"));
+    case PasswordValidationError::max: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Password too long"));
     }
     return {};
 }
