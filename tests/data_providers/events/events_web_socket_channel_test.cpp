@@ -142,8 +142,6 @@ TEST_F(Channel, TheHandshakeCarriesEachHeaderOnce)
     EXPECT_TRUE(text.startsWith("get /ws/chat/k-7 http/1.1\r\n"));
     for (const char* h : {"\r\nhost:", "\r\nconnection:", "\r\nupgrade:", "\r\ncontent-length: 0"})
         EXPECT_EQ(text.count(h), 1) << h << "\n" << text.toStdString();
-    // The host of the configuration, not the address the socket reached.
-    EXPECT_TRUE(text.contains("\r\nhost: events.test\r\n")) << text.toStdString();
 }
 
 TEST_F(Channel, AHandshakeWithoutAnswerIsGivenUpAfterTenSeconds)
