@@ -52,6 +52,21 @@
     </message>
 </context>
 <context>
+    <name>AccountSelectView</name>
+    <message>
+        <source>Authentication failure</source>
+        <translation>Неуспешно удостоверяване</translation>
+    </message>
+    <message>
+        <source>Select SIP account:</source>
+        <translation>Изберете SIP акаунт:</translation>
+    </message>
+    <message>
+        <source>No sip accounts</source>
+        <translation>Няма SIP акаунти</translation>
+    </message>
+</context>
+<context>
     <name>ActionsMenu</name>
     <message>
         <source>Call</source>
@@ -83,6 +98,21 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Обнови данните</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Обобщение на обаждането</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Следващи стъпки</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -91,6 +121,59 @@
     <message>
         <source>An error occurred, so analysis details are not available for this call.</source>
         <translation>Възникна грешка, затова подробностите от анализа на това обаждане не са налични.</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Опитай отново</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Обаждането е обработено успешно</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Обработи обаждането</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Обработи обаждането</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Изберете причината</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Не успях да се свържа</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Свързах се с клиента по друг канал</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>Клиентът се обади от друг номер</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Друго</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Въведете текста</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отказ</translation>
     </message>
 </context>
 <context>
@@ -110,6 +193,74 @@
     <message>
         <source>Unexpected check response</source>
         <translation>Неочакван отговор при отбелязване на обаждането</translation>
+    </message>
+    <message>
+        <source>Unable to process the data</source>
+        <translation>Данните не могат да бъдат обработени</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Няма връзка с интернет</translation>
+    </message>
+    <message>
+        <source>Connection request timeout</source>
+        <translation>Времето за изчакване на връзката изтече</translation>
+    </message>
+    <message>
+        <source>Send timeout in connection with API server</source>
+        <translation>Времето за изпращане към API сървъра изтече</translation>
+    </message>
+    <message>
+        <source>Connection receive timeout</source>
+        <translation>Времето за получаване на отговор изтече</translation>
+    </message>
+    <message>
+        <source>Invalid SSL certificate</source>
+        <translation>Невалиден SSL сертификат</translation>
+    </message>
+    <message>
+        <source>Request Cancelled</source>
+        <translation>Заявката е отменена</translation>
+    </message>
+    <message>
+        <source>Service unavailable</source>
+        <translation>Услугата не е достъпна</translation>
+    </message>
+    <message>
+        <source>Unauthorized request error occurred</source>
+        <translation>Грешка при оторизация на заявката</translation>
+    </message>
+    <message>
+        <source>Not found request error occurred</source>
+        <translation>Заявеният ресурс не е намерен</translation>
+    </message>
+    <message>
+        <source>Error due to a conflict</source>
+        <translation>Грешка поради конфликт на данните</translation>
+    </message>
+    <message>
+        <source>Too many requests</source>
+        <translation>Твърде много заявки</translation>
+    </message>
+    <message>
+        <source>Internal Server Error</source>
+        <translation>Вътрешна грешка на сървъра</translation>
+    </message>
+    <message>
+        <source>Unexpected error occurred</source>
+        <translation>Възникна неочаквана грешка</translation>
+    </message>
+    <message>
+        <source>Format error occurred</source>
+        <translation>Грешка във формата на данните</translation>
+    </message>
+    <message>
+        <source>Unexpected voicebot calls response</source>
+        <translation>Неочакван отговор на сървъра със списъка на обажданията на гласовия бот</translation>
+    </message>
+    <message>
+        <source>User data not found. Please log in again.</source>
+        <translation>Данните на потребителя не са намерени. Моля, влезте отново.</translation>
     </message>
 </context>
 <context>
@@ -263,6 +414,21 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лийд</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -302,6 +468,10 @@
     <message>
         <source>Transfer</source>
         <translation>Прехвърляне</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Прехвърляне към </translation>
     </message>
 </context>
 <context>
@@ -507,17 +677,6 @@ comment</source>
     </message>
 </context>
 <context>
-    <name>CallerView</name>
-    <message>
-        <source>To</source>
-        <translation>До</translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation>От</translation>
-    </message>
-</context>
-<context>
     <name>CallHistoryList</name>
     <message>
         <source>Info</source>
@@ -586,13 +745,6 @@ comment</source>
     </message>
 </context>
 <context>
-    <name>CallsGroupingHelper</name>
-    <message>
-        <source>Yesterday</source>
-        <translation>Вчера</translation>
-    </message>
-</context>
-<context>
     <name>CallStatus</name>
     <message>
         <source>ANSWERED</source>
@@ -643,10 +795,21 @@ comment</source>
     </message>
 </context>
 <context>
-    <name>CallViewStandIn</name>
+    <name>CallerView</name>
     <message>
-        <source>Back</source>
-        <translation>Назад</translation>
+        <source>To</source>
+        <translation>До</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>От</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
     </message>
 </context>
 <context>
@@ -836,6 +999,20 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CloseDialogButton</name>
+    <message>
+        <source>Close dialog</source>
+        <translation>Затвори прозореца</translation>
+    </message>
+</context>
+<context>
+    <name>ComingSoon</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Очаквайте скоро</translation>
+    </message>
+</context>
+<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -926,10 +1103,6 @@ empty</source>
         <source>No vistrel info</source>
         <translation>Няма данни от Vistrel</translation>
     </message>
-    <message>
-        <source>work</source>
-        <translation>служебен</translation>
-    </message>
 </context>
 <context>
     <name>ContactPageField</name>
@@ -959,6 +1132,18 @@ empty</source>
     <message>
         <source>Could not launch </source>
         <translation>Не може да се отвори </translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Прехвърляне към </translation>
+    </message>
+    <message>
+        <source>EXT. NUMBER</source>
+        <translation>ВЪТР. НОМЕР</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>ИМЕЙЛ</translation>
     </message>
 </context>
 <context>
@@ -1085,6 +1270,57 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>На линия</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Не безпокойте (1 ч)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Не безпокойте (1 д)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Не безпокойте</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Връзка с поддръжката</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Изход</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Вътрешен номер</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Изберете статус</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Статусът ви влияе на достъпността на оператора в проекта</translation>
+    </message>
+</context>
+<context>
     <name>CoreNotificationsView</name>
     <message>
         <source>Unable to establish connection with PBX servers</source>
@@ -1140,22 +1376,26 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Въведете телефонен номер</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Добавяне към съществуващ</translation>
-    </message>
+    <name>CorePage</name>
     <message>
         <source>Messengers</source>
         <translation>Месинджъри</translation>
     </message>
     <message>
-        <source>History</source>
-        <translation>История</translation>
+        <source>Call History</source>
+        <translation>История на обажданията</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набиране</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Клиенти на сайта</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Контакти</translation>
     </message>
 </context>
 <context>
@@ -1204,103 +1444,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Лийд</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Сделка</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Контакт</translation>
-    </message>
-</context>
-<context>
-    <name>CoreDrawer</name>
-    <message>
-        <source>Online</source>
-        <translation>На линия</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1h)</source>
-        <translation>Не безпокойте (1 ч)</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1d)</source>
-        <translation>Не безпокойте (1 д)</translation>
-    </message>
-    <message>
-        <source>Do not disturb</source>
-        <translation>Не безпокойте</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Настройки</translation>
-    </message>
-    <message>
-        <source>Contact support</source>
-        <translation>Връзка с поддръжката</translation>
-    </message>
-    <message>
-        <source>Logout</source>
-        <translation>Изход</translation>
-    </message>
-    <message>
-        <source>Internal number</source>
-        <translation>Вътрешен номер</translation>
-    </message>
-    <message>
-        <source>SIP</source>
-        <translation>SIP</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Проект</translation>
-    </message>
-    <message>
-        <source>Select status</source>
-        <translation>Изберете статус</translation>
-    </message>
-    <message>
-        <source>Your status affects operator availability in the project</source>
-        <translation>Статусът ви влияе на достъпността на оператора в проекта</translation>
-    </message>
-</context>
-<context>
-    <name>CorePage</name>
-    <message>
-        <source>Messengers</source>
-        <translation>Месинджъри</translation>
-    </message>
-    <message>
-        <source>Call History</source>
-        <translation>История на обажданията</translation>
-    </message>
-    <message>
-        <source>Dialer</source>
-        <translation>Набиране</translation>
-    </message>
-    <message>
-        <source>Clients on site</source>
-        <translation>Клиенти на сайта</translation>
-    </message>
-    <message>
-        <source>Contact book</source>
-        <translation>Контакти</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>Налична е нова версия</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Обнови</translation>
-    </message>
-</context>
-<context>
     <name>CustomStatusesSheet</name>
     <message>
         <source>Select reason for absence</source>
@@ -1313,6 +1456,17 @@ empty</source>
     <message>
         <source>No custom statuses available</source>
         <translation>Няма персонализирани статуси</translation>
+    </message>
+</context>
+<context>
+    <name>DateTimeHelper</name>
+    <message>
+        <source>Today</source>
+        <translation>Днес</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
     </message>
 </context>
 <context>
@@ -1483,7 +1637,7 @@ empty</source>
 <context>
     <name>EmployeeRow</name>
     <message>
-        <source>It's you</source>
+        <source>It&apos;s you</source>
         <translation>Това сте вие</translation>
     </message>
     <message>
@@ -1565,6 +1719,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ErrorPage</name>
+    <message>
+        <source>An error occurred while retrieving data. Please reload your data using the button below.</source>
+        <translation>Възникна грешка при извличането на данните. Моля, презаредете ги с бутона по-долу.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Презареди</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -1603,6 +1768,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>HyperlinkButton</name>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -1623,6 +1795,41 @@ empty</source>
     <message>
         <source>This feature is not supported</source>
         <translation>Тази функция не се поддържа</translation>
+    </message>
+</context>
+<context>
+    <name>LoginBloc</name>
+    <message>
+        <source>Please provide correct account</source>
+        <translation>Моля, посочете правилен акаунт</translation>
+    </message>
+    <message>
+        <source>Username is empty</source>
+        <translation>Потребителското име е празно</translation>
+    </message>
+    <message>
+        <source>Username too short</source>
+        <translation>Потребителското име е твърде кратко</translation>
+    </message>
+    <message>
+        <source>Username too long</source>
+        <translation>Потребителското име е твърде дълго</translation>
+    </message>
+    <message>
+        <source>Username contains invalid characters</source>
+        <translation>Потребителското име съдържа недопустими знаци</translation>
+    </message>
+    <message>
+        <source>Password is empty</source>
+        <translation>Паролата е празна</translation>
+    </message>
+    <message>
+        <source>Password too short</source>
+        <translation>Паролата е твърде кратка</translation>
+    </message>
+    <message>
+        <source>Password too long</source>
+        <translation>Паролата е твърде дълга</translation>
     </message>
 </context>
 <context>
@@ -1661,21 +1868,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>AccountSelectView</name>
-    <message>
-        <source>Authentication failure</source>
-        <translation>Неуспешно удостоверяване</translation>
-    </message>
-    <message>
-        <source>Select SIP account:</source>
-        <translation>Изберете SIP акаунт:</translation>
-    </message>
-    <message>
-        <source>No sip accounts</source>
-        <translation>Няма SIP акаунти</translation>
-    </message>
-</context>
-<context>
     <name>MediaPopup</name>
     <message>
         <source>Selected</source>
@@ -1707,6 +1899,85 @@ empty</source>
     <message>
         <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
         <translation>Временните данни ще бъдат изтрити. Това няма да засегне личните ви файлове и настройки</translation>
+    </message>
+</context>
+<context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Затвори</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Пусни</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>Изображението не може да бъде показано</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>Файлът не може да бъде възпроизведен</translation>
+    </message>
+</context>
+<context>
+    <name>MenuTile</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номерът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Подробности</translation>
+    </message>
+    <message>
+        <source>Create new
+contact</source>
+        <translation>Създай
+контакт</translation>
+    </message>
+    <message>
+        <source>Add to
+existing</source>
+        <translation>Добави към
+съществуващ</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редактирай</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Съобщение</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+инфо</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копирай</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBar</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Затвори</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
     </message>
 </context>
 <context>
@@ -1779,29 +2050,6 @@ empty</source>
     <message>
         <source>This is not text message</source>
         <translation>Това не е текстово съобщение</translation>
-    </message>
-</context>
-<context>
-    <name>MediaViewer</name>
-    <message>
-        <source>Close</source>
-        <translation>Затвори</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Пусни</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Пауза</translation>
-    </message>
-    <message>
-        <source>The picture cannot be shown</source>
-        <translation>Изображението не може да бъде показано</translation>
-    </message>
-    <message>
-        <source>The file cannot be played</source>
-        <translation>Файлът не може да бъде възпроизведен</translation>
     </message>
 </context>
 <context>
@@ -2280,6 +2528,33 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PrivacyPolicy</name>
+    <message>
+        <source>By continuing, you accept the</source>
+        <translation>Продължавайки, вие приемате</translation>
+    </message>
+    <message>
+        <source>Terms of Offer</source>
+        <translation>Условията на офертата</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>и</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Политиката за поверителност</translation>
+    </message>
+    <message>
+        <source>You can request data deletion via email at</source>
+        <translation>Можете да поискате изтриване на данните по имейл на адрес</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не може да се отвори </translation>
+    </message>
+</context>
+<context>
     <name>RemoveContactDialog</name>
     <message>
         <source>Delete contact?</source>
@@ -2299,6 +2574,51 @@ empty</source>
     <message>
         <source>Write</source>
         <translation>Напишете</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Съобщението не можа да бъде изпратено</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Няма налични номера за изпращане на SMS. Свържете се с администратора</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнахте максималния брой активни разговори</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>поддръжката</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Няма налични номера за изпращане на SMS. Свържете се с администратора</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Изпратено до</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номерът е копиран в клипборда</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>В проекта няма номера, които поддържат изпращане на SMS. Активирайте поне 1 номер в акаунта си в Kelvora или се свържете с администратора на проекта.</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Search</source>
+        <translation>Търсене</translation>
     </message>
 </context>
 <context>
@@ -2472,10 +2792,6 @@ empty</source>
         <translation>Редактиране на контакт</translation>
     </message>
     <message>
-        <source>Send SMS</source>
-        <translation>Изпращане на SMS</translation>
-    </message>
-    <message>
         <source>Vistrel info</source>
         <translation>Vistrel инфо</translation>
     </message>
@@ -2559,52 +2875,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>SMSMessengerDialogChatBloc</name>
-    <message>
-        <source>Failed to send message</source>
-        <translation>Съобщението не можа да бъде изпратено</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>Няма налични номера за изпращане на SMS. Свържете се с администратора</translation>
-    </message>
-    <message>
-        <source>You have reached maximum active calls</source>
-        <translation>Достигнахте максималния брой активни разговори</translation>
-    </message>
-</context>
-<context>
-    <name>SMSMessengerDialogChatView</name>
-    <message>
-        <source>support</source>
-        <translation>поддръжката</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>Няма налични номера за изпращане на SMS. Свържете се с администратора</translation>
-    </message>
-    <message>
-        <source>Sent to</source>
-        <translation>Изпратено до</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Обаждане</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Номерът е копиран в клипборда</translation>
-    </message>
-    <message>
-        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
-        <translation>В проекта няма номера, които поддържат изпращане на SMS. Активирайте поне 1 номер в акаунта си в Kelvora или се свържете с администратора на проекта.</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to end the conversation?</source>
-        <translation>Сигурни ли сте, че искате да приключите разговора?</translation>
-    </message>
-</context>
-<context>
     <name>SmsNumberSheet</name>
     <message>
         <source>Send SMS from number:</source>
@@ -2628,6 +2898,13 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Вероятно на линия</translation>
+    </message>
+</context>
+<context>
+    <name>StrHelper</name>
+    <message>
+        <source>Waiting</source>
+        <translation>Изчакване</translation>
     </message>
 </context>
 <context>
@@ -2664,10 +2941,53 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>TileAddButton</name>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавяне към съществуващ</translation>
+    </message>
+</context>
+<context>
+    <name>TileCallButton</name>
+    <message>
+        <source>Call</source>
+        <translation>Обаждане</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнат е максималният брой активни обаждания</translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferButton</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Прехвърли обаждането</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Прехвърляне към </translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferDialogButton</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Прехвърляне на диалога</translation>
+    </message>
+</context>
+<context>
     <name>TransferCallSheet</name>
     <message>
         <source>Transfer call</source>
         <translation>Прехвърли обаждането</translation>
+    </message>
+</context>
+<context>
+    <name>TransferDialogSheet</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Прехвърляне на диалога</translation>
     </message>
 </context>
 <context>
@@ -2927,6 +3247,10 @@ empty</source>
         <source>Incoming call from</source>
         <translation>Входящо обаждане от</translation>
     </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
 </context>
 <context>
     <name>VoIPSettingsView</name>
@@ -3056,74 +3380,6 @@ empty</source>
     <message>
         <source>The message was not delivered</source>
         <translation>Съобщението не е доставено</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentCallInfoView</name>
-    <message>
-        <source>Retry</source>
-        <translation>Опитай отново</translation>
-    </message>
-    <message>
-        <source>Call processed successfully</source>
-        <translation>Обаждането е обработено успешно</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentAnalysisSection</name>
-    <message>
-        <source>Refresh data</source>
-        <translation>Обнови данните</translation>
-    </message>
-    <message>
-        <source>Call summary</source>
-        <translation>Обобщение на обаждането</translation>
-    </message>
-    <message>
-        <source>Next steps</source>
-        <translation>Следващи стъпки</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessButton</name>
-    <message>
-        <source>Process call</source>
-        <translation>Обработи обаждането</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessDialog</name>
-    <message>
-        <source>Process call</source>
-        <translation>Обработи обаждането</translation>
-    </message>
-    <message>
-        <source>Select the reason</source>
-        <translation>Изберете причината</translation>
-    </message>
-    <message>
-        <source>Failed to contact</source>
-        <translation>Не успях да се свържа</translation>
-    </message>
-    <message>
-        <source>Contacted the client using another channel</source>
-        <translation>Свързах се с клиента по друг канал</translation>
-    </message>
-    <message>
-        <source>The client called back from another number</source>
-        <translation>Клиентът се обади от друг номер</translation>
-    </message>
-    <message>
-        <source>Other</source>
-        <translation>Друго</translation>
-    </message>
-    <message>
-        <source>Enter the text</source>
-        <translation>Въведете текста</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отказ</translation>
     </message>
 </context>
 </TS>

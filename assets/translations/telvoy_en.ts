@@ -52,6 +52,21 @@
     </message>
 </context>
 <context>
+    <name>AccountSelectView</name>
+    <message>
+        <source>Authentication failure</source>
+        <translation>Authentication failure</translation>
+    </message>
+    <message>
+        <source>Select SIP account:</source>
+        <translation>Select SIP account:</translation>
+    </message>
+    <message>
+        <source>No sip accounts</source>
+        <translation>No sip accounts</translation>
+    </message>
+</context>
+<context>
     <name>ActionsMenu</name>
     <message>
         <source>Call</source>
@@ -83,6 +98,21 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Refresh data</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Call summary</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Next steps</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -91,6 +121,59 @@
     <message>
         <source>An error occurred, so analysis details are not available for this call.</source>
         <translation>An error occurred, so analysis details are not available for this call.</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Retry</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Call processed successfully</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Process call</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Process call</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Select the reason</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Failed to contact</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Contacted the client using another channel</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>The client called back from another number</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Enter the text</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Cancel</translation>
     </message>
 </context>
 <context>
@@ -110,6 +193,74 @@
     <message>
         <source>Unexpected check response</source>
         <translation>Unexpected check response</translation>
+    </message>
+    <message>
+        <source>Unable to process the data</source>
+        <translation>Unable to process the data</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>No internet connection</translation>
+    </message>
+    <message>
+        <source>Connection request timeout</source>
+        <translation>Connection request timeout</translation>
+    </message>
+    <message>
+        <source>Send timeout in connection with API server</source>
+        <translation>Send timeout in connection with API server</translation>
+    </message>
+    <message>
+        <source>Connection receive timeout</source>
+        <translation>Connection receive timeout</translation>
+    </message>
+    <message>
+        <source>Invalid SSL certificate</source>
+        <translation>Invalid SSL certificate</translation>
+    </message>
+    <message>
+        <source>Request Cancelled</source>
+        <translation>Request Cancelled</translation>
+    </message>
+    <message>
+        <source>Service unavailable</source>
+        <translation>Service unavailable</translation>
+    </message>
+    <message>
+        <source>Unauthorized request error occurred</source>
+        <translation>Unauthorized request error occurred</translation>
+    </message>
+    <message>
+        <source>Not found request error occurred</source>
+        <translation>Not found request error occurred</translation>
+    </message>
+    <message>
+        <source>Error due to a conflict</source>
+        <translation>Error due to a conflict</translation>
+    </message>
+    <message>
+        <source>Too many requests</source>
+        <translation>Too many requests</translation>
+    </message>
+    <message>
+        <source>Internal Server Error</source>
+        <translation>Internal Server Error</translation>
+    </message>
+    <message>
+        <source>Unexpected error occurred</source>
+        <translation>Unexpected error occurred</translation>
+    </message>
+    <message>
+        <source>Format error occurred</source>
+        <translation>Format error occurred</translation>
+    </message>
+    <message>
+        <source>Unexpected voicebot calls response</source>
+        <translation>Unexpected voicebot calls response</translation>
+    </message>
+    <message>
+        <source>User data not found. Please log in again.</source>
+        <translation>User data not found. Please log in again.</translation>
     </message>
 </context>
 <context>
@@ -263,6 +414,21 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Deal</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Contact</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -302,6 +468,10 @@
     <message>
         <source>Transfer</source>
         <translation>Transfer</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Transfer to </translation>
     </message>
 </context>
 <context>
@@ -507,17 +677,6 @@ comment</translation>
     </message>
 </context>
 <context>
-    <name>CallerView</name>
-    <message>
-        <source>To</source>
-        <translation>To</translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation>From</translation>
-    </message>
-</context>
-<context>
     <name>CallHistoryList</name>
     <message>
         <source>Info</source>
@@ -586,13 +745,6 @@ comment</translation>
     </message>
 </context>
 <context>
-    <name>CallsGroupingHelper</name>
-    <message>
-        <source>Yesterday</source>
-        <translation>Yesterday</translation>
-    </message>
-</context>
-<context>
     <name>CallStatus</name>
     <message>
         <source>ANSWERED</source>
@@ -643,10 +795,21 @@ comment</translation>
     </message>
 </context>
 <context>
-    <name>CallViewStandIn</name>
+    <name>CallerView</name>
     <message>
-        <source>Back</source>
-        <translation>Back</translation>
+        <source>To</source>
+        <translation>To</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>From</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
     </message>
 </context>
 <context>
@@ -836,6 +999,20 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>CloseDialogButton</name>
+    <message>
+        <source>Close dialog</source>
+        <translation>Close dialog</translation>
+    </message>
+</context>
+<context>
+    <name>ComingSoon</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Coming soon</translation>
+    </message>
+</context>
+<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -926,10 +1103,6 @@ empty</translation>
         <source>No vistrel info</source>
         <translation>No vistrel info</translation>
     </message>
-    <message>
-        <source>work</source>
-        <translation>work</translation>
-    </message>
 </context>
 <context>
     <name>ContactPageField</name>
@@ -959,6 +1132,18 @@ empty</translation>
     <message>
         <source>Could not launch </source>
         <translation>Could not launch </translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Transfer to </translation>
+    </message>
+    <message>
+        <source>EXT. NUMBER</source>
+        <translation>EXT. NUMBER</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>EMAIL</translation>
     </message>
 </context>
 <context>
@@ -1085,6 +1270,57 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Do not disturb (1h)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Do not disturb (1d)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Do not disturb</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Settings</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Contact support</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Logout</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Internal number</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Project</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Select status</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Your status affects operator availability in the project</translation>
+    </message>
+</context>
+<context>
     <name>CoreNotificationsView</name>
     <message>
         <source>Unable to establish connection with PBX servers</source>
@@ -1140,22 +1376,26 @@ empty</translation>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Enter phone number</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Add to existing</translation>
-    </message>
+    <name>CorePage</name>
     <message>
         <source>Messengers</source>
         <translation>Messengers</translation>
     </message>
     <message>
-        <source>History</source>
-        <translation>History</translation>
+        <source>Call History</source>
+        <translation>Call History</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Dialer</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Clients on site</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Contact book</translation>
     </message>
 </context>
 <context>
@@ -1204,103 +1444,6 @@ empty</translation>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Lead</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Deal</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Contact</translation>
-    </message>
-</context>
-<context>
-    <name>CoreDrawer</name>
-    <message>
-        <source>Online</source>
-        <translation>Online</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1h)</source>
-        <translation>Do not disturb (1h)</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1d)</source>
-        <translation>Do not disturb (1d)</translation>
-    </message>
-    <message>
-        <source>Do not disturb</source>
-        <translation>Do not disturb</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Settings</translation>
-    </message>
-    <message>
-        <source>Contact support</source>
-        <translation>Contact support</translation>
-    </message>
-    <message>
-        <source>Logout</source>
-        <translation>Logout</translation>
-    </message>
-    <message>
-        <source>Internal number</source>
-        <translation>Internal number</translation>
-    </message>
-    <message>
-        <source>SIP</source>
-        <translation>SIP</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Project</translation>
-    </message>
-    <message>
-        <source>Select status</source>
-        <translation>Select status</translation>
-    </message>
-    <message>
-        <source>Your status affects operator availability in the project</source>
-        <translation>Your status affects operator availability in the project</translation>
-    </message>
-</context>
-<context>
-    <name>CorePage</name>
-    <message>
-        <source>Messengers</source>
-        <translation>Messengers</translation>
-    </message>
-    <message>
-        <source>Call History</source>
-        <translation>Call History</translation>
-    </message>
-    <message>
-        <source>Dialer</source>
-        <translation>Dialer</translation>
-    </message>
-    <message>
-        <source>Clients on site</source>
-        <translation>Clients on site</translation>
-    </message>
-    <message>
-        <source>Contact book</source>
-        <translation>Contact book</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>New version available</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Update</translation>
-    </message>
-</context>
-<context>
     <name>CustomStatusesSheet</name>
     <message>
         <source>Select reason for absence</source>
@@ -1313,6 +1456,17 @@ empty</translation>
     <message>
         <source>No custom statuses available</source>
         <translation>No custom statuses available</translation>
+    </message>
+</context>
+<context>
+    <name>DateTimeHelper</name>
+    <message>
+        <source>Today</source>
+        <translation>Today</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Yesterday</translation>
     </message>
 </context>
 <context>
@@ -1483,8 +1637,8 @@ empty</translation>
 <context>
     <name>EmployeeRow</name>
     <message>
-        <source>It's you</source>
-        <translation>It's you</translation>
+        <source>It&apos;s you</source>
+        <translation>It&apos;s you</translation>
     </message>
     <message>
         <source>Ext. number</source>
@@ -1565,6 +1719,17 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>ErrorPage</name>
+    <message>
+        <source>An error occurred while retrieving data. Please reload your data using the button below.</source>
+        <translation>An error occurred while retrieving data. Please reload your data using the button below.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Reload</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -1603,6 +1768,13 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>HyperlinkButton</name>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -1623,6 +1795,41 @@ empty</translation>
     <message>
         <source>This feature is not supported</source>
         <translation>This feature is not supported</translation>
+    </message>
+</context>
+<context>
+    <name>LoginBloc</name>
+    <message>
+        <source>Please provide correct account</source>
+        <translation>Please provide correct account</translation>
+    </message>
+    <message>
+        <source>Username is empty</source>
+        <translation>Username is empty</translation>
+    </message>
+    <message>
+        <source>Username too short</source>
+        <translation>Username too short</translation>
+    </message>
+    <message>
+        <source>Username too long</source>
+        <translation>Username too long</translation>
+    </message>
+    <message>
+        <source>Username contains invalid characters</source>
+        <translation>Username contains invalid characters</translation>
+    </message>
+    <message>
+        <source>Password is empty</source>
+        <translation>Password is empty</translation>
+    </message>
+    <message>
+        <source>Password too short</source>
+        <translation>Password too short</translation>
+    </message>
+    <message>
+        <source>Password too long</source>
+        <translation>Password too long</translation>
     </message>
 </context>
 <context>
@@ -1661,21 +1868,6 @@ empty</translation>
     </message>
 </context>
 <context>
-    <name>AccountSelectView</name>
-    <message>
-        <source>Authentication failure</source>
-        <translation>Authentication failure</translation>
-    </message>
-    <message>
-        <source>Select SIP account:</source>
-        <translation>Select SIP account:</translation>
-    </message>
-    <message>
-        <source>No sip accounts</source>
-        <translation>No sip accounts</translation>
-    </message>
-</context>
-<context>
     <name>MediaPopup</name>
     <message>
         <source>Selected</source>
@@ -1707,6 +1899,85 @@ empty</translation>
     <message>
         <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
         <translation>Temporary data will be deleted. This will not affect your personal files or settings</translation>
+    </message>
+</context>
+<context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Play</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>The picture cannot be shown</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>The file cannot be played</translation>
+    </message>
+</context>
+<context>
+    <name>MenuTile</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Details</translation>
+    </message>
+    <message>
+        <source>Create new
+contact</source>
+        <translation>Create new
+contact</translation>
+    </message>
+    <message>
+        <source>Add to
+existing</source>
+        <translation>Add to
+existing</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edit</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Message</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+info</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBar</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Dismiss</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
     </message>
 </context>
 <context>
@@ -1779,29 +2050,6 @@ empty</translation>
     <message>
         <source>This is not text message</source>
         <translation>This is not a text message</translation>
-    </message>
-</context>
-<context>
-    <name>MediaViewer</name>
-    <message>
-        <source>Close</source>
-        <translation>Close</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Play</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>The picture cannot be shown</source>
-        <translation>The picture cannot be shown</translation>
-    </message>
-    <message>
-        <source>The file cannot be played</source>
-        <translation>The file cannot be played</translation>
     </message>
 </context>
 <context>
@@ -2280,6 +2528,33 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>PrivacyPolicy</name>
+    <message>
+        <source>By continuing, you accept the</source>
+        <translation>By continuing, you accept the</translation>
+    </message>
+    <message>
+        <source>Terms of Offer</source>
+        <translation>Terms of Offer</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>and</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Privacy Policy</translation>
+    </message>
+    <message>
+        <source>You can request data deletion via email at</source>
+        <translation>You can request data deletion via email at</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Could not launch </translation>
+    </message>
+</context>
+<context>
     <name>RemoveContactDialog</name>
     <message>
         <source>Delete contact?</source>
@@ -2299,6 +2574,51 @@ empty</translation>
     <message>
         <source>Write</source>
         <translation>Write</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Failed to send message</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>No available numbers for sending SMS. Contact your administrator</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>You have reached maximum active calls</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>support</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>No available numbers for sending SMS. Contact your administrator</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Sent to</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Number copied to clipboard</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Search</source>
+        <translation>Search</translation>
     </message>
 </context>
 <context>
@@ -2472,10 +2792,6 @@ empty</translation>
         <translation>Edit contact</translation>
     </message>
     <message>
-        <source>Send SMS</source>
-        <translation>Send SMS</translation>
-    </message>
-    <message>
         <source>Vistrel info</source>
         <translation>Vistrel info</translation>
     </message>
@@ -2559,52 +2875,6 @@ empty</translation>
     </message>
 </context>
 <context>
-    <name>SMSMessengerDialogChatBloc</name>
-    <message>
-        <source>Failed to send message</source>
-        <translation>Failed to send message</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>No available numbers for sending SMS. Contact your administrator</translation>
-    </message>
-    <message>
-        <source>You have reached maximum active calls</source>
-        <translation>You have reached maximum active calls</translation>
-    </message>
-</context>
-<context>
-    <name>SMSMessengerDialogChatView</name>
-    <message>
-        <source>support</source>
-        <translation>support</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>No available numbers for sending SMS. Contact your administrator</translation>
-    </message>
-    <message>
-        <source>Sent to</source>
-        <translation>Sent to</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Call</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Number copied to clipboard</translation>
-    </message>
-    <message>
-        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
-        <translation>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to end the conversation?</source>
-        <translation>Are you sure you want to end the conversation?</translation>
-    </message>
-</context>
-<context>
     <name>SmsNumberSheet</name>
     <message>
         <source>Send SMS from number:</source>
@@ -2628,6 +2898,13 @@ empty</translation>
     <message>
         <source>Probably online</source>
         <translation>Probably online</translation>
+    </message>
+</context>
+<context>
+    <name>StrHelper</name>
+    <message>
+        <source>Waiting</source>
+        <translation>Waiting</translation>
     </message>
 </context>
 <context>
@@ -2664,10 +2941,53 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>TileAddButton</name>
+    <message>
+        <source>Add to existing</source>
+        <translation>Add to existing</translation>
+    </message>
+</context>
+<context>
+    <name>TileCallButton</name>
+    <message>
+        <source>Call</source>
+        <translation>Call</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>You have reached maximum active calls</translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferButton</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Transfer call</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Transfer to </translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferDialogButton</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Transfer dialog</translation>
+    </message>
+</context>
+<context>
     <name>TransferCallSheet</name>
     <message>
         <source>Transfer call</source>
         <translation>Transfer call</translation>
+    </message>
+</context>
+<context>
+    <name>TransferDialogSheet</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Transfer dialog</translation>
     </message>
 </context>
 <context>
@@ -2927,6 +3247,10 @@ empty</translation>
         <source>Incoming call from</source>
         <translation>Incoming call from</translation>
     </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Unknown</translation>
+    </message>
 </context>
 <context>
     <name>VoIPSettingsView</name>
@@ -3056,74 +3380,6 @@ empty</translation>
     <message>
         <source>The message was not delivered</source>
         <translation>The message was not delivered</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentCallInfoView</name>
-    <message>
-        <source>Retry</source>
-        <translation>Retry</translation>
-    </message>
-    <message>
-        <source>Call processed successfully</source>
-        <translation>Call processed successfully</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentAnalysisSection</name>
-    <message>
-        <source>Refresh data</source>
-        <translation>Refresh data</translation>
-    </message>
-    <message>
-        <source>Call summary</source>
-        <translation>Call summary</translation>
-    </message>
-    <message>
-        <source>Next steps</source>
-        <translation>Next steps</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessButton</name>
-    <message>
-        <source>Process call</source>
-        <translation>Process call</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessDialog</name>
-    <message>
-        <source>Process call</source>
-        <translation>Process call</translation>
-    </message>
-    <message>
-        <source>Select the reason</source>
-        <translation>Select the reason</translation>
-    </message>
-    <message>
-        <source>Failed to contact</source>
-        <translation>Failed to contact</translation>
-    </message>
-    <message>
-        <source>Contacted the client using another channel</source>
-        <translation>Contacted the client using another channel</translation>
-    </message>
-    <message>
-        <source>The client called back from another number</source>
-        <translation>The client called back from another number</translation>
-    </message>
-    <message>
-        <source>Other</source>
-        <translation>Other</translation>
-    </message>
-    <message>
-        <source>Enter the text</source>
-        <translation>Enter the text</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Cancel</translation>
     </message>
 </context>
 </TS>

@@ -52,6 +52,21 @@
     </message>
 </context>
 <context>
+    <name>AccountSelectView</name>
+    <message>
+        <source>Authentication failure</source>
+        <translation>Błąd uwierzytelniania</translation>
+    </message>
+    <message>
+        <source>Select SIP account:</source>
+        <translation>Wybierz konto SIP:</translation>
+    </message>
+    <message>
+        <source>No sip accounts</source>
+        <translation>Brak kont SIP</translation>
+    </message>
+</context>
+<context>
     <name>ActionsMenu</name>
     <message>
         <source>Call</source>
@@ -83,6 +98,21 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Odśwież dane</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Podsumowanie połączenia</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Kolejne kroki</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -91,6 +121,59 @@
     <message>
         <source>An error occurred, so analysis details are not available for this call.</source>
         <translation>Wystąpił błąd, dlatego szczegóły analizy tego połączenia są niedostępne.</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Ponów</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Połączenie zostało obsłużone</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Obsłuż połączenie</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Obsłuż połączenie</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Wybierz powód</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Nie udało się skontaktować</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Skontaktowano się z klientem innym kanałem</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>Klient oddzwonił z innego numeru</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Inne</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Wpisz tekst</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Anuluj</translation>
     </message>
 </context>
 <context>
@@ -110,6 +193,74 @@
     <message>
         <source>Unexpected check response</source>
         <translation>Nieoczekiwana odpowiedź na oznaczenie połączenia</translation>
+    </message>
+    <message>
+        <source>Unable to process the data</source>
+        <translation>Nie udało się przetworzyć danych</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Brak połączenia z internetem</translation>
+    </message>
+    <message>
+        <source>Connection request timeout</source>
+        <translation>Przekroczono czas oczekiwania na połączenie</translation>
+    </message>
+    <message>
+        <source>Send timeout in connection with API server</source>
+        <translation>Przekroczono czas wysyłania danych do serwera API</translation>
+    </message>
+    <message>
+        <source>Connection receive timeout</source>
+        <translation>Przekroczono czas oczekiwania na odpowiedź</translation>
+    </message>
+    <message>
+        <source>Invalid SSL certificate</source>
+        <translation>Nieprawidłowy certyfikat SSL</translation>
+    </message>
+    <message>
+        <source>Request Cancelled</source>
+        <translation>Żądanie anulowane</translation>
+    </message>
+    <message>
+        <source>Service unavailable</source>
+        <translation>Usługa niedostępna</translation>
+    </message>
+    <message>
+        <source>Unauthorized request error occurred</source>
+        <translation>Błąd autoryzacji żądania</translation>
+    </message>
+    <message>
+        <source>Not found request error occurred</source>
+        <translation>Nie znaleziono żądanego zasobu</translation>
+    </message>
+    <message>
+        <source>Error due to a conflict</source>
+        <translation>Błąd spowodowany konfliktem danych</translation>
+    </message>
+    <message>
+        <source>Too many requests</source>
+        <translation>Zbyt wiele żądań</translation>
+    </message>
+    <message>
+        <source>Internal Server Error</source>
+        <translation>Wewnętrzny błąd serwera</translation>
+    </message>
+    <message>
+        <source>Unexpected error occurred</source>
+        <translation>Wystąpił nieoczekiwany błąd</translation>
+    </message>
+    <message>
+        <source>Format error occurred</source>
+        <translation>Błąd formatu danych</translation>
+    </message>
+    <message>
+        <source>Unexpected voicebot calls response</source>
+        <translation>Nieoczekiwana odpowiedź serwera z listą połączeń bota głosowego</translation>
+    </message>
+    <message>
+        <source>User data not found. Please log in again.</source>
+        <translation>Nie znaleziono danych użytkownika. Zaloguj się ponownie.</translation>
     </message>
 </context>
 <context>
@@ -263,6 +414,21 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Lead</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Transakcja</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Kontakt</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -302,6 +468,10 @@
     <message>
         <source>Transfer</source>
         <translation>Przekaż</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Przekazanie do </translation>
     </message>
 </context>
 <context>
@@ -507,17 +677,6 @@ komentarz</translation>
     </message>
 </context>
 <context>
-    <name>CallerView</name>
-    <message>
-        <source>To</source>
-        <translation>Do</translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation>Od</translation>
-    </message>
-</context>
-<context>
     <name>CallHistoryList</name>
     <message>
         <source>Info</source>
@@ -586,13 +745,6 @@ komentarz</translation>
     </message>
 </context>
 <context>
-    <name>CallsGroupingHelper</name>
-    <message>
-        <source>Yesterday</source>
-        <translation>Wczoraj</translation>
-    </message>
-</context>
-<context>
     <name>CallStatus</name>
     <message>
         <source>ANSWERED</source>
@@ -643,10 +795,21 @@ komentarz</translation>
     </message>
 </context>
 <context>
-    <name>CallViewStandIn</name>
+    <name>CallerView</name>
     <message>
-        <source>Back</source>
-        <translation>Wstecz</translation>
+        <source>To</source>
+        <translation>Do</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Od</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Wczoraj</translation>
     </message>
 </context>
 <context>
@@ -836,6 +999,20 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>CloseDialogButton</name>
+    <message>
+        <source>Close dialog</source>
+        <translation>Zamknij okno</translation>
+    </message>
+</context>
+<context>
+    <name>ComingSoon</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Wkrótce</translation>
+    </message>
+</context>
+<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -926,10 +1103,6 @@ jest pusty</translation>
         <source>No vistrel info</source>
         <translation>Brak danych Vistrel</translation>
     </message>
-    <message>
-        <source>work</source>
-        <translation>służbowy</translation>
-    </message>
 </context>
 <context>
     <name>ContactPageField</name>
@@ -959,6 +1132,18 @@ jest pusty</translation>
     <message>
         <source>Could not launch </source>
         <translation>Nie można otworzyć </translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Przekazanie do </translation>
+    </message>
+    <message>
+        <source>EXT. NUMBER</source>
+        <translation>NR WEWN.</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>E-MAIL</translation>
     </message>
 </context>
 <context>
@@ -1085,6 +1270,57 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>Dostępny</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Nie przeszkadzać (1 godz.)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Nie przeszkadzać (1 dz.)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Nie przeszkadzać</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Ustawienia</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Kontakt z pomocą techniczną</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Wyloguj</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Numer wewnętrzny</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Projekt</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Wybierz status</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Twój status wpływa na dostępność operatora w projekcie</translation>
+    </message>
+</context>
+<context>
     <name>CoreNotificationsView</name>
     <message>
         <source>Unable to establish connection with PBX servers</source>
@@ -1140,22 +1376,26 @@ jest pusty</translation>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Wpisz numer telefonu</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Dodaj do istniejącego</translation>
-    </message>
+    <name>CorePage</name>
     <message>
         <source>Messengers</source>
         <translation>Komunikatory</translation>
     </message>
     <message>
-        <source>History</source>
-        <translation>Historia</translation>
+        <source>Call History</source>
+        <translation>Historia połączeń</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Wybieranie</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Klienci na stronie</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Kontakty</translation>
     </message>
 </context>
 <context>
@@ -1204,103 +1444,6 @@ jest pusty</translation>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Lead</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Transakcja</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Kontakt</translation>
-    </message>
-</context>
-<context>
-    <name>CoreDrawer</name>
-    <message>
-        <source>Online</source>
-        <translation>Dostępny</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1h)</source>
-        <translation>Nie przeszkadzać (1 godz.)</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1d)</source>
-        <translation>Nie przeszkadzać (1 dz.)</translation>
-    </message>
-    <message>
-        <source>Do not disturb</source>
-        <translation>Nie przeszkadzać</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Ustawienia</translation>
-    </message>
-    <message>
-        <source>Contact support</source>
-        <translation>Kontakt z pomocą techniczną</translation>
-    </message>
-    <message>
-        <source>Logout</source>
-        <translation>Wyloguj</translation>
-    </message>
-    <message>
-        <source>Internal number</source>
-        <translation>Numer wewnętrzny</translation>
-    </message>
-    <message>
-        <source>SIP</source>
-        <translation>SIP</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Projekt</translation>
-    </message>
-    <message>
-        <source>Select status</source>
-        <translation>Wybierz status</translation>
-    </message>
-    <message>
-        <source>Your status affects operator availability in the project</source>
-        <translation>Twój status wpływa na dostępność operatora w projekcie</translation>
-    </message>
-</context>
-<context>
-    <name>CorePage</name>
-    <message>
-        <source>Messengers</source>
-        <translation>Komunikatory</translation>
-    </message>
-    <message>
-        <source>Call History</source>
-        <translation>Historia połączeń</translation>
-    </message>
-    <message>
-        <source>Dialer</source>
-        <translation>Wybieranie</translation>
-    </message>
-    <message>
-        <source>Clients on site</source>
-        <translation>Klienci na stronie</translation>
-    </message>
-    <message>
-        <source>Contact book</source>
-        <translation>Kontakty</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>Dostępna jest nowa wersja</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Aktualizuj</translation>
-    </message>
-</context>
-<context>
     <name>CustomStatusesSheet</name>
     <message>
         <source>Select reason for absence</source>
@@ -1313,6 +1456,17 @@ jest pusty</translation>
     <message>
         <source>No custom statuses available</source>
         <translation>Brak statusów niestandardowych</translation>
+    </message>
+</context>
+<context>
+    <name>DateTimeHelper</name>
+    <message>
+        <source>Today</source>
+        <translation>Dzisiaj</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Wczoraj</translation>
     </message>
 </context>
 <context>
@@ -1483,7 +1637,7 @@ jest pusty</translation>
 <context>
     <name>EmployeeRow</name>
     <message>
-        <source>It's you</source>
+        <source>It&apos;s you</source>
         <translation>To ty</translation>
     </message>
     <message>
@@ -1565,6 +1719,17 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>ErrorPage</name>
+    <message>
+        <source>An error occurred while retrieving data. Please reload your data using the button below.</source>
+        <translation>Podczas pobierania danych wystąpił błąd. Odśwież dane przyciskiem poniżej.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Odśwież</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -1603,6 +1768,13 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>HyperlinkButton</name>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -1623,6 +1795,41 @@ jest pusty</translation>
     <message>
         <source>This feature is not supported</source>
         <translation>Ta funkcja nie jest obsługiwana</translation>
+    </message>
+</context>
+<context>
+    <name>LoginBloc</name>
+    <message>
+        <source>Please provide correct account</source>
+        <translation>Podaj prawidłowe konto</translation>
+    </message>
+    <message>
+        <source>Username is empty</source>
+        <translation>Nazwa użytkownika jest pusta</translation>
+    </message>
+    <message>
+        <source>Username too short</source>
+        <translation>Nazwa użytkownika jest za krótka</translation>
+    </message>
+    <message>
+        <source>Username too long</source>
+        <translation>Nazwa użytkownika jest za długa</translation>
+    </message>
+    <message>
+        <source>Username contains invalid characters</source>
+        <translation>Nazwa użytkownika zawiera niedozwolone znaki</translation>
+    </message>
+    <message>
+        <source>Password is empty</source>
+        <translation>Hasło jest puste</translation>
+    </message>
+    <message>
+        <source>Password too short</source>
+        <translation>Hasło jest za krótkie</translation>
+    </message>
+    <message>
+        <source>Password too long</source>
+        <translation>Hasło jest za długie</translation>
     </message>
 </context>
 <context>
@@ -1661,21 +1868,6 @@ jest pusty</translation>
     </message>
 </context>
 <context>
-    <name>AccountSelectView</name>
-    <message>
-        <source>Authentication failure</source>
-        <translation>Błąd uwierzytelniania</translation>
-    </message>
-    <message>
-        <source>Select SIP account:</source>
-        <translation>Wybierz konto SIP:</translation>
-    </message>
-    <message>
-        <source>No sip accounts</source>
-        <translation>Brak kont SIP</translation>
-    </message>
-</context>
-<context>
     <name>MediaPopup</name>
     <message>
         <source>Selected</source>
@@ -1707,6 +1899,85 @@ jest pusty</translation>
     <message>
         <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
         <translation>Dane tymczasowe zostaną usunięte. Nie wpłynie to na Twoje pliki osobiste ani ustawienia</translation>
+    </message>
+</context>
+<context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Odtwórz</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Wstrzymaj</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>Nie można wyświetlić obrazu</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>Nie można odtworzyć pliku</translation>
+    </message>
+</context>
+<context>
+    <name>MenuTile</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Numer skopiowany do schowka</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Szczegóły</translation>
+    </message>
+    <message>
+        <source>Create new
+contact</source>
+        <translation>Utwórz
+kontakt</translation>
+    </message>
+    <message>
+        <source>Add to
+existing</source>
+        <translation>Dodaj do
+istniejącego</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Edytuj</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Wiadomość</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+info</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopiuj</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel info</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBar</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Zamknij</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
     </message>
 </context>
 <context>
@@ -1779,29 +2050,6 @@ jest pusty</translation>
     <message>
         <source>This is not text message</source>
         <translation>To nie jest wiadomość tekstowa</translation>
-    </message>
-</context>
-<context>
-    <name>MediaViewer</name>
-    <message>
-        <source>Close</source>
-        <translation>Zamknij</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Odtwórz</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Wstrzymaj</translation>
-    </message>
-    <message>
-        <source>The picture cannot be shown</source>
-        <translation>Nie można wyświetlić obrazu</translation>
-    </message>
-    <message>
-        <source>The file cannot be played</source>
-        <translation>Nie można odtworzyć pliku</translation>
     </message>
 </context>
 <context>
@@ -2280,6 +2528,33 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>PrivacyPolicy</name>
+    <message>
+        <source>By continuing, you accept the</source>
+        <translation>Kontynuując, akceptujesz</translation>
+    </message>
+    <message>
+        <source>Terms of Offer</source>
+        <translation>Warunki oferty</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>oraz</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Politykę prywatności</translation>
+    </message>
+    <message>
+        <source>You can request data deletion via email at</source>
+        <translation>O usunięcie danych możesz poprosić e-mailem pod adresem</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Nie można otworzyć </translation>
+    </message>
+</context>
+<context>
     <name>RemoveContactDialog</name>
     <message>
         <source>Delete contact?</source>
@@ -2299,6 +2574,51 @@ jest pusty</translation>
     <message>
         <source>Write</source>
         <translation>Napisz</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Nie udało się wysłać wiadomości</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Brak dostępnych numerów do wysyłania SMS. Skontaktuj się z administratorem</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Osiągnięto maksymalną liczbę aktywnych połączeń</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>pomocą techniczną</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Brak dostępnych numerów do wysyłania SMS. Skontaktuj się z administratorem</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Wysłano na</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Numer skopiowano do schowka</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>W projekcie nie ma numerów obsługujących wysyłanie SMS. Aktywuj co najmniej 1 numer na swoim koncie Kelvora lub skontaktuj się z administratorem projektu.</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Search</source>
+        <translation>Szukaj</translation>
     </message>
 </context>
 <context>
@@ -2472,10 +2792,6 @@ jest pusty</translation>
         <translation>Edytuj kontakt</translation>
     </message>
     <message>
-        <source>Send SMS</source>
-        <translation>Wyślij SMS</translation>
-    </message>
-    <message>
         <source>Vistrel info</source>
         <translation>Vistrel info</translation>
     </message>
@@ -2559,52 +2875,6 @@ jest pusty</translation>
     </message>
 </context>
 <context>
-    <name>SMSMessengerDialogChatBloc</name>
-    <message>
-        <source>Failed to send message</source>
-        <translation>Nie udało się wysłać wiadomości</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>Brak dostępnych numerów do wysyłania SMS. Skontaktuj się z administratorem</translation>
-    </message>
-    <message>
-        <source>You have reached maximum active calls</source>
-        <translation>Osiągnięto maksymalną liczbę aktywnych połączeń</translation>
-    </message>
-</context>
-<context>
-    <name>SMSMessengerDialogChatView</name>
-    <message>
-        <source>support</source>
-        <translation>pomocą techniczną</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>Brak dostępnych numerów do wysyłania SMS. Skontaktuj się z administratorem</translation>
-    </message>
-    <message>
-        <source>Sent to</source>
-        <translation>Wysłano na</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Zadzwoń</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Numer skopiowano do schowka</translation>
-    </message>
-    <message>
-        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
-        <translation>W projekcie nie ma numerów obsługujących wysyłanie SMS. Aktywuj co najmniej 1 numer na swoim koncie Kelvora lub skontaktuj się z administratorem projektu.</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to end the conversation?</source>
-        <translation>Czy na pewno chcesz zakończyć rozmowę?</translation>
-    </message>
-</context>
-<context>
     <name>SmsNumberSheet</name>
     <message>
         <source>Send SMS from number:</source>
@@ -2628,6 +2898,13 @@ jest pusty</translation>
     <message>
         <source>Probably online</source>
         <translation>Prawdopodobnie dostępny</translation>
+    </message>
+</context>
+<context>
+    <name>StrHelper</name>
+    <message>
+        <source>Waiting</source>
+        <translation>Oczekiwanie</translation>
     </message>
 </context>
 <context>
@@ -2664,10 +2941,53 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>TileAddButton</name>
+    <message>
+        <source>Add to existing</source>
+        <translation>Dodaj do istniejącego</translation>
+    </message>
+</context>
+<context>
+    <name>TileCallButton</name>
+    <message>
+        <source>Call</source>
+        <translation>Zadzwoń</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Osiągnięto maksymalną liczbę aktywnych połączeń</translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferButton</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Przekaż połączenie</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Przekazanie do </translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferDialogButton</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Przekaż dialog</translation>
+    </message>
+</context>
+<context>
     <name>TransferCallSheet</name>
     <message>
         <source>Transfer call</source>
         <translation>Przekaż połączenie</translation>
+    </message>
+</context>
+<context>
+    <name>TransferDialogSheet</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Przekaż dialog</translation>
     </message>
 </context>
 <context>
@@ -2927,6 +3247,10 @@ jest pusty</translation>
         <source>Incoming call from</source>
         <translation>Połączenie przychodzące od</translation>
     </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Nieznany</translation>
+    </message>
 </context>
 <context>
     <name>VoIPSettingsView</name>
@@ -3056,74 +3380,6 @@ jest pusty</translation>
     <message>
         <source>The message was not delivered</source>
         <translation>Wiadomość nie została dostarczona</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentCallInfoView</name>
-    <message>
-        <source>Retry</source>
-        <translation>Ponów</translation>
-    </message>
-    <message>
-        <source>Call processed successfully</source>
-        <translation>Połączenie zostało obsłużone</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentAnalysisSection</name>
-    <message>
-        <source>Refresh data</source>
-        <translation>Odśwież dane</translation>
-    </message>
-    <message>
-        <source>Call summary</source>
-        <translation>Podsumowanie połączenia</translation>
-    </message>
-    <message>
-        <source>Next steps</source>
-        <translation>Kolejne kroki</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessButton</name>
-    <message>
-        <source>Process call</source>
-        <translation>Obsłuż połączenie</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessDialog</name>
-    <message>
-        <source>Process call</source>
-        <translation>Obsłuż połączenie</translation>
-    </message>
-    <message>
-        <source>Select the reason</source>
-        <translation>Wybierz powód</translation>
-    </message>
-    <message>
-        <source>Failed to contact</source>
-        <translation>Nie udało się skontaktować</translation>
-    </message>
-    <message>
-        <source>Contacted the client using another channel</source>
-        <translation>Skontaktowano się z klientem innym kanałem</translation>
-    </message>
-    <message>
-        <source>The client called back from another number</source>
-        <translation>Klient oddzwonił z innego numeru</translation>
-    </message>
-    <message>
-        <source>Other</source>
-        <translation>Inne</translation>
-    </message>
-    <message>
-        <source>Enter the text</source>
-        <translation>Wpisz tekst</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Anuluj</translation>
     </message>
 </context>
 </TS>

@@ -52,6 +52,21 @@
     </message>
 </context>
 <context>
+    <name>AccountSelectView</name>
+    <message>
+        <source>Authentication failure</source>
+        <translation>Ошибка аутентификации</translation>
+    </message>
+    <message>
+        <source>Select SIP account:</source>
+        <translation>Выберите SIP-аккаунт:</translation>
+    </message>
+    <message>
+        <source>No sip accounts</source>
+        <translation>Нет SIP-аккаунтов</translation>
+    </message>
+</context>
+<context>
     <name>ActionsMenu</name>
     <message>
         <source>Call</source>
@@ -83,6 +98,21 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Обновить данные</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Итоги звонка</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Следующие шаги</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -91,6 +121,59 @@
     <message>
         <source>An error occurred, so analysis details are not available for this call.</source>
         <translation>Произошла ошибка, поэтому подробности анализа этого звонка недоступны.</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторить</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Звонок успешно обработан</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Обработать звонок</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Обработать звонок</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Выберите причину</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Не удалось связаться</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Связался с клиентом другим каналом</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>Клиент перезвонил с другого номера</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Другое</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Введите текст</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Отмена</translation>
     </message>
 </context>
 <context>
@@ -110,6 +193,74 @@
     <message>
         <source>Unexpected check response</source>
         <translation>Неожиданный ответ на отметку звонка</translation>
+    </message>
+    <message>
+        <source>Unable to process the data</source>
+        <translation>Не удалось обработать данные</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Нет подключения к интернету</translation>
+    </message>
+    <message>
+        <source>Connection request timeout</source>
+        <translation>Время ожидания подключения истекло</translation>
+    </message>
+    <message>
+        <source>Send timeout in connection with API server</source>
+        <translation>Время отправки данных на сервер API истекло</translation>
+    </message>
+    <message>
+        <source>Connection receive timeout</source>
+        <translation>Время получения ответа истекло</translation>
+    </message>
+    <message>
+        <source>Invalid SSL certificate</source>
+        <translation>Недействительный SSL-сертификат</translation>
+    </message>
+    <message>
+        <source>Request Cancelled</source>
+        <translation>Запрос отменён</translation>
+    </message>
+    <message>
+        <source>Service unavailable</source>
+        <translation>Сервис недоступен</translation>
+    </message>
+    <message>
+        <source>Unauthorized request error occurred</source>
+        <translation>Ошибка авторизации запроса</translation>
+    </message>
+    <message>
+        <source>Not found request error occurred</source>
+        <translation>Запрошенный ресурс не найден</translation>
+    </message>
+    <message>
+        <source>Error due to a conflict</source>
+        <translation>Ошибка из-за конфликта данных</translation>
+    </message>
+    <message>
+        <source>Too many requests</source>
+        <translation>Слишком много запросов</translation>
+    </message>
+    <message>
+        <source>Internal Server Error</source>
+        <translation>Внутренняя ошибка сервера</translation>
+    </message>
+    <message>
+        <source>Unexpected error occurred</source>
+        <translation>Произошла непредвиденная ошибка</translation>
+    </message>
+    <message>
+        <source>Format error occurred</source>
+        <translation>Ошибка формата данных</translation>
+    </message>
+    <message>
+        <source>Unexpected voicebot calls response</source>
+        <translation>Неожиданный ответ сервера со списком звонков голосового бота</translation>
+    </message>
+    <message>
+        <source>User data not found. Please log in again.</source>
+        <translation>Данные пользователя не найдены. Войдите снова.</translation>
     </message>
 </context>
 <context>
@@ -263,6 +414,21 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лид</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Сделка</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -302,6 +468,10 @@
     <message>
         <source>Transfer</source>
         <translation>Перевести</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Перевод на </translation>
     </message>
 </context>
 <context>
@@ -507,17 +677,6 @@ comment</source>
     </message>
 </context>
 <context>
-    <name>CallerView</name>
-    <message>
-        <source>To</source>
-        <translation>Кому</translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation>От</translation>
-    </message>
-</context>
-<context>
     <name>CallHistoryList</name>
     <message>
         <source>Info</source>
@@ -586,13 +745,6 @@ comment</source>
     </message>
 </context>
 <context>
-    <name>CallsGroupingHelper</name>
-    <message>
-        <source>Yesterday</source>
-        <translation>Вчера</translation>
-    </message>
-</context>
-<context>
     <name>CallStatus</name>
     <message>
         <source>ANSWERED</source>
@@ -643,10 +795,21 @@ comment</source>
     </message>
 </context>
 <context>
-    <name>CallViewStandIn</name>
+    <name>CallerView</name>
     <message>
-        <source>Back</source>
-        <translation>Назад</translation>
+        <source>To</source>
+        <translation>Кому</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>От</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
     </message>
 </context>
 <context>
@@ -836,6 +999,20 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CloseDialogButton</name>
+    <message>
+        <source>Close dialog</source>
+        <translation>Закрыть окно</translation>
+    </message>
+</context>
+<context>
+    <name>ComingSoon</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Скоро</translation>
+    </message>
+</context>
+<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -926,10 +1103,6 @@ empty</source>
         <source>No vistrel info</source>
         <translation>Нет данных Vistrel</translation>
     </message>
-    <message>
-        <source>work</source>
-        <translation>рабочий</translation>
-    </message>
 </context>
 <context>
     <name>ContactPageField</name>
@@ -959,6 +1132,18 @@ empty</source>
     <message>
         <source>Could not launch </source>
         <translation>Не удалось открыть </translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Перевод на </translation>
+    </message>
+    <message>
+        <source>EXT. NUMBER</source>
+        <translation>ДОБ. НОМЕР</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>ЭЛ. ПОЧТА</translation>
     </message>
 </context>
 <context>
@@ -1085,6 +1270,57 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>В сети</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Не беспокоить (1 ч)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Не беспокоить (1 д)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Не беспокоить</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Настройки</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Связаться с поддержкой</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Выйти</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Внутренний номер</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проект</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Выберите статус</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Ваш статус влияет на доступность оператора в проекте</translation>
+    </message>
+</context>
+<context>
     <name>CoreNotificationsView</name>
     <message>
         <source>Unable to establish connection with PBX servers</source>
@@ -1140,22 +1376,26 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Введите номер телефона</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Добавить к существующему</translation>
-    </message>
+    <name>CorePage</name>
     <message>
         <source>Messengers</source>
         <translation>Мессенджеры</translation>
     </message>
     <message>
-        <source>History</source>
-        <translation>История</translation>
+        <source>Call History</source>
+        <translation>История звонков</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набор номера</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Клиенты на сайте</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Контакты</translation>
     </message>
 </context>
 <context>
@@ -1204,103 +1444,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Лид</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Сделка</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Контакт</translation>
-    </message>
-</context>
-<context>
-    <name>CoreDrawer</name>
-    <message>
-        <source>Online</source>
-        <translation>В сети</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1h)</source>
-        <translation>Не беспокоить (1 ч)</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1d)</source>
-        <translation>Не беспокоить (1 д)</translation>
-    </message>
-    <message>
-        <source>Do not disturb</source>
-        <translation>Не беспокоить</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Настройки</translation>
-    </message>
-    <message>
-        <source>Contact support</source>
-        <translation>Связаться с поддержкой</translation>
-    </message>
-    <message>
-        <source>Logout</source>
-        <translation>Выйти</translation>
-    </message>
-    <message>
-        <source>Internal number</source>
-        <translation>Внутренний номер</translation>
-    </message>
-    <message>
-        <source>SIP</source>
-        <translation>SIP</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Проект</translation>
-    </message>
-    <message>
-        <source>Select status</source>
-        <translation>Выберите статус</translation>
-    </message>
-    <message>
-        <source>Your status affects operator availability in the project</source>
-        <translation>Ваш статус влияет на доступность оператора в проекте</translation>
-    </message>
-</context>
-<context>
-    <name>CorePage</name>
-    <message>
-        <source>Messengers</source>
-        <translation>Мессенджеры</translation>
-    </message>
-    <message>
-        <source>Call History</source>
-        <translation>История звонков</translation>
-    </message>
-    <message>
-        <source>Dialer</source>
-        <translation>Набор номера</translation>
-    </message>
-    <message>
-        <source>Clients on site</source>
-        <translation>Клиенты на сайте</translation>
-    </message>
-    <message>
-        <source>Contact book</source>
-        <translation>Контакты</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>Доступна новая версия</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Обновить</translation>
-    </message>
-</context>
-<context>
     <name>CustomStatusesSheet</name>
     <message>
         <source>Select reason for absence</source>
@@ -1313,6 +1456,17 @@ empty</source>
     <message>
         <source>No custom statuses available</source>
         <translation>Нет пользовательских статусов</translation>
+    </message>
+</context>
+<context>
+    <name>DateTimeHelper</name>
+    <message>
+        <source>Today</source>
+        <translation>Сегодня</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Вчера</translation>
     </message>
 </context>
 <context>
@@ -1483,7 +1637,7 @@ empty</source>
 <context>
     <name>EmployeeRow</name>
     <message>
-        <source>It's you</source>
+        <source>It&apos;s you</source>
         <translation>Это вы</translation>
     </message>
     <message>
@@ -1565,6 +1719,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ErrorPage</name>
+    <message>
+        <source>An error occurred while retrieving data. Please reload your data using the button below.</source>
+        <translation>При получении данных произошла ошибка. Обновите данные кнопкой ниже.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Обновить</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -1603,6 +1768,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>HyperlinkButton</name>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не удалось открыть </translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -1623,6 +1795,41 @@ empty</source>
     <message>
         <source>This feature is not supported</source>
         <translation>Эта функция не поддерживается</translation>
+    </message>
+</context>
+<context>
+    <name>LoginBloc</name>
+    <message>
+        <source>Please provide correct account</source>
+        <translation>Укажите правильный аккаунт</translation>
+    </message>
+    <message>
+        <source>Username is empty</source>
+        <translation>Имя пользователя не указано</translation>
+    </message>
+    <message>
+        <source>Username too short</source>
+        <translation>Имя пользователя слишком короткое</translation>
+    </message>
+    <message>
+        <source>Username too long</source>
+        <translation>Имя пользователя слишком длинное</translation>
+    </message>
+    <message>
+        <source>Username contains invalid characters</source>
+        <translation>Имя пользователя содержит недопустимые символы</translation>
+    </message>
+    <message>
+        <source>Password is empty</source>
+        <translation>Пароль не указан</translation>
+    </message>
+    <message>
+        <source>Password too short</source>
+        <translation>Пароль слишком короткий</translation>
+    </message>
+    <message>
+        <source>Password too long</source>
+        <translation>Пароль слишком длинный</translation>
     </message>
 </context>
 <context>
@@ -1661,21 +1868,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>AccountSelectView</name>
-    <message>
-        <source>Authentication failure</source>
-        <translation>Ошибка аутентификации</translation>
-    </message>
-    <message>
-        <source>Select SIP account:</source>
-        <translation>Выберите SIP-аккаунт:</translation>
-    </message>
-    <message>
-        <source>No sip accounts</source>
-        <translation>Нет SIP-аккаунтов</translation>
-    </message>
-</context>
-<context>
     <name>MediaPopup</name>
     <message>
         <source>Selected</source>
@@ -1707,6 +1899,85 @@ empty</source>
     <message>
         <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
         <translation>Временные данные будут удалены. Это не затронет ваши личные файлы и настройки</translation>
+    </message>
+</context>
+<context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Воспроизвести</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>Не удаётся показать изображение</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>Не удаётся воспроизвести файл</translation>
+    </message>
+</context>
+<context>
+    <name>MenuTile</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Детали</translation>
+    </message>
+    <message>
+        <source>Create new
+contact</source>
+        <translation>Создать
+контакт</translation>
+    </message>
+    <message>
+        <source>Add to
+existing</source>
+        <translation>Добавить к
+существующему</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редактировать</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Сообщение</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+инфо</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel инфо</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBar</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Закрыть</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не удалось открыть </translation>
     </message>
 </context>
 <context>
@@ -1779,29 +2050,6 @@ empty</source>
     <message>
         <source>This is not text message</source>
         <translation>Это не текстовое сообщение</translation>
-    </message>
-</context>
-<context>
-    <name>MediaViewer</name>
-    <message>
-        <source>Close</source>
-        <translation>Закрыть</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Воспроизвести</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Пауза</translation>
-    </message>
-    <message>
-        <source>The picture cannot be shown</source>
-        <translation>Не удаётся показать изображение</translation>
-    </message>
-    <message>
-        <source>The file cannot be played</source>
-        <translation>Не удаётся воспроизвести файл</translation>
     </message>
 </context>
 <context>
@@ -2280,6 +2528,33 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PrivacyPolicy</name>
+    <message>
+        <source>By continuing, you accept the</source>
+        <translation>Продолжая, вы принимаете</translation>
+    </message>
+    <message>
+        <source>Terms of Offer</source>
+        <translation>Условия оферты</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>и</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Политику конфиденциальности</translation>
+    </message>
+    <message>
+        <source>You can request data deletion via email at</source>
+        <translation>Запрос на удаление данных можно отправить по электронной почте на адрес</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не удалось открыть </translation>
+    </message>
+</context>
+<context>
     <name>RemoveContactDialog</name>
     <message>
         <source>Delete contact?</source>
@@ -2299,6 +2574,51 @@ empty</source>
     <message>
         <source>Write</source>
         <translation>Написать</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Не удалось отправить сообщение</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Нет доступных номеров для отправки SMS. Обратитесь к администратору</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнуто максимальное число активных звонков</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>службу поддержки</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Нет доступных номеров для отправки SMS. Обратитесь к администратору</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Отправлено на</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопирован в буфер обмена</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>В проекте нет номеров, поддерживающих отправку SMS. Активируйте хотя бы 1 номер в своём аккаунте Kelvora или обратитесь к администратору проекта.</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Search</source>
+        <translation>Поиск</translation>
     </message>
 </context>
 <context>
@@ -2472,10 +2792,6 @@ empty</source>
         <translation>Редактировать контакт</translation>
     </message>
     <message>
-        <source>Send SMS</source>
-        <translation>Отправить SMS</translation>
-    </message>
-    <message>
         <source>Vistrel info</source>
         <translation>Vistrel инфо</translation>
     </message>
@@ -2559,52 +2875,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>SMSMessengerDialogChatBloc</name>
-    <message>
-        <source>Failed to send message</source>
-        <translation>Не удалось отправить сообщение</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>Нет доступных номеров для отправки SMS. Обратитесь к администратору</translation>
-    </message>
-    <message>
-        <source>You have reached maximum active calls</source>
-        <translation>Достигнуто максимальное число активных звонков</translation>
-    </message>
-</context>
-<context>
-    <name>SMSMessengerDialogChatView</name>
-    <message>
-        <source>support</source>
-        <translation>службу поддержки</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>Нет доступных номеров для отправки SMS. Обратитесь к администратору</translation>
-    </message>
-    <message>
-        <source>Sent to</source>
-        <translation>Отправлено на</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Позвонить</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Номер скопирован в буфер обмена</translation>
-    </message>
-    <message>
-        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
-        <translation>В проекте нет номеров, поддерживающих отправку SMS. Активируйте хотя бы 1 номер в своём аккаунте Kelvora или обратитесь к администратору проекта.</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to end the conversation?</source>
-        <translation>Вы уверены, что хотите завершить разговор?</translation>
-    </message>
-</context>
-<context>
     <name>SmsNumberSheet</name>
     <message>
         <source>Send SMS from number:</source>
@@ -2628,6 +2898,13 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Вероятно в сети</translation>
+    </message>
+</context>
+<context>
+    <name>StrHelper</name>
+    <message>
+        <source>Waiting</source>
+        <translation>Ожидание</translation>
     </message>
 </context>
 <context>
@@ -2664,10 +2941,53 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>TileAddButton</name>
+    <message>
+        <source>Add to existing</source>
+        <translation>Добавить к существующему</translation>
+    </message>
+</context>
+<context>
+    <name>TileCallButton</name>
+    <message>
+        <source>Call</source>
+        <translation>Позвонить</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Достигнуто максимальное количество активных звонков</translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferButton</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Перевести звонок</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Перевод на </translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferDialogButton</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Передать диалог</translation>
+    </message>
+</context>
+<context>
     <name>TransferCallSheet</name>
     <message>
         <source>Transfer call</source>
         <translation>Перевести звонок</translation>
+    </message>
+</context>
+<context>
+    <name>TransferDialogSheet</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Передать диалог</translation>
     </message>
 </context>
 <context>
@@ -2927,6 +3247,10 @@ empty</source>
         <source>Incoming call from</source>
         <translation>Входящий вызов от</translation>
     </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Неизвестно</translation>
+    </message>
 </context>
 <context>
     <name>VoIPSettingsView</name>
@@ -3056,74 +3380,6 @@ empty</source>
     <message>
         <source>The message was not delivered</source>
         <translation>Сообщение не доставлено</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentCallInfoView</name>
-    <message>
-        <source>Retry</source>
-        <translation>Повторить</translation>
-    </message>
-    <message>
-        <source>Call processed successfully</source>
-        <translation>Звонок успешно обработан</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentAnalysisSection</name>
-    <message>
-        <source>Refresh data</source>
-        <translation>Обновить данные</translation>
-    </message>
-    <message>
-        <source>Call summary</source>
-        <translation>Итоги звонка</translation>
-    </message>
-    <message>
-        <source>Next steps</source>
-        <translation>Следующие шаги</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessButton</name>
-    <message>
-        <source>Process call</source>
-        <translation>Обработать звонок</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessDialog</name>
-    <message>
-        <source>Process call</source>
-        <translation>Обработать звонок</translation>
-    </message>
-    <message>
-        <source>Select the reason</source>
-        <translation>Выберите причину</translation>
-    </message>
-    <message>
-        <source>Failed to contact</source>
-        <translation>Не удалось связаться</translation>
-    </message>
-    <message>
-        <source>Contacted the client using another channel</source>
-        <translation>Связался с клиентом другим каналом</translation>
-    </message>
-    <message>
-        <source>The client called back from another number</source>
-        <translation>Клиент перезвонил с другого номера</translation>
-    </message>
-    <message>
-        <source>Other</source>
-        <translation>Другое</translation>
-    </message>
-    <message>
-        <source>Enter the text</source>
-        <translation>Введите текст</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Отмена</translation>
     </message>
 </context>
 </TS>

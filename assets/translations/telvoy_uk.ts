@@ -52,6 +52,21 @@
     </message>
 </context>
 <context>
+    <name>AccountSelectView</name>
+    <message>
+        <source>Authentication failure</source>
+        <translation>Помилка автентифікації</translation>
+    </message>
+    <message>
+        <source>Select SIP account:</source>
+        <translation>Виберіть SIP-акаунт:</translation>
+    </message>
+    <message>
+        <source>No sip accounts</source>
+        <translation>Немає SIP-акаунтів</translation>
+    </message>
+</context>
+<context>
     <name>ActionsMenu</name>
     <message>
         <source>Call</source>
@@ -83,6 +98,21 @@
     </message>
 </context>
 <context>
+    <name>AiVoiceAgentAnalysisSection</name>
+    <message>
+        <source>Refresh data</source>
+        <translation>Оновити дані</translation>
+    </message>
+    <message>
+        <source>Call summary</source>
+        <translation>Підсумок дзвінка</translation>
+    </message>
+    <message>
+        <source>Next steps</source>
+        <translation>Наступні кроки</translation>
+    </message>
+</context>
+<context>
     <name>AiVoiceAgentCallDetails</name>
     <message>
         <source>AI Voice Agent is talking with the client or analyzing the conversation. This may take a few minutes.</source>
@@ -91,6 +121,59 @@
     <message>
         <source>An error occurred, so analysis details are not available for this call.</source>
         <translation>Сталася помилка, тому подробиці аналізу цього дзвінка недоступні.</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentCallInfoView</name>
+    <message>
+        <source>Retry</source>
+        <translation>Повторити</translation>
+    </message>
+    <message>
+        <source>Call processed successfully</source>
+        <translation>Дзвінок успішно опрацьовано</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessButton</name>
+    <message>
+        <source>Process call</source>
+        <translation>Опрацювати дзвінок</translation>
+    </message>
+</context>
+<context>
+    <name>AiVoiceAgentProcessDialog</name>
+    <message>
+        <source>Process call</source>
+        <translation>Опрацювати дзвінок</translation>
+    </message>
+    <message>
+        <source>Select the reason</source>
+        <translation>Оберіть причину</translation>
+    </message>
+    <message>
+        <source>Failed to contact</source>
+        <translation>Не вдалося зв’язатися</translation>
+    </message>
+    <message>
+        <source>Contacted the client using another channel</source>
+        <translation>Зв’язався з клієнтом іншим каналом</translation>
+    </message>
+    <message>
+        <source>The client called back from another number</source>
+        <translation>Клієнт передзвонив з іншого номера</translation>
+    </message>
+    <message>
+        <source>Other</source>
+        <translation>Інше</translation>
+    </message>
+    <message>
+        <source>Enter the text</source>
+        <translation>Введіть текст</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Скасувати</translation>
     </message>
 </context>
 <context>
@@ -110,6 +193,74 @@
     <message>
         <source>Unexpected check response</source>
         <translation>Неочікувана відповідь на позначення дзвінка</translation>
+    </message>
+    <message>
+        <source>Unable to process the data</source>
+        <translation>Не вдалося обробити дані</translation>
+    </message>
+    <message>
+        <source>No internet connection</source>
+        <translation>Немає підключення до інтернету</translation>
+    </message>
+    <message>
+        <source>Connection request timeout</source>
+        <translation>Час очікування з’єднання вичерпано</translation>
+    </message>
+    <message>
+        <source>Send timeout in connection with API server</source>
+        <translation>Час надсилання даних на сервер API вичерпано</translation>
+    </message>
+    <message>
+        <source>Connection receive timeout</source>
+        <translation>Час отримання відповіді вичерпано</translation>
+    </message>
+    <message>
+        <source>Invalid SSL certificate</source>
+        <translation>Недійсний SSL-сертифікат</translation>
+    </message>
+    <message>
+        <source>Request Cancelled</source>
+        <translation>Запит скасовано</translation>
+    </message>
+    <message>
+        <source>Service unavailable</source>
+        <translation>Сервіс недоступний</translation>
+    </message>
+    <message>
+        <source>Unauthorized request error occurred</source>
+        <translation>Помилка авторизації запиту</translation>
+    </message>
+    <message>
+        <source>Not found request error occurred</source>
+        <translation>Запитаний ресурс не знайдено</translation>
+    </message>
+    <message>
+        <source>Error due to a conflict</source>
+        <translation>Помилка через конфлікт даних</translation>
+    </message>
+    <message>
+        <source>Too many requests</source>
+        <translation>Забагато запитів</translation>
+    </message>
+    <message>
+        <source>Internal Server Error</source>
+        <translation>Внутрішня помилка сервера</translation>
+    </message>
+    <message>
+        <source>Unexpected error occurred</source>
+        <translation>Сталася неочікувана помилка</translation>
+    </message>
+    <message>
+        <source>Format error occurred</source>
+        <translation>Помилка формату даних</translation>
+    </message>
+    <message>
+        <source>Unexpected voicebot calls response</source>
+        <translation>Неочікувана відповідь сервера зі списком дзвінків голосового бота</translation>
+    </message>
+    <message>
+        <source>User data not found. Please log in again.</source>
+        <translation>Дані користувача не знайдено. Увійдіть знову.</translation>
     </message>
 </context>
 <context>
@@ -263,6 +414,21 @@
     </message>
 </context>
 <context>
+    <name>CRMEntityType</name>
+    <message>
+        <source>Lead</source>
+        <translation>Лід</translation>
+    </message>
+    <message>
+        <source>Deal</source>
+        <translation>Угода</translation>
+    </message>
+    <message>
+        <source>Contact</source>
+        <translation>Контакт</translation>
+    </message>
+</context>
+<context>
     <name>CallActionsMenu</name>
     <message>
         <source>Send SMS</source>
@@ -302,6 +468,10 @@
     <message>
         <source>Transfer</source>
         <translation>Переадресувати</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Переадресація на </translation>
     </message>
 </context>
 <context>
@@ -507,17 +677,6 @@ comment</source>
     </message>
 </context>
 <context>
-    <name>CallerView</name>
-    <message>
-        <source>To</source>
-        <translation>Кому</translation>
-    </message>
-    <message>
-        <source>From</source>
-        <translation>Від</translation>
-    </message>
-</context>
-<context>
     <name>CallHistoryList</name>
     <message>
         <source>Info</source>
@@ -586,13 +745,6 @@ comment</source>
     </message>
 </context>
 <context>
-    <name>CallsGroupingHelper</name>
-    <message>
-        <source>Yesterday</source>
-        <translation>Учора</translation>
-    </message>
-</context>
-<context>
     <name>CallStatus</name>
     <message>
         <source>ANSWERED</source>
@@ -643,10 +795,21 @@ comment</source>
     </message>
 </context>
 <context>
-    <name>CallViewStandIn</name>
+    <name>CallerView</name>
     <message>
-        <source>Back</source>
-        <translation>Назад</translation>
+        <source>To</source>
+        <translation>Кому</translation>
+    </message>
+    <message>
+        <source>From</source>
+        <translation>Від</translation>
+    </message>
+</context>
+<context>
+    <name>CallsGroupingHelper</name>
+    <message>
+        <source>Yesterday</source>
+        <translation>Учора</translation>
     </message>
 </context>
 <context>
@@ -836,6 +999,20 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CloseDialogButton</name>
+    <message>
+        <source>Close dialog</source>
+        <translation>Закрити вікно</translation>
+    </message>
+</context>
+<context>
+    <name>ComingSoon</name>
+    <message>
+        <source>Coming soon</source>
+        <translation>Незабаром</translation>
+    </message>
+</context>
+<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -926,10 +1103,6 @@ empty</source>
         <source>No vistrel info</source>
         <translation>Немає даних Vistrel</translation>
     </message>
-    <message>
-        <source>work</source>
-        <translation>робочий</translation>
-    </message>
 </context>
 <context>
     <name>ContactPageField</name>
@@ -959,6 +1132,18 @@ empty</source>
     <message>
         <source>Could not launch </source>
         <translation>Не вдалося відкрити </translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Переадресація на </translation>
+    </message>
+    <message>
+        <source>EXT. NUMBER</source>
+        <translation>ВНУТР. НОМЕР</translation>
+    </message>
+    <message>
+        <source>EMAIL</source>
+        <translation>ЕЛ. ПОШТА</translation>
     </message>
 </context>
 <context>
@@ -1085,6 +1270,57 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>CoreDrawer</name>
+    <message>
+        <source>Online</source>
+        <translation>У мережі</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1h)</source>
+        <translation>Не турбувати (1 год)</translation>
+    </message>
+    <message>
+        <source>Do not disturb (1d)</source>
+        <translation>Не турбувати (1 д)</translation>
+    </message>
+    <message>
+        <source>Do not disturb</source>
+        <translation>Не турбувати</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Налаштування</translation>
+    </message>
+    <message>
+        <source>Contact support</source>
+        <translation>Зв’язатися з підтримкою</translation>
+    </message>
+    <message>
+        <source>Logout</source>
+        <translation>Вийти</translation>
+    </message>
+    <message>
+        <source>Internal number</source>
+        <translation>Внутрішній номер</translation>
+    </message>
+    <message>
+        <source>SIP</source>
+        <translation>SIP</translation>
+    </message>
+    <message>
+        <source>Project</source>
+        <translation>Проєкт</translation>
+    </message>
+    <message>
+        <source>Select status</source>
+        <translation>Оберіть статус</translation>
+    </message>
+    <message>
+        <source>Your status affects operator availability in the project</source>
+        <translation>Ваш статус впливає на доступність оператора в проєкті</translation>
+    </message>
+</context>
+<context>
     <name>CoreNotificationsView</name>
     <message>
         <source>Unable to establish connection with PBX servers</source>
@@ -1140,22 +1376,26 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CorePlaceholder</name>
-    <message>
-        <source>Enter phone number</source>
-        <translation>Введіть номер телефону</translation>
-    </message>
-    <message>
-        <source>Add to existing</source>
-        <translation>Додати до наявного</translation>
-    </message>
+    <name>CorePage</name>
     <message>
         <source>Messengers</source>
         <translation>Месенджери</translation>
     </message>
     <message>
-        <source>History</source>
-        <translation>Історія</translation>
+        <source>Call History</source>
+        <translation>Історія дзвінків</translation>
+    </message>
+    <message>
+        <source>Dialer</source>
+        <translation>Набір номера</translation>
+    </message>
+    <message>
+        <source>Clients on site</source>
+        <translation>Клієнти на сайті</translation>
+    </message>
+    <message>
+        <source>Contact book</source>
+        <translation>Контакти</translation>
     </message>
 </context>
 <context>
@@ -1204,103 +1444,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>CRMEntityType</name>
-    <message>
-        <source>Lead</source>
-        <translation>Лід</translation>
-    </message>
-    <message>
-        <source>Deal</source>
-        <translation>Угода</translation>
-    </message>
-    <message>
-        <source>Contact</source>
-        <translation>Контакт</translation>
-    </message>
-</context>
-<context>
-    <name>CoreDrawer</name>
-    <message>
-        <source>Online</source>
-        <translation>У мережі</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1h)</source>
-        <translation>Не турбувати (1 год)</translation>
-    </message>
-    <message>
-        <source>Do not disturb (1d)</source>
-        <translation>Не турбувати (1 д)</translation>
-    </message>
-    <message>
-        <source>Do not disturb</source>
-        <translation>Не турбувати</translation>
-    </message>
-    <message>
-        <source>Settings</source>
-        <translation>Налаштування</translation>
-    </message>
-    <message>
-        <source>Contact support</source>
-        <translation>Зв’язатися з підтримкою</translation>
-    </message>
-    <message>
-        <source>Logout</source>
-        <translation>Вийти</translation>
-    </message>
-    <message>
-        <source>Internal number</source>
-        <translation>Внутрішній номер</translation>
-    </message>
-    <message>
-        <source>SIP</source>
-        <translation>SIP</translation>
-    </message>
-    <message>
-        <source>Project</source>
-        <translation>Проєкт</translation>
-    </message>
-    <message>
-        <source>Select status</source>
-        <translation>Оберіть статус</translation>
-    </message>
-    <message>
-        <source>Your status affects operator availability in the project</source>
-        <translation>Ваш статус впливає на доступність оператора в проєкті</translation>
-    </message>
-</context>
-<context>
-    <name>CorePage</name>
-    <message>
-        <source>Messengers</source>
-        <translation>Месенджери</translation>
-    </message>
-    <message>
-        <source>Call History</source>
-        <translation>Історія дзвінків</translation>
-    </message>
-    <message>
-        <source>Dialer</source>
-        <translation>Набір номера</translation>
-    </message>
-    <message>
-        <source>Clients on site</source>
-        <translation>Клієнти на сайті</translation>
-    </message>
-    <message>
-        <source>Contact book</source>
-        <translation>Контакти</translation>
-    </message>
-    <message>
-        <source>New version available</source>
-        <translation>Доступна нова версія</translation>
-    </message>
-    <message>
-        <source>Update</source>
-        <translation>Оновити</translation>
-    </message>
-</context>
-<context>
     <name>CustomStatusesSheet</name>
     <message>
         <source>Select reason for absence</source>
@@ -1313,6 +1456,17 @@ empty</source>
     <message>
         <source>No custom statuses available</source>
         <translation>Немає власних статусів</translation>
+    </message>
+</context>
+<context>
+    <name>DateTimeHelper</name>
+    <message>
+        <source>Today</source>
+        <translation>Сьогодні</translation>
+    </message>
+    <message>
+        <source>Yesterday</source>
+        <translation>Учора</translation>
     </message>
 </context>
 <context>
@@ -1483,7 +1637,7 @@ empty</source>
 <context>
     <name>EmployeeRow</name>
     <message>
-        <source>It's you</source>
+        <source>It&apos;s you</source>
         <translation>Це ви</translation>
     </message>
     <message>
@@ -1565,6 +1719,17 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ErrorPage</name>
+    <message>
+        <source>An error occurred while retrieving data. Please reload your data using the button below.</source>
+        <translation>Під час отримання даних сталася помилка. Оновіть дані кнопкою нижче.</translation>
+    </message>
+    <message>
+        <source>Reload</source>
+        <translation>Оновити</translation>
+    </message>
+</context>
+<context>
     <name>HotkeyCaptureButton</name>
     <message>
         <source>Click to edit</source>
@@ -1603,6 +1768,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>HyperlinkButton</name>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
+    </message>
+</context>
+<context>
     <name>IntercomWebViewScreen</name>
     <message>
         <source>Contact support</source>
@@ -1623,6 +1795,41 @@ empty</source>
     <message>
         <source>This feature is not supported</source>
         <translation>Ця функція не підтримується</translation>
+    </message>
+</context>
+<context>
+    <name>LoginBloc</name>
+    <message>
+        <source>Please provide correct account</source>
+        <translation>Вкажіть правильний акаунт</translation>
+    </message>
+    <message>
+        <source>Username is empty</source>
+        <translation>Ім’я користувача не вказано</translation>
+    </message>
+    <message>
+        <source>Username too short</source>
+        <translation>Ім’я користувача закоротке</translation>
+    </message>
+    <message>
+        <source>Username too long</source>
+        <translation>Ім’я користувача задовге</translation>
+    </message>
+    <message>
+        <source>Username contains invalid characters</source>
+        <translation>Ім’я користувача містить недопустимі символи</translation>
+    </message>
+    <message>
+        <source>Password is empty</source>
+        <translation>Пароль не вказано</translation>
+    </message>
+    <message>
+        <source>Password too short</source>
+        <translation>Пароль закороткий</translation>
+    </message>
+    <message>
+        <source>Password too long</source>
+        <translation>Пароль задовгий</translation>
     </message>
 </context>
 <context>
@@ -1661,21 +1868,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>AccountSelectView</name>
-    <message>
-        <source>Authentication failure</source>
-        <translation>Помилка автентифікації</translation>
-    </message>
-    <message>
-        <source>Select SIP account:</source>
-        <translation>Виберіть SIP-акаунт:</translation>
-    </message>
-    <message>
-        <source>No sip accounts</source>
-        <translation>Немає SIP-акаунтів</translation>
-    </message>
-</context>
-<context>
     <name>MediaPopup</name>
     <message>
         <source>Selected</source>
@@ -1707,6 +1899,85 @@ empty</source>
     <message>
         <source>Temporary data will be deleted. This will not affect your personal files or settings</source>
         <translation>Тимчасові дані буде видалено. Це не вплине на ваші особисті файли й налаштування</translation>
+    </message>
+</context>
+<context>
+    <name>MediaViewer</name>
+    <message>
+        <source>Close</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Відтворити</translation>
+    </message>
+    <message>
+        <source>Pause</source>
+        <translation>Пауза</translation>
+    </message>
+    <message>
+        <source>The picture cannot be shown</source>
+        <translation>Не вдається показати зображення</translation>
+    </message>
+    <message>
+        <source>The file cannot be played</source>
+        <translation>Не вдається відтворити файл</translation>
+    </message>
+</context>
+<context>
+    <name>MenuTile</name>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>Details</source>
+        <translation>Деталі</translation>
+    </message>
+    <message>
+        <source>Create new
+contact</source>
+        <translation>Створити
+контакт</translation>
+    </message>
+    <message>
+        <source>Add to
+existing</source>
+        <translation>Додати до
+наявного</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>Редагувати</translation>
+    </message>
+    <message>
+        <source>Message</source>
+        <translation>Повідомлення</translation>
+    </message>
+    <message>
+        <source>Vistrel
+info</source>
+        <translation>Vistrel
+інфо</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копіювати</translation>
+    </message>
+    <message>
+        <source>Vistrel info</source>
+        <translation>Vistrel інфо</translation>
+    </message>
+</context>
+<context>
+    <name>MessageBar</name>
+    <message>
+        <source>Dismiss</source>
+        <translation>Закрити</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
     </message>
 </context>
 <context>
@@ -1779,29 +2050,6 @@ empty</source>
     <message>
         <source>This is not text message</source>
         <translation>Це не текстове повідомлення</translation>
-    </message>
-</context>
-<context>
-    <name>MediaViewer</name>
-    <message>
-        <source>Close</source>
-        <translation>Закрити</translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation>Відтворити</translation>
-    </message>
-    <message>
-        <source>Pause</source>
-        <translation>Пауза</translation>
-    </message>
-    <message>
-        <source>The picture cannot be shown</source>
-        <translation>Не вдається показати зображення</translation>
-    </message>
-    <message>
-        <source>The file cannot be played</source>
-        <translation>Не вдається відтворити файл</translation>
     </message>
 </context>
 <context>
@@ -2018,7 +2266,7 @@ empty</source>
     <name>NetworkQualityTestScreen</name>
     <message>
         <source>Connection quality</source>
-        <translation>Якість з'єднання</translation>
+        <translation>Якість з&apos;єднання</translation>
     </message>
     <message>
         <source>Cellular</source>
@@ -2050,7 +2298,7 @@ empty</source>
     </message>
     <message>
         <source>No connection</source>
-        <translation>Немає з'єднання</translation>
+        <translation>Немає з&apos;єднання</translation>
     </message>
     <message>
         <source>Connection type</source>
@@ -2070,11 +2318,11 @@ empty</source>
     </message>
     <message>
         <source>Connection stability</source>
-        <translation>Стабільність з'єднання</translation>
+        <translation>Стабільність з&apos;єднання</translation>
     </message>
     <message>
         <source>Connection drops detected in the last 10 requests</source>
-        <translation>Виявлено обриви з'єднання в останніх 10 запитах</translation>
+        <translation>Виявлено обриви з&apos;єднання в останніх 10 запитах</translation>
     </message>
     <message>
         <source>No drops detected</source>
@@ -2082,11 +2330,11 @@ empty</source>
     </message>
     <message>
         <source>Slow connection detected. Call quality may be affected. Possible causes: weak Wi-Fi signal, VPN issues, or network congestion. Close apps consuming bandwidth or connect via cable. If the issue persists, restart your router or contact your system administrator.</source>
-        <translation>Виявлено повільне з'єднання. Це може погіршити якість дзвінків. Можливі причини: слабкий сигнал Wi-Fi, проблеми з VPN або перевантаження мережі. Закрийте застосунки, що витрачають трафік, або підключіться кабелем. Якщо проблема не зникає, перезавантажте роутер або зверніться до системного адміністратора.</translation>
+        <translation>Виявлено повільне з&apos;єднання. Це може погіршити якість дзвінків. Можливі причини: слабкий сигнал Wi-Fi, проблеми з VPN або перевантаження мережі. Закрийте застосунки, що витрачають трафік, або підключіться кабелем. Якщо проблема не зникає, перезавантажте роутер або зверніться до системного адміністратора.</translation>
     </message>
     <message>
         <source>Unstable connection detected. Calls may be interrupted. Possible causes: intermittent Wi-Fi signal, frequent network switching, router issues, or ISP outage. Connect via cable or restart your router. If the issue persists, contact your system administrator.</source>
-        <translation>Виявлено нестабільне з'єднання. Дзвінки можуть перериватися. Можливі причини: переривчастий сигнал Wi-Fi, часте перемикання мереж, проблеми з роутером або збій у провайдера. Підключіться кабелем або перезавантажте роутер. Якщо проблема не зникає, зверніться до системного адміністратора.</translation>
+        <translation>Виявлено нестабільне з&apos;єднання. Дзвінки можуть перериватися. Можливі причини: переривчастий сигнал Wi-Fi, часте перемикання мереж, проблеми з роутером або збій у провайдера. Підключіться кабелем або перезавантажте роутер. Якщо проблема не зникає, зверніться до системного адміністратора.</translation>
     </message>
 </context>
 <context>
@@ -2280,6 +2528,33 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>PrivacyPolicy</name>
+    <message>
+        <source>By continuing, you accept the</source>
+        <translation>Продовжуючи, ви приймаєте</translation>
+    </message>
+    <message>
+        <source>Terms of Offer</source>
+        <translation>Умови оферти</translation>
+    </message>
+    <message>
+        <source>and</source>
+        <translation>та</translation>
+    </message>
+    <message>
+        <source>Privacy Policy</source>
+        <translation>Політику конфіденційності</translation>
+    </message>
+    <message>
+        <source>You can request data deletion via email at</source>
+        <translation>Запит на видалення даних можна надіслати електронною поштою на адресу</translation>
+    </message>
+    <message>
+        <source>Could not launch </source>
+        <translation>Не вдалося відкрити </translation>
+    </message>
+</context>
+<context>
     <name>RemoveContactDialog</name>
     <message>
         <source>Delete contact?</source>
@@ -2299,6 +2574,51 @@ empty</source>
     <message>
         <source>Write</source>
         <translation>Написати</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatBloc</name>
+    <message>
+        <source>Failed to send message</source>
+        <translation>Не вдалося надіслати повідомлення</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Немає доступних номерів для надсилання SMS. Зверніться до адміністратора</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Досягнуто максимальної кількості активних дзвінків</translation>
+    </message>
+</context>
+<context>
+    <name>SMSMessengerDialogChatView</name>
+    <message>
+        <source>support</source>
+        <translation>служби підтримки</translation>
+    </message>
+    <message>
+        <source>No available numbers for sending SMS. Contact your administrator</source>
+        <translation>Немає доступних номерів для надсилання SMS. Зверніться до адміністратора</translation>
+    </message>
+    <message>
+        <source>Sent to</source>
+        <translation>Надіслано на</translation>
+    </message>
+    <message>
+        <source>Number copied to clipboard</source>
+        <translation>Номер скопійовано в буфер обміну</translation>
+    </message>
+    <message>
+        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
+        <translation>У проєкті немає номерів, що підтримують надсилання SMS. Активуйте щонайменше 1 номер у своєму акаунті Kelvora або зверніться до адміністратора проєкту.</translation>
+    </message>
+</context>
+<context>
+    <name>Search</name>
+    <message>
+        <source>Search</source>
+        <translation>Пошук</translation>
     </message>
 </context>
 <context>
@@ -2472,10 +2792,6 @@ empty</source>
         <translation>Редагувати контакт</translation>
     </message>
     <message>
-        <source>Send SMS</source>
-        <translation>Надіслати SMS</translation>
-    </message>
-    <message>
         <source>Vistrel info</source>
         <translation>Vistrel інфо</translation>
     </message>
@@ -2559,52 +2875,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>SMSMessengerDialogChatBloc</name>
-    <message>
-        <source>Failed to send message</source>
-        <translation>Не вдалося надіслати повідомлення</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>Немає доступних номерів для надсилання SMS. Зверніться до адміністратора</translation>
-    </message>
-    <message>
-        <source>You have reached maximum active calls</source>
-        <translation>Досягнуто максимальної кількості активних дзвінків</translation>
-    </message>
-</context>
-<context>
-    <name>SMSMessengerDialogChatView</name>
-    <message>
-        <source>support</source>
-        <translation>служби підтримки</translation>
-    </message>
-    <message>
-        <source>No available numbers for sending SMS. Contact your administrator</source>
-        <translation>Немає доступних номерів для надсилання SMS. Зверніться до адміністратора</translation>
-    </message>
-    <message>
-        <source>Sent to</source>
-        <translation>Надіслано на</translation>
-    </message>
-    <message>
-        <source>Call</source>
-        <translation>Зателефонувати</translation>
-    </message>
-    <message>
-        <source>Number copied to clipboard</source>
-        <translation>Номер скопійовано в буфер обміну</translation>
-    </message>
-    <message>
-        <source>There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.</source>
-        <translation>У проєкті немає номерів, що підтримують надсилання SMS. Активуйте щонайменше 1 номер у своєму акаунті Kelvora або зверніться до адміністратора проєкту.</translation>
-    </message>
-    <message>
-        <source>Are you sure you want to end the conversation?</source>
-        <translation>Ви впевнені, що хочете завершити розмову?</translation>
-    </message>
-</context>
-<context>
     <name>SmsNumberSheet</name>
     <message>
         <source>Send SMS from number:</source>
@@ -2628,6 +2898,13 @@ empty</source>
     <message>
         <source>Probably online</source>
         <translation>Ймовірно в мережі</translation>
+    </message>
+</context>
+<context>
+    <name>StrHelper</name>
+    <message>
+        <source>Waiting</source>
+        <translation>Очікування</translation>
     </message>
 </context>
 <context>
@@ -2664,10 +2941,53 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>TileAddButton</name>
+    <message>
+        <source>Add to existing</source>
+        <translation>Додати до наявного</translation>
+    </message>
+</context>
+<context>
+    <name>TileCallButton</name>
+    <message>
+        <source>Call</source>
+        <translation>Зателефонувати</translation>
+    </message>
+    <message>
+        <source>You have reached maximum active calls</source>
+        <translation>Досягнуто максимальної кількості активних дзвінків</translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferButton</name>
+    <message>
+        <source>Transfer call</source>
+        <translation>Переадресувати дзвінок</translation>
+    </message>
+    <message>
+        <source>Transfer to </source>
+        <translation>Переадресація на </translation>
+    </message>
+</context>
+<context>
+    <name>TileTransferDialogButton</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Передати діалог</translation>
+    </message>
+</context>
+<context>
     <name>TransferCallSheet</name>
     <message>
         <source>Transfer call</source>
         <translation>Переадресувати дзвінок</translation>
+    </message>
+</context>
+<context>
+    <name>TransferDialogSheet</name>
+    <message>
+        <source>Transfer dialog</source>
+        <translation>Передати діалог</translation>
     </message>
 </context>
 <context>
@@ -2927,6 +3247,10 @@ empty</source>
         <source>Incoming call from</source>
         <translation>Вхідний дзвінок від</translation>
     </message>
+    <message>
+        <source>Unknown</source>
+        <translation>Невідомо</translation>
+    </message>
 </context>
 <context>
     <name>VoIPSettingsView</name>
@@ -3056,74 +3380,6 @@ empty</source>
     <message>
         <source>The message was not delivered</source>
         <translation>Повідомлення не доставлено</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentCallInfoView</name>
-    <message>
-        <source>Retry</source>
-        <translation>Повторити</translation>
-    </message>
-    <message>
-        <source>Call processed successfully</source>
-        <translation>Дзвінок успішно опрацьовано</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentAnalysisSection</name>
-    <message>
-        <source>Refresh data</source>
-        <translation>Оновити дані</translation>
-    </message>
-    <message>
-        <source>Call summary</source>
-        <translation>Підсумок дзвінка</translation>
-    </message>
-    <message>
-        <source>Next steps</source>
-        <translation>Наступні кроки</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessButton</name>
-    <message>
-        <source>Process call</source>
-        <translation>Опрацювати дзвінок</translation>
-    </message>
-</context>
-<context>
-    <name>AiVoiceAgentProcessDialog</name>
-    <message>
-        <source>Process call</source>
-        <translation>Опрацювати дзвінок</translation>
-    </message>
-    <message>
-        <source>Select the reason</source>
-        <translation>Оберіть причину</translation>
-    </message>
-    <message>
-        <source>Failed to contact</source>
-        <translation>Не вдалося зв’язатися</translation>
-    </message>
-    <message>
-        <source>Contacted the client using another channel</source>
-        <translation>Зв’язався з клієнтом іншим каналом</translation>
-    </message>
-    <message>
-        <source>The client called back from another number</source>
-        <translation>Клієнт передзвонив з іншого номера</translation>
-    </message>
-    <message>
-        <source>Other</source>
-        <translation>Інше</translation>
-    </message>
-    <message>
-        <source>Enter the text</source>
-        <translation>Введіть текст</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Скасувати</translation>
     </message>
 </context>
 </TS>

@@ -157,27 +157,40 @@ TranslatableError TranslatableError::getErrorByException(std::exception_ptr erro
 
 const std::vector<std::pair<std::string, TranslatableError>>& ErrorMapper::errorMap()
 {
+    // The messages stay English here: the view translates them when it shows
+    // them, in the language of that moment.
     static const std::vector<std::pair<std::string, TranslatableError>> map = [] {
-        const std::string invalidNumber = "Invalid sender or recipient number. Please try again or contact ";
-        const std::string tryAgain = "An error has occurred, please try again or contact ";
+        const std::string invalidNumber =
+            QT_TRANSLATE_NOOP("ErrorMapper", "Invalid sender or recipient number. Please try again or contact ");
+        const std::string tryAgain =
+            QT_TRANSLATE_NOOP("ErrorMapper", "An error has occurred, please try again or contact ");
         return std::vector<std::pair<std::string, TranslatableError>>{
             {"Invalid from", {invalidNumber, true}},
             {"Invalid to", {invalidNumber, true}},
             {"Validation error", {invalidNumber, true}},
             {"This number does not exist or does not support sms",
-             {"The number from which an attempt was made to send SMS does not support sending SMS or has been "
-              "deleted from the project. Please contact ",
+             {QT_TRANSLATE_NOOP(
+                  "ErrorMapper",
+                  "The number from which an attempt was made to send SMS does not support sending SMS or has been "
+                  "deleted from the project. Please contact "),
               true}},
-            {"Manager not found", {"Your user has been removed from the current project. Please contact ", true}},
+            {"Manager not found",
+             {QT_TRANSLATE_NOOP("ErrorMapper", "Your user has been removed from the current project. Please contact "),
+              true}},
             {"Authorization error", {tryAgain, true}},
             {"Unauthorized ip", {tryAgain, true}},
             {"Too many messages for this number",
-             {"The limit for sending SMS messages from this number has been reached. Please contact ", true}},
+             {QT_TRANSLATE_NOOP(
+                  "ErrorMapper",
+                  "The limit for sending SMS messages from this number has been reached. Please contact "),
+              true}},
             {"Project does not have enough money",
-             {"There are not enough funds on the project balance to send SMS messages. Please contact the project "
-              "administrator.",
+             {QT_TRANSLATE_NOOP(
+                  "ErrorMapper",
+                  "There are not enough funds on the project balance to send SMS messages. Please contact the project "
+                  "administrator."),
               false}},
-            {"Text too long", {"Maximum SMS message length reached.", false}},
+            {"Text too long", {QT_TRANSLATE_NOOP("ErrorMapper", "Maximum SMS message length reached."), false}},
         };
     }();
     return map;

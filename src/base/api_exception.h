@@ -3,6 +3,8 @@
 // Every failure that crosses the data layer is an ApiException carrying one
 // user message, translated when the exception is made.
 
+#include <QtGlobal>
+
 #include <exception>
 #include <optional>
 #include <stdexcept>
@@ -49,22 +51,22 @@ private:
         Name() : ApiException(kEnglish) {}                                                                             \
     };
 
-TVY_API_EXCEPTION(UnableToProcess, "Unable to process the data")
-TVY_API_EXCEPTION(NoInternetConnection, "No internet connection")
-TVY_API_EXCEPTION(ConnectTimeout, "Connection request timeout")
-TVY_API_EXCEPTION(SendTimeout, "Send timeout in connection with API server")
-TVY_API_EXCEPTION(ReceiveTimeout, "Connection receive timeout")
-TVY_API_EXCEPTION(BadCertificate, "Invalid SSL certificate")
-TVY_API_EXCEPTION(RequestCancelled, "Request Cancelled")
-TVY_API_EXCEPTION(ServiceUnavailable, "Service unavailable")
-TVY_API_EXCEPTION(UnauthorizedRequest, "Unauthorized request error occurred")
-TVY_API_EXCEPTION(NotFound, "Not found request error occurred")
-TVY_API_EXCEPTION(RequestTimeout, "Connection request timeout")
-TVY_API_EXCEPTION(Conflict, "Error due to a conflict")
-TVY_API_EXCEPTION(TooManyRequests, "Too many requests")
-TVY_API_EXCEPTION(InternalServerError, "Internal Server Error")
-TVY_API_EXCEPTION(UnexpectedError, "Unexpected error occurred")
-TVY_API_EXCEPTION(FormatException, "Format error occurred")
+TVY_API_EXCEPTION(UnableToProcess, QT_TRANSLATE_NOOP("ApiException", "Unable to process the data"))
+TVY_API_EXCEPTION(NoInternetConnection, QT_TRANSLATE_NOOP("ApiException", "No internet connection"))
+TVY_API_EXCEPTION(ConnectTimeout, QT_TRANSLATE_NOOP("ApiException", "Connection request timeout"))
+TVY_API_EXCEPTION(SendTimeout, QT_TRANSLATE_NOOP("ApiException", "Send timeout in connection with API server"))
+TVY_API_EXCEPTION(ReceiveTimeout, QT_TRANSLATE_NOOP("ApiException", "Connection receive timeout"))
+TVY_API_EXCEPTION(BadCertificate, QT_TRANSLATE_NOOP("ApiException", "Invalid SSL certificate"))
+TVY_API_EXCEPTION(RequestCancelled, QT_TRANSLATE_NOOP("ApiException", "Request Cancelled"))
+TVY_API_EXCEPTION(ServiceUnavailable, QT_TRANSLATE_NOOP("ApiException", "Service unavailable"))
+TVY_API_EXCEPTION(UnauthorizedRequest, QT_TRANSLATE_NOOP("ApiException", "Unauthorized request error occurred"))
+TVY_API_EXCEPTION(NotFound, QT_TRANSLATE_NOOP("ApiException", "Not found request error occurred"))
+TVY_API_EXCEPTION(RequestTimeout, QT_TRANSLATE_NOOP("ApiException", "Connection request timeout"))
+TVY_API_EXCEPTION(Conflict, QT_TRANSLATE_NOOP("ApiException", "Error due to a conflict"))
+TVY_API_EXCEPTION(TooManyRequests, QT_TRANSLATE_NOOP("ApiException", "Too many requests"))
+TVY_API_EXCEPTION(InternalServerError, QT_TRANSLATE_NOOP("ApiException", "Internal Server Error"))
+TVY_API_EXCEPTION(UnexpectedError, QT_TRANSLATE_NOOP("ApiException", "Unexpected error occurred"))
+TVY_API_EXCEPTION(FormatException, QT_TRANSLATE_NOOP("ApiException", "Format error occurred"))
 
 #undef TVY_API_EXCEPTION
 

@@ -78,18 +78,22 @@ bool ShellApp::setLanguage(const QString& lang)
         QCoreApplication::removeTranslator(translator_.get());
         translator_.reset();
     }
-    if (lang == QLatin1String("en"))
-        return true;
-    auto t = std::make_unique<QTranslator>();
-    if (!t->load(QStringLiteral(":/i18n/telvoy_") + lang + QStringLiteral(".qm"))) {
-        log.w(this, "no translation for " + lang.toStdString());
-        return false;
+    bool loaded = true;
+    // English is the source text: dropping the previous translator is all it
+    // takes, but the bound texts on screen still have to be evaluated again.
+    if (lang != QLatin1String("en")) {
+        auto t = std::make_unique<QTranslator>();
+        if (t->load(QStringLiteral(":/i18n/telvoy_") + lang + QStringLiteral(".qm"))) {
+            QCoreApplication::installTranslator(t.get());
+            translator_ = std::move(t);
+        } else {
+            log.w(this, "no translation for " + lang.toStdString());
+            loaded = false;
+        }
     }
-    QCoreApplication::installTranslator(t.get());
-    translator_ = std::move(t);
     if (engine_)
         engine_->retranslate();
-    return true;
+    return loaded;
 }
 
 bool ShellApp::run(Bootstrap& bootstrap)

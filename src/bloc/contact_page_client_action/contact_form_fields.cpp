@@ -33,7 +33,7 @@ nlohmann::ordered_json TextFieldData::toJson() const
 std::optional<std::string> fullNameError(const std::string& text)
 {
     if (text.empty())
-        return "Can't be blank";
+        return QT_TRANSLATE_NOOP("ContactPageClientActionView", "Can't be blank");
     return std::nullopt;
 }
 
@@ -41,15 +41,15 @@ std::optional<std::string> directionError(const std::string& text, ClientContact
 {
     const QString t = q(text);
     if (t.isEmpty())
-        return "Can't be blank";
+        return QT_TRANSLATE_NOOP("ContactPageClientActionView", "Can't be blank");
     if (t.size() < 10)
-        return "Value is too short";
+        return QT_TRANSLATE_NOOP("ContactPageClientActionView", "Value is too short");
     using namespace check_helper;
     const bool invalid = (type == ClientContactType::phone && !checkNumberIsValid(t)) ||
                          (type == ClientContactType::email && !checkIsEmail(t)) ||
                          (type == ClientContactType::messenger && !checkStringIsValid(t));
     if (invalid)
-        return "Invalid format";
+        return QT_TRANSLATE_NOOP("ContactPageClientActionView", "Invalid format");
     return std::nullopt;
 }
 

@@ -254,7 +254,7 @@ qint64 ContactPageClientActionBloc::addDirection(DirectionType type)
     ClientContact contact;
     contact.id = nextNewId_--;
     contact.type = typeOf(type);
-    contact.name = "work";
+    contact.name = QT_TRANSLATE_NOOP("ContactPageField", "work");
     contact.isNew = true;
     add(ContactPageClientActionAddNewDirectionEvent{contact});
     fields_.addNew(contact);

@@ -38,7 +38,7 @@ ClientContact ContactPageClientActionFactory::newPhone(const QString& number)
     ClientContact contact;
     contact.id = nextId_--;
     contact.type = ClientContactType::phone;
-    contact.name = "work";
+    contact.name = QT_TRANSLATE_NOOP("ContactPageField", "work");
     contact.value = number.toStdString();
     contact.isNew = true;
     return contact;

@@ -325,17 +325,22 @@ void CoreBloc::onStatusChanged(const Text& sipName, const Text& status, ChangeSt
         return;
     }
     applyStatusFromServer(status, customStatusId, state().customStatuses, true);
-    std::string body = initiator == ChangeStatusInitiator::manager ? trCore("Your status was changed by administrator")
-                       : initiator == ChangeStatusInitiator::cci   ? trCore("Status synced with Intercom")
-                                                                   : trCore("Your status was changed automatically");
-    detach(sendNotice(deps_.desktop.notify(trCore("Status changed"), std::move(body), playMessageSound())));
+    std::string body = initiator == ChangeStatusInitiator::manager
+                           ? trCore(QT_TRANSLATE_NOOP("CoreBloc", "Your status was changed by administrator"))
+                       : initiator == ChangeStatusInitiator::cci
+                           ? trCore(QT_TRANSLATE_NOOP("CoreBloc", "Status synced with Intercom"))
+                           : trCore(QT_TRANSLATE_NOOP("CoreBloc", "Your status was changed automatically"));
+    detach(sendNotice(deps_.desktop.notify(trCore(QT_TRANSLATE_NOOP("CoreBloc", "Status changed")), std::move(body),
+                                           playMessageSound())));
 }
 
 void CoreBloc::onAutoDndNotification()
 {
     log.d(this, "onAutoDndNotification");
     detach(sendNotice(deps_.desktop.notify(
-        trCore("Dear Manager"), trCore("Due to prolonged connection loss, you have been switched to Do Not Disturb"),
+        trCore(QT_TRANSLATE_NOOP("CoreBloc", "Dear Manager")),
+        trCore(QT_TRANSLATE_NOOP("CoreBloc",
+                                 "Due to prolonged connection loss, you have been switched to Do Not Disturb")),
         playMessageSound())));
 }
 
@@ -713,7 +718,8 @@ Task<void> CoreBloc::_managedAutoAnswerNotification(const CoreManagedAutoAnswerE
 {
     log.d(this, "_managedAutoAnswerEnabledNotification");
     try {
-        const int id = co_await deps_.desktop.notify(trCore("Auto answer for calls enabled"), std::nullopt, true);
+        const int id = co_await deps_.desktop.notify(
+            trCore(QT_TRANSLATE_NOOP("CoreBloc", "Auto answer for calls enabled")), std::nullopt, true);
         if (id == -1)
             log.w(this, "_managedAutoAnswerEnabledNotification: not delivered");
     } catch (const Cancelled&) {

@@ -199,8 +199,10 @@ void CoreBloc::onChatMessage(const MessengerWSSDialogChat& chat)
             co_return;
         const auto n = self->deps_.settings.getSettings().notificationsAndSoundsSettings;
         if (n.isMessengerPushNotificationEnabled)
-            self->notice((trCoreText("New message from ") + QString::fromStdString(chat.client)).toStdString(),
-                         std::nullopt, n.isMessengerSoundNotificationOnMessageEnabled);
+            self->notice(
+                (trCoreText(QT_TRANSLATE_NOOP("CoreBloc", "New message from ")) + QString::fromStdString(chat.client))
+                    .toStdString(),
+                std::nullopt, n.isMessengerSoundNotificationOnMessageEnabled);
     }(this, guard(), chat));
 }
 
@@ -211,7 +213,7 @@ void CoreBloc::onNewDialogEvent()
         return;
     const auto n = deps_.settings.getSettings().notificationsAndSoundsSettings;
     if (n.isMessengerPushNotificationEnabled)
-        notice(trCoreText("New dialog in queue").toStdString(), std::nullopt,
+        notice(trCoreText(QT_TRANSLATE_NOOP("CoreBloc", "New dialog in queue")).toStdString(), std::nullopt,
                n.isMessengerSoundNotificationOnDialogueEnabled);
     detach([](CoreBloc* self, CallbackGuard g) -> Task<void> {
         const auto dialogs = co_await self->refreshAndCount();
@@ -298,7 +300,7 @@ void CoreBloc::onDialogTransferKetu(const Text& fromManagerName)
     }
     const auto n = deps_.settings.getSettings().notificationsAndSoundsSettings;
     if (n.isMessengerPushNotificationEnabled)
-        notice(trCoreText("{managerName} transferred a dialog to you")
+        notice(trCoreText(QT_TRANSLATE_NOOP("CoreBloc", "{managerName} transferred a dialog to you"))
                    .replace("{managerName}", QString::fromStdString(fromManagerName))
                    .toStdString(),
                std::nullopt, n.isMessengerSoundNotificationOnDialogueEnabled);
@@ -311,7 +313,8 @@ void CoreBloc::onReceivedPhoneNumber(const Text& dialogId, const Text&)
         return;
     const auto n = deps_.settings.getSettings().notificationsAndSoundsSettings;
     if (n.isMessengerPushNotificationEnabled)
-        notice("", trCoreText("The client has shared their contact details").toStdString(),
+        notice("",
+               trCoreText(QT_TRANSLATE_NOOP("CoreBloc", "The client has shared their contact details")).toStdString(),
                n.isMessengerSoundNotificationOnMessageEnabled);
 }
 
@@ -387,7 +390,9 @@ void CoreBloc::onAiVoiceAgentProcessedCall()
     const auto user = deps_.users.getUser();
     if (user && user->voiceBotEnabled &&
         deps_.settings.getSettings().notificationsAndSoundsSettings.isAiVoiceAgentPushNotificationEnabled)
-        notice(trCoreText("AI Voice Agent finished the conversation with the client").toStdString(), std::nullopt, true);
+        notice(trCoreText(QT_TRANSLATE_NOOP("CoreBloc", "AI Voice Agent finished the conversation with the client"))
+                   .toStdString(),
+               std::nullopt, true);
 }
 
 void CoreBloc::onIncomingCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,

@@ -86,9 +86,9 @@ Task<void> CoreBloc::_onCheckVersionEvent(const CheckVersionEvent&, Emitter<Core
 void CoreBloc::_onNewerVersionIsAvailableEvent(const NewerVersionIsAvailableEvent& event, Emitter<CoreState>& emitter)
 {
     log.d(this, "_onNewerVersionIsAvailableEvent: version:" + event.severity.version.value_or("none"));
-    detach(sendUpdateNotice(deps_.desktop.notify(trUpdate("Newer version is available"),
-                                                 trUpdate("There is a newer version available for downloading"),
-                                                 false)));
+    detach(sendUpdateNotice(deps_.desktop.notify(
+        trUpdate(QT_TRANSLATE_NOOP("CoreBloc", "Newer version is available")),
+        trUpdate(QT_TRANSLATE_NOOP("CoreBloc", "There is a newer version available for downloading")), false)));
     if (event.severity.kind == NewVersionSeverity::Kind::block)
         add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, true});
     auto next = state();

@@ -18,7 +18,7 @@ namespace {
 
 std::string translated(const char* text) { return QCoreApplication::translate("LoginBloc", text).toStdString(); }
 
-const char* kProvideCorrectAccount = "Please provide correct account";
+const char* kProvideCorrectAccount = QT_TRANSLATE_NOOP("LoginBloc", "Please provide correct account");
 
 std::string userMessageOf(const std::exception_ptr& error)
 {

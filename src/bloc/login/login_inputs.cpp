@@ -6,7 +6,7 @@
 namespace tvy {
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("LoginBloc", text); }
+QString inputErrorText(const char* text) { return QCoreApplication::translate("LoginBloc", text); }
 constexpr qsizetype kMinUsername = 6;
 constexpr qsizetype kMinPassword = 8;
 constexpr qsizetype kMaxLength = 120;
@@ -15,10 +15,11 @@ constexpr qsizetype kMaxLength = 120;
 QString usernameErrorText(UsernameValidationError error)
 {
     switch (error) {
-    case UsernameValidationError::empty: return tr("Username is empty");
-    case UsernameValidationError::min: return tr("Username too short");
-    case UsernameValidationError::max: return tr("Username too long");
-    case UsernameValidationError::invalid: return tr("Username contains invalid characters");
+    case UsernameValidationError::empty: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Username is empty"));
+    case UsernameValidationError::min: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Username too short"));
+    case UsernameValidationError::max: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Username too long"));
+    case UsernameValidationError::invalid:
+        return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Username contains invalid characters"));
     }
     return {};
 }
@@ -26,9 +27,9 @@ QString usernameErrorText(UsernameValidationError error)
 QString passwordErrorText(PasswordValidationError error)
 {
     switch (error) {
-    case PasswordValidationError::empty: return tr("Password is empty");
-    case PasswordValidationError::min: return tr("Password too short");
-    case PasswordValidationError::max: return tr("Password too long");
+    case PasswordValidationError::empty: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Password is empty"));
+    case PasswordValidationError::min: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Password too short"));
+    case PasswordValidationError::max: return inputErrorText(QT_TRANSLATE_NOOP("LoginBloc", "Password too long"));
     }
     return {};
 }

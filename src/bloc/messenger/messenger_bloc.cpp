@@ -971,7 +971,8 @@ Task<void> MessengerBloc::onCloseDialog(const MessengerCloseDialogEvent& event, 
     try {
         success = co_await source_.closeDialog(event.dialogId);
         if (!success)
-            notify(emitter, trList("Failed to close the dialog"), ui::SnackBarType::Alert);
+            notify(emitter, trList(QT_TRANSLATE_NOOP("MessengerBloc", "Failed to close the dialog")),
+                   ui::SnackBarType::Alert);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -1009,7 +1010,8 @@ Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, 
     QString text;
     try {
         success = co_await source_.transferDialog(event.dialogId, event.message, user_.id, event.toManagerId);
-        text = success ? trList("Dialogue transferred successfully") : trList("Error while transferring dialogue");
+        text = success ? trList(QT_TRANSLATE_NOOP("MessengerBloc", "Dialogue transferred successfully"))
+                       : trList(QT_TRANSLATE_NOOP("MessengerBloc", "Error while transferring dialogue"));
         if (const Loaded* s = loaded(); s && !self)
             add(MessengerLoadProjectDialogsEvent{{}, s->projectDialogsChannel});
     } catch (const Cancelled&) {
@@ -1017,12 +1019,13 @@ Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, 
     } catch (...) {
         log.e(this, "_transferDialog", std::current_exception());
         success = false;
-        text = trList("Error while transferring dialogue");
+        text = trList(QT_TRANSLATE_NOOP("MessengerBloc", "Error while transferring dialogue"));
     }
     if (!success) {
         forgetIfReassigned(event.dialogId);
         if (returnedToQueue_.count(event.dialogId))
-            text = trList("Dialog was not transferred, it has been automatically returned to the queue");
+            text = trList(QT_TRANSLATE_NOOP(
+                "MessengerBloc", "Dialog was not transferred, it has been automatically returned to the queue"));
     }
     if (self && success) {
         try {
@@ -1102,7 +1105,8 @@ void MessengerBloc::onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& eve
         next.openedDialogsHasMore = r.hasMore;
         MessengerPresentation p;
         p.kind = MessengerPresentation::Kind::dialogAutoClosed;
-        p.message = trList("This dialog was automatically closed due to no response from the client");
+        p.message = trList(QT_TRANSLATE_NOOP(
+            "MessengerBloc", "This dialog was automatically closed due to no response from the client"));
         present(emitter, std::move(next), p);
         source_.removeMedia(event.dialogId);
         return;
@@ -1122,8 +1126,9 @@ void MessengerBloc::onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSS
         mainWindow_.setOpenChatDialogId("");
         MessengerPresentation p;
         p.kind = MessengerPresentation::Kind::dialogAutoClosed;
-        p.message = trList("The dialog has been returned to the queue because the client has been waiting for a "
-                           "reply for a long time");
+        p.message = trList(QT_TRANSLATE_NOOP(
+            "MessengerBloc", "The dialog has been returned to the queue because the client has been waiting for a "
+                             "reply for a long time"));
         present(emitter, p);
     }
     const Loaded* s = loaded();

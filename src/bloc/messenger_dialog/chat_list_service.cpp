@@ -13,7 +13,7 @@ namespace tvy {
 
 namespace {
 
-QString tr(const char* text)
+QString translated(const char* text)
 {
     return QCoreApplication::translate("ChatListService", text);
 }
@@ -52,15 +52,17 @@ const char* mimeKindName(MediaKind kind)
 QString failureText(const std::optional<MessengerMessageError>& error)
 {
     if (!error)
-        return tr("Failed");
+        return translated(QT_TRANSLATE_NOOP("ChatListService", "Failed"));
     switch (*error) {
-    case MessengerMessageError::unsupportedFileExtension: return tr("Unsupported file format");
-    case MessengerMessageError::tooBigFile: return tr("File is too big");
-    case MessengerMessageError::cantOpen: return tr("Error opening file");
-    case MessengerMessageError::expiredUrl: return tr("File already loaded or timed out");
+    case MessengerMessageError::unsupportedFileExtension:
+        return translated(QT_TRANSLATE_NOOP("ChatListService", "Unsupported file format"));
+    case MessengerMessageError::tooBigFile: return translated(QT_TRANSLATE_NOOP("ChatListService", "File is too big"));
+    case MessengerMessageError::cantOpen: return translated(QT_TRANSLATE_NOOP("ChatListService", "Error opening file"));
+    case MessengerMessageError::expiredUrl:
+        return translated(QT_TRANSLATE_NOOP("ChatListService", "File already loaded or timed out"));
     case MessengerMessageError::unknown: break;
     }
-    return tr("Unknown error");
+    return translated(QT_TRANSLATE_NOOP("ChatListService", "Unknown error"));
 }
 
 } // namespace
@@ -222,11 +224,12 @@ std::optional<std::vector<ChatMedia>> ChatListService::mediaOf(const MessengerDi
         if (failed)
             item.statusText = failureText(message.error);
         else if (status == MediaStatus::processing)
-            item.statusText = tr("Processing") + QStringLiteral("...");
+            item.statusText = translated(QT_TRANSLATE_NOOP("ChatListService", "Processing")) + QStringLiteral("...");
         else if (running)
-            item.statusText = tr("Downloading") + QStringLiteral("...");
+            item.statusText = translated(QT_TRANSLATE_NOOP("ChatListService", "Downloading")) + QStringLiteral("...");
         else
-            item.statusText = downloadable ? tr("Download") : tr("Open");
+            item.statusText = downloadable ? translated(QT_TRANSLATE_NOOP("ChatListService", "Download"))
+                                           : translated(QT_TRANSLATE_NOOP("ChatListService", "Open"));
         const auto& file = state.entity().file;
         item.fileName = file && !file->name.empty() ? q(file->name) : q(media.fileName);
         item.localPath = state.url();
@@ -265,7 +268,8 @@ ChatMessage ChatListService::build(const MessengerDialogChatMessage& message, bo
     }
     item.medias = mediaOf(message, gif);
     if (message.autoClosed)
-        item.text = tr("Dialog was automatically closed due to no response from the client");
+        item.text = translated(
+            QT_TRANSLATE_NOOP("ChatListService", "Dialog was automatically closed due to no response from the client"));
     else if (!gif)
         item.text = q(message.text);
     item.author = message.direction == MessengerDialogChatMessageDirection::fromManager ? manager_ : client_;

@@ -12,6 +12,8 @@
 #include <QFileInfo>
 #include <QUrl>
 
+#include <stdexcept>
+
 namespace tvy {
 
 namespace {
@@ -45,6 +47,7 @@ DebugBloc::DebugBloc(Sources sources, QObject* parent) : Bloc(DebugState{}, pare
     on<UpdateRegistrationServerDebugEvent>(&DebugBloc::_onRegistrationServer);
     on<ExportFileLogDebugEvent>(&DebugBloc::_onExport);
     on<EraseFileLogDebugEvent>(&DebugBloc::_onErase);
+    on<ThrowTestExceptionDebugEvent>(&DebugBloc::_onThrowTestException);
     add(ReloadStateDebugEvent{});
 }
 
@@ -191,6 +194,13 @@ Task<void> DebugBloc::_onErase(const EraseFileLogDebugEvent&, Emitter<DebugState
     } catch (const std::exception& e) {
         log.e(this, "_eraseFileLogDebugEvent", e);
     }
+}
+
+Task<void> DebugBloc::_onThrowTestException(const ThrowTestExceptionDebugEvent&, Emitter<DebugState>&)
+{
+    log.d(this, "_throwTestExceptionDebugEvent");
+    throw std::runtime_error("Test exception from debug");
+    co_return;
 }
 
 } // namespace tvy

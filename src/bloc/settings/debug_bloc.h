@@ -56,6 +56,8 @@ struct ExportFileLogDebugEvent {
     QString target;
 };
 struct EraseFileLogDebugEvent {};
+// Fails on purpose, to prove that a failure reaches the error reporter.
+struct ThrowTestExceptionDebugEvent {};
 
 class DebugBloc : public Bloc<DebugState> {
     Q_OBJECT
@@ -109,6 +111,9 @@ public:
     // A local file's URL or path.
     Q_INVOKABLE void exportLog(const QString& target);
     Q_INVOKABLE void eraseLog() { add(EraseFileLogDebugEvent{}); }
+    // The failure is left uncaught by its handler, so it takes the way of
+    // any other handler's failure: the log at level e and the error reporter.
+    Q_INVOKABLE void throwTestException() { add(ThrowTestExceptionDebugEvent{}); }
     // "<epoch ms>.logs.txt".
     Q_INVOKABLE static QString suggestedLogName();
 
@@ -119,6 +124,7 @@ private:
     Task<void> _onRegistrationServer(const UpdateRegistrationServerDebugEvent&, Emitter<DebugState>&);
     Task<void> _onExport(const ExportFileLogDebugEvent&, Emitter<DebugState>&);
     Task<void> _onErase(const EraseFileLogDebugEvent&, Emitter<DebugState>&);
+    Task<void> _onThrowTestException(const ThrowTestExceptionDebugEvent&, Emitter<DebugState>&);
 
     Sources sources_;
 };

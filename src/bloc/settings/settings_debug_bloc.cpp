@@ -31,14 +31,16 @@ Task<void> SettingsDebugBloc::_onShow(const SettingsDebugShowLogsEvent&, Emitter
     try {
         const QFileInfo file(logFilePath(logs_.folder ? logs_.folder() : std::nullopt));
         if (!file.isFile()) {
-            finish(emitter, SettingsDebugState::Kind::Error, "No log file found");
+            finish(emitter, SettingsDebugState::Kind::Error,
+                   QT_TRANSLATE_NOOP("SettingsDebugView", "No log file found"));
             co_return;
         }
         const QString folder = file.absolutePath();
         // The folder goes to the desktop's file manager as a location, never
         // through a shell.
         if (logs_.openFolder && logs_.openFolder(folder)) {
-            finish(emitter, SettingsDebugState::Kind::Loaded, "Opened folder containing log file");
+            finish(emitter, SettingsDebugState::Kind::Loaded,
+                   QT_TRANSLATE_NOOP("SettingsDebugView", "Opened folder containing log file"));
         } else {
             log.e(this, "_settingsDebugShowLogsEvent open folder", std::runtime_error("no file manager started"));
             finish(emitter, SettingsDebugState::Kind::Loaded, "Log file location: " + folder.toStdString());
@@ -47,7 +49,8 @@ Task<void> SettingsDebugBloc::_onShow(const SettingsDebugShowLogsEvent&, Emitter
         throw;
     } catch (const std::exception& e) {
         log.e(this, "_settingsDebugShowLogsEvent", e);
-        finish(emitter, SettingsDebugState::Kind::Error, "Failed to open log file location");
+        finish(emitter, SettingsDebugState::Kind::Error,
+               QT_TRANSLATE_NOOP("SettingsDebugView", "Failed to open log file location"));
     }
 }
 
@@ -57,12 +60,14 @@ Task<void> SettingsDebugBloc::_onErase(const SettingsDebugEraseLogsEvent&, Emitt
     emitter(SettingsDebugState{SettingsDebugState::Kind::Loading});
     try {
         co_await logs_.erase();
-        finish(emitter, SettingsDebugState::Kind::Loaded, "Log file erased successfully");
+        finish(emitter, SettingsDebugState::Kind::Loaded,
+               QT_TRANSLATE_NOOP("SettingsDebugView", "Log file erased successfully"));
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& e) {
         log.e(this, "_settingsDebugEraseLogsEvent", e);
-        finish(emitter, SettingsDebugState::Kind::Error, "Failed to erase log file");
+        finish(emitter, SettingsDebugState::Kind::Error,
+               QT_TRANSLATE_NOOP("SettingsDebugView", "Failed to erase log file"));
     }
 }
 

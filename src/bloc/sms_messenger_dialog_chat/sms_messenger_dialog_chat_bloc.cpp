@@ -297,7 +297,8 @@ SMSMessengerDialogChatBloc::Sending SMSMessengerDialogChatBloc::submit(const QSt
     }
     if (!l->availableSmsNumbers.empty())
         return Sending::ChooseNumber;
-    present(SMSMessengerSnackBar{trText("No available numbers for sending SMS. Contact your administrator")});
+    present(SMSMessengerSnackBar{trText(QT_TRANSLATE_NOOP(
+        "SMSMessengerDialogChatBloc", "No available numbers for sending SMS. Contact your administrator"))});
     return Sending::NoNumbers;
 }
 
@@ -320,7 +321,8 @@ bool SMSMessengerDialogChatBloc::call()
 {
     const int count = calls_.callCount ? calls_.callCount() : 0;
     if (count >= kMaxCalls) {
-        present(SMSMessengerSnackBar{trText("You have reached maximum active calls")});
+        present(SMSMessengerSnackBar{
+            trText(QT_TRANSLATE_NOOP("SMSMessengerDialogChatBloc", "You have reached maximum active calls"))});
         return false;
     }
     if (calls_.dial)
@@ -572,7 +574,7 @@ Task<void> SMSMessengerDialogChatBloc::onSend(const SMSMessengerDialogChatSendMe
             co_return;
         }
         add(SMSMessengerDialogChatLoadOpenedDialogEvent{});
-        const QString text = trText("Failed to send message");
+        const QString text = trText(QT_TRANSLATE_NOOP("SMSMessengerDialogChatBloc", "Failed to send message"));
         log.w(this, "_onMessengerDialogChatSendMessageEvent. " + text.toStdString());
         present(SMSMessengerSnackBar{text});
     } catch (const Cancelled&) {

@@ -212,7 +212,7 @@ std::string VoIPBloc::remoteNumber(const calls::CallSession& session)
         return remote.user;
     if (!remote.displayName.empty())
         return remote.displayName;
-    return "Unknown";
+    return QCoreApplication::translate("VoIPBloc", "Unknown").toStdString();
 }
 
 std::string VoIPBloc::callIdFor(const std::shared_ptr<calls::CallSession>& session)

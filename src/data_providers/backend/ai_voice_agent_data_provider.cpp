@@ -47,12 +47,12 @@ Task<AiVoiceAgentCallsPageResult> AiVoiceAgentDataProvider::getAiVoiceAgentCallP
         const json& body = bodyOf(response);
         const json* entries = callsOf(body);
         if (!entries)
-            throw ErrorResponse("Unexpected voicebot calls response");
+            throw ErrorResponse(QT_TRANSLATE_NOOP("ApiException", "Unexpected voicebot calls response"));
         std::vector<AiVoiceAgentCall> calls;
         calls.reserve(entries->size());
         for (const json& entry : *entries) {
             if (!entry.is_object())
-                throw ErrorResponse("Unexpected voicebot calls response");
+                throw ErrorResponse(QT_TRANSLATE_NOOP("ApiException", "Unexpected voicebot calls response"));
             calls.push_back(AiVoiceAgentCall::fromBridgeJson(entry));
         }
         co_return AiVoiceAgentCallsPageResult::fromBridgeJson(body, std::move(calls), page, perPage);
@@ -75,7 +75,7 @@ Task<std::optional<AiVoiceAgentCallDetails>> AiVoiceAgentDataProvider::getAiVoic
         const ApiResponse response = co_await apiClient().get(url);
         const json* entries = callsOf(bodyOf(response));
         if (!entries || (!entries->empty() && !(*entries)[0].is_object()))
-            throw ErrorResponse("Unexpected call details response");
+            throw ErrorResponse(QT_TRANSLATE_NOOP("ApiException", "Unexpected call details response"));
         if (entries->empty())
             co_return std::nullopt;
         co_return AiVoiceAgentCallDetails::fromJson((*entries)[0]);
@@ -106,7 +106,7 @@ Task<void> AiVoiceAgentDataProvider::checkAiVoiceAgent(std::string authKey, std:
             co_await apiClient().post(projectBase(projectId, authKey) + QStringLiteral("/calls/check"), body);
         const json& answer = bodyOf(response);
         if (!answer.is_object() || answer.value("status", json()) != json("ok"))
-            throw ErrorResponse("Unexpected check response");
+            throw ErrorResponse(QT_TRANSLATE_NOOP("ApiException", "Unexpected check response"));
         co_return;
     } catch (const Cancelled&) {
         throw;

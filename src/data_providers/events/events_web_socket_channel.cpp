@@ -71,9 +71,10 @@ void EventsWebSocketChannel::open()
         return;
     }
 
-    // The client writes "Connection" and "Upgrade" itself; a second copy of
-    // either would make the handshake invalid HTTP. "Host" names the
-    // configured host and "Content-Length" is 0.
+    // The client writes "Host" (the address's host and port), "Connection"
+    // and "Upgrade" itself; a second copy of any would make the handshake
+    // invalid HTTP, so the configured host reaches the server only as the
+    // host of the address. "Content-Length" is 0.
     QNetworkRequest request(address);
     request.setRawHeader("Content-Length", "0");
 

@@ -45,7 +45,8 @@ inline AuthenticationStatus statusAfterLogout(LogoutInitiator i)
 // The stored user vanished while it was needed.
 class UserDataNotFoundException : public ApiException {
 public:
-    static constexpr const char* kEnglish = "User data not found. Please log in again.";
+    static constexpr const char* kEnglish =
+        QT_TRANSLATE_NOOP("ApiException", "User data not found. Please log in again.");
     UserDataNotFoundException() : ApiException(kEnglish) {}
 };
 

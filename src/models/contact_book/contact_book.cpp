@@ -16,7 +16,7 @@ using namespace crm_json;
 
 namespace {
 
-std::string tr(const char* context, const char* text)
+std::string translate(const char* context, const char* text)
 {
     return QCoreApplication::translate(context, text).toStdString();
 }
@@ -73,12 +73,12 @@ std::optional<EmployeeContactType> employeeContactTypeFromName(const std::string
 std::string employeeContactTypeText(EmployeeContactType type)
 {
     switch (type) {
-    case EmployeeContactType::sip: return tr("EmployeeContactType", "SIP");
-    case EmployeeContactType::outerSip: return tr("EmployeeContactType", "EXTERNAL SIP");
-    case EmployeeContactType::phone: return tr("EmployeeContactType", "PHONE");
+    case EmployeeContactType::sip: return translate("EmployeeContactType", "SIP");
+    case EmployeeContactType::outerSip: return translate("EmployeeContactType", "EXTERNAL SIP");
+    case EmployeeContactType::phone: return translate("EmployeeContactType", "PHONE");
     case EmployeeContactType::unknown: break;
     }
-    return tr("EmployeeContactType", "UNKNOWN");
+    return translate("EmployeeContactType", "UNKNOWN");
 }
 
 EmployeeContact EmployeeContact::fromJson(const Json& json)
@@ -123,13 +123,13 @@ StatusData StatusData::fromJson(const Json& json)
 std::optional<std::string> StatusData::title() const
 {
     switch (type) {
-    case StatusDataType::online: return tr("StatusData", "Online");
-    case StatusDataType::offline: return tr("StatusData", "Offline");
-    case StatusDataType::speaking: return tr("StatusData", "Speaking");
+    case StatusDataType::online: return translate("StatusData", "Online");
+    case StatusDataType::offline: return translate("StatusData", "Offline");
+    case StatusDataType::speaking: return translate("StatusData", "Speaking");
     case StatusDataType::doNotDisturb: return customStatusTitle;
     case StatusDataType::uncertain: break;
     }
-    return tr("StatusData", "Probably online");
+    return translate("StatusData", "Probably online");
 }
 
 Employee Employee::fromJson(const Json& json, std::int64_t currentStaffId)

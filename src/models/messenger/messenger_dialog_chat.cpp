@@ -90,22 +90,23 @@ QString MessengerDialogChatEvent::localizedText() const
 {
     using messenger_texts::translate;
     using messenger_texts::withArgs;
-    const char* context = "MessengerDialogChatEvent";
     auto nameOr = [&](const std::optional<std::string>& name) {
-        return name ? QString::fromStdString(*name) : translate(context, "System");
+        return name ? QString::fromStdString(*name) : translate("MessengerDialogChatEvent", "System");
     };
     switch (type) {
     case MessengerDialogChatEventType::takeFromQueue:
-        return withArgs(translate(context, "{name} took the dialog from the queue"),
+        return withArgs(translate("MessengerDialogChatEvent", "{name} took the dialog from the queue"),
                         {{"name", nameOr(managerName)}});
     case MessengerDialogChatEventType::closeManual:
-        return withArgs(translate(context, "{name} closed the dialog"), {{"name", nameOr(managerName)}});
+        return withArgs(translate("MessengerDialogChatEvent", "{name} closed the dialog"),
+                        {{"name", nameOr(managerName)}});
     case MessengerDialogChatEventType::closeAuto:
-        return translate(context, "The dialog was closed automatically");
+        return translate("MessengerDialogChatEvent", "The dialog was closed automatically");
     case MessengerDialogChatEventType::reopen:
-        return withArgs(translate(context, "{name} reopened the dialog"), {{"name", nameOr(managerName)}});
+        return withArgs(translate("MessengerDialogChatEvent", "{name} reopened the dialog"),
+                        {{"name", nameOr(managerName)}});
     case MessengerDialogChatEventType::transfer:
-        return withArgs(translate(context, "{name} transferred the dialog to {targetName}"),
+        return withArgs(translate("MessengerDialogChatEvent", "{name} transferred the dialog to {targetName}"),
                         {{"name", nameOr(managerName)}, {"targetName", nameOr(targetManagerName)}});
     case MessengerDialogChatEventType::unknown:
         break;
@@ -372,11 +373,14 @@ QString message(WhatsAppDeliveryErrorType type)
 {
     const char* key =
         type == WhatsAppDeliveryErrorType::windowExpired
-            ? "The message was not delivered: WhatsApp lets you write only within 24 hours of the client's "
-              "last message"
+            ? QT_TRANSLATE_NOOP(
+                  "WhatsAppDeliveryErrorType",
+                  "The message was not delivered: WhatsApp lets you write only within 24 hours of the client's "
+                  "last message")
         : type == WhatsAppDeliveryErrorType::accountLocked
-            ? "The message was not delivered: the WhatsApp account is blocked"
-            : "The message was not delivered";
+            ? QT_TRANSLATE_NOOP("WhatsAppDeliveryErrorType",
+                                "The message was not delivered: the WhatsApp account is blocked")
+            : QT_TRANSLATE_NOOP("WhatsAppDeliveryErrorType", "The message was not delivered");
     return messenger_texts::translate("WhatsAppDeliveryErrorType", key);
 }
 

@@ -17,15 +17,14 @@ QString notTextMessage() { return translate("MessengerDialog", "This is not text
 
 QString mediaTypeText(const std::string& type)
 {
-    const char* ctx = "MessengerDialogListModel";
     if (type == "image")
-        return translate(ctx, "Image");
+        return translate("MessengerDialogListModel", "Image");
     if (type == "video")
-        return translate(ctx, "Video");
+        return translate("MessengerDialogListModel", "Video");
     if (type == "audio")
-        return translate(ctx, "Audio");
+        return translate("MessengerDialogListModel", "Audio");
     if (type == "file" || type == "document")
-        return translate(ctx, "File");
+        return translate("MessengerDialogListModel", "File");
     return QString::fromStdString(type);
 }
 

@@ -100,7 +100,7 @@ Task<AiVoiceAgentCallDetails> AiVoiceAgentRepository::getCallDetails(QString uni
         // look asks the bridge again.
         if (auto fallback = co_await resolveDetailsFallback(uniqueId))
             co_return *fallback;
-        throw ErrorResponse("Call details not found");
+        throw ErrorResponse(QT_TRANSLATE_NOOP("ApiException", "Call details not found"));
     }
     if (details->isSuccess() && generation == generation_)
         details_[uniqueId] = *details;

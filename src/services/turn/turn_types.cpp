@@ -2,6 +2,8 @@
 
 #include "base/app_logs.h"
 
+#include <QtGlobal>
+
 #include <regex>
 
 namespace tvy {
@@ -59,9 +61,12 @@ std::string text(STUNServerValidationError e)
 std::string text(RegistrationServerValidationError e)
 {
     switch (e) {
-    case RegistrationServerValidationError::min: return "Registration server is too short";
-    case RegistrationServerValidationError::max: return "Registration server is too long";
-    case RegistrationServerValidationError::invalid: return "Registration server is wrong format";
+    case RegistrationServerValidationError::min:
+        return QT_TRANSLATE_NOOP("DebugView", "Registration server is too short");
+    case RegistrationServerValidationError::max:
+        return QT_TRANSLATE_NOOP("DebugView", "Registration server is too long");
+    case RegistrationServerValidationError::invalid:
+        return QT_TRANSLATE_NOOP("DebugView", "Registration server is wrong format");
     }
     return {};
 }

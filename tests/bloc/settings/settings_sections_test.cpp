@@ -5,9 +5,10 @@
 // keys, the media cache lines and the debug log actions.
 #include "settings_world.h"
 
-#include "platform/async/completer.h"
+#include "base/error_reporter.h"
 #include "bloc/settings/licences.h"
 #include "bloc/settings/mic_level_test.h"
+#include "platform/async/completer.h"
 #include "services/hotkeys/hotkey_utils.h"
 
 #include <QDir>
@@ -593,6 +594,24 @@ TEST_F(SectionsTest, RegistrationServerOverrideIsStoredOnlyWhenValid)
         else
             EXPECT_EQ(w.settings.settingsChanges(), edits) << c.text;
     }
+}
+
+// "Throw test exception" fails like any handler would and the failure
+// reaches the error reporter; the screen's controller goes on working.
+TEST_F(SectionsTest, TestExceptionReachesTheErrorReporter)
+{
+    struct Reporter : ErrorReporter {
+        Reporter() { setErrorReporter(this); }
+        ~Reporter() override { setErrorReporter(nullptr); }
+        void captureException(std::string_view error, std::string_view) override { errors.emplace_back(error); }
+        std::vector<std::string> errors;
+    } reporter;
+    auto& b = open<DebugBloc>(DebugBloc::Sources{.settings = w.settings});
+    b.throwTestException();
+    ASSERT_TRUE(until([&] { return !reporter.errors.empty(); })) << "nothing reached the reporter";
+    EXPECT_NE(reporter.errors.front().find("Test exception from debug"), std::string::npos) << reporter.errors.front();
+    b.editRegistrationServer("10.0.0.2");
+    EXPECT_TRUE(until([&] { return doc().debugSettings.registrationServer == "10.0.0.2"; }));
 }
 
 } // namespace

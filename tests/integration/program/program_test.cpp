@@ -22,6 +22,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <map>
 #include <tuple>
 
 #include <gtest/gtest.h>
@@ -619,11 +620,31 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
 
 // The interface language from "Application settings", in turn Ukrainian,
 // Bulgarian, Russian and Polish: the document holds the code before the main
-// window applies it, the texts switch at once, leaving the section saves the
-// document in the cloud once, and the next start comes up in that language.
-// English again at the end, for the cases after this one.
+// window applies it, the texts switch at once (the section's and the main
+// page's, read on screen), leaving the section saves the document in the
+// cloud once, and the next start comes up in that language. Back up to
+// English without a restart, the section and then the main page read English
+// at once.
 TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
 {
+    // The main page's title, the current tab's name, in English and Ukrainian.
+    ASSERT_TRUE(spinUntil([&] { return telvoy().textOf("pageTitle").value_or("").size() > 0; }))
+        << "no title on the main page";
+    const QString englishTitle = *telvoy().textOf("pageTitle");
+    const std::map<QString, QString> ukrainianTitles = {{"Messengers", "Месенджери"},
+                                                        {"Call History", "Історія дзвінків"},
+                                                        {"Dialer", "Набір номера"},
+                                                        {"Clients on site", "Клієнти на сайті"},
+                                                        {"Contact book", "Контакти"}};
+    ASSERT_TRUE(ukrainianTitles.count(englishTitle)) << englishTitle.toStdString();
+    const auto titleReads = [&](const std::string& code) {
+        const auto title = [&] { return telvoy().textOf("pageTitle").value_or(""); };
+        if (code == "en")
+            return spinUntil([&] { return title() == englishTitle; });
+        if (code == "uk")
+            return spinUntil([&] { return title() == ukrainianTitles.at(englishTitle); });
+        return spinUntil([&] { return !title().isEmpty() && title() != englishTitle; });
+    };
     // The keyboard on the language list of "Application settings", from
     // the drawer's settings menu.
     const auto enterApplicationSettings = [&] {
@@ -648,6 +669,8 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
             << "leaving the section did not save once";
         ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: /core")) << "the menu did not close";
         EXPECT_EQ(int(stack().rpcMethods().count("saveSettings")), saves + 1) << "leaving the menu saved";
+        EXPECT_TRUE(titleReads(code)) << "the main page is not in " << code << " before the restart: "
+                                      << telvoy().textOf("pageTitle").value_or("").toStdString();
         ASSERT_TRUE(telvoy().stop());
         std::string stored;
         editStoredSettings([&](Settings& s) { stored = s.applicationSettings.lang; });
@@ -665,6 +688,9 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
         ASSERT_TRUE(desktop().keys({"Down"}));
         ASSERT_TRUE(telvoy().waitForLog({"language chosen: " + code})) << "the keyboard did not choose " << code;
         ASSERT_TRUE(telvoy().waitForLog({"setLanguage: " + code})) << "the texts did not switch to " << code;
+        if (code == "uk")
+            EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("alwaysOnTopBox") == QString("Поверх усіх вікон"); }))
+                << "the section is not in Ukrainian";
         desktop().screenshot(QString(TELVOY_BINARY_DIR "/program-settings-%1.png").arg(QString::fromStdString(code)));
         leaveAndRestart(code);
         if (HasFatalFailure())
@@ -682,6 +708,8 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
         ASSERT_TRUE(desktop().keys({"Up"}));
         ASSERT_TRUE(telvoy().waitForLog({"setLanguage: " + code})) << "the keyboard did not choose " << code;
     }
+    EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("alwaysOnTopBox") == QString("Always on top"); }))
+        << "the section still reads " << telvoy().textOf("alwaysOnTopBox").value_or("").toStdString();
     leaveAndRestart("en");
 }
 

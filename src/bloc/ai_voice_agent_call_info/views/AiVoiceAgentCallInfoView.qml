@@ -26,7 +26,7 @@ SimplePage {
 
     signal finished(var result)
 
-    title: "AI Voice Agent"
+    title: QT_TRANSLATE_NOOP("SimplePage", "AI Voice Agent")
 
     Connections {
         target: page.bloc

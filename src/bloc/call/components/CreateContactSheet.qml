@@ -15,7 +15,7 @@ CallSheet {
     function templateArgs() {
         return { crmIntegration: screen.crmIntegration, saveDisabled: true, closesSheetBelow: true,
                  number: screen.number, clientId: screen.smsClientId, projectId: screen.projectId,
-                 contactName: "work" };
+                 contactName: QT_TRANSLATE_NOOP("ContactPageField", "work") };
     }
     contentItem: ColumnLayout {
         spacing: 0

@@ -28,7 +28,7 @@ SimplePage {
     signal editContact(var contactId, string number)
     signal openClient(var contactId)
 
-    title: "Call Info"
+    title: QT_TRANSLATE_NOOP("SimplePage", "Call Info")
 
     function formatDuration(seconds) {
         const s = Math.max(0, Math.floor(seconds));

@@ -25,7 +25,7 @@ SimplePage {
     readonly property bool hasId: client.id !== undefined && client.id !== null
     readonly property bool showsMenu: !crmIntegrationExists && !hideActions
 
-    title: "Contact Info"
+    title: QT_TRANSLATE_NOOP("SimplePage", "Contact Info")
     Component.onDestruction: if (page.pages) page.pages.release(page.client.key)
 
     function alert(text) { SnackBars.alert(page, text) }
@@ -216,7 +216,7 @@ SimplePage {
                         iconName: direction.modelData.type === ContactPages.Phone ? "phone"
                                   : direction.modelData.type === ContactPages.Email ? "alternate_email"
                                   : direction.modelData.type === ContactPages.Messenger ? "message" : "help_outline"
-                        label: qsTr(direction.modelData.name).toUpperCase()
+                        label: qsTranslate("ContactPageField", direction.modelData.name).toUpperCase()
                         value: direction.modelData.formatted
                         tapAction: direction.modelData.type === ContactPages.Unknown ? null
                                    : function() { page.tapDirection(direction.modelData) }

@@ -20,7 +20,8 @@ SimplePage {
     property bool isNewCall: false
     property var closePicker: null
 
-    title: isTransferCall ? "Transfer to" : isNewCall ? "New call" : "Contact Info"
+    title: isTransferCall ? QT_TRANSLATE_NOOP("SimplePage", "Transfer to")
+                          : isNewCall ? QT_TRANSLATE_NOOP("SimplePage", "New call") : QT_TRANSLATE_NOOP("SimplePage", "Contact Info")
 
     function closeTop() {
         const view = page.StackView.view;
@@ -41,7 +42,7 @@ SimplePage {
     function onItemTap(number) {
         if (page.isTransferCall) {
             page.pages.transfer(number);
-            SnackBars.info(page, "Transfer to " + number);
+            SnackBars.info(page, qsTr("Transfer to ") + number);
             page.closeTwice();
             return;
         }
@@ -88,7 +89,7 @@ SimplePage {
                 objectName: "extensionRow"
                 Layout.fillWidth: true
                 iconName: "dialpad"
-                label: "EXT. NUMBER"
+                label: qsTr("EXT. NUMBER")
                 value: page.employee.extension
                 tapAction: page.isSelf ? null : function() { page.onItemTap(page.employee.extension) }
                 longPressAction: function() {
@@ -126,7 +127,7 @@ SimplePage {
                 Layout.fillWidth: true
                 visible: page.employee.email.length > 0
                 iconName: "alternate_email"
-                label: "EMAIL"
+                label: qsTr("EMAIL")
                 value: page.employee.email
                 tapAction: function() {
                     if (!page.pages.openEmail(page.employee.email))

@@ -21,7 +21,7 @@ SimplePage {
     property ContactPageClientActionBloc bloc: null
     property bool finished: false
 
-    title: args.kind === "create" ? "Create new contact" : "Edit contact"
+    title: args.kind === "create" ? QT_TRANSLATE_NOOP("SimplePage", "Create new contact") : QT_TRANSLATE_NOOP("SimplePage", "Edit contact")
 
     Component.onCompleted: page.bloc = page.factory.create(page.args, page.callerBloc, page)
     StackView.onRemoved: page.finish(null, false)
@@ -77,7 +77,7 @@ SimplePage {
                 active: page.bloc !== null
                 sourceComponent: ContactPageField {
                     objectName: "fullNameField"
-                    label: "Full name"
+                    label: QT_TRANSLATE_NOOP("ContactPageField", "Full name")
                     iconName: "person"
                     hint: qsTr("Enter name")
                     maxLength: 50

@@ -42,7 +42,7 @@ Column {
             return;
         pressed = true;
         // The message names the platform's transfer, kept in English.
-        SnackBars.info(root, "Transfer to " + bars.prettyNumber(target));
+        SnackBars.info(root, qsTr("Transfer to ") + bars.prettyNumber(target));
         bars.transfer(heldCallId);
         lock.restart();
     }

@@ -131,6 +131,11 @@ SettingsPage {
                 text: "Erase log file"
                 onClicked: page.bloc.eraseLog()
             }
+            Button {
+                objectName: "throwTestExceptionButton"
+                text: "Throw test exception"
+                onClicked: page.bloc.throwTestException()
+            }
         }
     }
     FileDialog {

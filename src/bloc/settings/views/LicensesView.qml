@@ -11,7 +11,7 @@ SimplePage {
     objectName: "licensesPage"
     readonly property string routeName: "LicensesView"
     required property SettingsScreens screens
-    title: "Licenses"
+    title: QT_TRANSLATE_NOOP("SimplePage", "Licenses")
 
     ListView {
         id: list

@@ -5,6 +5,11 @@ import Telvoy.Ui
 // and referrer at the left; campaign, source and medium at the right.
 TwoColumns {
     property var values: ({})
-    leftEntries: ({ "Visits": values.visits || "0", "Term": values.term || "", "Referrer": values.referral || "" })
-    rightEntries: ({ "Campaign": values.campaign || "", "Source": values.source || "", "Medium": values.medium || "" })
+    // The keys are the titles, translated by the columns.
+    leftEntries: ({ [QT_TRANSLATE_NOOP("TwoColumns", "Visits")]: values.visits || "0",
+                    [QT_TRANSLATE_NOOP("TwoColumns", "Term")]: values.term || "",
+                    [QT_TRANSLATE_NOOP("TwoColumns", "Referrer")]: values.referral || "" })
+    rightEntries: ({ [QT_TRANSLATE_NOOP("TwoColumns", "Campaign")]: values.campaign || "",
+                     [QT_TRANSLATE_NOOP("TwoColumns", "Source")]: values.source || "",
+                     [QT_TRANSLATE_NOOP("TwoColumns", "Medium")]: values.medium || "" })
 }

@@ -11,7 +11,7 @@ SimplePage {
     id: page
     objectName: "vistrelInfoPage"
     readonly property string routeName: "VistrelInfoView"
-    title: QT_TR_NOOP("Vistrel info")
+    title: QT_TRANSLATE_NOOP("SimplePage", "Vistrel info")
 
     required property VistrelInfoTVYBlocFactory factory
     property string clientId

@@ -100,6 +100,7 @@ ColumnLayout {
         }
     }
     AppText {
+        objectName: root.objectName.length ? root.objectName + "Error" : ""
         Layout.fillWidth: true
         Layout.leftMargin: 12
         visible: root.shownError.length > 0

@@ -14,7 +14,7 @@ TileIconButton {
     enabled: isEnabled
     tip: qsTr("Transfer call")
     pressAction: function() {
-        SnackBars.info(button, "Transfer to " + button.number);
+        SnackBars.info(button, qsTr("Transfer to ") + button.number);
         button.transfer(button.number);
         for (var p = button; p; p = p.parent) {
             var view = p.StackView.view;
