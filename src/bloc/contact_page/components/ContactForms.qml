@@ -17,6 +17,7 @@ import Telvoy.Ui
 //   openCreateContactPage(clientId, name, number, callerBloc,
 //                         closesSheetBelow = true, onClosed = null)
 //   openAddToExistingContact(number, callerBloc, onClosed = null)
+//   openAddToClientPage(clientId, number, callerBloc, onClosed = null)
 //   openEditContactPage(clientId, number, callerBloc, onClosed = null)
 //   openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker)
 //   openClientPage(clientId, crmIntegrationExists)
@@ -113,13 +114,7 @@ QtObject {
             // The form goes over the picker: the picker waits, hidden.
             formOpen = true;
             sheet.close();
-            forms.openForm({
-                "kind": "add",
-                "clientId": clientId,
-                "number": n,
-                "crmIntegrationExists": forms.crmIntegration(),
-                "isDisabledSaveBtn": false
-            }, callerBloc, function(result, popsSheetBelow) {
+            forms.openAddToClientPage(clientId, n, callerBloc, function(result, popsSheetBelow) {
                 formOpen = false;
                 if (result === true && popsSheetBelow) {
                     if (forms.sheet === sheet)
@@ -134,6 +129,16 @@ QtObject {
         });
         sheet.open();
         return sheet;
+    }
+    // The form that adds the number to a client chosen in a picker.
+    function openAddToClientPage(clientId, number, callerBloc, onClosed) {
+        return forms.openForm({
+            "kind": "add",
+            "clientId": clientId,
+            "number": number,
+            "crmIntegrationExists": forms.crmIntegration(),
+            "isDisabledSaveBtn": false
+        }, callerBloc, onClosed);
     }
     // Closes the picker without a result (a page under it went away).
     function closePickers() {
