@@ -159,11 +159,11 @@ Page {
         const sheet = component.createObject(Overlay.overlay, Object.assign({ callView: view }, properties || {}));
         sheets = sheets.concat([sheet]);
         sheet.closed.connect(function() {
-            // Covered by a page pushed from it: it comes back when that goes.
-            if (sheet.covered)
+            // Covered by a page pushed from it, it comes back when that goes;
+            // dropped with the page, it is being destroyed already.
+            if (sheet.covered || !sheet.callView)
                 return;
-            if (sheet.callView)
-                sheet.callView.sheets = sheet.callView.sheets.filter(function(s) { return s !== sheet; });
+            sheet.callView.sheets = sheet.callView.sheets.filter(function(s) { return s !== sheet; });
             sheet.destroy();
         });
         sheet.open();
