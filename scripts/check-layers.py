@@ -34,7 +34,9 @@ ALLOWED = {
     "services": BOTTOM | PLATFORM | {"api", "models", "app", "isolates"},
     "repositories": BOTTOM | {"data_providers", "databases", "services", "models"},
     "bloc/bloc": BOTTOM | {"app", "models"},
-    "bloc/*": BOTTOM | {"bloc/bloc", "bloc/*", "repositories", "services", "models", "app", "ui"},
+    # The extensions hold display rules over plain values (which name a call
+    # shows) that several screens share.
+    "bloc/*": BOTTOM | {"bloc/bloc", "bloc/*", "repositories", "services", "models", "app", "ui", "extensions"},
     "ui": BOTTOM,
     "main": {"*"},
 }

@@ -7,18 +7,20 @@
 namespace tvy {
 namespace {
 
+QString digitsOf(const QString& text)
+{
+    static const QRegularExpression notDigit(QStringLiteral("[^0-9]"));
+    return QString(text).remove(notDigit);
+}
+
+} // namespace
+
 QString normalizedClientName(const QString& name)
 {
     const QString trimmed = name.trimmed();
     if (trimmed.toLower().startsWith(QStringLiteral("tel:")))
         return trimmed.mid(4).trimmed();
     return trimmed;
-}
-
-QString digitsOf(const QString& text)
-{
-    static const QRegularExpression notDigit(QStringLiteral("[^0-9]"));
-    return QString(text).remove(notDigit);
 }
 
 bool clientNameLooksLikeName(const QString& name, const QString& number)
@@ -34,6 +36,8 @@ bool clientNameLooksLikeName(const QString& name, const QString& number)
     const qsizetype k = std::min(nameDigits.size(), numberDigits.size());
     return nameDigits.right(k) != numberDigits.right(k);
 }
+
+namespace {
 
 std::optional<QString> telephonyNameOf(const CallAbstractNames& row, const TelephonyNameLookup& lookup)
 {

@@ -25,6 +25,12 @@ struct CallAbstractNames {
 // The name the telephony data holds for a number, if any.
 using TelephonyNameLookup = std::function<std::optional<QString>(const QString& number)>;
 
+// The client name as the rules read it: trimmed, without a "tel:" prefix.
+QString normalizedClientName(const QString& name);
+// Whether a (normalized) client name names someone, rather than being the
+// party's `number` written another way.
+bool clientNameLooksLikeName(const QString& name, const QString& number);
+
 // `isInternalMyCall`: a call between two of the project's employees.
 QString callDisplayName(const CallAbstractNames& row, const TelephonyNameLookup& telephonyName,
                         bool isInternalMyCall = false);

@@ -49,6 +49,9 @@ INSTANTIATE_TEST_SUITE_P(
                     QStringLiteral("Reception"), true},
         DisplayCase{"letters", "Marta Levchenko", kNumber, QStringLiteral("Reception"), false,
                     QStringLiteral("Marta Levchenko"), true},
+        DisplayCase{"telPrefixedName", " tel:Marta ", kNumber, std::nullopt, false, QStringLiteral("Marta"), true},
+        DisplayCase{"storedNameForNoName", "", kNumber, QStringLiteral("Reception"), false, QStringLiteral("Reception"),
+                    true},
         // Five digits that do not end the caller's number are a name of their own.
         DisplayCase{"fiveOtherDigits", "12399", kNumber, std::nullopt, false, QStringLiteral("12399"), true},
         DisplayCase{"fiveMatchingDigits", "51234", kNumber, std::nullopt, false, kFormatted, false},

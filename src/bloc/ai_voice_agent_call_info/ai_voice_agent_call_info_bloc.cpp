@@ -2,7 +2,7 @@
 
 #include "base/api_exception.h"
 #include "base/app_logs.h"
-#include "models/call_history/call_history_display.h"
+#include "extensions/call_abstract_display.h"
 #include "repositories/call_history/ai_voice_agent_repository.h"
 
 #include <QCoreApplication>
@@ -211,15 +211,20 @@ QVariantMap AiVoiceAgentCallInfoScreens::caller(const QVariantMap& row) const
     call.calldate = row.value(QStringLiteral("calldate")).toString();
     call.schemeName = row.value(QStringLiteral("schemeName")).toString();
     const QString number = call.getCallerNumber();
-    const CallDisplayTexts texts{call.clientName, call.clientNumber, number, call.getFormattedCallerNumber(),
-                                 storedName_ ? storedName_(number) : QString()};
+    const CallAbstractNames names{call.clientName, call.clientNumber, number, call.getFormattedCallerNumber()};
+    const TelephonyNameLookup storedName = [this](const QString& caller) -> std::optional<QString> {
+        if (!storedName_)
+            return std::nullopt;
+        return storedName_(caller);
+    };
     QStringList line;
     for (const QString& part : {call.schemeName, call.getCallTime()})
         if (!part.isEmpty())
             line << part;
     return {{QStringLiteral("number"), number},
-            {QStringLiteral("displayName"), shouldShowPhoneNumber(texts) ? getDisplayName(texts, false) : QString()},
-            {QStringLiteral("formattedNumber"), texts.formattedCallerNumber},
+            {QStringLiteral("displayName"),
+             callShouldShowPhoneNumber(names, storedName) ? callDisplayName(names, storedName) : QString()},
+            {QStringLiteral("formattedNumber"), names.formattedCallerNumber},
             {QStringLiteral("schemeAndTime"), line.join(QStringLiteral(" · "))}};
 }
 

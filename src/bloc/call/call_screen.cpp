@@ -4,6 +4,8 @@
 #include "base/helpers/str_helper.h"
 #include "base/helpers/transformer_helper.h"
 #include "bloc/core/voip_state_view.h"
+#include "bloc/vistrel_info_crm/vistrel_info_crm_state.h"
+#include "extensions/call_abstract_display.h"
 #include "models/calls/call_session.h"
 
 #include <QClipboard>
@@ -70,12 +72,19 @@ QString CallScreen::name() const
     const ExtendedCall* c = call();
     if (!c)
         return {};
-    if (c->clientName && !c->clientName->empty())
-        return QString::fromStdString(*c->clientName);
+    // A name that is only the number written another way names nobody, as
+    // in the call history.
+    const QString number = QString::fromStdString(c->number);
+    const auto named = [&](const std::optional<std::string>& candidate) {
+        const QString name = normalizedClientName(text(candidate));
+        return clientNameLooksLikeName(name, number) ? name : QString();
+    };
+    if (const QString name = named(c->clientName); !name.isEmpty())
+        return name;
     if (c->crmCallData)
-        if (const auto crm = c->crmCallData->getClientName(); crm && !crm->empty())
-            return QString::fromStdString(*crm);
-    return TransformerHelper::prettyDirectionTransformer(QString::fromStdString(c->number));
+        if (const QString name = named(c->crmCallData->getClientName()); !name.isEmpty())
+            return name;
+    return TransformerHelper::prettyDirectionTransformer(number);
 }
 
 QString CallScreen::number() const { return call() ? QString::fromStdString(call()->number) : QString(); }
@@ -118,6 +127,12 @@ bool CallScreen::held() const
 }
 
 bool CallScreen::muted() const { return call() && call()->isMuted(); }
+QVariant CallScreen::crmCallData() const
+{
+    const ExtendedCall* c = call();
+    return c && c->crmCallData ? QVariant::fromValue(*c->crmCallData) : QVariant();
+}
+
 bool CallScreen::autocallback() const { return call() && call()->isAutocallback; }
 bool CallScreen::hasContact() const { return call() && call()->contactId.has_value(); }
 QString CallScreen::contactId() const

@@ -62,6 +62,9 @@ class CallScreen : public QObject {
     Q_PROPERTY(bool held READ held NOTIFY changed)
     Q_PROPERTY(bool muted READ muted NOTIFY changed)
     Q_PROPERTY(bool autocallback READ autocallback NOTIFY changed)
+    // The CRM data the call carries (a CRMCallData), undefined when none: the
+    // CRM panel starts from it.
+    Q_PROPERTY(QVariant crmCallData READ crmCallData NOTIFY changed)
     Q_PROPERTY(bool hasContact READ hasContact NOTIFY changed)
     // The caller's mini-CRM contact id ("" when none).
     Q_PROPERTY(QString contactId READ contactId NOTIFY changed)
@@ -104,6 +107,7 @@ public:
     bool held() const;
     bool muted() const;
     bool autocallback() const;
+    QVariant crmCallData() const;
     bool hasContact() const;
     QString contactId() const;
     QString clientId() const;

@@ -1,7 +1,7 @@
 #include "bloc/call_history/call_history_entries_model.h"
 
 #include "base/helpers/date_time_helper.h"
-#include "models/call_history/call_history_display.h"
+#include "extensions/call_abstract_display.h"
 #include "models/call_history/calls_day_group.h"
 
 #include <QLocale>
@@ -29,12 +29,12 @@ CallHistoryEntry rowOf(CallsListType type, const CallAbstract& call, const Store
     CallHistoryEntry e;
     const QString callerNumber = call.getCallerNumber();
     const StoredParty party = stored ? stored(callerNumber) : StoredParty{};
-    const CallDisplayTexts texts{call.clientName, call.clientNumber, callerNumber, call.getFormattedCallerNumber(),
-                                 party.name};
+    const CallAbstractNames names{call.clientName, call.clientNumber, callerNumber, call.getFormattedCallerNumber()};
+    const TelephonyNameLookup storedName = [&party](const QString&) -> std::optional<QString> { return party.name; };
     const bool internal = type == CallsListType::my && call.isInternal();
-    e.name = call.clientName.isEmpty() ? getDisplayName(texts, internal) : call.clientName;
-    if (shouldShowPhoneNumber(texts))
-        e.number = texts.formattedCallerNumber;
+    e.name = callDisplayName(names, storedName, internal);
+    if (callShouldShowPhoneNumber(names, storedName))
+        e.number = names.formattedCallerNumber;
     e.failed = type == CallsListType::my ? call.isNotSuccessFullCall()
                                           : type == CallsListType::aiVoiceAgent && call.isFailedCall();
     e.detail = type == CallsListType::my ? call.getDuration() : call.schemeName;

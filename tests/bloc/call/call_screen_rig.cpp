@@ -102,6 +102,7 @@ AudioStatsOverlayModel* CallScreenRig::audioStats() const { return &parts_->audi
 CallCardFactory* CallScreenRig::callCards() const { return &parts_->factory; }
 DialerBloc* CallScreenRig::dialer() const { return parts_->dialer.get(); }
 FakeCore* CallScreenRig::core() const { return &parts_->core; }
+VoIPStateView* CallScreenRig::voipState() const { return &parts_->view; }
 QStringList CallScreenRig::events() const { return parts_->events; }
 
 QStringList CallScreenRig::dialled() const
@@ -142,10 +143,17 @@ void CallScreenRig::setCall(const QVariantMap& m)
     if (m.contains("contactId"))
         c.contactId = m.value("contactId").toLongLong();
     c.isNativeMuted = m.value("muted").toBool();
+    c.isAutocallback = m.value("autocallback").toBool();
+    if (m.contains("crmName")) {
+        CRMCallData crm;
+        crm.firstName = m.value("crmName").toString().toStdString();
+        c.crmCallData = crm;
+    }
     parts_->session->held = m.value("held").toBool();
     c.call = parts_->session;
     c.callStart = QDateTime::currentMSecsSinceEpoch();
     parts_->state.calls = CallMap();
+    parts_->state.callingCalls = CallMap();
     parts_->state.calls.put(c);
     parts_->state.activeCall = c;
     // A change of the hold alone is seen at the next tick.
@@ -153,8 +161,23 @@ void CallScreenRig::setCall(const QVariantMap& m)
     push();
 }
 
+void CallScreenRig::addRingingCall(const QVariantMap& m)
+{
+    ExtendedCall c;
+    c.id = m.value("id", "c2").toString().toStdString();
+    c.extendedStatus = ExtendedCallStatuses::connecting;
+    c.extendedType = ExtendedCallTypes::incoming;
+    c.number = m.value("number", "+380501112233").toString().toStdString();
+    c.clientName = textOf(m, "clientName");
+    c.callStart = QDateTime::currentMSecsSinceEpoch();
+    parts_->state.calls.put(c);
+    parts_->state.callingCalls.put(c);
+    push();
+}
+
 void CallScreenRig::clearCall()
 {
+    parts_->state.callingCalls = CallMap();
     parts_->state.calls = CallMap();
     parts_->state.activeCall.reset();
     push();

@@ -13,6 +13,7 @@
 #include "bloc/call/audio_stats_overlay.h"
 #include "bloc/call_card/call_card_bloc.h"
 #include "bloc/call/call_screen.h"
+#include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
 
 #include <memory>
@@ -42,6 +43,8 @@ class CallScreenRig : public QObject {
     Q_PROPERTY(tvy::CallCardFactory* callCards READ callCards CONSTANT)
     Q_PROPERTY(tvy::DialerBloc* dialer READ dialer CONSTANT)
     Q_PROPERTY(tvy::FakeCore* core READ core CONSTANT)
+    // The engine state the call bars read.
+    Q_PROPERTY(tvy::VoIPStateView* voipState READ voipState CONSTANT)
     // Engine events as texts ("Accept(c1,true)"), in order, and the SMS
     // chats opened ("Sms(clientId,number)").
     Q_PROPERTY(QStringList events READ events NOTIFY eventsChanged)
@@ -60,6 +63,7 @@ public:
     CallCardFactory* callCards() const;
     DialerBloc* dialer() const;
     FakeCore* core() const;
+    VoIPStateView* voipState() const;
     QStringList events() const;
     QStringList dialled() const;
     QString tones() const;
@@ -69,8 +73,11 @@ public:
     // The active call: id, status ("init", "connecting", "progress", "busy",
     // "declined", "ended"), type ("incoming", "outgoing", "powerDialer",
     // "listenIn"), number, from, to, reportsUniqueId, clientId, contactId,
-    // muted, held, clientName.
+    // muted, held, clientName, autocallback, and crmName (CRM data that
+    // carries that first name).
     Q_INVOKABLE void setCall(const QVariantMap& call);
+    // A second call ringing in beside the active one: id, number, clientName.
+    Q_INVOKABLE void addRingingCall(const QVariantMap& call);
     Q_INVOKABLE void clearCall();
     // campaigns, powerDialerAccess, crm, host.
     Q_INVOKABLE void setUser(const QVariantMap& user);

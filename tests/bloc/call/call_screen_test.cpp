@@ -1,6 +1,7 @@
 #include "bloc/call/audio_stats_overlay.h"
 #include "bloc/call/call_screen.h"
 #include "bloc/core/voip_state_view.h"
+#include "bloc/vistrel_info_crm/vistrel_info_crm_state.h"
 #include "call_screen_events.h"
 #include "services/call_quality/broadcast.h"
 
@@ -169,6 +170,59 @@ TEST(CallScreen, ShowsTheCallsPartiesNameAndClientIdsByTheirRules)
     s.show(call, user);
     EXPECT_FALSE(s.screen.powerDialerHeader());
     EXPECT_TRUE(s.screen.listenIn());
+}
+
+struct NameCase {
+    const char* tag;
+    std::optional<std::string> clientName;
+    std::optional<std::string> crmName;
+    QString shown;
+};
+
+class CallScreenName : public testing::TestWithParam<NameCase> {};
+
+// The call's client name, then the name its CRM data gives, then the number;
+// a name that is only the number written another way names nobody, as in
+// the call history.
+TEST_P(CallScreenName, NamesTheCallAsTheHistoryNamesItsRow)
+{
+    Screen s;
+    ExtendedCall call = callOf(S::progress, T::incoming);
+    call.clientName = GetParam().clientName;
+    if (GetParam().crmName) {
+        CRMCallData crm;
+        crm.firstName = *GetParam().crmName;
+        call.crmCallData = crm;
+    }
+    s.show(call);
+    EXPECT_EQ(s.screen.name(), GetParam().shown);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, CallScreenName,
+    testing::Values(NameCase{"clientName", "Marta Levchenko", "Olena", "Marta Levchenko"},
+                    NameCase{"clientNameTrimmed", " tel: Marta ", std::nullopt, "Marta"},
+                    NameCase{"numberAsClientNameGivesWayToCrm", "TEL: +380 44 555 12 34", "Olena", "Olena"},
+                    NameCase{"numberAsClientNameGivesTheNumber", "0445551234", std::nullopt, "+380 44 555 1234"},
+                    NameCase{"otherDigitsAreAName", "12399", std::nullopt, "12399"},
+                    NameCase{"crmOnly", std::nullopt, "Olena", "Olena"},
+                    NameCase{"nothing", std::nullopt, std::nullopt, "+380 44 555 1234"}),
+    [](const auto& info) { return info.param.tag; });
+
+// The CRM panel starts from what the call carries.
+TEST(CallScreen, HandsTheCallsCrmDataToThePanel)
+{
+    Screen s;
+    ExtendedCall call = callOf(S::progress, T::incoming);
+    s.show(call);
+    EXPECT_FALSE(s.screen.crmCallData().isValid());
+    CRMCallData crm;
+    crm.firstName = "Olena";
+    crm.lead = "https://crm.example/lead/1";
+    call.crmCallData = crm;
+    s.show(call);
+    ASSERT_TRUE(s.screen.crmCallData().canConvert<CRMCallData>());
+    EXPECT_EQ(s.screen.crmCallData().value<CRMCallData>(), crm);
 }
 
 TEST(CallScreen, CopiesThePlusAndTheDigitsOfTheNumber)

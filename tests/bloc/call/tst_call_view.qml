@@ -24,6 +24,40 @@ TestCase {
         function refreshEmployees() { refreshes++; }
     }
 
+    // The contact pages and forms, as the main window's ContactForms opens
+    // them: each call is recorded and pushes a stand-in page.
+    QtObject {
+        id: fakeForms
+        property var calls: []
+        property var onClosed: null
+        property var closePicker: null
+        property QtObject pages: QtObject { property string engineOpener: "engine" }
+        function record(text, onClosed) {
+            calls = calls.concat([text]);
+            fakeForms.onClosed = onClosed || null;
+            return stack.push(otherPageC, {}, StackView.Immediate);
+        }
+        function openCreateContactPage(clientId, name, number, opener, closesSheetBelow, onClosed) {
+            return record("create(" + [clientId, name, number, opener, closesSheetBelow].join(",") + ")", onClosed);
+        }
+        function openEditContactPage(clientId, number, opener, onClosed) {
+            return record("edit(" + [clientId, number, opener].join(",") + ")", onClosed);
+        }
+        function openAddToClientPage(clientId, number, opener, onClosed) {
+            return record("add(" + [clientId, number, opener].join(",") + ")", onClosed);
+        }
+        function openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker) {
+            fakeForms.closePicker = closePicker;
+            return record("employee(" + [staffId, isSelf, isTransferCall, isNewCall].join(",") + ")", null);
+        }
+        // The form goes: a save (result true) or the agent's back (null).
+        function close(result, popsSheetBelow) {
+            stack.pop(StackView.Immediate);
+            if (typeof onClosed === "function")
+                onClosed(result, popsSheetBelow);
+        }
+    }
+
     StackView {
         id: stack
         anchors.fill: parent
@@ -42,6 +76,8 @@ TestCase {
             contactBookCalls: null
             callCards: null
             debugLevel: DebugLevel.None
+            voipState: rig.voipState
+            contactForms: fakeForms
         }
     }
 
@@ -59,6 +95,9 @@ TestCase {
         rig.dialer.changeNumber("");
         rig.clearEvents();
         fakeContactBook.refreshes = 0;
+        fakeForms.calls = [];
+        fakeForms.onClosed = null;
+        fakeForms.closePicker = null;
         host.hide();
         Theme.mode = Theme.Light;
     }
@@ -307,7 +346,8 @@ TestCase {
     function test_autoClose_data() {
         return [
             { tag: "recordedRoute", route: "CallView", sheet: false, closing: false, pageGoes: true, sheetStays: false },
-            { tag: "recordedRouteUnderASheet", route: "CallView", sheet: true, closing: false, pageGoes: true, sheetStays: true },
+            // A sheet of the screen goes with it.
+            { tag: "recordedRouteUnderASheet", route: "CallView", sheet: true, closing: false, pageGoes: true, sheetStays: false },
             { tag: "noRouteUnderASheet", route: "", sheet: true, closing: false, pageGoes: false, sheetStays: false },
             { tag: "noRoute", route: "", sheet: false, closing: false, pageGoes: true, sheetStays: false },
             { tag: "windowClosing", route: "CallView", sheet: false, closing: true, pageGoes: false, sheetStays: false }
@@ -334,6 +374,59 @@ TestCase {
         rig.setCloseCallView(false);
         tryCompare(stack, "depth", row.pageGoes ? 1 : 2);
         compare(sheetNamed("newCallSheet") !== null, row.sheetStays);
+    }
+
+    // A page opened over the screen (an SMS chat) stays when the screen
+    // closes itself; back from it is the page under the screen. Without a
+    // recorded route the top page goes instead.
+    function test_autoCloseUnderAPage_data() {
+        return [
+            { tag: "recordedRoute", route: "CallView", depthAfterClose: 3, depthAfterBack: 1 },
+            { tag: "noRoute", route: "", depthAfterClose: 2, depthAfterBack: 2 }
+        ];
+    }
+    function test_autoCloseUnderAPage(row) {
+        rig.setCall({ status: "progress" });
+        rig.core.callViewRoute = row.route;
+        const view = open();
+        const chat = stack.push(otherPageC, {}, StackView.Immediate);
+        rig.clearEvents();
+        rig.setCloseCallView(true);
+        tryVerify(() => rig.events.indexOf("CloseCallView(false)") >= 0);
+        rig.setCloseCallView(false);
+        tryCompare(stack, "depth", row.depthAfterClose);
+        if (row.depthAfterClose === 3) {
+            compare(stack.currentItem, chat, "the page over the screen stays on top");
+            compare(view.routeName, "", "the screen left the route history");
+            stack.pop(StackView.Immediate);
+        }
+        tryCompare(stack, "depth", row.depthAfterBack);
+        if (row.depthAfterBack === 1)
+            compare(stack.currentItem.objectName, "mainPage");
+        else
+            compare(stack.currentItem, view);
+    }
+
+    // However the screen goes, no sheet of it is left behind.
+    function test_theSheetsGoWithTheScreen_data() {
+        return [
+            { tag: "transfer", button: "transferButton", sheet: "transferSheet" },
+            { tag: "createContact", button: "contactButton", sheet: "createContactSheet" }
+        ];
+    }
+    function test_theSheetsGoWithTheScreen(row) {
+        rig.setCall({ status: "progress" });
+        const view = open();
+        click(view, row.button);
+        tryVerify(() => sheetNamed(row.sheet) !== null);
+        const sheets = view.sheets.slice();
+        stack.pop(StackView.Immediate);
+        tryVerify(() => sheetNamed(row.sheet) === null);
+        // Destroyed, not only hidden.
+        tryVerify(() => sheets.every(s => !s || s.objectName === undefined));
+        openedSheets = [];
+        keyClick(Qt.Key_Escape);
+        compare(stack.currentItem.objectName, "mainPage");
     }
 
     function test_backDuringTheWaitCancelsTheClose_data() {
@@ -372,6 +465,31 @@ TestCase {
     }
 
     // ---- Who is on the line -------------------------------------------------
+
+    function iconNamed(item, name) {
+        if (!item)
+            return null;
+        if (item.name === name && item.size !== undefined)
+            return item;
+        for (let i = 0; i < item.children.length; ++i) {
+            const found = iconNamed(item.children[i], name);
+            if (found)
+                return found;
+        }
+        return null;
+    }
+    // The autocallback mark of the call bars, with its icon.
+    function test_anAutocallbackCallCarriesTheMark_data() {
+        return [{ tag: "autocallback", autocallback: true }, { tag: "ordinary", autocallback: false }];
+    }
+    function test_anAutocallbackCallCarriesTheMark(row) {
+        rig.setCall({ status: "progress", autocallback: row.autocallback });
+        const view = open();
+        const badge = findChild(view, "autocallbackBadge");
+        verify(badge);
+        compare(badge.visible, row.autocallback);
+        verify(iconNamed(badge, "autorenew") !== null, "the badge carries its icon");
+    }
 
     // A party of 5 characters or fewer (an internal line) is not shown; a
     // longer one is shown in its display form.
@@ -504,6 +622,142 @@ TestCase {
         click(sheet.contentItem, "createContactBack");
         verify(!sheet.selecting);
         verify(shown(sheet.contentItem, "createNewContactAction"));
+    }
+
+    // ---- The contact forms ------------------------------------------------------
+
+    // Each form names the call engine as its opener, so that a saved client
+    // names the call; the web visitor's id goes only with a full number.
+    function test_theFormsOpenWithTheEngineAsOpener_data() {
+        return [
+            { tag: "create", call: { number: "+380445551234", clientId: "g-1" }, action: "createNewContactAction",
+              opened: "create(g-1,,+380445551234,engine,true)" },
+            { tag: "createForAnInternalNumber", call: { number: "103", clientId: "g-1" }, action: "createNewContactAction",
+              opened: "create(,,103,engine,true)" },
+            { tag: "addToExisting", call: { number: "+380445551234" }, action: "addToExisting",
+              opened: "add(7,+380445551234,engine)" },
+            { tag: "edit", call: { number: "+380445551234", contactId: 18 }, action: "",
+              opened: "edit(18,+380445551234,engine)" }
+        ];
+    }
+    function test_theFormsOpenWithTheEngineAsOpener(row) {
+        desk.start(0, 0);
+        tryCompare(desk.bloc, "status", ContactBookBloc.Loaded, 5000);
+        rig.setCall(Object.assign({ status: "progress" }, row.call));
+        const view = open({ contactBook: desk.bloc, contactBookCalls: desk.calls });
+        click(view, "contactButton");
+        if (row.action === "") {
+            compare(fakeForms.calls, [row.opened]);
+            compare(sheetNamed("createContactSheet"), null, "an edit opens no sheet");
+            return;
+        }
+        tryVerify(() => sheetNamed("createContactSheet") !== null);
+        const sheet = sheetNamed("createContactSheet");
+        if (row.action === "addToExisting") {
+            click(sheet.contentItem, "addToExistingAction");
+            let book = null;
+            tryVerify(() => (book = findChild(sheet.contentItem, "addToExistingContactBook")) !== null);
+            book.addToExistingClient(7, row.call.number);
+        } else {
+            click(sheet.contentItem, row.action);
+        }
+        compare(fakeForms.calls, [row.opened]);
+        tryVerify(() => !sheet.visible, 5000, "the sheet steps aside for the form");
+    }
+
+    // After the form: a save that closes the sheet below takes the sheet
+    // along; otherwise the sheet shows again, as it was.
+    function test_theSheetAfterTheForm_data() {
+        return [
+            { tag: "saved", result: true, popsSheetBelow: true, sheetBack: false },
+            { tag: "savedKeepingTheSheet", result: true, popsSheetBelow: false, sheetBack: true },
+            { tag: "leftWithoutSaving", result: null, popsSheetBelow: false, sheetBack: true }
+        ];
+    }
+    function test_theSheetAfterTheForm(row) {
+        rig.setCall({ status: "progress" });
+        const view = open();
+        click(view, "contactButton");
+        tryVerify(() => sheetNamed("createContactSheet") !== null);
+        const sheet = sheetNamed("createContactSheet");
+        click(sheet.contentItem, "createNewContactAction");
+        tryVerify(() => !sheet.visible);
+        fakeForms.close(row.result, row.popsSheetBelow);
+        if (row.sheetBack) {
+            tryVerify(() => sheetNamed("createContactSheet") === sheet);
+            verify(shown(sheet.contentItem, "createNewContactAction"));
+        } else {
+            tryVerify(() => view.sheets.length === 0);
+        }
+    }
+
+    // A colleague tapped in the transfer or new-call sheet opens in the
+    // sheet's mode; back shows the sheet again, a number chosen there closes it.
+    function test_employeePagesFromTheSheets_data() {
+        return [
+            { tag: "transfer", button: "transferButton", sheet: "transferSheet", book: "transferContactBook",
+              opened: "employee(s-7,false,true,false)" },
+            { tag: "newCall", button: "newCallButton", sheet: "newCallSheet", book: "newCallContactBook",
+              opened: "employee(s-7,false,false,true)" }
+        ];
+    }
+    function test_employeePagesFromTheSheets(row) {
+        desk.start(0, 0);
+        tryCompare(desk.bloc, "status", ContactBookBloc.Loaded, 5000);
+        rig.setCall({ status: "progress" });
+        const view = open({ contactBook: desk.bloc, contactBookCalls: desk.calls });
+        for (const chosen of [false, true]) {
+            click(view, row.button);
+            tryVerify(() => sheetNamed(row.sheet) !== null);
+            const sheet = sheetNamed(row.sheet);
+            let book = null;
+            tryVerify(() => (book = findChild(sheet.contentItem, row.book)) !== null);
+            fakeForms.calls = [];
+            book.openEmployeePage("s-7", false);
+            compare(fakeForms.calls, [row.opened]);
+            tryVerify(() => !sheet.visible, 5000, "the sheet steps aside for the page");
+            stack.pop(StackView.Immediate);
+            if (chosen) {
+                fakeForms.closePicker();
+                tryVerify(() => view.sheets.length === 0, 5000, "a choice closes the sheet");
+            } else {
+                tryVerify(() => sheetNamed(row.sheet) === sheet, 5000, "back shows the sheet again");
+                sheet.close();
+                tryVerify(() => view.sheets.length === 0);
+            }
+        }
+    }
+
+    // ---- The call bars under the header ---------------------------------------------
+
+    // A second call ringing in shows its bar on the screen at once; the
+    // conversation's own bar only once the body is scrolled. The header keeps
+    // the room the bars take.
+    function test_callBarsUnderTheHeader_data() {
+        return [
+            { tag: "oneCall", ringing: false, scrolled: false, bars: [], height: 0 },
+            { tag: "oneCallScrolled", ringing: false, scrolled: true, bars: ["activeCallBar"], height: 60 },
+            { tag: "secondRinging", ringing: true, scrolled: false, bars: ["callingCallBar"], height: 60 },
+            { tag: "secondRingingScrolled", ringing: true, scrolled: true, bars: ["activeCallBar", "callingCallBar"],
+              height: 120 }
+        ];
+    }
+    function test_callBarsUnderTheHeader(row) {
+        rig.setCall({ status: "progress", clientName: "Marta Levchenko" });
+        if (row.ringing)
+            rig.addRingingCall({ clientName: "Ivan Petrenko" });
+        const view = open();
+        if (row.scrolled)
+            view.scrolled(60);
+        const host = findChild(view.header, "callBarsHost");
+        tryCompare(host, "height", row.height);
+        compare(view.header.height, 60 + row.height);
+        for (const name of ["activeCallBar", "callingCallBar", "waitingCallsBar"])
+            compare(shown(host, name), row.bars.indexOf(name) >= 0, name);
+        if (row.ringing)
+            compare(findChild(host, "callingCallName").text, "Ivan Petrenko");
+        if (row.tag === "secondRingingScrolled")
+            shoot(view, "call_bars_on_the_call_screen_light");
     }
 
     // ---- The sheets --------------------------------------------------------------

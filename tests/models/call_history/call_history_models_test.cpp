@@ -1,7 +1,6 @@
 // The history's rows read from the backend's JSON, their display helpers,
 // the day groups with their titles, the AI voice agent's pages and details,
 // and the naming rule shared with the call screen.
-#include "models/call_history/call_history_display.h"
 #include "models/call_history/ai_voice_agent_call.h"
 #include "models/call_history/calls_day_group.h"
 
@@ -218,32 +217,6 @@ TEST(AiVoiceAgentData, PagesDetailsAndCalls)
     ASSERT_EQ(merged.size(), 4u);
     EXPECT_EQ(merged[2].uniqueId, "b");
     EXPECT_EQ(merged[3].uniqueId, "");
-}
-
-TEST(CallDisplay, NamesAndTheSecondLine)
-{
-    struct Case {
-        const char* name;
-        CallDisplayTexts texts;
-        bool internal;
-        const char* shown;
-        bool numberLine;
-    };
-    const std::vector<Case> cases{
-        {"a client name", {"Marta", "+3805011", "+3805011", "+380 50 11", ""}, false, "Marta", true},
-        {"tel: and blanks go", {" tel:Marta ", "+3805011", "+3805011", "+380 50 11", ""}, false, "Marta", true},
-        {"the number as a name", {"5011", "+3805011", "+3805011", "+380 50 11", ""}, false, "+380 50 11", false},
-        {"digits of another number", {"4477", "+3805011", "+3805011", "+380 50 11", ""}, false, "4477", true},
-        {"the stored name", {"", "+3805011", "+3805011", "+380 50 11", "Ann Lee"}, false, "Ann Lee", true},
-        {"a stored number names nobody", {"", "+3805011", "+3805011", "+380 50 11", "+3805011"}, false, "+380 50 11",
-         false},
-        {"internal shows the client number", {"Ann", "1002", "1003", "1003", "Bob"}, true, "1002", true},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(getDisplayName(c.texts, c.internal), c.shown);
-        EXPECT_EQ(shouldShowPhoneNumber(c.texts), c.numberLine);
-    }
 }
 
 } // namespace

@@ -22,6 +22,7 @@ Item {
         id: control
         default property alias button: holder.data
         property string caption
+        property string captionName
         spacing: 4
         Item {
             id: holder
@@ -30,6 +31,7 @@ Item {
             implicitHeight: childrenRect.height
         }
         Label {
+            objectName: control.captionName
             Layout.alignment: Qt.AlignHCenter
             textFormat: Text.PlainText
             text: control.caption
@@ -48,6 +50,7 @@ Item {
         Item { Layout.fillWidth: true }
         Control {
             caption: controls.screen && controls.screen.hasContact ? qsTr("Edit \ncontact") : qsTr("Create \ncontact")
+            captionName: "contactCaption"
             CreateContactButton {
                 objectName: "contactButton"
                 pressAction: function() { controls.contactPressed(); }

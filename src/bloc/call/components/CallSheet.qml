@@ -4,9 +4,8 @@ import QtQuick.Controls.Material
 import Telvoy.Call
 import Telvoy.Ui
 
-// A bottom sheet of the call screen with its top corners rounded. It takes
-// the screen's controllers when it opens and keeps them, so that a sheet
-// left open when the screen closes itself still works.
+// A bottom sheet of the call screen with its top corners rounded, over the
+// screen's controllers; it goes with the screen.
 Popup {
     id: sheet
     property var callView: null
@@ -19,10 +18,27 @@ Popup {
     // The sheet this one was opened from (closed with it after a call).
     property var underlying: null
 
-    // The screen leaves; the sheet stays with what it took.
-    function keepAfterPage() {
-        screen = screen; dialer = dialer; contactBook = contactBook; contactBookCalls = contactBookCalls;
-        callView = null;
+    // While a page pushed from the sheet is open (the contact form, an
+    // employee page) the sheet steps aside; it shows again when that page
+    // goes, or goes itself when what was done there closes it.
+    property bool covered: false
+    function cover() {
+        covered = true;
+        close();
+    }
+    function uncover() {
+        if (!covered)
+            return;
+        covered = false;
+        open();
+    }
+    function dismiss() {
+        const hidden = covered && !visible;
+        covered = false;
+        if (hidden)
+            closed();
+        else
+            close();
     }
 
     parent: Overlay.overlay

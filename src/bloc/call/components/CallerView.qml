@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Call
+import Telvoy.Core
 import Telvoy.Ui
 
 // The caller card: on which of the project's lines the call runs, its from
@@ -22,22 +23,11 @@ Rectangle {
         id: layout
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
         spacing: 6
-        // The call bars' autocallback badge stands here for a call the
-        // platform called back.
-        Item {
-            objectName: "autocallbackBadgeHost"
+        // The call bars' autocallback badge, for a call the platform
+        // called back.
+        AutocallbackBadge {
+            objectName: "autocallbackBadge"
             visible: card.active && card.screen.autocallback
-            implicitWidth: childrenRect.width
-            implicitHeight: childrenRect.height
-            Label {
-                visible: parent.children.length === 1
-                text: "Autocallback"
-                color: Theme.darkText
-                font.pixelSize: 10
-                font.weight: Font.DemiBold
-                leftPadding: 6; rightPadding: 6; topPadding: 2; bottomPadding: 2
-                background: Rectangle { radius: 4; color: Theme.amber }
-            }
         }
         RowLayout {
             Layout.fillWidth: true

@@ -46,10 +46,7 @@ CallSheet {
             text: qsTr("Create new contact")
             leftPadding: 56
             PopupMenuIcon { name: "add_contact"; x: 16; anchors.verticalCenter: parent.verticalCenter }
-            onClicked: {
-                if (sheet.callView && typeof sheet.callView.clientForm === "function")
-                    sheet.callView.clientForm("create", sheet.templateArgs());
-            }
+            onClicked: if (sheet.callView) sheet.callView.createContact(sheet, sheet.templateArgs())
         }
         Rectangle { visible: !sheet.selecting; Layout.fillWidth: true; height: 1; color: Theme.divider }
         ItemDelegate {
@@ -80,6 +77,10 @@ CallSheet {
                     isAddToExisting: true
                     number: sheet.screen ? sheet.screen.number : ""
                     onDone: sheet.close()
+                    onAddToExistingClient: function(clientId, n) {
+                        if (sheet.callView)
+                            sheet.callView.addToClient(sheet, clientId, n);
+                    }
                 }
             }
         }

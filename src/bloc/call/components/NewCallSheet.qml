@@ -39,6 +39,10 @@ CallSheet {
                 isNewCall: true
                 searchText: ""
                 onDone: sheet.close()
+                onOpenEmployeePage: function(staffId, isSelf) {
+                    if (sheet.callView)
+                        sheet.callView.openEmployee(sheet, staffId, isSelf);
+                }
             }
         }
     }

@@ -46,6 +46,10 @@ CallSheet {
                     isTransferCall: true
                     searchText: ""
                     onDone: sheet.close()
+                    onOpenEmployeePage: function(staffId, isSelf) {
+                        if (sheet.callView)
+                            sheet.callView.openEmployee(sheet, staffId, isSelf);
+                    }
                 }
             }
         }

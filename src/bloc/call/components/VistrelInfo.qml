@@ -55,6 +55,9 @@ Rectangle {
                     objectName: "callCrmPanel"
                     factory: sheet.insight.crmPanels
                     number: sheet.panelNumber
+                    // What the call already knows shows until the lookup
+                    // knows better.
+                    crmCallData: sheet.screen ? sheet.screen.crmCallData : undefined
                 }
             }
             Loader {

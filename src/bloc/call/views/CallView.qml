@@ -15,7 +15,8 @@ import Telvoy.Ui
 Page {
     id: view
     objectName: "callView"
-    readonly property string routeName: "CallView"
+    // Out of the route history once retired (see removeRoute()).
+    readonly property string routeName: retired ? "" : "CallView"
     property string number: ""
 
     readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
@@ -30,9 +31,13 @@ Page {
     // Makes the in-call category controller of a call id; none: there is no
     // card source and no category button.
     property CallCardFactory callCards: scope ? scope.callCards : null
-    // Opens the client form: open(kind, args) with kind "create" or "edit";
-    // none until the client form exists (the sheet then shows its actions only).
-    property var clientForm: scope ? scope.clientForm : null
+    // The call state the call bars under the header show (the main page's).
+    property VoIPStateView voipState: null
+    property CoreCallControls callBars: scope ? scope.callBars : null
+    // The contact pages and the contact form on the main window's stack
+    // (ContactForms): the forms opened from here name the engine as their
+    // opener, so that a saved client names the call. None: nothing opens.
+    property var contactForms: null
     property int debugLevel: typeof appDebug !== "undefined" && appDebug ? appDebug.debugLevelCode : DebugLevel.None
 
     // The number the opener knew, for the first frame's panels only.
@@ -70,24 +75,61 @@ Page {
     }
 
     // Auto-close: with the route recorded, exactly this page goes and any
-    // sheet over it stays; without, the top of the navigation goes.
+    // page over it stays; without, the top of the navigation goes. The
+    // screen's sheets go with it.
     readonly property bool closeDue: screen !== null && screen.closeRequested && !(core && core.closeWindows)
     onCloseDueChanged: if (closeDue) Qt.callLater(view.autoClose)
     function autoClose() {
-        if (!closeDue)
+        if (!closeDue || retired)
             return;
         const stack = view.StackView.view;
         const recorded = core !== null && core.callViewRoute !== "";
         const top = topSheet();
         screen.cancelClose();
-        if (!recorded && top) {
-            top.close();
+        if (!recorded) {
+            if (top)
+                top.close();
+            else if (stack)
+                stack.pop();
             return;
         }
-        for (let i = 0; i < sheets.length; ++i)
-            sheets[i].keepAfterPage();
-        if (stack)
-            stack.pop(stack.get(Math.max(0, view.StackView.index - 1)));
+        dropSheets();
+        removeRoute();
+    }
+    // A page opened over the screen (an SMS chat, a contact page) stays:
+    // the stack cannot take out a page from under others, so the screen
+    // steps out of sight and of the route history, and leaves as soon as
+    // those pages have gone and it is on top again.
+    property bool retired: false
+    function removeRoute() {
+        const stack = view.StackView.view;
+        if (!stack)
+            return;
+        if (stack.currentItem === view) {
+            stack.pop();
+            return;
+        }
+        retired = true;
+    }
+    StackView.onActivated: {
+        if (retired)
+            Qt.callLater(function() {
+                const stack = view.StackView.view;
+                if (stack && stack.currentItem === view)
+                    stack.pop(StackView.Immediate);
+            });
+    }
+    opacity: retired ? 0 : 1
+    // However the page goes, no sheet of it is left behind.
+    StackView.onRemoved: dropSheets()
+    Component.onDestruction: dropSheets()
+    function dropSheets() {
+        const left = sheets;
+        sheets = [];
+        for (let i = 0; i < left.length; ++i) {
+            left[i].callView = null;
+            left[i].destroy();
+        }
     }
     function topSheet() {
         for (let i = sheets.length - 1; i >= 0; --i)
@@ -95,8 +137,11 @@ Page {
                 return sheets[i];
         return null;
     }
-    // The panel's next call shows on this same page.
+    // What the call bars ask of the page they stand on: this page is the
+    // call screen, so their calls show here and no second one opens.
     function openCallView(number) {}
+    readonly property int depth: StackView.view ? StackView.view.depth : 2
+    readonly property string currentPageName: "CallView"
     function goBack() {
         if (screen)
             screen.cancelClose();
@@ -109,15 +154,16 @@ Page {
             stack.pop(stack.get(0));
     }
 
-    // The sheets live in the window's overlay, so that the auto-close can
-    // leave one open behind the page.
+    // The sheets live in the window's overlay, over the page; they go with it.
     function openSheet(component, properties) {
         const sheet = component.createObject(Overlay.overlay, Object.assign({ callView: view }, properties || {}));
         sheets = sheets.concat([sheet]);
         sheet.closed.connect(function() {
-            // The page may be gone; the sheet it left goes all the same.
-            if (sheet.callView)
-                sheet.callView.sheets = sheet.callView.sheets.filter(function(s) { return s !== sheet; });
+            // Covered by a page pushed from it, it comes back when that goes;
+            // dropped with the page, it is being destroyed already.
+            if (sheet.covered || !sheet.callView)
+                return;
+            sheet.callView.sheets = sheet.callView.sheets.filter(function(s) { return s !== sheet; });
             sheet.destroy();
         });
         sheet.open();
@@ -136,10 +182,68 @@ Page {
                                         transfers: transfers, sendsTones: !underlying });
     }
     function openCreateContact() { return openSheet(createContactSheet); }
+    function engineOpener() { return contactForms && contactForms.pages ? contactForms.pages.engineOpener : null; }
+    // The form for a new client made from the call's number, over the sheet
+    // it was asked from; a save closes that sheet too.
+    function createContact(sheet, args) {
+        if (!contactForms)
+            return null;
+        const form = contactForms.openCreateContactPage(args.clientId, "", args.number, engineOpener(),
+                                                        args.closesSheetBelow, view.afterForm(sheet));
+        if (form && sheet)
+            sheet.cover();
+        return form;
+    }
+    // The form that adds the call's number to the client chosen in a sheet.
+    function addToClient(sheet, clientId, number) {
+        if (!contactForms)
+            return null;
+        const form = contactForms.openAddToClientPage(clientId, number, engineOpener(), view.afterForm(sheet));
+        if (form && sheet)
+            sheet.cover();
+        return form;
+    }
     function editContact() {
-        if (typeof clientForm === "function" && screen)
-            clientForm("edit", { crmIntegration: screen.crmIntegration, contactId: screen.contactId,
-                                 number: screen.number, saveDisabled: false });
+        if (!contactForms || !screen)
+            return null;
+        return contactForms.openEditContactPage(screen.contactId, screen.number, engineOpener(), null);
+    }
+    // After a form over a sheet: the sheet goes when the save says so, else
+    // it shows again. The sheet may have gone with the page meanwhile.
+    function afterForm(sheet) {
+        return function(result, popsSheetBelow) {
+            if (!sheet || sheet.covered !== true)
+                return;
+            if (result === true && popsSheetBelow)
+                sheet.dismiss();
+            else
+                sheet.uncover();
+        };
+    }
+    // The employee page of a colleague tapped in a transfer or new-call
+    // sheet, in the sheet's mode; a number chosen there closes the sheet.
+    function openEmployee(sheet, staffId, isSelf) {
+        if (!contactForms || !sheet)
+            return null;
+        const stack = view.StackView.view;
+        const page = contactForms.openEmployeePage(staffId, isSelf, sheet.transfers === true, sheet.transfers !== true,
+                                                   function() { sheet.dismiss(); });
+        if (!page)
+            return null;
+        sheet.cover();
+        // Back without a choice: the sheet shows again.
+        const left = function() {
+            if (!stack || stack.find(function(item) { return item === page; }) !== null)
+                return;
+            stack.depthChanged.disconnect(left);
+            Qt.callLater(function() {
+                if (sheet && sheet.covered === true)
+                    sheet.uncover();
+            });
+        };
+        if (stack)
+            stack.depthChanged.connect(left);
+        return page;
     }
     Component { id: transferSheet; TransferCallSheet {} }
     Component { id: newCallSheet; NewCallSheet {} }
@@ -148,7 +252,7 @@ Page {
 
     header: Rectangle {
         objectName: "callHeader"
-        implicitHeight: 60 + barsHost.height
+        implicitHeight: 60 + callBarsView.preferredHeight
         color: view.screenColor
         Rectangle {
             id: strip
@@ -190,9 +294,18 @@ Page {
         Item {
             id: barsHost
             objectName: "callBarsHost"
-            property bool showActiveCallBar: view.bottomBar
             anchors { left: parent.left; right: parent.right; bottom: parent.bottom }
-            height: childrenRect.height
+            height: callBarsView.preferredHeight
+            clip: true
+            CoreWaitingCallListCallBarView {
+                id: callBarsView
+                objectName: "callScreenBars"
+                width: barsHost.width
+                voipState: view.voipState
+                engine: view.callBars
+                navigator: view
+                showActiveCallBar: view.bottomBar
+            }
         }
     }
 

@@ -18,6 +18,7 @@ import Telvoy.Ui
 //                         closesSheetBelow = true, onClosed = null)
 //   openNewClientPage(callerBloc, onClosed = null)
 //   openAddToExistingContact(number, callerBloc, onClosed = null)
+//   openAddToClientPage(clientId, number, callerBloc, onClosed = null)
 //   openEditContactPage(clientId, number, callerBloc, onClosed = null)
 //   openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker)
 //   openClientPage(clientId, crmIntegrationExists)
@@ -126,13 +127,7 @@ QtObject {
             // The form goes over the picker: the picker waits, hidden.
             formOpen = true;
             sheet.close();
-            forms.openForm({
-                "kind": "add",
-                "clientId": clientId,
-                "number": n,
-                "crmIntegrationExists": forms.crmIntegration(),
-                "isDisabledSaveBtn": false
-            }, callerBloc, function(result, popsSheetBelow) {
+            forms.openAddToClientPage(clientId, n, callerBloc, function(result, popsSheetBelow) {
                 formOpen = false;
                 if (result === true && popsSheetBelow) {
                     if (forms.sheet === sheet)
@@ -147,6 +142,16 @@ QtObject {
         });
         sheet.open();
         return sheet;
+    }
+    // The form that adds the number to a client chosen in a picker.
+    function openAddToClientPage(clientId, number, callerBloc, onClosed) {
+        return forms.openForm({
+            "kind": "add",
+            "clientId": clientId,
+            "number": number,
+            "crmIntegrationExists": forms.crmIntegration(),
+            "isDisabledSaveBtn": false
+        }, callerBloc, onClosed);
     }
     // Closes the picker without a result (a page under it went away).
     function closePickers() {

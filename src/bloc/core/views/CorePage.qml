@@ -67,7 +67,7 @@ Page {
             return;
         stack.push(callViewPage, { number: number || "" });
     }
-    Component { id: callViewPage; CallView {} }
+    Component { id: callViewPage; CallView { voipState: page.voipState; contactForms: ContactForms } }
     // The card of a past call, opened from a history row. The contact pages
     // it asks for go through the contact forms with the history's opener
     // (a saved client gets its numbers' telephony data and renames the

@@ -4,6 +4,7 @@
 // history shows it under that name and its card keeps a category and a
 // comment. A colleague's call carries the colleague's name; an unknown
 // caller becomes a client through "Create" on its card.
+#include "call_peers.h"
 #include "whole_program.h"
 
 #include <QDateTime>
@@ -62,18 +63,7 @@ bool isUnknownNumber(const QString& name)
     return QString(name).remove(QRegularExpression("[^0-9]")) == kUnknownPhone;
 }
 
-// What the first shown item of that name reads, "" while none shows.
-QString textOf(const QString& objectName) { return telvoy().textOf(objectName).value_or(QString()); }
-
-bool shows(const QString& objectName, std::chrono::milliseconds timeout = 20s)
-{
-    return spinUntil([&] { return telvoy().locate(objectName).has_value(); }, timeout);
-}
-
-bool reads(const QString& objectName, const QString& text, std::chrono::milliseconds timeout = 20s)
-{
-    return spinUntil([&] { return textOf(objectName) == text; }, timeout);
-}
+QString textOf(const QString& objectName) { return shownText(objectName); }
 
 // The ringing call's notification reads "Incoming call from" and `who`: in
 // its title, or in its body once the caller was looked up.
@@ -84,58 +74,6 @@ bool noticeNames(const QString& who)
         const auto* shown = desktop().notifications().find("Incoming call from");
         return shown && (shown->summary == text || shown->body == text);
     }, 20s);
-}
-
-// `page` calls the agent; true once the call rings.
-bool rings(JsSipPage& page)
-{
-    telvoy().skipLog();
-    page.send("call 1001");
-    return telvoy().waitForLog({"_incomingCall: callId:"}, 20s).has_value();
-}
-
-// What the agent's settings are for these calls, whatever an earlier case of
-// the suite left: a call ringing in brings up the call screen (with that
-// off, the call only rings in the bars, and neither the screen nor a click on
-// the notification's body opens it), and the agent answers by hand.
-void ringsOnTheCallScreen(Settings& s)
-{
-    s.applicationSettings.expandCallView = true;
-    s.autoAnswerSettings.isEnabled = false;
-}
-
-// The call screen of the ringing call: it opens by itself; a click on the
-// notification's body asks for it again.
-bool showsTheCallScreen()
-{
-    if (spinUntil([] { return telvoy().locate("callView").has_value(); }, 10s))
-        return true;
-    const auto* shown = desktop().notifications().find("Incoming call from");
-    if (!shown)
-        return false;
-    desktop().notifications().invokeAction(shown->id, "default");
-    return shows("callView");
-}
-
-// The call screen's pick-up button answers; pressed again while the page has
-// no answer (a press while the screen still slides in is lost).
-bool answers(JsSipPage& page)
-{
-    for (int i = 0; i < 5; ++i) {
-        if (telvoy().locate("pickUpButton") && !telvoy().click("pickUpButton"))
-            return false;
-        if (page.waitFor("confirmed", 3s))
-            return true;
-    }
-    return false;
-}
-
-// The caller hangs up: the call table empties and the call screen goes.
-bool callerHangsUp(JsSipPage& page)
-{
-    page.send("hangup");
-    return page.waitFor("ended") && telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s) &&
-           spinUntil([] { return !telvoy().locate("callView"); }, 20s);
 }
 
 // The history tab with the call the platform lists first shown first,

@@ -1,0 +1,190 @@
+// The call screen while a call goes on, with real SIP peers through Kamailio:
+// a second call rings in its call bars, is answered there and joined with
+// the first; an unknown caller is made a client from the screen and the call
+// then bears the new name; a known client is edited from the screen; and
+// what the agent opened from the call (a sheet of the screen, an SMS chat)
+// behaves when the far side hangs up.
+#include "call_peers.h"
+#include "whole_program.h"
+
+#include <algorithm>
+
+#include <gtest/gtest.h>
+
+namespace tvy::test::program {
+namespace {
+
+// Callers no client holds, whatever the cases before made of the unknown
+// number: the unknown caller's account addressed under other numbers.
+const QString kNewCaller = QStringLiteral("380939990022");
+const QString kOtherNewCaller = QStringLiteral("380939990033");
+
+// The requests of the fake platform that start with `prefix`.
+int requestsStarting(LocalStack& stack, const QString& prefix)
+{
+    const QStringList requests = stack.requests();
+    return int(std::count_if(requests.begin(), requests.end(), [&](const QString& r) { return r.startsWith(prefix); }));
+}
+
+// The call screen for every call, and room for a second call beside the first.
+void takesTwoCallsOnTheCallScreen(Settings& s)
+{
+    ringsOnTheCallScreen(s);
+    s.voIPSettings.declineInbound = false;
+}
+
+} // namespace
+
+// While a second call rings, the first is in a row of the call screen's
+// bars; back to it, the calling bar answers the second; the first waits on
+// hold in a row of the bars, whose Transfer joins the two: the caller in
+// conversation is referred to the held one, who takes the replacing call.
+TEST_F(WholeProgram, CallScreenAnswersASecondCallFromItsBarsAndJoinsThem)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWith(takesTwoCallsOnTheCallScreen));
+    JsSipPage first(kPavloPhone, kPageTone);
+    JsSipPage second(kUnknownPhone, kPageTone);
+    ASSERT_TRUE(second.waitFor("registered", 30s));
+    ASSERT_TRUE(takesACallFrom(first)) << "the first call was not answered on the call screen";
+
+    // The second rings on the screen; the first stays in reach in a row of
+    // the screen's bars, whose tap brings it back with the second one ringing
+    // in the calling bar.
+    ASSERT_TRUE(rings(second)) << "the second call did not ring";
+    ASSERT_TRUE(shows("callScreenBars/callRowSwitch")) << "the call screen's bars show no row of the first call";
+    EXPECT_TRUE(shows("callView")) << "the call screen left for the ringing call";
+    bool switched = false;
+    for (int i = 0; i < 3 && !switched; ++i) {
+        ASSERT_TRUE(clickItem("callScreenBars/callRowSwitch"));
+        switched = shows("callScreenBars/callingAnswer", 5s);
+    }
+    ASSERT_TRUE(switched) << "the call screen shows no calling bar for the second call";
+    bool answered = false;
+    for (int i = 0; i < 3 && !answered; ++i) {
+        ASSERT_TRUE(clickItem("callScreenBars/callingAnswer"));
+        answered = second.waitFor("confirmed", 5s).has_value();
+    }
+    ASSERT_TRUE(answered) << "the bar's answer button did not answer";
+
+    // The first call, held, in a row of the bars with its Transfer button.
+    EXPECT_TRUE(first.waitFor("hold", 20s)) << "the first call was not put on hold";
+    ASSERT_TRUE(shows("callScreenBars/transferIconButton")) << "no held call with Transfer in the bars";
+    ASSERT_TRUE(clickItem("callScreenBars/transferIconButton"));
+    // The caller in conversation is referred to the held one, in its place.
+    EXPECT_TRUE(second.waitFor("refer", 20s)) << "the join referred no caller";
+    EXPECT_TRUE(first.waitFor("replaces", 20s)) << "the held caller got no replacing call";
+    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 30s)) << "the agent's calls did not end";
+    EXPECT_TRUE(spinUntil([] { return !session->telvoy->locate("callView"); }, 20s)) << "the call screen stayed";
+    first.send("hangup");
+    second.send("hangup");
+}
+
+// "Create contact", "Create new contact": the form with the caller's number;
+// saved, the platform holds the client and the call screen names the call
+// after it while the call goes on.
+TEST_F(WholeProgram, CallScreenMakesAnUnknownCallerAClientDuringTheCall)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
+    JsSipPage stranger(kUnknownPhone, kPageTone, kNewCaller);
+    ASSERT_TRUE(takesACallFrom(stranger)) << "the call was not answered on the call screen";
+
+    ASSERT_TRUE(clickItem("contactButton"));
+    ASSERT_TRUE(shows("createNewContactAction")) << "\"Select action\" did not open";
+    telvoy().skipLog();
+    ASSERT_TRUE(clickItem("createNewContactAction"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+
+    const QString name = QStringLiteral("Ivanna Bondar");
+    const int before = requestsStarting(stack(), "POST /rest/miniCRM/contacts ");
+    ASSERT_TRUE(clickItem("fullNameField"));
+    ASSERT_TRUE(desktop().type(name));
+    ASSERT_TRUE(reads("fullNameField", name)) << "the name field reads " << shownText("fullNameField").toStdString();
+    ASSERT_TRUE(clickItem("saveContact"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+    EXPECT_TRUE(spinUntil([&] { return requestsStarting(stack(), "POST /rest/miniCRM/contacts ") > before; }, 20s))
+        << "the platform made no client";
+    const QStringList requests = stack().requests();
+    EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const QString& r) {
+        return r.startsWith("POST /rest/miniCRM/contacts ") && r.contains(kNewCaller);
+    })) << "the new client does not hold the caller's number";
+
+    // Back on the call screen, the sheet gone with the save.
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact"); }, 20s)) << "the form stayed";
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("createNewContactAction"); }, 20s)) << "the sheet stayed";
+    EXPECT_TRUE(reads("callName", name)) << "the call screen shows " << shownText("callName").toStdString();
+    ASSERT_TRUE(callerHangsUp(stranger));
+}
+
+// A known client's call offers "Edit contact": the form of that client opens
+// over the call screen and saves to the platform.
+TEST_F(WholeProgram, CallScreenEditsAKnownClientDuringTheCall)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
+    JsSipPage client(kPavloPhone, kPageTone);
+    ASSERT_TRUE(takesACallFrom(client)) << "the call was not answered on the call screen";
+
+    ASSERT_TRUE(spinUntil([&] { return shownText("contactCaption").startsWith("Edit"); }, 20s))
+        << "the contact button reads " << shownText("contactCaption").toStdString();
+    telvoy().skipLog();
+    ASSERT_TRUE(clickItem("contactButton"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+    EXPECT_TRUE(reads("fullNameField", "Pavlo Demchenko")) << "the form shows " << shownText("fullNameField").toStdString();
+    const int before = requestsStarting(stack(), "PUT /rest/miniCRM/contacts/");
+    ASSERT_TRUE(clickItem("saveContact"));
+    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+    EXPECT_TRUE(spinUntil([&] { return requestsStarting(stack(), "PUT /rest/miniCRM/contacts/") > before; }, 20s))
+        << "the platform got no change of the client";
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact"); }, 20s)) << "the form stayed";
+    EXPECT_TRUE(shows("callView")) << "not back on the call screen";
+    ASSERT_TRUE(callerHangsUp(client));
+}
+
+// "Select action" open when the caller hangs up: the sheet goes with the call
+// screen, and Escape afterwards finds the program on its main page.
+TEST_F(WholeProgram, CallScreenTakesItsSheetAlongWhenTheCallerHangsUp)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
+    JsSipPage stranger(kUnknownPhone, kPageTone, kOtherNewCaller);
+    ASSERT_TRUE(takesACallFrom(stranger)) << "the call was not answered on the call screen";
+    ASSERT_TRUE(clickItem("contactButton"));
+    ASSERT_TRUE(shows("createNewContactAction")) << "\"Select action\" did not open";
+
+    ASSERT_TRUE(callerHangsUp(stranger)) << "the call screen did not close itself";
+    EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("createNewContactAction"); }, 10s))
+        << "the sheet stayed without its call screen";
+    focusWindow();
+    ASSERT_TRUE(desktop().keys({"Escape"}));
+    ASSERT_TRUE(desktop().keys({"Escape"}));
+    EXPECT_TRUE(shows("corePage")) << "the main page does not show";
+    EXPECT_TRUE(telvoy().isRunning()) << "the program ended, exit code " << telvoy().exitCode();
+}
+
+// An SMS chat opened from the call stays open after the far side hangs up and
+// the call screen closed itself; back from it is the main page.
+TEST_F(WholeProgram, SmsChatOpenedFromACallStaysWhenTheCallEnds)
+{
+    ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
+    JsSipPage client(kPavloPhone, kPageTone);
+    ASSERT_TRUE(takesACallFrom(client)) << "the call was not answered on the call screen";
+
+    ASSERT_TRUE(clickItem("smsButton"));
+    ASSERT_TRUE(shows("SMSMessengerDialogChatView")) << "the SMS chat did not open";
+    telvoy().skipLog();
+    client.send("hangup");
+    ASSERT_TRUE(client.waitFor("ended"));
+    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s)) << "the call did not end";
+    // The call screen closed itself under the chat.
+    ASSERT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
+    EXPECT_TRUE(shows("SMSMessengerDialogChatView", 5s)) << "the SMS chat closed with the call screen";
+    EXPECT_FALSE(telvoy().locate("callView")) << "the call screen shows";
+
+    bool back = false;
+    for (int i = 0; i < 3 && !back; ++i) {
+        ASSERT_TRUE(clickItem("smsBackButton"));
+        back = waitForItemShown("corePage", 5s);
+    }
+    EXPECT_TRUE(back) << "back from the chat is not the main page";
+    EXPECT_TRUE(waitForItemGone("callView")) << "the closed call screen came back";
+}
+
+} // namespace tvy::test::program
