@@ -135,6 +135,42 @@ TestCase {
         compare(EmojiSet.recent[0], "\u{1F600}")
     }
 
+    // Rows scrolled out are used again for the rows scrolled in: each shows
+    // its own message (plain or with links), none keeps another's selection.
+    function test_rowsUsedAgainShowTheirOwnMessage() {
+        const items = []
+        for (let i = 0; i < 120; ++i)
+            items.push({ key: "m-" + i, own: i % 3 === 0,
+                         text: i % 2 ? "see www.example.com/" + i : "plain message " + i,
+                         time: "2026-12-16 11:" + String(10 + i % 50) })
+        fx.setItems(items)
+        const view = make()
+        const list = findChild(view, "chatList")
+        tryVerify(() => rowsWith(view, "messageText").length > 3)
+        rowsWith(view, "messageText")[0].selectAll()
+        verify(rowsWith(view, "messageText")[0].selectedText.length > 0)
+        const checkRows = () => {
+            let rows = 0
+            for (let i = 0; i < list.contentItem.children.length; ++i) {
+                const row = list.contentItem.children[i]
+                const t = findChild(row, "messageText")
+                if (!t || !t.visible)
+                    continue
+                ++rows
+                compare(t.getText(0, t.length), row.text)
+                compare(t.textFormat, row.text.indexOf("www.") >= 0 ? TextEdit.RichText : TextEdit.PlainText, row.text)
+                compare(t.selectedText, "", row.text)
+            }
+            verify(rows > 3)
+        }
+        list.positionViewAtEnd()
+        waitForRendering(list)
+        checkRows()
+        list.positionViewAtIndex(60, ListView.Center)
+        waitForRendering(list)
+        checkRows()
+    }
+
     function test_scrollButtonBeyond200px() {
         fx.fill(80)
         const view = make()
