@@ -21,10 +21,6 @@ Item {
     signal linkActivated(string link)
 
     readonly property real maxBubble: width * 0.85
-    // The chat list uses rows again for other messages: a selection belongs
-    // to the message it was made in.
-    ListView.onReused: message.deselect()
-
     // Where the event or the bubble begins: under the gap and the separator.
     readonly property real bodyTop: row.gap + (separator.active ? separator.height + 16 : 0)
     implicitHeight: row.bodyTop + (row.kind === ChatItemsModel.Message ? bubble.height : notice.height)
@@ -90,8 +86,6 @@ Item {
             visible: active
             x: 16
             y: 8
-            width: item ? item.preferredWidth : 0
-            height: item ? item.implicitHeight : 0
             sourceComponent: Flow {
                 objectName: "tiles"
                 // The tiles' widths side by side, wrapped at 70 % of the display.
@@ -105,6 +99,7 @@ Item {
                     return w
                 }
                 readonly property real preferredWidth: Math.min(row.width * 0.7, tilesWidth)
+                width: preferredWidth
                 spacing: 5
                 layoutDirection: row.isOwn ? Qt.RightToLeft : Qt.LeftToRight
                 Repeater {
