@@ -9,9 +9,13 @@
 //     the same request sent again by a bare QNetworkAccessManager, parsed
 //     with nlohmann::ordered_json into a vector and shown as names in a
 //     QStringListModel;
-//  2. scrolling the grouped own list end to end offscreen beside a bare
-//     ListView of Text rows of the same height over a QStringListModel of
-//     the same names, contentY moved by one and a half views a frame;
+//  2. scrolling the grouped own list end to end offscreen, contentY moved
+//     by one and a half views a frame, beside a plain ListView over a plain
+//     model of the same rows (the day headers, and the calls' icon, name,
+//     number, detail and time drawn with plain items at the same heights)
+//     and a bare ListView of Text rows of the same height over a
+//     QStringListModel of the same names; frame times at the 50th, 95th and
+//     99th percentiles;
 //  3. the AI voice agent's tab: pages 2 to 99 one after another, then the
 //     100th merged, beside the bare replay of that page appended to a
 //     QStringListModel.
@@ -155,6 +159,7 @@ using bench::create;
 using bench::findItem;
 using bench::Frames;
 using bench::Screen;
+using bench::percentile;
 using bench::spinFrames;
 
 // ---- One round -----------------------------------------------------------------
@@ -167,7 +172,7 @@ struct Round {
     std::vector<double> pageMs;
     Sample page100, barePage100;
     double viewFirstFrameMs = 0, bareFirstFrameMs = 0;
-    Frames scroll, bareScroll;
+    Frames scroll, plainScroll, bareScroll;
 };
 
 template <class Call>
@@ -249,6 +254,42 @@ Round runRound(QQmlEngine& engine, bool withViews)
         r.scroll = screen.scroll(list);
         const double rowHeight = list->property("contentHeight").toDouble() / std::max(1, shown);
 
+        // The heights of a day's header and of a call's row as the list drew them.
+        double headerHeight = 0, callHeight = 0;
+        for (QQuickItem* row : list->property("contentItem").value<QQuickItem*>()->childItems()) {
+            if (!row->property("rowKey").isValid())
+                continue;
+            (row->property("isHeader").toBool() ? headerHeight : callHeight) = row->height();
+        }
+        std::unique_ptr<QStandardItemModel> plainRows = bench::plainCopy(
+            *bloc.myCalls(), {"isHeader", "title", "name", "number", "failed", "detail", "time", "typeIcon"});
+        auto plain = create(
+            engine, QUrl("qrc:/bench/CallHistoryBench.qml"),
+            "import QtQuick\nimport Telvoy.Ui\n"
+            "Item { required property var rows; required property real headerHeight; required property real callHeight\n"
+            "ListView { objectName: 'list'; anchors.fill: parent; model: rows; clip: true\n"
+            "delegate: Item { id: row; required property bool isHeader; required property string title;"
+            " required property string name; required property string number; required property bool failed;"
+            " required property string detail; required property string time; required property string typeIcon\n"
+            " width: ListView.view.width; height: isHeader ? headerHeight : callHeight\n"
+            " Text { visible: row.isHeader; anchors.centerIn: parent; text: row.title; font.pixelSize: 12;"
+            " color: Theme.textHint }\n"
+            " Image { visible: !row.isHeader; x: 18; anchors.verticalCenter: parent.verticalCenter; width: 22; height: 22;"
+            " sourceSize.width: 22; sourceSize.height: 22;"
+            " source: row.typeIcon.length > 0 ? 'image://svg/assets/images/call_statuses_and_types/' + row.typeIcon + '.svg' : '' }\n"
+            " Column { visible: !row.isHeader; x: 52; width: parent.width - 110; anchors.verticalCenter: parent.verticalCenter\n"
+            "  Text { width: parent.width; text: row.name; font.pixelSize: 16; elide: Text.ElideRight;"
+            " color: row.failed ? Theme.error : Theme.textPrimary }\n"
+            "  Text { width: parent.width; visible: row.number.length > 0; text: row.number; font.pixelSize: 14;"
+            " elide: Text.ElideRight; color: row.failed ? Theme.error : Theme.textPrimary }\n"
+            "  Text { width: parent.width; text: row.detail + '  ' + row.time; font.pixelSize: 12; elide: Text.ElideRight;"
+            " color: Theme.textHint } } } } }",
+            {{"rows", QVariant::fromValue(plainRows.get())}, {"headerHeight", headerHeight}, {"callHeight", callHeight}});
+        Screen plainScreen(plain.get());
+        plainScreen.show();
+        plainScreen.settle(5);
+        r.plainScroll = plainScreen.scroll(findItem(plain.get(), "list"));
+
         QStringList names;
         for (const CallHistoryEntry& e : bloc.myCalls()->entries())
             names << (e.isHeader ? e.title : e.name);
@@ -317,14 +358,6 @@ double median(std::vector<double> v)
     return v[v.size() / 2];
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
-
 template <class F>
 double medianOf(const std::vector<Round>& rounds, F&& f)
 {
@@ -369,20 +402,29 @@ void report(const std::vector<Round>& rounds)
     std::printf("first frame: history list %.1f ms | bare %.1f ms\n",
                 medianOf(rounds, [](auto& r) { return r.viewFirstFrameMs; }),
                 medianOf(rounds, [](auto& r) { return r.bareFirstFrameMs; }));
-    std::printf("scroll own list (%d entries): frames | median | p95 | max | end to end\n", first.entryCount);
-    for (int side = 0; side < 2; ++side) {
-        auto pick = [&](const Round& r) -> const Frames& { return side == 0 ? r.scroll : r.bareScroll; };
-        std::printf("  %-13s %5.0f | %6.2f ms | %6.2f ms | %7.2f ms | %7.0f ms\n", side == 0 ? "history" : "bare",
+    std::printf("scroll own list (%d entries): frames | p50 | p95 | p99 | max | end to end\n", first.entryCount);
+    for (int side = 0; side < 3; ++side) {
+        auto pick = [&](const Round& r) -> const Frames& {
+            return side == 0 ? r.scroll : side == 1 ? r.plainScroll : r.bareScroll;
+        };
+        std::printf("  %-13s %5.0f | %6.2f ms | %6.2f ms | %6.2f ms | %7.2f ms | %7.0f ms\n",
+                    side == 0 ? "history" : side == 1 ? "plain" : "bare",
                     medianOf(rounds, [&](auto& r) { return double(pick(r).frames.size()); }),
                     medianOf(rounds, [&](auto& r) { return median(pick(r).frames); }),
                     medianOf(rounds, [&](auto& r) { return percentile(pick(r).frames, 0.95); }),
+                    medianOf(rounds, [&](auto& r) { return percentile(pick(r).frames, 0.99); }),
                     medianOf(rounds, [&](auto& r) {
                         return pick(r).frames.empty() ? 0.0
                                                       : *std::max_element(pick(r).frames.begin(), pick(r).frames.end());
                     }),
                     medianOf(rounds, [&](auto& r) { return pick(r).endToEndMs; }));
     }
-    std::printf("  ratio of medians %.1f, of end to end %.1f\n",
+    std::printf("  history / plain: p50 %.2f, p99 %.2f, end to end %.2f | history / bare: p50 %.2f, end to end %.2f\n",
+                medianOf(rounds, [](auto& r) { return median(r.scroll.frames) / median(r.plainScroll.frames); }),
+                medianOf(rounds, [](auto& r) {
+                    return percentile(r.scroll.frames, 0.99) / percentile(r.plainScroll.frames, 0.99);
+                }),
+                medianOf(rounds, [](auto& r) { return r.scroll.endToEndMs / r.plainScroll.endToEndMs; }),
                 medianOf(rounds, [](auto& r) { return median(r.scroll.frames) / median(r.bareScroll.frames); }),
                 medianOf(rounds, [](auto& r) { return r.scroll.endToEndMs / r.bareScroll.endToEndMs; }));
 }

@@ -1,13 +1,17 @@
-// The chat view over a dialog of 10,000 messages beside a bare ListView of
-// plain Text rows over the same texts, in one run: time to the first frame,
-// frame times while the list is driven to its oldest message, and the time
-// from a "message_from_ketu" frame of the event channel to its row on screen.
+// The chat view over a dialog of 10,000 messages beside, in the same run, a
+// plain ListView over a plain model of the same rows (a bubble with the text
+// and the time, the day's separator, drawn with plain items) and a bare
+// ListView of plain Text rows over the same texts: time to the first frame,
+// frame times while the list is driven to its oldest message (50th, 95th and
+// 99th percentiles), and the time from a "message_from_ketu" frame of the
+// event channel to its row on screen.
 //
 //   QT_QPA_PLATFORM=offscreen build/default/bench/chat/chat_bench [messages]
 
 #include "bloc/messenger_dialog/chat_list_service.h"
 #include "data_providers/events/desktop_events_data_provider.h"
 #include "ui/chat/chat_items_model.h"
+#include "../common/quick_screen.h"
 #include "ui/setup/ui_setup.h"
 
 #include <nlohmann/json.hpp>
@@ -19,6 +23,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardItemModel>
 #include <QStringListModel>
 
 #include <algorithm>
@@ -87,7 +92,7 @@ void spinFor(QQuickWindow& w, const std::function<bool()>& done, int limitMs = 3
     t.start();
     while (!done() && t.elapsed() < limitMs) {
         w.update();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bench::turnEventLoop();
     }
 }
 
@@ -154,20 +159,15 @@ Figures measure(QQmlEngine& engine, const QByteArray& qml, QObject* model, const
     return f;
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
+using bench::percentile;
 
 void report(const char* name, const Figures& f)
 {
-    std::printf("%-10s first frame %8.1f ms | drive to oldest: %5zu frames, median %6.2f ms, p95 %6.2f ms, max %7.2f ms"
-                " | live message to screen %6.2f ms\n",
+    std::printf("%-10s first frame %8.1f ms | drive to oldest: %5zu frames, p50 %6.2f ms, p95 %6.2f ms, p99 %6.2f ms,"
+                " max %7.2f ms | live message to screen %6.2f ms\n",
                 name, f.firstFrameMs, f.frames.size(), percentile(f.frames, 0.5), percentile(f.frames, 0.95),
-                f.frames.empty() ? 0 : *std::max_element(f.frames.begin(), f.frames.end()), f.liveMs);
+                percentile(f.frames, 0.99), f.frames.empty() ? 0 : *std::max_element(f.frames.begin(), f.frames.end()),
+                f.liveMs);
 }
 
 bool hasRowText(QQuickItem* list, const QString& text, const char* role)
@@ -225,13 +225,51 @@ int run(int count)
     // loaded by now, as they are in the program once any screen has shown.
     const Figures again = measure(engine, chatQml, &model, {}, {});
 
+    // The plain list: the same rows from a plain model, drawn with plain
+    // items in the same places (the floor a chat's rows can be held to).
+    std::unique_ptr<QStandardItemModel> plainModel =
+        bench::plainCopy(model, {"text", "isOwn", "time", "separator", "gap"});
+    events.removeListener(record);
+    auto plainRecord = std::make_shared<EventsListener>();
+    plainRecord->onChatMessage = [&](const MessengerWSSDialogChat& chat) {
+        auto* row = new QStandardItem;
+        const QHash<int, QByteArray> roles = plainModel->roleNames();
+        row->setData(QString::fromStdString(chat.lastMessages.back().text), roles.key("text"));
+        row->setData(false, roles.key("isOwn"));
+        row->setData(QStringLiteral("10:00"), roles.key("time"));
+        row->setData(QString(), roles.key("separator"));
+        row->setData(8, roles.key("gap"));
+        plainModel->insertRow(0, row);
+    };
+    events.addListener(plainRecord);
+    const Figures plain = measure(
+        engine,
+        "import QtQuick\nimport Telvoy.Ui\nItem { required property var rows\n"
+        "ListView { objectName: 'list'; anchors.fill: parent; model: rows; clip: true;"
+        " verticalLayoutDirection: ListView.BottomToTop\n"
+        "delegate: Item { id: row; required property string text; required property bool isOwn;"
+        " required property string time; required property string separator; required property int gap\n"
+        " readonly property real maxBubble: width * 0.85\n"
+        " width: ListView.view.width; height: bubble.y + bubble.height\n"
+        " Text { id: day; visible: row.separator.length > 0; y: row.gap + 8; anchors.horizontalCenter: parent.horizontalCenter;"
+        " text: row.separator; font.pixelSize: 12; color: Theme.grey }\n"
+        " Rectangle { id: bubble; y: row.gap + (day.visible ? day.height + 16 : 0);"
+        " x: row.isOwn ? row.width - width - 8 : 8; radius: 16; color: row.isOwn ? Theme.primary : Theme.fieldBackground\n"
+        "  width: Math.min(row.maxBubble, Math.max(body.width, stamp.implicitWidth) + 32); height: stamp.y + stamp.height + 8\n"
+        "  Text { id: body; x: 16; y: 8; width: Math.min(implicitWidth, row.maxBubble - 32); wrapMode: Text.Wrap;"
+        " text: row.text; font.pixelSize: 14; color: row.isOwn ? Theme.onPrimary : Theme.textPrimary }\n"
+        "  Text { id: stamp; anchors.right: parent.right; anchors.rightMargin: 16; y: body.y + body.height + 2;"
+        " text: row.time; font.pixelSize: 10; color: row.isOwn ? Theme.onPrimary : Theme.textSecondary } } } } }",
+        plainModel.get(), [&] { events.onData(frameText, true); },
+        [&](QQuickItem* list) { return hasRowText(list, liveText, "text"); });
+
     // The bare list: the same texts as plain Text rows.
     QStringList texts;
     for (const auto& m : messages)
         texts << QString::fromStdString(m.text);
     QStringListModel bareModel(texts);
     auto bareRecord = std::make_shared<EventsListener>();
-    events.removeListener(record);
+    events.removeListener(plainRecord);
     bareRecord->onChatMessage = [&](const MessengerWSSDialogChat& chat) {
         bareModel.insertRows(0, 1);
         bareModel.setData(bareModel.index(0), QString::fromStdString(chat.lastMessages.back().text));
@@ -249,7 +287,11 @@ int run(int count)
     std::printf("%d messages\n", count);
     report("ChatView", chat);
     std::printf("%-10s first frame %8.1f ms (opened again)\n", "ChatView", again.firstFrameMs);
+    report("plain", plain);
     report("bare", bare);
+    std::printf("ChatView / plain: p50 %.2f, p99 %.2f\n",
+                percentile(chat.frames, 0.5) / std::max(1e-9, percentile(plain.frames, 0.5)),
+                percentile(chat.frames, 0.99) / std::max(1e-9, percentile(plain.frames, 0.99)));
     stop();
     return 0;
 }

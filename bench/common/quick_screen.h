@@ -1,8 +1,9 @@
 #pragma once
 
 // What the Qt Quick benches share: a window that counts its frames, shows a
-// view, lets it settle and drives a list from its top to its end, and the
-// making of the QML under test.
+// view, lets it settle and drives a list from its top to its end, the
+// making of the QML under test, the plain model a reference list is drawn
+// from and the frame figures the list benches print.
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -10,6 +11,7 @@
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QStandardItemModel>
 #include <QUrl>
 
 #include <algorithm>
@@ -27,13 +29,24 @@ struct Frames {
     std::vector<double> frames;
 };
 
+// One turn of the event loop as the program's own loop takes it. Objects
+// given to deleteLater (the rows a list lets go, their timers) are deleted
+// only by a running event loop, which a bench driving processEvents from
+// main() has not: left alone they pile up in the posted-event queue, and
+// every later post and removal walks the pile.
+inline void turnEventLoop()
+{
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 inline void spinFrames(QQuickWindow& w, const std::function<bool()>& done, int limitMs = 60000)
 {
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < limitMs) {
         w.update();
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        turnEventLoop();
     }
 }
 
@@ -120,6 +133,36 @@ inline std::unique_ptr<QQuickItem> create(QQmlEngine& engine, const QUrl& url, c
         std::exit(1);
     }
     return root;
+}
+
+// The rows of `source` with the values of `roles` copied into a
+// QStandardItemModel: the model a plain reference list shows the same rows
+// from, with none of the real model's work behind it.
+inline std::unique_ptr<QStandardItemModel> plainCopy(const QAbstractItemModel& source, const QList<QByteArray>& roles)
+{
+    auto plain = std::make_unique<QStandardItemModel>();
+    const QHash<int, QByteArray> names = source.roleNames();
+    QHash<int, QByteArray> kept;
+    for (auto it = names.begin(); it != names.end(); ++it)
+        if (roles.contains(it.value()))
+            kept.insert(it.key(), it.value());
+    plain->setItemRoleNames(kept);
+    for (int row = 0; row < source.rowCount(); ++row) {
+        auto* item = new QStandardItem;
+        for (auto it = kept.begin(); it != kept.end(); ++it)
+            item->setData(source.data(source.index(row, 0), it.key()), it.key());
+        plain->appendRow(item);
+    }
+    return plain;
+}
+
+// The value below which a share `p` (0 to 1) of `v` lies (nearest rank).
+inline double percentile(std::vector<double> v, double p)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 } // namespace tvy::bench

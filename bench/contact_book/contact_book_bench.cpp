@@ -10,10 +10,12 @@
 //  3. paging: pages 2 to 199 one after another, then page 200 appended,
 //     beside the bare replay of page 200 appended to a QStringListModel;
 //  4. scrolling end to end: the contact book view of the main page (clients
-//     tab, then staff tab) beside a bare ListView of Text rows of the same
-//     height over a QStringListModel of the same names, offscreen, contentY
-//     moved by one and a half views a frame so that every frame makes new
-//     rows.
+//     tab, then staff tab) beside a plain ListView over a plain model of
+//     the same rows (name and second line in plain texts) and a bare
+//     ListView of Text rows over a QStringListModel of the same names, all
+//     at the same row height, offscreen, contentY moved by one and a half
+//     views a frame so that every frame makes new rows; frame times at the
+//     50th, 95th and 99th percentiles.
 // The fake platform serves from the main thread: its work counts in both
 // sides of the network figures.
 //
@@ -134,6 +136,7 @@ using bench::create;
 using bench::findItem;
 using bench::Frames;
 using bench::Screen;
+using bench::percentile;
 using bench::spinFrames;
 
 // ---- One round -----------------------------------------------------------------
@@ -146,7 +149,7 @@ struct Round {
     std::vector<double> pageMs;
     Sample page200, barePage200;
     double viewFirstFrameMs = 0, bareFirstFrameMs = 0;
-    Frames clientsScroll, bareClientsScroll, staffScroll, bareStaffScroll;
+    Frames clientsScroll, plainClientsScroll, bareClientsScroll, staffScroll, plainStaffScroll, bareStaffScroll;
     int clientsShown = 0, staffShown = 0;
 };
 
@@ -258,6 +261,34 @@ Round runRound(QQmlEngine& engine, bool withViews)
         const double clientRow = clients->property("contentHeight").toDouble() / std::max(1, r.clientsShown);
         const double staffRow = staff->property("contentHeight").toDouble() / std::max(1, r.staffShown);
 
+        // The plain lists: a plain model of the same rows (name and the
+        // second line: the client's main contact, the colleague's
+        // extension), drawn with plain texts at the same heights.
+        for (int pass = 0; pass < 2; ++pass) {
+            QAbstractItemModel* source = pass == 0 ? static_cast<QAbstractItemModel*>(bloc.clients())
+                                                   : static_cast<QAbstractItemModel*>(bloc.employees());
+            const QByteArray second = pass == 0 ? "mainContact" : "extension";
+            std::unique_ptr<QStandardItemModel> rows = bench::plainCopy(*source, {"name", second});
+            auto plain = create(engine, QUrl("qrc:/bench/ContactBookBench.qml"),
+                                "import QtQuick\nimport Telvoy.Ui\n"
+                                "Item { required property var rows; required property real rowHeight\n"
+                                "ListView { objectName: 'list'; anchors.fill: parent; model: rows; clip: true\n"
+                                "delegate: Item { id: row; required property string name; required property string " +
+                                    second + "\n readonly property string second: " + second +
+                                    "\n width: ListView.view.width; height: rowHeight\n"
+                                    " Column { x: 64; width: parent.width - 120; anchors.verticalCenter: parent.verticalCenter\n"
+                                    "  Text { width: parent.width; text: row.name; font.pixelSize: 16; elide: Text.ElideRight;"
+                                    " color: Theme.textPrimary }\n"
+                                    "  Text { width: parent.width; text: row.second; font.pixelSize: 14; elide: Text.ElideRight;"
+                                    " color: Theme.textSecondary } } } } }",
+                                {{"rows", QVariant::fromValue(rows.get())},
+                                 {"rowHeight", pass == 0 ? clientRow : staffRow}});
+            Screen plainScreen(plain.get());
+            plainScreen.show();
+            plainScreen.settle(5);
+            (pass == 0 ? r.plainClientsScroll : r.plainStaffScroll) = plainScreen.scroll(findItem(plain.get(), "list"));
+        }
+
         // The bare lists: rows of the same height over the same names.
         QStringList staffNames;
         for (int i = 0; i < r.staffShown; ++i)
@@ -292,14 +323,6 @@ double median(std::vector<double> v)
         return 0;
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
-}
-
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
 template <class F>
@@ -348,30 +371,40 @@ void report(const std::vector<Round>& rounds)
     std::printf("first frame: contact book %.1f ms | bare %.1f ms\n",
                 medianOf(rounds, [](auto& r) { return r.viewFirstFrameMs; }),
                 medianOf(rounds, [](auto& r) { return r.bareFirstFrameMs; }));
-    auto scroll = [&](const char* name, int shown, auto ours, auto bare) {
-        std::printf("scroll %s (%d rows): frames | median | p95 | max | end to end\n", name, shown);
-        for (int side = 0; side < 2; ++side) {
-            auto pick = [&](const Round& r) -> const Frames& { return side == 0 ? ours(r) : bare(r); };
-            std::printf("  %-13s %5.0f | %6.2f ms | %6.2f ms | %7.2f ms | %7.0f ms\n",
-                        side == 0 ? "contact book" : "bare",
+    auto scroll = [&](const char* name, int shown, auto ours, auto plain, auto bare) {
+        std::printf("scroll %s (%d rows): frames | p50 | p95 | p99 | max | end to end\n", name, shown);
+        for (int side = 0; side < 3; ++side) {
+            auto pick = [&](const Round& r) -> const Frames& {
+                return side == 0 ? ours(r) : side == 1 ? plain(r) : bare(r);
+            };
+            std::printf("  %-13s %5.0f | %6.2f ms | %6.2f ms | %6.2f ms | %7.2f ms | %7.0f ms\n",
+                        side == 0 ? "contact book" : side == 1 ? "plain" : "bare",
                         medianOf(rounds, [&](auto& r) { return double(pick(r).frames.size()); }),
                         medianOf(rounds, [&](auto& r) { return median(pick(r).frames); }),
                         medianOf(rounds, [&](auto& r) { return percentile(pick(r).frames, 0.95); }),
+                        medianOf(rounds, [&](auto& r) { return percentile(pick(r).frames, 0.99); }),
                         medianOf(rounds, [&](auto& r) {
                             return pick(r).frames.empty() ? 0.0
                                                           : *std::max_element(pick(r).frames.begin(), pick(r).frames.end());
                         }),
                         medianOf(rounds, [&](auto& r) { return pick(r).endToEndMs; }));
         }
-        std::printf("  ratio of medians %.1f, of end to end %.1f\n",
+        std::printf("  contact book / plain: p50 %.2f, p99 %.2f, end to end %.2f | / bare: p50 %.2f, end to end %.2f\n",
+                    medianOf(rounds, [&](auto& r) { return median(ours(r).frames) / median(plain(r).frames); }),
+                    medianOf(rounds, [&](auto& r) {
+                        return percentile(ours(r).frames, 0.99) / percentile(plain(r).frames, 0.99);
+                    }),
+                    medianOf(rounds, [&](auto& r) { return ours(r).endToEndMs / plain(r).endToEndMs; }),
                     medianOf(rounds, [&](auto& r) { return median(ours(r).frames) / median(bare(r).frames); }),
                     medianOf(rounds, [&](auto& r) { return ours(r).endToEndMs / bare(r).endToEndMs; }));
     };
     if (rounds.front().clientsShown == 0)
         return;
     scroll("clients", rounds.front().clientsShown, [](const Round& r) -> const Frames& { return r.clientsScroll; },
+           [](const Round& r) -> const Frames& { return r.plainClientsScroll; },
            [](const Round& r) -> const Frames& { return r.bareClientsScroll; });
     scroll("staff", rounds.front().staffShown, [](const Round& r) -> const Frames& { return r.staffScroll; },
+           [](const Round& r) -> const Frames& { return r.plainStaffScroll; },
            [](const Round& r) -> const Frames& { return r.bareStaffScroll; });
 }
 

@@ -15,7 +15,19 @@
 //   mark main-frame T      the first frame showing the main page
 //   rss-kb N               resident memory two idle seconds later; then it quits
 //
+// With two more fields, "tour:<seconds>" (bench/idle/run.py) it stays instead:
+// the main page as signed in (the Dialer tab), then each other tab, then the
+// first messenger dialog's chat, each left alone for a few seconds and then
+// measured for <seconds>:
+//
+//   idle NAME CPU_MS WALL_MS FRAMES RSS_KB   the process's CPU time (all
+//                                     threads), the wall time, the frames
+//                                     drawn and the resident memory after it
+//   rss-kb N                          resident memory after the tour; then it quits
+//
 // Only the bench loads it; the program knows nothing of it.
+#include "../common/process_figures.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QGenericPlugin>
@@ -27,6 +39,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -135,19 +149,85 @@ private:
 
     void swapped()
     {
+        ++frames_;
         if (!shownIn_ || done_)
             return;
         done_ = true;
         mark("main-frame");
+        if (args_.value(3) == QLatin1String("tour")) {
+            startTour(args_.value(4).toInt());
+            return;
+        }
         QTimer::singleShot(2000, this, [] {
-            QFile f(QStringLiteral("/proc/self/status"));
-            if (f.open(QIODevice::ReadOnly))
-                for (const QByteArray& line : f.readAll().split('\n'))
-                    if (line.startsWith("VmRSS:"))
-                        std::printf("rss-kb %s\n", line.mid(6).trimmed().split(' ').value(0).constData());
+            std::printf("rss-kb %ld\n", tvy::bench::residentKb());
             std::fflush(stdout);
             QCoreApplication::quit();
         });
+    }
+
+    // The tour's stops: a name to measure under and what to do first.
+    struct Stop {
+        const char* name;
+        std::function<void()> action;
+    };
+
+    void startTour(int seconds)
+    {
+        measureMs_ = (seconds > 0 ? seconds : 10) * 1000;
+        QPointer<QObject> core = corePage() ? corePage()->property("core").value<QObject*>() : nullptr;
+        auto navigate = [core](int tab) {
+            return [core, tab] {
+                if (core)
+                    QMetaObject::invokeMethod(core, "navigate", Q_ARG(int, tab));
+            };
+        };
+        stops_ = {
+            {"main-page", [] {}},
+            {"messengers", navigate(0)},
+            {"call-history", navigate(1)},
+            {"clients-on-site", navigate(3)},
+            {"contact-book", navigate(4)},
+            {"chat", [this, navigate] {
+                 navigate(0)();
+                 // The dialog list needs a moment to be made and loaded.
+                 QTimer::singleShot(1500, this, [this] {
+                     QQuickItem* view = findVisible(window_->contentItem(), QStringLiteral("messengerView"));
+                     if (view)
+                         QMetaObject::invokeMethod(view, "openDialogChat", Q_ARG(QVariant, QStringLiteral("d-101")),
+                                                   Q_ARG(QVariant, false));
+                 });
+             }},
+        };
+        visit(0);
+    }
+
+    // Does the stop's action, leaves the program alone for four seconds,
+    // then measures it for the tour's seconds.
+    void visit(std::size_t i)
+    {
+        if (i == stops_.size()) {
+            std::printf("rss-kb %ld\n", tvy::bench::residentKb());
+            std::fflush(stdout);
+            QCoreApplication::quit();
+            return;
+        }
+        stops_[i].action();
+        QTimer::singleShot(4000, this, [this, i] {
+            const double cpu0 = tvy::bench::processCpuMs();
+            const double wall0 = nowMs();
+            const int frames0 = frames_;
+            QTimer::singleShot(measureMs_, this, [this, i, cpu0, wall0, frames0] {
+                std::printf("idle %s %.1f %.1f %d %ld\n", stops_[i].name, tvy::bench::processCpuMs() - cpu0,
+                            nowMs() - wall0, frames_ - frames0, tvy::bench::residentKb());
+                std::fflush(stdout);
+                visit(i + 1);
+            });
+        });
+    }
+
+    QQuickItem* corePage() const
+    {
+        return window_ ? findVisible(window_->contentItem(), QStringLiteral("corePage")) : nullptr;
     }
 
     void signIn()
@@ -179,6 +259,9 @@ private:
     bool answered_ = false;
     bool shownIn_ = false;
     bool done_ = false;
+    int frames_ = 0;
+    int measureMs_ = 10000;
+    std::vector<Stop> stops_;
 };
 
 class MainPagePlugin : public QGenericPlugin {

@@ -61,6 +61,23 @@ def run(cmd, env, timeout=60):
             p.wait()
     return seen, rss
 
+def program_env(home, config, tmp, instance, generic_plugin=None, plugins=None, display=None):
+    """The environment of one start over the data folder `home`: the local
+    stack's configuration, GStreamer's registry kept in `tmp` across runs,
+    offscreen or on `display`, with the bench's generic plugin when given."""
+    env = dict(os.environ, HOME=home, XDG_DATA_HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home,
+               XDG_RUNTIME_DIR=home, TELVOY_CONFIG=config, TELVOY_INSTANCE=instance,
+               GST_REGISTRY=os.path.join(tmp, "gst-registry.bin"))
+    if display:
+        env.update(QT_QPA_PLATFORM="xcb", DISPLAY=display)
+    else:
+        env["QT_QPA_PLATFORM"] = os.environ.get("QT_QPA_PLATFORM", "offscreen")
+    env.pop("TELVOY_STARTUP_PROBE", None)
+    if generic_plugin:
+        env["QT_PLUGIN_PATH"] = plugins
+        env["QT_QPA_GENERIC_PLUGINS"] = generic_plugin
+    return env
+
 def copy_folder(src, dst):
     """A data folder without the sockets a stopped program left in it."""
     def sockets(folder, names):
@@ -88,16 +105,8 @@ def main():
             prepared = os.path.join(tmp, "prepared")
             os.makedirs(prepared, mode=0o700)
             def env_for(home, i, sign_in=True):
-                env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"),
-                           HOME=home, XDG_DATA_HOME=home, XDG_CONFIG_HOME=home, XDG_CACHE_HOME=home,
-                           XDG_RUNTIME_DIR=home, TELVOY_CONFIG=config,
-                           TELVOY_INSTANCE="telvoy-main-page-bench-%d-%d" % (os.getpid(), i),
-                           GST_REGISTRY=os.path.join(tmp, "gst-registry.bin"))
-                env.pop("TELVOY_STARTUP_PROBE", None)
-                if sign_in:
-                    env["QT_PLUGIN_PATH"] = plugins
-                    env["QT_QPA_GENERIC_PLUGINS"] = "telvoymainpage:demo.agent:Demo-agent-2024:1001"
-                return env
+                return program_env(home, config, tmp, "telvoy-main-page-bench-%d-%d" % (os.getpid(), i),
+                                   "telvoymainpage:demo.agent:Demo-agent-2024:1001" if sign_in else None, plugins)
             # The untimed first start: the store is made, no one signs in.
             startup_env = env_for(prepared, -1, sign_in=False)
             startup_env["TELVOY_STARTUP_PROBE"] = "1"

@@ -1,12 +1,35 @@
 // The reference of the start-up bench: the smallest Qt Quick program with a
 // window, reporting its first frame and idle memory the way Telvoy does.
+// With "--idle SECONDS" (bench/idle/run.py) it also reports its idle CPU the
+// way bench/main_page's probe does for Telvoy: "idle window CPU_MS WALL_MS
+// FRAMES RSS_KB" after four quiet seconds, then its memory.
+#include "../common/process_figures.h"
+
 #include <QFile>
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+double nowMs()
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+void printRss()
+{
+    std::printf("rss-kb %ld\n", tvy::bench::residentKb());
+    std::fflush(stdout);
+}
+
+} // namespace
 
 int main(int argc, char** argv)
 {
@@ -19,21 +42,30 @@ Window { width: 400; height: 710; visible: true; Text { anchors.centerIn: parent
     auto* window = qobject_cast<QQuickWindow*>(engine.rootObjects().value(0));
     if (!window)
         return 1;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
-        static bool once = false;
-        if (once)
+    const int idleSeconds = argc > 2 && std::strcmp(argv[1], "--idle") == 0 ? std::atoi(argv[2]) : 0;
+    static int frames = 0;
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [idleSeconds] {
+        if (frames++ > 0)
             return;
-        once = true;
         std::printf("first-frame\n");
         std::fflush(stdout);
-        QTimer::singleShot(2000, [] {
-            QFile f("/proc/self/status");
-            f.open(QIODevice::ReadOnly);
-            for (const QByteArray& line : f.readAll().split('\n'))
-                if (line.startsWith("VmRSS:"))
-                    std::printf("rss-kb %s\n", line.mid(6).trimmed().split(' ').value(0).constData());
-            std::fflush(stdout);
-            QCoreApplication::quit();
+        if (idleSeconds <= 0) {
+            QTimer::singleShot(2000, [] {
+                printRss();
+                QCoreApplication::quit();
+            });
+            return;
+        }
+        QTimer::singleShot(4000, [idleSeconds] {
+            const double cpu0 = tvy::bench::processCpuMs();
+            const double wall0 = nowMs();
+            const int frames0 = frames;
+            QTimer::singleShot(idleSeconds * 1000, [cpu0, wall0, frames0] {
+                std::printf("idle window %.1f %.1f %d %ld\n", tvy::bench::processCpuMs() - cpu0, nowMs() - wall0, frames - frames0,
+                            tvy::bench::residentKb());
+                printRss();
+                QCoreApplication::quit();
+            });
         });
     }, Qt::QueuedConnection);
     return app.exec();

@@ -82,7 +82,10 @@ Item {
                 model: view.model
                 verticalLayoutDirection: ListView.BottomToTop
                 boundsBehavior: Flickable.StopAtBounds
-                reuseItems: false
+                // Rows scrolled out are used again for the rows scrolled in
+                // (their state is bindings to the row's values): a long chat
+                // makes no rows while it scrolls.
+                reuseItems: true
                 delegate: ChatRow {
                     width: ListView.view.width
                     onMediaTapped: (row, media) => view.mediaTapped(row, media)

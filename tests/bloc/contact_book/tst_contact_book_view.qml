@@ -192,6 +192,27 @@ TestCase {
         compare(desk.bloc.hasNextPage, false);
     }
 
+    // The spinner under the rows animates only while it can be seen: left
+    // running below the first page it would draw frames for nobody as long
+    // as the tab is open.
+    function test_pagingSpinnerRunsOnlyInView() {
+        start(0, 160);
+        const view = makeView({ isMainPage: true });
+        const list = findChild(view, "clientsList");
+        tryCompare(desk.bloc.clients, "count", 50);
+        waitForRendering(list);
+        const spinner = findChild(list, "clientsProgress");
+        verify(spinner, "the footer's spinner");
+        verify(desk.bloc.hasNextPage);
+        verify(spinner.visible);
+        compare(spinner.running, false, "below the rows, out of sight");
+        list.positionViewAtEnd();
+        compare(spinner.running, true, "scrolled down to it while the next page loads");
+        tryCompare(desk.bloc.clients, "count", 100, 5000);
+        list.positionViewAtBeginning();
+        compare(spinner.running, false, "back at the top");
+    }
+
     function test_aFirstPageShorterThanTheViewAsksForTheNext() {
         start(0, 80);
         const tall = createTemporaryObject(tallViewC, page, { bloc: desk.bloc, calls: desk.calls, isMainPage: true });

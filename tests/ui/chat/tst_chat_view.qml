@@ -135,6 +135,53 @@ TestCase {
         compare(EmojiSet.recent[0], "\u{1F600}")
     }
 
+    // Rows scrolled out are used again for the rows scrolled in: each shows
+    // its own message (plain or with links), and a selection stays with the
+    // message it was made in, even where another message has the same words.
+    function test_rowsUsedAgainShowTheirOwnMessage() {
+        const items = []
+        for (let i = 0; i < 120; ++i)
+            items.push({ key: "m-" + i, own: i % 3 === 0,
+                         text: i % 10 === 5 ? "see www.example.com/" + (i % 4) : "ok",
+                         time: "2026-12-16 11:" + String(10 + i % 50) })
+        fx.setItems(items)
+        const view = make()
+        const list = findChild(view, "chatList")
+        tryVerify(() => rowsWith(view, "messageText").length > 3)
+        let selected = -1
+        for (let i = 0; i < list.contentItem.children.length && selected < 0; ++i) {
+            const row = list.contentItem.children[i]
+            const t = findChild(row, "messageText")
+            if (t && t.visible && row.text === "ok") {
+                t.forceActiveFocus()
+                t.selectAll()
+                selected = row.index
+            }
+        }
+        verify(selected >= 0)
+        const checkRows = () => {
+            let rows = 0
+            for (let i = 0; i < list.contentItem.children.length; ++i) {
+                const row = list.contentItem.children[i]
+                const t = findChild(row, "messageText")
+                if (!t || !t.visible)
+                    continue
+                ++rows
+                compare(t.getText(0, t.length), row.text)
+                compare(t.textFormat, row.text === "ok" ? TextEdit.PlainText : TextEdit.RichText, row.text)
+                if (row.index !== selected)
+                    compare(t.selectedText, "", "row " + row.index)
+            }
+            verify(rows > 3)
+        }
+        list.positionViewAtEnd()
+        waitForRendering(list)
+        checkRows()
+        list.positionViewAtIndex(60, ListView.Center)
+        waitForRendering(list)
+        checkRows()
+    }
+
     function test_scrollButtonBeyond200px() {
         fx.fill(80)
         const view = make()
@@ -185,6 +232,8 @@ TestCase {
         const view = make()
         tryVerify(() => rowsWith(view, "tiles").length === 2)
         tryVerify(() => rowsWith(view, "tiles").every(f => f.width > 0))
+        // As drawn: the tiles are placed in the frame after their sizes are known.
+        waitForRendering(view)
         const rows = rowsWith(view, "tiles")
         // The pictures of the row with two media.
         const pictures = []

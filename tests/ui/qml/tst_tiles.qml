@@ -16,6 +16,15 @@ TestCase {
     Component { id: callButton; TileCallButton {} }
     Component { id: actionButton; TileActionButton {} }
     SignalSpy { id: callSpy; signalName: "call" }
+    Component {
+        id: tipHost
+        Rectangle {
+            width: 120
+            height: 30
+            property alias tip: tip
+            HoverToolTip { id: tip; text: "<b>Call</b> <img src='x.png'>" }
+        }
+    }
 
     function cleanup() { host.hide() }
 
@@ -69,6 +78,26 @@ TestCase {
         b.pressAction();
         compare(callSpy.count, 2, "no sixth call");
         compare(host.current.message, "You have reached maximum active calls");
+    }
+
+    // A row's tooltip is made only while it shows, over the item it is
+    // declared in, with its text as written.
+    function test_hoverToolTipIsMadeOnlyWhileShown() {
+        var host = createTemporaryObject(tipHost, tc, { x: 100, y: 200 });
+        var tip = host.tip;
+        compare(tip.item, null, "nothing made while not shown");
+        tip.shown = true;
+        verify(tip.item);
+        compare(tip.item.parent, host, "placed by the item it explains");
+        tryVerify(function() { return tip.item.opened; });
+        compare(tip.item.contentItem.textFormat, Text.PlainText);
+        compare(tip.item.contentItem.text, "<b>Call</b> <img src='x.png'>");
+        tip.text = "";
+        compare(tip.item, null, "an empty text shows nothing");
+        tip.text = "Call";
+        verify(tip.item);
+        tip.shown = false;
+        compare(tip.item, null);
     }
 
     function test_callTooltipOnlyAfter2s() {

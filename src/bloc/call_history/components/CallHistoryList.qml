@@ -130,8 +130,8 @@ ListView {
                               ? "assets/images/call_statuses_and_types/" + entry.typeIcon + ".svg" : ""
                         ink: entry.failed && list.aiVoiceAgent ? Theme.red : Theme.icon
                         HoverHandler { id: iconHover }
-                        PlainToolTip {
-                            visible: iconHover.hovered && entry.status.length > 0
+                        HoverToolTip {
+                            shown: iconHover.hovered && entry.status.length > 0
                             text: qsTranslate("CallStatus", entry.status)
                         }
                     }
@@ -171,8 +171,8 @@ ListView {
                             elide: Text.ElideRight
                             maximumLineCount: 1
                             HoverHandler { id: detailHover }
-                            PlainToolTip {
-                                visible: detailHover.hovered && entry.detail.length > 0
+                            HoverToolTip {
+                                shown: detailHover.hovered
                                 text: entry.detail
                             }
                         }

@@ -86,8 +86,8 @@ ListView {
                             font.underline: !pageHover.hovered
                             HoverHandler { id: pageHover; cursorShape: Qt.PointingHandCursor }
                             TapHandler { onTapped: list.openPage(row.currentPage) }
-                            PlainToolTip {
-                                visible: pageHover.hovered && row.currentPage.length > 0
+                            HoverToolTip {
+                                shown: pageHover.hovered
                                 text: row.currentPage
                             }
                         }

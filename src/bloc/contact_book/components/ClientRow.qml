@@ -41,8 +41,8 @@ SliverExpandableTile {
             text: row.name
             size: 16
             elide: Text.ElideRight
-            PlainToolTip {
-                visible: hover.hovered && nameText.truncated
+            HoverToolTip {
+                shown: hover.hovered && nameText.truncated
                 text: row.name
             }
             HoverHandler { id: hover }

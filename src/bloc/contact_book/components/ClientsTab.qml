@@ -82,13 +82,18 @@ Item {
                     expandedRow: tab.view.expandedClientId === clientId
                 }
                 footer: Item {
+                    id: footer
                     width: ListView.view ? ListView.view.width : 0
                     height: tab.bloc.hasNextPage ? 48 : 0
+                    // The footer waits below the rows while there are more
+                    // pages; its spinner would draw a frame after frame for
+                    // nobody until the list is scrolled down to it.
+                    readonly property bool inView: y < list.contentY + list.height && y + height > list.contentY
                     BusyIndicator {
                         objectName: "clientsProgress"
                         anchors.centerIn: parent
                         visible: tab.bloc.hasNextPage
-                        running: visible
+                        running: visible && footer.inView
                         height: 32
                         width: 32
                     }

@@ -59,8 +59,8 @@ ItemDelegate {
                     text: row.name
                     size: 16
                     elide: Text.ElideRight
-                    PlainToolTip {
-                        visible: hover.hovered && nameText.truncated
+                    HoverToolTip {
+                        shown: hover.hovered && nameText.truncated
                         text: row.name
                     }
                     HoverHandler { id: hover }

@@ -21,8 +21,8 @@ ToolButton {
         height: 28
         tint: control.iconColor
     }
-    PlainToolTip {
-        visible: control.showTip && control.hovered && control.tip.length > 0
+    HoverToolTip {
+        shown: control.showTip && control.hovered
         text: control.tip
     }
 }

@@ -1,0 +1,137 @@
+#!/usr/bin/env python3
+"""Idle CPU and memory of the signed-in program, tab by tab, under Xvfb:
+the real telvoy binary against the local stack (fake platform, Kamailio,
+coturn) beside the minimal Qt Quick window of bench/startup, alternating runs
+on the same display.
+
+  python3 bench/idle/run.py [--build build/default] [--runs 3] [--seconds 10]
+
+Signs in through bench/main_page's plugin (main_page_probe), which then stays
+on the main page as signed in (the Dialer tab), opens each other tab and then
+the first dialog's chat; at each stop it leaves the program alone for four
+seconds and measures the next --seconds: the process's CPU time (all
+threads, from getrusage), the frames it drew and its resident memory. The
+minimal window is measured the same way after its first frame. Prints the
+medians of the runs: CPU in percent of one core, frames per second, RSS.
+"""
+import argparse, importlib.util, os, shutil, statistics, subprocess, sys, tempfile, threading
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+spec = importlib.util.spec_from_file_location("main_page_run", os.path.join(ROOT, "bench/main_page/run.py"))
+main_page = importlib.util.module_from_spec(spec)
+spec.loader.exec_module(main_page)
+
+STOPS = ["main-page", "messengers", "call-history", "clients-on-site", "contact-book", "chat"]
+
+def run(cmd, env, timeout):
+    """One program's "idle" lines: {name: (cpu ms, wall ms, frames, rss kb)}."""
+    p = subprocess.Popen(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, env=env, text=True)
+    killer = threading.Timer(timeout, p.kill)
+    killer.start()
+    seen = {}
+    try:
+        for line in p.stdout:
+            word = line.split()
+            if len(word) == 6 and word[0] == "idle":
+                seen[word[1]] = (float(word[2]), float(word[3]), int(word[4]), int(word[5]))
+            elif word and word[0] == "rss-kb":
+                break
+        p.terminate()
+        p.wait(timeout=15)
+    except subprocess.TimeoutExpired:
+        pass
+    finally:
+        killer.cancel()
+        if p.poll() is None:
+            p.kill()
+            p.wait()
+    return seen
+
+def start_xvfb():
+    """A display of our own; its number, and the process."""
+    r, w = os.pipe()
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x800x24", "-nolisten", "tcp"],
+                            pass_fds=(w,), stderr=subprocess.DEVNULL)
+    os.close(w)
+    with os.fdopen(r) as f:
+        display = f.readline().strip()
+    if not display:
+        xvfb.kill()
+        sys.exit("Xvfb gave no display")
+    return ":" + display, xvfb
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("--build", default="build/default")
+    ap.add_argument("--runs", type=int, default=3)
+    ap.add_argument("--seconds", type=int, default=10)
+    ap.add_argument("--telvoy", help="the Telvoy program to measure (default: the build's)")
+    a = ap.parse_args()
+    build = os.path.abspath(a.build)
+    telvoy = a.telvoy or os.path.join(build, "src/main/telvoy")
+    minimal = os.path.join(build, "bench/startup/startup_minimal_window")
+    plugins = os.path.join(build, "bench-plugins")
+    main_page.reexec_in_netns()
+    display, xvfb = start_xvfb()
+    tour_timeout = 60 + len(STOPS) * (a.seconds + 8)
+    res = {"window": [], "telvoy": []}
+    with tempfile.TemporaryDirectory() as tmp:
+        stack_env = dict(os.environ, TELVOY_STACK_DIR=os.path.join(tmp, "stack"), TELVOY_BUILD_DIR=build,
+                         XDG_RUNTIME_DIR=tmp)
+        config = subprocess.run([os.path.join(ROOT, "scripts/local-stack.sh"), "start"], env=stack_env,
+                                check=True, capture_output=True, text=True).stdout.strip().splitlines()[-1]
+        try:
+            prepared = os.path.join(tmp, "prepared")
+            os.makedirs(prepared, mode=0o700)
+            sign_in = "telvoymainpage:demo.agent:Demo-agent-2024:1001"
+            def env_for(home, i, plugin=sign_in + ":tour:%d" % a.seconds):
+                return main_page.program_env(home, config, tmp, "telvoy-idle-bench-%d-%d" % (os.getpid(), i),
+                                             plugin, plugins, display)
+            # The untimed first start (the store is made) and an untimed
+            # sign-in (GStreamer's registry is written), as before any day's work.
+            first = env_for(prepared, -1, None)
+            first["TELVOY_STARTUP_PROBE"] = "1"  # it quits once the login screen idled
+            main_page.run([telvoy], first)
+            warm = os.path.join(tmp, "warm")
+            main_page.copy_folder(prepared, warm)
+            main_page.run([telvoy], env_for(warm, -2, sign_in))
+            shutil.rmtree(warm, ignore_errors=True)
+            for i in range(a.runs):
+                home = os.path.join(tmp, "run%d" % i)
+                main_page.copy_folder(prepared, home)
+                res["window"].append(run([minimal, "--idle", str(a.seconds)], env_for(home, i, None),
+                                         a.seconds + 30))
+                res["telvoy"].append(run([telvoy], env_for(home, i), tour_timeout))
+                shutil.rmtree(home, ignore_errors=True)
+        finally:
+            subprocess.run([os.path.join(ROOT, "scripts/local-stack.sh"), "stop"], env=stack_env,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            xvfb.kill()
+            xvfb.wait()
+    def row(name, runs, stop):
+        got = [r[stop] for r in runs if stop in r]
+        if not got:
+            print(f"{name:34}{'(not reached)':>14}")
+            return None
+        cpu = statistics.median(c / w * 100 for c, w, _, _ in got)
+        fps = statistics.median(f / w * 1000 for _, w, f, _ in got)
+        rss = statistics.median(r / 1024 for _, _, _, r in got)
+        print(f"{name:34}{cpu:10.2f} %{fps:10.1f}{rss:12.1f}")
+        return cpu, rss
+    print(f"display {display}, {a.runs} runs of {a.seconds} s at each stop (medians)")
+    print(f"{'':34}{'CPU (one core)':>12}{'frames/s':>10}{'RSS MiB':>12}")
+    ref = row("minimal Qt Quick window", res["window"], "window")
+    worst = 0.0
+    for stop in STOPS:
+        got = row("Telvoy: " + stop, res["telvoy"], stop)
+        if got:
+            worst = max(worst, got[0])
+            if ref and ref[1] > 0:
+                print(f"{'':34}{'RSS / minimal window':>22}{got[1] / ref[1]:12.2f}")
+    reached = all(all(s in r for s in STOPS) for r in res["telvoy"]) and res["telvoy"]
+    print(f"highest idle CPU: {worst:.2f} % of one core")
+    return 0 if reached else 1
+
+if __name__ == "__main__":
+    sys.exit(main())

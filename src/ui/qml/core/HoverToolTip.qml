@@ -1,0 +1,18 @@
+import QtQuick
+
+// A PlainToolTip made only while it shows, over the item it is declared in.
+// A list row has several tooltips; made with the row, their popups would
+// cost a row more than its texts, on every row a scrolled list makes.
+Loader {
+    id: tip
+    property string text
+    // True while the tooltip should show (its item hovered, typically).
+    property bool shown: false
+    readonly property Item target: parent
+    active: tip.shown && tip.text.length > 0
+    sourceComponent: PlainToolTip {
+        parent: tip.target
+        text: tip.text
+        visible: true
+    }
+}
