@@ -1149,6 +1149,10 @@ empty</translation>
 <context>
     <name>CoreAppBar</name>
     <message>
+        <source>Create new contact</source>
+        <translation>Create new contact</translation>
+    </message>
+    <message>
         <source>Select status</source>
         <translation>Select status</translation>
     </message>
@@ -1322,6 +1326,10 @@ empty</translation>
 </context>
 <context>
     <name>CoreNotificationsView</name>
+    <message>
+        <source>The call could not be transferred, it stays with you</source>
+        <translation>The call could not be transferred, it stays with you</translation>
+    </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>
         <translation>Unable to establish connection with PBX servers</translation>
@@ -2681,6 +2689,10 @@ info</translation>
 </context>
 <context>
     <name>SettingsView</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Permission center</translation>
+    </message>
     <message>
         <source>Settings</source>
         <translation>Settings</translation>

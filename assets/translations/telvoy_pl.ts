@@ -1149,6 +1149,10 @@ jest pusty</translation>
 <context>
     <name>CoreAppBar</name>
     <message>
+        <source>Create new contact</source>
+        <translation>Utwórz nowy kontakt</translation>
+    </message>
+    <message>
         <source>Select status</source>
         <translation>Wybierz status</translation>
     </message>
@@ -1322,6 +1326,10 @@ jest pusty</translation>
 </context>
 <context>
     <name>CoreNotificationsView</name>
+    <message>
+        <source>The call could not be transferred, it stays with you</source>
+        <translation>Nie udało się przekazać połączenia, pozostaje ono u Ciebie</translation>
+    </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>
         <translation>Nie można nawiązać połączenia z serwerami centrali</translation>
@@ -2681,6 +2689,10 @@ info</translation>
 </context>
 <context>
     <name>SettingsView</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Centrum uprawnień</translation>
+    </message>
     <message>
         <source>Settings</source>
         <translation>Ustawienia</translation>

@@ -1149,6 +1149,10 @@ empty</source>
 <context>
     <name>CoreAppBar</name>
     <message>
+        <source>Create new contact</source>
+        <translation>Создать новый контакт</translation>
+    </message>
+    <message>
         <source>Select status</source>
         <translation>Выберите статус</translation>
     </message>
@@ -1322,6 +1326,10 @@ empty</source>
 </context>
 <context>
     <name>CoreNotificationsView</name>
+    <message>
+        <source>The call could not be transferred, it stays with you</source>
+        <translation>Не удалось перевести звонок, он остаётся у вас</translation>
+    </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>
         <translation>Не удаётся установить соединение с серверами АТС</translation>
@@ -2681,6 +2689,10 @@ info</source>
 </context>
 <context>
     <name>SettingsView</name>
+    <message>
+        <source>Permission center</source>
+        <translation>Центр разрешений</translation>
+    </message>
     <message>
         <source>Settings</source>
         <translation>Настройки</translation>
