@@ -22,6 +22,7 @@
 #include "main/sign_in_scope.h"
 #include "ui/navigation/route_history.h"
 #include "ui/setup/ui_setup.h"
+#include "ui/timing/caret_blink_timeout.h"
 
 #include <QCoreApplication>
 #include <QPointer>
@@ -102,6 +103,7 @@ bool ShellApp::run(Bootstrap& bootstrap)
     storage_ = bootstrap.takeStorage();
     engine_ = std::make_unique<QQmlApplicationEngine>();
     ui::installUi(*engine_, false); // the fonts follow the first frame
+    caretBlink_ = std::make_unique<ui::CaretBlinkTimeout>();
     root_ = new RootListener(this, routeClock_);
     // The repository scope and the authentication controller, whose first
     // status (stored sign-in or none) moves the splash on.

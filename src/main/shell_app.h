@@ -20,6 +20,9 @@ class CoreScope;
 class LocalStorage;
 class RootListener;
 class SignInScope;
+namespace ui {
+class CaretBlinkTimeout;
+}
 
 // The view tree of the program: the design system, the translations of the
 // settings' language and the root page with its three routes.
@@ -75,6 +78,7 @@ private:
     std::unique_ptr<QQmlApplicationEngine> engine_;
     std::unique_ptr<QTranslator> translator_;
     std::unique_ptr<LocalStorage> storage_;
+    std::unique_ptr<ui::CaretBlinkTimeout> caretBlink_;
     Clock* routeClock_ = nullptr;
     RootListener* root_ = nullptr;
     SignInScope* signIn_ = nullptr;
