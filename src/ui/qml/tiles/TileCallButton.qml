@@ -39,9 +39,6 @@ TileIconButton {
             }
         }
     }
-    ClockTimer {
-        interval: 2000
-        running: true
-        onTriggered: button.tooltipReady = true
-    }
+    // One timer for all the buttons: a list makes them a row at a time.
+    Component.onCompleted: ShownDelay.raise(button, "tooltipReady", 2000)
 }
