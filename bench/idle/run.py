@@ -8,8 +8,9 @@ on the same display.
 
 Signs in through bench/main_page's plugin (main_page_probe), which then stays
 on the main page as signed in (the Dialer tab), opens each other tab and then
-the first dialog's chat; at each stop it leaves the program alone for four
-seconds and measures the next --seconds: the process's CPU time (all
+the first dialog's chat; at each stop it leaves the program alone for twelve
+seconds (past the ten after which text cursors stop blinking) and measures
+the next --seconds: the process's CPU time (all
 threads, from getrusage), the frames it drew and its resident memory. The
 minimal window is measured the same way after its first frame. Prints the
 medians of the runs: CPU in percent of one core, frames per second, RSS.
@@ -74,7 +75,7 @@ def main():
     plugins = os.path.join(build, "bench-plugins")
     main_page.reexec_in_netns()
     display, xvfb = start_xvfb()
-    tour_timeout = 60 + len(STOPS) * (a.seconds + 8)
+    tour_timeout = 60 + len(STOPS) * (a.seconds + 16)
     res = {"window": [], "telvoy": []}
     with tempfile.TemporaryDirectory() as tmp:
         stack_env = dict(os.environ, TELVOY_STACK_DIR=os.path.join(tmp, "stack"), TELVOY_BUILD_DIR=build,

@@ -201,8 +201,10 @@ private:
         visit(0);
     }
 
-    // Does the stop's action, leaves the program alone for four seconds,
-    // then measures it for the tour's seconds.
+    // Does the stop's action, leaves the program alone for twelve seconds,
+    // then measures it for the tour's seconds. Twelve: past the ten seconds
+    // without input after which text cursors stop blinking, so that what is
+    // measured is the program left alone, not the last moments of a blink.
     void visit(std::size_t i)
     {
         if (i == stops_.size()) {
@@ -212,7 +214,7 @@ private:
             return;
         }
         stops_[i].action();
-        QTimer::singleShot(4000, this, [this, i] {
+        QTimer::singleShot(12000, this, [this, i] {
             const double cpu0 = tvy::bench::processCpuMs();
             const double wall0 = nowMs();
             const int frames0 = frames_;
