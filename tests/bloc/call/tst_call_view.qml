@@ -122,7 +122,7 @@ TestCase {
         const view = stack.push(viewC, properties || {}, StackView.Immediate);
         current = view;
         view.sheetsChanged.connect(function() { tc.openedSheets = tc.openedSheets.concat(view.sheets); });
-        waitForRendering(view);
+        waitForItemPolished(view);
         return view;
     }
     function shown(item, name) {

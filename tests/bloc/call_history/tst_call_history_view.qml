@@ -34,14 +34,14 @@ TestCase {
         desk.start(my, missed, ai, voiceBot, pageSize === undefined ? 25 : pageSize);
         const view = createTemporaryObject(viewC, page, { bloc: desk.bloc });
         tryCompare(desk.bloc, "status", CallHistoryBloc.Loaded, 5000);
-        waitForRendering(view);
+        waitForItemPolished(view);
         return view;
     }
     function tab(view, index) {
         mouseClick(findChild(view, "callHistoryTab" + index));
     }
     function shot(name) {
-        waitForRendering(page);
+        waitForItemPolished(page);
         grabImage(page).save(desk.screenshotPath(name));
     }
     function visibleChild(view, name) {
@@ -85,8 +85,8 @@ TestCase {
         const list = findChild(view, "myCallsList");
         tryVerify(() => list.visible && list.count > 0);
         // The fourth own call failed; its name is in the error colour.
+        tryVerify(() => findChild(list, "callRow_index-3"));
         const failed = findChild(list, "callRow_index-3");
-        verify(failed);
         compare(findChild(failed, "rowName").color, Theme.error);
         compare(findChild(findChild(list, "callRow_index-0"), "rowName").color, Theme.textPrimary);
 

@@ -80,7 +80,7 @@ TestCase {
         return text;
     }
     function shoot(item, name) {
-        waitForRendering(item);
+        waitForItemPolished(item);
         grabImage(item).save(rig.screenshotPath(name));
     }
 

@@ -39,7 +39,7 @@ TestCase {
         const view = nav.push(viewC, { bloc: desk.bloc }, StackView.Immediate);
         tryCompare(desk.bloc, "status", world.fail ? MessengerBloc.Error
                                         : world.ketuId === false ? MessengerBloc.NoKetuId : MessengerBloc.Loaded, 5000);
-        waitForRendering(view);
+        waitForItemPolished(view);
         return view;
     }
     function tab(view, name) { return findChild(view, name) }
@@ -49,10 +49,10 @@ TestCase {
     }
     function showTab(view, index) {
         findChild(view, "messengerTabs").currentIndex = index;
-        waitForRendering(view);
+        waitForItemPolished(view);
     }
     function shot(name) {
-        waitForRendering(nav);
+        waitForItemPolished(nav);
         grabImage(nav).save(desk.screenshotPath("messenger_" + name + (Theme.mode === Theme.Dark ? "_dark" : "")));
     }
     function tileOf(view, index) {
@@ -136,6 +136,9 @@ TestCase {
     function test_refreshHintOnceAfterAMinute() {
         const view = start({ opened: rows(2), project: rows(2) });
         showTab(view, 1);
+        // The tab's first load ends the idle wait it started with.
+        const list = findChild(view, "messengerDialogList");
+        tryVerify(() => list.updatedAt !== "");
         const tip = findChild(view, "refreshTip");
         desk.advance(59000);
         verify(!tip.visible);

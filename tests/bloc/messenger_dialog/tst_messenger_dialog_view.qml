@@ -57,11 +57,11 @@ TestCase {
         view.finished.connect(function(action) { tc.leftWith = action });
         tryCompare(view, "loaded", true, 5000);
         tryVerify(() => desk.bloc.items.rowCount() > 0, 5000);
-        waitForRendering(view);
+        waitForItemPolished(view);
         return view;
     }
     function shot(name) {
-        waitForRendering(nav);
+        waitForItemPolished(nav);
         grabImage(nav).save(desk.screenshotPath("chat_" + name + (Theme.mode === Theme.Dark ? "_dark" : "")));
     }
     function shotBoth(name, prepare) {
@@ -194,7 +194,7 @@ TestCase {
         const menu = findChild(view, "dialogActionsMenu");
         tryVerify(() => menu.opened);
         compare(menu.entries.map(e => e.text), ["Vistrel info", "Transfer dialog"]);
-        shotBoth("menu", function() { waitForRendering(nav) });
+        shotBoth("menu", function() { waitForItemPolished(nav) });
         menu.close();
         const sms = createTemporaryObject(smsMenuC, view);
         sms.entries = sms.buildSms("", false, false, false);
@@ -402,7 +402,7 @@ TestCase {
         const visibleTrash = () => [0, 1].filter(i => { const t = findChild(popup.contentItem, "removeFile_" + i); return t && t.visible; }).length;
         tryVerify(() => visibleTrash() === row.trash, 3000, "remove buttons: " + visibleTrash());
         compare(findChild(popup.contentItem, "mediaPopupCounter").text.indexOf(row.files.length + "/10") >= 0, true);
-        waitForRendering(popup.contentItem);
+        waitForItemPolished(popup.contentItem);
         shotBoth("popup_" + row.form + (row.tag === "an svg is listed" ? "_svg" : ""));
         if (row.trash > 0) {
             clickButton(findChild(popup.contentItem, "removeFile_1"));

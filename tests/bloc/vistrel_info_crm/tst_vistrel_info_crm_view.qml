@@ -67,7 +67,7 @@ TestCase {
         return text ? text.getText(0, text.length) : "";
     }
     function shoot(name) {
-        waitForRendering(page);
+        waitForItemPolished(page);
         grabImage(page).save(fx.screenshotPath(name));
     }
 

@@ -175,10 +175,10 @@ TestCase {
             verify(rows > 3)
         }
         list.positionViewAtEnd()
-        waitForRendering(list)
+        waitForItemPolished(list)
         checkRows()
         list.positionViewAtIndex(60, ListView.Center)
-        waitForRendering(list)
+        waitForItemPolished(list)
         checkRows()
     }
 
@@ -233,7 +233,7 @@ TestCase {
         tryVerify(() => rowsWith(view, "tiles").length === 2)
         tryVerify(() => rowsWith(view, "tiles").every(f => f.width > 0))
         // As drawn: the tiles are placed in the frame after their sizes are known.
-        waitForRendering(view)
+        waitForItemPolished(view)
         const rows = rowsWith(view, "tiles")
         // The pictures of the row with two media.
         const pictures = []
@@ -354,7 +354,7 @@ TestCase {
             const page = createTemporaryObject(pageC, tc, {})
             page.chat.model = fx.model
             setup(page.chat)
-            waitForRendering(page)
+            waitForItemPolished(page)
             wait(50)
             grabImage(page).save(fx.screenshotPath("chat-" + name + (mode === Theme.Dark ? "-dark" : "-light")))
             page.destroy()

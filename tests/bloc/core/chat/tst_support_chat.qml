@@ -49,7 +49,7 @@ TestCase {
     function shoot(name, item) {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForRendering(tc.Window.window.contentItem);
+            waitForItemPolished(tc.Window.window.contentItem);
             grabImage(tc.Window.window.contentItem).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
         }
         Theme.mode = Theme.Light;
@@ -134,7 +134,7 @@ TestCase {
         const view = findChild(screen, "supportChatView");
         const before = evaluate(screen, "window.probePresses || 0");
         for (let i = 0; i < 5; ++i) {
-            waitForRendering(view);
+            waitForItemPolished(view);
             mouseMove(view, view.width / 2, view.height / 2);
             mouseClick(view, view.width / 2, view.height / 2);
             if (evaluate(screen, "window.probePresses || 0") > before)
