@@ -23,6 +23,11 @@ def exported(path):
     funcs, data = [], []
     for line in out.splitlines():
         f = line.split()
+        # A versioned library (libpulse) names its default version after "@@";
+        # dlsym() finds that one by the bare name. Older versions ("@") are
+        # left to the library.
+        if len(f) == 4 and "@@" in f[3]:
+            f[3] = f[3].split("@@")[0]
         if len(f) != 4 or not re.fullmatch(r"[A-Za-z_][A-Za-z0-9_]*", f[3]):
             continue
         # A C++ library's weak functions are inline and template copies the
