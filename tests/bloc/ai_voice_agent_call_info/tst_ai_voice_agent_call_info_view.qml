@@ -55,7 +55,7 @@ TestCase {
         Theme.animationDuration = 0;
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForItemPolished(tc);
+            tc.Window.window.update(); waitForRendering(tc);
             grabImage(tc).save(desk.screenshotPath(name + (mode === Theme.Light ? "_light" : "_dark")));
         }
         Theme.mode = Theme.Light;

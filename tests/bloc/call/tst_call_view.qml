@@ -122,7 +122,7 @@ TestCase {
         const view = stack.push(viewC, properties || {}, StackView.Immediate);
         current = view;
         view.sheetsChanged.connect(function() { tc.openedSheets = tc.openedSheets.concat(view.sheets); });
-        waitForItemPolished(view);
+        view.Window.window.update(); waitForRendering(view);
         return view;
     }
     function shown(item, name) {
@@ -132,7 +132,7 @@ TestCase {
     function shoot(item, name) {
         // The grab renders the window itself; waiting for a frame would wait
         // out its timeout whenever nothing has changed since the last one.
-        waitForItemPolished(item);
+        item.Window.window.update(); waitForRendering(item);
         grabImage(tc).save(rig.screenshotPath(name));
     }
     function sheetNamed(name) {

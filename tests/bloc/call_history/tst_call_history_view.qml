@@ -34,14 +34,14 @@ TestCase {
         desk.start(my, missed, ai, voiceBot, pageSize === undefined ? 25 : pageSize);
         const view = createTemporaryObject(viewC, page, { bloc: desk.bloc });
         tryCompare(desk.bloc, "status", CallHistoryBloc.Loaded, 5000);
-        waitForItemPolished(view);
+        view.Window.window.update(); waitForRendering(view);
         return view;
     }
     function tab(view, index) {
         mouseClick(findChild(view, "callHistoryTab" + index));
     }
     function shot(name) {
-        waitForItemPolished(page);
+        page.Window.window.update(); waitForRendering(page);
         grabImage(page).save(desk.screenshotPath(name));
     }
     function visibleChild(view, name) {

@@ -53,7 +53,7 @@ TestCase {
     function makeView(props) {
         const p = Object.assign({ bloc: desk.bloc, calls: desk.calls }, props);
         const view = createTemporaryObject(viewC, page, p);
-        waitForItemPolished(view);
+        view.Window.window.update(); waitForRendering(view);
         return view;
     }
     function tabTexts(view) {
@@ -66,7 +66,7 @@ TestCase {
         return out;
     }
     function shot(name) {
-        waitForItemPolished(page);
+        page.Window.window.update(); waitForRendering(page);
         grabImage(page).save(desk.screenshotPath(name));
     }
     function actionOf(view, extension) {
@@ -173,7 +173,7 @@ TestCase {
         const view = makeView({ isMainPage: true });
         const list = findChild(view, "clientsList");
         tryCompare(desk.bloc.clients, "count", 50);
-        waitForItemPolished(list);
+        list.Window.window.update(); waitForRendering(list);
         wait(50);
         const before = desk.clientRequests();
         compare(before, 1, "a full first page asks for nothing more");
@@ -200,7 +200,7 @@ TestCase {
         const view = makeView({ isMainPage: true });
         const list = findChild(view, "clientsList");
         tryCompare(desk.bloc.clients, "count", 50);
-        waitForItemPolished(list);
+        list.Window.window.update(); waitForRendering(list);
         const spinner = findChild(list, "clientsProgress");
         verify(spinner, "the footer's spinner");
         verify(desk.bloc.hasNextPage);

@@ -44,7 +44,7 @@ TestCase {
         Theme.animationDuration = 0;
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForItemPolished(root);
+            root.Window.window.update(); waitForRendering(root);
             grabImage(root).save(desk.screenshotPath(name + (mode === Theme.Light ? "_light" : "_dark")));
         }
         Theme.mode = Theme.Light;
@@ -54,7 +54,7 @@ TestCase {
         const page = ContactForms.openEmployeePage(staffId, isSelf, transfer, newCall, null);
         verify(page);
         tryCompare(stack, "busy", false);
-        waitForItemPolished(page);
+        page.Window.window.update(); waitForRendering(page);
         return page;
     }
     function longPress(item) {
@@ -127,7 +127,7 @@ TestCase {
         const page = stack.push(ContactForms.clientPage, {
             "pages": desk.pages, "client": desk.client(which), "crmIntegrationExists": crmIntegration === true
         }, StackView.Immediate);
-        waitForItemPolished(page);
+        page.Window.window.update(); waitForRendering(page);
         return page;
     }
 
@@ -264,7 +264,7 @@ TestCase {
         const page = ContactForms.openForm(args, null, null);
         verify(page);
         tryVerify(() => page.bloc && page.bloc.status === ContactPageClientActionBloc.Loaded, 5000);
-        waitForItemPolished(page);
+        page.Window.window.update(); waitForRendering(page);
         return page;
     }
 

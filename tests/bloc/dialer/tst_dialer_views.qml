@@ -80,7 +80,7 @@ TestCase {
         return text;
     }
     function shoot(item, name) {
-        waitForItemPolished(item);
+        item.Window.window.update(); waitForRendering(item);
         grabImage(item).save(rig.screenshotPath(name));
     }
 
@@ -305,7 +305,7 @@ TestCase {
         mouseClick(findChild(panel, "powerDialerPause"));
         tryCompare(rig.powerDialer, "isPaused", true);
         compare(title(panel), "Power Dialer - paused");
-        compare(subtitle(panel), "");
+        tryVerify(() => subtitle(panel) === "", 5000, "the countdown leaves with the pause");
         compare(buttons(panel), "play");
         shootBoth(panel, "paused");
     }

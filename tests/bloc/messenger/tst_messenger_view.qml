@@ -39,7 +39,7 @@ TestCase {
         const view = nav.push(viewC, { bloc: desk.bloc }, StackView.Immediate);
         tryCompare(desk.bloc, "status", world.fail ? MessengerBloc.Error
                                         : world.ketuId === false ? MessengerBloc.NoKetuId : MessengerBloc.Loaded, 5000);
-        waitForItemPolished(view);
+        view.Window.window.update(); waitForRendering(view);
         return view;
     }
     function tab(view, name) { return findChild(view, name) }
@@ -49,10 +49,10 @@ TestCase {
     }
     function showTab(view, index) {
         findChild(view, "messengerTabs").currentIndex = index;
-        waitForItemPolished(view);
+        view.Window.window.update(); waitForRendering(view);
     }
     function shot(name) {
-        waitForItemPolished(nav);
+        nav.Window.window.update(); waitForRendering(nav);
         grabImage(nav).save(desk.screenshotPath("messenger_" + name + (Theme.mode === Theme.Dark ? "_dark" : "")));
     }
     function tileOf(view, index) {

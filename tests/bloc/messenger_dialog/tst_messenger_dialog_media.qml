@@ -58,7 +58,7 @@ TestCase {
         tryVerify(() => viewer.opened, 5000, "the viewer is fully open");
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForItemPolished(nav);
+            nav.Window.window.update(); waitForRendering(nav);
             // The window's root: the viewer lies in its overlay.
             grabImage(Overlay.overlay.parent).save(desk.screenshotPath("chat_" + name + (mode === Theme.Dark ? "_dark" : "")));
         }

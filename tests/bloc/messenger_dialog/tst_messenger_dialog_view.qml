@@ -57,11 +57,18 @@ TestCase {
         view.finished.connect(function(action) { tc.leftWith = action });
         tryCompare(view, "loaded", true, 5000);
         tryVerify(() => desk.bloc.items.rowCount() > 0, 5000);
-        waitForItemPolished(view);
+        view.Window.window.update(); waitForRendering(view);
         return view;
     }
+    // The header's buttons show once the chat's state says so: a click
+    // before that, or before the row is laid out again, would miss.
+    function clickShown(item) {
+        tryVerify(() => item.visible && item.enabled && item.width > 0, 5000);
+        item.Window.window.update(); waitForRendering(item);
+        mouseClick(item);
+    }
     function shot(name) {
-        waitForItemPolished(nav);
+        nav.Window.window.update(); waitForRendering(nav);
         grabImage(nav).save(desk.screenshotPath("chat_" + name + (Theme.mode === Theme.Dark ? "_dark" : "")));
     }
     function shotBoth(name, prepare) {
@@ -190,11 +197,11 @@ TestCase {
     // The menu of the open chat, drawn.
     function test_menuShown() {
         const view = open({ dialogId: "d-1" });
-        mouseClick(findChild(view, "chatMoreButton"));
+        clickShown(findChild(view, "chatMoreButton"));
         const menu = findChild(view, "dialogActionsMenu");
         tryVerify(() => menu.opened);
         compare(menu.entries.map(e => e.text), ["Vistrel info", "Transfer dialog"]);
-        shotBoth("menu", function() { waitForItemPolished(nav) });
+        shotBoth("menu", function() { nav.Window.window.update(); waitForRendering(nav) });
         menu.close();
         const sms = createTemporaryObject(smsMenuC, view);
         sms.entries = sms.buildSms("", false, false, false);
@@ -221,7 +228,7 @@ TestCase {
             tryCompare(chat, "text", row.draft);
         chat.text = row.typed || chat.text;
         const drafts = desk.calls("saveDraft");
-        mouseClick(findChild(view, "closeDialogButton"));
+        clickShown(findChild(view, "closeDialogButton"));
         const alert = findChild(view, "endConversationAlert");
         tryVerify(() => alert.opened);
         compare(findChild(alert, "endConversationTitle").text, row.warning
@@ -233,7 +240,7 @@ TestCase {
         tryVerify(() => !alert.visible);
         compare(nav.depth, 2, "cancelling stays in the chat");
 
-        mouseClick(findChild(view, "closeDialogButton"));
+        clickShown(findChild(view, "closeDialogButton"));
         tryVerify(() => alert.opened);
         mouseClick(findChild(alert, "endConversationConfirm"));
         tryVerify(() => tc.leftWith !== undefined);
@@ -287,7 +294,7 @@ TestCase {
     function test_phoneRequestLanguage() {
         const view = open({ dialogId: "d-1" });
         tryCompare(findChild(view, "dialogBottomArea"), "height", 35);
-        mouseClick(findChild(view, "requestPhoneNumber"));
+        clickShown(findChild(view, "requestPhoneNumber"));
         const menu = findChild(view, "phoneRequestLanguages");
         tryVerify(() => menu.opened);
         const bulgarian = menu.itemAt(2);
@@ -402,7 +409,7 @@ TestCase {
         const visibleTrash = () => [0, 1].filter(i => { const t = findChild(popup.contentItem, "removeFile_" + i); return t && t.visible; }).length;
         tryVerify(() => visibleTrash() === row.trash, 3000, "remove buttons: " + visibleTrash());
         compare(findChild(popup.contentItem, "mediaPopupCounter").text.indexOf(row.files.length + "/10") >= 0, true);
-        waitForItemPolished(popup.contentItem);
+        popup.contentItem.Window.window.update(); waitForRendering(popup.contentItem);
         shotBoth("popup_" + row.form + (row.tag === "an svg is listed" ? "_svg" : ""));
         if (row.trash > 0) {
             clickButton(findChild(popup.contentItem, "removeFile_1"));

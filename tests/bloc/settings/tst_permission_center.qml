@@ -58,7 +58,7 @@ TestCase {
     function shoot(name, item) {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForItemPolished(item);
+            item.Window.window.update(); waitForRendering(item);
             grabImage(item).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
         }
         Theme.mode = Theme.Light;

@@ -69,7 +69,7 @@ TestCase {
     function shoot(name, page) {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForItemPolished(page);
+            page.Window.window.update(); waitForRendering(page);
             grabImage(page).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
         }
         Theme.mode = Theme.Light;

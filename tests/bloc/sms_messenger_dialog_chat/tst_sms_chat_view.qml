@@ -39,12 +39,12 @@ TestCase {
         const chat = desk.open(phone, o.dialogId || "", o.canSend === undefined ? true : o.canSend, o.closed === true);
         const view = nav.push(viewC, { chat: chat, supportLink: "https://support.example" }, StackView.Immediate);
         tryVerify(() => chat.status !== SMSMessengerDialogChatBloc.Loading, 5000);
-        waitForItemPolished(view);
+        view.Window.window.update(); waitForRendering(view);
         return view;
     }
     function composerOf(view) { return findChild(view, "composerField") }
     function shot(name) {
-        waitForItemPolished(nav);
+        nav.Window.window.update(); waitForRendering(nav);
         grabImage(nav).save(desk.screenshotPath("sms_chat_" + name + (Theme.mode === Theme.Dark ? "_dark" : "")));
     }
 

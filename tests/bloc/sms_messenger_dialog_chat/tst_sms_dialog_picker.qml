@@ -114,7 +114,7 @@ TestCase {
         verify(findChild(second, "smsDialogPreview").text.indexOf("&lt;b&gt;") >= 0);
         grabImage(nav).save(desk.screenshotPath("sms_dialog_picker" + (Theme.mode === Theme.Dark ? "_dark" : "")));
         Theme.mode = Theme.Dark;
-        waitForItemPolished(nav);
+        nav.Window.window.update(); waitForRendering(nav);
         grabImage(nav).save(desk.screenshotPath("sms_dialog_picker_dark"));
         let chosen = null;
         sheet.finished.connect(function(r) { chosen = r });

@@ -67,7 +67,7 @@ TestCase {
         return text ? text.getText(0, text.length) : "";
     }
     function shoot(name) {
-        waitForItemPolished(page);
+        page.Window.window.update(); waitForRendering(page);
         grabImage(page).save(fx.screenshotPath(name));
     }
 

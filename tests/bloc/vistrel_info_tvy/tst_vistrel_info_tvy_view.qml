@@ -61,7 +61,7 @@ TestCase {
     function shoot(name) {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForItemPolished(page);
+            page.Window.window.update(); waitForRendering(page);
             grabImage(page).save(fx.screenshotPath(name + (mode === Theme.Light ? "_light" : "_dark")));
         }
         Theme.mode = Theme.Light;

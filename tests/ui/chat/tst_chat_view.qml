@@ -175,10 +175,10 @@ TestCase {
             verify(rows > 3)
         }
         list.positionViewAtEnd()
-        waitForItemPolished(list)
+        list.Window.window.update(); waitForRendering(list)
         checkRows()
         list.positionViewAtIndex(60, ListView.Center)
-        waitForItemPolished(list)
+        list.Window.window.update(); waitForRendering(list)
         checkRows()
     }
 
@@ -233,7 +233,7 @@ TestCase {
         tryVerify(() => rowsWith(view, "tiles").length === 2)
         tryVerify(() => rowsWith(view, "tiles").every(f => f.width > 0))
         // As drawn: the tiles are placed in the frame after their sizes are known.
-        waitForItemPolished(view)
+        view.Window.window.update(); waitForRendering(view)
         const rows = rowsWith(view, "tiles")
         // The pictures of the row with two media.
         const pictures = []
@@ -354,7 +354,7 @@ TestCase {
             const page = createTemporaryObject(pageC, tc, {})
             page.chat.model = fx.model
             setup(page.chat)
-            waitForItemPolished(page)
+            page.Window.window.update(); waitForRendering(page)
             wait(50)
             grabImage(page).save(fx.screenshotPath("chat-" + name + (mode === Theme.Dark ? "-dark" : "-light")))
             page.destroy()

@@ -49,7 +49,7 @@ TestCase {
     function shoot(name, item) {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForItemPolished(tc.Window.window.contentItem);
+            tc.Window.window.contentItem.Window.window.update(); waitForRendering(tc.Window.window.contentItem);
             grabImage(tc.Window.window.contentItem).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
         }
         Theme.mode = Theme.Light;
@@ -129,16 +129,30 @@ TestCase {
                  + " a.id = 'probeLink'; a.textContent = 'link'; a.href = " + JSON.stringify(url) + ";"
                  + " a.target = " + (blank ? "'_blank'" : "''") + ";"
                  + " a.onmousedown = function () { window.probePresses = (window.probePresses || 0) + 1; };"
+                 + " a.onclick = function () { window.probeClicks = (window.probeClicks || 0) + 1; };"
                  + " a.style.cssText = 'position:fixed;left:0;top:0;width:100%;height:100%;display:block;z-index:2147483647;background:#fff';"
                  + " document.body.appendChild(a); return 1; })()");
         const view = findChild(screen, "supportChatView");
         const before = evaluate(screen, "window.probePresses || 0");
+        const clicksBefore = evaluate(screen, "window.probeClicks || 0");
         for (let i = 0; i < 5; ++i) {
-            waitForItemPolished(view);
+            view.Window.window.update(); waitForRendering(view);
             mouseMove(view, view.width / 2, view.height / 2);
             mouseClick(view, view.width / 2, view.height / 2);
-            if (evaluate(screen, "window.probePresses || 0") > before)
+            // The page sees the press a moment later: a second click before
+            // that would follow the link twice.
+            let reached = false;
+            for (let t = 0; t < 40 && !reached; ++t) {
+                reached = evaluate(screen, "window.probePresses || 0") > before;
+                if (!reached)
+                    wait(50);
+            }
+            if (reached) {
+                // The page follows the link on the click, after the press:
+                // the next link must not take this one's place before that.
+                tryVerify(() => evaluate(screen, "window.probeClicks || 0") > clicksBefore, 10000);
                 return;
+            }
         }
         fail("the click did not reach the page");
     }

@@ -71,7 +71,7 @@ Item {
         // A new call table, laid out before the test clicks on it.
         function setTable(table, autoRoute, talked) {
             rig.setCalls(table, autoRoute || false, talked || 0);
-            waitForItemPolished(view);
+            view.Window.window.update(); waitForRendering(view);
         }
         function sheet() { return findChild(view, "callsListSheet"); }
 

@@ -57,7 +57,7 @@ TestCase {
     function shoot(name, item) {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
-            waitForItemPolished(tc.Window.window.contentItem);
+            tc.Window.window.contentItem.Window.window.update(); waitForRendering(tc.Window.window.contentItem);
             grabImage(tc.Window.window.contentItem).save(rig.screenshotPath(name + (mode === Theme.Dark ? "-dark" : "-light")));
         }
         Theme.mode = Theme.Light;
