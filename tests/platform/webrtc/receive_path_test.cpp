@@ -4,6 +4,8 @@
 #include "platform/webrtc/main_thread.h"
 #include "support/event_loop.h"
 
+#include "pipeline_elements.h"
+
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 #include <gst/rtp/gstrtpbuffer.h>
@@ -76,19 +78,7 @@ protected:
         GstElementFactory* f = gst_element_get_factory(e);
         if (f && std::strcmp(GST_OBJECT_NAME(f), factory) == 0)
             return true;
-        if (!GST_IS_BIN(e))
-            return false;
-        bool found = false;
-        GstIterator* it = gst_bin_iterate_recurse(GST_BIN(e));
-        GValue item = G_VALUE_INIT;
-        while (!found && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-            GstElementFactory* cf = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
-            found = cf && std::strcmp(GST_OBJECT_NAME(cf), factory) == 0;
-            g_value_reset(&item);
-        }
-        g_value_unset(&item);
-        gst_iterator_free(it);
-        return found;
+        return GST_IS_BIN(e) && !tvy::test::elementsMadeBy(e, factory).empty();
     }
 
     // What the stream's pad is linked to, or null.
@@ -106,20 +96,7 @@ protected:
         return e;
     }
 
-    int levels() const
-    {
-        int n = 0;
-        GstIterator* it = gst_bin_iterate_elements(GST_BIN(pipeline));
-        GValue item = G_VALUE_INIT;
-        while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-            GstElementFactory* f = gst_element_get_factory(GST_ELEMENT(g_value_get_object(&item)));
-            n += f && std::strcmp(GST_OBJECT_NAME(f), "level") == 0;
-            g_value_reset(&item);
-        }
-        g_value_unset(&item);
-        gst_iterator_free(it);
-        return n;
-    }
+    std::size_t levels() const { return tvy::test::elementsMadeBy(pipeline, "level").size(); }
 
     // One RFC 4733 event packet.
     static void pushEvent(GstElement* src, std::uint16_t seq, int event, bool end, int duration, bool marker)
@@ -158,7 +135,7 @@ TEST_F(ReceivePathTest, EachStreamGoesWhereItsEncodingBelongs)
     struct Case {
         const char* caps;
         const char* linkedTo;
-        int levelsAfter; // a new chain brings its own level
+        std::size_t levelsAfter; // a new chain brings its own level
     };
     // Telephone-events never reach a decoder; the first Opus stream takes
     // the chain made ready for it; a stream of another codec gets its own.
@@ -178,7 +155,7 @@ TEST_F(ReceivePathTest, SettledCodecReplacesTheWaitingHead)
     ASSERT_NE(peer, nullptr);
     EXPECT_TRUE(holds(peer, "rtppcmudepay"));
     EXPECT_FALSE(holds(peer, "opusdec"));
-    EXPECT_EQ(levels(), 1) << "the stream did not take the chain made ready before the call";
+    EXPECT_EQ(levels(), 1u) << "the stream did not take the chain made ready before the call";
 }
 
 TEST_F(ReceivePathTest, TelephoneEventsBecomeOneDigitEach)

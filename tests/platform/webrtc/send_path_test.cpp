@@ -5,6 +5,8 @@
 #include "platform/webrtc/open_waits.h"
 #include "support/event_loop.h"
 
+#include "pipeline_elements.h"
+
 #include <gst/app/gstappsink.h>
 #include <gst/gst.h>
 #include <gst/rtp/gstrtpbuffer.h>
@@ -112,23 +114,11 @@ protected:
 
     bool valveDrops()
     {
-        GstElement* valve = nullptr;
-        GstIterator* it = gst_bin_iterate_elements(GST_BIN(pipeline));
-        GValue item = G_VALUE_INIT;
-        while (!valve && gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
-            auto* e = GST_ELEMENT(g_value_get_object(&item));
-            if (std::strcmp(GST_OBJECT_NAME(gst_element_get_factory(e)), "valve") == 0)
-                valve = GST_ELEMENT(gst_object_ref(e));
-            g_value_reset(&item);
-        }
-        g_value_unset(&item);
-        gst_iterator_free(it);
-        EXPECT_NE(valve, nullptr);
-        if (!valve)
-            return false;
+        auto valves = tvy::test::elementsMadeBy(pipeline, "valve");
+        EXPECT_EQ(valves.size(), 1u);
         gboolean drop = FALSE;
-        g_object_get(valve, "drop", &drop, nullptr);
-        gst_object_unref(valve);
+        if (!valves.empty())
+            g_object_get(valves.front(), "drop", &drop, nullptr);
         return drop;
     }
 
