@@ -2,9 +2,9 @@
 
 #include "base/app_logs.h"
 
-#include <QNetworkRequest>
+#include "platform/websocket/web_socket_client.h"
+
 #include <QUrl>
-#include <QWebSocket>
 
 #include <stdexcept>
 
@@ -19,9 +19,26 @@ struct EventsWebSocketChannel::Timers {
 
 EventsWebSocketChannel::EventsWebSocketChannel(QString url, QString wssHost, OnData onData,
                                                std::function<void()> onReconnected, Timing timing)
-    : url_(std::move(url)), wssHost_(std::move(wssHost)), onData_(std::move(onData)),
+    : url_(std::move(url)), hostHeader_(hostHeaderOf(wssHost)), onData_(std::move(onData)),
       onReconnected_(std::move(onReconnected)), timing_(timing), timers_(std::make_unique<Timers>())
 {
+    if (hostHeader_.isEmpty())
+        log.w(this, tag("no host in the wss role, the address's own is sent: ") + wssHost.toStdString());
+}
+
+QByteArray EventsWebSocketChannel::hostHeaderOf(const QString& wss)
+{
+    const QString value = wss.trimmed();
+    const QByteArray bare = value.toLatin1();
+    if (!value.contains(u'/') && QString::fromLatin1(bare) == value && ws::isHostValue(bare))
+        return bare;
+    const QUrl address(value, QUrl::StrictMode);
+    if (address.isValid() && !address.scheme().isEmpty() && !address.host().isEmpty()) {
+        const QByteArray host = ws::hostOf(address);
+        if (ws::isHostValue(host))
+            return host;
+    }
+    return {};
 }
 
 EventsWebSocketChannel::~EventsWebSocketChannel()
@@ -71,30 +88,34 @@ void EventsWebSocketChannel::open()
         return;
     }
 
-    // The client writes "Host" (the address's host and port), "Connection"
-    // and "Upgrade" itself; a second copy of any would make the handshake
-    // invalid HTTP, so the configured host reaches the server only as the
-    // host of the address. "Content-Length" is 0.
-    QNetworkRequest request(address);
-    request.setRawHeader("Content-Length", "0");
+    // The platform's event server routes by the "Host" of the wss role,
+    // whichever address the connection goes to: sent as given, in place of
+    // the address's own (the address's host when the role names none).
+    ws::WebSocketClient::Options options;
+    options.headers = {{"Connection", "upgrade"}, {"Upgrade", "websocket"}};
+    if (!hostHeader_.isEmpty())
+        options.headers.emplace_back("Host", hostHeader_);
+    options.headers.emplace_back("Content-Length", "0");
+    // A frame can be no larger than the message it is part of.
+    options.maxFrameBytes = kMaxMessageBytes;
+    options.maxMessageBytes = kMaxMessageBytes;
 
-    auto* socket = new QWebSocket();
-    socket->setMaxAllowedIncomingMessageSize(quint64(kMaxMessageBytes));
+    auto* socket = new ws::WebSocketClient();
     socket_ = socket;
     open_ = false;
-    QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this](const QString& text) {
+    QObject::connect(socket, &ws::WebSocketClient::textMessageReceived, socket, [this](const QString& text) {
         if (onData_)
             onData_(text, true);
     });
-    QObject::connect(socket, &QWebSocket::binaryMessageReceived, socket, [this](const QByteArray& bytes) {
+    QObject::connect(socket, &ws::WebSocketClient::binaryMessageReceived, socket, [this](const QByteArray& bytes) {
         if (onData_)
             onData_(QString::fromLatin1(bytes), false);
     });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket](QAbstractSocket::SocketError) {
-        log.w(this, tag("_channel:stream:listen:onError"), socket->errorString().toStdString());
+    QObject::connect(socket, &ws::WebSocketClient::errorOccurred, socket, [this](const QString& error) {
+        log.w(this, tag("_channel:stream:listen:onError"), error.toStdString());
     });
-    QObject::connect(socket, &QWebSocket::connected, socket, [this, socket] { handleReady(socket); });
-    QObject::connect(socket, &QWebSocket::disconnected, socket, [this, socket] {
+    QObject::connect(socket, &ws::WebSocketClient::connected, socket, [this, socket] { handleReady(socket); });
+    QObject::connect(socket, &ws::WebSocketClient::disconnected, socket, [this, socket] {
         log.d(this, tag("_channel:stream:listen:onDone"));
         handleClosed(socket);
     });
@@ -104,10 +125,10 @@ void EventsWebSocketChannel::open()
             handleClosed(socket);
         }
     });
-    socket->open(request);
+    socket->open(address, std::move(options));
 }
 
-void EventsWebSocketChannel::handleReady(QWebSocket* socket)
+void EventsWebSocketChannel::handleReady(ws::WebSocketClient* socket)
 {
     if (socket != socket_)
         return;
@@ -127,7 +148,7 @@ void EventsWebSocketChannel::handleReady(QWebSocket* socket)
         onReconnected_();
 }
 
-void EventsWebSocketChannel::handleClosed(QWebSocket* socket)
+void EventsWebSocketChannel::handleClosed(ws::WebSocketClient* socket)
 {
     if (socket != socket_)
         return;
@@ -155,7 +176,7 @@ void EventsWebSocketChannel::dropChannel()
     timers_->ping.stop();
     timers_->connectTimeout.stop();
     open_ = false;
-    QWebSocket* socket = std::exchange(socket_, nullptr);
+    ws::WebSocketClient* socket = std::exchange(socket_, nullptr);
     if (!socket)
         return;
     QObject::disconnect(socket, nullptr, nullptr, nullptr);

@@ -7,6 +7,7 @@
 
 #include "platform/async/clock.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <functional>
@@ -14,9 +15,11 @@
 #include <optional>
 #include <string>
 
-class QWebSocket;
-
 namespace tvy {
+
+namespace ws {
+class WebSocketClient;
+}
 
 class EventsWebSocketChannel {
 public:
@@ -36,7 +39,7 @@ public:
     };
 
     // `url`: the base address, completed by the id of setup(); `wssHost`: the
-    // value of the handshake's "Host" header.
+    // configuration's wss role, whose host the handshake's "Host" carries.
     EventsWebSocketChannel(QString url, QString wssHost, OnData onData, std::function<void()> onReconnected,
                            Timing timing);
     EventsWebSocketChannel(QString url, QString wssHost, OnData onData, std::function<void()> onReconnected)
@@ -62,22 +65,26 @@ public:
     std::optional<Millis> pendingReconnect() const;
     int pingsSent() const { return pings_; }
 
+    // The handshake's "Host" for the wss role: a bare host[:port] as it
+    // stands, the host (and port) of an address; empty when it names none.
+    static QByteArray hostHeaderOf(const QString& wss);
+
 private:
     struct Timers;
     void open();
-    void handleReady(QWebSocket* socket);
-    void handleClosed(QWebSocket* socket);
+    void handleReady(ws::WebSocketClient* socket);
+    void handleClosed(ws::WebSocketClient* socket);
     void scheduleReconnect();
     void dropChannel();
     std::string tag(const char* what) const;
 
     QString url_;
-    QString wssHost_;
+    QByteArray hostHeader_;
     OnData onData_;
     std::function<void()> onReconnected_;
     Timing timing_;
     std::optional<QString> id_;
-    QWebSocket* socket_ = nullptr;
+    ws::WebSocketClient* socket_ = nullptr;
     bool open_ = false;
     int attempt_ = 0;
     bool hasConnected_ = false;

@@ -22,7 +22,7 @@ protected:
         setClock(&clock);
         ASSERT_TRUE(fake.listen());
         provider = std::make_unique<DesktopEventsDataProvider>(
-            DesktopEventsDataProvider::Addresses{fake.wsUrl("notify"), fake.wsUrl("chat"), "127.0.0.1"});
+            DesktopEventsDataProvider::Addresses{fake.wsUrl("notify"), fake.wsUrl("chat"), "https://wss.kelvora.example/"});
         auto record = std::make_shared<EventsListener>();
         record->onLiveEvent = [this](const std::string& c) { calls.push_back("live(" + c + ")"); };
         record->onEventsReconnected = [this] { calls.push_back("reconnected()"); };
@@ -55,6 +55,14 @@ TEST_F(EventsOnFakePlatform, BothConnectionsOpenForTheUserAndDeliverEvents)
     for (const auto& [k, v] : fake.wsPeers().front().headers)
         contentLength |= k.toLower() == "content-length" && v == "0";
     EXPECT_TRUE(contentLength);
+    // Both handshakes name the wss role's host, though they go to the fake's address.
+    for (const auto& peer : fake.wsPeers()) {
+        std::vector<QByteArray> hosts;
+        for (const auto& [k, v] : peer.headers)
+            if (k.toLower() == "host")
+                hosts.push_back(v);
+        EXPECT_EQ(hosts, std::vector<QByteArray>{"wss.kelvora.example"}) << peer.channel.toStdString();
+    }
 
     fake.sendEvent("chat", {{"event", "live"}, {"text", {{"data", {{"clientId", "c1"}}}}}});
     fake.sendEvent("notify", {{"eventid", "live"}, {"text", {{"data", {{"clientId", "c2"}}}}}});

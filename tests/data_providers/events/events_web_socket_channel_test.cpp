@@ -142,6 +142,27 @@ TEST_F(Channel, TheHandshakeCarriesEachHeaderOnce)
     EXPECT_TRUE(text.startsWith("get /ws/chat/k-7 http/1.1\r\n"));
     for (const char* h : {"\r\nhost:", "\r\nconnection:", "\r\nupgrade:", "\r\ncontent-length: 0"})
         EXPECT_EQ(text.count(h), 1) << h << "\n" << text.toStdString();
+    // The wss role's host, not the address's.
+    EXPECT_TRUE(text.contains("\r\nhost: events.test\r\n")) << text.toStdString();
+}
+
+TEST(ChannelHost, TheHostHeaderIsTheHostTheWssRoleNames)
+{
+    const std::vector<std::pair<QString, QByteArray>> cases{
+        {"wss.kelvora.example", "wss.kelvora.example"},
+        {"wss.kelvora.example:8443", "wss.kelvora.example:8443"},
+        {"https://wss.kelvora.example/", "wss.kelvora.example"},
+        {"wss://wss.kelvora.example:8443/ws/", "wss.kelvora.example:8443"},
+        {"ws://user:secret@[::1]:9000/x", "[::1]:9000"},
+        {" wss.kelvora.example ", "wss.kelvora.example"},
+        // Nothing that could break the request line: the address's own host is sent.
+        {"", ""},
+        {"wss.kelvora.example\r\nX-Evil: 1", ""},
+        {"two words", ""},
+        {"/relative/path", ""},
+    };
+    for (const auto& [role, host] : cases)
+        EXPECT_EQ(EventsWebSocketChannel::hostHeaderOf(role), host) << role.toStdString();
 }
 
 TEST_F(Channel, AHandshakeWithoutAnswerIsGivenUpAfterTenSeconds)
