@@ -255,4 +255,17 @@ QStringList AppIconPaths::glyphNames()
     return names;
 }
 
+QString AppIconPaths::svgSource(const QString& path, const QColor& tint, const QColor& ink, const QColor& inkSource)
+{
+    if (path.isEmpty())
+        return {};
+    const auto argb = [](const QColor& c) { return QStringLiteral("%1").arg(c.rgba(), 8, 16, QLatin1Char('0')); };
+    QString url = QStringLiteral("image://svg/") + path;
+    if (tint.alpha() > 0)
+        url += QStringLiteral("?tint=") + argb(tint);
+    else if (ink.alpha() > 0)
+        url += QStringLiteral("?ink=") + argb(ink) + QStringLiteral("&from=") + argb(inkSource);
+    return url;
+}
+
 } // namespace tvy::ui

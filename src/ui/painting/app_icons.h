@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,10 @@ public:
     static QString popupMenuIcon(const QString& name);
     static QString dummyUser() { return QStringLiteral("assets/images/user/user_2.svg"); }
     static QString fallback() { return QStringLiteral("assets/images/na.svg"); }
+    // The address of an asset picture through the SVG image provider: tinted
+    // (every pixel in `tint`) when `tint` is not transparent, else re-inked
+    // (`inkSource` replaced by `ink`) when `ink` is not; "" for no path.
+    static QString svgSource(const QString& path, const QColor& tint, const QColor& ink, const QColor& inkSource);
 
     // Every flag shipped (lower-case country codes).
     static const QStringList& knownFlags();
@@ -54,6 +59,12 @@ public:
     Q_INVOKABLE QString popupMenuIcon(const QString& name) const { return AppIconPaths::popupMenuIcon(name); }
     Q_INVOKABLE QString dummyUser() const { return AppIconPaths::dummyUser(); }
     Q_INVOKABLE QString glyph(const QString& name) const { return AppIconPaths::glyph(name); }
+    // In C++ because every icon of a scrolling list asks for it.
+    Q_INVOKABLE QString svgSource(const QString& path, const QColor& tint, const QColor& ink,
+                                  const QColor& inkSource) const
+    {
+        return AppIconPaths::svgSource(path, tint, ink, inkSource);
+    }
 };
 
 } // namespace tvy::ui

@@ -137,11 +137,11 @@ ListView {
                     }
                 }
                 title: Component {
-                    ColumnLayout {
+                    Column {
                         spacing: 2
                         AppText {
                             objectName: "rowName"
-                            Layout.fillWidth: true
+                            width: parent.width
                             text: entry.name
                             size: 16
                             elide: Text.ElideRight
@@ -150,7 +150,7 @@ ListView {
                         }
                         AppText {
                             objectName: "rowNumber"
-                            Layout.fillWidth: true
+                            width: parent.width
                             visible: entry.number.length > 0
                             text: entry.number
                             size: 14
@@ -161,10 +161,11 @@ ListView {
                     }
                 }
                 subtitle: Component {
-                    RowLayout {
-                        spacing: 8
+                    Item {
+                        implicitHeight: Math.max(detailText.implicitHeight, timeText.implicitHeight)
                         AppText {
-                            Layout.fillWidth: true
+                            id: detailText
+                            width: Math.max(0, parent.width - timeText.width - 8)
                             text: entry.detail
                             size: 12
                             color: Theme.textHint
@@ -176,7 +177,13 @@ ListView {
                                 text: entry.detail
                             }
                         }
-                        AppText { text: entry.time; size: 12; color: Theme.textHint }
+                        AppText {
+                            id: timeText
+                            anchors.right: parent.right
+                            text: entry.time
+                            size: 12
+                            color: Theme.textHint
+                        }
                     }
                 }
                 trailing: Component {

@@ -10,13 +10,7 @@ Image {
     property color ink: "transparent"
     property color inkSource: Theme.inkSource
 
-    function argb(c) {
-        function h(v) { var s = Math.round(v * 255).toString(16); return s.length < 2 ? "0" + s : s; }
-        return h(c.a) + h(c.r) + h(c.g) + h(c.b);
-    }
-    readonly property string query: tint.a > 0 ? "?tint=" + argb(tint)
-                                   : ink.a > 0 ? "?ink=" + argb(ink) + "&from=" + argb(inkSource) : ""
-    source: path.length ? "image://svg/" + path + query : ""
+    source: AppIcons.svgSource(path, tint, ink, inkSource)
     sourceSize.width: width > 0 ? Math.ceil(width * Screen.devicePixelRatio) : undefined
     sourceSize.height: height > 0 ? Math.ceil(height * Screen.devicePixelRatio) : undefined
     fillMode: Image.PreserveAspectFit

@@ -1,6 +1,4 @@
 import QtQuick
-import QtQuick.Layouts
-import QtQuick.Controls
 import Telvoy.Ui
 
 // The card of an accordion row: a tappable header (leading, title, subtitle,
@@ -32,74 +30,96 @@ Item {
     implicitHeight: card.implicitHeight + 4
     height: implicitHeight
 
+    function tap() {
+        if (typeof tile.tapAction === "function")
+            tile.tapAction();
+    }
+
+    // A long list makes a tile per row as it scrolls: the header is plain
+    // items positioned by anchors (no control, no layouts), and the open part
+    // is made only while open.
     Rectangle {
         id: card
         x: 6
         y: 2
         width: tile.width - 12
-        implicitHeight: column.implicitHeight
+        implicitHeight: header.height + 1 + openPart.height
         height: implicitHeight
         radius: tile.cornerRadius
         color: tile.isExpanded ? tile.expandedColor : "transparent"
-        clip: true
+        clip: tile.progress > 0
 
-        ColumnLayout {
-            id: column
+        Item {
+            id: header
+            objectName: "tileHeader"
             width: parent.width
-            spacing: 0
-            ItemDelegate {
-                id: header
-                Layout.fillWidth: true
-                padding: 12
-                onClicked: if (typeof tile.tapAction === "function") tile.tapAction()
-                background: Rectangle {
-                    color: header.pressed ? Theme.hover : "transparent"
-                    radius: tile.cornerRadius
-                }
-                contentItem: RowLayout {
-                    spacing: 0
-                    Loader {
-                        sourceComponent: tile.leading
-                        active: tile.leading !== null
-                        visible: active
-                        Layout.rightMargin: 12
-                        Layout.alignment: Qt.AlignVCenter
-                    }
-                    ColumnLayout {
-                        Layout.fillWidth: true
-                        spacing: 4
-                        Loader { Layout.fillWidth: true; sourceComponent: tile.title }
-                        Loader {
-                            Layout.fillWidth: true
-                            sourceComponent: tile.subtitle
-                            active: tile.subtitle !== null
-                            visible: active
-                        }
-                    }
-                    Loader {
-                        sourceComponent: tile.trailing
-                        active: tile.trailing !== null
-                        Layout.leftMargin: 12
-                        Layout.alignment: Qt.AlignVCenter
-                    }
+            height: Math.max(leadingSlot.height, texts.height, trailingSlot.height) + 24
+            activeFocusOnTab: true
+            Accessible.role: Accessible.Button
+            Accessible.onPressAction: tile.tap()
+            Keys.onSpacePressed: tile.tap()
+            Keys.onReturnPressed: tile.tap()
+            Keys.onEnterPressed: tile.tap()
+
+            Rectangle {
+                anchors.fill: parent
+                radius: tile.cornerRadius
+                color: press.pressed ? Theme.hover : "transparent"
+            }
+            MouseArea {
+                id: press
+                anchors.fill: parent
+                onClicked: {
+                    header.forceActiveFocus(Qt.MouseFocusReason);
+                    tile.tap();
                 }
             }
-            Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
-            Item {
-                id: openPart
-                Layout.fillWidth: true
-                Layout.preferredHeight: (content.implicitHeight + 24) * tile.progress
-                clip: true
-                visible: tile.progress > 0
-                opacity: tile.fade
+            Loader {
+                id: leadingSlot
+                x: 12
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: tile.leading
+                active: tile.leading !== null
+                visible: active
+            }
+            Column {
+                id: texts
+                x: leadingSlot.active ? leadingSlot.x + leadingSlot.width + 12 : 12
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, (trailingSlot.active ? trailingSlot.x - 12 : header.width - 12) - x)
+                spacing: 4
+                Loader { width: parent.width; sourceComponent: tile.title }
                 Loader {
-                    id: content
-                    x: 12
-                    y: 12
-                    width: parent.width - 24
-                    sourceComponent: tile.children_
-                    active: tile.progress > 0 || tile.isExpanded
+                    width: parent.width
+                    sourceComponent: tile.subtitle
+                    active: tile.subtitle !== null
+                    visible: active
                 }
+            }
+            Loader {
+                id: trailingSlot
+                x: header.width - 12 - width
+                anchors.verticalCenter: parent.verticalCenter
+                sourceComponent: tile.trailing
+                active: tile.trailing !== null
+            }
+        }
+        Rectangle { y: header.height; width: parent.width; height: 1; color: Theme.divider }
+        Item {
+            id: openPart
+            y: header.height + 1
+            width: parent.width
+            height: (content.implicitHeight + 24) * tile.progress
+            clip: true
+            visible: tile.progress > 0
+            opacity: tile.fade
+            Loader {
+                id: content
+                x: 12
+                y: 12
+                width: parent.width - 24
+                sourceComponent: tile.children_
+                active: tile.progress > 0 || tile.isExpanded
             }
         }
     }

@@ -13,11 +13,11 @@ TEST_F(WholeProgram, CallCardFromTheHistorySavesACategoryAndAComment)
 
     // The newest own call of the demo (my-1, with a category and a comment).
     const auto openCard = [&] {
-        for (int i = 0; i < 5; ++i) {
-            if (!clickItem("callRow_index-0", 20s))
+        // Open stays open over the card: tap the row only while it is shut.
+        for (int i = 0; i < 5 && !telvoy().locate("tileDetailsButton"); ++i) {
+            if (!clickItem("callRow_index-0/tileHeader", 20s))
                 return false;
-            if (waitForItemShown("tileDetailsButton", 2s))
-                break;
+            waitForItemShown("tileDetailsButton", 2s);
         }
         telvoy().skipLog();
         if (!clickItem("tileDetailsButton"))

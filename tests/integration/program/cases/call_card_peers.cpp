@@ -114,7 +114,7 @@ bool historyShowsFirst(const std::function<bool(const QString&)>& named)
 bool opensFirstCard(const QString& uniqueId)
 {
     for (int i = 0; i < 5 && !telvoy().locate("tileDetailsButton"); ++i) {
-        if (!telvoy().click("callRow_index-0", 20s))
+        if (!telvoy().click("callRow_index-0/tileHeader", 20s))
             return false;
         spinUntil([] { return telvoy().locate("tileDetailsButton").has_value(); }, 2s);
     }

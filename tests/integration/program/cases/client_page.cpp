@@ -113,7 +113,7 @@ TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
         << "the history does not begin with the new number's call";
     bool offered = false;
     for (int i = 0; i < 5 && !offered; ++i) {
-        ASSERT_TRUE(clickItem("callRow_index-0"));
+        ASSERT_TRUE(clickItem("callRow_index-0/tileHeader"));
         offered = waitForItemShown("tileAddToExisting", 2s);
     }
     ASSERT_TRUE(offered) << "the row offers no \"Add to existing\"";

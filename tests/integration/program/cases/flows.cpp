@@ -42,7 +42,7 @@ TEST_F(WholeProgram, AddsAHistoryNumberToADemoClientFromSelectContact)
     // The first row (today's, newest first) that offers "Add to existing".
     bool offered = false;
     for (int row = 0; row < 4 && !offered; ++row) {
-        ASSERT_TRUE(clickItem(QString("callRow_index-%1").arg(row), 20s)) << "no row " << row;
+        ASSERT_TRUE(clickItem(QString("callRow_index-%1/tileHeader").arg(row), 20s)) << "no row " << row;
         offered = waitForItemShown("tileAddToExisting", 2s);
     }
     ASSERT_TRUE(offered) << "no row offers \"Add to existing\"";
