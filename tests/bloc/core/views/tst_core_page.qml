@@ -23,12 +23,22 @@ TestCase {
     Component { id: pushedC; Item { objectName: "pushedPage" } }
 
     property var page: null
+    // Every controller the page requires: the given ones, none for the rest.
+    function controllers(given) {
+        const all = {};
+        for (const name of ["authentication", "core", "voipState", "contactBook", "contactBookCalls", "dialer",
+                            "powerDialer", "settings", "autoAnswer", "callBars", "dialLinks", "contactPages",
+                            "callScreen", "audioStats", "callCards", "messenger", "messengerDialogs", "smsChats",
+                            "callHistory", "vistrelInfo", "clientsOnSite", "aiCallInfo", "support"])
+            all[name] = given[name] !== undefined ? given[name] : null;
+        return all;
+    }
     function init() {
         Theme.animationDuration = 0;
         Theme.mode = Theme.Light;
         rig.start();
-        page = stack.push(pageC, { authentication: null, core: rig.core, voipState: rig.voipState,
-                                   autoAnswer: rig.autoAnswer }, StackView.Immediate);
+        page = stack.push(pageC, tc.controllers({ core: rig.core, voipState: rig.voipState, autoAnswer: rig.autoAnswer }),
+                          StackView.Immediate);
         verify(page);
     }
     function cleanup() {
@@ -72,6 +82,30 @@ TestCase {
     function badgeOf(tab) {
         const badge = findChild(child(tab), "tabBadge");
         return badge.visible ? findChild(badge, "tabBadgeText").text : "";
+    }
+
+    // A page whose opener forgot a controller does not load, instead of
+    // showing buttons that do nothing; given all, even as none, it does.
+    function pageSource(controllers) {
+        return "import Telvoy.Core\nCorePage {\n"
+                + Object.keys(controllers).map(name => "    " + name + ": null\n").join("") + "}\n";
+    }
+    function test_aMissingControllerFailsToLoad() {
+        const given = tc.controllers({});
+        delete given.callScreen;
+        let made = null;
+        let error = null;
+        try {
+            made = Qt.createQmlObject(pageSource(given), tc, "missingCallScreen");
+        } catch (e) {
+            error = e;
+        }
+        verify(!made, "a page without its call screen is not made");
+        verify(error && error.qmlErrors.some(e => e.message.indexOf("Required property callScreen") >= 0),
+               "the load names the missing controller");
+        const page = Qt.createQmlObject(pageSource(tc.controllers({})), tc, "everyController");
+        verify(findChild(page, "tabContent"));
+        page.destroy();
     }
 
     function test_dialerFirstAndTheMessengersCount() {
