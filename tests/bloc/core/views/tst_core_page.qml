@@ -86,26 +86,20 @@ TestCase {
 
     // A page whose opener forgot a controller does not load, instead of
     // showing buttons that do nothing; given all, even as none, it does.
-    function pageSource(controllers) {
-        return "import Telvoy.Core\nCorePage {\n"
-                + Object.keys(controllers).map(name => "    " + name + ": null\n").join("") + "}\n";
-    }
+    Component { id: loaderC; Loader { visible: false } }
     function test_aMissingControllerFailsToLoad() {
+        const url = "qrc:/qt/qml/Telvoy/Core/CorePage.qml";
+        const loader = createTemporaryObject(loaderC, tc);
         const given = tc.controllers({});
         delete given.callScreen;
-        let made = null;
-        let error = null;
-        try {
-            made = Qt.createQmlObject(pageSource(given), tc, "missingCallScreen");
-        } catch (e) {
-            error = e;
-        }
-        verify(!made, "a page without its call screen is not made");
-        verify(error && error.qmlErrors.some(e => e.message.indexOf("Required property callScreen") >= 0),
-               "the load names the missing controller");
-        const page = Qt.createQmlObject(pageSource(tc.controllers({})), tc, "everyController");
-        verify(findChild(page, "tabContent"));
-        page.destroy();
+        ignoreWarning(/.*Required property callScreen was not initialized.*/);
+        loader.setSource(url, given);
+        tryCompare(loader, "status", Loader.Error);
+        compare(loader.item, null, "a page without its call screen is not made");
+        loader.setSource(url, tc.controllers({}));
+        tryCompare(loader, "status", Loader.Ready);
+        verify(findChild(loader.item, "tabContent"));
+        loader.active = false;
     }
 
     function test_dialerFirstAndTheMessengersCount() {
