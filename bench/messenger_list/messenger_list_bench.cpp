@@ -201,7 +201,7 @@ int run(int count)
 
     const auto view = flick(engine,
                             "import QtQuick\nimport Telvoy.Messenger\nItem { required property var bloc\n"
-                            "MessengerView { anchors.fill: parent; bloc: parent.bloc } }",
+                            "MessengerView { anchors.fill: parent; bloc: parent.bloc; chatScreens: null; smsChats: null } }",
                             {{"bloc", QVariant::fromValue(bloc.get())}});
     QStringList names;
     for (const auto& d : bloc->openedDialogs()->dialogs())

@@ -13,12 +13,16 @@ Window {
     id: window
     required property RootListener rootListener
     required property SignInScope signIn
+    // The drawer's "Contact support".
+    required property SupportChat supportChat
+    // The process-wide services: the window (its theme), the links that ask
+    // the agent first, the debug level and the route history.
+    required property QtObject windowManager
+    required property QtObject deepLinking
+    required property QtObject appDebug
+    required property QtObject routeHistory
     // The main window's controllers while "/core" is shown (set by the shell).
-    property CoreBloc coreBloc: null
-    property VoIPStateView voipState: null
-    // The contact book's controller and call face while "/core" is shown (set by the shell).
-    property QtObject contactBook: null
-    property QtObject contactBookCalls: null
+    property CoreScope coreScope: null
     visible: false // the window manager shows it once it is sized
     width: 400
     height: 710
@@ -29,7 +33,7 @@ Window {
     Binding {
         target: Theme
         property: "mode"
-        value: windowManager && windowManager.dark ? Theme.Dark : Theme.Light
+        value: window.windowManager.dark ? Theme.Dark : Theme.Light
     }
 
     // Work that can wait for the first frame starts after it.
@@ -58,7 +62,9 @@ Window {
                 return;
             active = false;
             asynchronous = !now;
-            setSource("Shell.qml", { rootListener: window.rootListener, signIn: window.signIn });
+            setSource("Shell.qml", { rootListener: window.rootListener, signIn: window.signIn,
+                                     supportChat: window.supportChat, deepLinking: window.deepLinking,
+                                     appDebug: window.appDebug, routeHistory: window.routeHistory });
             active = true;
         }
         onLoaded: {
@@ -71,26 +77,8 @@ Window {
     Binding {
         when: shellLoader.status === Loader.Ready
         target: shellLoader.item
-        property: "coreBloc"
-        value: window.coreBloc
-    }
-    Binding {
-        when: shellLoader.status === Loader.Ready
-        target: shellLoader.item
-        property: "voipState"
-        value: window.voipState
-    }
-    Binding {
-        when: shellLoader.status === Loader.Ready
-        target: shellLoader.item
-        property: "contactBook"
-        value: window.contactBook
-    }
-    Binding {
-        when: shellLoader.status === Loader.Ready
-        target: shellLoader.item
-        property: "contactBookCalls"
-        value: window.contactBookCalls
+        property: "coreScope"
+        value: window.coreScope
     }
     // The route whose page to make before its switch (null: none).
     property var pendingPrebuild: null
@@ -138,7 +126,7 @@ Window {
     }
 
     Connections {
-        target: deepLinking
+        target: window.deepLinking
         function onListenInConfirmationRequested(number) { window.shell().confirmListenIn(number); }
     }
 }

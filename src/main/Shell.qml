@@ -16,14 +16,17 @@ AppRoot {
     id: shell
     required property RootListener rootListener
     required property SignInScope signIn
-    // The main window's controllers while "/core" is shown.
-    property CoreBloc coreBloc: null
-    property VoIPStateView voipState: null
-    // The contact book while "/core" is shown.
-    property QtObject contactBook: null
-    property QtObject contactBookCalls: null
+    required property SupportChat supportChat
+    // The process-wide services (see Main.qml).
+    required property QtObject deepLinking
+    required property QtObject appDebug
+    required property QtObject routeHistory
+    // The main window's controllers while "/core" is shown (null else).
+    property CoreScope coreScope: null
+    readonly property ContactBookBloc contactBook: coreScope ? coreScope.contactBookBloc : null
+    readonly property ContactBookCalls contactBookCalls: coreScope ? coreScope.contactBookCalls : null
     Accessible.ignored: true
-    debugLevel: appDebug ? appDebug.debugLevelCode : DebugLevel.None
+    debugLevel: shell.appDebug.debugLevelCode
 
     // The route the window is on, for the history.
     property int currentRoute: RootListener.Splash
@@ -42,10 +45,29 @@ AppRoot {
         id: coreRoute
         CorePage {
             authentication: shell.signIn.authentication
-            core: shell.coreBloc
-            voipState: shell.voipState
+            support: shell.supportChat
+            debugLevel: shell.debugLevel
+            core: shell.coreScope ? shell.coreScope.core : null
+            voipState: shell.coreScope ? shell.coreScope.voipState : null
             contactBook: shell.contactBook
             contactBookCalls: shell.contactBookCalls
+            dialer: shell.coreScope ? shell.coreScope.dialer : null
+            powerDialer: shell.coreScope ? shell.coreScope.powerDialer : null
+            settings: shell.coreScope ? shell.coreScope.settings : null
+            autoAnswer: shell.coreScope ? shell.coreScope.autoAnswer : null
+            callBars: shell.coreScope ? shell.coreScope.callBars : null
+            dialLinks: shell.coreScope ? shell.coreScope.dialLinks : null
+            contactPages: shell.coreScope ? shell.coreScope.contactPages : null
+            callScreen: shell.coreScope ? shell.coreScope.callScreen : null
+            audioStats: shell.coreScope ? shell.coreScope.audioStats : null
+            callCards: shell.coreScope ? shell.coreScope.callCards : null
+            messenger: shell.coreScope ? shell.coreScope.messenger : null
+            messengerDialogs: shell.coreScope ? shell.coreScope.messengerDialogs : null
+            smsChats: shell.coreScope ? shell.coreScope.smsChats : null
+            callHistory: shell.coreScope ? shell.coreScope.callHistory : null
+            vistrelInfo: shell.coreScope ? shell.coreScope.vistrelInfo : null
+            clientsOnSite: shell.coreScope ? shell.coreScope.clientsOnSite : null
+            aiCallInfo: shell.coreScope ? shell.coreScope.aiCallInfo : null
         }
     }
 
@@ -63,8 +85,8 @@ AppRoot {
     // The SMS chats open over the page that asked for them; a dialog one of
     // them ends or hands on goes through the dialog list's controller.
     SmsChatHost {
-        screens: typeof coreScope !== "undefined" && coreScope ? coreScope.smsChats : null
-        messenger: typeof coreScope !== "undefined" && coreScope ? coreScope.messenger : null
+        screens: shell.coreScope ? shell.coreScope.smsChats : null
+        messenger: shell.coreScope ? shell.coreScope.messenger : null
         stack: navigator
     }
     // What every SMS chat asks of the other screens, wherever it was opened
@@ -131,7 +153,7 @@ AppRoot {
 
     property bool replacing: false
     function reportRoutes() {
-        if (replacing || typeof routeHistory === "undefined" || !routeHistory)
+        if (replacing)
             return;
         var names = [];
         // A page pushed over the route reports the `routeName` it carries
@@ -141,7 +163,7 @@ AppRoot {
             names.push(i === 0 ? shell.rootListener.routeName(shell.currentRoute)
                                : (page && page.routeName ? String(page.routeName) : ""));
         }
-        routeHistory.setRoutes(names);
+        shell.routeHistory.setRoutes(names);
     }
 
     // Replacing the whole stack: the route alone remains. Pages the stack did
@@ -191,7 +213,7 @@ AppRoot {
         title: qsTr("Listen in to the call?")
         Label { textFormat: Text.PlainText; text: listenInDialog.number; wrapMode: Text.Wrap }
         standardButtons: Dialog.Yes | Dialog.No
-        onAccepted: deepLinking.answerListenIn(true)
-        onRejected: deepLinking.answerListenIn(false)
+        onAccepted: shell.deepLinking.answerListenIn(true)
+        onRejected: shell.deepLinking.answerListenIn(false)
     }
 }

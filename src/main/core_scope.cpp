@@ -638,44 +638,44 @@ VoIPStateView* CoreScope::voipState() { return &parts_->voipView; }
 
 CoreBloc& CoreScope::core() { return *parts_->core; }
 
-QObject* CoreScope::coreObject() { return parts_->core.get(); }
+CoreBloc* CoreScope::coreObject() { return parts_->core.get(); }
 DialerBloc& CoreScope::dialer() { return *parts_->dialer; }
 
-QObject* CoreScope::dialerObject() { return parts_->dialer.get(); }
+DialerBloc* CoreScope::dialerObject() { return parts_->dialer.get(); }
 
 PowerDialerBloc& CoreScope::powerDialer() { return *parts_->powerDialer; }
 
-QObject* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
+PowerDialerBloc* CoreScope::powerDialerObject() { return parts_->powerDialer.get(); }
 
-QObject* CoreScope::settingsObject() { return parts_->settingsScreens.get(); }
+SettingsScreens* CoreScope::settingsObject() { return parts_->settingsScreens.get(); }
 
-QObject* CoreScope::autoAnswerObject() { return parts_->autoAnswer.get(); }
-QObject* CoreScope::callBarsObject() { return parts_->callBars.get(); }
+AutoAnswerSwitch* CoreScope::autoAnswerObject() { return parts_->autoAnswer.get(); }
+CoreCallControls* CoreScope::callBarsObject() { return parts_->callBars.get(); }
 
-QObject* CoreScope::dialLinksObject() { return &parts_->dialLinks; }
-QObject* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
-QObject* CoreScope::messengerObject() { return parts_->messenger.get(); }
-QObject* CoreScope::callHistoryObject() { return parts_->callHistory.get(); }
-QObject* CoreScope::vistrelInfoObject() { return &parts_->visitors->vistrelInfo(); }
-QObject* CoreScope::clientsOnSiteObject() { return &parts_->visitors->clientsOnSite(); }
-QObject* CoreScope::messengerDialogsObject() { return parts_->messengerDialogs.get(); }
-QObject* CoreScope::smsChatsObject() { return parts_->smsChatScreens.get(); }
+CoreDialLinks* CoreScope::dialLinksObject() { return &parts_->dialLinks; }
+ContactPages* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
+MessengerBloc* CoreScope::messengerObject() { return parts_->messenger.get(); }
+CallHistoryScreens* CoreScope::callHistoryObject() { return parts_->callHistory.get(); }
+VistrelInfoTVYBlocFactory* CoreScope::vistrelInfoObject() { return &parts_->visitors->vistrelInfo(); }
+ClientsOnSiteScreens* CoreScope::clientsOnSiteObject() { return &parts_->visitors->clientsOnSite(); }
+MessengerDialogScreens* CoreScope::messengerDialogsObject() { return parts_->messengerDialogs.get(); }
+SmsChatScreens* CoreScope::smsChatsObject() { return parts_->smsChatScreens.get(); }
 
 VoIPCallerLookup& CoreScope::callerLookup() { return parts_->callerLookup; }
 
 ContactBookScope& CoreScope::contactBook() { return *parts_->contactBook; }
 
-QObject* CoreScope::callScreenObject() { return &parts_->callScreen->screen(); }
+CallScreen* CoreScope::callScreenObject() { return &parts_->callScreen->screen(); }
 
-QObject* CoreScope::audioStatsObject() { return &parts_->callScreen->audioStats(); }
+AudioStatsOverlayModel* CoreScope::audioStatsObject() { return &parts_->callScreen->audioStats(); }
 
-QObject* CoreScope::callCardsObject() { return parts_->callCards.get(); }
+CallCardFactory* CoreScope::callCardsObject() { return parts_->callCards.get(); }
 
-QObject* CoreScope::aiCallInfoObject() { return parts_->aiCallInfo.get(); }
+AiVoiceAgentCallInfoScreens* CoreScope::aiCallInfoObject() { return parts_->aiCallInfo.get(); }
 
-QObject* CoreScope::contactBookBlocObject() { return &parts_->contactBook->bloc(); }
+ContactBookBloc* CoreScope::contactBookBlocObject() { return &parts_->contactBook->bloc(); }
 
-QObject* CoreScope::contactBookCallsObject() { return &parts_->contactBook->calls(); }
+ContactBookCalls* CoreScope::contactBookCallsObject() { return &parts_->contactBook->calls(); }
 
 Task<void> CoreScope::close()
 {

@@ -10,13 +10,9 @@
 #include "bloc/authentication/authentication_bloc.h"
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/support_chat.h"
-#include "bloc/core/voip_state_view.h"
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
-#include "main/contact_book_scope.h"
 #include "main/core_scope.h"
-#include "bloc/contact_book/contact_book_bloc.h"
-#include "bloc/contact_book/contact_book_calls.h"
 #include "main/process_wiring.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
@@ -110,17 +106,16 @@ bool ShellApp::run(Bootstrap& bootstrap)
     signIn_ = new SignInScope(*storage_, *root_, repositoryOptions(), this);
     connect(signIn_->authentication(), SIGNAL(stateChanged()), this, SLOT(onFirstStatus()), Qt::SingleShotConnection);
     followCoreRoute();
-    // The root page's required properties: its controllers.
+    // The root page's required properties: its controllers and the
+    // process-wide services it reaches.
     engine_->setInitialProperties({{QStringLiteral("rootListener"), QVariant::fromValue(root_)},
-                                   {QStringLiteral("signIn"), QVariant::fromValue(signIn_)}});
-    engine_->rootContext()->setContextProperty(QStringLiteral("windowManager"), &appWindowManager());
-    engine_->rootContext()->setContextProperty(QStringLiteral("deepLinking"), &appDeepLinking());
-    engine_->rootContext()->setContextProperty(QStringLiteral("appDebug"), &appDebug());
-    engine_->rootContext()->setContextProperty(QStringLiteral("routeHistory"), &ui::routeHistory());
+                                   {QStringLiteral("signIn"), QVariant::fromValue(signIn_)},
+                                   {QStringLiteral("supportChat"), QVariant::fromValue(makeSupportChat())},
+                                   {QStringLiteral("windowManager"), QVariant::fromValue<QObject*>(&appWindowManager())},
+                                   {QStringLiteral("deepLinking"), QVariant::fromValue<QObject*>(&appDeepLinking())},
+                                   {QStringLiteral("appDebug"), QVariant::fromValue<QObject*>(&appDebug())},
+                                   {QStringLiteral("routeHistory"), QVariant::fromValue<QObject*>(&ui::routeHistory())}});
     engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
-    engine_->rootContext()->setContextProperty(QStringLiteral("supportChat"), makeSupportChat());
-    // The controllers of the main window while it is the route (null else).
-    engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), nullptr);
     probeMark("loadRootPage");
     rootComponent_ = new QQmlComponent(engine_.get(), kRootPage, QQmlComponent::Asynchronous, this);
     if (rootComponent_->isError()) {
@@ -182,7 +177,6 @@ void ShellApp::followCoreRoute()
                 CoreBloc* bloc = &core_->core();
                 connect(bloc, &BlocBase::stateChanged, this, [this, bloc] { setLanguage(bloc->lang()); });
                 passCoreToViews();
-                engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), core_);
             } catch (const std::exception& e) {
                 // Without a signed-in agent there is no call engine to make;
                 // the main route stays without one instead of ending the app.
@@ -192,7 +186,6 @@ void ShellApp::followCoreRoute()
             QPointer<CoreScope> leaving(core_);
             core_ = nullptr;
             passCoreToViews();
-            engine_->rootContext()->setContextProperty(QStringLiteral("coreScope"), nullptr);
             detach(leaving->close(), [leaving](std::exception_ptr) {
                 if (leaving)
                     leaving->deleteLater();
@@ -206,17 +199,12 @@ void ShellApp::passCoreToViews()
     QObject* window = engine_ ? engine_->rootObjects().value(0) : nullptr;
     if (!window)
         return; // the page takes them when it is shown
-    // The page's typed properties refuse a null QObject* (they would keep the
+    // The page's typed property refuses a null QObject* (it would keep the
     // controllers of a main window that was left until those are freed); a
-    // null std::nullptr_t empties them.
-    auto pass = [this, window](const char* name, QObject* object) {
-        if (!window->setProperty(name, object ? QVariant::fromValue(object) : QVariant::fromValue(nullptr)))
-            log.w(this, std::string("passCoreToViews: the page refused ") + name);
-    };
-    pass("coreBloc", core_ ? &core_->core() : nullptr);
-    pass("voipState", core_ ? core_->voipState() : nullptr);
-    pass("contactBook", core_ ? &core_->contactBook().bloc() : nullptr);
-    pass("contactBookCalls", core_ ? &core_->contactBook().calls() : nullptr);
+    // null std::nullptr_t empties it.
+    const QVariant scope = core_ ? QVariant::fromValue(core_) : QVariant::fromValue(nullptr);
+    if (!window->setProperty("coreScope", scope))
+        log.w(this, "passCoreToViews: the page refused the main window's controllers");
 }
 
 void ShellApp::startProbe(QQuickWindow* window)
@@ -254,7 +242,7 @@ void ShellApp::startProbe(QQuickWindow* window)
     });
 }
 
-QObject* ShellApp::makeSupportChat()
+SupportChat* ShellApp::makeSupportChat()
 {
     SupportChat::Options options;
     if (appConfig().hasStage()) {
@@ -288,11 +276,12 @@ QVariantMap ShellApp::configValues()
 void ShellApp::showStartupError(const QString& text)
 {
     static QQmlApplicationEngine* engine = new QQmlApplicationEngine(); // lives for the process
-    engine->rootContext()->setContextProperty(QStringLiteral("startupError"), text);
+    engine->setInitialProperties({{QStringLiteral("startupError"), text}});
     engine->loadData(QByteArrayLiteral(R"(
 import QtQuick
 import QtQuick.Controls
 ApplicationWindow {
+    required property string startupError
     visible: true; width: 400; height: 300; title: "Telvoy"
     Label {
         anchors.fill: parent; anchors.margins: 24

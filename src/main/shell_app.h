@@ -20,6 +20,7 @@ class CoreScope;
 class LocalStorage;
 class RootListener;
 class SignInScope;
+class SupportChat;
 namespace ui {
 class CaretBlinkTimeout;
 }
@@ -52,7 +53,7 @@ public:
     bool setLanguage(const QString& lang);
 
     // The support chat of the drawer's "Contact support".
-    QObject* makeSupportChat();
+    SupportChat* makeSupportChat();
     // The configuration values the pages use ("support", "forgotPassword",
     // "privacyPolicy", "termsOfUse", "email", "downloadNewVersionUrl", and
     // the integration pages "telegramIntegration", "viberIntegration",

@@ -17,12 +17,6 @@ TestCase {
     CallScreenRig { id: rig }
     // A real contact book over a fake platform, for the sheets' lists.
     ContactBookDesk { id: desk }
-    // What the transfer button asks of the contact book.
-    QtObject {
-        id: fakeContactBook
-        property int refreshes: 0
-        function refreshEmployees() { refreshes++; }
-    }
 
     // The contact pages and forms, as the main window's ContactForms opens
     // them: each call is recorded and pushes a stand-in page.
@@ -72,9 +66,12 @@ TestCase {
             audioStats: rig.audioStats
             core: rig.core
             dialer: rig.dialer
-            contactBook: fakeContactBook
+            powerDialer: null
+            contactBook: null
             contactBookCalls: null
             callCards: null
+            callBars: null
+            vistrelInfo: null
             debugLevel: DebugLevel.None
             voipState: rig.voipState
             contactForms: fakeForms
@@ -94,7 +91,6 @@ TestCase {
         // Every pad shows the one shared number.
         rig.dialer.changeNumber("");
         rig.clearEvents();
-        fakeContactBook.refreshes = 0;
         fakeForms.calls = [];
         fakeForms.onClosed = null;
         fakeForms.closePicker = null;
@@ -763,10 +759,13 @@ TestCase {
     // ---- The sheets --------------------------------------------------------------
 
     function test_transferRefreshesTheEmployeesFirst() {
+        desk.start(0, 0);
+        tryCompare(desk.bloc, "status", ContactBookBloc.Loaded, 5000);
+        const before = desk.staffRequests();
         rig.setCall({ status: "progress" });
-        const view = open();
+        const view = open({ contactBook: desk.bloc, contactBookCalls: desk.calls });
         click(view, "transferButton");
-        compare(fakeContactBook.refreshes, 1);
+        tryVerify(() => desk.staffRequests() > before, 5000, "the colleagues are asked for again");
         tryVerify(() => sheetNamed("transferSheet") !== null);
     }
 

@@ -36,7 +36,7 @@ TestCase {
     }
     function start(world) {
         desk.start(world);
-        const view = nav.push(viewC, { bloc: desk.bloc }, StackView.Immediate);
+        const view = nav.push(viewC, { bloc: desk.bloc, chatScreens: null, smsChats: null }, StackView.Immediate);
         tryCompare(desk.bloc, "status", world.fail ? MessengerBloc.Error
                                         : world.ketuId === false ? MessengerBloc.NoKetuId : MessengerBloc.Loaded, 5000);
         view.Window.window.update(); waitForRendering(view);

@@ -251,7 +251,7 @@ TEST_F(SignInFlow, SplashLoginAccountsCoreAndBack)
     // Leaving it closed the engine and dropped it; the page has no
     // controllers any more.
     EXPECT_EQ(shell.core(), nullptr);
-    EXPECT_TRUE(test::spinUntil([&] { return window->property("coreBloc").value<QObject*>() == nullptr; }));
+    EXPECT_TRUE(test::spinUntil([&] { return window->property("coreScope").value<QObject*>() == nullptr; }));
     EXPECT_TRUE(test::spinUntil([&] { return engine.isNull(); }));
 }
 

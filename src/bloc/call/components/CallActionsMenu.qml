@@ -11,7 +11,7 @@ LinearSurfaceGradient {
     id: menu
     objectName: "callActionsMenu"
     property CallScreen screen: null
-    property var callView: null
+    property Item callView: null
     surfaceColor: Theme.background
     implicitHeight: Sizes.buttonSizeDialPad + 48
 

@@ -11,7 +11,7 @@ Item {
     id: controls
     objectName: "callControls"
     property CallScreen screen: null
-    property var callView: null
+    property Item callView: null
     property bool showCategory: false
     signal toggleCategory()
 

@@ -2,19 +2,21 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
 import Telvoy.Call
+import Telvoy.ContactBook
+import Telvoy.Dialer
 import Telvoy.Ui
 
 // A bottom sheet of the call screen with its top corners rounded, over the
 // screen's controllers; it goes with the screen.
 Popup {
     id: sheet
-    property var callView: null
+    property Item callView: null
     // Part of the window's height the sheet may take.
     property real heightShare: 0.6
     property CallScreen screen: callView ? callView.screen : null
-    property var dialer: callView ? callView.dialer : null
-    property var contactBook: callView ? callView.contactBook : null
-    property var contactBookCalls: callView ? callView.contactBookCalls : null
+    property DialerBloc dialer: callView ? callView.dialer : null
+    property ContactBookBloc contactBook: callView ? callView.contactBook : null
+    property ContactBookCalls contactBookCalls: callView ? callView.contactBookCalls : null
     // The sheet this one was opened from (closed with it after a call).
     property var underlying: null
 

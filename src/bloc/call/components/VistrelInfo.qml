@@ -20,8 +20,9 @@ Rectangle {
     property string initialNumber: ""
     Component.onCompleted: initialNumber = openingNumber !== "" ? openingNumber
                                            : (screen ? screen.number : "")
-    // The main window's visitor-insight factory, with the CRM panels'.
-    readonly property var insight: typeof coreScope !== "undefined" && coreScope ? coreScope.vistrelInfo : null
+    // The main window's visitor-insight factory, with the CRM panels' (null:
+    // the panels' empty state).
+    required property VistrelInfoTVYBlocFactory insight
     // An outside number: more than 5 characters once cleared.
     readonly property bool external: panelNumber.replace(/[^0-9+]/g, "").length > 5
     color: Theme.background

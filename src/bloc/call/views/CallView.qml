@@ -3,15 +3,18 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Call
 import Telvoy.CallCard
+import Telvoy.ContactBook
 import Telvoy.Core
+import Telvoy.Dialer
 import Telvoy.PowerDialer
 import Telvoy.Ui
+import Telvoy.VistrelInfoTvy
 
 // The call screen: the active call of the call engine, rebuilt from its state
 // at every change; every action is an engine event or one of the screen's
 // sheets. Pushed under the route name "CallView" with at most the number the
-// opener knows; the controllers come from the main window's scope unless
-// given. It closes itself when the engine asks, unless the window is closing.
+// opener knows and the main window's controllers. It closes itself when the
+// engine asks, unless the window is closing.
 Page {
     id: view
     objectName: "callView"
@@ -19,26 +22,30 @@ Page {
     readonly property string routeName: retired ? "" : "CallView"
     property string number: ""
 
-    readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
-    property CallScreen screen: scope ? scope.callScreen : null
-    property AudioStatsOverlayModel audioStats: scope ? scope.audioStats : null
-    // The main window's controller: its close flow and the recorded call-screen route.
-    property var core: scope ? scope.core : null
-    property var dialer: scope ? scope.dialer : null
-    property var powerDialer: scope ? scope.powerDialer : null
-    property var contactBook: scope ? scope.contactBookBloc : null
-    property var contactBookCalls: scope ? scope.contactBookCalls : null
+    // The main window's controllers, given by the opener (each may be null:
+    // what it drives is then left out).
+    required property CallScreen screen
+    required property AudioStatsOverlayModel audioStats
+    // The main window's controller (a CoreBloc): the screen reads its close
+    // flow's `closeWindows` and the recorded `callViewRoute` only.
+    required property QtObject core
+    required property DialerBloc dialer
+    required property PowerDialerBloc powerDialer
+    required property ContactBookBloc contactBook
+    required property ContactBookCalls contactBookCalls
     // Makes the in-call category controller of a call id; none: there is no
     // card source and no category button.
-    property CallCardFactory callCards: scope ? scope.callCards : null
+    required property CallCardFactory callCards
     // The call state the call bars under the header show (the main page's).
-    property VoIPStateView voipState: null
-    property CoreCallControls callBars: scope ? scope.callBars : null
+    required property VoIPStateView voipState
+    required property CoreCallControls callBars
+    // The visitor-insight factory of the caller's panels.
+    required property VistrelInfoTVYBlocFactory vistrelInfo
     // The contact pages and the contact form on the main window's stack
     // (ContactForms): the forms opened from here name the engine as their
     // opener, so that a saved client names the call. None: nothing opens.
-    property var contactForms: null
-    property int debugLevel: typeof appDebug !== "undefined" && appDebug ? appDebug.debugLevelCode : DebugLevel.None
+    property QtObject contactForms: null
+    property int debugLevel: DebugLevel.None
 
     // The number the opener knew, for the first frame's panels only.
     property string openingNumber: number
@@ -361,7 +368,7 @@ Page {
             Loader {
                 Layout.fillWidth: true
                 active: view.active
-                sourceComponent: VistrelInfo { screen: view.screen; openingNumber: view.openingNumber }
+                sourceComponent: VistrelInfo { screen: view.screen; openingNumber: view.openingNumber; insight: view.vistrelInfo }
             }
         }
     }

@@ -16,7 +16,7 @@ Popup {
     required property ContactBookCalls calls
     property int mode: ContactBookSheet.NewCall
     property string number: ""
-    property var callerBloc: null
+    property QtObject callerBloc: null
 
     signal dialpadRequested()
     signal addToExistingClient(var clientId, string number)

@@ -21,7 +21,7 @@ Item {
     property bool isTransferDialog: false
     property var refreshSheet: null
     property string number: ""
-    property var callerBloc: null
+    property QtObject callerBloc: null
     property string dialogId: ""
     property string assignedManagerId: ""
 

@@ -10,7 +10,8 @@ import Telvoy.Ui
 // "Select contact" picker, so that each opener hands the form its own
 // controller the same way. The main window installs it once:
 //
-//   ContactForms.install(stackView, pages, contactBook, contactBookCalls, openCallView)
+//   ContactForms.install(stackView, pages, contactBook, contactBookCalls, openCallView,
+//                        smsChats, vistrelInfo)
 //
 // and its helpers then push onto that stack:
 //
@@ -35,6 +36,11 @@ QtObject {
     property ContactPages pages: null
     property ContactBookBloc contactBook: null
     property ContactBookCalls contactBookCalls: null
+    // The main window's SMS chats (an SmsChatScreens) and visitor panels (a
+    // VistrelInfoTVYBlocFactory); null: none. Typed by their base: the
+    // hosts of these pages need not bring those modules along.
+    property QtObject smsChats: null
+    property QtObject vistrelInfo: null
     // The open "Select contact" picker, if any.
     property var sheet: null
     // The main window's way to push the call screen: openCallView(number).
@@ -51,12 +57,14 @@ QtObject {
     }
     readonly property Component pickerSheet: Component { ContactBookSheet {} }
 
-    function install(navigator, pages, contactBook, contactBookCalls, openCallView) {
+    function install(navigator, pages, contactBook, contactBookCalls, openCallView, smsChats, vistrelInfo) {
         forms.navigator = navigator;
         forms.pages = pages;
         forms.contactBook = contactBook;
         forms.contactBookCalls = contactBookCalls;
         forms.callViewOpener = typeof openCallView === "function" ? openCallView : null;
+        forms.smsChats = smsChats || null;
+        forms.vistrelInfo = vistrelInfo || null;
     }
     function ready() { return forms.navigator !== null && forms.pages !== null }
     function crmIntegration() { return forms.contactBook !== null && forms.contactBook.crmIntegrationExists }
@@ -219,15 +227,14 @@ QtObject {
     // The SMS chat with the number: the manager's open SMS dialog with it, a
     // choice among several, or a new one (the main window's SMS chats).
     function openSms(googleClientId, number) {
-        const chats = typeof coreScope !== "undefined" && coreScope ? coreScope.smsChats : null;
-        if (chats)
-            chats.openSmsMessengerDialog(googleClientId || "", number);
+        if (forms.smsChats)
+            forms.smsChats.openSmsMessengerDialog(googleClientId || "", number);
     }
     // The visitor-insight page of a web visitor: `args` holds "clientId"
     // and "number", and may hold "contactId", "leadId" and "externalId" for
     // the CRM panel above. The page's panels come from the main window.
     function openVistrelInfo(args) {
-        const panels = typeof coreScope !== "undefined" && coreScope ? coreScope.vistrelInfo : null;
+        const panels = forms.vistrelInfo;
         if (!forms.ready() || !panels || !args)
             return null;
         const text = function(v) { return v === undefined || v === null ? "" : String(v); };

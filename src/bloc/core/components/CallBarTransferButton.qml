@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Telvoy.Core
 import Telvoy.Ui
 
 // Joins the active call with this held call. A press locks the button for
@@ -11,7 +12,7 @@ Column {
     required property string heldCallId
     // Whom the agent is put through to, as shown in the confirmation.
     required property string target
-    required property var bars
+    required property CallBars bars
     property color labelColor: Theme.callBarText
     property bool pressed: false
     readonly property bool usable: active && !pressed

@@ -10,10 +10,10 @@ Rectangle {
     id: row
     objectName: "callRow_" + callId
     required property string callId
-    required property var bars
+    required property CallBars bars
     // The bar view that owns the row: it opens the call screen and closes
     // the sheet the row may sit in.
-    required property var owner
+    required property Item owner
     property bool inSheet: false
     readonly property int rev: bars.revision
     readonly property var call: rev >= 0 ? (bars.call(callId)) : (bars.call(callId))

@@ -7,8 +7,8 @@ import Telvoy.Ui
 Rectangle {
     id: bar
     objectName: "activeCallBar"
-    required property var bars
-    required property var owner
+    required property CallBars bars
+    required property Item owner
     readonly property int rev: bars.revision
     readonly property var call: rev >= 0 ? (bars.voipState ? bars.voipState.activeCall : ({})) : (bars.voipState ? bars.voipState.activeCall : ({}))
     readonly property string callId: call.callId !== undefined ? call.callId : ""

@@ -9,8 +9,8 @@ import Telvoy.Ui
 Rectangle {
     id: bar
     objectName: "callingCallBar"
-    required property var bars
-    required property var owner
+    required property CallBars bars
+    required property Item owner
     readonly property int rev: bars.revision
     readonly property var voip: bars.voipState
     readonly property string callId: rev >= 0 ? (bars.callingCallId()) : (bars.callingCallId())

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.Core
 import Telvoy.Ui
 
 // Auto answer in the drawer: On or Off, a spinner while the change is saved
@@ -8,7 +9,7 @@ import Telvoy.Ui
 ItemDelegate {
     id: row
     objectName: "autoAnswerItem"
-    required property var autoAnswer
+    required property AutoAnswerSwitch autoAnswer
     property bool managed: false
     readonly property bool switchedOn: managed || (autoAnswer !== null && autoAnswer.on)
     readonly property bool saving: autoAnswer !== null && autoAnswer.saving

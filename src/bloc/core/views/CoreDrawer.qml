@@ -13,7 +13,7 @@ Drawer {
     objectName: "coreDrawer"
     required property CoreBloc core
     // The auto-answer switch of the main window (null: none shown).
-    property var autoAnswer: null
+    property AutoAnswerSwitch autoAnswer: null
     required property var handler
     edge: Qt.LeftEdge
     // The keyboard moves into the drawer while it is open.

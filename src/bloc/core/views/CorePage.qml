@@ -9,12 +9,16 @@ import Telvoy.CallHistory
 import Telvoy.ClientsOnSite
 import Telvoy.ContactBook
 import Telvoy.ContactPage
+import Telvoy.ContactPageClientAction
 import Telvoy.Core
 import Telvoy.Dialer
 import Telvoy.Messenger
+import Telvoy.MessengerDialog
 import Telvoy.PowerDialer
 import Telvoy.Settings
+import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
+import Telvoy.VistrelInfoTvy
 
 // The main window of a signed-in agent: the app bar with the avatar that
 // opens the drawer, the power-dialer panel, the notification strip, the call
@@ -25,25 +29,51 @@ Page {
     id: page
     objectName: "corePage"
     required property AuthenticationBloc authentication
-    // None when the main route could not make its controllers.
+    // The main window's controllers, each null when the main route could not
+    // make them.
     required property CoreBloc core
     required property VoIPStateView voipState
-    // The main window's controllers (null until the scope is made).
-    readonly property var scope: typeof coreScope !== "undefined" ? coreScope : null
-    // The contact book of the main window (null until the scope is made).
-    property ContactBookBloc contactBook: null
-    property ContactBookCalls contactBookCalls: null
+    required property ContactBookBloc contactBook
+    required property ContactBookCalls contactBookCalls
+    required property DialerBloc dialer
+    required property PowerDialerBloc powerDialer
+    // The call settings pages' controllers.
+    required property SettingsScreens settings
+    // The drawer's auto-answer switch.
+    required property AutoAnswerSwitch autoAnswer
+    // What the call bars act on, and the numbers of dial links.
+    required property CoreCallControls callBars
+    required property CoreDialLinks dialLinks
+    // The employee and client pages and the contact form.
+    required property ContactPages contactPages
+    // The call screen's faces: the active call and its actions, the audio
+    // statistics, and the card source (null: no category block).
+    required property CallScreen callScreen
+    required property AudioStatsOverlayModel audioStats
+    required property CallCardFactory callCards
+    // The dialog list, its chats' controllers and the SMS chats.
+    required property MessengerBloc messenger
+    required property MessengerDialogScreens messengerDialogs
+    required property SmsChatScreens smsChats
+    // The history tab, the visitor panels, the visitors on the site and the
+    // AI voice agent call pages.
+    required property CallHistoryScreens callHistory
+    required property VistrelInfoTVYBlocFactory vistrelInfo
+    required property ClientsOnSiteScreens clientsOnSite
+    required property AiVoiceAgentCallInfoScreens aiCallInfo
+    // The support chat (null: the support page opens in the browser at once).
+    required property SupportChat support
+    // The program's debug level, for the call screen's statistics.
+    property int debugLevel: DebugLevel.None
     readonly property int depth: StackView.view ? StackView.view.depth : 1
     // The contact pages and the contact form go onto the main stack.
     function installContactForms() {
-        if (page.scope && page.contactBook && page.contactBookCalls && page.StackView.view)
-            ContactForms.install(page.StackView.view, page.scope.contactPages, page.contactBook, page.contactBookCalls,
-                                 page.openCallView);
+        if (page.contactPages && page.contactBook && page.contactBookCalls && page.StackView.view)
+            ContactForms.install(page.StackView.view, page.contactPages, page.contactBook, page.contactBookCalls,
+                                 page.openCallView, page.smsChats, page.vistrelInfo);
     }
     onContactBookChanged: page.installContactForms()
     onContactBookCallsChanged: page.installContactForms()
-    // The drawer's auto-answer switch (an AutoAnswerSwitch; null: none).
-    property var autoAnswer: page.scope ? page.scope.autoAnswer : null
     background: Rectangle { color: Theme.background }
 
     // The tabs in bar order; `index` is the controller's navigation index,
@@ -67,7 +97,24 @@ Page {
             return;
         stack.push(callViewPage, { number: number || "" });
     }
-    Component { id: callViewPage; CallView { voipState: page.voipState; contactForms: ContactForms } }
+    Component {
+        id: callViewPage
+        CallView {
+            screen: page.callScreen
+            audioStats: page.audioStats
+            core: page.core
+            dialer: page.dialer
+            powerDialer: page.powerDialer
+            contactBook: page.contactBook
+            contactBookCalls: page.contactBookCalls
+            callCards: page.callCards
+            voipState: page.voipState
+            callBars: page.callBars
+            vistrelInfo: page.vistrelInfo
+            contactForms: ContactForms
+            debugLevel: page.debugLevel
+        }
+    }
     // The card of a past call, opened from a history row. The contact pages
     // it asks for go through the contact forms with the history's opener
     // (a saved client gets its numbers' telephony data and renames the
@@ -75,9 +122,9 @@ Page {
     // still open.
     function openCallCard(row, history) {
         const stack = page.StackView.view;
-        if (!stack || !page.scope || !page.scope.callCards || !row.uniqueId)
+        if (!stack || !page.callCards || !row.uniqueId)
             return;
-        const card = stack.push(callCardPage, { factory: page.scope.callCards, row: row });
+        const card = stack.push(callCardPage, { factory: page.callCards, row: row });
         const opener = history ? history.opener : null;
         const linked = function() {
             if (card)
@@ -94,7 +141,7 @@ Page {
             });
         });
         card.openClient.connect(function(contactId) {
-            ContactForms.openClientPage(contactId, page.scope.callCards.crmIntegrationExists);
+            ContactForms.openClientPage(contactId, page.callCards.crmIntegrationExists);
         });
         card.sendSms.connect(function(clientId, number) { ContactForms.openSms(clientId, number) });
         card.vistrelInfo.connect(function(clientId, number) {
@@ -106,10 +153,10 @@ Page {
     // processed call refreshes the AI list once, if it is still shown.
     function openAiCallInfo(row, history) {
         const stack = page.StackView.view;
-        if (!stack || !page.scope || !page.scope.aiCallInfo || !row.uniqueId)
+        if (!stack || !page.aiCallInfo || !row.uniqueId)
             return;
-        const crmPanels = page.scope.vistrelInfo ? page.scope.vistrelInfo.crmPanels : null;
-        const info = stack.push(aiCallInfoPage, { screens: page.scope.aiCallInfo, row: row, crmPanels: crmPanels });
+        const crmPanels = page.vistrelInfo ? page.vistrelInfo.crmPanels : null;
+        const info = stack.push(aiCallInfoPage, { screens: page.aiCallInfo, row: row, crmPanels: crmPanels });
         if (info)
             info.finished.connect(function(result) {
                 if (result === true && history && history.bloc)
@@ -121,8 +168,8 @@ Page {
     // What a dialog's chat asks of the other screens.
     readonly property var chatActions: ({
         call: function(number) {
-            if (page.scope && page.scope.callHistory)
-                page.scope.callHistory.dial(number, "");
+            if (page.callHistory)
+                page.callHistory.dial(number, "");
             page.openCallView(number);
         },
         createContact: function(clientId, name, number, opener) {
@@ -158,8 +205,8 @@ Page {
             page.StackView.view.pop(null, StackView.Immediate);
     }
     function openSettings() {
-        if (page.core && page.scope && page.scope.settings && page.StackView.view)
-            return page.StackView.view.push(settingsMenu, { core: page.core, screens: page.scope.settings });
+        if (page.core && page.settings && page.StackView.view)
+            return page.StackView.view.push(settingsMenu, { core: page.core, screens: page.settings });
         return null;
     }
     // The settings menu, and the permission center over it; leaving the
@@ -211,9 +258,6 @@ Page {
             drawer.close();
         }
     }
-    // The support chat (a SupportChat; null: the support page opens in the
-    // browser at once).
-    property var support: typeof supportChat !== "undefined" ? supportChat : null
     function openSupport() {
         if (page.support)
             page.support.resolve();
@@ -269,8 +313,8 @@ Page {
         onNewContactRequested: {
             // A client made from nothing: the book is the form's opener and
             // shows the client once saved.
-            if (page.scope && page.scope.contactPages)
-                ContactForms.openNewClientPage(page.scope.contactPages.contactBookOpener, null);
+            if (page.contactPages)
+                ContactForms.openNewClientPage(page.contactPages.contactBookOpener, null);
         }
         onAvatarTapped: {
             if (!page.core)
@@ -293,10 +337,10 @@ Page {
         }
         Loader {
             Layout.fillWidth: true
-            active: page.scope !== null
+            active: page.powerDialer !== null
             visible: active
             sourceComponent: PowerDialerView {
-                bloc: page.scope.powerDialer
+                bloc: page.powerDialer
                 navigator: page
             }
         }
@@ -308,9 +352,9 @@ Page {
             core: page.core
             voipState: page.voipState
             authentication: page.authentication
-            callEngine: page.scope ? page.scope.callBars : null
-            dialLinks: page.scope ? page.scope.dialLinks : null
-            dialer: page.scope ? page.scope.dialer : null
+            callEngine: page.callBars
+            dialLinks: page.dialLinks
+            dialer: page.dialer
             host: page
             onUpdateRequested: severity => page.showUpdateModal(severity)
             onPermissionsRequested: page.openPermissionCenter()
@@ -320,7 +364,7 @@ Page {
             objectName: "callBars"
             Layout.fillWidth: true
             voipState: page.voipState
-            engine: page.scope ? page.scope.callBars : null
+            engine: page.callBars
             navigator: page
         }
         // The selected tab's content; each tab is one component.
@@ -343,10 +387,11 @@ Page {
             objectName: "messengersContent"
             Loader {
                 anchors.fill: parent
-                active: page.scope !== null && page.scope.messenger !== null
+                active: page.messenger !== null
                 sourceComponent: MessengerView {
-                    bloc: page.scope.messenger
-                    chatScreens: page.scope.messengerDialogs
+                    bloc: page.messenger
+                    chatScreens: page.messengerDialogs
+                    smsChats: page.smsChats
                     chatActions: page.chatActions
                 }
             }
@@ -357,10 +402,10 @@ Page {
         CallHistoryView {
             id: history
             objectName: "historyContent"
-            screens: page.scope ? page.scope.callHistory : null
+            screens: page.callHistory
             // The forms opened from the history tell its controller of a
             // saved client, which then renames its calls.
-            readonly property var opener: history.bloc ? history.bloc.opener : null
+            readonly property ContactFormOpener opener: history.bloc ? history.bloc.opener : null
             onCreateContact: function(clientId, name, number) {
                 ContactForms.openCreateContactPage(clientId, name, number, history.opener, true, null);
             }
@@ -386,12 +431,12 @@ Page {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.topMargin: 8
-                active: page.scope !== null
-                sourceComponent: DialerView { bloc: page.scope.dialer }
+                active: page.dialer !== null
+                sourceComponent: DialerView { bloc: page.dialer }
             }
         }
     }
-    Component { id: clientsOnSiteTab; ClientsOnSiteView { objectName: "clientsOnSiteContent"; screens: page.scope ? page.scope.clientsOnSite : null } }
+    Component { id: clientsOnSiteTab; ClientsOnSiteView { objectName: "clientsOnSiteContent"; screens: page.clientsOnSite } }
     Component {
         id: contactsTab
         Item {

@@ -3,6 +3,7 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import QtWebEngine
 import QtWebChannel
+import Telvoy.Core
 import Telvoy.Ui
 
 // The support chat in the program: the messenger's page is loaded, then the
@@ -18,7 +19,7 @@ Page {
     required property string userId
     required property string userHash
     // The support chat's settings (a SupportChat).
-    required property var chat
+    required property SupportChat chat
     property int visibleFallbackMs: 8000
     property bool isLoading: true
     property bool hasError: false

@@ -29,13 +29,14 @@ Item {
         return null;
     }
     property Item hostPage: null
-    property var navigator: hostPage ? hostPage.StackView.view : null
+    property StackView navigator: hostPage ? hostPage.StackView.view : null
     Component.onCompleted: hostPage = findHostPage()
 
     // The chat screens stand in under their route names until they are built.
-    // The dialog chats' controller factory (a MessengerDialogScreens), and
-    // what a chat asks of other screens (MessengerDialogView.actions).
-    property var chatScreens: null
+    // The dialog chats' controller factory, the SMS chats' (each null: none),
+    // and what a chat asks of other screens (MessengerDialogView.actions).
+    required property MessengerDialogScreens chatScreens
+    required property SmsChatScreens smsChats
     property var chatActions: null
     property Component dialogChatPage: Component {
         MessengerDialogView {
@@ -134,6 +135,8 @@ Item {
         if (!args.dialogId)
             return null;
         const props = { dialog: args, bloc: page.bloc };
+        if (args.isSms)
+            props.screens = page.smsChats;
         const nav = page.navigator;
         if (!nav)
             return null;

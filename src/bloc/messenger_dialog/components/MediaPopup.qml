@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.MessengerDialog
 import Telvoy.Ui
 
 // The files waiting to be sent, reviewed before "Send": how many of the
@@ -12,7 +13,7 @@ Popup {
     id: popup
     objectName: "mediaPopup"
     // The chat's controller (MessengerDialogChatBloc).
-    required property var chatBloc
+    required property MessengerDialogChatBloc chatBloc
     // Runs the screen's attach action with the popup still open.
     property var attachAction: null
 

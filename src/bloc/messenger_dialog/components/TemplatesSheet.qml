@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.MessengerDialog
 import Telvoy.Ui
 
 // The answer templates over the chat: half the page high, their texts in
@@ -11,7 +12,7 @@ Popup {
     id: sheet
     objectName: "templatesSheet"
     // The chat's controller (MessengerDialogChatBloc).
-    required property var chatBloc
+    required property MessengerDialogChatBloc chatBloc
     property string language: "all"
     property string chosenText: ""
     signal finished(string text)

@@ -16,10 +16,11 @@ Page {
     readonly property string routeName: "MessengerDialogView"
     // The list's summary of the dialog (MessengerDialogScreens.chatArgs).
     property var dialog: ({})
-    // The dialog list's controller (reopening an archived dialog).
-    property var bloc: null
-    // Makes this page's controller (a MessengerDialogScreens).
-    property var screens: null
+    // The dialog list's controller (a MessengerBloc, whose module lies above
+    // this one): reopening an archived dialog.
+    property QtObject bloc: null
+    // Makes this page's controller.
+    property MessengerDialogScreens screens: null
     // What the chat asks of other screens: functions call(number),
     // createContact(clientId, name, number, opener), addToExisting(number,
     // opener), editContact(contactId, number, opener), vistrelInfo(clientId,
@@ -31,7 +32,7 @@ Page {
     // reopens an archived dialog.
     property var askFirstMessage: null
     // The controller; a test may hand in its own.
-    property var chatBloc: null
+    property MessengerDialogChatBloc chatBloc: null
     // Opens tapped files (a MediaOpenView); a test may hand in its own.
     property var opener: defaultOpener
     Component.onCompleted: if (!chatBloc && screens) chatBloc = screens.create(chat, dialog)

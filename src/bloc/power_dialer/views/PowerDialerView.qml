@@ -19,7 +19,7 @@ Item {
     objectName: "powerDialerPanel"
     required property PowerDialerBloc bloc
     property bool inCallHeader: false
-    property var navigator: null
+    property QtObject navigator: null
 
     readonly property bool loading: bloc.status === PowerDialerBloc.Loading
     readonly property bool failed: bloc.status === PowerDialerBloc.Error

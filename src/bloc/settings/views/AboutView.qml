@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "aboutPage"
     readonly property string routeName: "AboutView"
     required property SettingsScreens screens
-    property var core: null
+    property QtObject core: null
 
     title: qsTr("About")
     // However the page is left: a check for a new version.

@@ -13,7 +13,7 @@ SettingsPage {
     objectName: "applicationSettingsPage"
     readonly property string routeName: "ApplicationSettingsView"
     required property SettingsScreens screens
-    property var core: null
+    property QtObject core: null
     readonly property ApplicationSettingsBloc bloc: screens.createApplicationSettings(page)
     readonly property bool systemMode: bloc.themeMode === ApplicationSettingsBloc.System
 

@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "autoAnswerSettingsPage"
     readonly property string routeName: "AutoAnswerSettings"
     required property SettingsScreens screens
-    property var core: null
+    property QtObject core: null
     readonly property AutoAnswerSettingsBloc bloc: screens.createAutoAnswerSettings(page)
 
     title: qsTr("Auto answer")

@@ -13,7 +13,7 @@ SettingsPage {
     objectName: "debugPage"
     readonly property string routeName: "DebugView"
     required property SettingsScreens screens
-    property var core: null
+    property QtObject core: null
     readonly property DebugBloc bloc: screens.createDebug(page)
 
     title: qsTr("Debug")

@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "hotkeysSettingsPage"
     readonly property string routeName: "HotkeysSettingsView"
     required property SettingsScreens screens
-    property var core: null
+    property QtObject core: null
     readonly property HotkeysSettingsBloc bloc: screens.createHotkeysSettings(page)
 
     title: qsTr("Hotkeys")

@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "networkQualityPage"
     readonly property string routeName: "NetworkQualityTestScreen"
     required property SettingsScreens screens
-    property var core: null
+    property QtObject core: null
     readonly property NetworkQualityBloc bloc: screens.createNetworkQuality(page)
     readonly property bool absent: bloc.grade === NetworkQualityBloc.Absent
     readonly property color gradeColor: [Qt.color("#27AE60"), Qt.color("#F2994A"), Qt.color("#EF6C00"),

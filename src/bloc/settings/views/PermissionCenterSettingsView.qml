@@ -9,6 +9,6 @@ SystemSettingsViewWidget {
     objectName: "permissionCenterPage"
     readonly property string routeName: "PermissionCenterSettingsView"
     required property SettingsScreens screens
-    property var core: null
+    property QtObject core: null
     bloc: screens.createPermissionCenterSettings(page)
 }

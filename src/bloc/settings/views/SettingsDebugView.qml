@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "settingsDebugPage"
     readonly property string routeName: "SettingsDebugView"
     required property SettingsScreens screens
-    property var core: null
+    property QtObject core: null
     readonly property SettingsDebugBloc bloc: screens.createSettingsDebug(page)
 
     title: qsTr("Debug")

@@ -16,7 +16,7 @@ SettingsPage {
     // The main window's controller: saveSettingsToCloud(showResult),
     // applyAppSettings(), checkVersion(), reRegisterHotkeys() and
     // autoAnswerManaged.
-    required property var core
+    required property QtObject core
     required property SettingsScreens screens
 
     title: qsTr("Settings")

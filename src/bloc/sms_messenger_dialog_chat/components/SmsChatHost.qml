@@ -11,11 +11,12 @@ import Telvoy.Ui
 // dialog list's controller, as the list's own chats do.
 QtObject {
     id: host
-    // An SmsChatScreens (or what stands in for it).
-    property var screens: null
+    // An SmsChatScreens (or what stands in for it; null: none).
+    required property QtObject screens
     property StackView stack: null
-    // The dialog list's controller (a MessengerBloc): closes and transfers.
-    property var messenger: null
+    // The dialog list's controller (a MessengerBloc, whose module lies above
+    // this one): closes and transfers. Null: none.
+    required property QtObject messenger
     // The picker while it is shown.
     property var picker: null
     // Each open request: the page that was on top when it was made.
@@ -36,6 +37,7 @@ QtObject {
         const screens = host.screens;
         const page = host.stack.push(host.chatPage, {
             "chat": bloc,
+            "screens": null,
             "release": function() { screens.release(bloc) }
         });
         if (page)

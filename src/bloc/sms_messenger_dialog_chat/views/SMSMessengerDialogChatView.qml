@@ -14,12 +14,14 @@ Page {
     objectName: "SMSMessengerDialogChatView"
     readonly property string routeName: "SMSMessengerDialogChatView"
     // The page's controller: given by the opener, else made here from
-    // `dialog` (the dialog list's arguments) through `screens`.
+    // `dialog` (the dialog list's arguments) through `screens` (the main
+    // window's SMS chats; null when the opener gives `chat`).
     property SMSMessengerDialogChatBloc chat: null
     property var dialog: null
-    property SmsChatScreens screens: typeof coreScope !== "undefined" && coreScope ? coreScope.smsChats : null
-    // The dialog list's controller, when the list opened the page.
-    property var bloc: null
+    required property SmsChatScreens screens
+    // The dialog list's controller (a MessengerBloc, whose module lies above
+    // this one), when the list opened the page.
+    property QtObject bloc: null
     // Called once when the page leaves (closes the controller).
     property var release: null
     Component.onCompleted: {

@@ -23,12 +23,22 @@ TestCase {
     Component { id: pushedC; Item { objectName: "pushedPage" } }
 
     property var page: null
+    // Every controller the page requires: the given ones, none for the rest.
+    function controllers(given) {
+        const all = {};
+        for (const name of ["authentication", "core", "voipState", "contactBook", "contactBookCalls", "dialer",
+                            "powerDialer", "settings", "autoAnswer", "callBars", "dialLinks", "contactPages",
+                            "callScreen", "audioStats", "callCards", "messenger", "messengerDialogs", "smsChats",
+                            "callHistory", "vistrelInfo", "clientsOnSite", "aiCallInfo", "support"])
+            all[name] = given[name] !== undefined ? given[name] : null;
+        return all;
+    }
     function init() {
         Theme.animationDuration = 0;
         Theme.mode = Theme.Light;
         rig.start();
-        page = stack.push(pageC, { authentication: null, core: rig.core, voipState: rig.voipState,
-                                   autoAnswer: rig.autoAnswer }, StackView.Immediate);
+        page = stack.push(pageC, tc.controllers({ core: rig.core, voipState: rig.voipState, autoAnswer: rig.autoAnswer }),
+                          StackView.Immediate);
         verify(page);
     }
     function cleanup() {
@@ -72,6 +82,24 @@ TestCase {
     function badgeOf(tab) {
         const badge = findChild(child(tab), "tabBadge");
         return badge.visible ? findChild(badge, "tabBadgeText").text : "";
+    }
+
+    // A page whose opener forgot a controller does not load, instead of
+    // showing buttons that do nothing; given all, even as none, it does.
+    Component { id: loaderC; Loader { visible: false } }
+    function test_aMissingControllerFailsToLoad() {
+        const url = "qrc:/qt/qml/Telvoy/Core/CorePage.qml";
+        const loader = createTemporaryObject(loaderC, tc);
+        const given = tc.controllers({});
+        delete given.callScreen;
+        ignoreWarning(/.*Required property callScreen was not initialized.*/);
+        loader.setSource(url, given);
+        tryCompare(loader, "status", Loader.Error);
+        compare(loader.item, null, "a page without its call screen is not made");
+        loader.setSource(url, tc.controllers({}));
+        tryCompare(loader, "status", Loader.Ready);
+        verify(findChild(loader.item, "tabContent"));
+        loader.active = false;
     }
 
     function test_dialerFirstAndTheMessengersCount() {
