@@ -115,7 +115,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 20
-                color: tile.media.isError ? Qt.rgba(0, 0, 0, 0.5) : (tile.media.isRunning || tile.media.isProcessing || tile.media.isDownloadable ? "transparent" : Theme.onPrimary)
+                color: tile.media.isError ? Theme.mediaErrorDisc : (tile.media.isRunning || tile.media.isProcessing || tile.media.isDownloadable ? "transparent" : Theme.onPrimary)
             }
             ProgressRing {
                 objectName: "fileProgress"

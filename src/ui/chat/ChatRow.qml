@@ -148,7 +148,7 @@ Item {
             y: message.visible ? message.y + message.height + 2 : media.visible ? media.y + media.height + 2 : 8
             text: row.time
             size: 10
-            color: row.isOwn ? Qt.rgba(1, 1, 1, 0.75) : Theme.textSecondary
+            color: row.isOwn ? Theme.ownMessageTime : Theme.textSecondary
         }
     }
 }

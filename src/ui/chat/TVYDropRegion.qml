@@ -54,7 +54,7 @@ Item {
         radius: 8
         border.width: 2
         border.color: Theme.brandGreen
-        color: Qt.rgba(Theme.brandGreen.r, Theme.brandGreen.g, Theme.brandGreen.b, 0.2)
+        color: Qt.alpha(Theme.brandGreen, 0.2)
         Column {
             anchors.centerIn: parent
             width: parent.width - 32

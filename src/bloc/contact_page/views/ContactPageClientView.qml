@@ -108,7 +108,7 @@ SimplePage {
                     width: 28; height: 28
                     anchors.verticalCenter: parent.verticalCenter
                     path: AppIcons.popupMenuIcon(item.iconName)
-                    tint: "#979797"
+                    tint: Theme.grey
                 }
                 AppText { anchors.verticalCenter: parent.verticalCenter; text: item.text; size: 14 }
             }
@@ -171,33 +171,33 @@ SimplePage {
                 spacing: 30
                 CircleIconButton {
                     objectName: "smsButton"
-                    backgroundColor: page.hasPhones ? "#2F80ED" : "#979797"
+                    backgroundColor: page.hasPhones ? Theme.secondaryAction : Theme.grey
                     tooltip: page.hasPhones ? qsTr("Send SMS") : qsTr("Contact has no number")
                     pressAction: page.sendSms
                     SvgIcon {
                         anchors.centerIn: parent
                         width: 28; height: 28
                         path: AppIcons.popupMenuIcon("send_message")
-                        tint: "white"
+                        tint: Theme.onPrimary
                     }
                 }
                 CircleIconButton {
                     objectName: "callButton"
-                    backgroundColor: page.hasPhones ? Theme.primary : "#979797"
+                    backgroundColor: page.hasPhones ? Theme.primary : Theme.grey
                     tooltip: page.hasPhones ? qsTr("Call") : qsTr("Contact has no number")
                     pressAction: function() { page.callOn(page.hasPhones ? page.client.mainContact : "") }
-                    MaterialIcon { anchors.centerIn: parent; name: "phone"; size: 18; color: "white" }
+                    MaterialIcon { anchors.centerIn: parent; name: "phone"; size: 18; color: Theme.onPrimary }
                 }
                 CircleIconButton {
                     objectName: "vistrelButton"
-                    backgroundColor: page.hasVisitorId ? "#56CCF2" : "#979797"
+                    backgroundColor: page.hasVisitorId ? Theme.vistrelButton : Theme.grey
                     tooltip: page.hasVisitorId ? qsTr("Vistrel info") : qsTr("No vistrel info")
                     pressAction: page.openVistrelInfo
                     SvgIcon {
                         anchors.centerIn: parent
                         width: 28; height: 28
                         path: AppIcons.popupMenuIcon("vistrel_info")
-                        tint: "white"
+                        tint: Theme.onPrimary
                     }
                 }
             }

@@ -44,7 +44,7 @@ Rectangle {
                     anchors.margins: -2
                     visible: !bar.registered
                     running: visible
-                    Material.accent: "#F2994A"
+                    Material.accent: Theme.orange
                 }
                 Rectangle {
                     objectName: "avatarRing"

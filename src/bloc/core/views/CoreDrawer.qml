@@ -25,15 +25,15 @@ Drawer {
 
     // The status entries in menu order, each with its presence.
     readonly property var statusItems: [
-        { kind: "online", statusId: 0, label: qsTr("Online"), color: "#59B75C" },
-        { kind: "dndOneHour", statusId: 1, label: qsTr("Do not disturb (1h)"), color: "#F2994A" },
-        { kind: "dndAllDay", statusId: 2, label: qsTr("Do not disturb (1d)"), color: "#F2BD4A" },
-        { kind: "dnd", statusId: 3, label: qsTr("Do not disturb"), color: "#EB5757" }
+        { kind: "online", statusId: 0, label: qsTr("Online"), color: Theme.primary },
+        { kind: "dndOneHour", statusId: 1, label: qsTr("Do not disturb (1h)"), color: Theme.orange },
+        { kind: "dndAllDay", statusId: 2, label: qsTr("Do not disturb (1d)"), color: Theme.amber },
+        { kind: "dnd", statusId: 3, label: qsTr("Do not disturb"), color: Theme.red }
     ]
     readonly property var menuItems: [
         { kind: "settings", label: qsTr("Settings") },
         { kind: "support", label: qsTr("Contact support") },
-        { kind: "logout", label: qsTr("Logout"), labelColor: "#EB5757" }
+        { kind: "logout", label: qsTr("Logout"), labelColor: Theme.red }
     ]
 
     contentItem: Loader {
@@ -80,7 +80,7 @@ Drawer {
                     Layout.rightMargin: 16
                     Layout.bottomMargin: 6
                     spacing: 8
-                    MaterialIcon { name: modelData.icon; size: 20; color: "#979797" }
+                    MaterialIcon { name: modelData.icon; size: 20; color: Theme.grey }
                     // The label, then the account's value as it came.
                     RowLayout {
                         Layout.fillWidth: true
@@ -88,7 +88,7 @@ Drawer {
                         AppText {
                             text: modelData.label + ": "
                             size: 14
-                            color: "#979797"
+                            color: Theme.grey
                         }
                         AppText {
                             objectName: "drawerValue_" + modelData.icon

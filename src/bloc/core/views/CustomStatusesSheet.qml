@@ -89,7 +89,7 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("No custom statuses available")
             size: 18
-            color: "#9E9E9E"
+            color: Theme.disabledGrey
             wrapMode: Text.Wrap
         }
     }

@@ -28,7 +28,7 @@ Item {
         width: root.width
         implicitHeight: Math.max(32, row.implicitHeight) + 16
         radius: 8
-        color: Qt.rgba(0x32 / 255, 0x32 / 255, 0x32 / 255, 0.4)
+        color: Theme.callToast
         // The shadow: 0x40000000, 2 down, soft.
         Rectangle {
             z: -1
@@ -36,7 +36,7 @@ Item {
             anchors.topMargin: 2
             anchors.bottomMargin: -2
             radius: 8
-            color: "#40000000"
+            color: Theme.callToastShadow
         }
         RowLayout {
             id: row
@@ -44,12 +44,12 @@ Item {
             anchors.leftMargin: 12
             anchors.rightMargin: 4
             spacing: 10
-            TvyIcon { codePoint: 0xE81F; size: 16; color: "white" }
+            TvyIcon { codePoint: 0xE81F; size: 16; color: Theme.onCall }
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Network issues detected")
                 size: 14
-                color: "white"
+                color: Theme.onCall
                 lineHeight: 1.3
                 wrapMode: Text.Wrap
             }
@@ -58,7 +58,7 @@ Item {
                 implicitWidth: 32
                 implicitHeight: 32
                 padding: 0
-                contentItem: MaterialIcon { name: "close"; size: 18; color: Qt.rgba(1, 1, 1, 0.7) }
+                contentItem: MaterialIcon { name: "close"; size: 18; color: Theme.callToastClose }
                 onClicked: model.dismiss()
             }
         }

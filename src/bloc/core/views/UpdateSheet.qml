@@ -76,7 +76,7 @@ Popup {
             Layout.topMargin: 12
             visible: sheet.failed || !sheet.downloading
             minimumWidth: 260
-            fillColor: "#59B75C"
+            fillColor: Theme.primary
             text: sheet.failed ? qsTr("Try again") : sheet.downloaded ? qsTr("Install and restart") : qsTr("Download")
             pressAction: function() {
                 if (sheet.downloaded && !sheet.failed)

@@ -158,7 +158,7 @@ Item {
                                 name: "arrow_back"
                                 rotation: 180
                                 size: 24
-                                color: "#FF59B75C"
+                                color: Theme.primary
                             }
                             HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
                             TapHandler { onTapped: card.choose() }

@@ -15,8 +15,8 @@ SettingsPage {
     property var core: null
     readonly property NetworkQualityBloc bloc: screens.createNetworkQuality(page)
     readonly property bool absent: bloc.grade === NetworkQualityBloc.Absent
-    readonly property color gradeColor: [Qt.color("#27AE60"), Qt.color("#F2994A"), Qt.color("#EF6C00"),
-                                         Qt.color("#C62828")][bloc.grade]
+    readonly property color gradeColor: [Theme.qualityGood, Theme.qualitySlow, Theme.qualityUnstable,
+                                         Theme.qualityAbsent][bloc.grade]
 
     title: qsTr("Connection quality")
 
@@ -78,7 +78,7 @@ SettingsPage {
         value: page.absent ? qsTr("No internet access")
                : page.bloc.unstable ? qsTr("Connection drops detected in the last 10 requests")
                : qsTr("No drops detected")
-        valueColor: page.absent ? "#C62828" : page.bloc.unstable ? "#EF6C00" : "#27AE60"
+        valueColor: page.absent ? Theme.qualityAbsent : page.bloc.unstable ? Theme.qualityUnstable : Theme.qualityGood
     }
     Divider { visible: advice.visible }
     AppText {

@@ -67,22 +67,22 @@ SettingsPage {
                 Layout.fillWidth: true
                 height: 8
                 radius: 4
-                color: Qt.rgba(0.5, 0.5, 0.5, 0.3)
+                color: Theme.levelTrack
                 Rectangle {
                     objectName: "micLevelBar"
                     width: parent.width * mic.level
                     height: parent.height
                     radius: 4
-                    color: mic.active ? "#FF59B75C" : "grey"
+                    color: mic.active ? Theme.primary : Theme.mutedIcon
                 }
             }
-            MaterialIcon { name: mic.active ? "mic" : "mic_off"; size: 16; color: mic.active ? "#FF59B75C" : "grey" }
+            MaterialIcon { name: mic.active ? "mic" : "mic_off"; size: 16; color: mic.active ? Theme.primary : Theme.mutedIcon }
         }
     }
     AppText {
         visible: mic.failed
         text: qsTr("Could not access the microphone")
-        color: "red"
+        color: Theme.failureText
         size: 12
     }
     AppText {
@@ -141,7 +141,7 @@ SettingsPage {
             visible: page.bloc.ringtoneFileName !== "ringtone.mp3"
             ToolTip.visible: hovered
             ToolTip.text: qsTr("the default ringtone will be used")
-            contentItem: MaterialIcon { name: "cancel"; size: 20; color: "grey" }
+            contentItem: MaterialIcon { name: "cancel"; size: 20; color: Theme.mutedIcon }
             onClicked: page.bloc.useDefaultRingtone()
         }
     }

@@ -18,9 +18,8 @@ Item {
     signal categoryRemoved(string name)
 
     readonly property bool menuOpen: menu.visible
-    readonly property var palette: ["#C77DDB", "#6FA8E8", "#F0A84A", "#4DB38A",
-                                     "#E57373", "#26A69A", "#8D6E63", "#7986CB"]
-    readonly property color unknownColor: "#979797"
+    readonly property var palette: Theme.categoryPalette
+    readonly property color unknownColor: Theme.grey
     readonly property real chipHeight: 32
     // Every project category already chosen (also: none at all).
     readonly property bool nothingToOffer: projectCategories.every(n => selectedCategories.indexOf(n) >= 0)
@@ -93,7 +92,7 @@ Item {
                             anchors.leftMargin: 12
                             width: parent.width - 40
                             text: chip.modelData
-                            color: "white"
+                            color: Theme.onPrimary
                             elide: Text.ElideRight
                         }
                         MaterialIcon {
@@ -103,7 +102,7 @@ Item {
                             anchors.rightMargin: 8
                             name: "close"
                             size: 16
-                            color: "white"
+                            color: Theme.onPrimary
                             opacity: select.interactive ? 1 : 0.5
                             TapHandler {
                                 enabled: select.interactive
@@ -123,7 +122,7 @@ Item {
                         id: moreLabel
                         anchors.centerIn: parent
                         text: "+" + (select.selectedCategories.length - 2)
-                        color: "white"
+                        color: Theme.onPrimary
                     }
                     TapHandler { onTapped: menu.open() }
                 }
@@ -164,10 +163,10 @@ Item {
                 width: list.width
                 height: 40
                 enabled: !empty && select.interactive
-                background: Rectangle { color: item.chosen ? "#E6F5E6" : "transparent" }
+                background: Rectangle { color: item.chosen ? Theme.primaryContainer : "transparent" }
                 contentItem: AppText {
                     text: item.empty ? qsTr("No options available") : item.modelData
-                    color: item.chosen ? "#1D221D" : item.empty ? Theme.textHint : Theme.textPrimary
+                    color: item.chosen ? Theme.darkText : item.empty ? Theme.textHint : Theme.textPrimary
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     verticalAlignment: Text.AlignVCenter

@@ -14,14 +14,14 @@ Rectangle {
     property int displayTime: 4            // seconds, used with autoHide
     property string link: ""
     property string linkText: ""
-    property color backgroundColor: "#FF3B3B3B"
-    property color textColor: "#FFFFFFFF"
+    property color backgroundColor: Theme.snackBarBackground
+    property color textColor: Theme.snackBarText
     property var action: null              // { label, color, callback }
     property var actionColor: undefined    // with no action: a "Dismiss" action
     property bool showCloseIcon: false
     readonly property bool staysUntilClosed: !autoHide
     readonly property var effectiveAction: action ? action
-        : (actionColor !== undefined && actionColor !== null ? { label: qsTr("Dismiss"), color: "#FFFFFFFF", callback: null } : null)
+        : (actionColor !== undefined && actionColor !== null ? { label: qsTr("Dismiss"), color: Theme.snackBarText, callback: null } : null)
     readonly property alias hideTimer: timer
 
     signal closed()

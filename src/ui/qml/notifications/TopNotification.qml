@@ -22,7 +22,7 @@ Rectangle {
         MaterialIcon {
             name: root.iconName
             size: 18
-            color: "#FFFFFFFF"
+            color: Theme.onPrimary
             Layout.alignment: Qt.AlignVCenter
         }
         AppText {
@@ -30,7 +30,7 @@ Rectangle {
             Layout.maximumWidth: root.width - 24 - 26
             text: qsTr(root.text)
             size: 14
-            color: "#FFFFFFFF"
+            color: Theme.onPrimary
             wrapMode: Text.Wrap
         }
     }
