@@ -91,7 +91,7 @@ SimplePage {
             visible: page.showsMenu
             backgroundColor: "transparent"
             pressAction: function() { menu.popup(menuButton, 0, menuButton.height) }
-            MaterialIcon { anchors.centerIn: parent; name: "more_vert"; size: 24; color: Theme.textSecondary }
+            MaterialIcon { anchors.centerIn: parent; name: "more_vert"; size: Sizes.iconL; color: Theme.textSecondary }
         }
     ]
     Menu {
@@ -103,7 +103,7 @@ SimplePage {
             implicitHeight: 48
             contentItem: Row {
                 spacing: 10
-                leftPadding: 12
+                leftPadding: Sizes.spacingM
                 SvgIcon {
                     width: 28; height: 28
                     anchors.verticalCenter: parent.verticalCenter
@@ -141,7 +141,7 @@ SimplePage {
             spacing: 0
             Avatar {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 16
+                Layout.topMargin: Sizes.spacingL
                 name: page.client.fullName
                 size: 100
                 phoneBadge: page.client.isImportedFromPhone === true
@@ -149,25 +149,25 @@ SimplePage {
             AppText {
                 objectName: "clientName"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.margins: 12
+                Layout.margins: Sizes.spacingM
                 text: page.client.fullName
                 size: 18
             }
             CrmEntityChips {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 8
+                Layout.bottomMargin: Sizes.spacingS
                 entities: page.client.crmEntities
             }
             AppText {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 8
+                Layout.bottomMargin: Sizes.spacingS
                 visible: page.client.organizations.length > 0
                 text: page.client.organizations
                 size: 18
             }
             Row {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.margins: 12
+                Layout.margins: Sizes.spacingM
                 spacing: 30
                 CircleIconButton {
                     objectName: "smsButton"
@@ -186,7 +186,7 @@ SimplePage {
                     backgroundColor: page.hasPhones ? Theme.primary : Theme.grey
                     tooltip: page.hasPhones ? qsTr("Call") : qsTr("Contact has no number")
                     pressAction: function() { page.callOn(page.hasPhones ? page.client.mainContact : "") }
-                    MaterialIcon { anchors.centerIn: parent; name: "phone"; size: 18; color: Theme.onPrimary }
+                    MaterialIcon { anchors.centerIn: parent; name: "phone"; size: Sizes.iconS; color: Theme.onPrimary }
                 }
                 CircleIconButton {
                     objectName: "vistrelButton"

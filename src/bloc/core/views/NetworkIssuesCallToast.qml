@@ -27,24 +27,24 @@ Item {
         x: swipe.dragOffset
         width: root.width
         implicitHeight: Math.max(32, row.implicitHeight) + 16
-        radius: 8
+        radius: Sizes.radiusM
         color: Theme.callToast
         // The shadow: 0x40000000, 2 down, soft.
         Rectangle {
             z: -1
             anchors.fill: parent
-            anchors.topMargin: 2
+            anchors.topMargin: Sizes.spacingXxs
             anchors.bottomMargin: -2
-            radius: 8
+            radius: Sizes.radiusM
             color: Theme.callToastShadow
         }
         RowLayout {
             id: row
             anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 4
+            anchors.leftMargin: Sizes.spacingM
+            anchors.rightMargin: Sizes.spacingXs
             spacing: 10
-            TvyIcon { codePoint: 0xE81F; size: 16; color: Theme.onCall }
+            TvyIcon { codePoint: 0xE81F; size: Sizes.iconXs; color: Theme.onCall }
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Network issues detected")
@@ -58,7 +58,7 @@ Item {
                 implicitWidth: 32
                 implicitHeight: 32
                 padding: 0
-                contentItem: MaterialIcon { name: "close"; size: 18; color: Theme.callToastClose }
+                contentItem: MaterialIcon { name: "close"; size: Sizes.iconS; color: Theme.callToastClose }
                 onClicked: model.dismiss()
             }
         }

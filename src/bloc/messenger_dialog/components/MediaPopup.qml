@@ -39,11 +39,11 @@ Popup {
     width: Math.min(parent ? parent.width - 48 : 400, 420)
     height: Math.min(implicitHeight, parent ? parent.height - 64 : 600)
     padding: 0
-    topPadding: 12
-    bottomPadding: 12
+    topPadding: Sizes.spacingM
+    bottomPadding: Sizes.spacingM
     closePolicy: Popup.CloseOnEscape
 
-    background: Rectangle { color: Theme.dialogBackground; radius: 16 }
+    background: Rectangle { color: Theme.dialogBackground; radius: Sizes.radiusXl }
 
     contentItem: TVYDropRegion {
         objectName: "mediaPopupDropRegion"
@@ -57,12 +57,12 @@ Popup {
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 ToolButton {
                     objectName: "mediaPopupAdd"
                     visible: !popup.full
-                    contentItem: MaterialIcon { name: "add_circle"; size: 24; color: Theme.primary }
+                    contentItem: MaterialIcon { name: "add_circle"; size: Sizes.iconL; color: Theme.primary }
                     onClicked: if (typeof popup.attachAction === "function") popup.attachAction()
                 }
                 Item { visible: popup.full; Layout.preferredWidth: 24 }
@@ -78,7 +78,7 @@ Popup {
                 }
                 ToolButton {
                     objectName: "mediaPopupClose"
-                    contentItem: MaterialIcon { name: "close"; size: 24; color: Theme.icon }
+                    contentItem: MaterialIcon { name: "close"; size: Sizes.iconL; color: Theme.icon }
                     onClicked: popup.closeAndDrop()
                 }
             }
@@ -86,8 +86,8 @@ Popup {
             SizeLimitsLabel {
                 objectName: "sizeLimitsLabel"
                 Layout.fillWidth: true
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 channelTitle: popup.chatBloc ? popup.chatBloc.channelTitle : ""
                 imageLimit: popup.chatBloc ? popup.chatBloc.imageSizeLimit : ""
                 videoLimit: popup.chatBloc ? popup.chatBloc.videoSizeLimit : ""
@@ -96,9 +96,9 @@ Popup {
 
             SizeLimitExceededLabel {
                 Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.topMargin: Sizes.spacingS
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 visible: popup.chatBloc !== null && popup.chatBloc.isFileSizeExceeded
             }
 
@@ -107,9 +107,9 @@ Popup {
                 objectName: "singleImagePreview"
                 visible: popup.previewForm === "single"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.topMargin: Sizes.spacingS
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 Layout.preferredHeight: visible ? Math.max(100, Math.min(implicitHeight, 320)) : 0
                 source: visible ? popup.files[0].source : ""
                 fillMode: Image.PreserveAspectFit
@@ -122,10 +122,10 @@ Popup {
                 objectName: "doubleImagePreview"
                 visible: popup.previewForm === "double"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
-                spacing: 8
+                Layout.topMargin: Sizes.spacingS
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
+                spacing: Sizes.spacingS
                 Repeater {
                     model: popup.previewForm === "double" ? 2 : 0
                     Item {
@@ -154,13 +154,13 @@ Popup {
                 visible: popup.previewForm === "list"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.topMargin: Sizes.spacingS
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 Layout.preferredHeight: visible ? Math.min(contentHeight, 290) : 0
                 Layout.minimumHeight: visible ? Math.min(contentHeight, 58) : 0
                 clip: true
-                spacing: 8
+                spacing: Sizes.spacingS
                 boundsBehavior: Flickable.StopAtBounds
                 model: popup.previewForm === "list" ? popup.files : []
                 delegate: RowLayout {
@@ -168,7 +168,7 @@ Popup {
                     required property int index
                     objectName: "fileRow_" + index
                     width: ListView.view.width
-                    spacing: 12
+                    spacing: Sizes.spacingM
                     Item {
                         Layout.preferredWidth: 50
                         Layout.preferredHeight: 50
@@ -191,7 +191,7 @@ Popup {
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Sizes.spacingXxs
                         AppText {
                             Layout.fillWidth: true
                             text: modelData.name
@@ -216,7 +216,7 @@ Popup {
             CapsuleButton {
                 objectName: "mediaPopupSend"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 12
+                Layout.topMargin: Sizes.spacingM
                 contentPadding: 10
                 label: qsTr("Send")
                 pressAction: popup.send

@@ -29,21 +29,21 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 114
-            radius: 8
+            radius: Sizes.radiusM
             color: "transparent"
             border.width: 2
             border.color: card.selected ? Theme.primary : "transparent"
             Rectangle {
                 anchors.fill: parent
-                anchors.margins: 2
+                anchors.margins: Sizes.spacingXxs
                 radius: 5
                 clip: true
                 color: card.pageColor
                 ColumnLayout {
                     anchors.fill: parent
-                    anchors.margins: 8
-                    spacing: 8
-                    Rectangle { Layout.preferredWidth: parent.width * 0.5; Layout.preferredHeight: 8; radius: 4; color: card.strongColor }
+                    anchors.margins: Sizes.spacingS
+                    spacing: Sizes.spacingS
+                    Rectangle { Layout.preferredWidth: parent.width * 0.5; Layout.preferredHeight: 8; radius: Sizes.radiusS; color: card.strongColor }
                     Repeater {
                         model: [0.9, 0.7, 0.5]
                         RowLayout {

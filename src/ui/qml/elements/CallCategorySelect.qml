@@ -46,7 +46,7 @@ Item {
         objectName: "categoryField"
         width: parent.width
         height: Math.max(48, Math.min(chipArea.contentHeight, 4 * select.chipHeight + 18) + 16)
-        radius: 8
+        radius: Sizes.radiusM
         color: "transparent"
         border.color: menu.visible ? Theme.primary : Theme.border
         border.width: 1
@@ -58,14 +58,14 @@ Item {
             visible: select.selectedCategories.length === 0
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
-            anchors.leftMargin: 12
+            anchors.leftMargin: Sizes.spacingM
             text: qsTr("Select a call category")
             color: Theme.textHint
         }
         Flickable {
             id: chipArea
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: Sizes.spacingS
             anchors.rightMargin: 36
             contentHeight: chips.implicitHeight
             clip: true
@@ -89,7 +89,7 @@ Item {
                             id: chipLabel
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.left: parent.left
-                            anchors.leftMargin: 12
+                            anchors.leftMargin: Sizes.spacingM
                             width: parent.width - 40
                             text: chip.modelData
                             color: Theme.onPrimary
@@ -99,7 +99,7 @@ Item {
                             objectName: "categoryChipDelete_" + chip.modelData
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.right: parent.right
-                            anchors.rightMargin: 8
+                            anchors.rightMargin: Sizes.spacingS
                             name: "close"
                             size: 16
                             color: Theme.onPrimary
@@ -131,7 +131,7 @@ Item {
         MaterialIcon {
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: Sizes.spacingS
             name: "arrow_drop_down"
             size: 24
             color: Theme.textHint
@@ -146,9 +146,9 @@ Item {
         y: field.height
         width: field.width
         height: Math.min(list.contentHeight + topPadding + bottomPadding, 216)
-        padding: 4
+        padding: Sizes.spacingXs
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-        background: Rectangle { color: Theme.background; radius: 4; border.color: Theme.border }
+        background: Rectangle { color: Theme.background; radius: Sizes.radiusS; border.color: Theme.border }
         contentItem: ListView {
             id: list
             clip: true

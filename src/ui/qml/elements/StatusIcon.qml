@@ -17,7 +17,7 @@ Rectangle {
     implicitHeight: look.height
     width: implicitWidth
     height: implicitHeight
-    radius: 10
+    radius: Sizes.radiusL
     color: look.fill
     border.width: look.border ? 1 : 0
     border.color: Theme.background

@@ -50,7 +50,7 @@ Item {
             ItemDelegate {
                 id: header
                 Layout.fillWidth: true
-                padding: 12
+                padding: Sizes.spacingM
                 onClicked: if (typeof tile.tapAction === "function") tile.tapAction()
                 background: Rectangle {
                     color: header.pressed ? Theme.hover : "transparent"
@@ -62,12 +62,12 @@ Item {
                         sourceComponent: tile.leading
                         active: tile.leading !== null
                         visible: active
-                        Layout.rightMargin: 12
+                        Layout.rightMargin: Sizes.spacingM
                         Layout.alignment: Qt.AlignVCenter
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 4
+                        spacing: Sizes.spacingXs
                         Loader { Layout.fillWidth: true; sourceComponent: tile.title }
                         Loader {
                             Layout.fillWidth: true
@@ -79,7 +79,7 @@ Item {
                     Loader {
                         sourceComponent: tile.trailing
                         active: tile.trailing !== null
-                        Layout.leftMargin: 12
+                        Layout.leftMargin: Sizes.spacingM
                         Layout.alignment: Qt.AlignVCenter
                     }
                 }

@@ -50,16 +50,16 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: 16
+        anchors.leftMargin: Sizes.spacingL
         anchors.rightMargin: bar.showCloseIcon ? 4 : 8
-        spacing: 8
+        spacing: Sizes.spacingS
 
         AppText {
             id: messageText
             objectName: "messageBarText"
             Layout.fillWidth: true
-            Layout.topMargin: 2
-            Layout.bottomMargin: 2
+            Layout.topMargin: Sizes.spacingXxs
+            Layout.bottomMargin: Sizes.spacingXxs
             size: 14
             color: bar.textColor
             wrapMode: Text.Wrap
@@ -99,7 +99,7 @@ Rectangle {
             visible: bar.showCloseIcon
             implicitWidth: 40
             implicitHeight: 40
-            contentItem: MaterialIcon { name: "close"; size: 20; color: bar.textColor }
+            contentItem: MaterialIcon { name: "close"; size: Sizes.iconM; color: bar.textColor }
             onClicked: bar.close()
         }
     }

@@ -18,7 +18,7 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         width: Math.min(implicitWidth, root.width - 24)
-        spacing: 8
+        spacing: Sizes.spacingS
         MaterialIcon {
             name: root.iconName
             size: 18

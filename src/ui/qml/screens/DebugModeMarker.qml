@@ -11,7 +11,7 @@ Rectangle {
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 4
+        spacing: Sizes.spacingXs
         MaterialIcon { name: "bug_report"; size: 14; color: Theme.onPrimary; anchors.verticalCenter: parent.verticalCenter }
         Text {
             anchors.verticalCenter: parent.verticalCenter
