@@ -36,6 +36,8 @@ export QT_QPA_PLATFORM=offscreen
 # A wrong-way include between the layers fails before anything is built.
 timed layer-check python3 scripts/check-layers.py
 timed plain-text-check python3 scripts/check-plain-text.py
+# Colours of the views from the theme's roles only.
+timed theme-check python3 scripts/check-theme.py
 # Every text of the program in all five languages, none missing or unfinished.
 timed translation-check python3 scripts/check-translations.py
 

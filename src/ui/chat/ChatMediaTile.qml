@@ -37,12 +37,12 @@ Item {
 
     Rectangle {
         anchors.fill: parent
-        radius: 8
+        radius: Sizes.radiusM
         color: "transparent"
         border.width: 0
         Rectangle {
             anchors.fill: parent
-            radius: 8
+            radius: Sizes.radiusM
             color: Theme.onPrimary
             opacity: tile.media.isRunning ? 0.54 : 0.10
         }
@@ -57,7 +57,7 @@ Item {
 
         Rectangle {
             anchors.fill: parent
-            radius: 8
+            radius: Sizes.radiusM
             color: Theme.grey
             visible: tile.media.source === "" || (tile.asSticker ? !sticker.item || sticker.item.status !== LottieAnimation.Ready
                                                                  : image.status !== Image.Ready)
@@ -98,7 +98,7 @@ Item {
             height: 40
             visible: tile.media.isRunning
             ProgressRing { anchors.fill: parent; value: tile.media.progress }
-            TvyIcon { anchors.centerIn: parent; codePoint: 0xE80A; size: 20; color: Theme.lightGreen }
+            TvyIcon { anchors.centerIn: parent; codePoint: 0xE80A; size: Sizes.iconM; color: Theme.lightGreen }
         }
     }
 
@@ -107,7 +107,7 @@ Item {
         objectName: "fileRow"
         visible: !tile.asPicture
         anchors { left: parent.left; top: parent.top; margins: 8 }
-        spacing: 8
+        spacing: Sizes.spacingS
 
         Item {
             Layout.preferredWidth: 40
@@ -115,7 +115,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 radius: 20
-                color: tile.media.isError ? Qt.rgba(0, 0, 0, 0.5) : (tile.media.isRunning || tile.media.isProcessing || tile.media.isDownloadable ? "transparent" : Theme.onPrimary)
+                color: tile.media.isError ? Theme.mediaErrorDisc : (tile.media.isRunning || tile.media.isProcessing || tile.media.isDownloadable ? "transparent" : Theme.onPrimary)
             }
             ProgressRing {
                 objectName: "fileProgress"
@@ -142,7 +142,7 @@ Item {
         }
 
         ColumnLayout {
-            spacing: 2
+            spacing: Sizes.spacingXxs
             AppText {
                 objectName: "fileName"
                 text: tile.media.fileName

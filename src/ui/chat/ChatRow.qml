@@ -54,7 +54,7 @@ Item {
         sourceComponent: RowLayout {
             readonly property bool event: row.kind === ChatItemsModel.DialogEvent
             spacing: 5
-            MaterialIcon { name: parent.event ? "info_outline" : "check_circle_outline"; size: 18; color: Theme.grey }
+            MaterialIcon { name: parent.event ? "info_outline" : "check_circle_outline"; size: Sizes.iconS; color: Theme.grey }
             AppText {
                 objectName: parent.event ? "eventText" : "autoclosedText"
                 Layout.maximumWidth: row.maxBubble - 23
@@ -77,7 +77,7 @@ Item {
         x: row.isOwn ? row.width - width - 8 : 8
         width: Math.min(row.maxBubble, contentWidth + 32)
         height: time.y + time.height + 8
-        radius: 16
+        radius: Sizes.radiusXl
         color: row.isOwn ? Theme.primary : Theme.fieldBackground
 
         Loader {
@@ -148,7 +148,7 @@ Item {
             y: message.visible ? message.y + message.height + 2 : media.visible ? media.y + media.height + 2 : 8
             text: row.time
             size: 10
-            color: row.isOwn ? Qt.rgba(1, 1, 1, 0.75) : Theme.textSecondary
+            color: row.isOwn ? Theme.ownMessageTime : Theme.textSecondary
         }
     }
 }

@@ -117,7 +117,7 @@ Item {
                 visible: d.bottomDistance > 200
                 Material.background: Theme.background
                 Material.elevation: 5
-                contentItem: MaterialIcon { name: "arrow_downward"; size: 18; color: Theme.primary }
+                contentItem: MaterialIcon { name: "arrow_downward"; size: Sizes.iconS; color: Theme.primary }
                 onClicked: scrollAnim.start()
             }
 
@@ -159,7 +159,7 @@ Item {
                     Layout.topMargin: 6
                     Layout.bottomMargin: 6
                     color: Theme.chatInputFill
-                    radius: 4
+                    radius: Sizes.radiusS
 
                     AppText {
                         objectName: "composerLabel"
@@ -192,9 +192,9 @@ Item {
                             font.pixelSize: 16
                             color: Theme.textPrimary
                             topPadding: view.isSms && text.length > 0 ? 18 : 8
-                            bottomPadding: 8
-                            leftPadding: 12
-                            rightPadding: 12
+                            bottomPadding: Sizes.spacingS
+                            leftPadding: Sizes.spacingM
+                            rightPadding: Sizes.spacingM
                             background: null
                             Keys.onPressed: event => {
                                 if (event.key !== Qt.Key_Return && event.key !== Qt.Key_Enter)

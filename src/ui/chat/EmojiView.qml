@@ -80,7 +80,7 @@ Rectangle {
                 ToolButton {
                     Layout.fillWidth: true
                     Layout.fillHeight: true
-                    contentItem: MaterialIcon { name: "search"; size: 20; color: picker.searching ? Theme.primary : Theme.grey }
+                    contentItem: MaterialIcon { name: "search"; size: Sizes.iconM; color: picker.searching ? Theme.primary : Theme.grey }
                     onClicked: { picker.searching = !picker.searching; if (picker.searching) searchField.forceActiveFocus() }
                 }
                 Repeater {

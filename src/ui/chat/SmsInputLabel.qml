@@ -17,7 +17,7 @@ RowLayout {
         color: exceeded ? Theme.themeError : Theme.textSecondary
     }
     Item { Layout.fillWidth: true }
-    MaterialIcon { visible: exceeded; name: "error_outline"; size: 18; color: Theme.themeError }
+    MaterialIcon { visible: exceeded; name: "error_outline"; size: Sizes.iconS; color: Theme.themeError }
     AppText {
         objectName: "smsLimit"
         visible: exceeded

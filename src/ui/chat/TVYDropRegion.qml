@@ -49,16 +49,16 @@ Item {
     Rectangle {
         objectName: "dropOverlay"
         anchors.fill: parent
-        anchors.margins: 4
+        anchors.margins: Sizes.spacingXs
         visible: region.dragging
-        radius: 8
+        radius: Sizes.radiusM
         border.width: 2
         border.color: Theme.brandGreen
-        color: Qt.rgba(Theme.brandGreen.r, Theme.brandGreen.g, Theme.brandGreen.b, 0.2)
+        color: Qt.alpha(Theme.brandGreen, 0.2)
         Column {
             anchors.centerIn: parent
             width: parent.width - 32
-            spacing: 16
+            spacing: Sizes.spacingL
             MaterialIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 name: "upload_file"

@@ -74,6 +74,22 @@ class Sizes : public QObject {
     Q_PROPERTY(qreal buttonSizeDialPad READ buttonSizeDialPad NOTIFY changed)
     Q_PROPERTY(qreal crmBtnPadding READ crmBtnPadding NOTIFY changed)
     Q_PROPERTY(int ellipsisCallStatusLength READ ellipsisCallStatusLength NOTIFY changed)
+    // The fixed scale margins, gaps, paddings, corner radii and icons take
+    // their sizes from, whatever the window's width.
+    Q_PROPERTY(qreal spacingXxs READ spacingXxs CONSTANT)
+    Q_PROPERTY(qreal spacingXs READ spacingXs CONSTANT)
+    Q_PROPERTY(qreal spacingS READ spacingS CONSTANT)
+    Q_PROPERTY(qreal spacingM READ spacingM CONSTANT)
+    Q_PROPERTY(qreal spacingL READ spacingL CONSTANT)
+    Q_PROPERTY(qreal spacingXl READ spacingXl CONSTANT)
+    Q_PROPERTY(qreal radiusS READ radiusS CONSTANT)
+    Q_PROPERTY(qreal radiusM READ radiusM CONSTANT)
+    Q_PROPERTY(qreal radiusL READ radiusL CONSTANT)
+    Q_PROPERTY(qreal radiusXl READ radiusXl CONSTANT)
+    Q_PROPERTY(qreal iconXs READ iconXs CONSTANT)
+    Q_PROPERTY(qreal iconS READ iconS CONSTANT)
+    Q_PROPERTY(qreal iconM READ iconM CONSTANT)
+    Q_PROPERTY(qreal iconL READ iconL CONSTANT)
 
 public:
     // No default constructor: QML must take the one instance through create().
@@ -108,6 +124,24 @@ public:
     qreal buttonSizeDialPad() const { return sizes::buttonSizeDialPad(w_); }
     qreal crmBtnPadding() const { return sizes::crmBtnPadding(w_); }
     int ellipsisCallStatusLength() const { return sizes::ellipsisCallStatusLength(w_); }
+
+    // Gaps and margins, from the hairline gap to the section's.
+    static constexpr qreal spacingXxs() { return 2; }
+    static constexpr qreal spacingXs() { return 4; }
+    static constexpr qreal spacingS() { return 8; }
+    static constexpr qreal spacingM() { return 12; }
+    static constexpr qreal spacingL() { return 16; }
+    static constexpr qreal spacingXl() { return 24; }
+    // Corners: small controls, cards, call blocks, sheets.
+    static constexpr qreal radiusS() { return 4; }
+    static constexpr qreal radiusM() { return 8; }
+    static constexpr qreal radiusL() { return 10; }
+    static constexpr qreal radiusXl() { return 16; }
+    // Icons beside text, in rows, in toolbars.
+    static constexpr qreal iconXs() { return 16; }
+    static constexpr qreal iconS() { return 18; }
+    static constexpr qreal iconM() { return 20; }
+    static constexpr qreal iconL() { return 24; }
 
 signals:
     void changed();

@@ -31,7 +31,7 @@ Popup {
 
     background: Rectangle {
         color: Theme.background
-        radius: 10
+        radius: Sizes.radiusL
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: Theme.background }
     }
     contentItem: ListView {
@@ -47,7 +47,7 @@ Popup {
         header: AppText {
             width: ListView.view.width
             height: 60
-            leftPadding: 16
+            leftPadding: Sizes.spacingL
             verticalAlignment: Text.AlignVCenter
             text: qsTr("Choose SMS dialog")
             size: 18
@@ -59,17 +59,17 @@ Popup {
             objectName: "smsDialogRow" + index
             width: ListView.view.width
             height: 80
-            leftPadding: 16
-            rightPadding: 16
+            leftPadding: Sizes.spacingL
+            rightPadding: Sizes.spacingL
             onClicked: {
                 sheet.result = tile.modelData;
                 sheet.close();
             }
             contentItem: ColumnLayout {
-                spacing: 2
+                spacing: Sizes.spacingXxs
                 RowLayout {
                     Layout.fillWidth: true
-                    spacing: 8
+                    spacing: Sizes.spacingS
                     FlagIcon {
                         objectName: "smsDialogFlag"
                         visible: tile.modelData.showFlag === true

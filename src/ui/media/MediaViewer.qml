@@ -73,8 +73,8 @@ Popup {
         RowLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: 56
-            Layout.leftMargin: 16
-            spacing: 8
+            Layout.leftMargin: Sizes.spacingL
+            spacing: Sizes.spacingS
             AppText {
                 objectName: "viewerFileName"
                 Layout.fillWidth: true
@@ -84,7 +84,7 @@ Popup {
             }
             ToolButton {
                 objectName: "viewerClose"
-                contentItem: MaterialIcon { name: "close"; size: 24; color: Theme.icon }
+                contentItem: MaterialIcon { name: "close"; size: Sizes.iconL; color: Theme.icon }
                 ToolTip.visible: hovered
                 ToolTip.text: qsTr("Close")
                 onClicked: viewer.close()
@@ -100,7 +100,7 @@ Popup {
                 id: picture
                 objectName: "viewerImage"
                 anchors.fill: parent
-                anchors.margins: 16
+                anchors.margins: Sizes.spacingL
                 visible: viewer.kind === MediaViewer.Picture
                 source: visible ? viewer.file : ""
             }
@@ -139,9 +139,9 @@ Popup {
             visible: viewer.playable
             Layout.fillWidth: true
             Layout.preferredHeight: 56
-            Layout.leftMargin: 8
-            Layout.rightMargin: 16
-            spacing: 8
+            Layout.leftMargin: Sizes.spacingS
+            Layout.rightMargin: Sizes.spacingL
+            spacing: Sizes.spacingS
             ToolButton {
                 objectName: "playPauseButton"
                 readonly property bool playing: player.playbackState === MediaPlayer.PlayingState

@@ -107,6 +107,16 @@ QColor Theme::divider() const { return mix(0x1F000000, 0x1FFFFFFF); }
 QColor Theme::progressTrack() const { return mix(0xFFA5D6A7, 0xFF3B3B3B); }
 QColor Theme::onSurface() const { return mix(0xFF000000, 0xFFE1E1E1); }
 
+QVariantList Theme::categoryPalette() const
+{
+    static const QRgb kPalette[] = {0xFFC77DDB, 0xFF6FA8E8, 0xFFF0A84A, 0xFF4DB38A,
+                                    0xFFE57373, 0xFF26A69A, 0xFF8D6E63, 0xFF7986CB};
+    QVariantList out;
+    for (QRgb c : kPalette)
+        out.append(QColor::fromRgba(c));
+    return out;
+}
+
 QColor Theme::vistrelSection(const QString& title) const
 {
     return QColor::fromRgba(current_.vistrelSection(title));

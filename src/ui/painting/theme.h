@@ -111,6 +111,78 @@ class Theme : public QObject {
     Q_PROPERTY(QColor categorySaveLabel READ categorySaveLabel CONSTANT)
     Q_PROPERTY(QColor categorySaveDisabled READ categorySaveDisabled CONSTANT)
     Q_PROPERTY(QColor categoryDivider READ categoryDivider CONSTANT)
+    // Ink on a message bar, and the alert bar's dark red.
+    Q_PROPERTY(QColor snackBarText READ snackBarText CONSTANT)
+    Q_PROPERTY(QColor alertBarBackground READ alertBarBackground CONSTANT)
+    // The press and hover veils laid over filled buttons, and their raised
+    // look; the phone buttons' veils are lighter.
+    Q_PROPERTY(QColor pressOverlay READ pressOverlay CONSTANT)
+    Q_PROPERTY(QColor hoverOverlay READ hoverOverlay CONSTANT)
+    Q_PROPERTY(QColor buttonShadow READ buttonShadow CONSTANT)
+    Q_PROPERTY(QColor buttonDisabledFill READ buttonDisabledFill CONSTANT)
+    Q_PROPERTY(QColor phoneButtonPress READ phoneButtonPress CONSTANT)
+    Q_PROPERTY(QColor phoneButtonHover READ phoneButtonHover CONSTANT)
+    Q_PROPERTY(QColor outlinedButtonPress READ outlinedButtonPress CONSTANT)
+    Q_PROPERTY(QColor outlinedButtonHover READ outlinedButtonHover CONSTANT)
+    // The round power-dialer button: a white disc with a dark glyph.
+    Q_PROPERTY(QColor powerDialerFill READ powerDialerFill CONSTANT)
+    Q_PROPERTY(QColor powerDialerIcon READ powerDialerIcon CONSTANT)
+    Q_PROPERTY(QColor powerDialerPress READ powerDialerPress CONSTANT)
+    // The sign-in screens: the logo asset's own ink, which the theme re-inks,
+    // and the white button of the identity provider.
+    Q_PROPERTY(QColor logoInkSource READ logoInkSource CONSTANT)
+    Q_PROPERTY(QColor socialButtonFill READ socialButtonFill CONSTANT)
+    Q_PROPERTY(QColor socialButtonLabel READ socialButtonLabel CONSTANT)
+    // A pale brand green behind chosen rows and round badges.
+    Q_PROPERTY(QColor primaryContainer READ primaryContainer CONSTANT)
+    // Chats: the time on one's own bubble, the disc of a failed file.
+    Q_PROPERTY(QColor ownMessageTime READ ownMessageTime CONSTANT)
+    Q_PROPERTY(QColor mediaErrorDisc READ mediaErrorDisc CONSTANT)
+    // Buttons of a secondary action (a contact's SMS, the debug log), and the
+    // contact's visitor-insight button.
+    Q_PROPERTY(QColor secondaryAction READ secondaryAction CONSTANT)
+    Q_PROPERTY(QColor vistrelButton READ vistrelButton CONSTANT)
+    // The settings: the microphone level's track, a muted icon and a failure
+    // line, and the grades of the connection test.
+    Q_PROPERTY(QColor levelTrack READ levelTrack CONSTANT)
+    Q_PROPERTY(QColor mutedIcon READ mutedIcon CONSTANT)
+    Q_PROPERTY(QColor failureText READ failureText CONSTANT)
+    Q_PROPERTY(QColor qualityGood READ qualityGood CONSTANT)
+    Q_PROPERTY(QColor qualitySlow READ qualitySlow CONSTANT)
+    Q_PROPERTY(QColor qualityUnstable READ qualityUnstable CONSTANT)
+    Q_PROPERTY(QColor qualityAbsent READ qualityAbsent CONSTANT)
+    // The theme previews draw each theme's page whatever the window shows.
+    Q_PROPERTY(QColor previewLightPage READ previewLightPage CONSTANT)
+    Q_PROPERTY(QColor previewLightStrong READ previewLightStrong CONSTANT)
+    Q_PROPERTY(QColor previewLightSecondary READ previewLightSecondary CONSTANT)
+    Q_PROPERTY(QColor previewLightBar READ previewLightBar CONSTANT)
+    Q_PROPERTY(QColor previewDarkPage READ previewDarkPage CONSTANT)
+    Q_PROPERTY(QColor previewDarkStrong READ previewDarkStrong CONSTANT)
+    Q_PROPERTY(QColor previewDarkSecondary READ previewDarkSecondary CONSTANT)
+    Q_PROPERTY(QColor previewDarkBar READ previewDarkBar CONSTANT)
+    // On the call's colour: the category header, the category block's disabled
+    // save, the divider of the header strip, and the network toast.
+    Q_PROPERTY(QColor categoryHeader READ categoryHeader CONSTANT)
+    Q_PROPERTY(QColor categorySaveDisabledLabel READ categorySaveDisabledLabel CONSTANT)
+    Q_PROPERTY(QColor callStripDivider READ callStripDivider CONSTANT)
+    Q_PROPERTY(QColor callToast READ callToast CONSTANT)
+    Q_PROPERTY(QColor callToastShadow READ callToastShadow CONSTANT)
+    Q_PROPERTY(QColor callToastClose READ callToastClose CONSTANT)
+    // The call bars: a call on hold and its text, the auto-callback badge.
+    Q_PROPERTY(QColor callOnHold READ callOnHold CONSTANT)
+    Q_PROPERTY(QColor callOnHoldText READ callOnHoldText CONSTANT)
+    Q_PROPERTY(QColor autocallbackBadge READ autocallbackBadge CONSTANT)
+    Q_PROPERTY(QColor autocallbackBadgeText READ autocallbackBadgeText CONSTANT)
+    // The banners on top of the workstation: no connection, no audio device,
+    // and a new version by its severity; the shadow of a tip.
+    Q_PROPERTY(QColor connectionLostBar READ connectionLostBar CONSTANT)
+    Q_PROPERTY(QColor audioFailureBar READ audioFailureBar CONSTANT)
+    Q_PROPERTY(QColor updateMinor READ updateMinor CONSTANT)
+    Q_PROPERTY(QColor updateMajor READ updateMajor CONSTANT)
+    Q_PROPERTY(QColor updateCritical READ updateCritical CONSTANT)
+    Q_PROPERTY(QColor tipShadow READ tipShadow CONSTANT)
+    // The colours call categories take in turn.
+    Q_PROPERTY(QVariantList categoryPalette READ categoryPalette CONSTANT)
 
 public:
     enum Mode { Light, Dark, System };
@@ -214,6 +286,77 @@ public:
     QColor categorySaveLabel() const { return QColor::fromRgba(0xFF3C7C3E); }
     QColor categorySaveDisabled() const { return QColor::fromRgba(0x24000000); }
     QColor categoryDivider() const { return QColor::fromRgba(0x40FFFFFF); }
+    // Ink on a message bar, and the alert bar's dark red.
+    QColor snackBarText() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor alertBarBackground() const { return QColor::fromRgba(0xFF78261E); }
+    // The press and hover veils laid over filled buttons, and their raised
+    // look; the phone buttons' veils are lighter.
+    QColor pressOverlay() const { return QColor::fromRgba(0x33000000); }
+    QColor hoverOverlay() const { return QColor::fromRgba(0x14000000); }
+    QColor buttonShadow() const { return QColor::fromRgba(0x26000000); }
+    QColor buttonDisabledFill() const { return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.25f); }
+    QColor phoneButtonPress() const { return QColor::fromRgba(0x29000000); }
+    QColor phoneButtonHover() const { return QColor::fromRgba(0x12000000); }
+    QColor outlinedButtonPress() const { return QColor::fromRgbF(0.35f, 0.72f, 0.36f, 0.16f); }
+    QColor outlinedButtonHover() const { return QColor::fromRgbF(0.35f, 0.72f, 0.36f, 0.08f); }
+    // The round power-dialer button: a white disc with a dark glyph.
+    QColor powerDialerFill() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor powerDialerIcon() const { return QColor::fromRgba(0xD9000000); }
+    QColor powerDialerPress() const { return QColor::fromRgbF(0.35f, 0.72f, 0.36f, 0.3f); }
+    // The sign-in screens: the logo asset's own ink, which the theme re-inks,
+    // and the white button of the identity provider.
+    QColor logoInkSource() const { return QColor::fromRgba(0xFF636363); }
+    QColor socialButtonFill() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor socialButtonLabel() const { return QColor::fromRgba(0xFF323232); }
+    // A pale brand green behind chosen rows and round badges.
+    QColor primaryContainer() const { return QColor::fromRgba(0xFFE6F5E6); }
+    // Chats: the time on one's own bubble, the disc of a failed file.
+    QColor ownMessageTime() const { return QColor::fromRgbF(1.f, 1.f, 1.f, 0.75f); }
+    QColor mediaErrorDisc() const { return QColor::fromRgbF(0.f, 0.f, 0.f, 0.5f); }
+    // Buttons of a secondary action (a contact's SMS, the debug log), and the
+    // contact's visitor-insight button.
+    QColor secondaryAction() const { return QColor::fromRgba(0xFF2F80ED); }
+    QColor vistrelButton() const { return QColor::fromRgba(0xFF56CCF2); }
+    // The settings: the microphone level's track, a muted icon and a failure
+    // line, and the grades of the connection test.
+    QColor levelTrack() const { return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.3f); }
+    QColor mutedIcon() const { return QColor::fromRgba(0xFF808080); }
+    QColor failureText() const { return QColor::fromRgba(0xFFFF0000); }
+    QColor qualityGood() const { return QColor::fromRgba(0xFF27AE60); }
+    QColor qualitySlow() const { return QColor::fromRgba(0xFFF2994A); }
+    QColor qualityUnstable() const { return QColor::fromRgba(0xFFEF6C00); }
+    QColor qualityAbsent() const { return QColor::fromRgba(0xFFC62828); }
+    // The theme previews draw each theme's page whatever the window shows.
+    QColor previewLightPage() const { return QColor::fromRgba(0xFFFFFFFF); }
+    QColor previewLightStrong() const { return QColor::fromRgba(0xFF1D221D); }
+    QColor previewLightSecondary() const { return QColor::fromRgba(0xFF6B6F6B); }
+    QColor previewLightBar() const { return QColor::fromRgba(0xFFE9ECEF); }
+    QColor previewDarkPage() const { return QColor::fromRgba(0xFF1E1F22); }
+    QColor previewDarkStrong() const { return QColor::fromRgba(0xFFE8EAED); }
+    QColor previewDarkSecondary() const { return QColor::fromRgba(0xFF9AA0A6); }
+    QColor previewDarkBar() const { return QColor::fromRgba(0xFF2C2E33); }
+    // On the call's colour: the category header, the category block's disabled
+    // save, the divider of the header strip, and the network toast.
+    QColor categoryHeader() const { return QColor::fromRgba(0xD9FFFFFF); }
+    QColor categorySaveDisabledLabel() const { return QColor::fromRgbF(1.f, 1.f, 1.f, 0.5f); }
+    QColor callStripDivider() const { return QColor::fromRgbF(1.f, 1.f, 1.f, 0.3f); }
+    QColor callToast() const { return QColor::fromRgbF(0x32 / 255.f, 0x32 / 255.f, 0x32 / 255.f, 0.4f); }
+    QColor callToastShadow() const { return QColor::fromRgba(0x40000000); }
+    QColor callToastClose() const { return QColor::fromRgbF(1.f, 1.f, 1.f, 0.7f); }
+    // The call bars: a call on hold and its text, the auto-callback badge.
+    QColor callOnHold() const { return QColor::fromRgba(0xFFF7DC88); }
+    QColor callOnHoldText() const { return QColor::fromRgba(0xBF000000); }
+    QColor autocallbackBadge() const { return QColor::fromRgba(0xFFF5C518); }
+    QColor autocallbackBadgeText() const { return QColor::fromRgba(0xFF000000); }
+    // The banners on top of the workstation: no connection, no audio device,
+    // and a new version by its severity; the shadow of a tip.
+    QColor connectionLostBar() const { return QColor::fromRgba(0xFFCC561E); }
+    QColor audioFailureBar() const { return QColor::fromRgba(0xFFB3261E); }
+    QColor updateMinor() const { return QColor::fromRgba(0xFF4CAF50); }
+    QColor updateMajor() const { return QColor::fromRgba(0xFFFF9800); }
+    QColor updateCritical() const { return QColor::fromRgba(0xFFF44336); }
+    QColor tipShadow() const { return QColor::fromRgba(0x33000000); }
+    QVariantList categoryPalette() const;
 
     Q_INVOKABLE QColor vistrelSection(const QString& title) const;
     Q_INVOKABLE QVariantList brandGradient() const;

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace tvy::ui;
 
 TEST(TextScale, SixteenDrawnAt14Point4At360)
@@ -91,4 +93,35 @@ TEST(Sizes, SingletonFollowsTheWindow)
     EXPECT_FALSE(s.drawerWidth().isNull());
     s.setDisplayWidth(400);
     EXPECT_TRUE(s.drawerWidth().isNull());
+}
+
+TEST(Sizes, FixedScaleGrowsStepByStepWhateverTheWindow)
+{
+    // Each scale as QML reads it, smallest step first: a step out of order
+    // breaks the scale, and one that followed the window would relayout
+    // every view that takes its gaps from it.
+    const std::vector<std::vector<const char*>> scales = {
+        {"spacingXxs", "spacingXs", "spacingS", "spacingM", "spacingL", "spacingXl"},
+        {"radiusS", "radiusM", "radiusL", "radiusXl"},
+        {"iconXs", "iconS", "iconM", "iconL"},
+    };
+    Sizes s(nullptr);
+    s.setDisplayWidth(800);
+    for (const auto& scale : scales) {
+        double previous = 0;
+        for (const char* step : scale) {
+            SCOPED_TRACE(step);
+            const QVariant wide = s.property(step);
+            ASSERT_TRUE(wide.isValid());
+            EXPECT_GT(wide.toDouble(), previous);
+            previous = wide.toDouble();
+        }
+    }
+    s.setDisplayWidth(300);
+    for (const auto& scale : scales)
+        for (const char* step : scale)
+            EXPECT_EQ(s.property(step).toDouble(), Sizes(nullptr).property(step).toDouble()) << step;
+    EXPECT_DOUBLE_EQ(Sizes::spacingS(), 8);
+    EXPECT_DOUBLE_EQ(Sizes::radiusM(), 8);
+    EXPECT_DOUBLE_EQ(Sizes::iconL(), 24);
 }

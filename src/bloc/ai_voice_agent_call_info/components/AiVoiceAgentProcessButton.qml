@@ -46,7 +46,7 @@ Button {
     }
     background: Rectangle {
         radius: 24
-        color: button.busy ? Qt.rgba(Theme.brandGreen.r, Theme.brandGreen.g, Theme.brandGreen.b, 0.5)
+        color: button.busy ? Qt.alpha(Theme.brandGreen, 0.5)
              : button.enabled ? Theme.brandGreen : Theme.disabledGrey
         Rectangle {
             anchors.fill: parent

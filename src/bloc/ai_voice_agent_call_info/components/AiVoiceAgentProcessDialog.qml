@@ -47,10 +47,10 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 420, 440)
     padding: 20
-    background: Rectangle { color: Theme.dialogBackground; radius: 8 }
+    background: Rectangle { color: Theme.dialogBackground; radius: Sizes.radiusM }
 
     contentItem: ColumnLayout {
-        spacing: 12
+        spacing: Sizes.spacingM
         AppText { text: qsTr("Process call"); size: 20; weight: Font.DemiBold }
         AppText { text: qsTr("Select the reason"); size: 14; color: Theme.textSecondary }
         ComboBox {
@@ -86,10 +86,10 @@ Dialog {
                 wrapMode: TextArea.Wrap
                 font.pixelSize: Sizes.font(14)
                 color: Theme.textPrimary
-                leftPadding: 8
-                rightPadding: 8
+                leftPadding: Sizes.spacingS
+                rightPadding: Sizes.spacingS
                 background: Rectangle {
-                    radius: 4
+                    radius: Sizes.radiusS
                     border.width: 1
                     border.color: field.enabled ? Theme.grey : Theme.divider
                     color: "transparent"
@@ -98,7 +98,7 @@ Dialog {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Sizes.spacingS
             Button {
                 objectName: "aiCallProcessConfirm"
                 Layout.fillWidth: true

@@ -17,7 +17,7 @@ Rectangle {
     radius: 10
     implicitHeight: column.implicitHeight + 24
     // The header sits on the call's colour whatever the theme.
-    readonly property color headerColor: "#D9FFFFFF"
+    readonly property color headerColor: Theme.categoryHeader
 
     Component.onDestruction: if (bloc) bloc.discardDraft()
 
@@ -81,7 +81,7 @@ Rectangle {
         contentItem: Label {
             textFormat: Text.PlainText
             text: save.text
-            color: save.enabled ? Theme.categorySaveLabel : Qt.rgba(1, 1, 1, 0.5)
+            color: save.enabled ? Theme.categorySaveLabel : Theme.categorySaveDisabledLabel
             horizontalAlignment: Text.AlignHCenter
         }
         background: Rectangle { radius: 6; color: save.enabled ? Theme.onCall : Theme.categorySaveDisabled }

@@ -285,7 +285,7 @@ Page {
                 Layout.preferredWidth: 1
                 Layout.fillHeight: true
                 Layout.margins: 8
-                color: Qt.rgba(1, 1, 1, 0.3)
+                color: Theme.callStripDivider
             }
             Loader {
                 objectName: "powerDialerPanelHost"

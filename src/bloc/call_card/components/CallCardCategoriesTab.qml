@@ -31,13 +31,12 @@ Flickable {
             onClicked: save.pressed()
             contentItem: AppText {
                 text: button.text
-                color: button.enabled ? Theme.onPrimary : Qt.rgba(Theme.textSecondary.r, Theme.textSecondary.g,
-                                                          Theme.textSecondary.b, 0.38)
+                color: button.enabled ? Theme.onPrimary : Qt.alpha(Theme.textSecondary, 0.38)
                 horizontalAlignment: Text.AlignHCenter
             }
             background: Rectangle {
                 radius: 6
-                color: button.enabled ? Theme.primary : Qt.rgba(Theme.grey.r, Theme.grey.g, Theme.grey.b, 0.25)
+                color: button.enabled ? Theme.primary : Qt.alpha(Theme.grey, 0.25)
             }
         }
         TextEdit {

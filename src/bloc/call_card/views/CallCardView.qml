@@ -111,14 +111,14 @@ SimplePage {
         spacing: 0
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 16
-            spacing: 12
+            Layout.margins: Sizes.spacingL
+            spacing: Sizes.spacingM
             ColumnLayout {
                 Layout.fillWidth: true
                 Layout.alignment: Qt.AlignTop
-                spacing: 4
+                spacing: Sizes.spacingXs
                 RowLayout {
-                    spacing: 4
+                    spacing: Sizes.spacingXs
                     AppText {
                         objectName: "cardName"
                         Layout.fillWidth: true
@@ -151,7 +151,7 @@ SimplePage {
                 }
                 RowLayout {
                     visible: page.shownNumber !== ""
-                    spacing: 4
+                    spacing: Sizes.spacingXs
                     AppText { objectName: "cardNumber"; text: page.shownNumber; size: 14; color: Theme.textSecondary }
                     InlineButton {
                         objectName: "cardCopyButton"
@@ -175,7 +175,7 @@ SimplePage {
             }
             RowLayout {
                 Layout.alignment: Qt.AlignTop
-                spacing: 4
+                spacing: Sizes.spacingXs
                 InlineButton {
                     objectName: "cardVistrelInfoButton"
                     visible: (page.row.clientId || "") !== ""
@@ -202,15 +202,15 @@ SimplePage {
         // integration) the ways to make the caller a contact.
         Item {
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: Sizes.spacingL
+            Layout.rightMargin: Sizes.spacingL
             implicitHeight: crmLine.visible ? crmLine.implicitHeight + 8 : contactLine.visible ? contactLine.implicitHeight + 8 : 0
             readonly property bool showsEntities: page.bloc.hasClient && page.bloc.clientCrmEntities.length > 0
             Flow {
                 id: crmLine
                 objectName: "cardCrmLine"
                 width: parent.width
-                spacing: 8
+                spacing: Sizes.spacingS
                 visible: parent.showsEntities
                 AppText { text: qsTr("Open in CRM:"); color: Theme.textHint; height: 36; verticalAlignment: Text.AlignVCenter }
                 Repeater {
@@ -221,7 +221,7 @@ SimplePage {
             Row {
                 id: contactLine
                 objectName: "cardContactButtons"
-                spacing: 8
+                spacing: Sizes.spacingS
                 visible: !parent.showsEntities && !page.hasContact && page.bloc.contactId === undefined && !page.crmIntegration
                 CapsuleButtonOutlined {
                     objectName: "cardCreateButton"

@@ -58,11 +58,11 @@ ListView {
             }
             title: Component {
                 ColumnLayout {
-                    spacing: 2
+                    spacing: Sizes.spacingXxs
                     AppText {
                         objectName: "visitorTitle_" + row.index
                         Layout.fillWidth: true
-                        Layout.leftMargin: 12
+                        Layout.leftMargin: Sizes.spacingM
                         text: row.title
                         size: 16
                         elide: Text.ElideRight
@@ -70,8 +70,8 @@ ListView {
                     }
                     RowLayout {
                         Layout.fillWidth: true
-                        Layout.leftMargin: 12
-                        spacing: 4
+                        Layout.leftMargin: Sizes.spacingM
+                        spacing: Sizes.spacingXs
                         SvgIcon { width: 16; height: 16; path: "assets/images/link.svg"; ink: Theme.brandGreen }
                         // The address comes from the visitor's browser: the
                         // controller opens web pages only.
@@ -94,7 +94,7 @@ ListView {
                     }
                     AppText {
                         objectName: "visitorDuration"
-                        Layout.leftMargin: 12
+                        Layout.leftMargin: Sizes.spacingM
                         text: row.duration
                         size: 12
                         color: Theme.textHint

@@ -25,7 +25,7 @@ ItemDelegate {
     background: Rectangle { color: row.hovered ? Qt.alpha(Theme.textSecondary, 0.06) : "transparent" }
     contentItem: RowLayout {
         spacing: 16
-        MaterialIcon { name: row.iconName; size: 22; color: "#979797" }
+        MaterialIcon { name: row.iconName; size: 22; color: Theme.grey }
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 2

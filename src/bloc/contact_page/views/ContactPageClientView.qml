@@ -91,7 +91,7 @@ SimplePage {
             visible: page.showsMenu
             backgroundColor: "transparent"
             pressAction: function() { menu.popup(menuButton, 0, menuButton.height) }
-            MaterialIcon { anchors.centerIn: parent; name: "more_vert"; size: 24; color: Theme.textSecondary }
+            MaterialIcon { anchors.centerIn: parent; name: "more_vert"; size: Sizes.iconL; color: Theme.textSecondary }
         }
     ]
     Menu {
@@ -103,12 +103,12 @@ SimplePage {
             implicitHeight: 48
             contentItem: Row {
                 spacing: 10
-                leftPadding: 12
+                leftPadding: Sizes.spacingM
                 SvgIcon {
                     width: 28; height: 28
                     anchors.verticalCenter: parent.verticalCenter
                     path: AppIcons.popupMenuIcon(item.iconName)
-                    tint: "#979797"
+                    tint: Theme.grey
                 }
                 AppText { anchors.verticalCenter: parent.verticalCenter; text: item.text; size: 14 }
             }
@@ -141,7 +141,7 @@ SimplePage {
             spacing: 0
             Avatar {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 16
+                Layout.topMargin: Sizes.spacingL
                 name: page.client.fullName
                 size: 100
                 phoneBadge: page.client.isImportedFromPhone === true
@@ -149,55 +149,55 @@ SimplePage {
             AppText {
                 objectName: "clientName"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.margins: 12
+                Layout.margins: Sizes.spacingM
                 text: page.client.fullName
                 size: 18
             }
             CrmEntityChips {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 8
+                Layout.bottomMargin: Sizes.spacingS
                 entities: page.client.crmEntities
             }
             AppText {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 8
+                Layout.bottomMargin: Sizes.spacingS
                 visible: page.client.organizations.length > 0
                 text: page.client.organizations
                 size: 18
             }
             Row {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.margins: 12
+                Layout.margins: Sizes.spacingM
                 spacing: 30
                 CircleIconButton {
                     objectName: "smsButton"
-                    backgroundColor: page.hasPhones ? "#2F80ED" : "#979797"
+                    backgroundColor: page.hasPhones ? Theme.secondaryAction : Theme.grey
                     tooltip: page.hasPhones ? qsTr("Send SMS") : qsTr("Contact has no number")
                     pressAction: page.sendSms
                     SvgIcon {
                         anchors.centerIn: parent
                         width: 28; height: 28
                         path: AppIcons.popupMenuIcon("send_message")
-                        tint: "white"
+                        tint: Theme.onPrimary
                     }
                 }
                 CircleIconButton {
                     objectName: "callButton"
-                    backgroundColor: page.hasPhones ? Theme.primary : "#979797"
+                    backgroundColor: page.hasPhones ? Theme.primary : Theme.grey
                     tooltip: page.hasPhones ? qsTr("Call") : qsTr("Contact has no number")
                     pressAction: function() { page.callOn(page.hasPhones ? page.client.mainContact : "") }
-                    MaterialIcon { anchors.centerIn: parent; name: "phone"; size: 18; color: "white" }
+                    MaterialIcon { anchors.centerIn: parent; name: "phone"; size: Sizes.iconS; color: Theme.onPrimary }
                 }
                 CircleIconButton {
                     objectName: "vistrelButton"
-                    backgroundColor: page.hasVisitorId ? "#56CCF2" : "#979797"
+                    backgroundColor: page.hasVisitorId ? Theme.vistrelButton : Theme.grey
                     tooltip: page.hasVisitorId ? qsTr("Vistrel info") : qsTr("No vistrel info")
                     pressAction: page.openVistrelInfo
                     SvgIcon {
                         anchors.centerIn: parent
                         width: 28; height: 28
                         path: AppIcons.popupMenuIcon("vistrel_info")
-                        tint: "white"
+                        tint: Theme.onPrimary
                     }
                 }
             }

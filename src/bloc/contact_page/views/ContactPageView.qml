@@ -77,7 +77,7 @@ SimplePage {
                 name: page.employee.fio
                 photoUrl: page.employee.photoUrl
                 size: 100
-                statusColor: page.employee.isOffline ? "#EB5757" : "#59B75C"
+                statusColor: page.employee.isOffline ? Theme.red : Theme.primary
             }
             AppText {
                 Layout.alignment: Qt.AlignHCenter

@@ -39,12 +39,12 @@ Item {
         visible: control.full
         anchors.verticalCenter: parent.verticalCenter
         spacing: 8
-        MaterialIcon { name: "info_outline"; size: 20; color: "#979797"; anchors.verticalCenter: parent.verticalCenter }
+        MaterialIcon { name: "info_outline"; size: 20; color: Theme.grey; anchors.verticalCenter: parent.verticalCenter }
         AppText {
             anchors.verticalCenter: parent.verticalCenter
             text: control.bloc.limitText(control.type)
             size: 14
-            color: "#979797"
+            color: Theme.grey
         }
     }
 }

@@ -57,7 +57,7 @@ ContactPageField {
                             width: 28; height: 28
                             anchors.verticalCenter: parent.verticalCenter
                             path: AppIcons.popupMenuIcon("delete")
-                            tint: "#979797"
+                            tint: Theme.grey
                         }
                         AppText { anchors.verticalCenter: parent.verticalCenter; text: qsTr("Delete"); size: 14 }
                     }

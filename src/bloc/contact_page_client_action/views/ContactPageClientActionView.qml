@@ -67,13 +67,13 @@ SimplePage {
         visible: page.bloc !== null && page.bloc.status === ContactPageClientActionBloc.Loaded
         ColumnLayout {
             width: scroll.availableWidth
-            spacing: 8
+            spacing: Sizes.spacingS
             Item { Layout.preferredHeight: 8 }
             Loader {
                 id: nameLoader
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
+                Layout.leftMargin: Sizes.spacingL
+                Layout.rightMargin: Sizes.spacingL
                 active: page.bloc !== null
                 sourceComponent: ContactPageField {
                     objectName: "fullNameField"
@@ -100,9 +100,9 @@ SimplePage {
                     required property var modelData
                     required property int index
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
-                    spacing: 4
+                    Layout.leftMargin: Sizes.spacingL
+                    Layout.rightMargin: Sizes.spacingL
+                    spacing: Sizes.spacingXs
                     ListSeparator { Layout.fillWidth: true; visible: section.index > 0 }
                     Repeater {
                         model: section.modelData.list
@@ -123,7 +123,7 @@ SimplePage {
             PrimaryButton {
                 objectName: "saveContact"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.bottomMargin: 16
+                Layout.bottomMargin: Sizes.spacingL
                 text: qsTr("Save contact")
                 pressAction: page.bloc && page.bloc.status === ContactPageClientActionBloc.Loaded
                              && !page.bloc.isDisabledSaveBtn ? function() { page.bloc.save() } : null

@@ -7,20 +7,20 @@ Rectangle {
     id: badge
     readonly property real labelWidth: label.implicitWidth
     radius: 4
-    color: "#FFF5C518"
+    color: Theme.autocallbackBadge
     implicitWidth: row.implicitWidth + 12
     implicitHeight: row.implicitHeight + 4
     Row {
         id: row
         anchors.centerIn: parent
         spacing: 4
-        MaterialIcon { name: "autorenew"; size: 12; color: "black"; anchors.verticalCenter: parent.verticalCenter }
+        MaterialIcon { name: "autorenew"; size: 12; color: Theme.autocallbackBadgeText; anchors.verticalCenter: parent.verticalCenter }
         AppText {
             id: label
             text: "Autocallback"
             size: 10
             weight: Font.DemiBold
-            color: "black"
+            color: Theme.autocallbackBadgeText
             anchors.verticalCenter: parent.verticalCenter
         }
     }

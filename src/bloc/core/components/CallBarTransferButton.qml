@@ -28,7 +28,7 @@ Column {
         contentItem: MaterialIcon {
             name: "alt_route"
             size: 24
-            color: root.usable ? root.labelColor : "#FF979797"
+            color: root.usable ? root.labelColor : Theme.grey
         }
         onClicked: root.press()
     }

@@ -19,7 +19,7 @@ Rectangle {
     readonly property var call: rev >= 0 ? (bars.call(callId)) : (bars.call(callId))
     readonly property bool held: rev >= 0 ? (bars.held(callId)) : (bars.held(callId))
     readonly property bool ringingIn: rev >= 0 ? (bars.rowPhase(callId) === CallBars.Incoming) : (bars.rowPhase(callId) === CallBars.Incoming)
-    readonly property color textColor: held ? "#BF000000" : Theme.callBarText
+    readonly property color textColor: held ? Theme.callOnHoldText : Theme.callBarText
     readonly property string subtitle: {
         switch (rev >= 0 ? bars.rowPhase(callId) : CallBars.None) {
         case CallBars.Incoming: return qsTr("Incoming call") + " " + bars.durationText(callId);
@@ -30,7 +30,7 @@ Rectangle {
     }
     width: parent ? parent.width : implicitWidth
     implicitHeight: 60
-    color: held ? "#FFF7DC88"
+    color: held ? Theme.callOnHold
          : call.status === CallListModel.Progress ? Theme.callInProgress
          : call.callType === CallListModel.Incoming ? Theme.callConnecting
          : Theme.callInProgress
@@ -82,7 +82,7 @@ Rectangle {
         PickUpPhone {
             objectName: "callRowAnswer"
             visible: row.ringingIn
-            iconColor: "#FF59B75C"
+            iconColor: Theme.primary
             pressAction: function() { row.owner.answerFromRow(row.callId, row.inSheet); }
         }
         PutDownPhone {

@@ -33,7 +33,7 @@ Rectangle {
                 width: Math.min(implicitWidth, bar.width * 0.6)
                 text: bar.rev >= 0 ? (bar.bars.callName(bar.callId)) : (bar.bars.callName(bar.callId))
                 size: 16
-                color: "white"
+                color: Theme.onCall
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -51,7 +51,7 @@ Rectangle {
         AppText {
             objectName: "activeCallDuration"
             size: 14
-            color: "white"
+            color: Theme.onCall
             text: {
                 var line = "";
                 if (bar.rev < 0)

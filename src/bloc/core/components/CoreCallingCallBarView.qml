@@ -42,7 +42,7 @@ Rectangle {
                 width: Math.min(implicitWidth, bar.width * 0.6)
                 text: bar.rev >= 0 ? (bar.bars.callName(bar.callId)) : (bar.bars.callName(bar.callId))
                 size: 16
-                color: "white"
+                color: Theme.onCall
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
@@ -56,7 +56,7 @@ Rectangle {
                       ? bar.voip.autoAnswerProgress : undefined
             PickUpPhone {
                 objectName: "callingAnswer"
-                iconColor: "#FF59B75C"
+                iconColor: Theme.primary
                 pressAction: function() {
                     var number = bar.call.number;
                     bar.bars.makeActive(bar.callId);
@@ -76,7 +76,7 @@ Rectangle {
         AppText {
             objectName: "callingCallStatus"
             size: 14
-            color: "white"
+            color: Theme.onCall
             elide: Text.ElideRight
             text: bar.rev >= 0 ? ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId)) : ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId))
         }

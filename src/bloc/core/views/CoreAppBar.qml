@@ -26,9 +26,9 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 8
-        anchors.rightMargin: 8
-        spacing: 12
+        anchors.leftMargin: Sizes.spacingS
+        anchors.rightMargin: Sizes.spacingS
+        spacing: Sizes.spacingM
         AbstractButton {
             id: avatar
             objectName: "userAvatar"
@@ -44,7 +44,7 @@ Rectangle {
                     anchors.margins: -2
                     visible: !bar.registered
                     running: visible
-                    Material.accent: "#F2994A"
+                    Material.accent: Theme.orange
                 }
                 Rectangle {
                     objectName: "avatarRing"
@@ -85,11 +85,11 @@ Rectangle {
         ToolButton {
             objectName: "createNewContactButton"
             visible: bar.offersNewContact
-            Layout.rightMargin: 8
+            Layout.rightMargin: Sizes.spacingS
             Accessible.name: qsTr("Create new contact")
             ToolTip.visible: hovered
             ToolTip.text: qsTr("Create new contact")
-            contentItem: MaterialIcon { name: "person_add"; size: 24; color: Theme.primary }
+            contentItem: MaterialIcon { name: "person_add"; size: Sizes.iconL; color: Theme.primary }
             onClicked: bar.newContactRequested()
         }
     }

@@ -25,15 +25,15 @@ Drawer {
 
     // The status entries in menu order, each with its presence.
     readonly property var statusItems: [
-        { kind: "online", statusId: 0, label: qsTr("Online"), color: "#59B75C" },
-        { kind: "dndOneHour", statusId: 1, label: qsTr("Do not disturb (1h)"), color: "#F2994A" },
-        { kind: "dndAllDay", statusId: 2, label: qsTr("Do not disturb (1d)"), color: "#F2BD4A" },
-        { kind: "dnd", statusId: 3, label: qsTr("Do not disturb"), color: "#EB5757" }
+        { kind: "online", statusId: 0, label: qsTr("Online"), color: Theme.primary },
+        { kind: "dndOneHour", statusId: 1, label: qsTr("Do not disturb (1h)"), color: Theme.orange },
+        { kind: "dndAllDay", statusId: 2, label: qsTr("Do not disturb (1d)"), color: Theme.amber },
+        { kind: "dnd", statusId: 3, label: qsTr("Do not disturb"), color: Theme.red }
     ]
     readonly property var menuItems: [
         { kind: "settings", label: qsTr("Settings") },
         { kind: "support", label: qsTr("Contact support") },
-        { kind: "logout", label: qsTr("Logout"), labelColor: "#EB5757" }
+        { kind: "logout", label: qsTr("Logout"), labelColor: Theme.red }
     ]
 
     contentItem: Loader {
@@ -47,9 +47,9 @@ Drawer {
             // The profile.
             RowLayout {
                 Layout.fillWidth: true
-                Layout.margins: 16
+                Layout.margins: Sizes.spacingL
                 Layout.minimumHeight: 40
-                spacing: 12
+                spacing: Sizes.spacingM
                 Avatar {
                     name: drawer.core.employeeName
                     photoUrl: drawer.core.photoUrl
@@ -76,11 +76,11 @@ Drawer {
                 delegate: RowLayout {
                     required property var modelData
                     Layout.fillWidth: true
-                    Layout.leftMargin: 16
-                    Layout.rightMargin: 16
+                    Layout.leftMargin: Sizes.spacingL
+                    Layout.rightMargin: Sizes.spacingL
                     Layout.bottomMargin: 6
-                    spacing: 8
-                    MaterialIcon { name: modelData.icon; size: 20; color: "#979797" }
+                    spacing: Sizes.spacingS
+                    MaterialIcon { name: modelData.icon; size: Sizes.iconM; color: Theme.grey }
                     // The label, then the account's value as it came.
                     RowLayout {
                         Layout.fillWidth: true
@@ -88,7 +88,7 @@ Drawer {
                         AppText {
                             text: modelData.label + ": "
                             size: 14
-                            color: "#979797"
+                            color: Theme.grey
                         }
                         AppText {
                             objectName: "drawerValue_" + modelData.icon
@@ -106,7 +106,7 @@ Drawer {
             Item {
                 Layout.fillWidth: true
                 Layout.preferredHeight: 3
-                Layout.topMargin: 4
+                Layout.topMargin: Sizes.spacingXs
                 ProgressBar {
                     objectName: "statusesLoading"
                     anchors.fill: parent
@@ -115,8 +115,8 @@ Drawer {
                 }
                 Rectangle {
                     anchors.fill: parent
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
+                    anchors.leftMargin: Sizes.spacingL
+                    anchors.rightMargin: Sizes.spacingL
                     visible: drawer.core.customStatusesLoaded
                     color: Theme.divider
                 }
@@ -133,23 +133,23 @@ Drawer {
                     width: parent.width
                     spacing: 0
                     ColumnLayout {
-                        Layout.margins: 16
-                        spacing: 2
+                        Layout.margins: Sizes.spacingL
+                        spacing: Sizes.spacingXxs
                         AppText { text: qsTr("Project"); size: 14; color: Theme.textHint }
                         AppText { objectName: "projectHost"; text: drawer.core.host; size: 14; color: Theme.textSecondary }
                     }
                     Divider {}
                     DepartmentsItem {
                         Layout.fillWidth: true
-                        Layout.margins: 16
+                        Layout.margins: Sizes.spacingL
                         visible: drawer.core.departments.length > 0
                         departments: drawer.core.departments
                     }
                     Divider { visible: drawer.core.departments.length > 0 }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        Layout.margins: 16
-                        spacing: 2
+                        Layout.margins: Sizes.spacingL
+                        spacing: Sizes.spacingXxs
                         AppText { text: qsTr("Select status"); size: 16; color: Theme.textSecondary }
                         AppText {
                             Layout.fillWidth: true
@@ -205,8 +205,8 @@ Drawer {
     }
     component Divider: Rectangle {
         Layout.fillWidth: true
-        Layout.leftMargin: 16
-        Layout.rightMargin: 16
+        Layout.leftMargin: Sizes.spacingL
+        Layout.rightMargin: Sizes.spacingL
         Layout.preferredHeight: 3
         color: Theme.divider
     }

@@ -54,14 +54,14 @@ Rectangle {
                         width: Math.max(18, badgeText.implicitWidth + 8)
                         height: Math.max(18, badgeText.implicitHeight + 8)
                         radius: height / 2
-                        color: "#EB5757"
+                        color: Theme.red
                         AppText {
                             id: badgeText
                             objectName: "tabBadgeText"
                             anchors.centerIn: parent
                             text: String(tab.count)
                             size: 12
-                            color: "white"
+                            color: Theme.onPrimary
                         }
                     }
                 }

@@ -69,7 +69,7 @@ Item {
             width: parent.width
             text: qsTr("Unable to establish connection with PBX servers")
             iconName: "phonelink_off"
-            backgroundColor: "#FFCC561E"
+            backgroundColor: Theme.connectionLostBar
         }
     }
     Fading {
@@ -78,8 +78,8 @@ Item {
         shown: root.newVersionShown
         implicitHeight: versionRow.implicitHeight + 16
         readonly property color severityColor: !root.core ? "transparent"
-            : root.core.newVersion === CoreBloc.Minor ? "#FF4CAF50"
-            : root.core.newVersion === CoreBloc.Major ? "#FFFF9800" : "#FFF44336"
+            : root.core.newVersion === CoreBloc.Minor ? Theme.updateMinor
+            : root.core.newVersion === CoreBloc.Major ? Theme.updateMajor : Theme.updateCritical
         Rectangle {
             anchors.fill: parent
             color: versionBanner.severityColor
@@ -90,12 +90,12 @@ Item {
             x: 12
             width: parent.width - 24
             spacing: 8
-            MaterialIcon { name: "cloud_download_outlined"; size: 18; color: "white" }
+            MaterialIcon { name: "cloud_download_outlined"; size: 18; color: Theme.onPrimary }
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("New app version available")
                 size: 14
-                color: "white"
+                color: Theme.onPrimary
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -105,7 +105,7 @@ Item {
                 contentItem: AppText {
                     text: qsTr("Update")
                     size: 14
-                    color: "white"
+                    color: Theme.onPrimary
                     font.underline: true
                 }
                 onClicked: root.updateRequested(root.core.newVersion)
@@ -122,7 +122,7 @@ Item {
             width: parent.width
             text: qsTr("The speakers or microphone are not detected or are not working")
             iconName: "mic_off_rounded"
-            backgroundColor: "#FFB3261E"
+            backgroundColor: Theme.audioFailureBar
         }
         // The microphone is what the workstation lacks: the tap leads to
         // the permission center.
@@ -147,7 +147,7 @@ Item {
                 return;
             SnackBars.alert(root, text, {
                 showCloseIcon: false,
-                action: { label: qsTr("Retry"), color: "white", callback: function() { root.authentication.refreshUser(); } }
+                action: { label: qsTr("Retry"), color: Theme.snackBarText, callback: function() { root.authentication.refreshUser(); } }
             });
         }
     }
@@ -161,7 +161,7 @@ Item {
             case CoreBloc.CustomStatusError:
                 SnackBars.alert(root, qsTr("Your custom status no longer exists, you are switched to \"Do Not Disturb\""), {
                     showCloseIcon: true,
-                    action: { label: qsTr("Disable"), color: "white", callback: root.disableDnd }
+                    action: { label: qsTr("Disable"), color: Theme.snackBarText, callback: root.disableDnd }
                 });
                 break;
             case CoreBloc.SelectAudioDeviceError:
@@ -182,7 +182,7 @@ Item {
                 return;
             SnackBars.alert(root, qsTr("You are in Do Not Disturb mode"), {
                 showCloseIcon: true,
-                action: { label: qsTr("Disable"), color: "white", callback: root.disableDnd }
+                action: { label: qsTr("Disable"), color: Theme.snackBarText, callback: root.disableDnd }
             });
         }
     }

@@ -44,7 +44,7 @@ ItemDelegate {
                 Layout.fillWidth: true
                 text: entry.item.label
                 size: 16
-                color: !entry.enabled ? "#9E9E9E" : entry.item.labelColor !== undefined ? entry.item.labelColor : Theme.topMenuIcon
+                color: !entry.enabled ? Theme.disabledGrey : entry.item.labelColor !== undefined ? entry.item.labelColor : Theme.topMenuIcon
                 elide: Text.ElideRight
             }
             AppText {
@@ -81,7 +81,7 @@ ItemDelegate {
         MaterialIcon {
             name: entry.item.kind === "logout" ? "logout" : "settings"
             size: 24
-            color: entry.item.kind === "logout" ? "#EB5757" : Theme.topMenuIcon
+            color: entry.item.kind === "logout" ? Theme.red : Theme.topMenuIcon
         }
     }
 }

@@ -98,11 +98,11 @@ Column {
         visible: root.shown.waitingBar
         width: root.width
         height: 60
-        color: "#FFF7DC88"
+        color: Theme.callOnHold
         AppText {
             anchors.centerIn: parent
             size: 14
-            color: "#BF000000"
+            color: Theme.callOnHoldText
             text: root.shown.waitingCount + " " + qsTr("calls waiting")
         }
         MouseArea {

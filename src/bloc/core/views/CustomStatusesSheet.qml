@@ -23,18 +23,18 @@ Popup {
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 360
     height: Math.min(implicitHeight, parent ? parent.height * 0.9 : implicitHeight)
-    padding: 16
+    padding: Sizes.spacingL
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     background: Rectangle {
         color: Theme.background
-        radius: 10
+        radius: Sizes.radiusL
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: parent.color }
     }
     onOpened: if (search.visible) search.forceActiveFocus()
     onClosed: search.text = ""
 
     contentItem: ColumnLayout {
-        spacing: 8
+        spacing: Sizes.spacingS
         RowLayout {
             Layout.fillWidth: true
             AppText {
@@ -47,7 +47,7 @@ Popup {
             ToolButton {
                 objectName: "customStatusesClose"
                 Accessible.name: qsTr("Close")
-                contentItem: MaterialIcon { name: "close"; size: 24; color: Theme.icon }
+                contentItem: MaterialIcon { name: "close"; size: Sizes.iconL; color: Theme.icon }
                 onClicked: sheet.close()
             }
         }
@@ -75,8 +75,8 @@ Popup {
                     sheet.close();
                 }
                 contentItem: RowLayout {
-                    spacing: 12
-                    MaterialIcon { name: "notifications_off"; size: 24; color: Theme.icon }
+                    spacing: Sizes.spacingM
+                    MaterialIcon { name: "notifications_off"; size: Sizes.iconL; color: Theme.icon }
                     AppText { Layout.fillWidth: true; text: modelData.name; size: 16; color: Theme.textSecondary; elide: Text.ElideRight }
                 }
             }
@@ -89,7 +89,7 @@ Popup {
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("No custom statuses available")
             size: 18
-            color: "#9E9E9E"
+            color: Theme.disabledGrey
             wrapMode: Text.Wrap
         }
     }

@@ -17,7 +17,7 @@ ColumnLayout {
         enabled: item.departments.length > 1
         onClicked: item.expanded = !item.expanded
         contentItem: RowLayout {
-            spacing: 4
+            spacing: Sizes.spacingXs
             AppText { text: qsTr("Departments") + ":"; size: 14; color: Theme.textHint }
             MaterialIcon {
                 objectName: "departmentsArrow"
@@ -35,7 +35,7 @@ ColumnLayout {
         objectName: "departmentsExpanded"
         Layout.fillWidth: true
         visible: item.expanded
-        spacing: 8
+        spacing: Sizes.spacingS
         Repeater {
             model: item.expanded ? item.departments : []
             delegate: Chip { required property string modelData; text: modelData }
@@ -45,7 +45,7 @@ ColumnLayout {
         objectName: "departmentsCollapsed"
         Layout.fillWidth: true
         visible: !item.expanded
-        spacing: 8
+        spacing: Sizes.spacingS
         Chip {
             objectName: "firstDepartment"
             Layout.maximumWidth: item.width - (rest.visible ? rest.width + 8 : 0)
@@ -65,13 +65,13 @@ ColumnLayout {
         implicitWidth: label.implicitWidth + 24
         implicitHeight: label.implicitHeight + 12
         width: Math.min(implicitWidth, parent ? parent.width : implicitWidth)
-        radius: 16
+        radius: Sizes.radiusXl
         color: Theme.chipBackground
         AppText {
             id: label
             anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
+            anchors.leftMargin: Sizes.spacingM
+            anchors.rightMargin: Sizes.spacingM
             verticalAlignment: Text.AlignVCenter
             size: 12
             color: Qt.alpha(Theme.icon, 0.8)

@@ -27,29 +27,29 @@ Item {
         x: swipe.dragOffset
         width: root.width
         implicitHeight: Math.max(32, row.implicitHeight) + 16
-        radius: 8
-        color: Qt.rgba(0x32 / 255, 0x32 / 255, 0x32 / 255, 0.4)
+        radius: Sizes.radiusM
+        color: Theme.callToast
         // The shadow: 0x40000000, 2 down, soft.
         Rectangle {
             z: -1
             anchors.fill: parent
-            anchors.topMargin: 2
+            anchors.topMargin: Sizes.spacingXxs
             anchors.bottomMargin: -2
-            radius: 8
-            color: "#40000000"
+            radius: Sizes.radiusM
+            color: Theme.callToastShadow
         }
         RowLayout {
             id: row
             anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 4
+            anchors.leftMargin: Sizes.spacingM
+            anchors.rightMargin: Sizes.spacingXs
             spacing: 10
-            TvyIcon { codePoint: 0xE81F; size: 16; color: "white" }
+            TvyIcon { codePoint: 0xE81F; size: Sizes.iconXs; color: Theme.onCall }
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Network issues detected")
                 size: 14
-                color: "white"
+                color: Theme.onCall
                 lineHeight: 1.3
                 wrapMode: Text.Wrap
             }
@@ -58,7 +58,7 @@ Item {
                 implicitWidth: 32
                 implicitHeight: 32
                 padding: 0
-                contentItem: MaterialIcon { name: "close"; size: 18; color: Qt.rgba(1, 1, 1, 0.7) }
+                contentItem: MaterialIcon { name: "close"; size: Sizes.iconS; color: Theme.callToastClose }
                 onClicked: model.dismiss()
             }
         }

@@ -25,8 +25,8 @@ Item {
         width: 12 + 12
         height: 12 + 12
         radius: 14
-        color: "#FFF2994A"
-        TvyIcon { anchors.centerIn: parent; codePoint: 0xE81E; size: 12; color: "white" }
+        color: Theme.orange
+        TvyIcon { anchors.centerIn: parent; codePoint: 0xE81E; size: 12; color: Theme.onPrimary }
         MouseArea {
             anchors.fill: parent
             onClicked: tip.open()
@@ -47,7 +47,7 @@ Item {
         background: Rectangle {
             radius: 8
             color: Theme.card
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 2; anchors.bottomMargin: -2; radius: 8; color: "#33000000" }
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 2; anchors.bottomMargin: -2; radius: 8; color: Theme.tipShadow }
         }
         onOpened: tipTimer.restart()
         contentItem: AppText {

@@ -35,11 +35,11 @@ Popup {
     y: parent ? parent.height - height : 0
     width: parent ? parent.width : 360
     height: Math.min(implicitHeight, parent ? parent.height : implicitHeight)
-    padding: 16
+    padding: Sizes.spacingL
     closePolicy: dismissible ? (Popup.CloseOnEscape | Popup.CloseOnPressOutside) : Popup.NoAutoClose
     background: Rectangle {
         color: Theme.background
-        radius: 10
+        radius: Sizes.radiusL
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: parent.color }
     }
 
@@ -59,7 +59,7 @@ Popup {
         AppText {
             objectName: "updateMessage"
             Layout.fillWidth: true
-            Layout.topMargin: 8
+            Layout.topMargin: Sizes.spacingS
             horizontalAlignment: Text.AlignHCenter
             text: sheet.failed ? qsTr("Failed to download update. Please try again")
                   : sheet.blocking ? qsTr("The application is outdated. Update it to the latest version to continue using it")
@@ -73,10 +73,10 @@ Popup {
             objectName: "updateAction"
             onVisibleChanged: if (visible && sheet.opened) forceActiveFocus()
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 12
+            Layout.topMargin: Sizes.spacingM
             visible: sheet.failed || !sheet.downloading
             minimumWidth: 260
-            fillColor: "#59B75C"
+            fillColor: Theme.primary
             text: sheet.failed ? qsTr("Try again") : sheet.downloaded ? qsTr("Install and restart") : qsTr("Download")
             pressAction: function() {
                 if (sheet.downloaded && !sheet.failed)
@@ -88,9 +88,9 @@ Popup {
         ColumnLayout {
             objectName: "updateProgress"
             Layout.fillWidth: true
-            Layout.topMargin: 12
+            Layout.topMargin: Sizes.spacingM
             visible: !sheet.failed && sheet.downloading
-            spacing: 12
+            spacing: Sizes.spacingM
             AppText { Layout.alignment: Qt.AlignHCenter; text: qsTr("Downloading update…"); size: 14 }
             ProgressBar {
                 objectName: "updateProgressBar"
@@ -106,7 +106,7 @@ Popup {
         }
         OutlinedAction {
             objectName: "updateWebsite"
-            Layout.topMargin: 8
+            Layout.topMargin: Sizes.spacingS
             visible: !sheet.downloading && !sheet.downloaded
             text: qsTr("Download from website")
             onClicked: if (typeof config !== "undefined" && config && config.downloadNewVersionUrl)

@@ -60,7 +60,7 @@ Item {
             objectName: "backButton"
             anchors.left: parent.left
             anchors.verticalCenter: parent.verticalCenter
-            contentItem: MaterialIcon { name: "arrow_back"; size: 24; color: Theme.textPrimary }
+            contentItem: MaterialIcon { name: "arrow_back"; size: Sizes.iconL; color: Theme.textPrimary }
             onClicked: page.leave()
         }
         AppText {
@@ -86,7 +86,7 @@ Item {
             width: Math.min(flick.width - 32, 460)
             x: (flick.width - width) / 2
             y: Math.max(16, (flick.height - implicitHeight) / 2)
-            spacing: 16
+            spacing: Sizes.spacingL
 
             Repeater {
                 model: page.accounts
@@ -116,8 +116,8 @@ Item {
                         AppText {
                             text: qsTr("No sip accounts")
                             color: Theme.textHint
-                            topPadding: 8
-                            bottomPadding: 8
+                            topPadding: Sizes.spacingS
+                            bottomPadding: Sizes.spacingS
                         }
                         ListSeparator { width: parent.width }
                     }
@@ -128,7 +128,7 @@ Item {
                             required property string modelData
                             width: group.width
                             height: 52
-                            radius: 10
+                            radius: Sizes.radiusL
                             color: hover.hovered ? Qt.darker(Theme.fieldBackground, 1.05) : Theme.fieldBackground
                             border.width: activeFocus ? 2 : 0
                             border.color: Theme.primary
@@ -146,19 +146,19 @@ Item {
                             Component.onCompleted: if (page.isFirstSip(group.modelData.id, card.modelData)) page.firstCard = card
                             AppText {
                                 anchors.left: parent.left
-                                anchors.leftMargin: 16
+                                anchors.leftMargin: Sizes.spacingL
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: card.modelData
                                 size: 16
                             }
                             MaterialIcon {
                                 anchors.right: parent.right
-                                anchors.rightMargin: 12
+                                anchors.rightMargin: Sizes.spacingM
                                 anchors.verticalCenter: parent.verticalCenter
                                 name: "arrow_back"
                                 rotation: 180
                                 size: 24
-                                color: "#FF59B75C"
+                                color: Theme.primary
                             }
                             HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
                             TapHandler { onTapped: card.choose() }

@@ -76,7 +76,7 @@ Item {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 210
                 path: "assets/images/logo/logo_big.svg"
-                inkSource: "#ff636363"
+                inkSource: Theme.logoInkSource
                 ink: Theme.logo
             }
             Item { width: 1; height: 24 }
@@ -129,8 +129,8 @@ Item {
                 objectName: "googleButton"
                 width: parent.width
                 visible: !page.inProgress
-                fillColor: "#FFFFFFFF"
-                labelColor: "#FF323232"
+                fillColor: Theme.socialButtonFill
+                labelColor: Theme.socialButtonLabel
                 text: qsTr("Sign in with") + " Google"
                 pressAction: function() { page.bloc.requestGoogleSignIn() }
                 contentItem: Row {
@@ -140,7 +140,7 @@ Item {
                     AppText {
                         text: qsTr("Sign in with") + " Google"
                         size: 18
-                        color: "#FF323232"
+                        color: Theme.socialButtonLabel
                         anchors.verticalCenter: parent.verticalCenter
                     }
                 }

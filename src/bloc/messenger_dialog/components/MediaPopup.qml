@@ -40,11 +40,11 @@ Popup {
     width: Math.min(parent ? parent.width - 48 : 400, 420)
     height: Math.min(implicitHeight, parent ? parent.height - 64 : 600)
     padding: 0
-    topPadding: 12
-    bottomPadding: 12
+    topPadding: Sizes.spacingM
+    bottomPadding: Sizes.spacingM
     closePolicy: Popup.CloseOnEscape
 
-    background: Rectangle { color: Theme.dialogBackground; radius: 16 }
+    background: Rectangle { color: Theme.dialogBackground; radius: Sizes.radiusXl }
 
     contentItem: TVYDropRegion {
         objectName: "mediaPopupDropRegion"
@@ -58,12 +58,12 @@ Popup {
 
             RowLayout {
                 Layout.fillWidth: true
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 ToolButton {
                     objectName: "mediaPopupAdd"
                     visible: !popup.full
-                    contentItem: MaterialIcon { name: "add_circle"; size: 24; color: Theme.primary }
+                    contentItem: MaterialIcon { name: "add_circle"; size: Sizes.iconL; color: Theme.primary }
                     onClicked: if (typeof popup.attachAction === "function") popup.attachAction()
                 }
                 Item { visible: popup.full; Layout.preferredWidth: 24 }
@@ -79,7 +79,7 @@ Popup {
                 }
                 ToolButton {
                     objectName: "mediaPopupClose"
-                    contentItem: MaterialIcon { name: "close"; size: 24; color: Theme.icon }
+                    contentItem: MaterialIcon { name: "close"; size: Sizes.iconL; color: Theme.icon }
                     onClicked: popup.closeAndDrop()
                 }
             }
@@ -87,8 +87,8 @@ Popup {
             SizeLimitsLabel {
                 objectName: "sizeLimitsLabel"
                 Layout.fillWidth: true
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 channelTitle: popup.chatBloc ? popup.chatBloc.channelTitle : ""
                 imageLimit: popup.chatBloc ? popup.chatBloc.imageSizeLimit : ""
                 videoLimit: popup.chatBloc ? popup.chatBloc.videoSizeLimit : ""
@@ -97,9 +97,9 @@ Popup {
 
             SizeLimitExceededLabel {
                 Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.topMargin: Sizes.spacingS
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 visible: popup.chatBloc !== null && popup.chatBloc.isFileSizeExceeded
             }
 
@@ -108,9 +108,9 @@ Popup {
                 objectName: "singleImagePreview"
                 visible: popup.previewForm === "single"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.topMargin: Sizes.spacingS
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 Layout.preferredHeight: visible ? Math.max(100, Math.min(implicitHeight, 320)) : 0
                 source: visible ? popup.files[0].source : ""
                 fillMode: Image.PreserveAspectFit
@@ -123,10 +123,10 @@ Popup {
                 objectName: "doubleImagePreview"
                 visible: popup.previewForm === "double"
                 Layout.fillWidth: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
-                spacing: 8
+                Layout.topMargin: Sizes.spacingS
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
+                spacing: Sizes.spacingS
                 Repeater {
                     model: popup.previewForm === "double" ? 2 : 0
                     Item {
@@ -155,13 +155,13 @@ Popup {
                 visible: popup.previewForm === "list"
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                Layout.topMargin: 8
-                Layout.leftMargin: 8
-                Layout.rightMargin: 8
+                Layout.topMargin: Sizes.spacingS
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
                 Layout.preferredHeight: visible ? Math.min(contentHeight, 290) : 0
                 Layout.minimumHeight: visible ? Math.min(contentHeight, 58) : 0
                 clip: true
-                spacing: 8
+                spacing: Sizes.spacingS
                 boundsBehavior: Flickable.StopAtBounds
                 model: popup.previewForm === "list" ? popup.files : []
                 delegate: RowLayout {
@@ -169,7 +169,7 @@ Popup {
                     required property int index
                     objectName: "fileRow_" + index
                     width: ListView.view.width
-                    spacing: 12
+                    spacing: Sizes.spacingM
                     Item {
                         Layout.preferredWidth: 50
                         Layout.preferredHeight: 50
@@ -192,7 +192,7 @@ Popup {
                     }
                     ColumnLayout {
                         Layout.fillWidth: true
-                        spacing: 2
+                        spacing: Sizes.spacingXxs
                         AppText {
                             Layout.fillWidth: true
                             text: modelData.name
@@ -217,7 +217,7 @@ Popup {
             CapsuleButton {
                 objectName: "mediaPopupSend"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 12
+                Layout.topMargin: Sizes.spacingM
                 contentPadding: 10
                 label: qsTr("Send")
                 pressAction: popup.send

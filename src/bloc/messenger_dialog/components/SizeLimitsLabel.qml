@@ -26,14 +26,14 @@ Rectangle {
     function showHint() { hint.open() }
 
     implicitHeight: row.implicitHeight + 24
-    radius: 4
+    radius: Sizes.radiusS
     color: Theme.limitsNotice
 
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.margins: 12
-        spacing: 8
+        anchors.margins: Sizes.spacingM
+        spacing: Sizes.spacingS
         AppText {
             Layout.fillWidth: true
             text: qsTr("File size limits apply")
@@ -66,8 +66,8 @@ Rectangle {
                 exit: null
                 y: -height - 10
                 x: learnMore.width - width
-                padding: 8
-                background: Rectangle { color: Theme.snackBarBackground; radius: 4 }
+                padding: Sizes.spacingS
+                background: Rectangle { color: Theme.snackBarBackground; radius: Sizes.radiusS }
                 contentItem: Text {
                     objectName: "sizeLimitsHintText"
                     text: label.hintText

@@ -38,7 +38,7 @@ Popup {
         property string value
         implicitHeight: 48
         contentItem: Row {
-            spacing: 8
+            spacing: Sizes.spacingS
             MaterialIcon {
                 name: "check"
                 size: 16
@@ -75,7 +75,7 @@ Popup {
     }
     background: Rectangle {
         color: Theme.background
-        radius: 10
+        radius: Sizes.radiusL
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: Theme.background }
     }
 
@@ -86,8 +86,8 @@ Popup {
         Item {
             Layout.fillWidth: true
             Layout.preferredHeight: 40
-            Layout.topMargin: 8
-            Layout.bottomMargin: 8
+            Layout.topMargin: Sizes.spacingS
+            Layout.bottomMargin: Sizes.spacingS
             AbstractButton {
                 objectName: "templatesClose"
                 anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
@@ -165,8 +165,8 @@ Popup {
             ListView {
                 objectName: "templatesList"
                 anchors.fill: parent
-                anchors.leftMargin: 16
-                anchors.rightMargin: 16
+                anchors.leftMargin: Sizes.spacingL
+                anchors.rightMargin: Sizes.spacingL
                 topMargin: 8
                 bottomMargin: 8
                 clip: true
@@ -177,12 +177,12 @@ Popup {
                     required property var modelData
                     required property int index
                     width: ListView.view.width
-                    topPadding: 8
-                    bottomPadding: 8
+                    topPadding: Sizes.spacingS
+                    bottomPadding: Sizes.spacingS
                     AppText {
                         visible: template.modelData.name.length > 0
                         width: parent.width
-                        bottomPadding: 8
+                        bottomPadding: Sizes.spacingS
                         text: template.modelData.name
                         size: 14
                         weight: Font.DemiBold
@@ -195,11 +195,11 @@ Popup {
                             required property int index
                             objectName: "templateText_" + template.index + "_" + index
                             width: template.width
-                            topPadding: 4
-                            bottomPadding: 4
-                            leftPadding: 4
-                            rightPadding: 4
-                            background: Rectangle { radius: 8; color: parent.hovered ? Theme.hover : Theme.background }
+                            topPadding: Sizes.spacingXs
+                            bottomPadding: Sizes.spacingXs
+                            leftPadding: Sizes.spacingXs
+                            rightPadding: Sizes.spacingXs
+                            background: Rectangle { radius: Sizes.radiusM; color: parent.hovered ? Theme.hover : Theme.background }
                             contentItem: AppText {
                                 text: modelData
                                 size: 12

@@ -52,7 +52,7 @@ Dialog {
                 Layout.preferredWidth: 64
                 Layout.preferredHeight: 64
                 radius: 32
-                color: "#FFE6F5E6"
+                color: Theme.primaryContainer
                 MaterialIcon {
                     anchors.centerIn: parent
                     name: "battery_full"

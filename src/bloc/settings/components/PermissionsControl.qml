@@ -35,8 +35,8 @@ ColumnLayout {
         Layout.alignment: Qt.AlignHCenter
         Layout.topMargin: 16
         text: qsTr("Allow permissions")
-        fillColor: "#FF59B75C"
-        labelColor: "#FFFFFFFF"
+        fillColor: Theme.primary
+        labelColor: Theme.onPrimary
         minimumWidth: 160
         fontSize: 16
         pressAction: function() { control.bloc.requestPermissions() }

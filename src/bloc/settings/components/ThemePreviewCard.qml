@@ -13,10 +13,10 @@ Item {
 
     // The two themes' page, strong text and secondary text colours and the
     // bar at the foot, whichever theme the window shows now.
-    readonly property color pageColor: dark ? "#FF1E1F22" : "#FFFFFFFF"
-    readonly property color strongColor: dark ? "#FFE8EAED" : "#FF1D221D"
-    readonly property color secondaryColor: dark ? "#FF9AA0A6" : "#FF6B6F6B"
-    readonly property color barColor: dark ? "#FF2C2E33" : "#FFE9ECEF"
+    readonly property color pageColor: dark ? Theme.previewDarkPage : Theme.previewLightPage
+    readonly property color strongColor: dark ? Theme.previewDarkStrong : Theme.previewLightStrong
+    readonly property color secondaryColor: dark ? Theme.previewDarkSecondary : Theme.previewLightSecondary
+    readonly property color barColor: dark ? Theme.previewDarkBar : Theme.previewLightBar
 
     implicitHeight: column.implicitHeight + 16
     TapHandler { enabled: card.enabled; onTapped: card.picked() }
@@ -29,21 +29,21 @@ Item {
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 114
-            radius: 8
+            radius: Sizes.radiusM
             color: "transparent"
             border.width: 2
             border.color: card.selected ? Theme.primary : "transparent"
             Rectangle {
                 anchors.fill: parent
-                anchors.margins: 2
+                anchors.margins: Sizes.spacingXxs
                 radius: 5
                 clip: true
                 color: card.pageColor
                 ColumnLayout {
                     anchors.fill: parent
-                    anchors.margins: 8
-                    spacing: 8
-                    Rectangle { Layout.preferredWidth: parent.width * 0.5; Layout.preferredHeight: 8; radius: 4; color: card.strongColor }
+                    anchors.margins: Sizes.spacingS
+                    spacing: Sizes.spacingS
+                    Rectangle { Layout.preferredWidth: parent.width * 0.5; Layout.preferredHeight: 8; radius: Sizes.radiusS; color: card.strongColor }
                     Repeater {
                         model: [0.9, 0.7, 0.5]
                         RowLayout {

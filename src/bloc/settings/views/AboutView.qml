@@ -44,7 +44,7 @@ SettingsPage {
         text: qsTr("Terms of Use")
         url: page.screens.termsOfUseUrl
         fontSize: 16
-        color: "#FF59B75C"
+        color: Theme.primary
     }
     // The open-source licences: link-styled, one line.
     AppText {
@@ -69,7 +69,7 @@ SettingsPage {
         text: qsTr("Leave feedback")
         url: page.screens.supportUrl
         fontSize: 16
-        color: "#FF59B75C"
+        color: Theme.primary
     }
     Item { Layout.preferredHeight: 24 }
     AppText {

@@ -15,8 +15,8 @@ SettingsPage {
     property QtObject core: null
     readonly property NetworkQualityBloc bloc: screens.createNetworkQuality(page)
     readonly property bool absent: bloc.grade === NetworkQualityBloc.Absent
-    readonly property color gradeColor: [Qt.color("#27AE60"), Qt.color("#F2994A"), Qt.color("#EF6C00"),
-                                         Qt.color("#C62828")][bloc.grade]
+    readonly property color gradeColor: [Theme.qualityGood, Theme.qualitySlow, Theme.qualityUnstable,
+                                         Theme.qualityAbsent][bloc.grade]
 
     title: qsTr("Connection quality")
 
@@ -38,17 +38,17 @@ SettingsPage {
         property string value
         property color valueColor
         Layout.fillWidth: true
-        Layout.topMargin: 8
-        Layout.bottomMargin: 8
-        spacing: 2
+        Layout.topMargin: Sizes.spacingS
+        Layout.bottomMargin: Sizes.spacingS
+        spacing: Sizes.spacingXxs
         AppText { text: parent.label.toUpperCase(); size: 11; weight: Font.DemiBold; font.letterSpacing: 0.6; color: Theme.textSecondary }
         AppText { objectName: parent.objectName + "Value"; text: parent.value; weight: Font.DemiBold; color: parent.valueColor; Layout.fillWidth: true; wrapMode: Text.Wrap }
     }
     component Divider: Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }
 
     RowLayout {
-        Layout.topMargin: 8
-        spacing: 8
+        Layout.topMargin: Sizes.spacingS
+        spacing: Sizes.spacingS
         Rectangle { width: 12; height: 12; radius: 6; color: page.gradeColor }
         AppText {
             objectName: "gradeName"
@@ -56,7 +56,7 @@ SettingsPage {
             text: [qsTr("Good"), qsTr("Slow"), qsTr("Unstable"), qsTr("No connection")][page.bloc.grade]
         }
     }
-    Divider { Layout.topMargin: 8 }
+    Divider { Layout.topMargin: Sizes.spacingS }
     Metric {
         objectName: "connectionType"
         label: qsTr("Connection type")
@@ -78,7 +78,7 @@ SettingsPage {
         value: page.absent ? qsTr("No internet access")
                : page.bloc.unstable ? qsTr("Connection drops detected in the last 10 requests")
                : qsTr("No drops detected")
-        valueColor: page.absent ? "#C62828" : page.bloc.unstable ? "#EF6C00" : "#27AE60"
+        valueColor: page.absent ? Theme.qualityAbsent : page.bloc.unstable ? Theme.qualityUnstable : Theme.qualityGood
     }
     Divider { visible: advice.visible }
     AppText {
@@ -86,7 +86,7 @@ SettingsPage {
         objectName: "advice"
         visible: page.bloc.grade === NetworkQualityBloc.Slow || page.bloc.grade === NetworkQualityBloc.Unstable
         Layout.fillWidth: true
-        Layout.topMargin: 8
+        Layout.topMargin: Sizes.spacingS
         wrapMode: Text.Wrap
         color: Theme.textSecondary
         text: page.bloc.grade === NetworkQualityBloc.Slow

@@ -23,7 +23,7 @@ SettingsPage {
         function onFailed(message) { SnackBars.alert(page, message) }
     }
 
-    component Divider: Rectangle { Layout.fillWidth: true; Layout.topMargin: 8; Layout.bottomMargin: 8; height: 1; color: Theme.divider }
+    component Divider: Rectangle { Layout.fillWidth: true; Layout.topMargin: Sizes.spacingS; Layout.bottomMargin: Sizes.spacingS; height: 1; color: Theme.divider }
     component DeviceBox: ComboBox {
         id: box
         property bool known: true
@@ -37,7 +37,7 @@ SettingsPage {
             currentIndex = Qt.binding(function() { return box.selected; });
             box.picked(index);
         }
-        background: Rectangle { radius: 4; color: "transparent"; border.width: 1; border.color: Theme.border }
+        background: Rectangle { radius: Sizes.radiusS; color: "transparent"; border.width: 1; border.color: Theme.border }
     }
 
     SettingsTitleText { text: qsTr("Devices") }
@@ -52,7 +52,7 @@ SettingsPage {
     MicLevelTest { id: mic }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Sizes.spacingM
         Button {
             objectName: "micTestButton"
             highlighted: true
@@ -62,27 +62,27 @@ SettingsPage {
         RowLayout {
             visible: mic.running
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Sizes.spacingS
             Rectangle {
                 Layout.fillWidth: true
                 height: 8
-                radius: 4
-                color: Qt.rgba(0.5, 0.5, 0.5, 0.3)
+                radius: Sizes.radiusS
+                color: Theme.levelTrack
                 Rectangle {
                     objectName: "micLevelBar"
                     width: parent.width * mic.level
                     height: parent.height
-                    radius: 4
-                    color: mic.active ? "#FF59B75C" : "grey"
+                    radius: Sizes.radiusS
+                    color: mic.active ? Theme.primary : Theme.mutedIcon
                 }
             }
-            MaterialIcon { name: mic.active ? "mic" : "mic_off"; size: 16; color: mic.active ? "#FF59B75C" : "grey" }
+            MaterialIcon { name: mic.active ? "mic" : "mic_off"; size: Sizes.iconXs; color: mic.active ? Theme.primary : Theme.mutedIcon }
         }
     }
     AppText {
         visible: mic.failed
         text: qsTr("Could not access the microphone")
-        color: "red"
+        color: Theme.failureText
         size: 12
     }
     AppText {
@@ -104,7 +104,7 @@ SettingsPage {
     SettingsSubTitleText { text: qsTr("Ringtone volume") }
     RowLayout {
         Layout.fillWidth: true
-        MaterialIcon { name: "notifications"; size: 24; color: Theme.primary }
+        MaterialIcon { name: "notifications"; size: Sizes.iconL; color: Theme.primary }
         Slider {
             id: volume
             objectName: "volumeSlider"
@@ -141,7 +141,7 @@ SettingsPage {
             visible: page.bloc.ringtoneFileName !== "ringtone.mp3"
             ToolTip.visible: hovered
             ToolTip.text: qsTr("the default ringtone will be used")
-            contentItem: MaterialIcon { name: "cancel"; size: 20; color: "grey" }
+            contentItem: MaterialIcon { name: "cancel"; size: Sizes.iconM; color: Theme.mutedIcon }
             onClicked: page.bloc.useDefaultRingtone()
         }
     }
@@ -161,7 +161,7 @@ SettingsPage {
         value: page.bloc.isCallSoundNotificationEnabled
         onChangedTo: function(value) { page.bloc.setCallSound(value) }
     }
-    Divider { Layout.topMargin: 12 }
+    Divider { Layout.topMargin: Sizes.spacingM }
 
     SettingsTitleText { text: qsTr("Notifications settings") }
     SettingsSubTitleText { text: qsTr("Messengers"); weight: Font.DemiBold }

@@ -40,8 +40,8 @@ SettingsPage {
             enabled: !page.bloc.busy
             text: qsTr("Show")
             icon.name: "eye"
-            Material.background: "#FF2F80ED"
-            Material.foreground: "white"
+            Material.background: Theme.secondaryAction
+            Material.foreground: Theme.onPrimary
             onClicked: page.bloc.showLogs()
         }
         Button {
@@ -51,7 +51,7 @@ SettingsPage {
             enabled: !page.bloc.busy
             text: qsTr("Erase")
             Material.background: Theme.red
-            Material.foreground: "white"
+            Material.foreground: Theme.onPrimary
             onClicked: confirm.open()
         }
     }

@@ -45,10 +45,10 @@ SettingsPage {
         property int glyph: 0          // a TVYIcons code point
         property string materialIcon   // else a standard icon
         Layout.fillWidth: true
-        leftPadding: 8
-        rightPadding: 8
-        topPadding: 16
-        bottomPadding: 16
+        leftPadding: Sizes.spacingS
+        rightPadding: Sizes.spacingS
+        topPadding: Sizes.spacingL
+        bottomPadding: Sizes.spacingL
         focusPolicy: Qt.StrongFocus
         Keys.onSpacePressed: entry.clicked()
         background: Rectangle {
@@ -79,7 +79,7 @@ SettingsPage {
             }
             Column {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Sizes.spacingXxs
                 AppText {
                     text: entry.text
                     width: parent.width

@@ -29,8 +29,8 @@ SettingsPage {
         }
     }
 
-    component SectionTitle: SettingsTitleText { Layout.topMargin: 12; Layout.fillWidth: true; wrapMode: Text.Wrap }
-    component Divider: Rectangle { Layout.fillWidth: true; Layout.topMargin: 8; implicitHeight: 1; color: Theme.divider }
+    component SectionTitle: SettingsTitleText { Layout.topMargin: Sizes.spacingM; Layout.fillWidth: true; wrapMode: Text.Wrap }
+    component Divider: Rectangle { Layout.fillWidth: true; Layout.topMargin: Sizes.spacingS; implicitHeight: 1; color: Theme.divider }
 
     // Call control.
     SectionTitle { text: qsTr("Call control") }
@@ -55,7 +55,7 @@ SettingsPage {
     Loader {
         id: stunLoader
         Layout.fillWidth: true
-        Layout.topMargin: 4
+        Layout.topMargin: Sizes.spacingXs
         // Made anew when the cloud replaced the settings, with the stored text.
         property int revision: page.bloc.remoteSettingsRevision
         onRevisionChanged: { active = false; active = true; }
@@ -87,7 +87,7 @@ SettingsPage {
     // TURN settings.
     SectionTitle { text: qsTr("TURN settings") }
     RowLayout {
-        spacing: 8
+        spacing: Sizes.spacingS
         SettingsCheckRow {
             objectName: "useTurnBox"
             Layout.fillWidth: false
@@ -109,7 +109,7 @@ SettingsPage {
         objectName: "turnOptions"
         visible: page.bloc.useTurn
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Sizes.spacingXs
         SettingsSubTitleText {
             visible: !page.bloc.useCustomTurnRegion
             text: qsTr("Detect automatically")
@@ -145,7 +145,7 @@ SettingsPage {
             current: page.bloc.shownTurnRegionId
             onChosen: function(value) { page.bloc.chooseTurnRegion(value) }
         }
-        SettingsSubTitleText { text: qsTr("TURN mode"); Layout.topMargin: 4 }
+        SettingsSubTitleText { text: qsTr("TURN mode"); Layout.topMargin: Sizes.spacingXs }
         RadioButton {
             objectName: "turnModeAll"
             text: qsTr("All")
@@ -188,5 +188,5 @@ SettingsPage {
     SettingsNote {
         text: qsTr("Changes apply to the next call. Disable Auto Gain Control if microphone volume is too loud or clipping.")
     }
-    Divider { Layout.bottomMargin: 16 }
+    Divider { Layout.bottomMargin: Sizes.spacingL }
 }

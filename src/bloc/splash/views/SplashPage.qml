@@ -10,7 +10,7 @@ Item {
         anchors.centerIn: parent
         width: 210
         path: "assets/images/logo/logo_big.svg"
-        inkSource: "#ff636363"
+        inkSource: Theme.logoInkSource
         ink: Theme.logo
     }
 }

@@ -19,7 +19,7 @@ ColumnLayout {
             required property var modelData
             required property int index
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Sizes.spacingXs
             ListSeparator { Layout.fillWidth: true; visible: index > 0 }
             RowLayout {
                 Layout.fillWidth: true
@@ -30,7 +30,7 @@ ColumnLayout {
             RowLayout {
                 visible: modelData.type === "call"
                 Layout.fillWidth: true
-                spacing: 8
+                spacing: Sizes.spacingS
                 SvgIcon {
                     width: 22; height: 22
                     path: AppIcons.callStatus(modelData.status)
@@ -44,12 +44,12 @@ ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 0
                     Row {
-                        spacing: 4
+                        spacing: Sizes.spacingXs
                         AppText { text: qsTr("from") + ":"; size: 12; weight: Font.DemiBold }
                         AppText { text: modelData.caller; size: 12; color: Theme.textSecondary }
                     }
                     Row {
-                        spacing: 4
+                        spacing: Sizes.spacingXs
                         AppText { text: qsTr("to:"); size: 12; weight: Font.DemiBold }
                         AppText { text: modelData.callee; size: 12; color: Theme.textSecondary }
                     }
@@ -60,7 +60,7 @@ ColumnLayout {
                     iconPath: ""
                     tip: qsTr("Call card")
                     pressAction: function() { list.openLink(modelData.link) }
-                    MaterialIcon { anchors.centerIn: parent; name: "launch"; size: 20; color: Theme.primary }
+                    MaterialIcon { anchors.centerIn: parent; name: "launch"; size: Sizes.iconM; color: Theme.primary }
                 }
             }
             VistrelPageLink {

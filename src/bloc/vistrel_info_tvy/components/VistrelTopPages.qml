@@ -8,7 +8,7 @@ ColumnLayout {
     objectName: "vistrelTopPages"
     property var pages: []
     signal open(string path)
-    spacing: 8
+    spacing: Sizes.spacingS
 
     AppText { text: qsTr("Top 5 visited pages"); size: 16; weight: Font.DemiBold }
     VistrelNoPeriodData { Layout.fillWidth: true; visible: block.pages.length === 0 }
@@ -19,14 +19,14 @@ ColumnLayout {
             required property var modelData
             required property int index
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Sizes.spacingXs
             ListSeparator { Layout.fillWidth: true; visible: index > 0 }
             RowLayout {
                 Layout.fillWidth: true
                 ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 8
-                    spacing: 2
+                    spacing: Sizes.spacingXxs
                     VistrelPageLink {
                         Layout.fillWidth: true
                         text: modelData.title
@@ -38,11 +38,11 @@ ColumnLayout {
                 ColumnLayout {
                     Layout.fillWidth: true
                     Layout.preferredWidth: 3
-                    spacing: 2
+                    spacing: Sizes.spacingXxs
                     Row {
                         Layout.alignment: Qt.AlignRight
-                        spacing: 4
-                        MaterialIcon { name: "visibility"; size: 16; color: Theme.icon }
+                        spacing: Sizes.spacingXs
+                        MaterialIcon { name: "visibility"; size: Sizes.iconXs; color: Theme.icon }
                         AppText { text: modelData.count; size: 12 }
                     }
                     AppText { Layout.alignment: Qt.AlignRight; text: modelData.duration; size: 12; color: Theme.textHint }

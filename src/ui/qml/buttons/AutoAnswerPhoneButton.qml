@@ -20,7 +20,7 @@ Item {
         visible: root.hasProgress
         anchors.fill: parent
         radius: width / 2
-        color: "#FFC1E4C2"
+        color: Theme.lightGreen
     }
     Shape {
         visible: root.hasProgress

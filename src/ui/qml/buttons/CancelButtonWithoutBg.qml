@@ -3,5 +3,5 @@ import Telvoy.Ui
 
 CustomButtonWithoutBg {
     enabledColor: Theme.red
-    disabledColor: "#FFFFFFFF"
+    disabledColor: Theme.onPrimary
 }

@@ -19,7 +19,7 @@ T.Button {
     contentItem: AppText {
         text: control.label
         size: 16
-        color: "#FFFFFFFF"
+        color: Theme.onPrimary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
     }
@@ -29,7 +29,7 @@ T.Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: control.pressed ? "#33000000" : control.hovered ? "#14000000" : "transparent"
+            color: control.pressed ? Theme.pressOverlay : control.hovered ? Theme.hoverOverlay : "transparent"
         }
     }
 }

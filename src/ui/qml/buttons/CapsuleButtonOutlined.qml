@@ -58,7 +58,7 @@ T.Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: control.pressed ? Qt.rgba(0.35, 0.72, 0.36, 0.16) : control.hovered ? Qt.rgba(0.35, 0.72, 0.36, 0.08) : "transparent"
+            color: control.pressed ? Theme.outlinedButtonPress : control.hovered ? Theme.outlinedButtonHover : "transparent"
         }
     }
 }

@@ -23,7 +23,7 @@ T.Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: control.pressed ? "#33000000" : control.hovered ? "#14000000" : "transparent"
+            color: control.pressed ? Theme.pressOverlay : control.hovered ? Theme.hoverOverlay : "transparent"
         }
     }
     PlainToolTip {

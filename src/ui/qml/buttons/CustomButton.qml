@@ -11,7 +11,7 @@ T.Button {
     property real minimumWidth: 160
     property real fontSize: 18
     property color fillColor: Theme.primary
-    property color labelColor: "#FFFFFFFF"
+    property color labelColor: Theme.onPrimary
     property bool alwaysEnabled: false
 
     enabled: alwaysEnabled || typeof pressAction === "function"
@@ -34,18 +34,18 @@ T.Button {
         text: control.text
         size: control.fontSize
         spacing: 0.25
-        color: control.enabled ? control.labelColor : Qt.rgba(control.labelColor.r, control.labelColor.g, control.labelColor.b, 0.6)
+        color: control.enabled ? control.labelColor : Qt.alpha(control.labelColor, 0.6)
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
         elide: Text.ElideRight
     }
     background: Rectangle {
         radius: 30
-        color: control.enabled ? control.fillColor : Qt.rgba(0.5, 0.5, 0.5, 0.25)
+        color: control.enabled ? control.fillColor : Theme.buttonDisabledFill
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: control.pressed ? "#33000000" : control.hovered ? "#14000000" : "transparent"
+            color: control.pressed ? Theme.pressOverlay : control.hovered ? Theme.hoverOverlay : "transparent"
         }
         // A one-pixel shadow under the button: the raised look at elevation 1.
         Rectangle {
@@ -54,7 +54,7 @@ T.Button {
             anchors.topMargin: 1
             anchors.bottomMargin: -1
             radius: parent.radius
-            color: "#26000000"
+            color: Theme.buttonShadow
             visible: control.enabled
         }
     }

@@ -31,8 +31,8 @@ T.Button {
     }
     background: Rectangle {
         radius: 30
-        color: control.pressed ? Qt.rgba(control.enabledColor.r, control.enabledColor.g, control.enabledColor.b, 0.12)
-             : control.hovered ? Qt.rgba(control.enabledColor.r, control.enabledColor.g, control.enabledColor.b, 0.06)
+        color: control.pressed ? Qt.alpha(control.enabledColor, 0.12)
+             : control.hovered ? Qt.alpha(control.enabledColor, 0.06)
              : "transparent"
     }
 }

@@ -37,7 +37,7 @@ T.Button {
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: control.pressed ? "#29000000" : control.hovered ? "#12000000" : "transparent"
+            color: control.pressed ? Theme.phoneButtonPress : control.hovered ? Theme.phoneButtonHover : "transparent"
         }
     }
 }

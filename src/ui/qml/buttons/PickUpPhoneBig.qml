@@ -3,7 +3,7 @@ import Telvoy.Ui
 
 PhoneButton {
     iconName: "call"
-    iconColor: "#FFFFFFFF"
+    iconColor: Theme.onPrimary
     circleColor: Theme.primary
     iconSize: 30
     innerPadding: 0

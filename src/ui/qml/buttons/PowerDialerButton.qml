@@ -17,16 +17,16 @@ T.Button {
             anchors.centerIn: parent
             name: control.iconName
             size: control.iconSize
-            color: "#D9000000"
+            color: Theme.powerDialerIcon
         }
     }
     background: Rectangle {
         radius: width / 2
-        color: "#FFFFFFFF"
+        color: Theme.powerDialerFill
         Rectangle {
             anchors.fill: parent
             radius: parent.radius
-            color: control.pressed ? Qt.rgba(0.35, 0.72, 0.36, 0.3) : "transparent"
+            color: control.pressed ? Theme.powerDialerPress : "transparent"
         }
     }
 }

@@ -3,5 +3,5 @@ import Telvoy.Ui
 
 CustomButton {
     fillColor: Theme.primary
-    labelColor: "#FFFFFFFF"
+    labelColor: Theme.onPrimary
 }

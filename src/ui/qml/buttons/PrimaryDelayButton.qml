@@ -3,5 +3,5 @@ import Telvoy.Ui
 
 DelayButton {
     fillColor: Theme.primary
-    labelColor: "#FFFFFFFF"
+    labelColor: Theme.onPrimary
 }

@@ -3,7 +3,7 @@ import Telvoy.Ui
 
 PhoneButton {
     iconName: "call_end"
-    iconColor: "#FFFFFFFF"
+    iconColor: Theme.onPrimary
     circleColor: Theme.hangUpRed
     iconSize: 30
     innerPadding: 18

@@ -3,5 +3,5 @@ import Telvoy.Ui
 
 CustomButton {
     fillColor: Theme.orange
-    labelColor: "#FFFFFFFF"
+    labelColor: Theme.onPrimary
 }

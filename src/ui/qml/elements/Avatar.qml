@@ -35,7 +35,7 @@ Item {
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
                 text: root.initials
-                color: "#FFFFFFFF"
+                color: Theme.onPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: Sizes.font(16)
                 font.weight: Font.DemiBold
@@ -95,7 +95,7 @@ Item {
             anchors.centerIn: parent
             name: "phone_android"
             size: root.layout.phoneIconSize
-            color: "#FFFFFFFF"
+            color: Theme.onPrimary
         }
     }
 }

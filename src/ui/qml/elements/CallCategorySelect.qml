@@ -18,9 +18,8 @@ Item {
     signal categoryRemoved(string name)
 
     readonly property bool menuOpen: menu.visible
-    readonly property var palette: ["#C77DDB", "#6FA8E8", "#F0A84A", "#4DB38A",
-                                     "#E57373", "#26A69A", "#8D6E63", "#7986CB"]
-    readonly property color unknownColor: "#979797"
+    readonly property var palette: Theme.categoryPalette
+    readonly property color unknownColor: Theme.grey
     readonly property real chipHeight: 32
     // Every project category already chosen (also: none at all).
     readonly property bool nothingToOffer: projectCategories.every(n => selectedCategories.indexOf(n) >= 0)
@@ -47,7 +46,7 @@ Item {
         objectName: "categoryField"
         width: parent.width
         height: Math.max(48, Math.min(chipArea.contentHeight, 4 * select.chipHeight + 18) + 16)
-        radius: 8
+        radius: Sizes.radiusM
         color: "transparent"
         border.color: menu.visible ? Theme.primary : Theme.border
         border.width: 1
@@ -59,14 +58,14 @@ Item {
             visible: select.selectedCategories.length === 0
             anchors.verticalCenter: parent.verticalCenter
             anchors.left: parent.left
-            anchors.leftMargin: 12
+            anchors.leftMargin: Sizes.spacingM
             text: qsTr("Select a call category")
             color: Theme.textHint
         }
         Flickable {
             id: chipArea
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: Sizes.spacingS
             anchors.rightMargin: 36
             contentHeight: chips.implicitHeight
             clip: true
@@ -90,20 +89,20 @@ Item {
                             id: chipLabel
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.left: parent.left
-                            anchors.leftMargin: 12
+                            anchors.leftMargin: Sizes.spacingM
                             width: parent.width - 40
                             text: chip.modelData
-                            color: "white"
+                            color: Theme.onPrimary
                             elide: Text.ElideRight
                         }
                         MaterialIcon {
                             objectName: "categoryChipDelete_" + chip.modelData
                             anchors.verticalCenter: parent.verticalCenter
                             anchors.right: parent.right
-                            anchors.rightMargin: 8
+                            anchors.rightMargin: Sizes.spacingS
                             name: "close"
                             size: 16
-                            color: "white"
+                            color: Theme.onPrimary
                             opacity: select.interactive ? 1 : 0.5
                             TapHandler {
                                 enabled: select.interactive
@@ -123,7 +122,7 @@ Item {
                         id: moreLabel
                         anchors.centerIn: parent
                         text: "+" + (select.selectedCategories.length - 2)
-                        color: "white"
+                        color: Theme.onPrimary
                     }
                     TapHandler { onTapped: menu.open() }
                 }
@@ -132,7 +131,7 @@ Item {
         MaterialIcon {
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: parent.right
-            anchors.rightMargin: 8
+            anchors.rightMargin: Sizes.spacingS
             name: "arrow_drop_down"
             size: 24
             color: Theme.textHint
@@ -147,9 +146,9 @@ Item {
         y: field.height
         width: field.width
         height: Math.min(list.contentHeight + topPadding + bottomPadding, 216)
-        padding: 4
+        padding: Sizes.spacingXs
         closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutsideParent
-        background: Rectangle { color: Theme.background; radius: 4; border.color: Theme.border }
+        background: Rectangle { color: Theme.background; radius: Sizes.radiusS; border.color: Theme.border }
         contentItem: ListView {
             id: list
             clip: true
@@ -164,10 +163,10 @@ Item {
                 width: list.width
                 height: 40
                 enabled: !empty && select.interactive
-                background: Rectangle { color: item.chosen ? "#E6F5E6" : "transparent" }
+                background: Rectangle { color: item.chosen ? Theme.primaryContainer : "transparent" }
                 contentItem: AppText {
                     text: item.empty ? qsTr("No options available") : item.modelData
-                    color: item.chosen ? "#1D221D" : item.empty ? Theme.textHint : Theme.textPrimary
+                    color: item.chosen ? Theme.darkText : item.empty ? Theme.textHint : Theme.textPrimary
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     verticalAlignment: Text.AlignVCenter

@@ -20,7 +20,7 @@ Column {
             objectName: "commentTile_" + index
             width: comments.width
             height: content.implicitHeight + 24
-            radius: 8
+            radius: Sizes.radiusM
             color: "transparent"
             border.color: Theme.border
             RowLayout {
@@ -28,7 +28,7 @@ Column {
                 x: 12
                 y: 12
                 width: parent.width - 24
-                spacing: 12
+                spacing: Sizes.spacingM
                 Avatar {
                     Layout.alignment: Qt.AlignTop
                     name: tile.modelData.author
@@ -36,10 +36,10 @@ Column {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 4
+                    spacing: Sizes.spacingXs
                     Flow {
                         Layout.fillWidth: true
-                        spacing: 8
+                        spacing: Sizes.spacingS
                         AppText {
                             text: tile.modelData.author
                             font.weight: Font.Bold

@@ -12,17 +12,17 @@ Item {
     Rectangle {
         anchors.centerIn: parent
         width: root.size; height: width; radius: width / 2
-        color: "transparent"; border.width: 1.5; border.color: "#FFE6F5E6"
+        color: "transparent"; border.width: 1.5; border.color: Theme.primaryContainer
     }
     Rectangle {
         anchors.centerIn: parent
         width: root.size * 0.86; height: width; radius: width / 2
-        color: "transparent"; border.width: 1.5; border.color: "#FFC1E4C2"
+        color: "transparent"; border.width: 1.5; border.color: Theme.lightGreen
     }
     Rectangle {
         id: disc
         anchors.centerIn: parent
         width: root.size * 0.64; height: width; radius: width / 2
-        color: "#FFE6F5E6"
+        color: Theme.primaryContainer
     }
 }

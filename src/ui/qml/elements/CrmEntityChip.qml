@@ -23,7 +23,7 @@ T.Button {
         id: label
         text: chip.kindName
         size: 14
-        color: "#1D221D"
+        color: Theme.darkText
         lineHeight: chip.lineHeight > 0 ? chip.lineHeight : 1
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter
@@ -32,7 +32,7 @@ T.Button {
     }
     background: Rectangle {
         radius: height / 2
-        color: chip.pressed ? Qt.darker("#C1E4C2", 1.1) : "#C1E4C2"
+        color: chip.pressed ? Qt.darker(Theme.lightGreen, 1.1) : Theme.lightGreen
     }
     onClicked: {
         if (!LinkOpener.openWeb(chip.entity.link))

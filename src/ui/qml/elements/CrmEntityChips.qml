@@ -10,7 +10,7 @@ Row {
     property var entities: []
     property real lineHeight: 0
 
-    spacing: 8
+    spacing: Sizes.spacingS
     visible: entities.length > 0
     Repeater {
         model: chips.entities

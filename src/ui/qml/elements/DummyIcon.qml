@@ -13,6 +13,6 @@ Rectangle {
         anchors.fill: parent
         anchors.margins: 6
         path: AppIcons.dummyUser()
-        ink: "#FFFFFFFF"
+        ink: Theme.onPrimary
     }
 }

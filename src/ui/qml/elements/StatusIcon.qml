@@ -17,7 +17,7 @@ Rectangle {
     implicitHeight: look.height
     width: implicitWidth
     height: implicitHeight
-    radius: 10
+    radius: Sizes.radiusL
     color: look.fill
     border.width: look.border ? 1 : 0
     border.color: Theme.background
@@ -31,7 +31,7 @@ Rectangle {
             visible: badge.look.glyph.length > 0
             name: badge.look.glyph
             size: badge.look.glyphSize
-            color: "#FFFFFFFF"
+            color: Theme.onPrimary
             anchors.verticalCenter: parent.verticalCenter
         }
         Text {
@@ -43,7 +43,7 @@ Rectangle {
             font.weight: badge.look.label === "A" ? Font.DemiBold : Font.Normal
             font.letterSpacing: badge.look.labelSpacing
             lineHeight: 1
-            color: "#FFFFFFFF"
+            color: Theme.onPrimary
             anchors.verticalCenter: parent.verticalCenter
         }
     }

@@ -25,10 +25,10 @@ ColumnLayout {
         return !e;
     }
 
-    spacing: 2
+    spacing: Sizes.spacingXxs
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Sizes.spacingM
         MaterialIcon {
             name: root.iconName
             size: 18
@@ -55,8 +55,8 @@ ColumnLayout {
                 font.pixelSize: Sizes.font(14)
                 leftPadding: 0
                 rightPadding: 0
-                topPadding: 16
-                bottomPadding: 16
+                topPadding: Sizes.spacingL
+                bottomPadding: Sizes.spacingL
                 focus: root.autofocus === true
                 onTextEdited: root.validate()
                 Component.onCompleted: if (root.autofocus === true) forceActiveFocus()

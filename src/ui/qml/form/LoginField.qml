@@ -6,7 +6,7 @@ OutlinedField {
     id: root
     leadingGlyph: "person"
     textSize: 16
-    verticalPadding: 16
+    verticalPadding: Sizes.spacingL
     input.inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
     // "Next": the focus moves on to the next field.
     input.onAccepted: input.nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)

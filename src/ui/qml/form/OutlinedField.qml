@@ -33,7 +33,7 @@ ColumnLayout {
         return !e;
     }
 
-    spacing: 4
+    spacing: Sizes.spacingXs
 
     Item {
         Layout.fillWidth: true
@@ -60,7 +60,7 @@ ColumnLayout {
             }
             onAccepted: root.submitted(text)
             background: Rectangle {
-                radius: 4
+                radius: Sizes.radiusS
                 color: "transparent"
                 border.width: input.activeFocus ? 2 : 1
                 border.color: root.shownError.length ? Theme.red : Theme.primary
@@ -78,7 +78,7 @@ ColumnLayout {
             id: trailingHolder
             width: 40; height: 40
             anchors.right: input.right
-            anchors.rightMargin: 4
+            anchors.rightMargin: Sizes.spacingXs
             anchors.verticalCenter: input.verticalCenter
         }
         // The floating label sits on the outline once the field has focus or text.
@@ -102,7 +102,7 @@ ColumnLayout {
     AppText {
         objectName: root.objectName.length ? root.objectName + "Error" : ""
         Layout.fillWidth: true
-        Layout.leftMargin: 12
+        Layout.leftMargin: Sizes.spacingM
         visible: root.shownError.length > 0
         text: root.shownError
         size: 12

@@ -27,7 +27,7 @@ TextField {
     onTextEdited: changed(text)
     Component.onCompleted: if (autofocus) forceActiveFocus()
     background: Rectangle {
-        radius: 8
+        radius: Sizes.radiusM
         color: Theme.hover
     }
     MaterialIcon {
@@ -43,7 +43,7 @@ TextField {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         background: Item {}
-        contentItem: MaterialIcon { name: "close"; size: 24; color: Theme.grey }
+        contentItem: MaterialIcon { name: "close"; size: Sizes.iconL; color: Theme.grey }
         onClicked: if (root.showClear && typeof root.clearAction === "function") root.clearAction()
     }
 }

@@ -53,7 +53,7 @@ Item {
             id: header
             objectName: "tileHeader"
             width: parent.width
-            height: Math.max(leadingSlot.height, texts.height, trailingSlot.height) + 24
+            height: Math.max(leadingSlot.height, texts.height, trailingSlot.height) + 2 * Sizes.spacingM
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.onPressAction: tile.tap()
@@ -76,7 +76,7 @@ Item {
             }
             Loader {
                 id: leadingSlot
-                x: 12
+                x: Sizes.spacingM
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: tile.leading
                 active: tile.leading !== null
@@ -84,10 +84,10 @@ Item {
             }
             Column {
                 id: texts
-                x: leadingSlot.active ? leadingSlot.x + leadingSlot.width + 12 : 12
+                x: leadingSlot.active ? leadingSlot.x + leadingSlot.width + Sizes.spacingM : Sizes.spacingM
                 anchors.verticalCenter: parent.verticalCenter
-                width: Math.max(0, (trailingSlot.active ? trailingSlot.x - 12 : header.width - 12) - x)
-                spacing: 4
+                width: Math.max(0, (trailingSlot.active ? trailingSlot.x - Sizes.spacingM : header.width - Sizes.spacingM) - x)
+                spacing: Sizes.spacingXs
                 Loader { width: parent.width; sourceComponent: tile.title }
                 Loader {
                     width: parent.width
@@ -98,7 +98,7 @@ Item {
             }
             Loader {
                 id: trailingSlot
-                x: header.width - 12 - width
+                x: header.width - Sizes.spacingM - width
                 anchors.verticalCenter: parent.verticalCenter
                 sourceComponent: tile.trailing
                 active: tile.trailing !== null

@@ -9,7 +9,7 @@ ToolButton {
     implicitWidth: 36
     implicitHeight: 36
     onClicked: if (typeof pressAction === "function") pressAction()
-    contentItem: MaterialIcon { name: "check_circle_outline"; size: 20; color: Theme.primary }
+    contentItem: MaterialIcon { name: "check_circle_outline"; size: Sizes.iconM; color: Theme.primary }
     ToolTip.visible: hovered
     ToolTip.text: qsTr("Close dialog")
 }

@@ -14,14 +14,14 @@ Rectangle {
     property int displayTime: 4            // seconds, used with autoHide
     property string link: ""
     property string linkText: ""
-    property color backgroundColor: "#FF3B3B3B"
-    property color textColor: "#FFFFFFFF"
+    property color backgroundColor: Theme.snackBarBackground
+    property color textColor: Theme.snackBarText
     property var action: null              // { label, color, callback }
     property var actionColor: undefined    // with no action: a "Dismiss" action
     property bool showCloseIcon: false
     readonly property bool staysUntilClosed: !autoHide
     readonly property var effectiveAction: action ? action
-        : (actionColor !== undefined && actionColor !== null ? { label: qsTr("Dismiss"), color: "#FFFFFFFF", callback: null } : null)
+        : (actionColor !== undefined && actionColor !== null ? { label: qsTr("Dismiss"), color: Theme.snackBarText, callback: null } : null)
     readonly property alias hideTimer: timer
 
     signal closed()
@@ -50,16 +50,16 @@ Rectangle {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        anchors.leftMargin: 16
+        anchors.leftMargin: Sizes.spacingL
         anchors.rightMargin: bar.showCloseIcon ? 4 : 8
-        spacing: 8
+        spacing: Sizes.spacingS
 
         AppText {
             id: messageText
             objectName: "messageBarText"
             Layout.fillWidth: true
-            Layout.topMargin: 2
-            Layout.bottomMargin: 2
+            Layout.topMargin: Sizes.spacingXxs
+            Layout.bottomMargin: Sizes.spacingXxs
             size: 14
             color: bar.textColor
             wrapMode: Text.Wrap
@@ -99,7 +99,7 @@ Rectangle {
             visible: bar.showCloseIcon
             implicitWidth: 40
             implicitHeight: 40
-            contentItem: MaterialIcon { name: "close"; size: 20; color: bar.textColor }
+            contentItem: MaterialIcon { name: "close"; size: Sizes.iconM; color: bar.textColor }
             onClicked: bar.close()
         }
     }

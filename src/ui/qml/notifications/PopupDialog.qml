@@ -14,11 +14,11 @@ Dialog {
     property var buttonAction: null
 
     modal: true
-    padding: 24
+    padding: Sizes.spacingXl
     topPadding: 32
     anchors.centerIn: parent ? Overlay.overlay : undefined
     width: Math.min(parent ? parent.width - 48 : 320, 340)
-    background: Rectangle { radius: 16; color: Theme.dialogBackground }
+    background: Rectangle { radius: Sizes.radiusXl; color: Theme.dialogBackground }
 
     contentItem: Item {
         implicitHeight: column.implicitHeight
@@ -26,7 +26,7 @@ Dialog {
         ColumnLayout {
             id: column
             width: parent.width
-            spacing: 16
+            spacing: Sizes.spacingL
             Loader {
                 Layout.alignment: Qt.AlignHCenter
                 sourceComponent: dialog.picture

@@ -12,18 +12,18 @@ Dialog {
     property var buttonAction: null
 
     modal: true
-    padding: 24
+    padding: Sizes.spacingXl
     topPadding: 32
     anchors.centerIn: parent ? Overlay.overlay : undefined
     width: Math.min(parent ? parent.width - 48 : 320, 340)
-    background: Rectangle { radius: 4; color: Theme.dialogBackground }
+    background: Rectangle { radius: Sizes.radiusS; color: Theme.dialogBackground }
 
     contentItem: Item {
         implicitHeight: column.implicitHeight
         ColumnLayout {
             id: column
             width: parent.width
-            spacing: 16
+            spacing: Sizes.spacingL
             SvgIcon {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 120

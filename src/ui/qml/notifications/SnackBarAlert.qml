@@ -5,7 +5,7 @@ import Telvoy.Ui
 // an action it carries "Dismiss".
 MessageBar {
     displayTime: 20
-    backgroundColor: "#FF78261E"
-    textColor: "#FFFFFFFF"
-    actionColor: "#FFFFFFFF"
+    backgroundColor: Theme.alertBarBackground
+    textColor: Theme.snackBarText
+    actionColor: Theme.snackBarText
 }

@@ -5,8 +5,8 @@ import Telvoy.Ui
 MessageBar {
     autoHide: true
     displayTime: 4
-    backgroundColor: "#FFC1E4C2"
-    textColor: "#FF1D221D"
+    backgroundColor: Theme.lightGreen
+    textColor: Theme.darkText
     action: null
     showCloseIcon: false
 }

@@ -18,11 +18,11 @@ Rectangle {
         id: row
         anchors.centerIn: parent
         width: Math.min(implicitWidth, root.width - 24)
-        spacing: 8
+        spacing: Sizes.spacingS
         MaterialIcon {
             name: root.iconName
             size: 18
-            color: "#FFFFFFFF"
+            color: Theme.onPrimary
             Layout.alignment: Qt.AlignVCenter
         }
         AppText {
@@ -30,7 +30,7 @@ Rectangle {
             Layout.maximumWidth: root.width - 24 - 26
             text: qsTr(root.text)
             size: 14
-            color: "#FFFFFFFF"
+            color: Theme.onPrimary
             wrapMode: Text.Wrap
         }
     }

@@ -29,14 +29,14 @@ Popup {
 
     background: Rectangle {
         color: Theme.background
-        radius: 10
+        radius: Sizes.radiusL
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: Theme.background }
     }
     contentItem: ColumnLayout {
         spacing: 0
         AppText {
             Layout.fillWidth: true
-            Layout.margins: 16
+            Layout.margins: Sizes.spacingL
             text: qsTr("Transfer dialog")
             size: 16
             weight: Font.DemiBold

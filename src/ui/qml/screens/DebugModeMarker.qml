@@ -7,16 +7,16 @@ Rectangle {
     anchors.right: parent ? parent.right : undefined
     anchors.bottom: parent ? parent.bottom : undefined
     implicitHeight: row.implicitHeight + 4
-    color: "#FFFF6B35"
+    color: Theme.debugAccent
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 4
-        MaterialIcon { name: "bug_report"; size: 14; color: "#FFFFFFFF"; anchors.verticalCenter: parent.verticalCenter }
+        spacing: Sizes.spacingXs
+        MaterialIcon { name: "bug_report"; size: 14; color: Theme.onPrimary; anchors.verticalCenter: parent.verticalCenter }
         Text {
             anchors.verticalCenter: parent.verticalCenter
             text: "DEBUG MODE"
-            color: "#FFFFFFFF"
+            color: Theme.onPrimary
             font.family: Theme.fontFamily
             font.pixelSize: Sizes.font(8)
             font.letterSpacing: 0.5

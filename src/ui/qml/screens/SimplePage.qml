@@ -22,11 +22,11 @@ Page {
         RowLayout {
             anchors.fill: parent
             anchors.leftMargin: page.canGoBack ? 4 : 16
-            spacing: 4
+            spacing: Sizes.spacingXs
             ToolButton {
                 objectName: "pageBackButton"
                 visible: page.canGoBack
-                contentItem: MaterialIcon { name: "arrow_back"; size: 24; color: Theme.textSecondary }
+                contentItem: MaterialIcon { name: "arrow_back"; size: Sizes.iconL; color: Theme.textSecondary }
                 onClicked: {
                     if (typeof page.backAction === "function")
                         page.backAction();
@@ -41,7 +41,7 @@ Page {
                 color: Theme.textSecondary
                 elide: Text.ElideRight
             }
-            Row { id: actionsHolder; Layout.rightMargin: 8; spacing: 4 }
+            Row { id: actionsHolder; Layout.rightMargin: Sizes.spacingS; spacing: Sizes.spacingXs }
         }
     }
     Item { id: bodyHolder; anchors.fill: parent }

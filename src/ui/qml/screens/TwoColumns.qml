@@ -26,7 +26,7 @@ RowLayout {
         ColumnLayout {
             id: inner
             anchors.fill: parent
-            anchors.margins: 8
+            anchors.margins: Sizes.spacingS
             spacing: 0
             AppText {
                 Layout.fillWidth: true

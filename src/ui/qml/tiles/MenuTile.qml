@@ -87,7 +87,7 @@ MenuTileChildren {
                 implicitHeight: 48
                 contentItem: Row {
                     spacing: 10
-                    leftPadding: 12
+                    leftPadding: Sizes.spacingM
                     SvgIcon {
                         width: 28; height: 28
                         anchors.verticalCenter: parent.verticalCenter

@@ -25,7 +25,7 @@ T.AbstractButton {
 
     contentItem: Column {
         id: column
-        spacing: 2
+        spacing: Sizes.spacingXxs
         Item {
             id: iconBox
             width: control.iconSize + 2 * control.iconPadding
