@@ -83,7 +83,21 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
                  .forwardingScheme =
                      [this](const std::string& sipCallId, const std::string& scheme) {
                          add(_SetForwardingSchemeToCallVoIPEvent{{}, sipCallId, scheme});
-                     }})
+                     }}),
+      hooks_({.sip = deps_.sip,
+              .settings = deps_.settings,
+              .telephony = deps_.telephony,
+              .host = deps_.host,
+              .audioMonitor = deps_.audioMonitor,
+              .callerLookup = deps_.callerLookup,
+              .notificationUpdater = deps_.notificationUpdater,
+              .contactBook = deps_.contactBook,
+              .remoteSettings = deps_.remoteSettings,
+              .listenInLinks = deps_.listenInLinks,
+              .sipCalls = deps_.sipCalls,
+              .state = [this]() -> const VoIPState& { return state(); },
+              .add = [this](CallHooks::Event event) { std::visit([this](auto& e) { add(std::move(e)); }, event); },
+              .keep = [this](Task<void> task) { keep(std::move(task)); }})
 {
     // The initial state is taken here; no handler has run yet.
     on<_TickCallVoipEvent>(&VoIPBloc::_tickCallVoipEvent);
@@ -109,7 +123,7 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     registerInCallHandlers();
     registerAutoAnswerHandlers();
     registerHookHandlers();
-    subscribeHookSources(false);
+    hooks_.subscribe(false);
 }
 
 std::unique_ptr<GeneralPlayer> VoIPBloc::makePlayer(VoIPBlocDeps& deps)
@@ -131,7 +145,7 @@ VoIPState VoIPBloc::initialStateFor(VoIPAccount& account)
 VoIPBloc::~VoIPBloc()
 {
     if (!isClosed()) {
-        cancelHookSources();
+        hooks_.cancel();
         deps_.sip.dispose(this);
     }
 }
@@ -142,13 +156,13 @@ void VoIPBloc::start()
         return;
     AbstractInternetBloc::start();
     deps_.sip.connect(this);
-    subscribeHookSources(true);
+    hooks_.subscribe(true);
 }
 
 Task<void> VoIPBloc::close()
 {
     log.d(this, "close");
-    cancelHookSources();
+    hooks_.cancel();
     if (deps_.audioMonitor)
         deps_.audioMonitor->dispose();
     deps_.sip.dispose(this);
