@@ -45,9 +45,25 @@ int parseInt(const std::string& text, int fallback)
 } // namespace
 
 VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
-    : AbstractInternetBloc(initialStateFor(deps.account)), deps_(std::move(deps)), tickTimer_(addTimer()),
-      closeCallViewTimer_(addTimer()), conflictRegistrationTimer_(addTimer()),
+    : AbstractInternetBloc(initialStateFor(deps.account)), deps_(std::move(deps)),
+      conflictRegistrationTimer_(addTimer()),
       activeCallReconnectionTimer_(addTimer()), sounds_(makePlayer(deps_)),
+      ticker_({.dialingTicks = [this] { return parseInt(settings().powerDialerSettings.dialingDuration, 30); },
+               .dialerCall = [this]() -> std::optional<CallTicker::DialerCall> {
+                   if (!deps_.powerDialer || !deps_.powerDialer->isRunning() || !state().activeCall)
+                       return std::nullopt;
+                   const auto& active = *state().activeCall;
+                   return CallTicker::DialerCall{active.id, active.extendedType == ExtendedCallTypes::outgoing,
+                                                 active.extendedStatus == ExtendedCallStatuses::init ||
+                                                     active.extendedStatus == ExtendedCallStatuses::connecting};
+               },
+               .tick =
+                   [this] {
+                       if (!isClosed())
+                           add(_TickCallVoipEvent{});
+                   },
+               .ringedOut = [this](const std::string& id) { add(EndCallControlVoIPEvent{{{}, id}, false}); },
+               .closeCallView = [this] { add(CloseCallViewVoIPEvent{{}, true}); }}),
       transfers_({.hasCall = [this](const std::string& id) { return state().calls.contains(id); },
                   .endCall =
                       [this](const std::string& id) {
@@ -166,8 +182,7 @@ Task<void> VoIPBloc::close()
     if (deps_.audioMonitor)
         deps_.audioMonitor->dispose();
     deps_.sip.dispose(this);
-    tickTimer_.stop();
-    closeCallViewTimer_.stop();
+    ticker_.close();
     conflictRegistrationTimer_.stop();
     activeCallReconnectionTimer_.stop();
     deps_.telephony.clear();
@@ -194,7 +209,7 @@ void VoIPBloc::keep(Task<void> task)
 
 bool VoIPBloc::isTickerRunning() const
 {
-    return tickTimer_.isActive();
+    return ticker_.running();
 }
 
 std::optional<std::string> VoIPBloc::idOfSession(const calls::CallSession* session) const
@@ -422,41 +437,6 @@ bool VoIPBloc::anotherCallRings(const std::string& exceptId) const
     return false;
 }
 
-void VoIPBloc::startTicker()
-{
-    log.d(this, "_startTicker");
-    tickTimer_.stop();
-    ringLimit_ = parseInt(settings().powerDialerSettings.dialingDuration, 30);
-    tickCount_ = 0;
-    tickTimer_.startPeriodic(std::chrono::seconds(1), [this] {
-        const int n = tickCount_++;
-        if (deps_.powerDialer && deps_.powerDialer->isRunning() && state().activeCall) {
-            const auto& active = *state().activeCall;
-            if (active.extendedType == ExtendedCallTypes::outgoing)
-                ringLimit_ = n + parseInt(settings().powerDialerSettings.dialingDuration, 30);
-            if ((active.extendedStatus == ExtendedCallStatuses::init ||
-                 active.extendedStatus == ExtendedCallStatuses::connecting) &&
-                n >= ringLimit_) {
-                stopTicker();
-                add(EndCallControlVoIPEvent{{{}, active.id}, false});
-                return;
-            }
-        }
-        if (!isClosed())
-            add(_TickCallVoipEvent{});
-    });
-}
-
-void VoIPBloc::stopTicker()
-{
-    log.d(this, "_stopTicker");
-    tickTimer_.stop();
-    closeCallViewTimer_.startSingleShot(std::chrono::seconds(3), [this] {
-        closeCallViewTimer_.stop();
-        add(CloseCallViewVoIPEvent{{}, true});
-    });
-}
-
 Task<void> VoIPBloc::clearNotification(std::string id)
 {
     try {
@@ -565,13 +545,13 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
                         const auto s = settings();
                         sounds_.setVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
                         sounds_.play(s.notificationsAndSoundsSettings.ringtoneFileName, true);
-                        startTicker();
+                        ticker_.start();
                         add(_IncomingCallVoIPEvent{{{}, id, number}});
                     },
                     Qt::QueuedConnection);
                 return;
             }
-            startTicker();
+            ticker_.start();
             if (*state().awaitedCallId != id) {
                 add(_ClearAutoAcceptCallVoIPEvent{});
                 throw std::runtime_error("Ids are mismatching exception: id:" + id +
@@ -696,7 +676,7 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
         const bool beeps = s.notificationsAndSoundsSettings.isCallSoundNotificationEnabled;
         switch (event.state) {
         case calls::CallState::Initiation:
-            startTicker();
+            ticker_.start();
             add(_OutgoingCallVoIPEvent{{{}, id, number}});
             break;
         case calls::CallState::Progress:
@@ -720,7 +700,7 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
                 sounds_.stop();
             }
             startAudioMonitoringIfNeeded(session, id);
-            startTicker();
+            ticker_.start();
             add(_ProgressCallVoIPEvent{{{}, id, number}});
             break;
         case calls::CallState::Ended:
@@ -1105,7 +1085,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
     const auto sipState = ended.call ? ended.call->state() : calls::CallState::Ended;
     if (state().calls.empty()) {
         log.d(this, "_endCallVoIPEvent: no calls left");
-        stopTicker();
+        ticker_.stop();
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(ended, sipState);
         add(_ClearPendingDeepLinkDialVoIPEvent{});
@@ -1153,7 +1133,7 @@ Task<void> VoIPBloc::_updateCallsEvent(const _UpdateCallsEvent& event, Emitter<V
 Task<void> VoIPBloc::_closeCallViewVoIPEvent(const CloseCallViewVoIPEvent& event, Emitter<VoIPState>& emitter)
 {
     log.d(this, std::string("_closeCallViewVoIPEvent:") + (event.isCloseCallView ? "true" : "false"));
-    closeCallViewTimer_.stop();
+    ticker_.cancelCloseCallView();
     VoIPState next = state();
     next.isCloseCallView = event.isCloseCallView;
     emitter(next);

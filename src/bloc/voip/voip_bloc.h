@@ -9,6 +9,7 @@
 #include "bloc/voip/call_hooks.h"
 #include "bloc/voip/call_message_router.h"
 #include "bloc/voip/call_sounds.h"
+#include "bloc/voip/call_ticker.h"
 #include "bloc/voip/capture_watchdog.h"
 #include "bloc/voip/hold_coordinator.h"
 #include "bloc/voip/power_dialer_hook.h"
@@ -101,8 +102,6 @@ private:
     static std::unique_ptr<GeneralPlayer> makePlayer(VoIPBlocDeps& deps);
     bool anotherCallRings(const std::string& exceptId) const;
 
-    void startTicker();
-    void stopTicker();
     Task<void> clearNotification(std::string id);
     void keep(Task<void> task);
     std::int64_t nowMs() const;
@@ -229,13 +228,10 @@ private:
     // by a second INVITE must not take over the call that holds it.
     std::map<const calls::CallSession*, std::string> sessionIds_;
     std::vector<Task<void>> background_;
-    Timer& tickTimer_;
-    Timer& closeCallViewTimer_;
     Timer& conflictRegistrationTimer_;
     Timer& activeCallReconnectionTimer_;
-    int tickCount_ = 0;
-    int ringLimit_ = 0;
     CallSounds sounds_;
+    CallTicker ticker_;
     // Outgoing calls whose far side's early media is heard: no local ringback.
     std::set<std::string> earlyMediaHeard_;
 

@@ -4,6 +4,7 @@
 #include "bloc/voip/call_hooks.h"
 #include "bloc/voip/call_message_router.h"
 #include "bloc/voip/call_sounds.h"
+#include "bloc/voip/call_ticker.h"
 #include "bloc/voip/capture_watchdog.h"
 #include "bloc/voip/hold_coordinator.h"
 #include "bloc/voip/power_dialer_hook.h"
@@ -545,6 +546,82 @@ TEST_F(PartsTest, MessagesReachOnlyTheCallTheyBelongTo)
         routed.clear();
         router.route(SipCallEvents::messageOf(c.msg));
         EXPECT_EQ(routed, c.routed);
+    }
+}
+
+// ---- Call ticker ------------------------------------------------------------------
+
+class CallTickerTest : public PartsTest {
+protected:
+    int ticks = 0;
+    int closes = 0;
+    std::vector<std::string> ringedOut;
+    std::optional<CallTicker::DialerCall> dialerCall;
+    int dialingTicks = 30;
+    CallTicker ticker{{.dialingTicks = [this] { return dialingTicks; },
+                       .dialerCall = [this] { return dialerCall; },
+                       .tick = [this] { ++ticks; },
+                       .ringedOut = [this](const std::string& id) { ringedOut.push_back(id); },
+                       .closeCallView = [this] { ++closes; }}};
+};
+
+TEST_F(CallTickerTest, TicksEverySecondAndClosesTheCallViewThreeSecondsAfterTheStop)
+{
+    ticker.start();
+    advance(5s);
+    EXPECT_EQ(ticks, 5);
+    ticker.stop();
+    EXPECT_FALSE(ticker.running());
+    advance(2s);
+    EXPECT_EQ(closes, 0);
+    advance(1s);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(ticks, 5);
+
+    // Closed or kept by someone else before the three seconds: no close.
+    ticker.start();
+    ticker.stop();
+    ticker.cancelCloseCallView();
+    advance(5s);
+    EXPECT_EQ(closes, 1);
+    ticker.start();
+    ticker.close();
+    advance(5s);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(CallTickerTest, ACampaignCallThatRingsPastTheDialingTimeIsGivenUp)
+{
+    struct Case {
+        const char* name;
+        CallTicker::DialerCall call;
+        std::optional<int> ringedOutAfter; // seconds
+    };
+    const Case cases[] = {
+        // The outgoing call's time starts again with each tick it rings.
+        {"an answered call", {"c1", false, false}, std::nullopt},
+        {"a ringing incoming call", {"c1", false, true}, 4},
+        {"a ringing outgoing call", {"c1", true, true}, std::nullopt},
+    };
+    dialingTicks = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ringedOut.clear();
+        dialerCall = c.call;
+        ticker.start();
+        std::optional<int> after;
+        for (int s = 1; s <= 10 && !after; ++s) {
+            advance(1s);
+            if (!ringedOut.empty())
+                after = s;
+        }
+        EXPECT_EQ(after, c.ringedOutAfter);
+        if (after) {
+            EXPECT_EQ(ringedOut, std::vector<std::string>{"c1"});
+            EXPECT_FALSE(ticker.running()); // given up: the ticks stop
+        }
+        ticker.close();
     }
 }
 
