@@ -46,8 +46,26 @@ int parseInt(const std::string& text, int fallback)
 
 VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     : AbstractInternetBloc(initialStateFor(deps.account)), deps_(std::move(deps)),
-      conflictRegistrationTimer_(addTimer()),
-      activeCallReconnectionTimer_(addTimer()), sounds_(makePlayer(deps_)),
+      connection_({.registrationDue =
+                       [this, g = guard()] {
+                           if (!g.isOpen())
+                               return;
+                           if (!deps_.sip.isRegistered()) {
+                               log.d(this, "registrationStateChanged:_conflictRegistrationTimer: add ReconnectVoIPEvent");
+                               add(ReconnectVoIPEvent{});
+                           } else {
+                               log.d(this, "registrationStateChanged:_conflictRegistrationTimer: skip ReconnectVoIPEvent");
+                           }
+                       },
+                   .callsLost =
+                       [this, g = guard()] {
+                           if (!g.isOpen())
+                               return;
+                           log.d(this, "EndAllCallsVoIPEvent from _activeCallReconnectionTimer in "
+                                       "_transportDisconnectedEvent");
+                           add(EndAllCallsVoIPEvent{});
+                       }}),
+      sounds_(makePlayer(deps_)),
       ticker_({.dialingTicks = [this] { return parseInt(settings().powerDialerSettings.dialingDuration, 30); },
                .dialerCall = [this]() -> std::optional<CallTicker::DialerCall> {
                    if (!deps_.powerDialer || !deps_.powerDialer->isRunning() || !state().activeCall)
@@ -183,8 +201,7 @@ Task<void> VoIPBloc::close()
         deps_.audioMonitor->dispose();
     deps_.sip.dispose(this);
     ticker_.close();
-    conflictRegistrationTimer_.stop();
-    activeCallReconnectionTimer_.stop();
+    connection_.close();
     deps_.telephony.clear();
     sounds_.close();
     autoAnswer_.close();
@@ -382,26 +399,13 @@ void VoIPBloc::registrationStateChanged(calls::RegistrationState regState, const
         return;
     }
     if (regState == calls::RegistrationState::Registered) {
-        conflictRegistrationTimer_.stop();
+        connection_.registered();
         add(_TransportRegistrationStatusChangedEvent{{}, KamailioRegistrationStatus::registered});
         return;
     }
     add(_TransportRegistrationStatusChangedEvent{{}, KamailioRegistrationStatus::failed});
-    if (cause.statusCode == 409) {
-        conflictRegistrationTimer_.stop();
+    if (connection_.registrationFailed(cause.statusCode))
         keep(deps_.account.logoutForSipConflict());
-        return;
-    }
-    conflictRegistrationTimer_.startSingleShot(std::chrono::seconds(60), [this, g = guard()] {
-        if (!g.isOpen())
-            return;
-        if (!deps_.sip.isRegistered()) {
-            log.d(this, "registrationStateChanged:_conflictRegistrationTimer: add ReconnectVoIPEvent");
-            add(ReconnectVoIPEvent{});
-        } else {
-            log.d(this, "registrationStateChanged:_conflictRegistrationTimer: skip ReconnectVoIPEvent");
-        }
-    });
 }
 
 void VoIPBloc::transportStateChanged(calls::TransportState transport, const calls::Cause& cause)
@@ -1166,7 +1170,7 @@ Task<void> VoIPBloc::_transportConnectedEvent(const _TransportConnectedEvent&, E
     VoIPState next = state();
     next.kamailioTransportStatus = KamailioTransportStatus::connected;
     emitter(next);
-    activeCallReconnectionTimer_.stop();
+    connection_.transportUp();
     if (auto direction = state().awaitedIOSDirection) {
         add(CallTheNumberVoipEvent{{}, *direction, "", ExtendedCallTypes::outgoing, std::nullopt});
         VoIPState cleared = state();
@@ -1188,14 +1192,7 @@ Task<void> VoIPBloc::_transportDisconnectedEvent(const _TransportDisconnectedEve
     VoIPState next = state();
     next.kamailioTransportStatus = KamailioTransportStatus::disconnected;
     emitter(next);
-    if (!state().calls.empty()) {
-        activeCallReconnectionTimer_.startSingleShot(std::chrono::seconds(10), [this, g = guard()] {
-            if (!g.isOpen())
-                return;
-            log.d(this, "EndAllCallsVoIPEvent from _activeCallReconnectionTimer in _transportDisconnectedEvent");
-            add(EndAllCallsVoIPEvent{});
-        });
-    }
+    connection_.transportDown(!state().calls.empty());
     co_return;
 }
 

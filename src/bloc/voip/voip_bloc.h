@@ -11,6 +11,7 @@
 #include "bloc/voip/call_sounds.h"
 #include "bloc/voip/call_ticker.h"
 #include "bloc/voip/capture_watchdog.h"
+#include "bloc/voip/connection_watch.h"
 #include "bloc/voip/hold_coordinator.h"
 #include "bloc/voip/power_dialer_hook.h"
 #include "bloc/voip/transfer_tracker.h"
@@ -228,8 +229,7 @@ private:
     // by a second INVITE must not take over the call that holds it.
     std::map<const calls::CallSession*, std::string> sessionIds_;
     std::vector<Task<void>> background_;
-    Timer& conflictRegistrationTimer_;
-    Timer& activeCallReconnectionTimer_;
+    ConnectionWatch connection_;
     CallSounds sounds_;
     CallTicker ticker_;
     // Outgoing calls whose far side's early media is heard: no local ringback.

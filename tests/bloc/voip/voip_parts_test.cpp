@@ -6,6 +6,7 @@
 #include "bloc/voip/call_sounds.h"
 #include "bloc/voip/call_ticker.h"
 #include "bloc/voip/capture_watchdog.h"
+#include "bloc/voip/connection_watch.h"
 #include "bloc/voip/hold_coordinator.h"
 #include "bloc/voip/power_dialer_hook.h"
 #include "bloc/voip/transfer_tracker.h"
@@ -623,6 +624,51 @@ TEST_F(CallTickerTest, ACampaignCallThatRingsPastTheDialingTimeIsGivenUp)
         }
         ticker.close();
     }
+}
+
+// ---- Connection watch ---------------------------------------------------------------
+
+TEST_F(PartsTest, AFailedRegistrationIsRetriedAfterAMinuteAndCallsAreGivenUpTenSecondsAfterTheDrop)
+{
+    int registrations = 0, losses = 0;
+    ConnectionWatch watch({.registrationDue = [&] { ++registrations; }, .callsLost = [&] { ++losses; }});
+
+    // Failed, failed again half a minute later: one retry a minute after the
+    // last. A conflict or a registration meanwhile: none.
+    EXPECT_FALSE(watch.registrationFailed(503));
+    advance(30s);
+    EXPECT_FALSE(watch.registrationFailed(408));
+    advance(59s);
+    EXPECT_EQ(registrations, 0);
+    advance(1s);
+    EXPECT_EQ(registrations, 1);
+    watch.registrationFailed(503);
+    EXPECT_TRUE(watch.registrationFailed(ConnectionWatch::kConflict));
+    advance(2min);
+    watch.registrationFailed(503);
+    watch.registered();
+    advance(2min);
+    EXPECT_EQ(registrations, 1);
+
+    // The transport dropped: the calls up are given up unless it comes back.
+    watch.transportDown(false);
+    advance(20s);
+    EXPECT_EQ(losses, 0);
+    watch.transportDown(true);
+    advance(9s);
+    watch.transportUp();
+    advance(20s);
+    EXPECT_EQ(losses, 0);
+    watch.transportDown(true);
+    advance(10s);
+    EXPECT_EQ(losses, 1);
+
+    watch.transportDown(true);
+    watch.registrationFailed(503);
+    watch.close();
+    advance(2min);
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(registrations, 1);
 }
 
 // ---- Hooks to the sources around the engine ------------------------------------
