@@ -2,11 +2,16 @@
 // the controller.
 
 #include "bloc/core/audio_device_choice.h"
+#include "bloc/core/call_hotkeys.h"
 #include "bloc/core/channel_keeper.h"
 #include "bloc/core/cloud_settings_sync.h"
 #include "bloc/core/realtime_relay.h"
 #include "bloc/core/status_report.h"
 #include "bloc/core/update_flow.h"
+#include "bloc/voip/voip_events.h"
+#include "bloc/voip/voip_state.h"
+#include "services/hotkeys/hotkey_service.h"
+#include "../../services/hotkeys/fake_global_hotkeys.h"
 #include "core_bloc_fakes.h"
 #include "support/event_loop.h"
 
@@ -148,6 +153,51 @@ TEST_F(StatusReportTest, ANewerStatusCustomStatusOrCloseStopsTheRetries)
     EXPECT_FALSE(reportNow(AppStatus::dnd(), last));
     EXPECT_FALSE(report.retryPending());
     EXPECT_EQ(failures.size(), 2u);
+}
+
+// ---- Call hotkeys -------------------------------------------------------------
+
+struct HotkeyCalls : CoreHotkeyCalls {
+    VoIPState voip;
+    std::vector<std::string> added;
+    bool isClosed() const override { return false; }
+    const VoIPState& state() const override { return voip; }
+    void add(const AcceptCallControlVoIPEvent& e) override { added.push_back("accept " + e.id); }
+    void add(const DeclineCallControlVoIPEvent& e) override { added.push_back("decline " + e.id); }
+    void add(const EndCallControlVoIPEvent& e) override { added.push_back("end " + e.id); }
+};
+
+TEST_F(PartsTest, CallHotkeysAnswerTheRingingCallOnlyWhileOpen)
+{
+    constexpr std::uint32_t kAccept = 0x70004;
+    HotkeysSettings keys;
+    keys.isAcceptCallEnabled = true;
+    keys.isDeclineEndCallEnabled = true;
+    auto platform = std::make_unique<FakeGlobalHotkeys>();
+    FakeGlobalHotkeys& desktop = *platform;
+    HotkeyService service([&] { return keys; }, std::move(platform), "no system-wide keys");
+    HotkeyCalls calls;
+    CoreHotkeyDeps deps{service, calls};
+    std::vector<QString> acted;
+    CallHotkeys hotkeys({.hotkeys = &deps, .acted = [&](const QString& text) { acted.push_back(text); }});
+    ExtendedCall ringing;
+    ringing.id = "c1";
+    ringing.extendedType = ExtendedCallTypes::incoming;
+    ringing.extendedStatus = ExtendedCallStatuses::progress;
+    calls.voip.callingCalls.put(ringing);
+
+    hotkeys.start();
+    settle();
+    ASSERT_TRUE(desktop.press(kAccept));
+    settle();
+    EXPECT_EQ(calls.added, std::vector<std::string>{"accept c1"});
+    EXPECT_EQ(acted, std::vector<QString>{"Call answered"});
+
+    hotkeys.close();
+    settle();
+    EXPECT_FALSE(desktop.press(kAccept)); // unregistered
+    hotkeys.pickup();                     // a press already on its way
+    EXPECT_EQ(calls.added.size(), 1u);
 }
 
 // ---- Settings' cloud copy -------------------------------------------------------
