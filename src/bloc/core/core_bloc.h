@@ -1,9 +1,12 @@
 #pragma once
 
 // The controller of the main window ("/core"): the agent's presence and
-// do-not-disturb, the tabs, the window's size and close flow, the settings'
-// cloud copy, the wrap-up time after a conversation and the centrally managed
-// auto answer. Made after the call engine, closed before it.
+// do-not-disturb, the tabs, the window's size and close flow, the wrap-up
+// time after a conversation and the centrally managed auto answer. It maps
+// events to state; the jobs behind them are parts it owns, each with its own
+// state: the status reports and their retries, the settings' cloud copy, the
+// managed rules, updates, audio devices, call hotkeys, the real-time relay
+// and the event channel. Made after the call engine, closed before it.
 
 #include <QObject>
 #include <QSize>
