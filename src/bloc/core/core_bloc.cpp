@@ -2,7 +2,6 @@
 
 #include "bloc/voip/voip_state.h"
 #include "base/error_reporter.h"
-#include "base/helpers/json_input.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -40,7 +39,7 @@ Task<void> sendNotice(Task<int> notice)
 
 SystemTime fromLocal(const QDateTime& t) { return SystemTime{std::chrono::milliseconds(t.toMSecsSinceEpoch())}; }
 
-std::optional<int> customIdOf(const AppStatus& s) { return s.isCustom() ? std::optional<int>(int(s.id)) : std::nullopt; }
+std::optional<int> customIdOf(const AppStatus& s) { return StatusReport::customIdOf(s); }
 
 const AppStatus* findStatus(const std::optional<std::vector<AppStatus>>& list, std::int64_t id)
 {
@@ -48,45 +47,6 @@ const AppStatus* findStatus(const std::optional<std::vector<AppStatus>>& list, s
         return nullptr;
     auto it = std::find_if(list->begin(), list->end(), [id](const AppStatus& s) { return s.id == id; });
     return it == list->end() ? nullptr : &*it;
-}
-
-// A rule limited to departments applies when one of them is the agent's.
-bool appliesTo(const std::vector<std::int64_t>& departments, const User& user)
-{
-    if (departments.empty())
-        return true;
-    for (const auto& d : user.departments)
-        if (std::find(departments.begin(), departments.end(), d.id) != departments.end())
-            return true;
-    return false;
-}
-
-// "department_ids" of a rule message; a malformed list or entry counts as no
-// limit for the entries that are not whole numbers (logged).
-std::vector<std::int64_t> departmentIds(const Json& message, const char* tag)
-{
-    std::vector<std::int64_t> ids;
-    const Json* list = message.is_object() ? jsonf::member(message, "department_ids") : nullptr;
-    if (!list)
-        return ids;
-    if (!list->is_array()) {
-        log.w(tag, "\"department_ids\" is not a list, ignored");
-        return ids;
-    }
-    for (const Json& id : *list) {
-        if (auto n = json_input::wholeNumber<std::int64_t>(id))
-            ids.push_back(*n);
-        else
-            log.w(tag, "a department id that is not a whole number, ignored");
-    }
-    return ids;
-}
-
-// What a rule message is logged as: its kind and size, never its contents.
-std::string describe(const Json& message)
-{
-    return "keys:" + std::to_string(message.is_object() ? message.size() : 0) +
-           " size:" + std::to_string(message.dump().size());
 }
 
 } // namespace
@@ -122,7 +82,51 @@ CoreState initialState(CoreUsers& users, CoreSettings& settings)
 } // namespace
 
 CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* parent)
-    : AbstractEventsBloc(events, initialState(deps.users, deps.settings), parent), deps_(deps)
+    : AbstractEventsBloc(events, initialState(deps.users, deps.settings), parent),
+      deps_(deps),
+      cloud_(deps.settings),
+      rules_({.users = deps.users, .store = [this](const User& user) { return storeUser(user); }}),
+      statusReport_({
+          .send = [this](std::optional<int> customStatusId) { return deps_.users.sendZqwSipStatus(customStatusId); },
+          .failed =
+              [this](const AppStatus& status) {
+                  present(CorePresentationEvent{
+                      CorePrompt::statusReportFailed, status, false,
+                      QCoreApplication::translate("CoreBloc", "Your status could not be sent. Retrying…")});
+              },
+          .retryDue =
+              [this, g = guard()](std::uint64_t generation) {
+                  if (g.isOpen())
+                      add(CoreRetryStatusReportEvent{generation});
+              },
+      }),
+      updates_({
+          .updates = deps.updates,
+          .engine = deps.voip,
+          .checkDue =
+              [this, g = guard()] {
+                  if (g.isOpen() && !isClosed())
+                      add(CheckVersionEvent{});
+              },
+      }),
+      hotkeys_({
+          .hotkeys = deps.hotkeys,
+          .acted =
+              [this](const QString& text) {
+                  present(CorePresentationEvent{CorePrompt::hotkeyAction, {}, false, text});
+              },
+      }),
+      audio_({
+          .audio = deps.audio,
+          .settings = deps.settings,
+          .desktop = deps.desktop,
+          .shown = [this] { return audioShown(); },
+          .changed =
+              [this, g = guard()] {
+                  if (g.isOpen() && !isClosed())
+                      add(CoreChangeAudioDeviceEvent{true});
+              },
+      })
 {
     on<NavigatePageCoreEvent>(&CoreBloc::_navigatePage);
     on<UserSetAppStatusCoreEvent>(&CoreBloc::_userSetAppStatus);
@@ -156,8 +160,11 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
     on<CoreApplyWrapUpTimeSettingsEvent>(&CoreBloc::_applyWrapUpTime);
     on<CoreWrapUpTimeSettingsUpdatedEvent>(&CoreBloc::_wrapUpTimeSettingsUpdated);
     on<CoreAutoAnswerSettingsUpdatedEvent>(&CoreBloc::_autoAnswerSettingsUpdated);
-    on<CoreSyncSettingsWithCloudEvent>(&CoreBloc::_syncSettingsWithCloud, sequential());
-    on<CoreRefreshSettingsFromCloudEvent>(&CoreBloc::_refreshSettingsFromCloud, sequential());
+    on<CoreSyncSettingsWithCloudEvent>(
+        [this](const CoreSyncSettingsWithCloudEvent&, Emitter<CoreState>&) { return cloud_.sync(); }, sequential());
+    on<CoreRefreshSettingsFromCloudEvent>(
+        [this](const CoreRefreshSettingsFromCloudEvent&, Emitter<CoreState>&) { return cloud_.refresh(); },
+        sequential());
     on<CoreManagedAutoAnswerEnabledNotificationEvent>(&CoreBloc::_managedAutoAnswerNotification);
     on<KamailioRegisteredCoreEvent>(&CoreBloc::_onKamailioRegistered);
     on<GetActualSipStatusEvent>(&CoreBloc::_getActualSipStatus);
@@ -166,9 +173,10 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
     registerAudioHandlers();
     dndTimer_ = &addTimer();
     resizeSaveTimer_ = &addTimer();
-    statusRetry_ = &addTimer();
     registerRealtimeHandlers();
-    setUpHotkeys();
+    on<CoreReRegisterHotkeysEvent>([this](const CoreReRegisterHotkeysEvent&, Emitter<CoreState>&) {
+        hotkeys_.reRegister();
+    });
 }
 
 CoreBloc::~CoreBloc() = default;
@@ -192,14 +200,17 @@ void CoreBloc::start()
         else
             add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, false});
     }
-    startVersionChecks();
+    updates_.start();
     log.d(this, "_setPreventClose");
     deps_.desktop.setPreventClose(true);
     if (deps_.hooks)
         deps_.hooks->started(*this);
     startRealtime();
-    startAudioDevices();
-    startHotkeys();
+    if (audio_.enabled()) {
+        audio_.start();
+        add(CoreInitAudioDeviceEvent{});
+    }
+    hotkeys_.start();
     add(CoreSyncSettingsWithCloudEvent{});
 }
 
@@ -208,11 +219,13 @@ Task<void> CoreBloc::close()
     if (isClosed())
         co_return;
     log.d(this, "close");
+    statusReport_.close();
+    updates_.close();
     closeRealtime();
     if (deps_.hooks)
         deps_.hooks->closing(*this);
-    closeAudioDevices();
-    closeHotkeys();
+    audio_.close();
+    hotkeys_.close();
     errorReporter().setUser(std::nullopt);
     // The timers, the window and navigation connections and the call-engine
     // subscription were handed to the base: it stops them all.
@@ -227,9 +240,7 @@ Task<void> CoreBloc::_userSetAppStatus(const UserSetAppStatusCoreEvent& event, E
     auto stored = deps_.users.getUser();
     if (!stored)
         co_return;
-    const std::uint64_t generation = ++statusGeneration_;
-    statusRetry_->stop();
-    statusRetryDelay_ = kStatusRetryFirst;
+    const std::uint64_t generation = statusReport_.restart();
     User user = *stored;
     user.appStatus = event.appStatus;
     std::optional<SystemTime> end;
@@ -243,7 +254,7 @@ Task<void> CoreBloc::_userSetAppStatus(const UserSetAppStatusCoreEvent& event, E
     next.appStatus = event.appStatus;
     emitter(next);
     if (event.sendToBackend) {
-        const bool ok = co_await reportStatus(event.appStatus, generation);
+        const bool ok = co_await statusReport_.report(event.appStatus, generation);
         if (!ok && event.appStatus.isCustom()) {
             add(CoreCustomStatusErrorEvent{});
             co_return;
@@ -253,43 +264,9 @@ Task<void> CoreBloc::_userSetAppStatus(const UserSetAppStatusCoreEvent& event, E
         present(emitter, CorePresentationEvent{CorePrompt::statusChanged, event.appStatus, false, {}});
 }
 
-Task<bool> CoreBloc::reportStatus(const AppStatus& status, std::uint64_t generation)
-{
-    const bool ok = co_await deps_.users.sendZqwSipStatus(customIdOf(status));
-    if (ok || status.isCustom() || isClosed())
-        co_return ok;
-    // The backend must learn the agent's presence: the agent is told, and the
-    // report goes again until it succeeds or another status replaces it.
-    if (generation == statusGeneration_) {
-        log.w(this, "reportStatus: failed, retrying");
-        present(CorePresentationEvent{CorePrompt::statusReportFailed, status, false,
-                                      QCoreApplication::translate("CoreBloc", "Your status could not be sent. Retrying…")});
-        scheduleStatusRetry(generation);
-    }
-    co_return false;
-}
-
-void CoreBloc::scheduleStatusRetry(std::uint64_t generation)
-{
-    const auto delay = statusRetryDelay_;
-    statusRetryDelay_ = std::min(statusRetryDelay_ * 2, std::chrono::seconds(kStatusRetryMax));
-    auto g = guard();
-    statusRetry_->startSingleShot(delay, [this, g, generation] {
-        if (g.isOpen())
-            add(CoreRetryStatusReportEvent{generation});
-    });
-}
-
 Task<void> CoreBloc::_retryStatusReport(const CoreRetryStatusReportEvent& event, Emitter<CoreState>&)
 {
-    if (event.generation != statusGeneration_)
-        co_return;
-    log.d(this, "_retryStatusReport");
-    const AppStatus status = state().appStatus;
-    const bool ok = co_await deps_.users.sendZqwSipStatus(customIdOf(status));
-    if (ok || event.generation != statusGeneration_ || isClosed())
-        co_return;
-    scheduleStatusRetry(event.generation);
+    co_await statusReport_.retry(state().appStatus, event.generation);
 }
 
 void CoreBloc::setDndTimer(std::optional<SystemTime> end)
@@ -582,61 +559,15 @@ void CoreBloc::_setCallViewRoute(const CoreSetCurrentCallViewRouteEvent& event, 
 void CoreBloc::onAppSettingsUpdated()
 {
     log.d(this, "onAppSettingsUpdated");
-    ++settingsUpdateCounter_;
+    cloud_.changedRemotely();
     if (!isClosed())
         add(CoreRefreshSettingsFromCloudEvent{});
-}
-
-Task<void> CoreBloc::_syncSettingsWithCloud(const CoreSyncSettingsWithCloudEvent&, Emitter<CoreState>&)
-{
-    log.d(this, "_syncSettingsWithCloud");
-    const int counter = settingsUpdateCounter_;
-    try {
-        // Local changes the cloud never got go first: the refresh would
-        // otherwise replace them with the older cloud copy. While they
-        // cannot be sent, the local document stays as it is.
-        if (deps_.settings.hasUnsentChanges()) {
-            log.d(this, "_syncSettingsWithCloud: local changes not yet sent, sending them first");
-            if (co_await deps_.settings.saveSettingsToCloud() != true) {
-                log.w(this, "_syncSettingsWithCloud: local changes still unsent, cloud copy not taken");
-                co_return;
-            }
-        }
-        co_await deps_.settings.refreshUser(true);
-        if (counter != settingsUpdateCounter_) {
-            log.d(this, "_syncSettingsWithCloud: app_settings_updated arrived during refresh, skip save");
-            co_return;
-        }
-        co_await deps_.settings.saveSettingsToCloud();
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_syncSettingsWithCloud", e);
-    }
-}
-
-Task<void> CoreBloc::_refreshSettingsFromCloud(const CoreRefreshSettingsFromCloudEvent&, Emitter<CoreState>&)
-{
-    try {
-        co_await deps_.settings.refreshUser(false);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_refreshSettingsFromCloud", e);
-    }
 }
 
 Task<void> CoreBloc::_saveSettingsToCloud(const CoreSaveSettingsToCloudEvent& event, Emitter<CoreState>& emitter)
 {
     log.d(this, "_coreSaveSettingsToCloud");
-    std::optional<bool> saved;
-    try {
-        saved = co_await deps_.settings.saveSettingsToCloud();
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_coreSaveSettingsToCloud", e);
-    }
+    const std::optional<bool> saved = co_await cloud_.save();
     if (saved == true) {
         if (event.showResult)
             present(emitter, CorePresentationEvent{CorePrompt::saveSettingsToCloud, state().appStatus, true, {}});
@@ -664,14 +595,14 @@ void CoreBloc::_applyAppSettings(const ApplyAppSettingsEvent&, Emitter<CoreState
 
 void CoreBloc::onWrapUpTimeSettingsUpdated(const Json& message)
 {
-    log.d(this, "onWrapUpTimeSettingsUpdated: " + describe(message));
+    log.d(this, "onWrapUpTimeSettingsUpdated: " + ManagedRules::describe(message));
     if (!isClosed())
         add(CoreWrapUpTimeSettingsUpdatedEvent{message});
 }
 
 void CoreBloc::onAutoAnswerSettingsUpdated(const Json& message)
 {
-    log.d(this, "onAutoAnswerSettingsUpdated: " + describe(message));
+    log.d(this, "onAutoAnswerSettingsUpdated: " + ManagedRules::describe(message));
     if (!isClosed())
         add(CoreAutoAnswerSettingsUpdatedEvent{message});
 }
@@ -679,37 +610,13 @@ void CoreBloc::onAutoAnswerSettingsUpdated(const Json& message)
 Task<void> CoreBloc::_wrapUpTimeSettingsUpdated(const CoreWrapUpTimeSettingsUpdatedEvent& event, Emitter<CoreState>&)
 {
     log.d(this, "_wrapUpTimeSettingsUpdated");
-    auto user = deps_.users.getUser();
-    if (!user)
-        co_return;
-    WrapUpTimeSettings rule = WrapUpTimeSettings::fromJson(event.message);
-    rule.enabled = rule.enabled && appliesTo(departmentIds(event.message, "CoreBloc"), *user);
-    user->wrapUpTimeSettings = rule;
-    co_await storeUser(*user);
-    log.d(this, "_WrapUpTimeSettingsUpdated: effectivelyEnabled:" + std::string(rule.enabled ? "true" : "false") +
-                    " duration:" + std::to_string(rule.duration));
+    co_await rules_.wrapUpTime(event.message);
 }
 
 Task<void> CoreBloc::_autoAnswerSettingsUpdated(const CoreAutoAnswerSettingsUpdatedEvent& event, Emitter<CoreState>&)
 {
     log.d(this, "_autoAnswerSettingsUpdated");
-    auto user = deps_.users.getUser();
-    if (!user)
-        co_return;
-    if (!appliesTo(departmentIds(event.message, "CoreBloc"), *user)) {
-        log.d(this, "_autoAnswerSettingsUpdated: skipped, departments do not match the user");
-        co_return;
-    }
-    const AutoAnswerManagedSettings rule = AutoAnswerManagedSettings::fromJson(event.message);
-    user->autoAnswerManagedSettings = rule;
-    co_await storeUser(*user);
-    syncManagedAutoAnswerNotification(*user);
-    log.d(this, "_autoAnswerSettingsUpdated: enabled:" + std::string(rule.enabled ? "true" : "false"));
-}
-
-void CoreBloc::syncManagedAutoAnswerNotification(const User& user)
-{
-    if (user.autoAnswerManagedSettings && user.autoAnswerManagedSettings->enabled && !isClosed())
+    if (co_await rules_.autoAnswer(event.message) && !isClosed())
         add(CoreManagedAutoAnswerEnabledNotificationEvent{});
 }
 
@@ -739,10 +646,7 @@ void CoreBloc::onCallEngineState(const VoIPState& voip)
     if (registered && lastRegistered_ != true && !isClosed())
         add(KamailioRegisteredCoreEvent{});
     lastRegistered_ = registered;
-    callsUp_ = voip.calls.size();
-    if (callsUp_ == 0)
-        for (auto gone : std::exchange(callsGone_, {}))
-            gone.complete();
+    updates_.callsChanged(voip.calls.size());
 }
 
 Task<void> CoreBloc::_applyWrapUpTime(const CoreApplyWrapUpTimeSettingsEvent&, Emitter<CoreState>& emitter)
@@ -774,8 +678,8 @@ Task<void> CoreBloc::_applyWrapUpTime(const CoreApplyWrapUpTimeSettingsEvent&, E
     user->dndUntil = toLocal(end);
     co_await storeUser(*user);
     setDndTimer(end);
-    const std::uint64_t generation = ++statusGeneration_;
-    const bool ok = co_await reportStatus(status, generation);
+    const std::uint64_t generation = statusReport_.renew();
+    const bool ok = co_await statusReport_.report(status, generation);
     if (ok || !status.isCustom()) {
         const bool bar = !isDndKind(state().appStatus);
         auto next = state();

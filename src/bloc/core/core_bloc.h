@@ -1,9 +1,12 @@
 #pragma once
 
 // The controller of the main window ("/core"): the agent's presence and
-// do-not-disturb, the tabs, the window's size and close flow, the settings'
-// cloud copy, the wrap-up time after a conversation and the centrally managed
-// auto answer. Made after the call engine, closed before it.
+// do-not-disturb, the tabs, the window's size and close flow, the wrap-up
+// time after a conversation and the centrally managed auto answer. It maps
+// events to state; the jobs behind them are parts it owns, each with its own
+// state: the status reports and their retries, the settings' cloud copy, the
+// managed rules, updates, audio devices, call hotkeys, the real-time relay
+// and the event channel. Made after the call engine, closed before it.
 
 #include <QObject>
 #include <QSize>
@@ -13,21 +16,27 @@
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
+#include <memory>
 
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/core/audio_device_choice.h"
+#include "bloc/core/call_hotkeys.h"
+#include "bloc/core/channel_keeper.h"
+#include "bloc/core/cloud_settings_sync.h"
 #include "bloc/core/core_ports.h"
 #include "bloc/core/core_realtime_events.h"
 #include "bloc/core/core_realtime_ports.h"
 #include "bloc/core/core_state.h"
-#include "platform/async/completer.h"
+#include "bloc/core/managed_rules.h"
+#include "bloc/core/realtime_relay.h"
+#include "bloc/core/status_report.h"
+#include "bloc/core/update_flow.h"
 #endif
 
 namespace tvy {
 
 struct VoIPState;
-template <class T>
-class Broadcast;
 
 class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     Q_OBJECT
@@ -103,8 +112,8 @@ public:
 
     // The first wait before a failed status report is tried again; it doubles
     // up to kStatusRetryMax.
-    static constexpr std::chrono::seconds kStatusRetryFirst{5};
-    static constexpr std::chrono::seconds kStatusRetryMax{300};
+    static constexpr std::chrono::seconds kStatusRetryFirst = StatusReport::kRetryFirst;
+    static constexpr std::chrono::seconds kStatusRetryMax = StatusReport::kRetryMax;
     static constexpr std::chrono::seconds kResizeSaveDelay{300};
 
     // Needs a signed-in user.
@@ -212,7 +221,7 @@ public:
     std::function<void()> listenCoreEvents(std::function<void(const CoreStreamEvent&)> listener);
     // The dialog whose chat is open ("" when none); the messenger writes it.
     std::string currentChatDialogId;
-    bool eventsConnected() const { return eventsConnected_; }
+    bool eventsConnected() const;
     // The system woke up from sleep.
     void onWokeUp();
 
@@ -244,16 +253,16 @@ public:
     void onInactiveLifecycle() override;
     void onResumedLifecycle() override;
 
-    static constexpr std::chrono::seconds kOfflineDebounce{4};
-    static constexpr std::chrono::seconds kEventsRetry{5};
-    static constexpr std::chrono::seconds kWakeGraceAfterInactive{30};
+    static constexpr std::chrono::seconds kOfflineDebounce = ChannelKeeper::kOfflineDebounce;
+    static constexpr std::chrono::seconds kEventsRetry = ChannelKeeper::kRetry;
+    static constexpr std::chrono::seconds kWakeGraceAfterInactive = ChannelKeeper::kWakeGraceAfterInactive;
     static constexpr std::chrono::hours kDailyStatistics{24};
 
     // --- end of the real-time block
 
     // Inspection (tests).
     bool dndTimerActive() const { return dndTimer_ && dndTimer_->isActive(); }
-    bool statusRetryPending() const { return statusRetry_ && statusRetry_->isActive(); }
+    bool statusRetryPending() const { return statusReport_.retryPending(); }
 
 Q_SIGNALS:
     void presented(tvy::CoreBloc::Prompt prompt, const QString& text);
@@ -273,8 +282,6 @@ private:
     void _screenSizeChanged(const CoreScreenSizeChangedEvent& event, Emitter<CoreState>& emitter);
     void _changeCurrentPage(const CoreChangeCurrentPageEvent& event, Emitter<CoreState>& emitter);
     void _setCallViewRoute(const CoreSetCurrentCallViewRouteEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _syncSettingsWithCloud(const CoreSyncSettingsWithCloudEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _refreshSettingsFromCloud(const CoreRefreshSettingsFromCloudEvent& event, Emitter<CoreState>& emitter);
     Task<void> _saveSettingsToCloud(const CoreSaveSettingsToCloudEvent& event, Emitter<CoreState>& emitter);
     void _applyAppSettings(const ApplyAppSettingsEvent& event, Emitter<CoreState>& emitter);
     Task<void> _wrapUpTimeSettingsUpdated(const CoreWrapUpTimeSettingsUpdatedEvent& event, Emitter<CoreState>& emitter);
@@ -288,9 +295,7 @@ private:
     Task<void> _setCallStatistic(const SetTVYCallStatisticRedisEvent& event, Emitter<CoreState>& emitter);
 
     // Version checks and the update download (core_bloc_update.cpp).
-    static constexpr std::chrono::seconds kVersionCheckPeriod{14400};
     void registerUpdateHandlers();
-    void startVersionChecks();
     Task<void> _onCheckVersionEvent(const CheckVersionEvent& event, Emitter<CoreState>& emitter);
     void _onNewerVersionIsAvailableEvent(const NewerVersionIsAvailableEvent& event, Emitter<CoreState>& emitter);
     Task<void> _coreStartUpdateDownload(const CoreStartUpdateDownloadEvent& event, Emitter<CoreState>& emitter);
@@ -298,22 +303,11 @@ private:
     Task<void> _coreRunInstallerAndExit(const CoreRunInstallerAndExitEvent& event, Emitter<CoreState>& emitter);
     Task<void> _coreDeleteDownloadedUpdateFileEvent(const CoreDeleteDownloadedUpdateFileEvent& event,
                                                     Emitter<CoreState>& emitter);
-    Timer* versionTimer_ = nullptr;
 
     // Audio devices (core_bloc_audio.cpp).
     void registerAudioHandlers();
-    void startAudioDevices();
-    void closeAudioDevices();
-    Task<void> _coreInitAudioDeviceEvent(const CoreInitAudioDeviceEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _coreChangeAudioDeviceEvent(const CoreChangeAudioDeviceEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _coreUpdateAudioInputEvent(const CoreUpdateAudioInputEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _coreUpdateAudioOutputEvent(const CoreUpdateAudioOutputEvent& event, Emitter<CoreState>& emitter);
-    Task<void> updateAudioDevice(const AudioDevice& device, bool input, Emitter<CoreState>& emitter);
-    void notifyAudioDeviceChanged(const char* titlePrefix, const AudioDevice& device);
-    bool audioListenerAdded_ = false;
-    // Raised by each device-list change: a reading that a newer change has
-    // overtaken is dropped instead of replacing the newer one's choice.
-    std::uint64_t deviceChangeGeneration_ = 0;
+    AudioDevicesShown audioShown() const;
+    void applyAudio(const std::optional<AudioDevicesUpdate>& update, Emitter<CoreState>& emitter);
 
 public:
     // The name the agent sees for a device: "default (X)" gives "X"; none
@@ -327,77 +321,39 @@ private:
     void onDeferredCustomStatuses(const std::vector<AppStatus>& statuses);
     // Stores the user and hands it to the call engine.
     Task<void> storeUser(const User& user);
-    // Reports the status; on a refusal of a non-custom status the agent is
-    // told and the report is tried again.
-    Task<bool> reportStatus(const AppStatus& status, std::uint64_t generation);
-    void scheduleStatusRetry(std::uint64_t generation);
     bool playMessageSound();
-    void syncManagedAutoAnswerNotification(const User& user);
     static QVariantList statusesModel(const std::optional<std::vector<AppStatus>>& list);
 
-    // --- real-time block
-    struct Dialogs; // a refresh's queued count and first page
+    // --- real-time block (core_bloc_realtime.cpp, core_bloc_connectivity.cpp)
     void registerRealtimeHandlers();
+    void registerConnectivityHandlers();
     void startRealtime();
     void closeRealtime();
-    Task<Dialogs> getUpdatedDialogs();
-    // Refreshes the dialogs; `newest` tells whether no later refresh set the
-    // badge first. None when the refresh failed.
-    Task<std::optional<Dialogs>> refreshDialogs(bool& newest);
-    // Refreshes the counters and the badge; none when the refresh failed.
-    Task<std::optional<Dialogs>> refreshAndCount();
-    std::int64_t dialogsCount(const Dialogs& dialogs) const;
-    void publish(const CoreStreamEvent& event);
-    void notice(std::string title, std::optional<std::string> body, bool sound);
-    void deepLinkDialog(const std::string& projectId, const std::string& dialogId);
-    Task<bool> runEvents();
-    void scheduleEventsRetry();
+    void closeConnectivity();
+    // Whether the real-time events reach the relay.
+    bool relayOpen() const;
     Task<void> _dialogsWSS(const DialogsWSSCoreEvent& event, Emitter<CoreState>& emitter);
-    void _messengerReady(const MessengerReadyCoreEvent& event, Emitter<CoreState>& emitter);
     Task<void> _internetAvailable(const InternetAvailableEvent& event, Emitter<CoreState>& emitter);
-    void _internetNotAvailable(const InternetNotAvailableEvent& event, Emitter<CoreState>& emitter);
-    void _commitInternetOffline(const CoreCommitInternetOfflineEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _checkInternetConnection(const CoreCheckInternetConnectionEvent& event, Emitter<CoreState>& emitter);
     Task<void> _checkAppPermissions(const CheckAppPermissionsCoreEvent& event, Emitter<CoreState>& emitter);
 
     CoreRealtimePorts* rt_ = nullptr;
-    bool eventsConnected_ = false;
-    Timer* offlineDebounceTimer_ = nullptr;
-    Timer* eventsRetryTimer_ = nullptr;
+    // Both only with the real-time side.
+    std::unique_ptr<RealtimeRelay> relay_;
+    std::unique_ptr<ChannelKeeper> channel_;
     Timer* dailyStatisticsTimer_ = nullptr;
-    std::optional<SteadyTime> inactiveSince_;
-    std::optional<int> deepLinkHandlerId_;
-    std::optional<CoreOpenDialogFromDeepLinkEvent> pendingDeepLinkDialog_;
-    // Whether the messenger finished a load since someone listens.
-    bool messengerReady_ = false;
-    // Counter refreshes by the order they started: a refresh that finishes
-    // after a newer one already set the badge is not shown.
-    std::uint64_t dialogsStarted_ = 0;
-    std::uint64_t dialogsShown_ = 0;
-    std::shared_ptr<Broadcast<CoreStreamEvent>> coreEvents_;
     // --- end of the real-time block
-    // Call hotkeys (core_bloc_hotkeys.cpp).
-    void setUpHotkeys();
-    void startHotkeys();
-    void closeHotkeys();
-    void _registerCallHotkeys();
-    void _coreReRegisterHotkeysEvent(const CoreReRegisterHotkeysEvent& event, Emitter<CoreState>& emitter);
-    void _handleCallPickupHotkey();
-    void _handleCallDeclineEndHotkey();
 
     CoreBlocDeps deps_;
     Timer* dndTimer_ = nullptr;
     Timer* resizeSaveTimer_ = nullptr;
-    Timer* statusRetry_ = nullptr;
-    std::uint64_t statusGeneration_ = 0;
-    std::chrono::seconds statusRetryDelay_{kStatusRetryFirst};
-    int settingsUpdateCounter_ = 0;
+    CloudSettingsSync cloud_;
+    ManagedRules rules_;
+    StatusReport statusReport_;
     std::optional<std::string> lastEndedConversationCallId_;
     std::optional<bool> lastRegistered_;
-    // The calls in the engine's table, and what an install waits on until
-    // the last of them has gone.
-    std::size_t callsUp_ = 0;
-    std::vector<Completer<>> callsGone_;
+    UpdateFlow updates_;
+    CallHotkeys hotkeys_;
+    AudioDeviceChoice audio_;
 };
 
 } // namespace tvy

@@ -1,11 +1,64 @@
-// The main window's connectivity: what the views show as online, the
-// debounced loss, the real-time event channel with its retries and the
-// refreshes after each connect, the application going inactive and coming
-// back, the system waking from sleep, and the TURN refresher.
+// The main window's connectivity as its state shows it: online or not, and
+// the refreshes after each connect of the event channel. The channel's
+// debounce, retries and wake handling are the ChannelKeeper's.
 
 #include "bloc/core/core_bloc.h"
 
 namespace tvy {
+
+void CoreBloc::registerConnectivityHandlers()
+{
+    if (rt_)
+        channel_ = std::make_unique<ChannelKeeper>(ChannelKeeper::Ports{
+            .rt = *rt_,
+            .offlineDue =
+                [this, g = guard()] {
+                    if (g.isOpen())
+                        add(CoreCommitInternetOfflineEvent{});
+                },
+            .retryDue =
+                [this, g = guard()] {
+                    if (g.isOpen() && state().isInternetAvailable)
+                        add(InternetAvailableEvent{});
+                },
+        });
+    on<InternetAvailableEvent>(&CoreBloc::_internetAvailable);
+    on<InternetNotAvailableEvent>([this](const InternetNotAvailableEvent&, Emitter<CoreState>&) {
+        log.d(this, "_internetNotConnected");
+        // A loss shorter than the debounce never reaches the views.
+        if (channel_ && state().isInternetAvailable)
+            channel_->lost();
+    });
+    on<CoreCommitInternetOfflineEvent>([this](const CoreCommitInternetOfflineEvent&, Emitter<CoreState>& emitter) {
+        log.d(this, "_commitInternetOffline");
+        channel_->back();
+        if (!state().isInternetAvailable)
+            return;
+        channel_->disconnect();
+        auto next = state();
+        next.isInternetAvailable = false;
+        emitter(next);
+    });
+    on<CoreCheckInternetConnectionEvent>(
+        [this](const CoreCheckInternetConnectionEvent&, Emitter<CoreState>&) -> Task<void> {
+            log.d(this, "_coreCheckInternetConnectionEvent");
+            if (!channel_)
+                co_return;
+            if (co_await channel_->reachable())
+                add(InternetAvailableEvent{});
+            else
+                add(InternetNotAvailableEvent{});
+        });
+    on<CheckAppPermissionsCoreEvent>(&CoreBloc::_checkAppPermissions);
+}
+
+bool CoreBloc::eventsConnected() const { return channel_ && channel_->connected(); }
+
+void CoreBloc::closeConnectivity()
+{
+    if (channel_)
+        channel_->close();
+}
 
 void CoreBloc::onInternetOnline()
 {
@@ -21,101 +74,20 @@ void CoreBloc::onInternetOffline()
         add(InternetNotAvailableEvent{});
 }
 
-Task<void> CoreBloc::_checkInternetConnection(const CoreCheckInternetConnectionEvent&, Emitter<CoreState>&)
-{
-    log.d(this, "_coreCheckInternetConnectionEvent");
-    if (!rt_)
-        co_return;
-    bool online = false;
-    try {
-        online = co_await rt_->connectivity.refreshReachability();
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_coreCheckInternetConnectionEvent", e);
-    }
-    if (online)
-        add(InternetAvailableEvent{});
-    else
-        add(InternetNotAvailableEvent{});
-}
-
-void CoreBloc::_internetNotAvailable(const InternetNotAvailableEvent&, Emitter<CoreState>&)
-{
-    log.d(this, "_internetNotConnected");
-    // A loss shorter than the debounce never reaches the views; a running
-    // debounce is not restarted.
-    if (!state().isInternetAvailable || offlineDebounceTimer_->isActive())
-        return;
-    auto g = guard();
-    offlineDebounceTimer_->startSingleShot(kOfflineDebounce, [this, g] {
-        if (g.isOpen())
-            add(CoreCommitInternetOfflineEvent{});
-    });
-}
-
-void CoreBloc::_commitInternetOffline(const CoreCommitInternetOfflineEvent&, Emitter<CoreState>& emitter)
-{
-    log.d(this, "_commitInternetOffline");
-    offlineDebounceTimer_->stop();
-    if (!state().isInternetAvailable)
-        return;
-    eventsConnected_ = false;
-    eventsRetryTimer_->stop();
-    log.d(this, "_closeEvents");
-    rt_->channel.dispose();
-    auto next = state();
-    next.isInternetAvailable = false;
-    emitter(next);
-}
-
-Task<bool> CoreBloc::runEvents()
-{
-    log.d(this, "_runEvents");
-    try {
-        co_await rt_->channel.connect();
-        co_return true;
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e("CoreBloc", "_runEvents", e);
-        co_return false;
-    }
-}
-
-void CoreBloc::scheduleEventsRetry()
-{
-    auto g = guard();
-    eventsRetryTimer_->startSingleShot(kEventsRetry, [this, g] {
-        if (g.isOpen() && !eventsConnected_ && state().isInternetAvailable)
-            add(InternetAvailableEvent{});
-    });
-}
-
 Task<void> CoreBloc::_internetAvailable(const InternetAvailableEvent&, Emitter<CoreState>& emitter)
 {
     log.d(this, "_internetConnected");
-    if (!rt_)
+    if (!channel_)
         co_return;
-    offlineDebounceTimer_->stop();
+    channel_->back();
     if (!state().isInternetAvailable) {
         auto next = state();
         next.isInternetAvailable = true;
         emitter(next);
     }
-    if (eventsConnected_) {
-        log.d(this, "_internetConnected: events already connected — skip reconnect burst");
+    if (co_await channel_->connect() != ChannelKeeper::Connect::connected)
         co_return;
-    }
-    eventsConnected_ = true;
-    if (!co_await runEvents()) {
-        eventsConnected_ = false;
-        eventsRetryTimer_->stop();
-        scheduleEventsRetry();
-        co_return;
-    }
     // What may have changed while the channel was down.
-    eventsRetryTimer_->stop();
     add(DialogsWSSCoreEvent{});
     add(CheckVersionEvent{});
     add(SetTVYCallStatisticRedisEvent{});
@@ -127,36 +99,31 @@ Task<void> CoreBloc::_internetAvailable(const InternetAvailableEvent&, Emitter<C
 void CoreBloc::onInactiveLifecycle()
 {
     AbstractEventsBloc::onInactiveLifecycle();
-    if (!inactiveSince_)
-        inactiveSince_ = clock().steadyNow();
+    if (channel_)
+        channel_->inactive();
 }
 
 void CoreBloc::onResumedLifecycle()
 {
     AbstractEventsBloc::onResumedLifecycle();
-    const auto since = std::exchange(inactiveSince_, std::nullopt);
-    if (!rt_ || isClosed())
+    if (!channel_ || isClosed())
         return;
-    if (since && clock().steadyNow() - *since >= kWakeGraceAfterInactive)
-        rt_->connectivity.beginWakeGrace();
+    channel_->resumed();
     add(CoreCheckInternetConnectionEvent{});
 }
 
 void CoreBloc::onWokeUp()
 {
     log.d(this, "wokeUp");
-    if (!rt_ || isClosed())
+    if (!channel_ || isClosed())
         return;
-    rt_->connectivity.beginWakeGrace();
+    channel_->wokeUp();
     if (!deps_.voip.isClosed())
         rt_->calls.reconnect();
     // The channel may look connected but be dead after the sleep: it is
     // closed and goes through the connection check like any new connect,
     // retried until it holds.
-    eventsConnected_ = false;
-    eventsRetryTimer_->stop();
-    log.d(this, "_closeEvents");
-    rt_->channel.dispose();
+    channel_->disconnect();
     add(CoreCheckInternetConnectionEvent{});
 }
 

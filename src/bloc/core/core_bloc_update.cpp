@@ -1,10 +1,6 @@
 // The main window's version checks and the update download.
 
 #include "bloc/core/core_bloc.h"
-#include "bloc/core/close_after_calls.h"
-#include "bloc/core/core_update_ports.h"
-
-#include "platform/async/awaitables.h"
 
 #include <QCoreApplication>
 
@@ -33,12 +29,6 @@ struct HandlerAlive {
     ~HandlerAlive() { *alive = false; }
 };
 
-Task<void> completeAfter(Completer<> completer, Millis bound)
-{
-    co_await delay(bound);
-    completer.complete();
-}
-
 } // namespace
 
 void CoreBloc::registerUpdateHandlers()
@@ -49,38 +39,18 @@ void CoreBloc::registerUpdateHandlers()
     on<CoreCancelUpdateDownloadEvent>(&CoreBloc::_coreCancelUpdateDownloadEvent);
     on<CoreRunInstallerAndExitEvent>(&CoreBloc::_coreRunInstallerAndExit);
     on<CoreDeleteDownloadedUpdateFileEvent>(&CoreBloc::_coreDeleteDownloadedUpdateFileEvent);
-    versionTimer_ = &addTimer();
-}
-
-void CoreBloc::startVersionChecks()
-{
-    if (!deps_.updates)
-        return;
-    log.d(this, "_setCheckVersionTimer");
-    auto g = guard();
-    versionTimer_->startPeriodic(kVersionCheckPeriod, [this, g] {
-        if (g.isOpen() && !isClosed())
-            add(CheckVersionEvent{});
-    });
 }
 
 Task<void> CoreBloc::_onCheckVersionEvent(const CheckVersionEvent&, Emitter<CoreState>&)
 {
     log.d(this, "_checkVersionHandler");
-    if (!deps_.updates)
+    const auto answer = co_await updates_.check();
+    if (!answer)
         co_return;
-    co_await delay(std::chrono::seconds(1));
-    try {
-        const NewVersionSeverity answer = co_await deps_.updates->checkVersion();
-        if (answer.kind == NewVersionSeverity::Kind::none)
-            add(CoreDeleteDownloadedUpdateFileEvent{});
-        else
-            add(NewerVersionIsAvailableEvent{answer});
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_checkVersionHandler", e);
-    }
+    if (answer->kind == NewVersionSeverity::Kind::none)
+        add(CoreDeleteDownloadedUpdateFileEvent{});
+    else
+        add(NewerVersionIsAvailableEvent{*answer});
 }
 
 void CoreBloc::_onNewerVersionIsAvailableEvent(const NewerVersionIsAvailableEvent& event, Emitter<CoreState>& emitter)
@@ -100,7 +70,7 @@ void CoreBloc::_onNewerVersionIsAvailableEvent(const NewerVersionIsAvailableEven
 Task<void> CoreBloc::_coreStartUpdateDownload(const CoreStartUpdateDownloadEvent&, Emitter<CoreState>& emitter)
 {
     const auto version = state().newVersionSeverity.version;
-    if (!deps_.updates || !version)
+    if (!updates_.enabled() || !version)
         co_return;
     log.d(this, "_coreStartUpdateDownload: version:" + *version);
     auto next = state();
@@ -118,17 +88,7 @@ Task<void> CoreBloc::_coreStartUpdateDownload(const CoreStartUpdateDownloadEvent
         s.hasUpdateDownloadError = false;
         emitter(s);
     };
-    // Every way a download can end is one result here, so the failed state
-    // is reached exactly once, whatever failed (the old file's removal, the
-    // transfer, a cancel or the signature).
-    std::optional<std::string> path;
-    try {
-        path = co_await deps_.updates->download(*version, onProgress);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_coreStartUpdateDownload", e);
-    }
+    const std::optional<std::string> path = co_await updates_.download(*version, onProgress);
     log.d(this, path ? "_coreStartUpdateDownload: downloaded " + *path : std::string("_coreStartUpdateDownload: failed"));
     auto done = state();
     done.isUpdateDownloading = false;
@@ -141,15 +101,9 @@ Task<void> CoreBloc::_coreStartUpdateDownload(const CoreStartUpdateDownloadEvent
 Task<void> CoreBloc::_coreCancelUpdateDownloadEvent(const CoreCancelUpdateDownloadEvent&, Emitter<CoreState>& emitter)
 {
     log.d(this, "_coreCancelUpdateDownloadEvent");
-    if (!deps_.updates)
+    if (!updates_.enabled())
         co_return;
-    try {
-        co_await deps_.updates->cancelDownload();
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_coreCancelUpdateDownloadEvent", e);
-    }
+    co_await updates_.cancel();
     auto next = state();
     next.isUpdateDownloading = false;
     next.updateDownloadProgress = 0.0;
@@ -164,43 +118,14 @@ Task<void> CoreBloc::_coreRunInstallerAndExit(const CoreRunInstallerAndExitEvent
         log.e(this, "_coreRunInstallerAndExit", "no downloaded file path");
         co_return;
     }
-    if (!deps_.updates)
-        co_return;
-    log.d(this, "_coreRunInstallerAndExit");
-    // The program ends right after the installer starts: a call left up
-    // would leave its far side talking to nobody until its own timers gave
-    // up. Every call is ended first, and the install goes on once the table
-    // is empty, or after the same bound as a confirmed close.
-    if (callsUp_ > 0 && !deps_.voip.isClosed()) {
-        log.d(this, "_coreRunInstallerAndExit: ending " + std::to_string(callsUp_) + " call(s) first");
-        Completer<> gone;
-        callsGone_.push_back(gone);
-        deps_.voip.endAllCalls();
-        completeAfter(gone, CloseAfterCalls::kBound);
-        co_await gone;
-    }
-    try {
-        co_await deps_.updates->runInstallerAndExit(*path);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_coreRunInstallerAndExit", e);
-    }
+    co_await updates_.install(*path);
 }
 
 Task<void> CoreBloc::_coreDeleteDownloadedUpdateFileEvent(const CoreDeleteDownloadedUpdateFileEvent&,
                                                           Emitter<CoreState>&)
 {
     log.d(this, "_coreDeleteDownloadedUpdateFileEvent");
-    if (!deps_.updates)
-        co_return;
-    try {
-        co_await deps_.updates->deleteDownloadedFile();
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_coreDeleteDownloadedUpdateFileEvent", e);
-    }
+    co_await updates_.deleteDownloadedFile();
 }
 
 } // namespace tvy

@@ -45,9 +45,43 @@ int parseInt(const std::string& text, int fallback)
 } // namespace
 
 VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
-    : AbstractInternetBloc(initialStateFor(deps.account)), deps_(std::move(deps)), tickTimer_(addTimer()),
-      closeCallViewTimer_(addTimer()), conflictRegistrationTimer_(addTimer()),
-      activeCallReconnectionTimer_(addTimer()), sounds_(makePlayer(deps_)),
+    : AbstractInternetBloc(initialStateFor(deps.account)), deps_(std::move(deps)),
+      connection_({.registrationDue =
+                       [this, g = guard()] {
+                           if (!g.isOpen())
+                               return;
+                           if (!deps_.sip.isRegistered()) {
+                               log.d(this, "registrationStateChanged:_conflictRegistrationTimer: add ReconnectVoIPEvent");
+                               add(ReconnectVoIPEvent{});
+                           } else {
+                               log.d(this, "registrationStateChanged:_conflictRegistrationTimer: skip ReconnectVoIPEvent");
+                           }
+                       },
+                   .callsLost =
+                       [this, g = guard()] {
+                           if (!g.isOpen())
+                               return;
+                           log.d(this, "EndAllCallsVoIPEvent from _activeCallReconnectionTimer in "
+                                       "_transportDisconnectedEvent");
+                           add(EndAllCallsVoIPEvent{});
+                       }}),
+      sounds_(makePlayer(deps_)),
+      ticker_({.dialingTicks = [this] { return parseInt(settings().powerDialerSettings.dialingDuration, 30); },
+               .dialerCall = [this]() -> std::optional<CallTicker::DialerCall> {
+                   if (!deps_.powerDialer || !deps_.powerDialer->isRunning() || !state().activeCall)
+                       return std::nullopt;
+                   const auto& active = *state().activeCall;
+                   return CallTicker::DialerCall{active.id, active.extendedType == ExtendedCallTypes::outgoing,
+                                                 active.extendedStatus == ExtendedCallStatuses::init ||
+                                                     active.extendedStatus == ExtendedCallStatuses::connecting};
+               },
+               .tick =
+                   [this] {
+                       if (!isClosed())
+                           add(_TickCallVoipEvent{});
+                   },
+               .ringedOut = [this](const std::string& id) { add(EndCallControlVoIPEvent{{{}, id}, false}); },
+               .closeCallView = [this] { add(CloseCallViewVoIPEvent{{}, true}); }}),
       transfers_({.hasCall = [this](const std::string& id) { return state().calls.contains(id); },
                   .endCall =
                       [this](const std::string& id) {
@@ -83,7 +117,21 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
                  .forwardingScheme =
                      [this](const std::string& sipCallId, const std::string& scheme) {
                          add(_SetForwardingSchemeToCallVoIPEvent{{}, sipCallId, scheme});
-                     }})
+                     }}),
+      hooks_({.sip = deps_.sip,
+              .settings = deps_.settings,
+              .telephony = deps_.telephony,
+              .host = deps_.host,
+              .audioMonitor = deps_.audioMonitor,
+              .callerLookup = deps_.callerLookup,
+              .notificationUpdater = deps_.notificationUpdater,
+              .contactBook = deps_.contactBook,
+              .remoteSettings = deps_.remoteSettings,
+              .listenInLinks = deps_.listenInLinks,
+              .sipCalls = deps_.sipCalls,
+              .state = [this]() -> const VoIPState& { return state(); },
+              .add = [this](CallHooks::Event event) { std::visit([this](auto& e) { add(std::move(e)); }, event); },
+              .keep = [this](Task<void> task) { keep(std::move(task)); }})
 {
     // The initial state is taken here; no handler has run yet.
     on<_TickCallVoipEvent>(&VoIPBloc::_tickCallVoipEvent);
@@ -109,7 +157,7 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     registerInCallHandlers();
     registerAutoAnswerHandlers();
     registerHookHandlers();
-    subscribeHookSources(false);
+    hooks_.subscribe(false);
 }
 
 std::unique_ptr<GeneralPlayer> VoIPBloc::makePlayer(VoIPBlocDeps& deps)
@@ -131,7 +179,7 @@ VoIPState VoIPBloc::initialStateFor(VoIPAccount& account)
 VoIPBloc::~VoIPBloc()
 {
     if (!isClosed()) {
-        cancelHookSources();
+        hooks_.cancel();
         deps_.sip.dispose(this);
     }
 }
@@ -142,20 +190,18 @@ void VoIPBloc::start()
         return;
     AbstractInternetBloc::start();
     deps_.sip.connect(this);
-    subscribeHookSources(true);
+    hooks_.subscribe(true);
 }
 
 Task<void> VoIPBloc::close()
 {
     log.d(this, "close");
-    cancelHookSources();
+    hooks_.cancel();
     if (deps_.audioMonitor)
         deps_.audioMonitor->dispose();
     deps_.sip.dispose(this);
-    tickTimer_.stop();
-    closeCallViewTimer_.stop();
-    conflictRegistrationTimer_.stop();
-    activeCallReconnectionTimer_.stop();
+    ticker_.close();
+    connection_.close();
     deps_.telephony.clear();
     sounds_.close();
     autoAnswer_.close();
@@ -180,7 +226,7 @@ void VoIPBloc::keep(Task<void> task)
 
 bool VoIPBloc::isTickerRunning() const
 {
-    return tickTimer_.isActive();
+    return ticker_.running();
 }
 
 std::optional<std::string> VoIPBloc::idOfSession(const calls::CallSession* session) const
@@ -353,26 +399,13 @@ void VoIPBloc::registrationStateChanged(calls::RegistrationState regState, const
         return;
     }
     if (regState == calls::RegistrationState::Registered) {
-        conflictRegistrationTimer_.stop();
+        connection_.registered();
         add(_TransportRegistrationStatusChangedEvent{{}, KamailioRegistrationStatus::registered});
         return;
     }
     add(_TransportRegistrationStatusChangedEvent{{}, KamailioRegistrationStatus::failed});
-    if (cause.statusCode == 409) {
-        conflictRegistrationTimer_.stop();
+    if (connection_.registrationFailed(cause.statusCode))
         keep(deps_.account.logoutForSipConflict());
-        return;
-    }
-    conflictRegistrationTimer_.startSingleShot(std::chrono::seconds(60), [this, g = guard()] {
-        if (!g.isOpen())
-            return;
-        if (!deps_.sip.isRegistered()) {
-            log.d(this, "registrationStateChanged:_conflictRegistrationTimer: add ReconnectVoIPEvent");
-            add(ReconnectVoIPEvent{});
-        } else {
-            log.d(this, "registrationStateChanged:_conflictRegistrationTimer: skip ReconnectVoIPEvent");
-        }
-    });
 }
 
 void VoIPBloc::transportStateChanged(calls::TransportState transport, const calls::Cause& cause)
@@ -406,41 +439,6 @@ bool VoIPBloc::anotherCallRings(const std::string& exceptId) const
             !c.call->isEnded())
             return true;
     return false;
-}
-
-void VoIPBloc::startTicker()
-{
-    log.d(this, "_startTicker");
-    tickTimer_.stop();
-    ringLimit_ = parseInt(settings().powerDialerSettings.dialingDuration, 30);
-    tickCount_ = 0;
-    tickTimer_.startPeriodic(std::chrono::seconds(1), [this] {
-        const int n = tickCount_++;
-        if (deps_.powerDialer && deps_.powerDialer->isRunning() && state().activeCall) {
-            const auto& active = *state().activeCall;
-            if (active.extendedType == ExtendedCallTypes::outgoing)
-                ringLimit_ = n + parseInt(settings().powerDialerSettings.dialingDuration, 30);
-            if ((active.extendedStatus == ExtendedCallStatuses::init ||
-                 active.extendedStatus == ExtendedCallStatuses::connecting) &&
-                n >= ringLimit_) {
-                stopTicker();
-                add(EndCallControlVoIPEvent{{{}, active.id}, false});
-                return;
-            }
-        }
-        if (!isClosed())
-            add(_TickCallVoipEvent{});
-    });
-}
-
-void VoIPBloc::stopTicker()
-{
-    log.d(this, "_stopTicker");
-    tickTimer_.stop();
-    closeCallViewTimer_.startSingleShot(std::chrono::seconds(3), [this] {
-        closeCallViewTimer_.stop();
-        add(CloseCallViewVoIPEvent{{}, true});
-    });
 }
 
 Task<void> VoIPBloc::clearNotification(std::string id)
@@ -551,13 +549,13 @@ void VoIPBloc::incomingCall(const std::string& id, const std::string& number,
                         const auto s = settings();
                         sounds_.setVolume(int(s.notificationsAndSoundsSettings.ringtoneVolumeLevel));
                         sounds_.play(s.notificationsAndSoundsSettings.ringtoneFileName, true);
-                        startTicker();
+                        ticker_.start();
                         add(_IncomingCallVoIPEvent{{{}, id, number}});
                     },
                     Qt::QueuedConnection);
                 return;
             }
-            startTicker();
+            ticker_.start();
             if (*state().awaitedCallId != id) {
                 add(_ClearAutoAcceptCallVoIPEvent{});
                 throw std::runtime_error("Ids are mismatching exception: id:" + id +
@@ -682,7 +680,7 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
         const bool beeps = s.notificationsAndSoundsSettings.isCallSoundNotificationEnabled;
         switch (event.state) {
         case calls::CallState::Initiation:
-            startTicker();
+            ticker_.start();
             add(_OutgoingCallVoIPEvent{{{}, id, number}});
             break;
         case calls::CallState::Progress:
@@ -706,7 +704,7 @@ void VoIPBloc::outgoingCall(const std::string& id, const std::string& number,
                 sounds_.stop();
             }
             startAudioMonitoringIfNeeded(session, id);
-            startTicker();
+            ticker_.start();
             add(_ProgressCallVoIPEvent{{{}, id, number}});
             break;
         case calls::CallState::Ended:
@@ -1091,7 +1089,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
     const auto sipState = ended.call ? ended.call->state() : calls::CallState::Ended;
     if (state().calls.empty()) {
         log.d(this, "_endCallVoIPEvent: no calls left");
-        stopTicker();
+        ticker_.stop();
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(ended, sipState);
         add(_ClearPendingDeepLinkDialVoIPEvent{});
@@ -1139,7 +1137,7 @@ Task<void> VoIPBloc::_updateCallsEvent(const _UpdateCallsEvent& event, Emitter<V
 Task<void> VoIPBloc::_closeCallViewVoIPEvent(const CloseCallViewVoIPEvent& event, Emitter<VoIPState>& emitter)
 {
     log.d(this, std::string("_closeCallViewVoIPEvent:") + (event.isCloseCallView ? "true" : "false"));
-    closeCallViewTimer_.stop();
+    ticker_.cancelCloseCallView();
     VoIPState next = state();
     next.isCloseCallView = event.isCloseCallView;
     emitter(next);
@@ -1172,7 +1170,7 @@ Task<void> VoIPBloc::_transportConnectedEvent(const _TransportConnectedEvent&, E
     VoIPState next = state();
     next.kamailioTransportStatus = KamailioTransportStatus::connected;
     emitter(next);
-    activeCallReconnectionTimer_.stop();
+    connection_.transportUp();
     if (auto direction = state().awaitedIOSDirection) {
         add(CallTheNumberVoipEvent{{}, *direction, "", ExtendedCallTypes::outgoing, std::nullopt});
         VoIPState cleared = state();
@@ -1194,14 +1192,7 @@ Task<void> VoIPBloc::_transportDisconnectedEvent(const _TransportDisconnectedEve
     VoIPState next = state();
     next.kamailioTransportStatus = KamailioTransportStatus::disconnected;
     emitter(next);
-    if (!state().calls.empty()) {
-        activeCallReconnectionTimer_.startSingleShot(std::chrono::seconds(10), [this, g = guard()] {
-            if (!g.isOpen())
-                return;
-            log.d(this, "EndAllCallsVoIPEvent from _activeCallReconnectionTimer in _transportDisconnectedEvent");
-            add(EndAllCallsVoIPEvent{});
-        });
-    }
+    connection_.transportDown(!state().calls.empty());
     co_return;
 }
 

@@ -6,9 +6,12 @@
 
 #include "bloc/bloc/abstract_internet_bloc.h"
 #include "bloc/voip/auto_answer.h"
+#include "bloc/voip/call_hooks.h"
 #include "bloc/voip/call_message_router.h"
 #include "bloc/voip/call_sounds.h"
+#include "bloc/voip/call_ticker.h"
 #include "bloc/voip/capture_watchdog.h"
+#include "bloc/voip/connection_watch.h"
 #include "bloc/voip/hold_coordinator.h"
 #include "bloc/voip/power_dialer_hook.h"
 #include "bloc/voip/transfer_tracker.h"
@@ -100,8 +103,6 @@ private:
     static std::unique_ptr<GeneralPlayer> makePlayer(VoIPBlocDeps& deps);
     bool anotherCallRings(const std::string& exceptId) const;
 
-    void startTicker();
-    void stopTicker();
     Task<void> clearNotification(std::string id);
     void keep(Task<void> task);
     std::int64_t nowMs() const;
@@ -133,7 +134,6 @@ private:
                                                         Emitter<VoIPState>& emitter);
     Task<void> _setClientDataFromTelephonyEvent(const SetClientDataFromTelephonyEvent& event,
                                                 Emitter<VoIPState>& emitter);
-    Task<void> _getCrmDataByNumberVoIPEvent(const _GetCrmDataByNumberVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _endAllCalls(const EndAllCallsVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _endSpyCallEvent(const EndSpyCallEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _autoRouteToCallViewEvent(const AutoRouteToCallViewEvent& event, Emitter<VoIPState>& emitter);
@@ -193,11 +193,6 @@ private:
 
     // ---- Caller data, listen-in, hooks, remote settings, relay switch (voip_bloc_hooks.cpp)
     void registerHookHandlers();
-    // The outside sources the engine listens to: the contact book, the remote
-    // settings notices and the monitor's relay-switch requests; with
-    // `listenIn`, the confirmed listen-in links (after the agent started).
-    void subscribeHookSources(bool listenIn);
-    void cancelHookSources();
     void setClientDataFromCallHeaders(const calls::CallSession& session, const std::string& number);
     bool hasCalls() const;
     // Puts a changed call into the table, into the calls being set up when
@@ -207,12 +202,7 @@ private:
                                const std::function<void(ExtendedCall&)>& change);
     // The calls as the MESSAGE router sees them.
     std::vector<CallMessageRouter::Dialog> messageDialogs() const;
-    Task<void> onListenInLink(ListenInLink link);
 
-    Task<void> _contactBookLoadedVoIPEvent(const _ContactBookLoadedVoIPEvent& event, Emitter<VoIPState>& emitter);
-    Task<void> _switchTurnServerVoIPEvent(const _SwitchTurnServerVoIPEvent& event, Emitter<VoIPState>& emitter);
-    Task<void> _applyRemoteVoIPSettingsVoIPEvent(const _ApplyRemoteVoIPSettingsVoIPEvent& event,
-                                                 Emitter<VoIPState>& emitter);
     Task<void> _setCrmDataToCallVoIPEvent(const SetCrmDataToCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _setClientNameToCallVoIPEvent(const SetClientNameToCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _setForwardingSchemeToCallVoIPEvent(const _SetForwardingSchemeToCallVoIPEvent& event,
@@ -239,13 +229,9 @@ private:
     // by a second INVITE must not take over the call that holds it.
     std::map<const calls::CallSession*, std::string> sessionIds_;
     std::vector<Task<void>> background_;
-    Timer& tickTimer_;
-    Timer& closeCallViewTimer_;
-    Timer& conflictRegistrationTimer_;
-    Timer& activeCallReconnectionTimer_;
-    int tickCount_ = 0;
-    int ringLimit_ = 0;
+    ConnectionWatch connection_;
     CallSounds sounds_;
+    CallTicker ticker_;
     // Outgoing calls whose far side's early media is heard: no local ringback.
     std::set<std::string> earlyMediaHeard_;
 
@@ -262,8 +248,7 @@ private:
     // points to it.
     PowerDialerHook powerDialer_;
     CallMessageRouter messages_;
-    bool pendingRemoteVoIPSettings_ = false;
-    std::function<void()> cancelContactBook_, cancelRemoteSettings_, cancelTurnSwitch_, cancelListenIn_;
+    CallHooks hooks_;
 };
 
 } // namespace tvy

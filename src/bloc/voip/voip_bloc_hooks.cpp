@@ -1,23 +1,12 @@
-// Caller data, listen-in calls, the power-dialer hook, remote settings,
-// reconnection and relay switches.
+// Caller data, listen-in calls, remote settings, reconnection and relay
+// switches as the call table shows them; the sources themselves are the
+// CallHooks' part.
 
 #include "bloc/voip/voip_bloc.h"
 
 #include "base/app_logs.h"
-#include "base/helpers/check_helper.h"
-#include "base/helpers/str_helper.h"
-#include "base/helpers/string_extension.h"
-#include "bloc/voip/mobile_call_screen.h"
-#include "repositories/telephony/telephony_data_store_repository.h"
+#include "bloc/voip/call_message_router.h"
 
-#include <QByteArray>
-#include <QCoreApplication>
-#include <QString>
-#include <QStringDecoder>
-
-#include <algorithm>
-#include <cctype>
-#include <stdexcept>
 #include <utility>
 
 namespace tvy {
@@ -30,26 +19,6 @@ std::string presence(const std::string& text)
     return text.empty() ? "<empty>" : "<set>";
 }
 
-// What a header of the platform may carry.
-constexpr std::size_t kMaxSpyId = 64;
-constexpr std::size_t kMaxClientId = 128;
-
-// A listen-in id goes into a SIP header: it must hold a digit and nothing
-// that could end the header line or start another.
-bool isSpyId(const std::string& text)
-{
-    const bool safe = !text.empty() && text.size() <= kMaxSpyId &&
-                      std::all_of(text.begin(), text.end(), [](char c) {
-                          return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
-                      });
-    return safe && std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-bool isSipCallId(const std::string& text)
-{
-    return CallMessageRouter::isSipCallId(text);
-}
-
 std::string clip(const std::string& text)
 {
     return CallMessageRouter::clip(text);
@@ -59,13 +28,29 @@ std::string clip(const std::string& text)
 
 void VoIPBloc::registerHookHandlers()
 {
-    on<_ContactBookLoadedVoIPEvent>(&VoIPBloc::_contactBookLoadedVoIPEvent);
-    on<_SwitchTurnServerVoIPEvent>(&VoIPBloc::_switchTurnServerVoIPEvent, sequential());
+    on<_ContactBookLoadedVoIPEvent>([this](const _ContactBookLoadedVoIPEvent&, Emitter<VoIPState>&) {
+        log.d(this, "_contactBookLoadedVoIPEvent: resolving pending SIP/extension calls without client name");
+        hooks_.contactBookLoaded();
+    });
+    on<_SwitchTurnServerVoIPEvent>(
+        [this](const _SwitchTurnServerVoIPEvent& event, Emitter<VoIPState>&) {
+            log.d(this, "_switchTurnServerVoIPEvent: call " + event.id);
+            return hooks_.switchTurnServer(event.id, event.relaysToExclude);
+        },
+        sequential());
     on<ReconnectVoIPEvent>(&VoIPBloc::_reconnectVoIPEvent);
-    on<_ApplyRemoteVoIPSettingsVoIPEvent>(&VoIPBloc::_applyRemoteVoIPSettingsVoIPEvent, sequential());
+    on<_ApplyRemoteVoIPSettingsVoIPEvent>(
+        [this](const _ApplyRemoteVoIPSettingsVoIPEvent&, Emitter<VoIPState>&) {
+            log.d(this, "_applyRemoteVoIPSettingsVoIPEvent");
+            return hooks_.applyRemoteSettings();
+        },
+        sequential());
     on<_SpyCallTheNumberVoipEvent>(&VoIPBloc::_spyCallTheNumberVoipEvent);
     on<SetClientDataFromTelephonyEvent>(&VoIPBloc::_setClientDataFromTelephonyEvent);
-    on<_GetCrmDataByNumberVoIPEvent>(&VoIPBloc::_getCrmDataByNumberVoIPEvent);
+    on<_GetCrmDataByNumberVoIPEvent>([this](const _GetCrmDataByNumberVoIPEvent& event, Emitter<VoIPState>&) {
+        log.d(this, "_getCrmDataByNumberVoIPEvent");
+        return hooks_.lookUpCaller(event.id, event.number);
+    });
     on<SetCrmDataToCallVoIPEvent>(&VoIPBloc::_setCrmDataToCallVoIPEvent);
     on<SetClientNameToCallVoIPEvent>(&VoIPBloc::_setClientNameToCallVoIPEvent);
     on<_SetForwardingSchemeToCallVoIPEvent>(&VoIPBloc::_setForwardingSchemeToCallVoIPEvent);
@@ -80,56 +65,7 @@ void VoIPBloc::registerHookHandlers()
 
     // Remote settings wait for the calls to end: the first state without any
     // call applies them, once.
-    track(QObject::connect(this, &BlocBase::stateChanged, this, [this] {
-        if (pendingRemoteVoIPSettings_ && state().calls.empty() && state().callingCalls.empty()) {
-            pendingRemoteVoIPSettings_ = false;
-            add(_ApplyRemoteVoIPSettingsVoIPEvent{});
-        }
-    }));
-}
-
-void VoIPBloc::subscribeHookSources(bool listenIn)
-{
-    if (listenIn) {
-        if (deps_.listenInLinks && !cancelListenIn_)
-            cancelListenIn_ = deps_.listenInLinks->subscribe([this, g = guard()](const ListenInLink& link) {
-                if (!g.isOpen())
-                    return;
-                keep(onListenInLink(link));
-            });
-        return;
-    }
-    // The platform call screen exists before any call needs it (on the
-    // desktop it only logs).
-    appMobileCallScreen();
-    if (deps_.contactBook)
-        cancelContactBook_ = deps_.contactBook->subscribeLoaded([this, g = guard()] {
-            if (g.isOpen())
-                add(_ContactBookLoadedVoIPEvent{});
-        });
-    if (deps_.remoteSettings)
-        cancelRemoteSettings_ = deps_.remoteSettings->subscribeChanges([this, g = guard()] {
-            if (g.isOpen())
-                add(_ApplyRemoteVoIPSettingsVoIPEvent{});
-        });
-    if (deps_.audioMonitor)
-        cancelTurnSwitch_ = deps_.audioMonitor->subscribeTurnSwitchRequests([this, g = guard()](const TurnSwitchRequest& r) {
-            if (g.isOpen())
-                add(_SwitchTurnServerVoIPEvent{{}, r.callId, r.relaysToExclude});
-        });
-}
-
-void VoIPBloc::cancelHookSources()
-{
-    for (auto* cancel : {&cancelTurnSwitch_, &cancelContactBook_, &cancelRemoteSettings_, &cancelListenIn_}) {
-        if (auto fn = std::exchange(*cancel, nullptr)) {
-            try {
-                fn();
-            } catch (const std::exception& e) {
-                log.e(this, "close: unsubscribe", e);
-            }
-        }
-    }
+    track(QObject::connect(this, &BlocBase::stateChanged, this, [this] { hooks_.stateChanged(); }));
 }
 
 bool VoIPBloc::hasCalls() const
@@ -162,56 +98,6 @@ void VoIPBloc::onPausedLifecycle()
 }
 
 // ---- Caller data -------------------------------------------------------------
-
-Task<void> VoIPBloc::_getCrmDataByNumberVoIPEvent(const _GetCrmDataByNumberVoIPEvent& event, Emitter<VoIPState>&)
-{
-    log.d(this, "_getCrmDataByNumberVoIPEvent");
-    const std::string id = event.id;
-    const std::string number = event.number;
-    try {
-        if (check_helper::checkNumberIsInternalIdentifier(q(number))) {
-            // Storing the record again names it after the employee with that
-            // extension or SIP name, once the contact book is there.
-            deps_.telephony.setTelephonyData(q(number), deps_.telephony.getTelephonyData(q(number)));
-            const QString name = deps_.telephony.getTelephonyData(q(number)).name;
-            if (!name.isEmpty() && name != q(number) && state().calls.contains(id)) {
-                log.d(this, "_getCrmDataByNumberVoIPEvent: resolved employee name: " + name.toStdString());
-                add(SetClientNameToCallVoIPEvent{{}, number, name.toStdString()});
-            }
-            co_return;
-        }
-        if (!deps_.callerLookup) {
-            log.d(this, "_getCrmDataByNumberVoIPEvent: no caller lookup");
-            co_return;
-        }
-        const CRMCallData data = co_await deps_.callerLookup->getCallerDataFromCRM(number);
-        if (!state().calls.contains(id)) {
-            log.d(this, "_getCrmDataByNumberVoIPEvent id:" + id + " doesn't exist in calls");
-            co_return;
-        }
-        const auto name = data.getClientName();
-        if (!name) {
-            // Links without a name are not worth showing: nothing changes.
-            log.d(this, "_getCrmDataByNumberVoIPEvent: no client name for id:" + id);
-            co_return;
-        }
-        TelephonyData::Changes changes;
-        changes.name = q(*name);
-        changes.contactId = data.id;
-        deps_.telephony.setTelephonyData(q(number), deps_.telephony.getTelephonyData(q(number)).copyWith(changes));
-        add(SetCrmDataToCallVoIPEvent{{}, number, data});
-        add(SetClientNameToCallVoIPEvent{{}, number, *name});
-        if (!state().calls.contains(id) || !deps_.notificationUpdater)
-            co_return;
-        const std::string body =
-            QCoreApplication::translate("VoIPBloc", "Incoming call from").toStdString() + " " + *name;
-        co_await deps_.notificationUpdater->updateBody(id, body);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_getCrmDataByNumberVoIPEvent: number:" + number, std::current_exception());
-    }
-}
 
 Task<void> VoIPBloc::_setClientNameToCallVoIPEvent(const SetClientNameToCallVoIPEvent& event,
                                                    Emitter<VoIPState>& emitter)
@@ -248,15 +134,7 @@ Task<void> VoIPBloc::_setClientDataFromTelephonyEvent(const SetClientDataFromTel
 {
     log.d(this, "_setClientDataFromTelephonyEvent: number: " + event.number + ", clientId: " + event.clientId +
                     ", from: " + event.from + ", to: " + event.to);
-    const QString number = q(event.number);
-    const auto stored = deps_.telephony.getTelephonyData(number);
-    TelephonyData::Changes changes;
-    changes.clientId = q(event.clientId);
-    changes.from = q(event.from);
-    changes.to = q(event.to);
-    changes.name = (stored.name.isEmpty() || stored.name == number) ? number : stored.name;
-    deps_.telephony.setTelephonyData(number, stored.copyWith(changes));
-
+    hooks_.storeClientData(event);
     auto call = state().getCallByNumber(event.number);
     if (!call)
         co_return;
@@ -271,22 +149,7 @@ Task<void> VoIPBloc::_setClientDataFromTelephonyEvent(const SetClientDataFromTel
 
 void VoIPBloc::setClientDataFromCallHeaders(const calls::CallSession& session, const std::string& number)
 {
-    log.d(this, "_setClientDataFromCallHeaders: number:" + number);
-    try {
-        std::string clientId = headerValue(session, "X-G-Clientid").value_or("");
-        if (clientId.size() > kMaxClientId || !isSipCallId(clientId)) {
-            if (!clientId.empty())
-                log.w(this, "_setClientDataFromCallHeaders: X-G-Clientid ignored");
-            clientId.clear();
-        }
-        std::string to;
-        if (auto diversion = headerValue(session, "Diversion"))
-            if (auto diverted = StrHelper::getPhoneNumberFromDiversion(q(*diversion)))
-                to = diverted->toStdString();
-        add(SetClientDataFromTelephonyEvent{{}, number, clientId, "", to});
-    } catch (const std::exception& e) {
-        log.e(this, "_setClientDataFromCallHeaders", e);
-    }
+    hooks_.clientDataFromHeaders(number, headerValue(session, "X-G-Clientid"), headerValue(session, "Diversion"));
 }
 
 // ---- SIP MESSAGE -------------------------------------------------------------
@@ -343,21 +206,10 @@ Task<void> VoIPBloc::_setForwardingSchemeToCallVoIPEvent(const _SetForwardingSch
 
 // ---- Listen-in calls -----------------------------------------------------------
 
-Task<void> VoIPBloc::onListenInLink(ListenInLink link)
-{
-    const auto g = guard();
-    if (deps_.host)
-        co_await deps_.host->showAndFocusWindow();
-    if (!g.isOpen())
-        co_return;
-    add(_SpyCallTheNumberVoipEvent{{}, link.number, link.spyId, ExtendedCallTypes::deepLinkSpy, link.clientId});
-    add(AutoRouteToCallViewEvent{{}, true});
-}
-
 Task<void> VoIPBloc::_spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter)
 {
     log.d(this, std::string("_spyCallTheNumberVoipEvent ") + toString(event.callType));
-    if (!isSpyId(event.spyId)) {
+    if (!CallHooks::isSpyId(event.spyId)) {
         log.w(this, "_spyCallTheNumberVoipEvent: unusable spy id");
         present(VoIPPresentationEvent{VoIPError::connectToSpyError});
         co_return;
@@ -372,14 +224,8 @@ Task<void> VoIPBloc::_spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent
     next.spyClientNumber = event.number;
     emitter(next);
     add(CloseCallViewVoIPEvent{{}, false});
-    try {
-        if (!deps_.sipCalls)
-            throw std::runtime_error("no SIP user agent for listen-in calls");
-        deps_.sipCalls->callToSpy(event.spyId);
-    } catch (const std::exception& e) {
-        log.e(this, "_spyCallTheNumberVoipEvent", e);
+    if (!hooks_.callToSpy(event.spyId))
         present(VoIPPresentationEvent{VoIPError::connectToSpyError});
-    }
 }
 
 Task<void> VoIPBloc::_endSpyCallEvent(const EndSpyCallEvent&, Emitter<VoIPState>&)
@@ -390,76 +236,12 @@ Task<void> VoIPBloc::_endSpyCallEvent(const EndSpyCallEvent&, Emitter<VoIPState>
     co_return;
 }
 
-// ---- Remote settings, reconnection, relay switch ---------------------------------
-
-Task<void> VoIPBloc::_applyRemoteVoIPSettingsVoIPEvent(const _ApplyRemoteVoIPSettingsVoIPEvent&, Emitter<VoIPState>&)
-{
-    log.d(this, "_applyRemoteVoIPSettingsVoIPEvent");
-    if (settings().voIPSettings.useTurn && deps_.remoteSettings) {
-        try {
-            co_await deps_.remoteSettings->refreshTurnCredentials();
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            // The new STUN server or region still applies with the old
-            // credentials.
-            log.w(this, "_applyRemoteVoIPSettingsVoIPEvent: TURN credentials refresh failed", std::current_exception());
-        }
-        if (isClosed())
-            co_return;
-    }
-    if (hasCalls()) {
-        log.d(this, "_applyRemoteVoIPSettingsVoIPEvent: postponed until the calls end");
-        pendingRemoteVoIPSettings_ = true;
-    } else {
-        add(ReconnectVoIPEvent{});
-    }
-}
+// ---- Reconnection ----------------------------------------------------------------
 
 Task<void> VoIPBloc::_reconnectVoIPEvent(const ReconnectVoIPEvent&, Emitter<VoIPState>&)
 {
     log.d(this, "_reconnectVoIPEvent");
     deps_.sip.reconnect(this);
-    co_return;
-}
-
-Task<void> VoIPBloc::_switchTurnServerVoIPEvent(const _SwitchTurnServerVoIPEvent& event, Emitter<VoIPState>&)
-{
-    log.d(this, "_switchTurnServerVoIPEvent: call " + event.id);
-    const auto* found = state().calls.find(event.id);
-    if (!found) {
-        log.d(this, "_switchTurnServerVoIPEvent: call " + event.id + " is gone, skipped");
-        co_return;
-    }
-    const auto session = found->call;
-    bool switched = false;
-    try {
-        if (deps_.sipCalls && session) {
-            const auto v = settings().voIPSettings;
-            auto options = deps_.sip.getCallOptions(v.autoGainControl, v.echoCancellation, v.noiseSuppression);
-            switched = co_await deps_.sipCalls->switchTurnServer(
-                session, std::move(options), std::vector<std::string>(event.relaysToExclude.begin(),
-                                                                      event.relaysToExclude.end()));
-        }
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_switchTurnServerVoIPEvent: call " + event.id, std::current_exception());
-    }
-    // The monitor counted a switch that did not happen.
-    if (!switched && deps_.audioMonitor)
-        deps_.audioMonitor->undoTurnSwitch(event.id);
-}
-
-Task<void> VoIPBloc::_contactBookLoadedVoIPEvent(const _ContactBookLoadedVoIPEvent&, Emitter<VoIPState>&)
-{
-    log.d(this, "_contactBookLoadedVoIPEvent: resolving pending SIP/extension calls without client name");
-    for (const auto& [id, c] : state().calls) {
-        if (c.clientName || !check_helper::checkNumberIsInternalIdentifier(q(c.number)))
-            continue;
-        log.d(this, "_contactBookLoadedVoIPEvent: triggering lookup for call id:" + id + " number:" + c.number);
-        add(_GetCrmDataByNumberVoIPEvent{{}, id, c.number, false});
-    }
     co_return;
 }
 

@@ -399,7 +399,7 @@ Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& 
     emitter(next);
     if (state().calls.empty()) {
         // The call screen shows the busy call until the ticker's stop closes it.
-        stopTicker();
+        ticker_.stop();
         if (deps_.powerDialer)
             deps_.powerDialer->onCallRemoved(busy, calls::CallState::Failed);
         add(_ClearPendingDeepLinkDialVoIPEvent{});

@@ -1,14 +1,18 @@
 // The call engine's owned parts on the fake clock, each without the engine.
 
 #include "bloc/voip/auto_answer.h"
+#include "bloc/voip/call_hooks.h"
 #include "bloc/voip/call_message_router.h"
 #include "bloc/voip/call_sounds.h"
+#include "bloc/voip/call_ticker.h"
 #include "bloc/voip/capture_watchdog.h"
+#include "bloc/voip/connection_watch.h"
 #include "bloc/voip/hold_coordinator.h"
 #include "bloc/voip/power_dialer_hook.h"
 #include "bloc/voip/transfer_tracker.h"
 #include "models/settings/effective_auto_answer_settings.h"
 #include "platform/sip/user_agent.h"
+#include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
 #include "support/event_loop.h"
 #include "voip_fakes.h"
@@ -17,8 +21,10 @@
 
 #include <QByteArray>
 
+#include <algorithm>
 #include <deque>
 #include <map>
+#include <variant>
 
 namespace tvy::test {
 namespace {
@@ -542,6 +548,226 @@ TEST_F(PartsTest, MessagesReachOnlyTheCallTheyBelongTo)
         router.route(SipCallEvents::messageOf(c.msg));
         EXPECT_EQ(routed, c.routed);
     }
+}
+
+// ---- Call ticker ------------------------------------------------------------------
+
+class CallTickerTest : public PartsTest {
+protected:
+    int ticks = 0;
+    int closes = 0;
+    std::vector<std::string> ringedOut;
+    std::optional<CallTicker::DialerCall> dialerCall;
+    int dialingTicks = 30;
+    CallTicker ticker{{.dialingTicks = [this] { return dialingTicks; },
+                       .dialerCall = [this] { return dialerCall; },
+                       .tick = [this] { ++ticks; },
+                       .ringedOut = [this](const std::string& id) { ringedOut.push_back(id); },
+                       .closeCallView = [this] { ++closes; }}};
+};
+
+TEST_F(CallTickerTest, TicksEverySecondAndClosesTheCallViewThreeSecondsAfterTheStop)
+{
+    ticker.start();
+    advance(5s);
+    EXPECT_EQ(ticks, 5);
+    ticker.stop();
+    EXPECT_FALSE(ticker.running());
+    advance(2s);
+    EXPECT_EQ(closes, 0);
+    advance(1s);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(ticks, 5);
+
+    // Closed or kept by someone else before the three seconds: no close.
+    ticker.start();
+    ticker.stop();
+    ticker.cancelCloseCallView();
+    advance(5s);
+    EXPECT_EQ(closes, 1);
+    ticker.start();
+    ticker.close();
+    advance(5s);
+    EXPECT_EQ(ticks, 5);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(CallTickerTest, ACampaignCallThatRingsPastTheDialingTimeIsGivenUp)
+{
+    struct Case {
+        const char* name;
+        CallTicker::DialerCall call;
+        std::optional<int> ringedOutAfter; // seconds
+    };
+    const Case cases[] = {
+        // The outgoing call's time starts again with each tick it rings.
+        {"an answered call", {"c1", false, false}, std::nullopt},
+        {"a ringing incoming call", {"c1", false, true}, 4},
+        {"a ringing outgoing call", {"c1", true, true}, std::nullopt},
+    };
+    dialingTicks = 3;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ringedOut.clear();
+        dialerCall = c.call;
+        ticker.start();
+        std::optional<int> after;
+        for (int s = 1; s <= 10 && !after; ++s) {
+            advance(1s);
+            if (!ringedOut.empty())
+                after = s;
+        }
+        EXPECT_EQ(after, c.ringedOutAfter);
+        if (after) {
+            EXPECT_EQ(ringedOut, std::vector<std::string>{"c1"});
+            EXPECT_FALSE(ticker.running()); // given up: the ticks stop
+        }
+        ticker.close();
+    }
+}
+
+// ---- Connection watch ---------------------------------------------------------------
+
+TEST_F(PartsTest, AFailedRegistrationIsRetriedAfterAMinuteAndCallsAreGivenUpTenSecondsAfterTheDrop)
+{
+    int registrations = 0, losses = 0;
+    ConnectionWatch watch({.registrationDue = [&] { ++registrations; }, .callsLost = [&] { ++losses; }});
+
+    // Failed, failed again half a minute later: one retry a minute after the
+    // last. A conflict or a registration meanwhile: none.
+    EXPECT_FALSE(watch.registrationFailed(503));
+    advance(30s);
+    EXPECT_FALSE(watch.registrationFailed(408));
+    advance(59s);
+    EXPECT_EQ(registrations, 0);
+    advance(1s);
+    EXPECT_EQ(registrations, 1);
+    watch.registrationFailed(503);
+    EXPECT_TRUE(watch.registrationFailed(ConnectionWatch::kConflict));
+    advance(2min);
+    watch.registrationFailed(503);
+    watch.registered();
+    advance(2min);
+    EXPECT_EQ(registrations, 1);
+
+    // The transport dropped: the calls up are given up unless it comes back.
+    watch.transportDown(false);
+    advance(20s);
+    EXPECT_EQ(losses, 0);
+    watch.transportDown(true);
+    advance(9s);
+    watch.transportUp();
+    advance(20s);
+    EXPECT_EQ(losses, 0);
+    watch.transportDown(true);
+    advance(10s);
+    EXPECT_EQ(losses, 1);
+
+    watch.transportDown(true);
+    watch.registrationFailed(503);
+    watch.close();
+    advance(2min);
+    EXPECT_EQ(losses, 1);
+    EXPECT_EQ(registrations, 1);
+}
+
+// ---- Hooks to the sources around the engine ------------------------------------
+
+class CallHooksTest : public PartsTest {
+protected:
+    FakeGateway sip;
+    FakeSettings settings;
+    TelephonyDataStoreRepository telephony;
+    FakeRemoteSettings remote;
+    FakeListenInLinks links;
+    FakeSipCalls sipCalls;
+    VoIPState state = VoIPState::initial(User{});
+    std::vector<CallHooks::Event> added;
+    std::vector<Task<void>> kept;
+    CallHooks hooks{{.sip = sip,
+                     .settings = settings,
+                     .telephony = telephony,
+                     .remoteSettings = &remote,
+                     .listenInLinks = &links,
+                     .sipCalls = &sipCalls,
+                     .state = [this]() -> const VoIPState& { return state; },
+                     .add = [this](CallHooks::Event e) { added.push_back(std::move(e)); },
+                     .keep = [this](Task<void> t) { kept.push_back(std::move(t)); }}};
+    template <class E>
+    int count() const
+    {
+        return int(std::count_if(added.begin(), added.end(), [](const auto& e) { return std::holds_alternative<E>(e); }));
+    }
+    void apply()
+    {
+        auto t = hooks.applyRemoteSettings();
+        settle();
+        await(t);
+    }
+};
+
+TEST_F(CallHooksTest, RemoteSettingsWaitUntilNoCallIsUpAndApplyOnce)
+{
+    settings.value.voIPSettings.useTurn = true;
+    ExtendedCall call;
+    call.id = "c1";
+    state.calls.put(call);
+    apply();
+    EXPECT_EQ(remote.refreshes, 1); // fresh TURN credentials first
+    EXPECT_TRUE(hooks.remoteSettingsPending());
+    EXPECT_EQ(count<ReconnectVoIPEvent>(), 0);
+    hooks.stateChanged(); // the call is still up
+    EXPECT_TRUE(added.empty());
+
+    state.calls = CallMap{};
+    hooks.stateChanged();
+    hooks.stateChanged();
+    EXPECT_EQ(count<_ApplyRemoteVoIPSettingsVoIPEvent>(), 1);
+    EXPECT_FALSE(hooks.remoteSettingsPending());
+    apply(); // no call: a new registration at once
+    EXPECT_EQ(count<ReconnectVoIPEvent>(), 1);
+
+    // A change the server reports arrives as the engine's event until the
+    // hooks are cancelled.
+    hooks.subscribe(false);
+    remote.changes.fire();
+    EXPECT_EQ(count<_ApplyRemoteVoIPSettingsVoIPEvent>(), 2);
+    hooks.cancel();
+    EXPECT_EQ(remote.changes.unsubscribes, 1);
+    apply();
+    EXPECT_EQ(count<ReconnectVoIPEvent>(), 1) << "a cancelled hook reconnected";
+}
+
+TEST_F(CallHooksTest, AConfirmedListenInLinkOpensTheCallViewAndOnlyASafeIdIsCalled)
+{
+    hooks.subscribe(true);
+    links.links.fire(ListenInLink{"79001112233", "4711.5", std::string("client-9")});
+    settle();
+    ASSERT_EQ(added.size(), 2u);
+    const auto& spy = std::get<_SpyCallTheNumberVoipEvent>(added[0]);
+    EXPECT_EQ(spy.spyId, "4711.5");
+    EXPECT_EQ(spy.clientId, std::optional<std::string>("client-9"));
+    EXPECT_TRUE(std::get<AutoRouteToCallViewEvent>(added[1]).isAutoRouteToCallView);
+
+    struct Case {
+        std::string id;
+        bool usable;
+    };
+    const Case cases[] = {
+        {"4711.5", true},
+        {"abc", false},                           // no digit
+        {"", false},
+        {"1\r\nX-Evil: 1", false},              // could end the header line
+        {std::string(CallHooks::kMaxSpyId, '1'), true},
+        {std::string(CallHooks::kMaxSpyId + 1, '1'), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CallHooks::isSpyId(c.id), c.usable) << c.id;
+    EXPECT_TRUE(hooks.callToSpy("4711.5"));
+    EXPECT_EQ(sipCalls.spies, std::vector<std::string>{"4711.5"});
+
+    hooks.cancel();
+    EXPECT_EQ(links.links.unsubscribes, 1);
 }
 
 } // namespace

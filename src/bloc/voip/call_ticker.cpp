@@ -1,0 +1,49 @@
+#include "bloc/voip/call_ticker.h"
+
+#include "base/app_logs.h"
+
+namespace tvy {
+
+void CallTicker::start()
+{
+    log.d("VoIPBloc", "_startTicker");
+    tick_.stop();
+    ringLimit_ = ports_.dialingTicks();
+    count_ = 0;
+    tick_.startPeriodic(kTick, [this] { onTick(); });
+}
+
+void CallTicker::onTick()
+{
+    const int n = count_++;
+    if (const auto call = ports_.dialerCall()) {
+        // An outgoing call of the campaign rings for the whole dialing time
+        // from now on.
+        if (call->outgoing)
+            ringLimit_ = n + ports_.dialingTicks();
+        if (call->ringing && n >= ringLimit_) {
+            stop();
+            ports_.ringedOut(call->id);
+            return;
+        }
+    }
+    ports_.tick();
+}
+
+void CallTicker::stop()
+{
+    log.d("VoIPBloc", "_stopTicker");
+    tick_.stop();
+    closeCallView_.startSingleShot(kCloseCallViewDelay, [this] {
+        closeCallView_.stop();
+        ports_.closeCallView();
+    });
+}
+
+void CallTicker::close()
+{
+    tick_.stop();
+    closeCallView_.stop();
+}
+
+} // namespace tvy
