@@ -54,8 +54,15 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
                                                  VisitorInsightLookup& visitorInsight, QObject* parent)
     : AbstractEventsBloc(events, MessengerDialogLoadingState{}, parent), args_(std::move(args)),
       messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight),
-      user_(users.getUser()), dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())
+      user_(users.getUser()), dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
+      drafts_(kDraftDelayMs,
+              [this, guard = guard()](std::optional<std::string> draft) {
+                  if (guard.isOpen())
+                      add(MessengerDialogSaveDraftEvent{{}, std::move(draft)});
+              }),
+      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); })
 {
+    drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
     on<MessengerDialogLoadEvent>(&MessengerDialogChatBloc::onLoad);
     on<MessengerDialogUpdate>(&MessengerDialogChatBloc::onUpdate);
@@ -463,8 +470,7 @@ void MessengerDialogChatBloc::deleteDraft()
 {
     // The text typed so far goes with the draft: closing must not store it
     // again.
-    currentText_.clear();
-    draftDebouncer_.cancel();
+    drafts_.discard();
     add(MessengerDialogSaveDraftEvent{});
 }
 
@@ -515,10 +521,8 @@ std::string MessengerDialogChatBloc::loadEarlierAnchor(const std::vector<Messeng
 {
     // Newest first: the oldest message is the last one that is no dialog
     // event (the service pages by messages).
-    const auto message = std::find_if(messages.rbegin(), messages.rend(),
-                                      [](const MessengerDialogChatMessage& m) { return !m.dialogEvent; });
-    if (message != messages.rend())
-        return message->id;
+    if (auto anchor = HistoryPager::anchorOf(messages))
+        return *anchor;
     return messages.empty() ? std::string() : messages.back().id;
 }
 
@@ -665,24 +669,14 @@ Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitt
             co_return;
         }
         log.d(this, "_onMessengerDialogUpdate: New messages");
-        std::size_t n = fresh.size();
-        if (!current.empty())
-            for (std::size_t i = 0; i < fresh.size(); ++i)
-                if (fresh[i].id == current.front().id) {
-                    n = i;
-                    break;
-                }
         const LoadedState* l = loaded();
         if (!l)
             co_return;
         LoadedState next = *l;
-        if (n == 0 || n == fresh.size()) {
+        if (auto merged = HistoryPager::withNewer(current, fresh))
+            next.dialog = fetched.copyWith({.messages = std::move(*merged)});
+        else
             next.dialog = fetched;
-        } else {
-            std::vector<MessengerDialogChatMessage> merged(fresh.begin(), fresh.begin() + std::ptrdiff_t(n));
-            merged.insert(merged.end(), current.begin(), current.end());
-            next.dialog = fetched.copyWith({.messages = std::move(merged)});
-        }
         const auto messages = next.dialog.messages;
         emitter(std::move(next));
         if (chatList_)
@@ -711,17 +705,17 @@ Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEven
     if (args_.isClosed || !loaded())
         co_return;
     try {
-        MessengerDialogChat page = co_await messenger_.getMessages(args_.dialogId, event.messageId);
+        // One page at a time: a second request while one is on its way
+        // only completes.
+        const std::optional<MessengerDialogChat> page = co_await pager_.load(event.messageId);
         const LoadedState* l = loaded();
-        if (!l)
+        if (!page || !l)
             co_return;
         LoadedState next = *l;
-        std::vector<MessengerDialogChatMessage> combined = l->dialog.messages;
-        combined.insert(combined.end(), page.messages.begin(), page.messages.end());
-        next.dialog = page.copyWith({.messages = std::move(combined)});
+        next.dialog = page->copyWith({.messages = HistoryPager::withOlder(l->dialog.messages, page->messages)});
         emitter(std::move(next));
         if (chatList_)
-            chatList_->addHistoryChatMessages(page.messages);
+            chatList_->addHistoryChatMessages(page->messages);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -854,19 +848,19 @@ void MessengerDialogChatBloc::onInternetOnline()
 void MessengerDialogChatBloc::onHiddenLifecycle()
 {
     AbstractEventsBloc::onHiddenLifecycle();
-    flushPendingDraft();
+    drafts_.flush();
 }
 
 void MessengerDialogChatBloc::onInactiveLifecycle()
 {
     AbstractEventsBloc::onInactiveLifecycle();
-    flushPendingDraft();
+    drafts_.flush();
 }
 
 void MessengerDialogChatBloc::onPausedLifecycle()
 {
     AbstractEventsBloc::onPausedLifecycle();
-    flushPendingDraft();
+    drafts_.flush();
 }
 
 Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessageEvent& event, Emitter<State>& emitter)
@@ -933,9 +927,7 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
                 handleMessageError();
             co_return;
         }
-        draftDebouncer_.cancel();
-        currentText_.clear();
-        lastSavedDraft_ = std::string();
+        drafts_.sent();
         MessengerDialogChatMessage local = MessengerDialogChatMessage::template_();
         local.text = event.text;
         LoadedState next = *loaded();
@@ -964,33 +956,13 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
 
 void MessengerDialogChatBloc::onTextChanged(const MessengerDialogTextChangedEvent& event, Emitter<State>&)
 {
-    if (!args_.canSendMessages)
-        return;
-    currentText_ = event.text;
-    if (currentText_ == lastSavedDraft_.value_or(std::string())) {
-        draftDebouncer_.cancel();
-        return;
-    }
-    draftDebouncer_.run([this, guard = guard()] {
-        if (!guard.isOpen())
-            return;
-        add(MessengerDialogSaveDraftEvent{{}, MessengerAPIRepository::draftOf(currentText_)});
-    });
+    if (args_.canSendMessages)
+        drafts_.textChanged(event.text);
 }
 
 void MessengerDialogChatBloc::onSeedDraft(const MessengerDialogSeedDraftEvent& event, Emitter<State>&)
 {
-    lastSavedDraft_ = event.text.value_or(std::string());
-    currentText_ = *lastSavedDraft_;
-}
-
-void MessengerDialogChatBloc::flushPendingDraft()
-{
-    if (currentText_ == lastSavedDraft_.value_or(std::string()))
-        return;
-    draftDebouncer_.cancel();
-    if (!isClosed())
-        add(MessengerDialogSaveDraftEvent{{}, MessengerAPIRepository::draftOf(currentText_)});
+    drafts_.seed(event.text.value_or(std::string()));
 }
 
 Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter)
@@ -998,10 +970,7 @@ Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEv
     log.d(this, "_onMessengerDialogSaveDraftEvent");
     if (!args_.canSendMessages)
         co_return;
-    draftDebouncer_.cancel();
-    const std::optional<std::string> draft = MessengerAPIRepository::draftOf(event.text);
-    lastSavedDraft_ = draft.value_or(std::string());
-    currentText_ = *lastSavedDraft_;
+    const std::optional<std::string> draft = drafts_.saving(event.text);
     if (const LoadedState* l = loaded(); l && !isClosed()) {
         LoadedState next = *l;
         next.dialog = next.dialog.copyWith({.draftMessage = [draft] { return draft; }});
@@ -1391,12 +1360,10 @@ Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateC
 Task<void> MessengerDialogChatBloc::close()
 {
     log.d(this, "close");
-    draftDebouncer_.cancel();
-    const std::optional<std::string> draft = MessengerAPIRepository::draftOf(currentText_);
+    const std::optional<std::string> draft = drafts_.closing();
     const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
     if (args_.canSendMessages)
         (void)logged(messenger_.saveDraftAndDropStale(args_.dialogId, draft, restore), "close: saveDraft failed");
-    lastSavedDraft_ = currentText_;
     if (stopItems_) {
         stopItems_();
         stopItems_ = nullptr;

@@ -19,8 +19,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
-#include "base/helpers/debouncer.h"
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/bloc/draft_keeper.h"
+#include "bloc/bloc/history_pager.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
 #include "models/account/user.h"
 #include "models/messenger/messenger_integrations.h"
@@ -207,7 +208,7 @@ public:
     QString videoSizeLimit() const;
     QString otherSizeLimit() const;
     const std::string& dialogSessionId() const { return dialogSessionId_; }
-    const std::string& currentText() const { return currentText_; }
+    const std::string& currentText() const { return drafts_.text(); }
     ChatListService* chatListService() const { return chatList_.get(); }
 
     Q_INVOKABLE void sendText(const QString& text);
@@ -218,7 +219,8 @@ public:
     Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
     void loadMore(std::string messageId, std::function<void()> done);
     // The id the page before a history (newest first) is asked from: its
-    // oldest message that is no dialog event; its oldest item when all are.
+    // oldest message that is no dialog event; its oldest item when all are
+    // (the chat screen asks from there rather than not at all).
     static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages);
     Q_INVOKABLE void useTemplates(bool use);
     Q_INVOKABLE void loadTemplates();
@@ -320,7 +322,6 @@ private:
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
-    void flushPendingDraft();
     Task<void> saveDraftOnService(std::optional<std::string> draft);
     std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
@@ -336,9 +337,8 @@ private:
     VistrelInfoRepository* crm_ = nullptr;
     std::optional<User> user_;
     std::string dialogSessionId_;
-    Debouncer draftDebouncer_{kDraftDelayMs};
-    std::string currentText_;
-    std::optional<std::string> lastSavedDraft_;
+    DraftKeeper drafts_;
+    HistoryPager pager_;
     bool chatServiceStarted_ = false;
     // Media whose download cancellation is running.
     std::set<std::string> cancellingMediaIds_;
