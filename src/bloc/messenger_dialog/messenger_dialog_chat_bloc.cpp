@@ -54,7 +54,7 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
                                                  VisitorInsightLookup& visitorInsight, QObject* parent)
     : AbstractEventsBloc(events, MessengerDialogLoadingState{}, parent), args_(std::move(args)),
       messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight),
-      user_(users.getUser()), dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
+      channelFiles_(args_.channel), user_(users.getUser()), dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
       drafts_(kDraftDelayMs,
               [this, guard = guard()](std::optional<std::string> draft) {
                   if (guard.isOpen())
@@ -306,75 +306,8 @@ bool MessengerDialogChatBloc::isFileSizeExceeded() const
 
 QVariantList MessengerDialogChatBloc::files() const
 {
-    QVariantList out;
     const LoadedState* l = loaded();
-    if (!l)
-        return out;
-    for (const PickedFile& file : l->files)
-        out.push_back(QVariantMap{
-            {"name", file.name},
-            {"size", SizeHelper::readableSize(file.size)},
-            {"source", file.path ? QUrl::fromLocalFile(*file.path).toString() : QString()},
-            // A file without a path has no address to draw it from.
-            {"isRenderImage", file.path && platform_file::isRenderImage(file)},
-            {"icon", int(platform_file::iconGlyph(file))}});
-    return out;
-}
-
-bool MessengerDialogChatBloc::supportsMedia() const
-{
-    switch (args_.channel) {
-    case MessengerIntegrations::telegram:
-    case MessengerIntegrations::viber:
-    case MessengerIntegrations::messenger:
-    case MessengerIntegrations::whatsapp:
-    case MessengerIntegrations::chat: return true;
-    default: return false;
-    }
-}
-
-QString MessengerDialogChatBloc::pickerTitle() const
-{
-    return messenger_integrations::pickerTitle(args_.channel);
-}
-
-QStringList MessengerDialogChatBloc::fileNameFilters() const
-{
-    QStringList patterns;
-    for (const std::string& ext : messenger_integrations::allAllowedExtensions(args_.channel)) {
-        // Both spellings: the picker matches names case-sensitively, the
-        // check does not ("PHOTO.JPG" is a JPEG).
-        patterns.push_back(QStringLiteral("*.") + q(ext));
-        patterns.push_back(QStringLiteral("*.") + q(ext).toUpper());
-    }
-    return {QCoreApplication::translate("MessengerDialogChatBloc", "Files") + QStringLiteral(" (") +
-            patterns.join(u' ') + u')'};
-}
-
-QString MessengerDialogChatBloc::channelTitle() const
-{
-    return q(std::string(messenger_integrations::title(args_.channel)));
-}
-
-QString MessengerDialogChatBloc::imageSizeLimit() const
-{
-    return messenger_integrations::getReadableSizeLimit(args_.channel, MediaKind::image);
-}
-
-QString MessengerDialogChatBloc::videoSizeLimit() const
-{
-    // Telegram, the web chat and Messenger send videos under the file limit.
-    switch (args_.channel) {
-    case MessengerIntegrations::telegram:
-    case MessengerIntegrations::chat:
-    case MessengerIntegrations::messenger: return {};
-    default: return messenger_integrations::getReadableSizeLimit(args_.channel, MediaKind::video);
-    }
-}
-
-QString MessengerDialogChatBloc::otherSizeLimit() const
-{
-    return messenger_integrations::getReadableSizeLimit(args_.channel, MediaKind::file);
+    return l ? ChatChannelFiles::preview(l->files) : QVariantList();
 }
 
 void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
@@ -1092,46 +1025,7 @@ MessengerDialogChatBloc::FileCheck MessengerDialogChatBloc::checkSelectedFiles(M
                                                                               std::vector<PickedFile> waiting,
                                                                               const std::vector<PickedFile>& picked)
 {
-    using messenger_texts::translate;
-    using messenger_texts::withArgs;
-    FileCheck check{std::move(waiting), false, {}};
-    // Each channel refuses what its messenger cannot carry (WhatsApp takes no
-    // svg or rar), so a file is checked against this channel's own set.
-    const AllowedExtensions& allowed = messenger_integrations::allowedExtensions(channel);
-    for (const PickedFile& file : picked) {
-        const std::string ext = platform_file::extension(file).toStdString();
-        std::optional<MediaKind> kind;
-        for (const auto& [k, exts] : allowed)
-            if (std::find(exts.begin(), exts.end(), ext) != exts.end()) {
-                kind = k;
-                break;
-            }
-        if (!kind) {
-            check.alerts.push_back(translate("MessengerDialogChatBloc", "Unsupported file format"));
-            continue;
-        }
-        // Nothing to read: sending it would upload an empty file.
-        if (!file.path && !file.bytes) {
-            check.alerts.push_back(withArgs(translate("MessengerDialogChatBloc", "File {name} could not be read"),
-                                            {{"name", file.name}}));
-            continue;
-        }
-        if (file.size > messenger_integrations::getSizeLimit(channel, *kind)) {
-            check.alerts.push_back(
-                withArgs(translate("MessengerDialogChatBloc", "File {name} is too large: the limit is {size}"),
-                         {{"name", file.name}, {"size", messenger_integrations::getReadableSizeLimit(channel, *kind)}}));
-            check.tooLarge = true;
-            continue;
-        }
-        check.files.push_back(file);
-    }
-    const auto limit = std::size_t(messenger_integrations::kMaxFilesPerSelection);
-    if (check.files.size() > limit) {
-        check.alerts.push_back(withArgs(translate("MessengerDialogChatBloc", "Files count limit exceeded: at most {limit}"),
-                                        {{"limit", QString::number(limit)}}));
-        check.files.resize(limit);
-    }
-    return check;
+    return ChatChannelFiles(channel).check(std::move(waiting), picked);
 }
 
 void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent& event, Emitter<State>& emitter)
@@ -1140,7 +1034,7 @@ void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent&
     const LoadedState* l = loaded();
     if (!args_.canSendMessages || !l)
         return;
-    FileCheck check = checkSelectedFiles(args_.channel, l->files, event.files);
+    FileCheck check = channelFiles_.check(l->files, event.files);
     for (const QString& alert : check.alerts)
         present(MessengerDialogSnackBarEvent{alert});
     const bool changed = check.files.size() != l->files.size();

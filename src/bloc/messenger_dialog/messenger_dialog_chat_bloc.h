@@ -22,6 +22,7 @@
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "bloc/bloc/draft_keeper.h"
 #include "bloc/bloc/history_pager.h"
+#include "bloc/messenger_dialog/chat_channel_files.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
 #include "models/account/user.h"
 #include "models/messenger/messenger_integrations.h"
@@ -200,13 +201,13 @@ public:
     bool isFileSizeExceeded() const;
     QVariantList files() const;
     static int fileLimit() { return messenger_integrations::kMaxFilesPerSelection; }
-    bool supportsMedia() const;
-    QString pickerTitle() const;
-    QStringList fileNameFilters() const;
-    QString channelTitle() const;
-    QString imageSizeLimit() const;
-    QString videoSizeLimit() const;
-    QString otherSizeLimit() const;
+    bool supportsMedia() const { return channelFiles_.supportsMedia(); }
+    QString pickerTitle() const { return channelFiles_.pickerTitle(); }
+    QStringList fileNameFilters() const { return channelFiles_.fileNameFilters(); }
+    QString channelTitle() const { return channelFiles_.channelTitle(); }
+    QString imageSizeLimit() const { return channelFiles_.imageSizeLimit(); }
+    QString videoSizeLimit() const { return channelFiles_.videoSizeLimit(); }
+    QString otherSizeLimit() const { return channelFiles_.otherSizeLimit(); }
     const std::string& dialogSessionId() const { return dialogSessionId_; }
     const std::string& currentText() const { return drafts_.text(); }
     ChatListService* chatListService() const { return chatList_.get(); }
@@ -270,14 +271,8 @@ public:
     void onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded) override;
     void onCrmData(const Text& phone, const Json& data) override;
 
-    // Checks picked files against the channel: accepted ones are appended to
-    // `waiting` (at most the selection limit in all); every refusal is one
-    // alert text. `tooLarge` tells whether a picked file was over its limit.
-    struct FileCheck {
-        std::vector<PickedFile> files;
-        bool tooLarge = false;
-        std::vector<QString> alerts;
-    };
+    // Checks picked files against the channel (see ChatChannelFiles).
+    using FileCheck = ChatChannelFiles::Check;
     static FileCheck checkSelectedFiles(MessengerIntegrations channel, std::vector<PickedFile> waiting,
                                         const std::vector<PickedFile>& picked);
 
@@ -335,6 +330,7 @@ private:
     ChatMessageSender& sender_;
     VisitorInsightLookup& visitorInsight_;
     VistrelInfoRepository* crm_ = nullptr;
+    ChatChannelFiles channelFiles_;
     std::optional<User> user_;
     std::string dialogSessionId_;
     DraftKeeper drafts_;
