@@ -267,7 +267,7 @@ MessengerDialogListModel::Info MessengerBloc::infoOf(const TabFields& tab, const
     }
     info.loaded = s.*tab.hasLoaded;
     info.locked = !s.hasAccessToAllDialogs;
-    // The closed tab shows no badge: its total is not the archive's size.
+    // "All" shows its total once loaded; "Closed" shows no count.
     info.count = tab.tab == Tab::All && info.loaded ? total : -1;
     const auto& updatedAt = s.*tab.updatedAt;
     info.updatedAt = updatedAt ? DateTimeHelper::formatUpdatedAtTime(*updatedAt) : QString();
