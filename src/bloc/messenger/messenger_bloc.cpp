@@ -93,6 +93,38 @@ std::int64_t unreadOf(const std::vector<MessengerDialog>& list, const std::strin
 
 } // namespace
 
+struct MessengerBloc::TabFields {
+    Tab tab;
+    const char* load; // the handlers' names in the log
+    const char* loadMore;
+    MessengerScopeTab scope;
+    std::vector<MessengerDialog> Loaded::*dialogs;
+    std::int64_t Loaded::*total;
+    bool Loaded::*hasMore;
+    Channel_ Loaded::*channel;
+    bool Loaded::*loadingMore;
+    // None on "My chats": it is loaded with the page and never dated.
+    bool Loaded::*hasLoaded;
+    std::optional<QDateTime> Loaded::*updatedAt;
+};
+
+const MessengerBloc::TabFields MessengerBloc::kTabs[3]{
+    {Tab::Mine, "_loadOpenedDialogs", "_loadMoreOpenedDialogs", MessengerScopeTab::mine,
+     &MessengerLoadedState::openedDialogs, &MessengerLoadedState::openedDialogsTotal,
+     &MessengerLoadedState::openedDialogsHasMore, &MessengerLoadedState::openedDialogsChannel,
+     &MessengerLoadedState::isOpenedDialogsLoadingMore, nullptr, nullptr},
+    {Tab::All, "_loadProjectDialogs", "_loadMoreProjectDialogs", MessengerScopeTab::all,
+     &MessengerLoadedState::projectDialogs, &MessengerLoadedState::projectDialogsTotal,
+     &MessengerLoadedState::projectDialogsHasMore, &MessengerLoadedState::projectDialogsChannel,
+     &MessengerLoadedState::isProjectDialogsLoadingMore, &MessengerLoadedState::hasLoadedProjectDialogs,
+     &MessengerLoadedState::projectDialogsUpdatedAt},
+    {Tab::Closed, "_loadClosedDialogs", "_loadMoreClosedDialogs", MessengerScopeTab::closed,
+     &MessengerLoadedState::archivedDialogs, &MessengerLoadedState::archivedDialogsTotal,
+     &MessengerLoadedState::archivedDialogsHasMore, &MessengerLoadedState::archivedDialogsChannel,
+     &MessengerLoadedState::isArchivedDialogsLoadingMore, &MessengerLoadedState::hasLoadedArchivedDialogs,
+     &MessengerLoadedState::archivedDialogsUpdatedAt},
+};
+
 MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistrar& events,
                              MessengerMainWindow& mainWindow, QObject* parent)
     : AbstractEventsBloc(events, MessengerLoadingState{}, parent), source_(source), mainWindow_(mainWindow)
@@ -133,6 +165,9 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
     on<MessengerDialogsAccessChangedEvent>(&MessengerBloc::onAccessChanged);
     on<MessengerUpdateDialogDraftEvent>(&MessengerBloc::onDraft);
 
+    // Each tab asks for its next page as the agent scrolls through it.
+    for (const TabFields& tab : kTabs)
+        tabModel(tab.tab)->onFetchMore([this, t = tab.tab] { loadMore(int(t)); });
     QObject::connect(this, &BlocBase::stateChanged, this, [this] { syncModels(); });
 }
 
@@ -189,56 +224,55 @@ QString MessengerBloc::errorMessage() const
 
 QVariantMap MessengerBloc::tabInfo(int tab) const
 {
-    QVariantMap info;
-    const Loaded* s = loaded();
-    if (!s)
-        return info;
-    auto counted = [](const std::vector<MessengerDialog>& list, std::int64_t all) {
-        const auto sms = std::count_if(list.begin(), list.end(),
-                                       [](const MessengerDialog& d) { return d.isSmsMessengerDialog(); });
-        return QVariantList{qint64(all), qint64(sms), qint64(list.size()) - qint64(sms)};
-    };
-    const auto updated = [](const std::optional<QDateTime>& at) {
-        return at ? DateTimeHelper::formatUpdatedAtTime(*at) : QString();
-    };
-    switch (Tab(tab)) {
-    case Tab::Mine: {
-        const std::int64_t count =
-            s->openedDialogsTotal >= 1 ? s->openedDialogsTotal : std::int64_t(s->openedDialogs.size());
-        info["count"] = qint64(count);
-        info["hasMore"] = s->openedDialogsHasMore;
-        info["loadingMore"] = s->isOpenedDialogsLoadingMore;
-        info["locked"] = false;
-        info["loaded"] = true;
-        info["updatedAt"] = QString();
-        info["channelCounts"] = s->openedDialogsSmsTotal && s->openedDialogsChatTotal
-                                    ? QVariantList{qint64(*s->openedDialogsSmsTotal + *s->openedDialogsChatTotal),
-                                                   qint64(*s->openedDialogsSmsTotal),
-                                                   qint64(*s->openedDialogsChatTotal)}
-                                    : counted(s->openedDialogs, count);
-        break;
-    }
+    // From the state itself: the page reads it while the state changes,
+    // before the tab models follow.
+    if (!loaded() || tab < 0 || tab > 2)
+        return {};
+    return MessengerDialogListModel::toMap(infoOf(kTabs[tab], *loaded()));
+}
+
+MessengerDialogListModel* MessengerBloc::tabModel(Tab tab)
+{
+    switch (tab) {
     case Tab::All:
-        info["count"] = s->hasLoadedProjectDialogs ? qint64(s->projectDialogsTotal) : qint64(-1);
-        info["hasMore"] = s->projectDialogsHasMore;
-        info["loadingMore"] = s->isProjectDialogsLoadingMore;
-        info["locked"] = !s->hasAccessToAllDialogs;
-        info["loaded"] = s->hasLoadedProjectDialogs;
-        info["updatedAt"] = updated(s->projectDialogsUpdatedAt);
-        info["channelCounts"] = s->hasLoadedProjectDialogs ? counted(s->projectDialogs, s->projectDialogsTotal)
-                                                           : QVariantList{0, 0, 0};
-        break;
+        return &project_;
     case Tab::Closed:
-        info["count"] = qint64(-1);
-        info["hasMore"] = s->archivedDialogsHasMore;
-        info["loadingMore"] = s->isArchivedDialogsLoadingMore;
-        info["locked"] = !s->hasAccessToAllDialogs;
-        info["loaded"] = s->hasLoadedArchivedDialogs;
-        info["updatedAt"] = updated(s->archivedDialogsUpdatedAt);
-        info["channelCounts"] = s->hasLoadedArchivedDialogs ? counted(s->archivedDialogs, s->archivedDialogsTotal)
-                                                            : QVariantList{0, 0, 0};
-        break;
+        return &archived_;
+    default:
+        return &opened_;
     }
+}
+
+MessengerDialogListModel::Info MessengerBloc::infoOf(const TabFields& tab, const Loaded& s) const
+{
+    const auto& list = s.*tab.dialogs;
+    const std::int64_t total = s.*tab.total;
+    const auto counted = [&](std::int64_t all) {
+        const auto sms = std::int64_t(std::count_if(list.begin(), list.end(),
+                                                     [](const MessengerDialog& d) { return d.isSmsMessengerDialog(); }));
+        return std::array<std::int64_t, 3>{all, sms, std::int64_t(list.size()) - sms};
+    };
+    MessengerDialogListModel::Info info;
+    info.hasMore = s.*tab.hasMore;
+    info.loadingMore = s.*tab.loadingMore;
+    if (tab.tab == Tab::Mine) {
+        // Always loaded and never locked; without a total the rows count.
+        info.count = total >= 1 ? total : std::int64_t(list.size());
+        info.loaded = true;
+        info.channelCounts = s.openedDialogsSmsTotal && s.openedDialogsChatTotal
+                                 ? std::array<std::int64_t, 3>{*s.openedDialogsSmsTotal + *s.openedDialogsChatTotal,
+                                                               *s.openedDialogsSmsTotal, *s.openedDialogsChatTotal}
+                                 : counted(info.count);
+        return info;
+    }
+    info.loaded = s.*tab.hasLoaded;
+    info.locked = !s.hasAccessToAllDialogs;
+    // "All" shows its total once loaded; "Closed" shows no count.
+    info.count = tab.tab == Tab::All && info.loaded ? total : -1;
+    const auto& updatedAt = s.*tab.updatedAt;
+    info.updatedAt = updatedAt ? DateTimeHelper::formatUpdatedAtTime(*updatedAt) : QString();
+    if (info.loaded)
+        info.channelCounts = counted(total);
     return info;
 }
 
@@ -348,9 +382,11 @@ void MessengerBloc::syncModels()
     const Loaded* s = loaded();
     if (!s)
         return; // the page shows no list meanwhile; the rows come back with the next loaded state
-    opened_.setDialogs(s->openedDialogs);
-    project_.setDialogs(s->projectDialogs);
-    archived_.setDialogs(s->archivedDialogs);
+    for (const TabFields& tab : kTabs) {
+        MessengerDialogListModel* model = tabModel(tab.tab);
+        model->setDialogs(s->*tab.dialogs);
+        model->setInfo(infoOf(tab, *s));
+    }
     // What the page shows, for whoever reads the log after the agent.
     const std::string top = s->openedDialogs.empty() ? std::string("none")
                                                      : s->openedDialogs.front().id + " unread " +
@@ -643,62 +679,30 @@ Task<MessengerProjectDialogsResult> MessengerBloc::projectFetch(Channel_ channel
     co_return r;
 }
 
-struct MessengerBloc::SecondaryList {
-    const char* load; // the handlers' names in the log
-    const char* loadMore;
-    MessengerScopeTab tab;
-    bool closed; // else the project's open dialogs
-    std::vector<MessengerDialog> Loaded::*dialogs;
-    std::int64_t Loaded::*total;
-    bool Loaded::*hasMore;
-    Channel_ Loaded::*channel;
-    bool Loaded::*hasLoaded;
-    bool Loaded::*loadingMore;
-    std::optional<QDateTime> Loaded::*updatedAt;
-};
-
-const MessengerBloc::SecondaryList MessengerBloc::kProjectList{"_loadProjectDialogs",
-                                                "_loadMoreProjectDialogs",
-                                                MessengerScopeTab::all,
-                                                false,
-                                                &MessengerLoadedState::projectDialogs,
-                                                &MessengerLoadedState::projectDialogsTotal,
-                                                &MessengerLoadedState::projectDialogsHasMore,
-                                                &MessengerLoadedState::projectDialogsChannel,
-                                                &MessengerLoadedState::hasLoadedProjectDialogs,
-                                                &MessengerLoadedState::isProjectDialogsLoadingMore,
-                                                &MessengerLoadedState::projectDialogsUpdatedAt};
-const MessengerBloc::SecondaryList MessengerBloc::kClosedList{"_loadClosedDialogs",
-                                               "_loadMoreClosedDialogs",
-                                               MessengerScopeTab::closed,
-                                               true,
-                                               &MessengerLoadedState::archivedDialogs,
-                                               &MessengerLoadedState::archivedDialogsTotal,
-                                               &MessengerLoadedState::archivedDialogsHasMore,
-                                               &MessengerLoadedState::archivedDialogsChannel,
-                                               &MessengerLoadedState::hasLoadedArchivedDialogs,
-                                               &MessengerLoadedState::isArchivedDialogsLoadingMore,
-                                               &MessengerLoadedState::archivedDialogsUpdatedAt};
-
-Task<MessengerProjectDialogsResult> MessengerBloc::fetch(const SecondaryList& list, Channel_ channel,
-                                                         std::int64_t offset)
+Task<MessengerProjectDialogsResult> MessengerBloc::fetch(const TabFields& tab, Channel_ channel, std::int64_t offset)
 {
-    if (list.closed)
-        co_return co_await source_.getClosedDialogs(channel, offset);
-    co_return co_await projectFetch(channel, offset);
+    switch (tab.tab) {
+    case Tab::Mine:
+        co_return co_await source_.getOpenedDialogsByManager(channel, kPageSize, offset);
+    case Tab::All:
+        co_return co_await projectFetch(channel, offset);
+    case Tab::Closed:
+        break;
+    }
+    co_return co_await source_.getClosedDialogs(channel, offset);
 }
 
 Task<void> MessengerBloc::onLoadProject(const MessengerLoadProjectDialogsEvent& event, Emitter<State>& emitter)
 {
-    co_await loadList(kProjectList, event.channel, emitter);
+    co_await loadList(kTabs[int(Tab::All)], event.channel, emitter);
 }
 
 Task<void> MessengerBloc::onLoadClosed(const MessengerLoadClosedDialogsEvent& event, Emitter<State>& emitter)
 {
-    co_await loadList(kClosedList, event.channel, emitter);
+    co_await loadList(kTabs[int(Tab::Closed)], event.channel, emitter);
 }
 
-Task<void> MessengerBloc::loadList(const SecondaryList& list, Channel_ channel, Emitter<State>& emitter)
+Task<void> MessengerBloc::loadList(const TabFields& list, Channel_ channel, Emitter<State>& emitter)
 {
     log.d(this, std::string(list.load) + " channel:" + name(channel));
     try {
@@ -728,7 +732,7 @@ Task<void> MessengerBloc::loadList(const SecondaryList& list, Channel_ channel, 
                 MessengerPresentation p;
                 p.kind = MessengerPresentation::Kind::restoreChannel;
                 p.channel = s->*list.channel;
-                p.tab = list.tab;
+                p.tab = list.scope;
                 present(emitter, p);
             }
             Loaded next = *loaded();
@@ -783,79 +787,47 @@ Task<void> MessengerBloc::onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEv
 
 Task<void> MessengerBloc::onLoadMoreOpened(const MessengerLoadMoreOpenedDialogsEvent&, Emitter<State>& emitter)
 {
-    const Loaded* s = loaded();
-    if (!s->openedDialogsHasMore || s->isOpenedDialogsLoadingMore)
-        co_return;
-    const auto offset = std::int64_t(s->openedDialogs.size());
-    const Channel_ channel = s->openedDialogsChannel;
-    log.d(this, "_loadMoreOpenedDialogs offset:" + std::to_string(offset));
-    auto clearFlag = [&] {
-        if (const Loaded* now = loaded()) {
-            Loaded next = *now;
-            next.isOpenedDialogsLoadingMore = false;
-            emitter(std::move(next));
-        }
-    };
-    try {
-        Loaded next = *s;
-        next.isOpenedDialogsLoadingMore = true;
-        emitter(std::move(next));
-        const std::uint64_t generation = ++generation_;
-        auto page = co_await source_.getOpenedDialogsByManager(channel, kPageSize, offset);
-        if (generation != generation_) {
-            clearFlag();
-            co_return;
-        }
-        const Loaded* now = loaded();
-        if (!now)
-            co_return;
-        auto merged = mergePage(now->openedDialogs, page.dialogs);
-        if (channel == Channel_::all) {
-            MessengerProjectDialogsResult r;
-            r.dialogs = merged;
-            r.total = page.total;
-            r.hasMore = page.hasMore;
-            cacheOpened(std::move(r));
-        }
-        Loaded after = *now;
-        after.openedDialogs = std::move(merged);
-        after.openedDialogsTotal = page.total;
-        after.openedDialogsHasMore = page.hasMore;
-        after.openedDialogsSmsTotal = page.smsTotal ? page.smsTotal : now->openedDialogsSmsTotal;
-        after.openedDialogsChatTotal = page.chatTotal ? page.chatTotal : now->openedDialogsChatTotal;
-        after.isOpenedDialogsLoadingMore = false;
-        emitter(std::move(after));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_loadMoreOpenedDialogs", std::current_exception());
-        clearFlag();
-    }
+    co_await loadMoreList(kTabs[int(Tab::Mine)], emitter);
 }
 
 Task<void> MessengerBloc::onLoadMoreProject(const MessengerLoadMoreProjectDialogsEvent&, Emitter<State>& emitter)
 {
-    co_await loadMoreList(kProjectList, emitter);
+    co_await loadMoreList(kTabs[int(Tab::All)], emitter);
 }
 
 Task<void> MessengerBloc::onLoadMoreClosed(const MessengerLoadMoreClosedDialogsEvent&, Emitter<State>& emitter)
 {
-    co_await loadMoreList(kClosedList, emitter);
+    co_await loadMoreList(kTabs[int(Tab::Closed)], emitter);
 }
 
-Task<void> MessengerBloc::loadMoreList(const SecondaryList& list, Emitter<State>& emitter)
+Task<void> MessengerBloc::loadMoreList(const TabFields& list, Emitter<State>& emitter)
 {
     const Loaded* s = loaded();
-    if (!(s->*list.hasLoaded) || !(s->*list.hasMore) || s->*list.loadingMore)
+    if ((list.hasLoaded && !(s->*list.hasLoaded)) || !(s->*list.hasMore) || s->*list.loadingMore)
         co_return;
+    const bool mine = list.tab == Tab::Mine;
     const auto offset = std::int64_t((s->*list.dialogs).size());
     const Channel_ channel = s->*list.channel;
     log.d(this, std::string(list.loadMore) + " offset:" + std::to_string(offset));
+    const auto clearFlag = [&] {
+        if (const Loaded* now = loaded()) {
+            Loaded after = *now;
+            after.*list.loadingMore = false;
+            emitter(std::move(after));
+        }
+    };
     try {
         Loaded next = *s;
         next.*list.loadingMore = true;
-        emitter(next);
+        emitter(std::move(next));
+        // My chats share the load generation with the full load and the
+        // tab's reload: a page that answers after a newer list is dropped.
+        const std::uint64_t generation = mine ? ++generation_ : 0;
         auto page = co_await fetch(list, channel, offset);
+        if (mine && generation != generation_) {
+            clearFlag();
+            co_return;
+        }
         const Loaded* now = loaded();
         if (!now)
             co_return;
@@ -864,16 +836,23 @@ Task<void> MessengerBloc::loadMoreList(const SecondaryList& list, Emitter<State>
         after.*list.total = page.total;
         after.*list.hasMore = page.hasMore;
         after.*list.loadingMore = false;
+        if (mine) {
+            after.openedDialogsSmsTotal = page.smsTotal ? page.smsTotal : now->openedDialogsSmsTotal;
+            after.openedDialogsChatTotal = page.chatTotal ? page.chatTotal : now->openedDialogsChatTotal;
+            if (channel == Channel_::all) {
+                MessengerProjectDialogsResult r;
+                r.dialogs = after.openedDialogs;
+                r.total = page.total;
+                r.hasMore = page.hasMore;
+                cacheOpened(std::move(r));
+            }
+        }
         emitter(std::move(after));
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
         log.e(this, list.loadMore, std::current_exception());
-        if (const Loaded* now = loaded()) {
-            Loaded after = *now;
-            after.*list.loadingMore = false;
-            emitter(std::move(after));
-        }
+        clearFlag();
     }
 }
 

@@ -174,13 +174,16 @@ private:
     // A real-time load: run now, or once after the running full load.
     void addRealtimeLoad(MessengerLoadEvent event);
     Task<MessengerProjectDialogsResult> projectFetch(Channel_ channel, std::int64_t offset);
-    // "All" and "Closed": the same loading and paging over their own fields.
-    struct SecondaryList;
-    static const SecondaryList kProjectList;
-    static const SecondaryList kClosedList;
-    Task<MessengerProjectDialogsResult> fetch(const SecondaryList& list, Channel_ channel, std::int64_t offset);
-    Task<void> loadList(const SecondaryList& list, Channel_ channel, Emitter<State>& emitter);
-    Task<void> loadMoreList(const SecondaryList& list, Emitter<State>& emitter);
+    // Where each tab's list lives in the loaded state; the three tabs page
+    // alike, "All" and "Closed" also load alike.
+    struct TabFields;
+    static const TabFields kTabs[3];
+    Task<MessengerProjectDialogsResult> fetch(const TabFields& tab, Channel_ channel, std::int64_t offset);
+    Task<void> loadList(const TabFields& tab, Channel_ channel, Emitter<State>& emitter);
+    Task<void> loadMoreList(const TabFields& tab, Emitter<State>& emitter);
+    // What the page shows of a tab besides its rows.
+    MessengerDialogListModel::Info infoOf(const TabFields& tab, const Loaded& s) const;
+    MessengerDialogListModel* tabModel(Tab tab);
     // The opened result of a changed opened list, handed to the cache.
     MessengerProjectDialogsResult openedResult(const Loaded& s, std::vector<MessengerDialog> list);
     void cacheOpened(MessengerProjectDialogsResult result);
@@ -193,6 +196,7 @@ private:
     void setDataLoading(Emitter<State>& emitter, bool loading);
     void notify(Emitter<State>& emitter, const QString& text, ui::SnackBarType type);
     const MessengerDialog* findDialog(const std::string& dialogId) const;
+    // Hands the loaded state's lists and tab infos to the tab models.
     void syncModels();
     void rememberLinked(const MessengerDialog& dialog);
 

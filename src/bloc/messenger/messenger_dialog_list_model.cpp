@@ -10,11 +10,6 @@
 
 namespace tvy {
 
-namespace {
-
-
-} // namespace
-
 MessengerDialogListModel::MessengerDialogListModel(bool closedTimes, QObject* parent)
     : QAbstractListModel(parent), closedTimes_(closedTimes)
 {
@@ -109,9 +104,17 @@ void MessengerDialogListModel::setDialogs(const std::vector<MessengerDialog>& ne
                 Q_EMIT dataChanged(index(int(i)), index(int(i)));
             }
         } else {
-            beginInsertRows({}, int(i), int(i));
-            rows_.insert(rows_.begin() + std::ptrdiff_t(std::min(i, rows_.size())), want);
+            // New dialogs side by side go in as one insert: a page lands at once.
+            const auto unsettled = rows_.begin() + std::ptrdiff_t(std::min(i, rows_.size()));
+            std::size_t end = i + 1;
+            while (end < next.size() && std::none_of(unsettled, rows_.end(), [&](const MessengerDialog& d) {
+                       return d.id == next[end].id;
+                   }))
+                ++end;
+            beginInsertRows({}, int(i), int(end) - 1);
+            rows_.insert(unsettled, next.begin() + std::ptrdiff_t(i), next.begin() + std::ptrdiff_t(end));
             endInsertRows();
+            i = end - 1;
         }
     }
     // A list that named one dialog twice leaves its extra rows behind.
@@ -122,6 +125,46 @@ void MessengerDialogListModel::setDialogs(const std::vector<MessengerDialog>& ne
     }
     if (count() != before)
         Q_EMIT countChanged();
+}
+
+void MessengerDialogListModel::setInfo(const Info& info)
+{
+    if (info == info_)
+        return;
+    info_ = info;
+    Q_EMIT infoChanged();
+}
+
+QVariantMap MessengerDialogListModel::toMap(const Info& info)
+{
+    return {{QStringLiteral("count"), qint64(info.count)},
+            {QStringLiteral("hasMore"), info.hasMore},
+            {QStringLiteral("loadingMore"), info.loadingMore},
+            {QStringLiteral("locked"), info.locked},
+            {QStringLiteral("loaded"), info.loaded},
+            {QStringLiteral("updatedAt"), info.updatedAt},
+            {QStringLiteral("channelCounts"), QVariantList{qint64(info.channelCounts[0]), qint64(info.channelCounts[1]),
+                                                           qint64(info.channelCounts[2])}}};
+}
+
+bool MessengerDialogListModel::canFetchMore(const QModelIndex& parent) const
+{
+    return !parent.isValid() && wanted_ && fetch_ && !info_.locked && info_.hasMore && !info_.loadingMore;
+}
+
+void MessengerDialogListModel::fetchMore(const QModelIndex& parent)
+{
+    if (!canFetchMore(parent))
+        return;
+    // The next page after this one needs the agent to scroll on.
+    wanted_ = false;
+    fetch_();
+}
+
+void MessengerDialogListModel::scrolledTo(double share)
+{
+    wanted_ = share >= kPagingShare;
+    fetchMore(QModelIndex());
 }
 
 } // namespace tvy

@@ -54,8 +54,15 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
                                                  VisitorInsightLookup& visitorInsight, QObject* parent)
     : AbstractEventsBloc(events, MessengerDialogLoadingState{}, parent), args_(std::move(args)),
       messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight),
-      user_(users.getUser()), dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())
+      channelFiles_(args_.channel), user_(users.getUser()), dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
+      drafts_(kDraftDelayMs,
+              [this, guard = guard()](std::optional<std::string> draft) {
+                  if (guard.isOpen())
+                      add(MessengerDialogSaveDraftEvent{{}, std::move(draft)});
+              }),
+      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); })
 {
+    drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
     on<MessengerDialogLoadEvent>(&MessengerDialogChatBloc::onLoad);
     on<MessengerDialogUpdate>(&MessengerDialogChatBloc::onUpdate);
@@ -299,75 +306,8 @@ bool MessengerDialogChatBloc::isFileSizeExceeded() const
 
 QVariantList MessengerDialogChatBloc::files() const
 {
-    QVariantList out;
     const LoadedState* l = loaded();
-    if (!l)
-        return out;
-    for (const PickedFile& file : l->files)
-        out.push_back(QVariantMap{
-            {"name", file.name},
-            {"size", SizeHelper::readableSize(file.size)},
-            {"source", file.path ? QUrl::fromLocalFile(*file.path).toString() : QString()},
-            // A file without a path has no address to draw it from.
-            {"isRenderImage", file.path && platform_file::isRenderImage(file)},
-            {"icon", int(platform_file::iconGlyph(file))}});
-    return out;
-}
-
-bool MessengerDialogChatBloc::supportsMedia() const
-{
-    switch (args_.channel) {
-    case MessengerIntegrations::telegram:
-    case MessengerIntegrations::viber:
-    case MessengerIntegrations::messenger:
-    case MessengerIntegrations::whatsapp:
-    case MessengerIntegrations::chat: return true;
-    default: return false;
-    }
-}
-
-QString MessengerDialogChatBloc::pickerTitle() const
-{
-    return messenger_integrations::pickerTitle(args_.channel);
-}
-
-QStringList MessengerDialogChatBloc::fileNameFilters() const
-{
-    QStringList patterns;
-    for (const std::string& ext : messenger_integrations::allAllowedExtensions(args_.channel)) {
-        // Both spellings: the picker matches names case-sensitively, the
-        // check does not ("PHOTO.JPG" is a JPEG).
-        patterns.push_back(QStringLiteral("*.") + q(ext));
-        patterns.push_back(QStringLiteral("*.") + q(ext).toUpper());
-    }
-    return {QCoreApplication::translate("MessengerDialogChatBloc", "Files") + QStringLiteral(" (") +
-            patterns.join(u' ') + u')'};
-}
-
-QString MessengerDialogChatBloc::channelTitle() const
-{
-    return q(std::string(messenger_integrations::title(args_.channel)));
-}
-
-QString MessengerDialogChatBloc::imageSizeLimit() const
-{
-    return messenger_integrations::getReadableSizeLimit(args_.channel, MediaKind::image);
-}
-
-QString MessengerDialogChatBloc::videoSizeLimit() const
-{
-    // Telegram, the web chat and Messenger send videos under the file limit.
-    switch (args_.channel) {
-    case MessengerIntegrations::telegram:
-    case MessengerIntegrations::chat:
-    case MessengerIntegrations::messenger: return {};
-    default: return messenger_integrations::getReadableSizeLimit(args_.channel, MediaKind::video);
-    }
-}
-
-QString MessengerDialogChatBloc::otherSizeLimit() const
-{
-    return messenger_integrations::getReadableSizeLimit(args_.channel, MediaKind::file);
+    return l ? ChatChannelFiles::preview(l->files) : QVariantList();
 }
 
 void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
@@ -463,8 +403,7 @@ void MessengerDialogChatBloc::deleteDraft()
 {
     // The text typed so far goes with the draft: closing must not store it
     // again.
-    currentText_.clear();
-    draftDebouncer_.cancel();
+    drafts_.discard();
     add(MessengerDialogSaveDraftEvent{});
 }
 
@@ -515,10 +454,8 @@ std::string MessengerDialogChatBloc::loadEarlierAnchor(const std::vector<Messeng
 {
     // Newest first: the oldest message is the last one that is no dialog
     // event (the service pages by messages).
-    const auto message = std::find_if(messages.rbegin(), messages.rend(),
-                                      [](const MessengerDialogChatMessage& m) { return !m.dialogEvent; });
-    if (message != messages.rend())
-        return message->id;
+    if (auto anchor = HistoryPager::anchorOf(messages))
+        return *anchor;
     return messages.empty() ? std::string() : messages.back().id;
 }
 
@@ -665,24 +602,14 @@ Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitt
             co_return;
         }
         log.d(this, "_onMessengerDialogUpdate: New messages");
-        std::size_t n = fresh.size();
-        if (!current.empty())
-            for (std::size_t i = 0; i < fresh.size(); ++i)
-                if (fresh[i].id == current.front().id) {
-                    n = i;
-                    break;
-                }
         const LoadedState* l = loaded();
         if (!l)
             co_return;
         LoadedState next = *l;
-        if (n == 0 || n == fresh.size()) {
+        if (auto merged = HistoryPager::withNewer(current, fresh))
+            next.dialog = fetched.copyWith({.messages = std::move(*merged)});
+        else
             next.dialog = fetched;
-        } else {
-            std::vector<MessengerDialogChatMessage> merged(fresh.begin(), fresh.begin() + std::ptrdiff_t(n));
-            merged.insert(merged.end(), current.begin(), current.end());
-            next.dialog = fetched.copyWith({.messages = std::move(merged)});
-        }
         const auto messages = next.dialog.messages;
         emitter(std::move(next));
         if (chatList_)
@@ -711,17 +638,17 @@ Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEven
     if (args_.isClosed || !loaded())
         co_return;
     try {
-        MessengerDialogChat page = co_await messenger_.getMessages(args_.dialogId, event.messageId);
+        // One page at a time: a second request while one is on its way
+        // only completes.
+        const std::optional<MessengerDialogChat> page = co_await pager_.load(event.messageId);
         const LoadedState* l = loaded();
-        if (!l)
+        if (!page || !l)
             co_return;
         LoadedState next = *l;
-        std::vector<MessengerDialogChatMessage> combined = l->dialog.messages;
-        combined.insert(combined.end(), page.messages.begin(), page.messages.end());
-        next.dialog = page.copyWith({.messages = std::move(combined)});
+        next.dialog = page->copyWith({.messages = HistoryPager::withOlder(l->dialog.messages, page->messages)});
         emitter(std::move(next));
         if (chatList_)
-            chatList_->addHistoryChatMessages(page.messages);
+            chatList_->addHistoryChatMessages(page->messages);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -854,19 +781,19 @@ void MessengerDialogChatBloc::onInternetOnline()
 void MessengerDialogChatBloc::onHiddenLifecycle()
 {
     AbstractEventsBloc::onHiddenLifecycle();
-    flushPendingDraft();
+    drafts_.flush();
 }
 
 void MessengerDialogChatBloc::onInactiveLifecycle()
 {
     AbstractEventsBloc::onInactiveLifecycle();
-    flushPendingDraft();
+    drafts_.flush();
 }
 
 void MessengerDialogChatBloc::onPausedLifecycle()
 {
     AbstractEventsBloc::onPausedLifecycle();
-    flushPendingDraft();
+    drafts_.flush();
 }
 
 Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessageEvent& event, Emitter<State>& emitter)
@@ -933,9 +860,7 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
                 handleMessageError();
             co_return;
         }
-        draftDebouncer_.cancel();
-        currentText_.clear();
-        lastSavedDraft_ = std::string();
+        drafts_.sent();
         MessengerDialogChatMessage local = MessengerDialogChatMessage::template_();
         local.text = event.text;
         LoadedState next = *loaded();
@@ -964,33 +889,13 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
 
 void MessengerDialogChatBloc::onTextChanged(const MessengerDialogTextChangedEvent& event, Emitter<State>&)
 {
-    if (!args_.canSendMessages)
-        return;
-    currentText_ = event.text;
-    if (currentText_ == lastSavedDraft_.value_or(std::string())) {
-        draftDebouncer_.cancel();
-        return;
-    }
-    draftDebouncer_.run([this, guard = guard()] {
-        if (!guard.isOpen())
-            return;
-        add(MessengerDialogSaveDraftEvent{{}, MessengerAPIRepository::draftOf(currentText_)});
-    });
+    if (args_.canSendMessages)
+        drafts_.textChanged(event.text);
 }
 
 void MessengerDialogChatBloc::onSeedDraft(const MessengerDialogSeedDraftEvent& event, Emitter<State>&)
 {
-    lastSavedDraft_ = event.text.value_or(std::string());
-    currentText_ = *lastSavedDraft_;
-}
-
-void MessengerDialogChatBloc::flushPendingDraft()
-{
-    if (currentText_ == lastSavedDraft_.value_or(std::string()))
-        return;
-    draftDebouncer_.cancel();
-    if (!isClosed())
-        add(MessengerDialogSaveDraftEvent{{}, MessengerAPIRepository::draftOf(currentText_)});
+    drafts_.seed(event.text.value_or(std::string()));
 }
 
 Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter)
@@ -998,10 +903,7 @@ Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEv
     log.d(this, "_onMessengerDialogSaveDraftEvent");
     if (!args_.canSendMessages)
         co_return;
-    draftDebouncer_.cancel();
-    const std::optional<std::string> draft = MessengerAPIRepository::draftOf(event.text);
-    lastSavedDraft_ = draft.value_or(std::string());
-    currentText_ = *lastSavedDraft_;
+    const std::optional<std::string> draft = drafts_.saving(event.text);
     if (const LoadedState* l = loaded(); l && !isClosed()) {
         LoadedState next = *l;
         next.dialog = next.dialog.copyWith({.draftMessage = [draft] { return draft; }});
@@ -1123,46 +1025,7 @@ MessengerDialogChatBloc::FileCheck MessengerDialogChatBloc::checkSelectedFiles(M
                                                                               std::vector<PickedFile> waiting,
                                                                               const std::vector<PickedFile>& picked)
 {
-    using messenger_texts::translate;
-    using messenger_texts::withArgs;
-    FileCheck check{std::move(waiting), false, {}};
-    // Each channel refuses what its messenger cannot carry (WhatsApp takes no
-    // svg or rar), so a file is checked against this channel's own set.
-    const AllowedExtensions& allowed = messenger_integrations::allowedExtensions(channel);
-    for (const PickedFile& file : picked) {
-        const std::string ext = platform_file::extension(file).toStdString();
-        std::optional<MediaKind> kind;
-        for (const auto& [k, exts] : allowed)
-            if (std::find(exts.begin(), exts.end(), ext) != exts.end()) {
-                kind = k;
-                break;
-            }
-        if (!kind) {
-            check.alerts.push_back(translate("MessengerDialogChatBloc", "Unsupported file format"));
-            continue;
-        }
-        // Nothing to read: sending it would upload an empty file.
-        if (!file.path && !file.bytes) {
-            check.alerts.push_back(withArgs(translate("MessengerDialogChatBloc", "File {name} could not be read"),
-                                            {{"name", file.name}}));
-            continue;
-        }
-        if (file.size > messenger_integrations::getSizeLimit(channel, *kind)) {
-            check.alerts.push_back(
-                withArgs(translate("MessengerDialogChatBloc", "File {name} is too large: the limit is {size}"),
-                         {{"name", file.name}, {"size", messenger_integrations::getReadableSizeLimit(channel, *kind)}}));
-            check.tooLarge = true;
-            continue;
-        }
-        check.files.push_back(file);
-    }
-    const auto limit = std::size_t(messenger_integrations::kMaxFilesPerSelection);
-    if (check.files.size() > limit) {
-        check.alerts.push_back(withArgs(translate("MessengerDialogChatBloc", "Files count limit exceeded: at most {limit}"),
-                                        {{"limit", QString::number(limit)}}));
-        check.files.resize(limit);
-    }
-    return check;
+    return ChatChannelFiles(channel).check(std::move(waiting), picked);
 }
 
 void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent& event, Emitter<State>& emitter)
@@ -1171,7 +1034,7 @@ void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent&
     const LoadedState* l = loaded();
     if (!args_.canSendMessages || !l)
         return;
-    FileCheck check = checkSelectedFiles(args_.channel, l->files, event.files);
+    FileCheck check = channelFiles_.check(l->files, event.files);
     for (const QString& alert : check.alerts)
         present(MessengerDialogSnackBarEvent{alert});
     const bool changed = check.files.size() != l->files.size();
@@ -1391,12 +1254,10 @@ Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateC
 Task<void> MessengerDialogChatBloc::close()
 {
     log.d(this, "close");
-    draftDebouncer_.cancel();
-    const std::optional<std::string> draft = MessengerAPIRepository::draftOf(currentText_);
+    const std::optional<std::string> draft = drafts_.closing();
     const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
     if (args_.canSendMessages)
         (void)logged(messenger_.saveDraftAndDropStale(args_.dialogId, draft, restore), "close: saveDraft failed");
-    lastSavedDraft_ = currentText_;
     if (stopItems_) {
         stopItems_();
         stopItems_ = nullptr;

@@ -19,8 +19,10 @@
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
-#include "base/helpers/debouncer.h"
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/bloc/draft_keeper.h"
+#include "bloc/bloc/history_pager.h"
+#include "bloc/messenger_dialog/chat_channel_files.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
 #include "models/account/user.h"
 #include "models/messenger/messenger_integrations.h"
@@ -199,15 +201,15 @@ public:
     bool isFileSizeExceeded() const;
     QVariantList files() const;
     static int fileLimit() { return messenger_integrations::kMaxFilesPerSelection; }
-    bool supportsMedia() const;
-    QString pickerTitle() const;
-    QStringList fileNameFilters() const;
-    QString channelTitle() const;
-    QString imageSizeLimit() const;
-    QString videoSizeLimit() const;
-    QString otherSizeLimit() const;
+    bool supportsMedia() const { return channelFiles_.supportsMedia(); }
+    QString pickerTitle() const { return channelFiles_.pickerTitle(); }
+    QStringList fileNameFilters() const { return channelFiles_.fileNameFilters(); }
+    QString channelTitle() const { return channelFiles_.channelTitle(); }
+    QString imageSizeLimit() const { return channelFiles_.imageSizeLimit(); }
+    QString videoSizeLimit() const { return channelFiles_.videoSizeLimit(); }
+    QString otherSizeLimit() const { return channelFiles_.otherSizeLimit(); }
     const std::string& dialogSessionId() const { return dialogSessionId_; }
-    const std::string& currentText() const { return currentText_; }
+    const std::string& currentText() const { return drafts_.text(); }
     ChatListService* chatListService() const { return chatList_.get(); }
 
     Q_INVOKABLE void sendText(const QString& text);
@@ -218,7 +220,8 @@ public:
     Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
     void loadMore(std::string messageId, std::function<void()> done);
     // The id the page before a history (newest first) is asked from: its
-    // oldest message that is no dialog event; its oldest item when all are.
+    // oldest message that is no dialog event; its oldest item when all are
+    // (the chat screen asks from there rather than not at all).
     static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages);
     Q_INVOKABLE void useTemplates(bool use);
     Q_INVOKABLE void loadTemplates();
@@ -268,14 +271,8 @@ public:
     void onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded) override;
     void onCrmData(const Text& phone, const Json& data) override;
 
-    // Checks picked files against the channel: accepted ones are appended to
-    // `waiting` (at most the selection limit in all); every refusal is one
-    // alert text. `tooLarge` tells whether a picked file was over its limit.
-    struct FileCheck {
-        std::vector<PickedFile> files;
-        bool tooLarge = false;
-        std::vector<QString> alerts;
-    };
+    // Checks picked files against the channel (see ChatChannelFiles).
+    using FileCheck = ChatChannelFiles::Check;
     static FileCheck checkSelectedFiles(MessengerIntegrations channel, std::vector<PickedFile> waiting,
                                         const std::vector<PickedFile>& picked);
 
@@ -320,7 +317,6 @@ private:
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
-    void flushPendingDraft();
     Task<void> saveDraftOnService(std::optional<std::string> draft);
     std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
@@ -334,11 +330,11 @@ private:
     ChatMessageSender& sender_;
     VisitorInsightLookup& visitorInsight_;
     VistrelInfoRepository* crm_ = nullptr;
+    ChatChannelFiles channelFiles_;
     std::optional<User> user_;
     std::string dialogSessionId_;
-    Debouncer draftDebouncer_{kDraftDelayMs};
-    std::string currentText_;
-    std::optional<std::string> lastSavedDraft_;
+    DraftKeeper drafts_;
+    HistoryPager pager_;
     bool chatServiceStarted_ = false;
     // Media whose download cancellation is running.
     std::set<std::string> cancellingMediaIds_;

@@ -82,8 +82,15 @@ SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArg
                                                        SmsChatCalls calls, QObject* parent)
     : AbstractEventsBloc(events, SMSMessengerDialogChatLoadingState{}, parent), args_(std::move(args)),
       users_(users), messenger_(messenger), clients_(clients), calls_(std::move(calls)),
-      dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString())
+      dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
+      drafts_(kDraftDelayMs,
+              [this, guard = guard()](std::optional<std::string> draft) {
+                  if (guard.isOpen())
+                      add(SMSMessengerDialogChatSaveDraftEvent{{}, std::move(draft)});
+              }),
+      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(*dialogId_, beforeMessageId); })
 {
+    drafts_.setWritable(false);
     opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::SmsChat);
     const std::optional<User> user = users_.getUser();
     hadKetuId_ = user && user->ketuId && !user->ketuId->empty();
@@ -185,8 +192,7 @@ bool SMSMessengerDialogChatBloc::isLazyLoading() const
 bool SMSMessengerDialogChatBloc::canLoadEarlier() const
 {
     const LoadedState* l = loaded();
-    return l && l->dialog && !l->isLazyLoading && !l->dialog->isLastMessages && !l->dialog->messages.empty() &&
-           !args_.isClosed;
+    return l && l->dialog && !l->isLazyLoading && pager_.canLoad(*l->dialog) && !args_.isClosed;
 }
 
 QVariantList SMSMessengerDialogChatBloc::availableNumbers() const
@@ -442,6 +448,7 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
                             "first match");
             const MessengerDialog& first = found.front();
             dialogId_ = first.id;
+            drafts_.setWritable(true);
             googleClientId = first.googleClientId;
             if (first.integrationName == kTurboSms && e.smsNumber) {
                 numbers.push_back(ownNumber(*e.smsNumber, first.integrationName));
@@ -449,6 +456,7 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
             }
         } else {
             dialogId_ = e.dialogId;
+            drafts_.setWritable(true);
         }
         MessengerDialogChat chat = args_.isClosed ? co_await messenger_.getClosedDialogMessages(*dialogId_)
                                                   : co_await messenger_.getCachedMessages(*dialogId_, deferredCallback());
@@ -484,26 +492,25 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
 
 Task<void> SMSMessengerDialogChatBloc::loadPage(Emitter<State>& emitter)
 {
-    const MessengerDialogChat* dialog = loadedDialog();
-    const auto oldest = std::find_if(dialog->messages.rbegin(), dialog->messages.rend(),
-                                     [](const MessengerDialogChatMessage& m) { return !m.dialogEvent; });
-    if (oldest == dialog->messages.rend()) {
+    const std::optional<std::string> anchor = HistoryPager::anchorOf(loadedDialog()->messages);
+    if (!anchor) {
         log.w(this, "_onSMSMessengerLoadOpenedDialogEvent: no real message to paginate from");
         co_return;
     }
-    const std::string messageId = oldest->id;
+    // One page at a time: a request while one is on its way adds nothing.
+    if (pager_.isLoading())
+        co_return;
     try {
         LoadedState lazy = *loaded();
         lazy.isLazyLoading = true;
         emitter(std::move(lazy));
-        MessengerDialogChat page = co_await messenger_.getMessages(*dialogId_, messageId);
+        const std::optional<MessengerDialogChat> page = co_await pager_.load(*anchor);
         const LoadedState* l = loaded();
-        if (!l || !l->dialog)
+        if (!page || !l || !l->dialog)
             co_return;
         LoadedState next = *l;
-        std::vector<MessengerDialogChatMessage> messages = l->dialog->messages;
-        messages.insert(messages.end(), page.messages.begin(), page.messages.end());
-        next.dialog = l->dialog->copyWith({.messages = std::move(messages), .isLastMessages = page.isLastMessages});
+        next.dialog = l->dialog->copyWith({.messages = HistoryPager::withOlder(l->dialog->messages, page->messages),
+                                           .isLastMessages = page->isLastMessages});
         next.isLazyLoading = false;
         emitter(std::move(next));
     } catch (const Cancelled&) {
@@ -556,9 +563,7 @@ Task<void> SMSMessengerDialogChatBloc::onSend(const SMSMessengerDialogChatSendMe
 {
     log.d(this, "_onSMSMessengerDialogChatSendMessageEvent");
     const SMSMessengerDialogChatSendMessageEvent e = event;
-    draftDebouncer_.cancel();
-    lastSavedDraft_.clear();
-    pendingText_.clear();
+    drafts_.sent();
     try {
         if (const LoadedState* l = loaded(); l && l->dialog) {
             LoadedState next = *l;
@@ -651,20 +656,10 @@ Task<void> SMSMessengerDialogChatBloc::onUpdate(const SMSMessengerDialogChatUpda
         if (!l)
             co_return;
         LoadedState next = *l;
-        std::size_t at = fresh.size();
-        if (!current.empty())
-            for (std::size_t i = 0; i < fresh.size(); ++i)
-                if (fresh[i].id == current.front().id) {
-                    at = i;
-                    break;
-                }
-        if (at > 0 && at < fresh.size()) {
-            std::vector<MessengerDialogChatMessage> merged(fresh.begin(), fresh.begin() + std::ptrdiff_t(at));
-            merged.insert(merged.end(), current.begin(), current.end());
-            next.dialog = fetched.copyWith({.messages = std::move(merged)});
-        } else {
+        if (auto merged = HistoryPager::withNewer(current, fresh))
+            next.dialog = fetched.copyWith({.messages = std::move(*merged)});
+        else
             next.dialog = std::move(fetched);
-        }
         emitter(std::move(next));
     } catch (const Cancelled&) {
         throw;
@@ -683,19 +678,19 @@ void SMSMessengerDialogChatBloc::onInternetOnline()
 void SMSMessengerDialogChatBloc::onHiddenLifecycle()
 {
     AbstractEventsBloc::onHiddenLifecycle();
-    flushPendingDraft();
+    drafts_.flush();
 }
 
 void SMSMessengerDialogChatBloc::onInactiveLifecycle()
 {
     AbstractEventsBloc::onInactiveLifecycle();
-    flushPendingDraft();
+    drafts_.flush();
 }
 
 void SMSMessengerDialogChatBloc::onPausedLifecycle()
 {
     AbstractEventsBloc::onPausedLifecycle();
-    flushPendingDraft();
+    drafts_.flush();
 }
 
 // ---- Drafts -------------------------------------------------------------------
@@ -703,44 +698,23 @@ void SMSMessengerDialogChatBloc::onPausedLifecycle()
 void SMSMessengerDialogChatBloc::onTextChanged(const SMSMessengerDialogChatTextChangedEvent& event,
                                                Emitter<State>&)
 {
-    pendingText_ = event.text;
-    if (!dialogId_)
-        return;
-    if (pendingText_ == lastSavedDraft_) {
-        draftDebouncer_.cancel();
-        return;
-    }
-    draftDebouncer_.run([this, guard = guard()] {
-        if (guard.isOpen())
-            add(SMSMessengerDialogChatSaveDraftEvent{{}, MessengerAPIRepository::draftOf(pendingText_)});
-    });
+    drafts_.textChanged(event.text);
 }
 
 void SMSMessengerDialogChatBloc::onSeedDraft(const SMSMessengerDialogChatSeedDraftEvent& event, Emitter<State>&)
 {
-    lastSavedDraft_ = event.text.value_or(std::string());
-    pendingText_ = lastSavedDraft_;
-}
-
-void SMSMessengerDialogChatBloc::flushPendingDraft()
-{
-    if (!dialogId_ || pendingText_ == lastSavedDraft_)
-        return;
-    draftDebouncer_.cancel();
-    if (!isClosed())
-        add(SMSMessengerDialogChatSaveDraftEvent{{}, MessengerAPIRepository::draftOf(pendingText_)});
+    drafts_.seed(event.text.value_or(std::string()));
 }
 
 Task<void> SMSMessengerDialogChatBloc::onSaveDraft(const SMSMessengerDialogChatSaveDraftEvent& event,
                                                    Emitter<State>& emitter)
 {
     log.d(this, "_onSMSMessengerDialogChatSaveDraftEvent");
-    draftDebouncer_.cancel();
-    if (!dialogId_)
+    if (!dialogId_) {
+        drafts_.cancel();
         co_return;
-    const std::optional<std::string> draft = MessengerAPIRepository::draftOf(event.text);
-    lastSavedDraft_ = draft.value_or(std::string());
-    pendingText_ = lastSavedDraft_;
+    }
+    const std::optional<std::string> draft = drafts_.saving(event.text);
     if (const LoadedState* l = loaded(); l && l->dialog) {
         LoadedState next = *l;
         next.dialog = l->dialog->copyWith({.draftMessage = [draft] { return draft; }});
@@ -759,12 +733,10 @@ Task<void> SMSMessengerDialogChatBloc::onSaveDraft(const SMSMessengerDialogChatS
 Task<void> SMSMessengerDialogChatBloc::close()
 {
     log.d(this, "close");
-    draftDebouncer_.cancel();
+    const std::optional<std::string> draft = drafts_.closing();
     if (dialogId_ && args_.canSendMessages && !args_.isClosed) {
-        const std::optional<std::string> draft = MessengerAPIRepository::draftOf(pendingText_);
         const auto restore = MessengerAPIRepository::draftRestoreOf(loadedDialog());
         (void)logged(messenger_.saveDraftAndDropStale(*dialogId_, draft, restore), "close: saveDraft failed");
-        lastSavedDraft_ = pendingText_;
     }
     co_await AbstractEventsBloc::close();
 }

@@ -18,8 +18,9 @@
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
-#include "base/helpers/debouncer.h"
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/bloc/draft_keeper.h"
+#include "bloc/bloc/history_pager.h"
 #include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_state.h"
 #include "models/account/user.h"
 
@@ -190,7 +191,6 @@ private:
 
     Task<void> loadPage(Emitter<State>& emitter);
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter);
-    void flushPendingDraft();
     std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
     const MessengerDialogChat* loadedDialog() const;
@@ -204,9 +204,9 @@ private:
     bool hadKetuId_ = false;
     std::optional<std::string> dialogId_;
     std::string dialogSessionId_;
-    Debouncer draftDebouncer_{kDraftDelayMs};
-    std::string lastSavedDraft_;
-    std::string pendingText_;
+    // Writable once the chat has a dialog.
+    DraftKeeper drafts_;
+    HistoryPager pager_;
     ChatItemsModel items_;
     std::optional<MessengerDialogChat> shownDialog_;
     std::unique_ptr<ContactFormOpener> opener_;

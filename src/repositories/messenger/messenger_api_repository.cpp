@@ -351,13 +351,6 @@ MessengerAPIRepository::DraftRestore MessengerAPIRepository::draftRestoreOf(cons
     return {};
 }
 
-std::optional<std::string> MessengerAPIRepository::draftOf(const std::optional<std::string>& text)
-{
-    if (!text || QString::fromStdString(*text).trimmed().isEmpty())
-        return std::nullopt;
-    return text;
-}
-
 Task<void> MessengerAPIRepository::saveDraftAndDropStale(std::string dialogId, std::optional<std::string> draft,
                                                          DraftRestore restore)
 {

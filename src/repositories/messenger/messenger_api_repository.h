@@ -97,9 +97,6 @@ public:
         std::optional<QDateTime> lastMessageTime;
     };
     static DraftRestore draftRestoreOf(const MessengerDialogChat* dialog);
-    // The draft a chat's text makes: none for a blank text (saving none
-    // deletes the draft).
-    static std::optional<std::string> draftOf(const std::optional<std::string>& text);
     // Saves a draft (none deletes it) and drops the caches it makes stale.
     // Runs to its end on its own: a chat may close meanwhile (saving is the
     // last step of closing one).

@@ -8,6 +8,7 @@
 #include <QUrl>
 
 #include <unordered_map>
+#include <unordered_set>
 
 namespace tvy {
 
@@ -192,11 +193,23 @@ void ChatItemsModel::touch(int row)
 
 void ChatItemsModel::setItems(const std::vector<ChatMessage>& items)
 {
-    // Rows whose key is gone leave first (from the bottom up).
     std::unordered_map<QString, std::size_t> wanted;
     wanted.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)
         wanted.emplace(items[i].key, i);
+    // The rows follow a list by its keys: a list that names one key twice
+    // (the service sent a message again) is taken whole, and so is the next
+    // one after it.
+    std::unordered_set<QString> shown;
+    for (const ChatMessage& row : rows_)
+        shown.insert(row.key);
+    if (wanted.size() < items.size() || shown.size() < rows_.size()) {
+        beginResetModel();
+        rows_ = items;
+        endResetModel();
+        return;
+    }
+    // Rows whose key is gone leave first (from the bottom up).
     for (int row = int(rows_.size()) - 1; row >= 0; --row) {
         auto w = wanted.find(rows_[std::size_t(row)].key);
         if (w != wanted.end())

@@ -467,6 +467,62 @@ TEST_F(MessengerBlocTest, AFirstMessageStartsTheDialogAndReopeningReplacesTheCha
     EXPECT_EQ(source.initiated.size(), 2u);
 }
 
+// Each tab is one list model that pages itself: the view reports how far the
+// agent scrolled, and from 90 % on the tab asks for its next page, one at a
+// time, until the service says there is no more; a page lands as one insert.
+TEST_F(MessengerBlocTest, EachTabAsksForItsNextPageOnceScrolledNearItsEnd)
+{
+    source.opened = page(dialogs({"d-1", "d-2"}), 4, true);
+    source.openedMore = page(dialogs({"d-3", "d-4"}), 4);
+    source.project = page(dialogs({"p-1", "p-2"}), 4, true);
+    source.projectMore = page(dialogs({"p-3", "p-4"}), 4);
+    source.closed = page(dialogs({"c-1", "c-2"}), 4, true);
+    source.closedMore = page(dialogs({"c-3", "c-4"}), 4);
+    loaded();
+    const auto secondaryPages = [&](const std::string& operation) {
+        return int(std::count_if(source.secondaryRequests.begin(), source.secondaryRequests.end(),
+                                 [&](const auto& r) { return std::get<0>(r) == operation && std::get<2>(r) > 0; }));
+    };
+    const struct {
+        const char* name;
+        MessengerDialogListModel* model;
+        std::function<int()> pages;
+        std::string gate;
+    } tabs[] = {
+        {"mine", bloc->openedDialogs(), [&] { return source.calls("openedPage"); }, "openedPage"},
+        {"all", bloc->projectDialogs(), [&] { return secondaryPages("project"); }, "project"},
+        {"closed", bloc->archivedDialogs(), [&] { return secondaryPages("closed"); }, "closed"},
+    };
+    for (const auto& t : tabs) {
+        SCOPED_TRACE(t.name);
+        QAbstractItemModelTester tester(t.model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        QSignalSpy inserts(t.model, &QAbstractItemModel::rowsInserted);
+        ASSERT_TRUE(t.model->hasMore());
+        t.model->scrolledTo(0.5);
+        processEvents();
+        EXPECT_FALSE(t.model->canFetchMore({}));
+        EXPECT_EQ(t.pages(), 0);
+
+        source.hold(t.gate);
+        t.model->scrolledTo(0.95);
+        wait([&] { return t.model->loadingMore(); });
+        // A page is on its way: scrolling on asks nothing more.
+        t.model->scrolledTo(0.99);
+        t.model->fetchMore({});
+        processEvents();
+        EXPECT_EQ(t.pages(), 1);
+
+        source.open(t.gate);
+        wait([&] { return t.model->rowCount() == 4 && !t.model->loadingMore(); });
+        EXPECT_EQ(inserts.count(), 1) << "the page lands as one insert";
+        // The end of the list: nothing left to ask for.
+        EXPECT_FALSE(t.model->hasMore());
+        t.model->scrolledTo(1.0);
+        processEvents();
+        EXPECT_EQ(t.pages(), 1);
+    }
+}
+
 TEST_F(MessengerBlocTest, TheListModelChangesRowsByDifference)
 {
     MessengerDialogListModel model;

@@ -11,6 +11,8 @@
 #include <QCoreApplication>
 #include <QPointer>
 
+#include <set>
+
 #include <gtest/gtest.h>
 
 namespace tvy::test {
@@ -24,6 +26,14 @@ using json = nlohmann::ordered_json;
 void settle()
 {
     spinUntil([] { return false; }, 50ms);
+}
+
+// A dialog with more history than one page holds.
+json longHistory()
+{
+    json scene = SmsChatFixture::scenario();
+    scene["dialogs"][0]["generatedMessages"] = 60;
+    return scene;
 }
 
 std::vector<std::string> aliases(const std::vector<SMSMessengerNumber>& numbers)
@@ -328,9 +338,7 @@ TEST(SMSMessengerDialogChatBlocTest, RealTimeEventsOfItsDialogReloadOrAddOnce)
 
 TEST(SMSMessengerDialogChatBlocTest, PagingFetchesOlderMessagesAndSkipsAnOnlyEventHistory)
 {
-    json scene = SmsChatFixture::scenario();
-    scene["dialogs"][0]["generatedMessages"] = 60;
-    SmsChatFixture f(scene);
+    SmsChatFixture f(longHistory());
     auto bloc = f.settled();
     const std::size_t first = SmsChatFixture::state(*bloc).dialog->messages.size();
     ASSERT_TRUE(bloc->canLoadEarlier());
@@ -351,6 +359,29 @@ TEST(SMSMessengerDialogChatBlocTest, PagingFetchesOlderMessagesAndSkipsAnOnlyEve
     settle();
     log.stop();
     EXPECT_TRUE(log.contains("no real message to paginate from"));
+}
+
+// The view asks again while it scrolls on: requests made while a page is on
+// its way fetch nothing more, and the history never holds a page twice.
+TEST(SMSMessengerDialogChatBlocTest, RequestsWhileAPageIsOnItsWayFetchNoSecondPage)
+{
+    SmsChatFixture f(longHistory());
+    auto bloc = f.settled();
+    const std::size_t first = SmsChatFixture::state(*bloc).dialog->messages.size();
+    const std::size_t asked = f.calls("getClientHistoryMessages");
+    bloc->loadEarlier();
+    bloc->loadEarlier();
+    ASSERT_TRUE(spinUntil([&] {
+        return !bloc->isLazyLoading() && SmsChatFixture::state(*bloc).dialog->messages.size() > first;
+    }));
+    bloc->loadEarlier();
+    bloc->loadEarlier();
+    ASSERT_TRUE(spinUntil([&] { return f.calls("getClientHistoryMessages") == asked + 2 && !bloc->isLazyLoading(); }));
+    settle();
+    EXPECT_EQ(f.calls("getClientHistoryMessages"), asked + 2) << "one page per turn of requests";
+    std::set<std::string> ids;
+    for (const MessengerDialogChatMessage& m : SmsChatFixture::state(*bloc).dialog->messages)
+        EXPECT_TRUE(ids.insert(m.id).second) << "shown twice: " << m.id;
 }
 
 TEST(SMSMessengerDialogChatBlocTest, DraftsAreDebouncedFlushedAndSavedAtClose)

@@ -67,6 +67,33 @@ TEST(ChatItemsModelTest, MergesListsWithRowEditsOnly)
     EXPECT_EQ(resets.size(), 0);
 }
 
+// A history the service sends with a message twice (an overlapping page)
+// shows as it came, and the next list replaces it; neither breaks the rows.
+TEST(ChatItemsModelTest, AListThatRepeatsAKeyIsTakenWhole)
+{
+    ChatItemsModel model;
+    model.setUserId("agent");
+    QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+    const auto a = msg("a", true, "2026-12-16 10:00");
+    const auto b = msg("b", false, "2026-12-16 10:01");
+    const auto c = msg("c", false, "2026-12-16 10:02");
+    const struct {
+        const char* name;
+        std::vector<ChatMessage> items;
+        QStringList keys;
+    } steps[] = {
+        {"first list", {c, b, a}, {"c", "b", "a"}},
+        {"a page that repeats the shown messages", {c, b, a, b, a}, {"c", "b", "a", "b", "a"}},
+        {"a repeat moved to the head", {a, c, b, a, b}, {"a", "c", "b", "a", "b"}},
+        {"a clean list after a repeating one", {b, c}, {"b", "c"}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.name);
+        model.setItems(step.items);
+        EXPECT_EQ(keys(model), step.keys);
+    }
+}
+
 TEST(ChatItemsModelTest, RowsKnowTheirSeparatorAndGap)
 {
     FakeClock clock;

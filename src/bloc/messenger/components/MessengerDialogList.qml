@@ -253,15 +253,14 @@ Item {
                     visible: list.info.loadingMore === true
                     running: visible
                 }
-                onContentYChanged: checkPaging()
-                onMovementStarted: list.userActive()
-                function checkPaging() {
+                // The tab asks for its next page once the agent scrolled far
+                // enough; a list that fits the page never asks.
+                onContentYChanged: {
                     const extent = contentHeight - height;
-                    if (extent <= 0 || list.locked)
-                        return;
-                    if (contentY - originY >= 0.9 * extent && list.info.hasMore && !list.info.loadingMore)
-                        list.bloc.loadMore(list.tab);
+                    if (extent > 0)
+                        list.models[list.tab].scrolledTo((contentY - originY) / extent);
                 }
+                onMovementStarted: list.userActive()
             }
             EmptyPage {
                 objectName: "emptyMessengers"
