@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy
+import Telvoy.Call
 import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
@@ -46,8 +47,11 @@ AppRoot {
             voipState: shell.voipState
             contactBook: shell.contactBook
             contactBookCalls: shell.contactBookCalls
+            callViewPage: callViewRoute
         }
     }
+    // The call screen, opened over the main page.
+    Component { id: callViewRoute; CallView { voipState: shell.voipState; contactForms: ContactForms } }
 
     StackView {
         id: navigator
