@@ -33,7 +33,8 @@ source scripts/prepare.sh
 timed install prepare_install
 timed set-up prepare_setup
 export QT_QPA_PLATFORM=offscreen
-# A wrong-way include between the layers fails before anything is built.
+# A wrong-way include between the layers, an include between two features that
+# no feature edge allows and a cycle of QML imports fail before anything is built.
 timed layer-check python3 scripts/check-layers.py
 timed plain-text-check python3 scripts/check-plain-text.py
 # Colours of the views from the theme's roles only.

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy
+import Telvoy.Call
 import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
@@ -68,6 +69,26 @@ AppRoot {
             vistrelInfo: shell.coreScope ? shell.coreScope.vistrelInfo : null
             clientsOnSite: shell.coreScope ? shell.coreScope.clientsOnSite : null
             aiCallInfo: shell.coreScope ? shell.coreScope.aiCallInfo : null
+            callViewPage: callViewRoute
+        }
+    }
+    // The call screen, opened over the main page.
+    Component {
+        id: callViewRoute
+        CallView {
+            screen: shell.coreScope ? shell.coreScope.callScreen : null
+            audioStats: shell.coreScope ? shell.coreScope.audioStats : null
+            core: shell.coreScope ? shell.coreScope.core : null
+            dialer: shell.coreScope ? shell.coreScope.dialer : null
+            powerDialer: shell.coreScope ? shell.coreScope.powerDialer : null
+            contactBook: shell.contactBook
+            contactBookCalls: shell.contactBookCalls
+            callCards: shell.coreScope ? shell.coreScope.callCards : null
+            voipState: shell.coreScope ? shell.coreScope.voipState : null
+            callBars: shell.coreScope ? shell.coreScope.callBars : null
+            vistrelInfo: shell.coreScope ? shell.coreScope.vistrelInfo : null
+            contactForms: ContactForms
+            debugLevel: shell.debugLevel
         }
     }
 

@@ -47,8 +47,11 @@ QtObject {
     property var callViewOpener: null
 
     readonly property Component formPage: Component { ContactPageClientActionView {} }
-    readonly property Component employeePage: Component { ContactPageView {} }
-    readonly property Component clientPage: Component { ContactPageClientView {} }
+    // The contact pages by address: they use this singleton themselves, and
+    // naming their types here would make each file wait for the other when
+    // the engine loads them (it reports a cyclic dependency).
+    readonly property Component employeePage: Qt.createComponent(Qt.resolvedUrl("ContactPageView.qml"))
+    readonly property Component clientPage: Qt.createComponent(Qt.resolvedUrl("ContactPageClientView.qml"))
     readonly property Component comingSoonPage: Component {
         SimplePage {
             objectName: "comingSoonPage"

@@ -3,7 +3,6 @@ import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.AiVoiceAgentCallInfo
 import Telvoy.Authentication
-import Telvoy.Call
 import Telvoy.CallCard
 import Telvoy.CallHistory
 import Telvoy.ClientsOnSite
@@ -93,28 +92,14 @@ Page {
     // No second one while it is on top.
     function openCallView(number) {
         const stack = page.StackView.view;
-        if (!stack || (stack.currentItem && stack.currentItem.routeName === "CallView"))
+        if (!stack || !page.callViewPage || (stack.currentItem && stack.currentItem.routeName === "CallView"))
             return;
-        stack.push(callViewPage, { number: number || "" });
+        stack.push(page.callViewPage, { number: number || "" });
     }
-    Component {
-        id: callViewPage
-        CallView {
-            screen: page.callScreen
-            audioStats: page.audioStats
-            core: page.core
-            dialer: page.dialer
-            powerDialer: page.powerDialer
-            contactBook: page.contactBook
-            contactBookCalls: page.contactBookCalls
-            callCards: page.callCards
-            voipState: page.voipState
-            callBars: page.callBars
-            vistrelInfo: page.vistrelInfo
-            contactForms: ContactForms
-            debugLevel: page.debugLevel
-        }
-    }
+    // The call screen's page, handed in by the window: the call screen
+    // builds on this page's module (its call bars), so this module cannot
+    // name it.
+    property Component callViewPage: null
     // The card of a past call, opened from a history row. The contact pages
     // it asks for go through the contact forms with the history's opener
     // (a saved client gets its numbers' telephony data and renames the

@@ -5,7 +5,8 @@ import Telvoy.ContactPage
 // The contact book as the main window shows it, with its rows wired to the
 // pages they open: the employee page, the client page, the contact form to
 // edit a client, and the SMS and visitor-insight openers. The pages go onto
-// the stack that ContactForms was installed with.
+// the stack that ContactForms was installed with. It lives beside the forms:
+// the contact book's own module stays below them.
 ContactBookView {
     id: tab
     isMainPage: true
