@@ -59,8 +59,6 @@ AppRoot {
             callBars: shell.coreScope ? shell.coreScope.callBars : null
             dialLinks: shell.coreScope ? shell.coreScope.dialLinks : null
             contactPages: shell.coreScope ? shell.coreScope.contactPages : null
-            callScreen: shell.coreScope ? shell.coreScope.callScreen : null
-            audioStats: shell.coreScope ? shell.coreScope.audioStats : null
             callCards: shell.coreScope ? shell.coreScope.callCards : null
             messenger: shell.coreScope ? shell.coreScope.messenger : null
             messengerDialogs: shell.coreScope ? shell.coreScope.messengerDialogs : null

@@ -45,10 +45,7 @@ Page {
     required property CoreDialLinks dialLinks
     // The employee and client pages and the contact form.
     required property ContactPages contactPages
-    // The call screen's faces: the active call and its actions, the audio
-    // statistics, and the card source (null: no category block).
-    required property CallScreen callScreen
-    required property AudioStatsOverlayModel audioStats
+    // The card source of the history's rows (null: no category block).
     required property CallCardFactory callCards
     // The dialog list, its chats' controllers and the SMS chats.
     required property MessengerBloc messenger

@@ -28,7 +28,7 @@ TestCase {
         const all = {};
         for (const name of ["authentication", "core", "voipState", "contactBook", "contactBookCalls", "dialer",
                             "powerDialer", "settings", "autoAnswer", "callBars", "dialLinks", "contactPages",
-                            "callScreen", "audioStats", "callCards", "messenger", "messengerDialogs", "smsChats",
+                            "callCards", "messenger", "messengerDialogs", "smsChats",
                             "callHistory", "vistrelInfo", "clientsOnSite", "aiCallInfo", "support"])
             all[name] = given[name] !== undefined ? given[name] : null;
         return all;
@@ -91,11 +91,11 @@ TestCase {
         const url = "qrc:/qt/qml/Telvoy/Core/CorePage.qml";
         const loader = createTemporaryObject(loaderC, tc);
         const given = tc.controllers({});
-        delete given.callScreen;
-        ignoreWarning(/.*Required property callScreen was not initialized.*/);
+        delete given.callHistory;
+        ignoreWarning(/.*Required property callHistory was not initialized.*/);
         loader.setSource(url, given);
         tryCompare(loader, "status", Loader.Error);
-        compare(loader.item, null, "a page without its call screen is not made");
+        compare(loader.item, null, "a page without its history is not made");
         loader.setSource(url, tc.controllers({}));
         tryCompare(loader, "status", Loader.Ready);
         verify(findChild(loader.item, "tabContent"));
