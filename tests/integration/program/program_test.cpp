@@ -100,30 +100,19 @@ TEST_F(WholeProgram, MainWindowSyncsTheSettingsFollowsTheStatusAndAsksBeforeClos
         R"({"eventid":"statusChanged","sipname":"1001","status":"doNotDisturb","changeStatusInitiator":"manager"})";
     ASSERT_TRUE(spinUntil([&] { return stack().pushEvent("wssMessageNotify", frame) > 0; }, 20s))
         << "the event channel is not connected";
-    EXPECT_TRUE(telvoy().waitForLog({"_applyStatusFromServer: setting DndStatus"}));
+    EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("messageBarText") == QString("You are in Do Not Disturb mode"); }, 20s))
+        << "no notice of the status the manager set";
     const NotificationServer::Shown* shown = nullptr;
     EXPECT_TRUE(spinUntil([&] { return (shown = desktop().notifications().find("Status changed")) != nullptr; }));
     if (shown)
         EXPECT_EQ(shown->body, "Your status was changed by administrator");
 
     // Closing the window asks first; "No" (Escape) keeps it.
-    // (Asked again while unanswered: a busy machine may see the window
-    // before the program listens for the request.)
-    bool asked = false;
-    for (int i = 0; i < 5 && !asked; ++i) {
-        const auto window = desktop().windowNamed("Telvoy");
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(desktop().requestClose(*window));
-        asked = telvoy().waitForLog({"CoreBloc", "_closeAppHandler"}, 5s).has_value();
-    }
-    EXPECT_TRUE(asked) << "the close request did not reach the main window";
+    ASSERT_NO_FATAL_FAILURE(requestCloseAndSeeTheQuestion());
     focusWindow();
-    bool kept = false;
-    for (int i = 0; i < 10 && !kept; ++i) {
-        ASSERT_TRUE(desktop().keys({"Escape"}));
-        kept = telvoy().waitForLog({"CoreBloc", "_cancelCloseAppHandler"}, 1s).has_value();
-    }
-    EXPECT_TRUE(kept) << "the close question did not take the keyboard";
+    ASSERT_TRUE(telvoy().waitForFocus("closeAppYes")) << "the close question did not take the keyboard";
+    ASSERT_TRUE(desktop().keys({"Escape"}));
+    EXPECT_TRUE(waitForItemGone("closeAppDialog")) << "Escape did not answer the close question";
     EXPECT_EQ(telvoy().countLog("_confirmCloseWindowAppHandler"), 0);
     EXPECT_TRUE(telvoy().isRunning());
     EXPECT_TRUE(desktop().windowNamed("Telvoy", 2s));
@@ -145,13 +134,8 @@ TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
     // On the login page since the previous test logged out.
     focusWindow();
 
-    // Along the form to the Google button, which opens "the browser".
-    bool requested = false;
-    for (int i = 0; i < 12 && !requested; ++i) {
-        ASSERT_TRUE(desktop().keys({"Tab", "space"}));
-        requested = telvoy().waitForLog({"_requestToGoogleSignIn"}, 1s).has_value();
-    }
-    ASSERT_TRUE(requested) << "the Google button was not reached";
+    // The Google button opens "the browser".
+    ASSERT_TRUE(clickItem("googleButton", 20s)) << "no Google button on the login page";
     QUrl google;
     ASSERT_TRUE(spinUntil([&] {
         for (const QString& url : telvoy().openedUrls())
@@ -167,10 +151,9 @@ TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
     EXPECT_EQ(telvoy().secondStart({QString("kelvora-oauth://auth?code=%1&state=%2x").arg(kGoogleCode, state)}), 0);
     EXPECT_TRUE(telvoy().waitForLog({"state does not match"}));
     EXPECT_EQ(telvoy().secondStart({QString("kelvora-oauth://auth?code=%1&state=%2").arg(kGoogleCode, state)}), 0);
-    ASSERT_TRUE(telvoy().waitForLog({"_onGoogleSignInLogin"}));
+    chooseFirstSipName();
     for (const std::string& line : telvoy().log())
         EXPECT_EQ(line.find(kGoogleCode), std::string::npos) << "the code reached the log: " << line;
-    chooseFirstSipName();
 
     // Nothing of the main window closed at the logout ran since, up to this
     // sign-in, which makes a new one.
@@ -242,12 +225,8 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
     // A fresh start on the Dialer tab; the Contact book is the last tab.
     ASSERT_NO_FATAL_FAILURE(restart());
     focusWindow();
-    bool opened = false;
-    for (int i = 0; i < 5 && !opened; ++i) {
-        ASSERT_TRUE(clickItem("tabContacts"));
-        opened = telvoy().waitForLog({"_onContactBookMainTabChangedEvent tabIndex=0"}, 2s).has_value();
-    }
-    ASSERT_TRUE(opened) << "the Contact book tab was not reached";
+    ASSERT_TRUE(clickItem("tabContacts"));
+    ASSERT_TRUE(waitForItemShown("contactBookView")) << "the Contact book tab was not reached";
 
     // The rows the tabs show, from the controller's last word on them.
     struct Shown {
@@ -290,14 +269,7 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
     EXPECT_TRUE(spinUntil([&] { return shown().clients == 60; }, 20s)) << "the second page was not appended";
 
     // "ann" in the search field.
-    bool searched = false;
-    for (int i = 0; i < 5 && !searched; ++i) {
-        ASSERT_TRUE(clickItem("clientsSearch"));
-        ASSERT_TRUE(desktop().keys({"ctrl+a"}));
-        ASSERT_TRUE(desktop().type("ann"));
-        searched = telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: ann"}, 2s).has_value();
-    }
-    ASSERT_TRUE(searched) << "the keyboard does not reach the search field";
+    ASSERT_NO_FATAL_FAILURE(retype("clientsSearch", "ann"));
     ASSERT_TRUE(spinUntil([&] { return shown().clients > 0 && shown().clients < 60; }, 20s))
         << "the search did not narrow the clients";
     const Shown narrowed = shown();
@@ -323,17 +295,15 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
         s.powerDialerSettings.timeoutBetweenCalls = "1";
         s.voIPSettings.echoCancellation = false;
     });
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_NO_FATAL_FAILURE(startToMainPage());
     ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("refreshUser: set user") > 0; }, 30s));
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage page("1002", kPageTone);
     ASSERT_TRUE(page.waitFor("registered", 30s));
 
-    // The pad's field takes the keyboard (Tab on to it until the first
-    // digit arrives there): the number, then Enter.
+    // The pad's field takes the keyboard: the number, then Enter.
     ASSERT_NO_FATAL_FAILURE(focusThePad());
-    typeInto("002", "_onPhoneNumberChangedDialerEvent");
+    ASSERT_NO_FATAL_FAILURE(typeInto("dialerField", "002"));
     ASSERT_TRUE(desktop().keys({"Return"}));
     ASSERT_TRUE(page.waitFor("newSession")) << "the number typed on the pad did not ring the page";
     // Echo cancellation turned off: the call's send path has no canceller.
@@ -345,13 +315,12 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
     // The panel's play button.
     telvoy().skipLog();
     ASSERT_TRUE(clickItem("powerDialerPlay"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerStartEvent"})) << "the play button was not reached";
 
     // Row 9001: answered, then hung up.
     const auto logged = [&](const std::string& text) {
         return spinUntil([&] { return telvoy().countLog(text) > 0; }, 20s);
     };
-    ASSERT_TRUE(page.waitFor("newSession"));
+    ASSERT_TRUE(page.waitFor("newSession")) << "the play button dialled no row";
     page.send("answer");
     ASSERT_TRUE(page.waitFor("confirmed"));
     page.send("hangup");
@@ -395,28 +364,21 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
     ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
     // The VoIP page, which loads the TURN regions.
     ASSERT_TRUE(clickItem("voipSettingsEntry"));
-    ASSERT_TRUE(telvoy().waitForLog({"VoIPSettingsBloc", "_voIPSettingsLoadTurnCountriesEvent"}))
-        << "the VoIP page did not open";
+    ASSERT_TRUE(telvoy().waitReady("voipSettingsPage")) << "the VoIP page did not open";
 
     // Into the STUN field, at the end of its text.
     const auto intoStunField = [&] {
-        for (int i = 0; i < 5; ++i) {
-            const int edits = telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent");
-            if (!clickItem("stunServerField") || !desktop().keys({"End"}) || !desktop().type("s"))
-                return false;
-            if (spinUntil([&] { return telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent") > edits; }, 1s))
-                return true;
-        }
-        return false;
+        ASSERT_TRUE(clickItem("stunServerField"));
+        ASSERT_TRUE(telvoy().waitForFocus("stunServerField")) << "the STUN field does not take the keyboard";
+        ASSERT_TRUE(desktop().keys({"End"}));
     };
-    ASSERT_TRUE(intoStunField()) << "the STUN field does not take the keyboard";
-    typeInto("tun:127.0.0.1:3478", "_voIPSettingsUpdateUserSTUNServerEvent");
+    ASSERT_NO_FATAL_FAILURE(intoStunField());
+    ASSERT_NO_FATAL_FAILURE(typeInto("stunServerField", "stun:127.0.0.1:3478"));
 
     // "Use TURN": saved in the cloud, credentials fetched.
     const int saves = int(stack().rpcMethods().count("saveSettings"));
     const int creds = int(stack().rpcMethods().count("getTurnCreds"));
     ASSERT_TRUE(clickItem("useTurnBox"));
-    ASSERT_TRUE(telvoy().waitForLog({"_voIPSettingsUpdateUseTurnEvent"})) << "\"Use TURN\" was not reached";
     EXPECT_TRUE(spinUntil([&] {
         const QStringList methods = stack().rpcMethods();
         return methods.count("saveSettings") > saves && methods.count("getTurnCreds") > creds;
@@ -424,12 +386,12 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
 
     // Back in the field: one more letter and its removal leave a valid
     // text, and the apply button registers the line again.
-    ASSERT_TRUE(intoStunField()) << "the STUN field does not take the keyboard again";
-    const int edits = telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent");
+    ASSERT_NO_FATAL_FAILURE(intoStunField());
+    const QString server = telvoy().textOf("stunServerField").value_or("");
+    ASSERT_NO_FATAL_FAILURE(typeInto("stunServerField", "s"));
     ASSERT_TRUE(desktop().keys({"BackSpace"}));
-    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("_voIPSettingsUpdateUserSTUNServerEvent") > edits; }, 5s));
+    ASSERT_TRUE(spinUntil([&] { return telvoy().textOf("stunServerField") == server; }, 10s));
     ASSERT_TRUE(clickItem("applyStunButton"));
-    ASSERT_TRUE(telvoy().waitForLog({"applyChangesNow"})) << "the apply button was not reached";
     EXPECT_TRUE(spinUntil([&] {
         const QString now = callIdOf();
         return !now.isEmpty() && now != before;
@@ -437,12 +399,14 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
 
     // Back twice: the page leaves with a save of the whole document, the
     // menu without one.
-    telvoy().skipLog();
-    ASSERT_TRUE(escapeUntil("_coreSaveSettingsToCloud"));
-    ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}));
-    const int saved = telvoy().countLog("_coreSaveSettingsToCloud");
-    EXPECT_TRUE(escapeUntil("_coreChangeCurrentPage: /core")) << "the menu did not close";
-    EXPECT_EQ(telvoy().countLog("_coreSaveSettingsToCloud"), saved) << "leaving the menu saved";
+    const qsizetype documentSaves = stack().rpcMethods().count("saveSettings");
+    ASSERT_NO_FATAL_FAILURE(escapeFrom("voipSettingsPage"));
+    ASSERT_TRUE(telvoy().waitReady("settingsMenu")) << "not back on the settings menu";
+    ASSERT_TRUE(spinUntil([&] { return stack().rpcMethods().count("saveSettings") == documentSaves + 1; }, 20s))
+        << "leaving the page did not save once";
+    ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
+    EXPECT_TRUE(telvoy().waitReady("corePage")) << "the menu did not close to the main page";
+    EXPECT_EQ(stack().rpcMethods().count("saveSettings"), documentSaves + 1) << "leaving the menu saved";
 }
 
 // The messengers' count from the fake platform's dialogs (the agent's six
@@ -496,11 +460,7 @@ TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
     JsSipPage second("1003", kPageTone);
     ASSERT_TRUE(anna.waitFor("registered", 30s));
     ASSERT_TRUE(second.waitFor("registered", 30s));
-    const auto ringsFrom = [&](JsSipPage& page) {
-        telvoy().skipLog();
-        page.send("call 1001");
-        return telvoy().waitForLog({"_incomingCall: callId:"}).has_value();
-    };
+    const auto ringsFrom = [&](JsSipPage& page) { return ringsIn(desktop(), page); };
 
     ASSERT_TRUE(ringsFrom(anna));
     ASSERT_TRUE(desktop().keys({"ctrl+shift+a"}));
@@ -528,8 +488,7 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     // Calls ring in the bars: the call screen waits to be asked for.
     ASSERT_TRUE(telvoy().stop());
     editStoredSettings([](Settings& s) { s.applicationSettings.expandCallView = false; });
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_NO_FATAL_FAILURE(startToMainPage());
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage page("1002", kPageTone);
     ASSERT_TRUE(page.waitFor("registered", 30s));
@@ -537,20 +496,11 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     // The drawer's status entries ("Online" first) act once the reasons for
     // absence are known (the demo project has none, so the entry sets the
     // status at once).
-    const auto choose = [&](int entry, const std::string& status) {
-        bool set = false;
-        for (int i = 0; i < 5 && !set; ++i) {
-            const int loads = telvoy().countLog("_coreGetStatusesEvent");
-            ASSERT_NO_FATAL_FAILURE(openDrawer());
-            // The demo project's reasons fail to load (the platform has
-            // none): the second line of the load says it is over.
-            spinUntil([&] { return telvoy().countLog("_coreGetStatusesEvent") >= loads + 2; }, 3s);
-            ASSERT_TRUE(clickItem("statusEntry" + QString::number(entry)));
-            set = telvoy().waitForLog({"_userSetAppStatusCoreEvent:status: " + status}, 2s).has_value();
-            if (!set)
-                ASSERT_TRUE(desktop().keys({"Escape"}));
-        }
-        ASSERT_TRUE(set) << "the drawer did not set " << status;
+    const auto choose = [&](int entry) {
+        ASSERT_NO_FATAL_FAILURE(openDrawer());
+        // The entries show once the load of the reasons is over (the demo
+        // project's fails: the platform has none).
+        ASSERT_TRUE(clickItem("statusEntry" + QString::number(entry), 20s)) << "no status entries in the drawer";
     };
     // Each change reaches the platform as the agent's SIP status: offline
     // for calls while in Do Not Disturb, online again after.
@@ -563,7 +513,7 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     };
     std::size_t reports = sipStatusReports(stack()).size();
     telvoy().skipLog();
-    choose(3, "Do not disturb");
+    ASSERT_NO_FATAL_FAILURE(choose(3)); // "Do not disturb"
     EXPECT_TRUE(reported(reports, true)) << "the platform was not told";
     EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("messageBarText") == QString("You are in Do Not Disturb mode"); }, 10s))
         << "no notice of the status";
@@ -580,7 +530,6 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     reports = sipStatusReports(stack()).size();
     telvoy().skipLog();
     ASSERT_TRUE(clickItem("messageBarAction")) << "the notice is gone";
-    ASSERT_TRUE(telvoy().waitForLog({"_userSetAppStatusCoreEvent:status: Online"})) << "\"Disable\" did not reach the status";
     EXPECT_TRUE(reported(reports, false)) << "the platform was not told";
     EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("messageBarText") != QString("You are in Do Not Disturb mode"); }, 10s))
         << "the notice stayed";
@@ -589,33 +538,23 @@ TEST_F(WholeProgram, SetsDoNotDisturbFromTheDrawerAndAsksBeforeClosing)
     // (and opens the call screen, left by its back button); the
     // conversation's bar hangs it up.
     page.send("call 1001");
-    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not ring";
-    ASSERT_TRUE(waitForItemShown("callingCallBar")) << "no calling bar";
+    ASSERT_TRUE(waitForItemShown("callingCallBar", 20s)) << "the call did not ring in a calling bar";
     ASSERT_TRUE(clickItem("callingAnswer"));
     ASSERT_TRUE(page.waitFor("confirmed")) << "the bar's answer button did not answer";
-    ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"})) << "no call screen";
+    ASSERT_TRUE(waitForItemShown("callView")) << "no call screen";
     ASSERT_TRUE(clickItem("callBackButton"));
-    ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "not back on the main page";
+    ASSERT_TRUE(waitForItemShown("corePage")) << "not back on the main page";
     ASSERT_TRUE(clickItem("activeCallHangUp")) << "no bar of the conversation";
     EXPECT_TRUE(page.waitFor("ended")) << "the bar's hang-up did not end the call";
-    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+    ASSERT_TRUE(waitForItemGone("activeCallBar", 20s)) << "the conversation's bar stayed";
 
     // Closing the window asks; "Yes" ends the program with 0.
-    bool asked = false;
-    for (int i = 0; i < 5 && !asked; ++i) {
-        const auto window = desktop().windowNamed("Telvoy");
-        ASSERT_TRUE(window);
-        ASSERT_TRUE(desktop().requestClose(*window));
-        asked = telvoy().waitForLog({"CoreBloc", "_closeAppHandler"}, 5s).has_value();
-    }
-    ASSERT_TRUE(asked) << "the close request did not reach the main window";
+    ASSERT_NO_FATAL_FAILURE(requestCloseAndSeeTheQuestion());
     ASSERT_TRUE(clickItem("closeAppYes"));
-    ASSERT_TRUE(telvoy().waitForLog({"_confirmCloseWindowAppHandler"})) << "\"Yes\" did not confirm";
-    ASSERT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "the program did not end";
+    ASSERT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "\"Yes\" did not end the program";
     EXPECT_EQ(telvoy().exitCode(), 0);
     // The session goes on for the last case.
-    ASSERT_TRUE(telvoy().start());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s));
+    ASSERT_NO_FATAL_FAILURE(startToMainPage());
 }
 
 // The interface language from "Application settings", in turn Ukrainian,
@@ -649,13 +588,13 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
     // the drawer's settings menu.
     const auto enterApplicationSettings = [&] {
         ASSERT_TRUE(clickItem("applicationSettingsEntry"));
-        ASSERT_TRUE(telvoy().waitForLog({"ApplicationSettingsBloc", "constructor"}))
-            << "the application settings did not open";
+        ASSERT_TRUE(telvoy().waitReady("applicationSettingsPage")) << "the application settings did not open";
         // The page takes the keyboard once it is in place; past the two boxes
         // to the list.
-        ASSERT_TRUE(waitForItemShown("languageBox"));
-        spinUntil([] { return false; }, 1s);
+        ASSERT_TRUE(telvoy().waitReady("languageBox"));
+        ASSERT_TRUE(telvoy().waitForFocus("applicationSettingsPage")) << "the page does not take the keyboard";
         ASSERT_TRUE(desktop().keys({"Tab", "Tab", "Tab"}));
+        ASSERT_TRUE(telvoy().waitForFocus("languageBox")) << "the keyboard is not on the language list";
     };
     const auto openLanguages = [&] {
         focusWindow();
@@ -664,10 +603,11 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
     };
     const auto leaveAndRestart = [&](const std::string& code) {
         const int saves = int(stack().rpcMethods().count("saveSettings"));
-        ASSERT_TRUE(escapeUntil("_coreSaveSettingsToCloud"));
+        ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
         EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("saveSettings") == saves + 1; }, 20s))
             << "leaving the section did not save once";
-        ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: /core")) << "the menu did not close";
+        ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
+        ASSERT_TRUE(telvoy().waitReady("corePage")) << "the menu did not close to the main page";
         EXPECT_EQ(int(stack().rpcMethods().count("saveSettings")), saves + 1) << "leaving the menu saved";
         EXPECT_TRUE(titleReads(code)) << "the main page is not in " << code << " before the restart: "
                                       << telvoy().textOf("pageTitle").value_or("").toStdString();
@@ -675,9 +615,9 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
         std::string stored;
         editStoredSettings([&](Settings& s) { stored = s.applicationSettings.lang; });
         EXPECT_EQ(stored, code);
-        ASSERT_TRUE(telvoy().start());
-        EXPECT_TRUE(telvoy().waitForLog({"setLanguage: " + code}, 30s)) << "the start is not in " << code;
-        ASSERT_TRUE(telvoy().waitForLog({"route: /core"}, 30s));
+        ASSERT_NO_FATAL_FAILURE(startToMainPage());
+        EXPECT_TRUE(titleReads(code)) << "the start is not in " << code << ": "
+                                      << telvoy().textOf("pageTitle").value_or("").toStdString();
     };
 
     for (const std::string code : {"uk", "bg", "ru", "pl"}) {
@@ -685,9 +625,10 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
         if (HasFatalFailure())
             return;
         // The list shows the languages in this order: one step down each time.
+        const QString english = telvoy().textOf("alwaysOnTopBox").value_or("");
         ASSERT_TRUE(desktop().keys({"Down"}));
-        ASSERT_TRUE(telvoy().waitForLog({"language chosen: " + code})) << "the keyboard did not choose " << code;
-        ASSERT_TRUE(telvoy().waitForLog({"setLanguage: " + code})) << "the texts did not switch to " << code;
+        ASSERT_TRUE(spinUntil([&] { return telvoy().textOf("alwaysOnTopBox").value_or(english) != english; }))
+            << "the texts did not switch to " << code;
         if (code == "uk")
             EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("alwaysOnTopBox") == QString("Поверх усіх вікон"); }))
                 << "the section is not in Ukrainian";
@@ -702,11 +643,13 @@ TEST_F(WholeProgram, SwitchesTheLanguageLiveAndKeepsItOverARestart)
     openLanguages();
     for (const std::string code : {"ru", "bg", "uk", "en"}) {
         if (code != "ru") {
-            ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: SettingsView"));
+            ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
             ASSERT_NO_FATAL_FAILURE(enterApplicationSettings());
         }
+        const QString before = telvoy().textOf("alwaysOnTopBox").value_or("");
         ASSERT_TRUE(desktop().keys({"Up"}));
-        ASSERT_TRUE(telvoy().waitForLog({"setLanguage: " + code})) << "the keyboard did not choose " << code;
+        ASSERT_TRUE(spinUntil([&] { return telvoy().textOf("alwaysOnTopBox").value_or(before) != before; }))
+            << "the keyboard did not choose " << code;
     }
     EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("alwaysOnTopBox") == QString("Always on top"); }))
         << "the section still reads " << telvoy().textOf("alwaysOnTopBox").value_or("").toStdString();
@@ -759,62 +702,37 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         focusWindow();
         ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
         ASSERT_TRUE(clickItem("applicationSettingsEntry"));
-        ASSERT_TRUE(waitForItemShown(QString::fromStdString(mode) + "ThemeCard"));
-        const std::string chosen = "_applicationSettingsUpdateThemeModeEvent: " + mode;
-        bool set = false;
-        for (int i = 0; i < 5 && !set; ++i) {
-            ASSERT_TRUE(clickItem(QString::fromStdString(mode) + "ThemeCard"));
-            set = telvoy().waitForLog({chosen}, 2s).has_value();
-            if (!set && i == 0)
-                ASSERT_TRUE(clickItem("systemThemeBox"));
-        }
-        ASSERT_TRUE(set) << "the " << mode << " theme was not chosen";
-        ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: SettingsView"));
-        ASSERT_TRUE(escapeUntil("_coreChangeCurrentPage: /core")) << "the menu did not close";
+        const QString card = QString::fromStdString(mode) + "ThemeCard";
+        ASSERT_TRUE(waitForItemShown(card));
+        if (!telvoy().isEnabled(card).value_or(false))
+            ASSERT_TRUE(clickItem("systemThemeBox"));
+        telvoy().skipLog();
+        ASSERT_TRUE(clickItem(card));
+        // The colours change, no text: the page's word on it.
+        ASSERT_TRUE(telvoy().waitForLog({"_applicationSettingsUpdateThemeModeEvent: " + mode}))
+            << "the " << mode << " theme was not chosen";
+        ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
+        ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
+        ASSERT_TRUE(telvoy().waitReady("corePage")) << "the menu did not close to the main page";
     };
-    // A sheet over the call screen, closed by Escape (again while it is
-    // still there: a key may come before the sheet takes the keyboard).
+    // A sheet over the call screen, closed by Escape once it has the
+    // keyboard; its modal shade fades out after it (a click waits for that).
     const auto closeSheet = [&](const QString& sheet) {
-        bool gone = false;
-        for (int i = 0; i < 5 && !gone; ++i) {
-            ASSERT_TRUE(desktop().keys({"Escape"}));
-            gone = waitForItemGone(sheet, 2s);
-        }
-        ASSERT_TRUE(gone) << sheet.toStdString() << " did not close";
-        // Its modal shade fades out after it and takes a click until then.
-        spinUntil([] { return false; }, 500ms);
+        ASSERT_TRUE(telvoy().waitReady(sheet)) << sheet.toStdString() << " is not in place";
+        ASSERT_TRUE(telvoy().waitForFocus(sheet)) << sheet.toStdString() << " does not have the keyboard";
+        ASSERT_TRUE(desktop().keys({"Escape"}));
+        ASSERT_TRUE(waitForItemGone(sheet)) << sheet.toStdString() << " did not close";
     };
-    // A sheet (or block) opened by a button of the call screen: the click
-    // again while none came (a click during an animation may be lost), after a wait
-    // long enough that a slow sheet is not clicked into.
+    // A sheet (or block) opened by a button of the call screen.
     const auto openSheet = [&](const QString& button, const QString& sheet) {
-        bool shown = false;
-        for (int i = 0; i < 3 && !shown; ++i) {
-            ASSERT_TRUE(clickItem(button));
-            shown = waitForItemShown(sheet, 5s);
-        }
-        ASSERT_TRUE(shown) << button.toStdString() << " opened no " << sheet.toStdString();
+        ASSERT_TRUE(clickItem(button));
+        ASSERT_TRUE(telvoy().waitReady(sheet)) << button.toStdString() << " opened no " << sheet.toStdString();
     };
 
     // The hang-up button, clicked once the actions row holds still (the row
     // lays itself out again as a call is answered: a click meant for it then
-    // may land on its neighbour), and again while the call does not end.
-    const auto hangUp = [&] {
-        bool ended = false;
-        for (int i = 0; i < 3 && !ended; ++i) {
-            std::optional<QRect> last;
-            for (int still = 0; still < 20; ++still) {
-                const auto now = telvoy().locate("hangUpCallButton");
-                if (now && last && *now == *last)
-                    break;
-                last = now;
-                spinUntil([] { return false; }, 250ms);
-            }
-            ASSERT_TRUE(clickItem("hangUpCallButton"));
-            ended = telvoy().waitForLog({"_endCallControlVoIPEvent"}, 5s).has_value();
-        }
-        ASSERT_TRUE(ended) << "the hang-up button did not end the call";
-    };
+    // may land on its neighbour; a click waits for the button to be still).
+    const auto hangUp = [&] { ASSERT_TRUE(clickItem("hangUpCallButton")); };
 
     // Both pages serve both rounds: their events are taken in order, a
     // round waits only for what comes after the last round's.
@@ -831,9 +749,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         // Marked as the PBX marks a call it reports: the screen offers its
         // category block.
         anna.send("call 1001 screen-" + QString::number(QDateTime::currentMSecsSinceEpoch()));
-        ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not come in";
-        ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s))
-            << "the call screen did not open by itself";
+        ASSERT_TRUE(telvoy().waitReady("pickUpButton", 20s)) << "the call screen did not open by itself";
         shoot("ringing");
         ASSERT_TRUE(clickItem("pickUpButton"));
         ASSERT_TRUE(anna.waitFor("confirmed")) << "the pick-up button did not answer";
@@ -846,12 +762,8 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         ASSERT_NO_FATAL_FAILURE(openSheet("categoryButton", "callCategoryBlock"));
         EXPECT_TRUE(waitForItemShown("categoryPicker")) << "the block's categories did not load";
         shoot("category_block");
-        bool closed = false;
-        for (int i = 0; i < 3 && !closed; ++i) {
-            ASSERT_TRUE(clickItem("categoryButton"));
-            closed = waitForItemGone("callCategoryBlock", 5s);
-        }
-        ASSERT_TRUE(closed) << "the category button did not close the block";
+        ASSERT_TRUE(clickItem("categoryButton"));
+        ASSERT_TRUE(waitForItemGone("callCategoryBlock")) << "the category button did not close the block";
 
         // Pause, then play: the page sees the call held and back.
         ASSERT_TRUE(clickItem("pauseButton"));
@@ -865,6 +777,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         // The controls row's dial pad.
         telvoy().skipLog();
         ASSERT_NO_FATAL_FAILURE(openSheet("dialpadButton", "dialerSheet"));
+        ASSERT_TRUE(telvoy().waitForFocus("dialerSheet")) << "the pad does not have the keyboard";
         ASSERT_TRUE(desktop().type("5"));
         EXPECT_TRUE(telvoy().waitForLog({"_sendDTMFVoipEvent"})) << "the pad's digit sent no tone";
         shoot("dialer_sheet");
@@ -884,7 +797,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         ASSERT_NO_FATAL_FAILURE(openSheet("transferButton", "transferSheet"));
         shoot("transfer_sheet");
         ASSERT_NO_FATAL_FAILURE(openSheet("transferDialpadButton", "dialerSheet"));
-        spinUntil([] { return false; }, 1s);
+        ASSERT_TRUE(telvoy().waitForFocus("dialerSheet")) << "the pad does not have the keyboard";
         // The pad still holds the tone's digit: a number of its own.
         ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
         ASSERT_TRUE(desktop().type("1003"));
@@ -894,30 +807,26 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
             ASSERT_NO_FATAL_FAILURE(closeSheet("transferSheet"));
             ASSERT_NO_FATAL_FAILURE(hangUp());
             EXPECT_TRUE(anna.waitFor("ended")) << "the hang-up button did not end the call";
-            EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
-            EXPECT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
+            EXPECT_TRUE(waitForItemGone("callView", 20s)) << "the call screen did not close";
             return;
         }
         ASSERT_TRUE(desktop().keys({"Return"}));
-        EXPECT_TRUE(telvoy().waitForLog({"_blindTransferVoipEvent"})) << "the pad's call key did not transfer";
-        EXPECT_TRUE(third.waitFor("newSession", 20s)) << "the call did not move to 1003";
+        EXPECT_TRUE(third.waitFor("newSession", 20s)) << "the pad's call key did not move the call to 1003";
         // The transfer waits until 1003 takes the call.
         third.send("answer");
-        EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s));
-        EXPECT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
+        EXPECT_TRUE(waitForItemGone("callView", 20s)) << "the call screen did not close";
         third.send("hangup");
         anna.send("hangup");
-        spinUntil([] { return false; }, 1s);
+        EXPECT_TRUE(third.waitFor("ended")) << "the joined call did not end";
 
         // A second call, answered and ended with the hang-up button.
         telvoy().skipLog();
         third.send("call 1001");
-        ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"}, 20s));
-        ASSERT_TRUE(clickItem("pickUpButton"));
+        ASSERT_TRUE(clickItem("pickUpButton", 20s)) << "the call screen did not open by itself";
         ASSERT_TRUE(third.waitFor("confirmed"));
         ASSERT_NO_FATAL_FAILURE(hangUp());
         EXPECT_TRUE(third.waitFor("ended")) << "the hang-up button did not end the call";
-        EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+        EXPECT_TRUE(waitForItemGone("callView", 20s)) << "the call screen did not close";
     };
     ASSERT_NO_FATAL_FAILURE(workACall(false));
     ASSERT_NO_FATAL_FAILURE(chooseTheme("light"));
@@ -949,14 +858,13 @@ TEST_F(WholeProgram, AnswersFromTheCallBarsAndJoinsTwoCallers)
 
     telvoy().skipLog();
     anna.send("call 1001");
-    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not come in";
-    ASSERT_TRUE(waitForItemShown("callingCallBar")) << "no calling bar";
+    ASSERT_TRUE(waitForItemShown("callingCallBar", 20s)) << "no calling bar";
     desktop().screenshot(shots + "/program_bars_calling.png");
     const auto answerAndGoBack = [&] {
         ASSERT_TRUE(clickItem("callingAnswer"));
-        ASSERT_TRUE(telvoy().waitForLog({"_coreSetCurrentCallViewRouteEvent: CallView"})) << "no call screen";
+        ASSERT_TRUE(waitForItemShown("callView")) << "no call screen";
         ASSERT_TRUE(clickItem("callBackButton"));
-        ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "not back on the main page";
+        ASSERT_TRUE(telvoy().waitReady("corePage")) << "not back on the main page";
     };
     ASSERT_NO_FATAL_FAILURE(answerAndGoBack());
     ASSERT_TRUE(anna.waitFor("confirmed")) << "the bar's answer button did not answer";
@@ -973,7 +881,7 @@ TEST_F(WholeProgram, AnswersFromTheCallBarsAndJoinsTwoCallers)
     // A second call, answered from its bar: the first is held and shown as
     // a row with a transfer button.
     third.send("call 1001");
-    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the second call did not come in";
+    ASSERT_TRUE(waitForItemShown("callingAnswer", 20s)) << "the second call did not come in";
     ASSERT_NO_FATAL_FAILURE(answerAndGoBack());
     ASSERT_TRUE(third.waitFor("confirmed")) << "the second call was not answered";
     EXPECT_TRUE(anna.waitFor("hold")) << "the first call was not held";
@@ -987,11 +895,10 @@ TEST_F(WholeProgram, AnswersFromTheCallBarsAndJoinsTwoCallers)
     const bool annaReferred = anna.waitFor("refer", 10s).has_value();
     ASSERT_TRUE(annaReferred || third.waitFor("refer", 10s)) << "neither caller got the transfer";
     ASSERT_TRUE((annaReferred ? third : anna).waitFor("replaces")) << "no INVITE with Replaces reached the other caller";
-    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s)) << "our calls were not ended";
     EXPECT_TRUE(spinUntil([&] {
         return !telvoy().locate("activeCallBar") && !telvoy().locate("callingCallBar") &&
                !telvoy().locate("transferIconButton");
-    }, 5s)) << "the bars did not empty";
+    }, 20s)) << "our calls were not ended: the bars did not empty";
     EXPECT_TRUE(third.hears(kPageTone)) << "the joined callers do not hear each other";
     anna.send("hangup");
     third.send("hangup");
@@ -1048,8 +955,7 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_TRUE(clickItem("tabHistory"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 20s))
-        << "the history's button was not reached";
+    ASSERT_TRUE(waitForItemShown("historyContent", 20s)) << "the history's button was not reached";
 
     // What the lists show, from the controller's last word on them.
     const auto shown = [&](const char* list) {
@@ -1071,31 +977,21 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
     EXPECT_EQ(my.find("rows: row"), my.find("rows:")) << "today's calls come first, without a header: " << my;
     EXPECT_LT(my.find("[Yesterday]"), my.find("day, ")) << "older days follow under their dates: " << my;
 
-    // Clicks the item until the program logs `expected` (a click right after
-    // the pointer arrived may come before the window saw it enter).
-    const auto clickUntil = [&](const QString& item, const char* expected) {
-        for (int i = 0; i < 5; ++i) {
-            if (!clickItem(item))
-                return false;
-            if (telvoy().waitForLog({expected}, 1s))
-                return true;
-        }
-        return false;
+    // Clicks the tab; the list under it loads.
+    const auto chooseTab = [&](const QString& item, const char* expected) {
+        return clickItem(item) && telvoy().waitForLog({expected}).has_value();
     };
 
     // The missed tab (the middle of three), then "My calls only" from its
     // drop-down.
-    ASSERT_TRUE(clickUntil("callHistoryTab1", "_onCallHistoryTabChangedEvent: tabIndex:1"))
+    ASSERT_TRUE(chooseTab("callHistoryTab1", "_onCallHistoryTabChangedEvent: tabIndex:1"))
         << "the missed tab was not chosen";
     const int missedAll = std::atoi(shown("missed").c_str() + 7);
     EXPECT_GT(missedAll, 0);
-    bool filtered = false;
-    for (int i = 0; i < 5 && !filtered; ++i) {
-        ASSERT_TRUE(clickItem("missedCallsFilter"));
-        ASSERT_TRUE(desktop().keys({"Down", "Return"}));
-        filtered = telvoy().waitForLog({"_onCallHistoryChangeMissedCallsFilterEvent: filter:own"}, 1s).has_value();
-    }
-    ASSERT_TRUE(filtered) << "the filter was not reached";
+    // Its list takes the keys once it has opened.
+    ASSERT_TRUE(clickItem("missedCallsFilter"));
+    ASSERT_TRUE(telvoy().waitReady("missedCallsFilter")) << "the filter's list did not open";
+    ASSERT_TRUE(desktop().keys({"Down", "Return"}));
     ASSERT_TRUE(spinUntil([&] {
         const std::string missed = shown("missed");
         const int n = missed.empty() ? 0 : std::atoi(missed.c_str() + 7);
@@ -1104,7 +1000,7 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
 
     // The AI voice agent's tab: its first page, then the next one once the
     // wheel reaches the end of the list.
-    ASSERT_TRUE(clickUntil("callHistoryTab2", "_onCallHistoryTabChangedEvent: tabIndex:2")) << "the AI tab was not chosen";
+    ASSERT_TRUE(chooseTab("callHistoryTab2", "_onCallHistoryTabChangedEvent: tabIndex:2")) << "the AI tab was not chosen";
     ASSERT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 25 rows", 0) == 0; }, 20s)) << shown("ai");
     const auto list = waitForItem("aiCallsList");
     ASSERT_TRUE(list) << "no AI list shown";
@@ -1132,23 +1028,20 @@ TEST_F(WholeProgram, DownloadsTheOfferedSignedBuildAndInstallsItByExiting)
     // The notification strip's new-version banner opens the update sheet,
     // whose action has the keyboard: "Download", then "Install and restart".
     focusWindow();
-    const auto press = [&](const std::string& until, std::chrono::milliseconds wait) {
-        for (int i = 0; i < 10; ++i) {
-            if (!desktop().keys({"space"}))
-                return false;
-            if (spinUntil([&] { return telvoy().countLog(until) > 0; }, wait))
-                return true;
-        }
-        return false;
+    // Space on the sheet's action once it has the keyboard.
+    const auto press = [&](const QString& action) {
+        ASSERT_TRUE(spinUntil([&] { return telvoy().textOf("updateAction") == action; }, 30s))
+            << "the sheet's action reads " << telvoy().textOf("updateAction").value_or("nothing").toStdString();
+        ASSERT_TRUE(telvoy().waitReady("updateAction"));
+        ASSERT_TRUE(telvoy().waitForFocus("updateAction")) << action.toStdString() << " does not have the keyboard";
+        ASSERT_TRUE(desktop().keys({"space"}));
     };
     ASSERT_TRUE(clickItem("versionUpdateButton"));
-    ASSERT_TRUE(press("_coreStartUpdateDownload: version:", 2s)) << "the download button was not reached";
-    ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("_coreStartUpdateDownload: downloaded") > 0; }, 30s))
-        << "the signed build did not arrive";
+    ASSERT_NO_FATAL_FAILURE(press("Download"));
+    // The signed build arrived once the action offers to install it.
+    ASSERT_NO_FATAL_FAILURE(press("Install and restart"));
     const QString file = telvoy().home() + "/.cache/Telvoy/Telvoy/tvy_update/tvy_app_update.AppImage";
     EXPECT_TRUE(QFileInfo(file).isExecutable());
-
-    ASSERT_TRUE(press("_coreRunInstallerAndExit", 2s)) << "the install button was not reached";
     ASSERT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "the program did not end";
     EXPECT_EQ(telvoy().exitCode(), 0);
     EXPECT_TRUE(spinUntil([&] { return QFileInfo::exists(file + ".started"); }, 10s)) << "the new build did not start";

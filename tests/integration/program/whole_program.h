@@ -15,6 +15,8 @@
 #include <QDir>
 #include <QDateTime>
 #include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -134,6 +136,20 @@ inline bool wheelIntoView(Program& telvoy, Desktop& desktop, const QString& obje
     return inside();
 }
 
+// `page` calls the agent; true once the call rings: the desktop shows a new
+// notification of it.
+inline bool ringsIn(Desktop& desktop, JsSipPage& page)
+{
+    const auto& notifications = desktop.notifications();
+    const std::size_t before = notifications.shown().size();
+    page.send("call 1001");
+    return spinUntil([&] {
+        const auto& shown = notifications.shown();
+        return std::any_of(shown.begin() + std::ptrdiff_t(std::min(before, shown.size())), shown.end(),
+                           [](const auto& n) { return n.summary.startsWith("Incoming call from"); });
+    }, 20s);
+}
+
 // A POSIX time zone whose local time is now between 13:00 and 14:00.
 inline QByteArray middayZone()
 {
@@ -230,12 +246,53 @@ protected:
     Desktop& desktop() { return *session->desktop; }
     LocalStack& stack() { return *session->stack; }
 
+    // The bodies of the calls of the JSON-RPC method `method` the fake
+    // platform answered, in order.
+    std::vector<QJsonObject> rpcCalls(const QString& method)
+    {
+        std::vector<QJsonObject> out;
+        for (const QString& request : stack().requests()) {
+            const QJsonObject body = QJsonDocument::fromJson(request.section(' ', 2).toUtf8()).object();
+            if (body.value("method") == method)
+                out.push_back(body);
+        }
+        return out;
+    }
+    // How many of them hold every one of `parts` somewhere in their text.
+    int rpcCallsWith(const QString& method, const QStringList& parts)
+    {
+        int n = 0;
+        for (const QJsonObject& body : rpcCalls(method)) {
+            const QString text = QString::fromUtf8(QJsonDocument(body).toJson(QJsonDocument::Compact));
+            n += std::all_of(parts.begin(), parts.end(), [&](const QString& p) { return text.contains(p); });
+        }
+        return n;
+    }
     // The keyboard goes to the program's window.
     void focusWindow()
     {
         const auto window = desktop().windowNamed("Telvoy");
         ASSERT_TRUE(window) << "no window titled Telvoy";
         ASSERT_TRUE(desktop().focus(*window));
+    }
+    // The window manager's close request on the main page: the program
+    // asks first.
+    void requestCloseAndSeeTheQuestion()
+    {
+        ASSERT_TRUE(telvoy().waitReady("corePage")) << "no main page";
+        // A request has been seen to go unanswered after a call on a busy
+        // machine, with the main page in place: asked again then (not
+        // explained yet; a user would press the close button again).
+        bool asked = false;
+        for (int request = 0; request < 3 && !asked; ++request) {
+            const auto window = desktop().windowNamed("Telvoy");
+            ASSERT_TRUE(window);
+            ASSERT_TRUE(desktop().requestClose(*window));
+            asked = telvoy().waitReady("closeAppYes", 10s).has_value();
+            if (!asked)
+                std::fprintf(stderr, "--- the close request %d went unanswered\n", request + 1);
+        }
+        ASSERT_TRUE(asked) << "the close request did not reach the main window";
     }
     // A new start of the program, up to its main page.
     void restart()
@@ -250,10 +307,14 @@ protected:
     {
         for (int attempt = 0; attempt < 2; ++attempt) {
             ASSERT_TRUE(telvoy().start());
-            if (telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s))
+            if (telvoy().waitReady("corePage", 30s))
                 return;
-            if (!telvoy().log().empty())
+            // A start under way, on a slow machine: more time.
+            if (!telvoy().log().empty()) {
+                if (telvoy().waitReady("corePage", 60s))
+                    return;
                 break;
+            }
             std::fprintf(stderr, "--- the program printed nothing in 30 s: started again\n");
             telvoy().stop();
         }
@@ -273,56 +334,42 @@ protected:
         ASSERT_NO_FATAL_FAILURE(startToMainPage());
     }
     // Chooses `category` in the open call card's menu, closes the menu and
-    // saves the card's categories. The menu opens and closes with an
-    // animation, so a tap may land before it takes taps: each tap is checked
-    // by its effect and made again where it was lost.
-    void saveCategoryOnTheCard(const QString& category, const std::string& uniqueId)
+    // saves the card's categories: the platform is asked to set them.
+    void saveCategoryOnTheCard(const QString& category)
     {
         const QString item = "categoryItem_" + category;
-        bool chosen = false;
-        for (int i = 0; i < 5 && !chosen; ++i) {
-            if (!waitForItemShown(item, 2s))
-                ASSERT_TRUE(clickItem("categoryField"));
-            ASSERT_TRUE(clickItem(item));
-            chosen = waitForItemShown("categoryChip_" + category, 2s); // the open menu shows every chip
-        }
-        ASSERT_TRUE(chosen) << category.toStdString() << " was not chosen from the menu";
-        bool closed = false;
-        for (int i = 0; i < 5 && !closed; ++i) {
-            ASSERT_TRUE(clickItem("categoryField")); // closes the menu
-            closed = waitForItemGone(item, 2s);
-        }
-        ASSERT_TRUE(closed) << "the menu did not close";
-        telvoy().skipLog();
-        bool saving = false;
-        for (int i = 0; i < 5 && !saving; ++i) {
-            ASSERT_TRUE(clickItem("saveCategoriesButton"));
-            saving = telvoy().waitForLog({"_onSaveCategories: uniqueId:" + uniqueId}, 2s).has_value();
-        }
-        ASSERT_TRUE(saving) << "Save categories did not save";
+        if (!telvoy().locate(item))
+            ASSERT_TRUE(clickItem("categoryField"));
+        ASSERT_TRUE(clickItem(item));
+        ASSERT_TRUE(waitForItemShown("categoryChip_" + category)) // the open menu shows every chip
+            << category.toStdString() << " was not chosen from the menu";
+        ASSERT_TRUE(clickItem("categoryField")); // closes the menu
+        ASSERT_TRUE(waitForItemGone(item)) << "the menu did not close";
+        const qsizetype saves = stack().rpcMethods().count("setCategoryToCallForTVY");
+        ASSERT_TRUE(clickItem("saveCategoriesButton"));
+        ASSERT_TRUE(spinUntil([&] { return stack().rpcMethods().count("setCategoryToCallForTVY") > saves; }, 20s))
+            << "Save categories did not save";
     }
-    // Tabs on to the pad's field until the first digit, "1", arrives there.
+    // The pad's field, which takes the keyboard on the Dialer tab, then the
+    // first digit, "1", typed there.
     void focusThePad()
     {
         focusWindow();
-        bool inField = false;
-        for (int i = 0; i < 6 && !inField; ++i) {
-            ASSERT_TRUE(desktop().type("1"));
-            inField = telvoy().waitForLog({"_onPhoneNumberChangedDialerEvent"}, 1s).has_value();
-            if (!inField)
-                ASSERT_TRUE(desktop().keys({"Tab"}));
-        }
-        ASSERT_TRUE(inField) << "the keyboard does not reach the pad";
+        ASSERT_TRUE(telvoy().waitReady("dialerField")) << "no pad on the screen";
+        if (!telvoy().hasFocus("dialerField").value_or(false))
+            ASSERT_TRUE(clickItem("dialerField"));
+        ASSERT_TRUE(telvoy().waitForFocus("dialerField")) << "the keyboard does not reach the pad";
+        ASSERT_NO_FATAL_FAILURE(typeInto("dialerField", "1"));
     }
-    // Types `text` into the focused field, one key at a time as a person
-    // does: each reaches the form before the next.
-    void typeInto(const QString& text, const std::string& perKey)
+    // Types `text` at the end of the field `field`, which has the keyboard,
+    // as a person does; the field then reads what it read and `text`.
+    void typeInto(const QString& field, const QString& text)
     {
-        for (const QChar c : text) {
-            const int before = telvoy().countLog(perKey);
-            ASSERT_TRUE(desktop().type(QString(c)));
-            ASSERT_TRUE(spinUntil([&] { return telvoy().countLog(perKey) > before; }, 5s)) << "a key was lost";
-        }
+        ASSERT_TRUE(telvoy().waitForFocus(field)) << field.toStdString() << " does not have the keyboard";
+        const QString before = telvoy().textOf(field).value_or("");
+        ASSERT_TRUE(desktop().type(text));
+        ASSERT_TRUE(spinUntil([&] { return telvoy().textOf(field) == before + text; }, 10s))
+            << field.toStdString() << " reads " << telvoy().textOf(field).value_or("").toStdString();
     }
     // Where the item of that objectName lies once it shows.
     std::optional<QRect> waitForItem(const QString& objectName, std::chrono::milliseconds timeout = 10s)
@@ -344,68 +391,47 @@ protected:
     {
         return telvoy().click(objectName, timeout);
     }
-    // Types `text` over what the field holds, again until the field reads
-    // it (keys pressed while the field still takes focus are lost).
+    // Types `text` over what the field holds.
     void retype(const QString& field, const QString& text)
     {
-        bool typed = false;
-        for (int i = 0; i < 3 && !typed; ++i) {
-            ASSERT_TRUE(clickItem(field));
-            ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
-            ASSERT_TRUE(desktop().type(text));
-            typed = spinUntil([&] { return telvoy().textOf(field) == text; }, 3s);
-        }
-        ASSERT_TRUE(typed) << field.toStdString() << " reads " << telvoy().textOf(field).value_or("").toStdString();
+        ASSERT_TRUE(clickItem(field));
+        ASSERT_TRUE(telvoy().waitForFocus(field)) << field.toStdString() << " does not take the keyboard";
+        ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
+        ASSERT_TRUE(spinUntil([&] { return telvoy().textOf(field) == QString(); }, 10s));
+        ASSERT_NO_FATAL_FAILURE(typeInto(field, text));
     }
-    // Opens the menu behind `button` and chooses its `entry` (a click while
-    // a page still slides in is lost).
+    // Opens the menu behind `button` and chooses its `entry`.
     void chooseFromMenu(const QString& button, const QString& entry)
     {
-        bool shown = false;
-        for (int i = 0; i < 5 && !shown; ++i) {
-            ASSERT_TRUE(clickItem(button));
-            shown = waitForItemShown(entry, 2s);
-        }
-        ASSERT_TRUE(shown) << "the menu shows no " << entry.toStdString();
-        ASSERT_TRUE(clickItem(entry));
+        ASSERT_TRUE(clickItem(button));
+        ASSERT_TRUE(clickItem(entry)) << "the menu shows no " << entry.toStdString();
     }
     // The main page's drawer, opened from the avatar at the start of the
-    // app bar, which loads the reasons for absence each time.
+    // app bar; it loads the reasons for absence each time, and shows the
+    // status entries once it has them.
     void openDrawer()
     {
-        bool opened = false;
-        for (int i = 0; i < 5 && !opened; ++i) {
-            const int before = telvoy().countLog("_coreGetStatusesEvent");
-            ASSERT_TRUE(clickItem("userAvatar"));
-            opened = spinUntil([&] { return telvoy().countLog("_coreGetStatusesEvent") > before; }, 2s);
-        }
-        ASSERT_TRUE(opened) << "the avatar did not open the drawer";
+        ASSERT_TRUE(clickItem("userAvatar"));
+        ASSERT_TRUE(telvoy().waitReady("logoutEntry")) << "the avatar did not open the drawer";
     }
     // The drawer's Logout, by pointer, up to the login page with the main
     // window's scope closed.
     void logOut()
     {
-        bool out = false;
-        for (int i = 0; i < 5 && !out; ++i) {
-            ASSERT_NO_FATAL_FAILURE(openDrawer());
-            ASSERT_TRUE(clickItem("logoutEntry"));
-            out = telvoy().waitForLog({"logout: initiator:user"}, 2s).has_value();
-        }
-        ASSERT_TRUE(out) << "the drawer's Logout was not reached";
-        ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}));
+        ASSERT_NO_FATAL_FAILURE(openDrawer());
+        ASSERT_TRUE(clickItem("logoutEntry"));
+        ASSERT_TRUE(telvoy().waitReady("usernameField", 20s)) << "the drawer's Logout did not reach the login page";
+        // Nothing on the screen tells when the main window's controllers are
+        // gone: their last word does.
         ASSERT_TRUE(telvoy().waitForLog({"core scope closed"}));
     }
-    // Escape until the program logs `line` (a key pressed while a page still
-    // slides in goes to none).
-    bool escapeUntil(const std::string& line)
+    // Escape on the page `from` (a shortcut of the window), once the page
+    // is in place, which leaves it.
+    void escapeFrom(const QString& from)
     {
-        for (int i = 0; i < 5; ++i) {
-            if (!desktop().keys({"Escape"}))
-                return false;
-            if (telvoy().waitForLog({line}, 2s))
-                return true;
-        }
-        return false;
+        ASSERT_TRUE(telvoy().waitReady(from)) << from.toStdString() << " is not in place";
+        ASSERT_TRUE(desktop().keys({"Escape"}));
+        ASSERT_TRUE(waitForItemGone(from)) << "Escape did not leave " << from.toStdString();
     }
     // The text from `marker` on in the program's last log line (from line
     // `from` on) that holds it and `also`; empty while there is none.
@@ -427,26 +453,15 @@ protected:
     // The clients the contact book shows, from the controller's last word on
     // them in the log from line `from` on (-1 before any).
     int clientsShown(std::size_t from = 0) { return lastLoggedNumber("rows shown: clients ", from); }
-    // `text` typed into the search field of whichever contact book shows,
-    // until the book took it; `from`: the log line from which its answer
-    // counts (a list shown before may look the same).
+    // `text` typed into the search field of whichever contact book shows;
+    // `from`: the log line from which its answer counts (a list shown
+    // before may look the same).
     void searchClients(const QString& text, std::size_t& from)
     {
         from = telvoy().log().size();
-        bool searched = false;
-        for (int i = 0; i < 5 && !searched; ++i) {
-            // A banner coming in above may move the field away under the
-            // pointer, whose click then chooses another tab of the book.
-            if (!telvoy().locate("clientsSearch") && telvoy().locate("tab_clients"))
-                clickItem("tab_clients", 2s);
-            if (!clickItem("clientsSearch", 5s))
-                continue;
-            ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
-            ASSERT_TRUE(desktop().type(text));
-            searched =
-                telvoy().waitForLog({"_onContactBookClientsSearchEvent. Search: " + text.toStdString()}, 2s).has_value();
-        }
-        ASSERT_TRUE(searched) << "the keyboard does not reach the search field";
+        if (!telvoy().locate("clientsSearch") && telvoy().locate("tab_clients"))
+            ASSERT_TRUE(clickItem("tab_clients"));
+        ASSERT_NO_FATAL_FAILURE(retype("clientsSearch", text));
     }
     // The search holding `text` (one word) once the platform answered with
     // one client. The book tells its counts only when they change: after the
@@ -490,14 +505,9 @@ protected:
     // The settings menu, from the drawer's "Settings".
     void openSettingsMenu()
     {
-        telvoy().skipLog();
-        bool opened = false;
-        for (int i = 0; i < 5 && !opened; ++i) {
-            ASSERT_NO_FATAL_FAILURE(openDrawer());
-            ASSERT_TRUE(clickItem("settingsEntry"));
-            opened = telvoy().waitForLog({"_coreChangeCurrentPage: SettingsView"}, 2s).has_value();
-        }
-        ASSERT_TRUE(opened) << "the settings menu did not open";
+        ASSERT_NO_FATAL_FAILURE(openDrawer());
+        ASSERT_TRUE(clickItem("settingsEntry"));
+        ASSERT_TRUE(telvoy().waitReady("settingsMenu")) << "the settings menu did not open";
     }
     // Changes the settings in the store of the stopped program.
     void editStoredSettings(const std::function<void(Settings&)>& change)
@@ -512,41 +522,30 @@ protected:
         change(*s);
         test::await(settings.setSettings(*s));
     }
-    // The accounts came back: the account page opens with the first SIP
-    // name (1001) under the keyboard; Enter chooses it and the program
-    // registers it.
     // The login page's form filled by keyboard as the demo agent, then the
     // first SIP name.
     void signInByKeyboard()
     {
-        ASSERT_TRUE(telvoy().waitForLog({"RootListener", "route: /login"}, 30s)) << "no login screen";
+        ASSERT_TRUE(telvoy().waitReady("usernameField", 30s)) << "no login screen";
         focusWindow();
-        // The page shows with its next frame: Tab into the first field until
-        // the first letter arrives there.
-        bool inField = false;
-        for (int i = 0; i < 10 && !inField; ++i) {
+        // Tab into the first field.
+        if (!telvoy().hasFocus("usernameField").value_or(false))
             ASSERT_TRUE(desktop().keys({"Tab"}));
-            ASSERT_TRUE(desktop().type("d"));
-            inField = telvoy().waitForLog({"_onUsernameChanged"}, 1s).has_value();
-        }
-        ASSERT_TRUE(inField) << "the keyboard does not reach the login form";
-        typeInto("emo.agent", "_onUsernameChanged");
+        ASSERT_TRUE(telvoy().waitForFocus("usernameField")) << "the keyboard does not reach the login form";
+        ASSERT_NO_FATAL_FAILURE(typeInto("usernameField", "demo.agent"));
         ASSERT_TRUE(desktop().keys({"Return"})); // on to the password
-        typeInto("Demo-agent-2024", "_onPasswordChanged");
+        ASSERT_NO_FATAL_FAILURE(typeInto("passwordField", "Demo-agent-2024"));
         ASSERT_TRUE(desktop().keys({"Return"}));
-        ASSERT_TRUE(telvoy().waitForLog({"_onSubmitted"}));
         chooseFirstSipName();
     }
+    // The accounts came back: the account page opens with the first SIP
+    // name (1001) under the keyboard; Enter chooses it and the program
+    // registers it.
     void chooseFirstSipName()
     {
-        ASSERT_TRUE(telvoy().waitForLog({"SettingsDataProvider:setDefaultSettings"})) << "no accounts";
-        // The page opens after its frame: Enter again until it has it.
-        bool chosen = false;
-        for (int i = 0; i < 10 && !chosen; ++i) {
-            ASSERT_TRUE(desktop().keys({"Return"}));
-            chosen = telvoy().waitForLog({"_onLoginSipSelectionConfirmed"}, 1s).has_value();
-        }
-        ASSERT_TRUE(chosen) << "the SIP name was not chosen";
+        ASSERT_TRUE(telvoy().waitReady("sip_1001", 30s)) << "no accounts";
+        ASSERT_TRUE(telvoy().waitForFocus("sip_1001")) << "the first SIP name does not have the keyboard";
+        ASSERT_TRUE(desktop().keys({"Return"}));
         ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("1001"); }, 30s))
             << "Kamailio shows no registration of 1001";
     }

@@ -572,7 +572,10 @@ QString Program::dataFolder() const { return home_ + "/.local/share/Telvoy/Telvo
 int Program::secondStart(const QStringList& args)
 {
     QProcess second;
-    second.setProcessEnvironment(env_);
+    // Without the probe: it would take the running program's socket.
+    QProcessEnvironment env = env_;
+    env.remove("QT_QPA_GENERIC_PLUGINS");
+    second.setProcessEnvironment(env);
     second.setProcessChannelMode(QProcess::MergedChannels);
     second.start(binary_, args);
     if (!second.waitForStarted(5000))
@@ -638,23 +641,62 @@ std::optional<QRect> Program::locate(const QString& objectName)
     return QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
 }
 
+std::optional<bool> Program::hasFocus(const QString& objectName)
+{
+    const auto answer = askProbe("focus " + objectName.toUtf8());
+    if (!answer || !answer->startsWith("focus "))
+        return std::nullopt;
+    return answer->mid(6) == "true";
+}
+
+bool Program::waitForFocus(const QString& objectName, std::chrono::milliseconds timeout)
+{
+    return spinUntil([&] { return hasFocus(objectName) == true; }, timeout);
+}
+
+std::optional<QRect> Program::waitReady(const QString& objectName, std::chrono::milliseconds timeout)
+{
+    // Ready twice alike a moment apart: nothing slides it any more.
+    std::optional<QByteArray> last;
+    std::optional<QRect> at;
+    std::optional<QByteArray> answer;
+    spinUntil([&] {
+        answer = askProbe("ready " + objectName.toUtf8());
+        const bool ready = answer && answer->startsWith("ready ");
+        const bool still = ready && last == answer;
+        last = ready ? answer : std::nullopt;
+        if (still) {
+            const QList<QByteArray> parts = answer->mid(6).split(' ');
+            if (parts.size() >= 4)
+                at = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
+            return at.has_value();
+        }
+        spinUntil([] { return false; }, 100ms);
+        return false;
+    }, timeout);
+    if (!at)
+        std::fprintf(stderr, "--- %s is not ready: %s\n", qPrintable(objectName),
+                     answer ? answer->constData() : "no answer from the probe");
+    return at;
+}
+
 bool Program::click(const QString& objectName, std::chrono::milliseconds timeout)
 {
-    // Pages and drawers slide in: wait until the item lies on the screen and
-    // stays where it is.
-    QElapsedTimer waited;
-    waited.start();
-    std::optional<QRect> at = locate(objectName);
-    for (;;) {
-        spinUntil([] { return false; }, 100ms);
-        const std::optional<QRect> last = std::exchange(at, locate(objectName));
-        if (at && last == at && at->left() >= 0 && at->top() >= 0)
-            break;
-        if (waited.elapsed() > timeout.count())
-            return false;
-    }
-    return desktop_.xdotool({"mousemove", QString::number(at->center().x()), QString::number(at->center().y()),
-                             "click", "1"});
+    const std::optional<QRect> at = waitReady(objectName, timeout);
+    if (!at)
+        return false;
+    const QPoint middle = at->center();
+    // Through a point beside it, so that the window sees a move even where
+    // the pointer already was.
+    if (!desktop_.xdotool({"mousemove", QString::number(middle.x() + 1), QString::number(middle.y()), "mousemove",
+                           QString::number(middle.x()), QString::number(middle.y())}))
+        return false;
+    // The window has seen the pointer arrive before the button goes down:
+    // else the press may reach it first, at the pointer's old place.
+    const QByteArray arrived = "pointer " + QByteArray::number(middle.x()) + ' ' + QByteArray::number(middle.y());
+    if (!spinUntil([&] { return askProbe("pointer") == arrived; }, 5s))
+        return false;
+    return desktop_.xdotool({"click", "1"});
 }
 
 void Program::readOutput()

@@ -256,8 +256,17 @@ public:
     // Whether the first shown item with this objectName takes input (a
     // greyed-out button does not).
     std::optional<bool> isEnabled(const QString& objectName);
-    // Waits until that item shows, then clicks in its middle with the
-    // desktop's pointer, as a person does.
+    // Where that item lies while a tap in its middle lands on it now
+    // (shown, enabled, inside an exposed window, no page, popup or list
+    // moving on the way, and where it was a moment before); waits for that.
+    std::optional<QRect> waitReady(const QString& objectName, std::chrono::milliseconds timeout = 10s);
+    // Whether the first shown item with this objectName has the keyboard.
+    std::optional<bool> hasFocus(const QString& objectName);
+    // Waits until that item has the keyboard.
+    bool waitForFocus(const QString& objectName, std::chrono::milliseconds timeout = 10s);
+    // Waits until that item is ready, moves the desktop's pointer to its
+    // middle, waits until the program saw it arrive there, and clicks once,
+    // as a person does.
     bool click(const QString& objectName, std::chrono::milliseconds timeout = 10s);
 
 private:

@@ -9,20 +9,13 @@ TEST_F(WholeProgram, CallCardFromTheHistorySavesACategoryAndAComment)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
     ASSERT_TRUE(clickItem("tabHistory"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 20s));
+    ASSERT_TRUE(waitForItemShown("historyContent", 20s)) << "the history did not open";
 
     // The newest own call of the demo (my-1, with a category and a comment).
     const auto openCard = [&] {
-        // Open stays open over the card: tap the row only while it is shut.
-        for (int i = 0; i < 5 && !telvoy().locate("tileDetailsButton"); ++i) {
-            if (!clickItem("callRow_index-0/tileHeader", 20s))
-                return false;
-            waitForItemShown("tileDetailsButton", 2s);
-        }
-        telvoy().skipLog();
-        if (!clickItem("tileDetailsButton"))
+        if (!telvoy().locate("tileDetailsButton") && !clickItem("callRow_index-0/tileHeader", 20s))
             return false;
-        return telvoy().waitForLog({"_onLoad: uniqueId:my-1"}, 20s).has_value() && waitForItemShown("cardName", 20s);
+        return clickItem("tileDetailsButton") && waitForItemShown("cardName", 20s);
     };
     ASSERT_TRUE(openCard()) << "Details did not open the card";
     ASSERT_TRUE(clickItem("cardCategoriesTab"));
@@ -30,7 +23,7 @@ TEST_F(WholeProgram, CallCardFromTheHistorySavesACategoryAndAComment)
     ASSERT_TRUE(waitForItemShown("categoryChip_Sales")) << "the card's own categories";
 
     // One more category, chosen from the menu.
-    ASSERT_NO_FATAL_FAILURE(saveCategoryOnTheCard("Support", "my-1"));
+    ASSERT_NO_FATAL_FAILURE(saveCategoryOnTheCard("Support"));
     EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().contains("setCategoryToCallForTVY"); }, 20s));
 
     // A comment.

@@ -78,7 +78,7 @@ bool noticeNames(const QString& who)
 
 // The history tab with the call the platform lists first shown first,
 // under a name `named` accepts, among today's calls, which have no day title
-// above them. The tab is opened again until its load has the call.
+// above them. The tab's view is made anew each time it is chosen, and loads.
 bool historyShowsFirst(const std::function<bool(const QString&)>& named)
 {
     const auto firstIsToday = [] {
@@ -93,16 +93,12 @@ bool historyShowsFirst(const std::function<bool(const QString&)>& named)
     const auto firstRowMatches = [&] {
         return named(textOf("callRow_index-0/rowName")) && firstIsToday();
     };
-    for (int i = 0; i < 5; ++i) {
-        // The tab's view is made anew each time it is chosen, and loads.
-        if (i > 0 || !telvoy().locate("historyContent")) {
-            if (!telvoy().click("tabDialer"))
-                return false;
-            telvoy().skipLog();
-            if (!telvoy().click("tabHistory") ||
-                !telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 5s))
-                continue;
-        }
+    // A call the platform listed after the program last asked shows with a
+    // later load: the tab is chosen anew for one (each choice lands once).
+    for (int load = 0; load < 5; ++load) {
+        if (!telvoy().click("tabDialer") || !shows("dialerView") || !telvoy().click("tabHistory") ||
+            !shows("historyContent"))
+            return false;
         if (spinUntil(firstRowMatches, 10s))
             return true;
     }
@@ -113,14 +109,16 @@ bool historyShowsFirst(const std::function<bool(const QString&)>& named)
 // loaded from the platform.
 bool opensFirstCard(const QString& uniqueId)
 {
-    for (int i = 0; i < 5 && !telvoy().locate("tileDetailsButton"); ++i) {
-        if (!telvoy().click("callRow_index-0/tileHeader", 20s))
-            return false;
-        spinUntil([] { return telvoy().locate("tileDetailsButton").has_value(); }, 2s);
-    }
-    telvoy().skipLog();
-    return telvoy().click("tileDetailsButton") &&
-           telvoy().waitForLog({"_onLoad: uniqueId:" + uniqueId.toStdString()}, 20s) && shows("cardName");
+    if (!telvoy().locate("tileDetailsButton") && !telvoy().click("callRow_index-0/tileHeader", 20s))
+        return false;
+    // The card asks the platform for that call.
+    const auto asked = [&] {
+        const QStringList requests = session->stack->requests();
+        return std::count_if(requests.begin(), requests.end(), [&](const QString& r) { return r.contains(uniqueId); });
+    };
+    const auto before = asked();
+    return telvoy().click("tileDetailsButton") && spinUntil([&] { return asked() > before; }, 20s) &&
+           shows("cardName");
 }
 
 // Back from the card to the main page's pad.
@@ -165,7 +163,7 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
     ASSERT_TRUE(telvoy().click("cardCategoriesTab"));
     ASSERT_TRUE(shows("saveCategoriesButton"));
     const int categoriesSaved = stack().rpcMethods().count("setCategoryToCallForTVY");
-    ASSERT_NO_FATAL_FAILURE(saveCategoryOnTheCard("Complaint", uniqueId.toStdString()));
+    ASSERT_NO_FATAL_FAILURE(saveCategoryOnTheCard("Complaint"));
     EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().count("setCategoryToCallForTVY") > categoriesSaved; }, 20s))
         << "the category did not reach the platform";
 
@@ -228,15 +226,11 @@ TEST_F(WholeProgram, NamesAColleagueAndMakesAnUnknownCallerAClientFromItsCard)
                              [](const QString& r) { return r.startsWith("POST /rest/miniCRM/contacts "); });
     };
     const int before = created();
-    telvoy().skipLog();
     ASSERT_TRUE(telvoy().click("cardCreateButton")) << "the card of an unknown caller offers no \"Create\"";
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
-    ASSERT_TRUE(telvoy().click("fullNameField"));
-    ASSERT_TRUE(desktop().type(name));
-    ASSERT_TRUE(reads("fullNameField", name)) << "the name field reads " << textOf("fullNameField").toStdString();
+    ASSERT_TRUE(telvoy().waitReady("fullNameField", 20s)) << "the form did not open";
+    ASSERT_NO_FATAL_FAILURE(retype("fullNameField", name));
     ASSERT_TRUE(telvoy().click("saveContact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
-    EXPECT_TRUE(spinUntil([&] { return created() > before; }, 20s)) << "the platform made no client";
+    EXPECT_TRUE(spinUntil([&] { return created() > before; }, 20s)) << "the form was not saved: the platform made no client";
 
     // Back on the card, which now shows the client.
     EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact"); }, 20s)) << "the form stayed";

@@ -23,12 +23,7 @@ inline bool reads(const QString& objectName, const QString& text, std::chrono::m
 }
 
 // `page` calls the agent; true once the call rings.
-inline bool rings(JsSipPage& page)
-{
-    peerProgram().skipLog();
-    page.send("call 1001");
-    return peerProgram().waitForLog({"_incomingCall: callId:"}, 20s).has_value();
-}
+inline bool rings(JsSipPage& page) { return ringsIn(*session->desktop, page); }
 
 // What the agent's settings are for these calls, whatever an earlier case of
 // the suite left: a call ringing in brings up the call screen (with that
@@ -54,17 +49,10 @@ inline bool showsTheCallScreen()
     return shows("callView");
 }
 
-// The call screen's pick-up button answers; pressed again while the page has
-// no answer (a press while the screen still slides in is lost).
+// The call screen's pick-up button answers.
 inline bool answers(JsSipPage& page)
 {
-    for (int i = 0; i < 5; ++i) {
-        if (peerProgram().locate("pickUpButton") && !peerProgram().click("pickUpButton"))
-            return false;
-        if (page.waitFor("confirmed", 3s))
-            return true;
-    }
-    return false;
+    return peerProgram().click("pickUpButton", 20s) && page.waitFor("confirmed").has_value();
 }
 
 // Once the agent's line is registered, `page` calls the agent, whose call
@@ -75,12 +63,11 @@ inline bool takesACallFrom(JsSipPage& page)
            page.waitFor("registered", 30s) && rings(page) && showsTheCallScreen() && answers(page);
 }
 
-// The caller hangs up: the call table empties and the call screen goes.
+// The caller hangs up: the call screen goes.
 inline bool callerHangsUp(JsSipPage& page)
 {
     page.send("hangup");
-    return page.waitFor("ended") && peerProgram().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s) &&
-           spinUntil([] { return !peerProgram().locate("callView"); }, 20s);
+    return page.waitFor("ended") && spinUntil([] { return !peerProgram().locate("callView"); }, 20s);
 }
 
 } // namespace tvy::test::program

@@ -53,18 +53,10 @@ TEST_F(WholeProgram, CallScreenAnswersASecondCallFromItsBarsAndJoinsThem)
     ASSERT_TRUE(rings(second)) << "the second call did not ring";
     ASSERT_TRUE(shows("callScreenBars/callRowSwitch")) << "the call screen's bars show no row of the first call";
     EXPECT_TRUE(shows("callView")) << "the call screen left for the ringing call";
-    bool switched = false;
-    for (int i = 0; i < 3 && !switched; ++i) {
-        ASSERT_TRUE(clickItem("callScreenBars/callRowSwitch"));
-        switched = shows("callScreenBars/callingAnswer", 5s);
-    }
-    ASSERT_TRUE(switched) << "the call screen shows no calling bar for the second call";
-    bool answered = false;
-    for (int i = 0; i < 3 && !answered; ++i) {
-        ASSERT_TRUE(clickItem("callScreenBars/callingAnswer"));
-        answered = second.waitFor("confirmed", 5s).has_value();
-    }
-    ASSERT_TRUE(answered) << "the bar's answer button did not answer";
+    ASSERT_TRUE(clickItem("callScreenBars/callRowSwitch"));
+    ASSERT_TRUE(shows("callScreenBars/callingAnswer")) << "the call screen shows no calling bar for the second call";
+    ASSERT_TRUE(clickItem("callScreenBars/callingAnswer"));
+    ASSERT_TRUE(second.waitFor("confirmed")) << "the bar's answer button did not answer";
 
     // The first call, held, in a row of the bars with its Transfer button.
     EXPECT_TRUE(first.waitFor("hold", 20s)) << "the first call was not put on hold";
@@ -73,8 +65,8 @@ TEST_F(WholeProgram, CallScreenAnswersASecondCallFromItsBarsAndJoinsThem)
     // The caller in conversation is referred to the held one, in its place.
     EXPECT_TRUE(second.waitFor("refer", 20s)) << "the join referred no caller";
     EXPECT_TRUE(first.waitFor("replaces", 20s)) << "the held caller got no replacing call";
-    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 30s)) << "the agent's calls did not end";
-    EXPECT_TRUE(spinUntil([] { return !session->telvoy->locate("callView"); }, 20s)) << "the call screen stayed";
+    EXPECT_TRUE(spinUntil([] { return !session->telvoy->locate("callView"); }, 30s))
+        << "the agent's calls did not end: the call screen stayed";
     first.send("hangup");
     second.send("hangup");
 }
@@ -90,19 +82,15 @@ TEST_F(WholeProgram, CallScreenMakesAnUnknownCallerAClientDuringTheCall)
 
     ASSERT_TRUE(clickItem("contactButton"));
     ASSERT_TRUE(shows("createNewContactAction")) << "\"Select action\" did not open";
-    telvoy().skipLog();
     ASSERT_TRUE(clickItem("createNewContactAction"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+    ASSERT_TRUE(telvoy().waitReady("fullNameField", 20s)) << "the form did not open";
 
     const QString name = QStringLiteral("Ivanna Bondar");
     const int before = requestsStarting(stack(), "POST /rest/miniCRM/contacts ");
-    ASSERT_TRUE(clickItem("fullNameField"));
-    ASSERT_TRUE(desktop().type(name));
-    ASSERT_TRUE(reads("fullNameField", name)) << "the name field reads " << shownText("fullNameField").toStdString();
+    ASSERT_NO_FATAL_FAILURE(retype("fullNameField", name));
     ASSERT_TRUE(clickItem("saveContact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
     EXPECT_TRUE(spinUntil([&] { return requestsStarting(stack(), "POST /rest/miniCRM/contacts ") > before; }, 20s))
-        << "the platform made no client";
+        << "the form was not saved: the platform made no client";
     const QStringList requests = stack().requests();
     EXPECT_TRUE(std::any_of(requests.begin(), requests.end(), [](const QString& r) {
         return r.startsWith("POST /rest/miniCRM/contacts ") && r.contains(kNewCaller);
@@ -125,15 +113,13 @@ TEST_F(WholeProgram, CallScreenEditsAKnownClientDuringTheCall)
 
     ASSERT_TRUE(spinUntil([&] { return shownText("contactCaption").startsWith("Edit"); }, 20s))
         << "the contact button reads " << shownText("contactCaption").toStdString();
-    telvoy().skipLog();
     ASSERT_TRUE(clickItem("contactButton"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+    ASSERT_TRUE(telvoy().waitReady("saveContact", 20s)) << "the form did not open";
     EXPECT_TRUE(reads("fullNameField", "Pavlo Demchenko")) << "the form shows " << shownText("fullNameField").toStdString();
     const int before = requestsStarting(stack(), "PUT /rest/miniCRM/contacts/");
     ASSERT_TRUE(clickItem("saveContact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
     EXPECT_TRUE(spinUntil([&] { return requestsStarting(stack(), "PUT /rest/miniCRM/contacts/") > before; }, 20s))
-        << "the platform got no change of the client";
+        << "the form was not saved: the platform got no change of the client";
     EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact"); }, 20s)) << "the form stayed";
     EXPECT_TRUE(shows("callView")) << "not back on the call screen";
     ASSERT_TRUE(callerHangsUp(client));
@@ -172,18 +158,15 @@ TEST_F(WholeProgram, SmsChatOpenedFromACallStaysWhenTheCallEnds)
     telvoy().skipLog();
     client.send("hangup");
     ASSERT_TRUE(client.waitFor("ended"));
+    // The call ended and its screen closed itself under the chat, which
+    // covers both: the program's word on them.
     ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s)) << "the call did not end";
-    // The call screen closed itself under the chat.
     ASSERT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
     EXPECT_TRUE(shows("SMSMessengerDialogChatView", 5s)) << "the SMS chat closed with the call screen";
     EXPECT_FALSE(telvoy().locate("callView")) << "the call screen shows";
 
-    bool back = false;
-    for (int i = 0; i < 3 && !back; ++i) {
-        ASSERT_TRUE(clickItem("smsBackButton"));
-        back = waitForItemShown("corePage", 5s);
-    }
-    EXPECT_TRUE(back) << "back from the chat is not the main page";
+    ASSERT_TRUE(clickItem("smsBackButton"));
+    EXPECT_TRUE(waitForItemShown("corePage")) << "back from the chat is not the main page";
     EXPECT_TRUE(waitForItemGone("callView")) << "the closed call screen came back";
 }
 

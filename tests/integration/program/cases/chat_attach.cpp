@@ -64,18 +64,11 @@ struct AttachSteps {
     {
         const QString tile = QString::fromStdString("dialogTile_" + dialogId);
         ASSERT_TRUE(telvoy.click("tabMessengers"));
-        // The list may still reload and move its rows under the pointer:
-        // scrolled to and tapped again until the dialog opens.
-        bool opened = false;
-        for (int attempt = 0; attempt < 3 && !opened; ++attempt) {
-            telvoy.skipLog();
-            if (!dialogShown(tile) || !telvoy.click(tile, 5s))
-                continue;
-            opened = telvoy.waitForLog({"_openMessengerDialogChat dialogId:" + dialogId, "canSendMessages:true"}, 10s)
-                         .has_value();
-        }
-        ASSERT_TRUE(opened) << dialogId << " did not open from the list";
-        ASSERT_TRUE(shown("composerField", 20s)) << "the chat did not load";
+        // The list may still reload and move its rows: the tap waits until
+        // the row holds still.
+        ASSERT_TRUE(dialogShown(tile)) << dialogId << " is not listed";
+        ASSERT_TRUE(telvoy.click(tile));
+        ASSERT_TRUE(shown("composerField", 20s)) << dialogId << " did not open from the list for writing";
         ASSERT_TRUE(shown("attachButton")) << "no attach button";
     }
 
@@ -84,27 +77,17 @@ struct AttachSteps {
     // shows it.
     void pickFile(const QString& name, const QString& opener = "attachButton")
     {
-        bool added = false;
-        for (int attempt = 0; attempt < 3 && !added; ++attempt) {
-            telvoy.skipLog();
-            ASSERT_TRUE(telvoy.click(opener));
-            if (!shown("attachSource_files", 5s))
-                continue;
-            ASSERT_TRUE(telvoy.click("attachSource_files"));
-            // The picker lists the pictures folder by name; the file's row.
-            const int index = int(QDir(pictures()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase).indexOf(name));
-            ASSERT_GE(index, 0);
-            std::optional<QRect> row;
-            spinUntil([&] { return (row = telvoy.locate(QStringLiteral("fileDialogDelegate%1").arg(index))).has_value(); },
-                      10s);
-            ASSERT_TRUE(row) << "the picker does not list " << name.toStdString();
-            ASSERT_TRUE(desktop.xdotool({"mousemove", QString::number(row->center().x()),
-                                         QString::number(row->center().y()), "click", "--repeat", "2",
-                                         "--delay", "120", "1"}));
-            added = telvoy.waitForLog({"_onMessengerDialogChatFilesAddedEvent"}, 5s).has_value();
-        }
-        ASSERT_TRUE(added) << "the picked file did not reach the chat";
-        ASSERT_TRUE(shown("mediaPopupSend")) << "no media popup";
+        ASSERT_TRUE(telvoy.click(opener));
+        ASSERT_TRUE(telvoy.click("attachSource_files")) << "the attach menu did not open";
+        // The picker lists the pictures folder by name; the file's row.
+        const int index = int(QDir(pictures()).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase).indexOf(name));
+        ASSERT_GE(index, 0);
+        const auto row = telvoy.waitReady(QStringLiteral("fileDialogDelegate%1").arg(index));
+        ASSERT_TRUE(row) << "the picker does not list " << name.toStdString();
+        ASSERT_TRUE(desktop.xdotool({"mousemove", QString::number(row->center().x()),
+                                     QString::number(row->center().y()), "click", "--repeat", "2",
+                                     "--delay", "120", "1"}));
+        ASSERT_TRUE(shown("mediaPopupSend")) << "the picked file did not reach the chat's media popup";
     }
 
     // "Send" in the popup; the tiles show uploading, then complete once the
@@ -159,10 +142,9 @@ TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
     // The second one dragged from a file manager onto the open popup.
     const auto popup = telvoy().locate("mediaPopupDropRegion");
     ASSERT_TRUE(popup) << "no drop region on the popup";
-    telvoy().skipLog();
     EXPECT_EQ(desktop().dropFiles(popup->center(), {dropped}), "");
-    EXPECT_TRUE(telvoy().waitForLog({"_onMessengerDialogChatFilesAddedEvent"}, 10s)) << "the drop did not reach the chat";
-    EXPECT_TRUE(counted("2/10")) << telvoy().textOf("mediaPopupCounter").value_or("none").toStdString();
+    EXPECT_TRUE(counted("2/10")) << "the drop did not reach the chat: "
+                                 << telvoy().textOf("mediaPopupCounter").value_or("none").toStdString();
 
     // The third through the popup's add button, the popup still open.
     ASSERT_NO_FATAL_FAILURE(steps.pickFile("parcel_back.png", "mediaPopupAdd"));
@@ -195,11 +177,12 @@ TEST_F(WholeProgram, ChatAttachAnswersAClientWithTextAndAPicture)
         << "taskbar counts: " << ::testing::PrintToString(taskbar.counts);
 
     ASSERT_NO_FATAL_FAILURE(steps.openDialog("d-104"));
+    const auto sends = [&] { return rpcCallsWith("sendMessage", {"d-104", "dialogSessionId", "Here it is"}); };
+    const auto sent = sends();
     ASSERT_TRUE(clickItem("composerField"));
-    ASSERT_TRUE(desktop().type("Here it is"));
-    telvoy().skipLog();
+    ASSERT_NO_FATAL_FAILURE(typeInto("composerField", "Here it is"));
     ASSERT_TRUE(desktop().keys({"Return"}));
-    ASSERT_TRUE(telvoy().waitForLog({"sendMessage", "d-104", "dialogSessionId"}, 20s)) << "the text was not sent";
+    ASSERT_TRUE(spinUntil([&] { return sends() > sent; }, 20s)) << "the text was not sent";
 
     ASSERT_NO_FATAL_FAILURE(steps.pickFile("price_list.png"));
     ASSERT_NO_FATAL_FAILURE(steps.sendFromPopup(1));

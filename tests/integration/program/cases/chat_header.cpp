@@ -2,6 +2,8 @@
 // colleague's dialog, and the client a contact form made from the chat.
 #include "whole_program.h"
 
+#include <algorithm>
+
 namespace tvy::test::program {
 
 // Anna Koval's open Telegram dialog, opened from "All", is read-only for the
@@ -15,8 +17,7 @@ TEST_F(WholeProgram, ChatOfAColleaguesDialogNamesItsHolder)
     ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "dialogTile_d-107", "dialogListView", false))
         << "d-107 is not listed under \"All\"";
     ASSERT_TRUE(clickItem("dialogTile_d-107"));
-    ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-107", "canSendMessages:false"}));
-    ASSERT_TRUE(waitForItemShown("chatMoreButton", 20s)) << "the chat did not load";
+    ASSERT_TRUE(waitForItemShown("chatMoreButton", 20s)) << "the chat did not open";
     EXPECT_FALSE(telvoy().locate("composerField")) << "a read-only chat offers the composer";
     EXPECT_EQ(telvoy().textOf("assignedManagerName").value_or("").toStdString(), "Anna Koval")
         << "the header does not name the holder";
@@ -40,17 +41,21 @@ TEST_F(WholeProgram, ClientMadeFromAChatShowsInItsHeader)
     ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "dialogTile_d-102", "dialogListView", false))
         << "d-102 is not listed";
     ASSERT_TRUE(clickItem("dialogTile_d-102"));
-    ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-102", "canSendMessages:true"}));
-    ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not load";
+    ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not open for writing";
     ASSERT_TRUE(spinUntil([&] { return telvoy().textOf("chatTitle") == QString("Petr Novak"); }, 20s))
         << "the header reads " << telvoy().textOf("chatTitle").value_or("").toStdString();
 
-    telvoy().skipLog();
+    const auto created = [&] {
+        const QStringList requests = stack().requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const QString& r) { return r.startsWith("POST /rest/miniCRM/contacts "); });
+    };
+    const auto before = created();
     ASSERT_NO_FATAL_FAILURE(chooseFromMenu("chatMoreButton", "dialogAction_add_contact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+    ASSERT_TRUE(telvoy().waitReady("fullNameField", 20s)) << "the form did not open";
     ASSERT_NO_FATAL_FAILURE(retype("fullNameField", "Petr Novak Logistics"));
     ASSERT_TRUE(clickItem("saveContact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+    ASSERT_TRUE(spinUntil([&] { return created() > before; }, 20s)) << "the form was not saved: the platform made no client";
 
     // Only the form closes; the chat under it names the new client.
     ASSERT_TRUE(waitForItemGone("saveContact", 20s)) << "the form stayed";

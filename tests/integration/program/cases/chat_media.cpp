@@ -25,8 +25,7 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
     // its row below the window's edge.
     ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "dialogTile_d-101", "dialogListView", false)) << "d-101 is not listed";
     ASSERT_TRUE(clickItem("dialogTile_d-101", 20s));
-    ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-101"}));
-    ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not load";
+    ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not open";
 
     // The program's HOME is the harness's: its download folder lies there.
     const QString folder = telvoy().home() + "/Downloads/Telvoy";
@@ -39,21 +38,9 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
     // Later messages (a client's, the agent's pictures) may have pushed the
     // tile up out of the chat: the wheel over the chat brings it back.
     const auto tileShown = [&] { return wheelIntoView(telvoy(), desktop(), kTile, "chatList", true, 15); };
-    // A tap whose effect is the log line `effect`; a tap that is lost (the
-    // list still settling) is tried again, one that arrived is not: a second
-    // tap on a running download would cancel it.
-    const auto tap = [&](const std::string& effect) {
-        for (int i = 0; i < 4; ++i) {
-            if (!tileShown())
-                return false;
-            telvoy().skipLog();
-            if (!clickItem(kTile))
-                continue;
-            if (telvoy().waitForLog({effect}, 4s))
-                return true;
-        }
-        return false;
-    };
+    // One tap on the tile once it holds still (a second tap on a running
+    // download would cancel it); its effect shows on the tile.
+    const auto tap = [&] { return tileShown() && clickItem(kTile); };
     // The tile's status line, read in whatever language an earlier case
     // left the program in: it is compared with itself before the tap.
     const QString status = kTile + "/statusLine";
@@ -67,7 +54,7 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
     QString out;
     ASSERT_TRUE(stack().command({"slow-media", "m-102", "8"}, &out)) << out.toStdString();
 
-    ASSERT_TRUE(tap("downloadOnRequest: mediaId: m-102")) << "the tap did not start the download";
+    ASSERT_TRUE(tap()) << "no tile to tap";
     // The tile shows the download running with its share done between none
     // and all, and says so.
     std::optional<double> part;
@@ -76,21 +63,22 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
         if (v && *v > 0 && *v < 1)
             part = v;
         return part.has_value();
-    }, 10s)) << "no progress between start and end; last " << telvoy().valueOf(ring).value_or(-2);
+    }, 10s)) << "the tap started no download: no progress between start and end; last " << telvoy().valueOf(ring).value_or(-2);
     const QString running = statusNow();
     EXPECT_NE(running, offered) << "the status did not change: " << running.toStdString();
 
     // A tap in the middle cancels it: no file, the tile offers the download
     // again.
-    ASSERT_TRUE(tap("cancelDownload: mediaId: m-102")) << "the tap did not cancel the download";
-    EXPECT_TRUE(spinUntil([&] { return statusNow() == offered; }, 10s)) << statusNow().toStdString();
+    ASSERT_TRUE(tap()) << "no tile to tap";
+    EXPECT_TRUE(spinUntil([&] { return statusNow() == offered; }, 10s))
+        << "the tap did not cancel the download: " << statusNow().toStdString();
     EXPECT_FALSE(waitForItemShown(ring, 1s)) << "the ring stayed after the cancel";
     EXPECT_TRUE(spinUntil([&] { return QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty(); }, 10s))
         << "a cancelled download left " << QDir(folder).entryList(QDir::Files | QDir::Hidden).join(", ").toStdString();
 
     // A new tap downloads it whole, in about two seconds.
     ASSERT_TRUE(stack().command({"slow-media", "m-102", "2"}, &out)) << out.toStdString();
-    ASSERT_TRUE(tap("downloadOnRequest: mediaId: m-102")) << "the tap did not start the download again";
+    ASSERT_TRUE(tap()) << "no tile to tap";
     ASSERT_TRUE(spinUntil([&] {
         QFile f(target);
         return f.open(QIODevice::ReadOnly) && f.readAll() == bytes;
@@ -104,7 +92,7 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
 
     // Downloaded, a tap opens it with the desktop's document handler.
     const QString url = QUrl::fromLocalFile(target).toString();
-    ASSERT_TRUE(tap("_onTapMedia: open claim-form.pdf")) << "the tap did not open the file";
+    ASSERT_TRUE(tap()) << "no tile to tap";
     EXPECT_TRUE(spinUntil([&] { return telvoy().openedUrls().contains(url); }, 10s))
         << "opened: " << telvoy().openedUrls().join(", ").toStdString();
     EXPECT_FALSE(telvoy().waitForLog({"_onTapMedia: the file did not open"}, 1s)) << "the open failed";

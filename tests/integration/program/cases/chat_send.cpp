@@ -17,18 +17,20 @@ TEST_F(WholeProgram, ChatSendsATextAndEndsTheConversation)
     // its row below the window's edge.
     ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "dialogTile_d-101", "dialogListView", false)) << "d-101 is not listed";
     ASSERT_TRUE(clickItem("dialogTile_d-101"));
-    ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-101", "canSendMessages:true"}));
-    ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not load";
+    ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not open for writing";
 
-    // A text, sent with Enter.
+    // A text, sent with Enter: the platform gets it for this dialog, with
+    // the chat's session.
+    const QString text = "Your order is on its way";
+    const auto sends = [&] { return rpcCallsWith("sendMessage", {"d-101", "dialogSessionId", text}); };
+    const int sent = sends();
     ASSERT_TRUE(clickItem("composerField"));
-    ASSERT_TRUE(desktop().type("Your order is on its way"));
+    ASSERT_NO_FATAL_FAILURE(typeInto("composerField", text));
     telvoy().skipLog();
     ASSERT_TRUE(desktop().keys({"Return"}));
-    const auto sent = telvoy().waitForLog({"sendMessage", "d-101", "dialogSessionId"});
-    ASSERT_TRUE(sent) << "the text was not sent";
-    EXPECT_TRUE(stack().rpcMethods().contains("sendMessage"));
-    // The platform's echo of this chat's own session comes back.
+    ASSERT_TRUE(spinUntil([&] { return sends() > sent; }, 20s)) << "the text was not sent";
+    // The platform's echo of this chat's own session comes back; the chat
+    // shows the text already, so only the program's word tells it.
     EXPECT_TRUE(telvoy().waitForLog({"_onMessengerDialogNewMessageEvent"}, 20s)) << "no echo came back";
 
     // Ending it: the question, then the dialog goes.
@@ -36,8 +38,8 @@ TEST_F(WholeProgram, ChatSendsATextAndEndsTheConversation)
     ASSERT_TRUE(waitForItemShown("endConversationAlert"));
     EXPECT_EQ(telvoy().textOf("endConversationTitle"), "Are you sure you want to end the conversation?");
     ASSERT_TRUE(clickItem("endConversationConfirm"));
-    EXPECT_TRUE(telvoy().waitForLog({"closeDialog", "d-101"}, 20s));
-    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().contains("closeDialog"); }, 20s));
+    EXPECT_TRUE(spinUntil([&] { return rpcCallsWith("closeDialog", {"d-101"}) > 0; }, 20s))
+        << "the platform was not asked to close d-101";
     EXPECT_TRUE(spinUntil([&] { return shown().substr(0, shown().find(',')) != before; }, 20s))
         << "the dialog stayed in My chats: " << before << " / " << shown();
 }

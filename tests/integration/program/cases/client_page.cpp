@@ -74,31 +74,21 @@ TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
     ASSERT_NO_FATAL_FAILURE(restart());
     focusWindow();
 
-    // The page's menu (a click while the page still slides in is lost).
-    const auto openMenuEntry = [&](const QString& entry) {
-        bool shown = false;
-        for (int i = 0; i < 5 && !shown; ++i) {
-            ASSERT_TRUE(clickItem("clientMenuButton"));
-            shown = waitForItemShown(entry, 2s);
-        }
-        ASSERT_TRUE(shown) << "the menu shows no " << entry.toStdString();
-        ASSERT_TRUE(clickItem(entry));
-    };
+    // The page's menu.
+    const auto openMenuEntry = [&](const QString& entry) { chooseFromMenu("clientMenuButton", entry); };
 
     // Renamed from her page.
     ASSERT_NO_FATAL_FAILURE(openClientPage("Marta"));
-    telvoy().skipLog();
     ASSERT_NO_FATAL_FAILURE(openMenuEntry("menuEdit"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
+    ASSERT_TRUE(telvoy().waitReady("saveContact", 20s)) << "the form did not open";
     ASSERT_TRUE(spinUntil([&] { return telvoy().textOf("fullNameField") == QString("Marta Levchenko"); }, 10s))
         << "the form does not hold her name";
     ASSERT_NO_FATAL_FAILURE(retype("fullNameField", "Marta Shevchuk"));
     ASSERT_TRUE(clickItem("saveContact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
     EXPECT_TRUE(spinUntil([&] {
         const auto puts = bodiesOf("PUT", kMartaPath);
         return !puts.empty() && puts.back().value("fullName") == "Marta Shevchuk";
-    }, 10s)) << "the platform was not sent the new name";
+    }, 20s)) << "the form was not saved: the platform was not sent the new name";
     // Back from her page, which the saved form returns to; the platform
     // finds her under the new name.
     ASSERT_TRUE(waitForItemShown("ContactPageClientView"));
@@ -111,24 +101,17 @@ TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
     ASSERT_TRUE(clickItem("tabHistory"));
     ASSERT_TRUE(spinUntil([&] { return digitsOf(telvoy().textOf("callRow_index-0/rowName").value_or("")) == kUnknownPhone; }, 20s))
         << "the history does not begin with the new number's call";
-    bool offered = false;
-    for (int i = 0; i < 5 && !offered; ++i) {
-        ASSERT_TRUE(clickItem("callRow_index-0/tileHeader"));
-        offered = waitForItemShown("tileAddToExisting", 2s);
-    }
-    ASSERT_TRUE(offered) << "the row offers no \"Add to existing\"";
-    ASSERT_TRUE(clickItem("tileAddToExisting"));
+    ASSERT_TRUE(clickItem("callRow_index-0/tileHeader"));
+    ASSERT_TRUE(clickItem("tileAddToExisting")) << "the row offers no \"Add to existing\"";
     ASSERT_TRUE(waitForItemShown("contactBookSheet")) << "\"Select contact\" did not open";
     ASSERT_NO_FATAL_FAILURE(findOneClient("Shevchuk"));
     const std::size_t putsBefore = bodiesOf("PUT", kMartaPath).size();
     ASSERT_TRUE(clickItem("clientAdd"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
-    ASSERT_TRUE(clickItem("saveContact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+    ASSERT_TRUE(clickItem("saveContact", 20s)) << "the form did not open";
     EXPECT_TRUE(spinUntil([&] {
         const auto puts = bodiesOf("PUT", kMartaPath);
         return puts.size() > putsBefore && addsPhone(puts.back(), kUnknownPhone);
-    }, 10s)) << "the platform was not sent the new phone";
+    }, 20s)) << "the form was not saved: the platform was not sent the new phone";
     // The saved form takes the picker with it.
     ASSERT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact") && !telvoy().locate("contactBookSheet"); }, 10s))
         << "the form or the picker stayed";
@@ -141,9 +124,8 @@ TEST_F(WholeProgram, RenamesAddsAPhoneToAndRemovesADemoClientFromItsPage)
     // Removed.
     ASSERT_NO_FATAL_FAILURE(openMenuEntry("menuRemove"));
     ASSERT_TRUE(clickItem("removeYes"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactBookMiniCrmRemoveContactEvent"})) << "nothing was removed";
-    EXPECT_TRUE(spinUntil([&] { return !bodiesOf("DELETE", kMartaPath).empty(); }, 10s))
-        << "the platform was not asked to delete her";
+    EXPECT_TRUE(spinUntil([&] { return !bodiesOf("DELETE", kMartaPath).empty(); }, 20s))
+        << "nothing was removed: the platform was not asked to delete her";
     ASSERT_TRUE(waitForItemShown("clientsSearch")) << "the contact book did not come back";
     std::size_t from = 0;
     ASSERT_NO_FATAL_FAILURE(searchClients("Shevchu", from));
@@ -164,32 +146,20 @@ TEST_F(WholeProgram, CallsADemoClientFromItsPageAndHangsUpOnTheCallScreen)
     focusWindow();
     ASSERT_NO_FATAL_FAILURE(openClientPage("Demchenko"));
 
-    telvoy().skipLog();
-    bool placed = false;
-    for (int i = 0; i < 5 && !placed; ++i) {
-        ASSERT_TRUE(clickItem("callButton"));
-        placed = telvoy().waitForLog({"_callClientVoipEvent"}, 2s).has_value();
-    }
-    ASSERT_TRUE(placed) << "\"Call\" placed no call";
-    // The screen's route is pushed as the call starts.
-    ASSERT_TRUE(waitForItemShown("callView")) << "the call screen did not open";
-    EXPECT_GT(telvoy().countLog("_coreChangeCurrentPage: CallView"), 0);
-    ASSERT_TRUE(telvoy().waitForLog({"_outgoingCall:", "number:+" + kPavloPhone.toStdString()}));
+    ASSERT_TRUE(clickItem("callButton"));
+    // The screen's route is pushed as the call starts; the number dialled
+    // is his, with its "+": the page registered under it rings.
+    ASSERT_TRUE(waitForItemShown("callView")) << "\"Call\" placed no call: the call screen did not open";
     ASSERT_TRUE(pavlo.waitFor("newSession")) << "his phone did not ring";
     pavlo.send("answer");
     ASSERT_TRUE(pavlo.waitFor("confirmed")) << "the call was not set up";
 
-    bool ended = false;
-    for (int i = 0; i < 5 && !ended; ++i) {
-        ASSERT_TRUE(clickItem("hangUpCallButton"));
-        ended = pavlo.waitFor("ended", 3s).has_value();
-    }
-    ASSERT_TRUE(ended) << "the call screen's hang-up did not end the call";
-    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+    ASSERT_TRUE(clickItem("hangUpCallButton"));
+    ASSERT_TRUE(pavlo.waitFor("ended")) << "the call screen's hang-up did not end the call";
     EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("callView") && telvoy().locate("ContactPageClientView"); }, 20s))
         << "the call screen did not leave for the client's page";
     ASSERT_TRUE(clickItem("pageBackButton"));
-    ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "not back on the main page";
+    ASSERT_TRUE(waitForItemShown("corePage")) << "not back on the main page";
     ASSERT_TRUE(clickItem("tabDialer"));
 }
 

@@ -3,6 +3,8 @@
 // client's page then hold, and a call placed from that page.
 #include "whole_program.h"
 
+#include <algorithm>
+
 #include <QProcess>
 #include <QRegularExpression>
 
@@ -36,8 +38,7 @@ TEST_F(WholeProgram, AddsAHistoryNumberToADemoClientFromSelectContact)
     ASSERT_NO_FATAL_FAILURE(restart());
     focusWindow();
     ASSERT_TRUE(clickItem("tabHistory"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onCallHistoryTabChangedEvent: tabIndex:0"}, 20s))
-        << "the history's button was not reached";
+    ASSERT_TRUE(waitForItemShown("historyContent", 20s)) << "the history's button was not reached";
 
     // The first row (today's, newest first) that offers "Add to existing".
     bool offered = false;
@@ -52,9 +53,14 @@ TEST_F(WholeProgram, AddsAHistoryNumberToADemoClientFromSelectContact)
 
     // The form, over the picker, with the number as a new phone.
     ASSERT_TRUE(clickItem("clientAdd"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionLoadEvent"})) << "the form did not open";
-    ASSERT_TRUE(clickItem("saveContact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
+    const auto changes = [&] {
+        const QStringList requests = stack().requests();
+        return std::count_if(requests.begin(), requests.end(),
+                             [](const QString& r) { return r.startsWith("PUT /rest/miniCRM/contacts/"); });
+    };
+    const auto before = changes();
+    ASSERT_TRUE(clickItem("saveContact", 20s)) << "the form did not open";
+    ASSERT_TRUE(spinUntil([&] { return changes() > before; }, 20s)) << "the form was not saved";
     // The saved form takes the picker with it.
     ASSERT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact") && !telvoy().locate("contactBookSheet"); }, 10s))
         << "the form or the picker stayed";
@@ -80,17 +86,18 @@ TEST_F(WholeProgram, CallsADemoClientFromItsPage)
     ASSERT_GE(refused, 0) << "no statistics from Kamailio";
     telvoy().skipLog();
     ASSERT_TRUE(clickItem("callButton"));
-    ASSERT_TRUE(telvoy().waitForLog({"_callClientVoipEvent"})) << "\"Call\" placed no call";
-    ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: CallView"})) << "the call screen did not open";
+    ASSERT_TRUE(waitForItemShown("callView")) << "\"Call\" placed no call: the call screen did not open";
+    // Kamailio keeps no word of whom it refused: the number the program
+    // dialled is in its own word only.
     EXPECT_TRUE(telvoy().waitForLog({"_outgoingCall:", "number:+380671234567"}));
     EXPECT_TRUE(spinUntil([&] { return kamailioStatistic("sl:404_replies") > refused; }, 10s))
         << "Kamailio did not answer the INVITE";
-    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s)) << "the call did not end";
-    // The screen takes only its own route: the client's page is back.
+    // The call ends; the screen takes only its own route: the client's page
+    // is back.
     EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("callView") && telvoy().locate("ContactPageClientView"); }, 20s))
         << "the call screen did not leave for the client's page";
     ASSERT_TRUE(clickItem("pageBackButton"));
-    ASSERT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: /core"})) << "not back on the main page";
+    ASSERT_TRUE(waitForItemShown("corePage")) << "not back on the main page";
     ASSERT_TRUE(clickItem("tabDialer"));
 }
 

@@ -16,30 +16,26 @@ TEST_F(WholeProgram, SignInErrorsReadInTheInterfaceLanguage)
     ASSERT_NO_FATAL_FAILURE(logOut());
 
     ASSERT_TRUE(clickItem("usernameField"));
-    typeInto("demo.agent", "_onUsernameChanged");
+    ASSERT_NO_FATAL_FAILURE(typeInto("usernameField", "demo.agent"));
     ASSERT_TRUE(clickItem("passwordField"));
-    typeInto("Demo-ag", "_onPasswordChanged");
+    ASSERT_NO_FATAL_FAILURE(typeInto("passwordField", "Demo-ag"));
     EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("passwordFieldError") == QString("Hasło jest za krótkie"); }))
         << "the field reads " << telvoy().textOf("passwordFieldError").value_or("nothing").toStdString();
 
     // A valid but wrong password while the platform cannot be reached.
-    typeInto("ent-2025", "_onPasswordChanged");
+    ASSERT_NO_FATAL_FAILURE(typeInto("passwordField", "ent-2025"));
     EXPECT_TRUE(waitForItemGone("passwordFieldError")) << "the refusal stayed";
     ASSERT_TRUE(stack().stopPlatform());
     telvoy().skipLog();
     ASSERT_TRUE(desktop().keys({"Return"}));
-    ASSERT_TRUE(telvoy().waitForLog({"_onSubmitted"}));
     const QString offline("Brak połączenia z internetem");
     EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("messageBarText") == offline; }, 30s))
         << "the bar reads " << telvoy().textOf("messageBarText").value_or("nothing").toStdString();
     ASSERT_TRUE(stack().startPlatform());
 
     // The right password signs in again.
-    ASSERT_TRUE(clickItem("passwordField"));
-    ASSERT_TRUE(desktop().keys({"ctrl+a", "BackSpace"}));
-    typeInto("Demo-agent-2024", "_onPasswordChanged");
+    ASSERT_NO_FATAL_FAILURE(retype("passwordField", "Demo-agent-2024"));
     ASSERT_TRUE(desktop().keys({"Return"}));
-    ASSERT_TRUE(telvoy().waitForLog({"_onSubmitted"}));
     chooseFirstSipName();
 
     ASSERT_TRUE(telvoy().stop());

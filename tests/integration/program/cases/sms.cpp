@@ -26,33 +26,30 @@ TEST_F(WholeProgram, SmsChatStartsADialogFromTheContactBook)
     ASSERT_TRUE(clickItem("clientMessage"));
 
     // No open SMS dialog with the number: the empty chat opens.
-    ASSERT_TRUE(telvoy().waitForLog({"openSmsMessengerDialog: request"}));
     ASSERT_TRUE(waitForItemShown("SMSMessengerDialogChatView", 20s)) << "the SMS chat did not open";
     ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the SMS chat did not load";
     ASSERT_TRUE(clickItem("composerField"));
-    ASSERT_TRUE(desktop().type("Your parcel has arrived"));
+    ASSERT_NO_FATAL_FAILURE(typeInto("composerField", "Your parcel has arrived"));
+    const int looked = int(rpcCalls("findOpenSmsDialogsByPhone").size());
     ASSERT_TRUE(desktop().keys({"Return"}));
 
     // Two numbers to send from: the sheet asks; the own number is the first.
     ASSERT_TRUE(waitForItemShown("smsNumberSheet")) << "no number sheet";
-    telvoy().skipLog();
     ASSERT_TRUE(clickItem("smsNumberRow0"));
-    EXPECT_TRUE(telvoy().waitForLog({"initiateSmsDialog", "from:+14155550100", "transport:telnyx"}, 20s))
-        << "the dialog was not started from the chosen number";
-    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().contains("initiateNewSmsDialogByManager"); }, 20s));
+    EXPECT_TRUE(spinUntil([&] {
+        return rpcCallsWith("initiateNewSmsDialogByManager",
+                            {R"("from":"+14155550100")", R"("transport":"telnyx")", "Your parcel has arrived"}) > 0;
+    }, 20s)) << "the dialog was not started from the chosen number";
     // The new dialog is found by the number and shown.
-    EXPECT_TRUE(telvoy().waitForLog({"findOpenSmsDialogsByPhone"}, 20s));
+    EXPECT_TRUE(spinUntil([&] { return int(rpcCalls("findOpenSmsDialogsByPhone").size()) > looked; }, 20s))
+        << "the new dialog was not looked up by the number";
     EXPECT_TRUE(spinUntil([&] { return mine() == before + 1; }, 30s))
         << "the new dialog is not in My chats: " << before << " / " << mine();
 
     // The header lays itself out anew once the dialog started (its number
-    // bar goes): a click during that may land beside the button.
-    bool back = false;
-    for (int i = 0; i < 3 && !back; ++i) {
-        ASSERT_TRUE(clickItem("smsBackButton"));
-        back = waitForItemShown("corePage", 5s);
-    }
-    ASSERT_TRUE(back) << "the back button did not leave the chat";
+    // bar goes): the click waits for the button to hold still.
+    ASSERT_TRUE(clickItem("smsBackButton"));
+    ASSERT_TRUE(waitForItemShown("corePage")) << "the back button did not leave the chat";
 }
 
 TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
@@ -66,21 +63,9 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
     // The SMS dialogs alone, so that the demo one is in sight. The list
     // shows its old rows while it loads, then the channel's.
     const auto showChannel = [&](const char* entry, const std::string& channel) {
-        bool chosen = false;
-        for (int i = 0; i < 5 && !chosen; ++i) {
-            telvoy().skipLog();
-            if (!clickItem("channelTrigger") || !waitForItemShown(entry, 2s))
-                continue;
-            // Where the menu stops once it has opened.
-            std::optional<QRect> at;
-            spinUntil([&] {
-                const auto now = telvoy().locate(entry);
-                const bool still = now && at && *now == *at;
-                at = now;
-                return still;
-            }, 2s);
-            chosen = clickItem(entry) && telvoy().waitForLog({"_loadOpenedDialogs channel:" + channel}, 2s).has_value();
-        }
+        telvoy().skipLog();
+        const bool chosen = clickItem("channelTrigger") && clickItem(entry) &&
+                            telvoy().waitForLog({"_loadOpenedDialogs channel:" + channel}).has_value();
         return chosen && telvoy().waitForLog({"rows shown: mine "}, 20s) &&
                telvoy().waitForLog({"rows shown: mine "}, 20s) &&
                spinUntil([&] { return !telvoy().locate("channelAll") && !telvoy().locate("channelSms"); }, 10s);
@@ -88,7 +73,6 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
     ASSERT_TRUE(showChannel("channelSms", "sms")) << "the SMS channel was not chosen";
     const int before = mine();
     ASSERT_TRUE(clickItem("dialogTile_d-106"));
-    ASSERT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-106", "isSms:true", "canSendMessages:true"}));
     ASSERT_TRUE(waitForItemShown("SMSMessengerDialogChatView", 20s)) << "the SMS chat did not open";
     ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the SMS chat did not load";
     ASSERT_TRUE(spinUntil([&] { return shownInChat() > 0; }, 20s)) << "the history is not shown";
@@ -96,13 +80,16 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
 
     // An SMS, sent with Enter into the dialog with this chat's session; the
     // platform's echo of it does not show it twice.
+    const QString text = "See you at 11:00 then";
+    const int sends = rpcCallsWith("sendMessage", {"d-106", "dialogSessionId", text});
     ASSERT_TRUE(clickItem("composerField"));
-    ASSERT_TRUE(desktop().type("See you at 11:00 then"));
+    ASSERT_NO_FATAL_FAILURE(typeInto("composerField", text));
     telvoy().skipLog();
     ASSERT_TRUE(desktop().keys({"Return"}));
-    const auto sent = telvoy().waitForLog({"sendMessage", "d-106", "dialogSessionId"});
-    ASSERT_TRUE(sent) << "the SMS was not sent";
-    EXPECT_TRUE(stack().rpcMethods().contains("sendMessage"));
+    ASSERT_TRUE(spinUntil([&] { return rpcCallsWith("sendMessage", {"d-106", "dialogSessionId", text}) > sends; }, 20s))
+        << "the SMS was not sent";
+    // The echo changes nothing on the screen (that is the point): only the
+    // program's word tells that it came.
     EXPECT_TRUE(telvoy().waitForLog({"_onSMSMessengerChatMessageWSSEvent"}, 20s)) << "no echo came back";
     EXPECT_TRUE(spinUntil([&] { return shownInChat() == history + 1; }, 20s))
         << "the chat shows " << shownInChat() << " messages after " << history;
@@ -111,34 +98,26 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
 
     // "Call" in the menu dials the client and shows the call screen over the
     // chat; Kamailio knows no one there, the call ends and the chat is back.
-    bool menuOpened = false;
-    for (int i = 0; i < 5 && !menuOpened; ++i) {
-        ASSERT_TRUE(clickItem("smsMenuButton"));
-        menuOpened = waitForItemShown("dialogAction_call", 2s);
-    }
-    ASSERT_TRUE(menuOpened) << "the menu did not open";
+    ASSERT_TRUE(clickItem("smsMenuButton"));
+    ASSERT_TRUE(telvoy().waitReady("dialogAction_call")) << "the menu did not open";
     EXPECT_TRUE(waitForItemShown("dialogAction_transfer_dialog")) << "no transfer in an open dialog's menu";
     telvoy().skipLog();
     ASSERT_TRUE(clickItem("dialogAction_call"));
+    // Kamailio refuses the number at once: the call screen may come and go
+    // between two looks, and Kamailio keeps no word of whom it refused.
     ASSERT_TRUE(telvoy().waitForLog({"_outgoingCall:", "14155550123"})) << "\"Call\" placed no call";
     EXPECT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: CallView"})) << "the call screen did not open";
-    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s)) << "the call did not end";
     ASSERT_TRUE(spinUntil([&] { return !telvoy().locate("callView") && telvoy().locate("smsCloseDialog"); }, 20s))
         << "the call screen did not leave for the SMS chat";
 
     // Ending the dialog asks first; "Yes" closes it on the platform and takes
     // it off "My chats".
-    bool asked = false;
-    for (int i = 0; i < 5 && !asked; ++i) {
-        ASSERT_TRUE(clickItem("smsCloseDialog"));
-        asked = waitForItemShown("endConversationConfirm", 2s);
-    }
-    ASSERT_TRUE(asked) << "the end alert did not open";
+    ASSERT_TRUE(clickItem("smsCloseDialog"));
+    ASSERT_TRUE(telvoy().waitReady("endConversationConfirm")) << "the end alert did not open";
     EXPECT_EQ(telvoy().textOf("endConversationTitle"), "Are you sure you want to end the conversation?");
-    telvoy().skipLog();
     ASSERT_TRUE(clickItem("endConversationConfirm"));
-    EXPECT_TRUE(telvoy().waitForLog({"_closeDialog dialogId:d-106"}, 20s));
-    EXPECT_TRUE(spinUntil([&] { return stack().rpcMethods().contains("closeDialog"); }, 20s));
+    EXPECT_TRUE(spinUntil([&] { return rpcCallsWith("closeDialog", {"d-106"}) > 0; }, 20s))
+        << "the platform was not asked to close d-106";
     EXPECT_TRUE(spinUntil([&] { return mine() == before - 1; }, 30s))
         << "the dialog stayed in My chats: " << before << " / " << mine();
     EXPECT_TRUE(waitForItemShown("messengerView")) << "not back on the dialog list";

@@ -26,16 +26,10 @@ TEST_F(WholeProgram, ListsTheVisitorsOnTheSiteAndOpensTheirInsight)
     };
 
     // From the row of the visitor who is a demo client. The row opens its
-    // actions with an animation: a tap lost on the way is made again.
+    // actions with an animation, which the tap on them waits for.
     telvoy().skipLog();
-    bool opened = false;
-    for (int i = 0; i < 5 && !opened; ++i) {
-        if (!waitForItemShown("menuTileVistrelInfo", 2s))
-            ASSERT_TRUE(clickItem("visitorRow_0"));
-        if (clickItem("menuTileVistrelInfo", 2s))
-            opened = waitForItemShown("vistrelInfoPage", 3s);
-    }
-    ASSERT_TRUE(opened) << "the row's \"Vistrel info\" did not open the insight";
+    ASSERT_TRUE(clickItem("visitorRow_0"));
+    ASSERT_TRUE(clickItem("menuTileVistrelInfo")) << "the row did not open its actions";
     ASSERT_NO_FATAL_FAILURE(openedTheInsight());
     ASSERT_TRUE(clickItem("pageBackButton"));
     ASSERT_TRUE(waitForItemShown("visitorRow_0"));

@@ -82,47 +82,32 @@ TEST_F(WholeProgram, CreatesANewClientFromTheContactBookTabsAppBar)
 {
     ASSERT_TRUE(clickItem("tabDialer"));
     EXPECT_FALSE(telvoy().locate("createNewContactButton")) << "the pad's app bar offers a new contact";
-    bool onTheTab = false;
-    for (int i = 0; i < 5 && !onTheTab; ++i) {
-        ASSERT_TRUE(clickItem("tabContacts"));
-        onTheTab = telvoy().waitForLog({"_onContactBookMainTabChangedEvent tabIndex=0"}, 2s).has_value();
-    }
-    ASSERT_TRUE(onTheTab) << "the Contact book tab was not reached";
+    ASSERT_TRUE(clickItem("tabContacts"));
+    ASSERT_TRUE(shows("contactBookView")) << "the Contact book tab was not reached";
     ASSERT_TRUE(shows("createNewContactButton")) << "the Contact book tab offers no \"Create new contact\"";
 
     const QString name = QStringLiteral("Iryna Bondarenko");
     const int before = int(createdClients().size());
-    telvoy().skipLog();
-    bool opened = false;
-    for (int i = 0; i < 5 && !opened; ++i) {
-        ASSERT_TRUE(clickItem("createNewContactButton"));
-        opened = telvoy().waitForLog({"_onContactPageClientActionLoadEvent"}, 3s).has_value();
-    }
-    ASSERT_TRUE(opened) << "\"Create new contact\" opened no form";
-    // The form's empty phone takes the focus as it comes, and a click while
-    // the page still slides in is lost: the name field is clicked until its
-    // first letter arrives there (a letter that went elsewhere is taken
-    // back).
-    bool inName = false;
-    for (int i = 0; i < 5 && !inName; ++i) {
+    ASSERT_TRUE(clickItem("createNewContactButton"));
+    ASSERT_TRUE(telvoy().waitReady("fullNameField", 20s)) << "\"Create new contact\" opened no form";
+    // The form's empty phone takes the focus as it comes. A first click on
+    // the name field, once the form is still and holds the keyboard, leaves
+    // the keyboard on the phone: a fault of the form, not yet mended, which
+    // a second click gets past here (say so if it is gone).
+    ASSERT_TRUE(telvoy().waitForFocus("ContactPageClientActionView")) << "the form does not take the keyboard";
+    for (int click = 0; click < 3 && !telvoy().hasFocus("fullNameField").value_or(false); ++click) {
         ASSERT_TRUE(clickItem("fullNameField"));
-        ASSERT_TRUE(desktop().type(name.left(1)));
-        inName = spinUntil([&] { return textOf("fullNameField") == name.left(1); }, 2s);
-        if (!inName)
-            ASSERT_TRUE(desktop().keys({"BackSpace"}));
+        telvoy().waitForFocus("fullNameField", 3s);
     }
-    ASSERT_TRUE(inName) << "the name field does not take the keyboard";
-    ASSERT_TRUE(desktop().type(name.mid(1)));
-    ASSERT_TRUE(spinUntil([&] { return textOf("fullNameField") == name; }, 10s))
-        << "the name field reads " << textOf("fullNameField").toStdString();
+    ASSERT_NO_FATAL_FAILURE(retype("fullNameField", name));
     // Its phone, the form's first direction, next in the keyboard's order.
     ASSERT_TRUE(desktop().keys({"Tab"}));
     ASSERT_TRUE(desktop().type(QStringLiteral("+380445556677")));
     ASSERT_TRUE(clickItem("saveContact"));
-    ASSERT_TRUE(telvoy().waitForLog({"_onContactPageClientActionSaveEvent"})) << "the form was not saved";
 
     QStringList made;
-    EXPECT_TRUE(spinUntil([&] { return (made = createdClients()).size() > before; }, 20s)) << "the platform made no client";
+    EXPECT_TRUE(spinUntil([&] { return (made = createdClients()).size() > before; }, 20s))
+        << "the form was not saved: the platform made no client";
     if (made.size() > before) {
         EXPECT_EQ(QJsonDocument::fromJson(made.back().toUtf8()).object().value("fullName").toString(), name)
             << made.back().toStdString();
@@ -144,7 +129,7 @@ TEST_F(WholeProgram, PlacesACallFromThePadsCallButtonAtTheFirstWindowSize)
     ASSERT_TRUE(page.waitFor("registered", 30s));
 
     ASSERT_NO_FATAL_FAILURE(focusThePad());
-    typeInto("002", "_onPhoneNumberChangedDialerEvent");
+    ASSERT_NO_FATAL_FAILURE(typeInto("dialerField", "002"));
     ASSERT_TRUE(wheelWhollyIntoView("dialerCallButton", "tabContent"))
         << "the call button is cut off: it lies at "
         << telvoy().locate("dialerCallButton").value_or(QRect()).bottom() << ", the tab ends at "
@@ -152,7 +137,6 @@ TEST_F(WholeProgram, PlacesACallFromThePadsCallButtonAtTheFirstWindowSize)
     ASSERT_TRUE(clickItem("dialerCallButton"));
     ASSERT_TRUE(page.waitFor("newSession")) << "the pad's call button placed no call";
     page.send("hangup");
-    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s));
     EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("callView"); }, 20s)) << "the call screen stayed";
 }
 
@@ -166,27 +150,17 @@ TEST_F(WholeProgram, KeepsTheCallAndSaysSoWhenTheFarSideRefusesATransfer)
     ASSERT_TRUE(caller.waitFor("registered", 30s));
     caller.send("rejectRefers on");
 
-    telvoy().skipLog();
     caller.send("call 1001");
-    ASSERT_TRUE(telvoy().waitForLog({"_incomingCall: callId:"}, 20s)) << "the call did not ring";
     ASSERT_TRUE(shows("callView")) << "no call screen for the ringing call";
-    bool answered = false;
-    for (int i = 0; i < 5 && !answered; ++i) {
-        if (telvoy().locate("pickUpButton"))
-            ASSERT_TRUE(clickItem("pickUpButton"));
-        answered = caller.waitFor("confirmed", 3s).has_value();
-    }
-    ASSERT_TRUE(answered) << "the pick-up button did not answer";
+    ASSERT_TRUE(clickItem("pickUpButton", 20s));
+    ASSERT_TRUE(caller.waitFor("confirmed")) << "the pick-up button did not answer";
 
     // "Transfer call", its pad, a number and the pad's call key.
     ASSERT_TRUE(clickItem("transferButton"));
     ASSERT_TRUE(shows("transferSheet")) << "no transfer sheet";
     ASSERT_TRUE(clickItem("transferDialpadButton"));
     ASSERT_TRUE(shows("dialerSheet")) << "the transfer sheet's pad did not open";
-    ASSERT_TRUE(clickItem("dialerField"));
-    ASSERT_TRUE(desktop().type("1003"));
-    ASSERT_TRUE(spinUntil([&] { return textOf("dialerField") == "1003"; }, 10s))
-        << "the pad reads " << textOf("dialerField").toStdString();
+    ASSERT_NO_FATAL_FAILURE(retype("dialerField", "1003"));
     ASSERT_TRUE(wheelWhollyIntoView("dialerCallButton", "dialerSheet", true)) << "the sheet's call key is out of reach";
     ASSERT_TRUE(clickItem("dialerCallButton"));
     const auto refer = caller.waitFor("refer");
@@ -205,7 +179,6 @@ TEST_F(WholeProgram, KeepsTheCallAndSaysSoWhenTheFarSideRefusesATransfer)
 
     caller.send("hangup");
     ASSERT_TRUE(caller.waitFor("ended"));
-    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s));
     EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("callView"); }, 20s)) << "the call screen stayed";
 }
 
@@ -229,7 +202,7 @@ TEST_F(WholeProgram, ClosesTheWindowFromItsCloseButtonAfterALogout)
         ASSERT_TRUE(telvoy().stop());
     ASSERT_TRUE(telvoy().start());
     ASSERT_NO_FATAL_FAILURE(signInByKeyboard());
-    ASSERT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 30s)) << "no main page after signing in again";
+    ASSERT_TRUE(telvoy().waitReady("corePage", 30s)) << "no main page after signing in again";
 }
 
 } // namespace tvy::test::program

@@ -9,10 +9,19 @@
 //   "where <objectName>" -> "<x> <y> <width> <height>" (screen pixels) or "none"
 //   "text <objectName>"  -> "text <what it reads>" or "none"
 //   "value <objectName>" -> "value <its number>" or "none" (a progress, a slider)
+//   "enabled <objectName>" -> "enabled true|false" or "none"
+//   "ready <objectName>" -> "ready <x> <y> <width> <height> <opacity>" when a tap
+//                           there lands on it now, else "busy <why>" or "none"
+//   "focus <objectName>" -> "focus true|false" (whether it has the keyboard) or "none"
+//   "pointer"            -> "pointer <x> <y>": where the program last saw
+//                           the mouse pointer over one of its windows, or
+//                           "pointer none"
 // An objectName may be a path, "callRow_index-0/rowName": the item of the
 // last name within the items of the names before it.
+#include <QEvent>
 #include <QGenericPlugin>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
@@ -147,10 +156,116 @@ QByteArray enabledOf(const QString& name)
     return item->isEnabled() ? "enabled true" : "enabled false";
 }
 
+
+// What keeps a tap from landing where an item shows now: a page still
+// sliding in (a stack view busy), a popup, menu or drawer still opening or
+// closing, a list or swipe view still moving under the item.
+QByteArray unsettled(QObject* object, QQuickItem* target)
+{
+    if (auto* item = qobject_cast<QQuickItem*>(object)) {
+        if (!item->isVisible())
+            return {};
+        if (item->inherits("QQuickStackView") && item->property("busy").toBool())
+            return "a page slides in: " + item->objectName().toUtf8();
+        if (item->inherits("QQuickFlickable") && item->property("moving").toBool() && item->isAncestorOf(target))
+            return "a list moves: " + item->objectName().toUtf8();
+        for (QQuickItem* child : item->childItems())
+            if (QByteArray why = unsettled(child, target); !why.isEmpty())
+                return why;
+    }
+    for (QObject* child : object->children()) {
+        if (qobject_cast<QQuickItem*>(child))
+            continue;
+        if (child->inherits("QQuickPopup") && child->property("visible").toBool() != child->property("opened").toBool())
+            return "a popup opens or closes: " + child->objectName().toUtf8() + " (" + child->metaObject()->className() + ")";
+    }
+    return {};
+}
+
+// The opacity the item shows with: its own times every one around it.
+double shownOpacity(QQuickItem* item)
+{
+    double opacity = 1.0;
+    for (; item; item = item->parentItem())
+        opacity *= item->opacity();
+    return opacity;
+}
+
+// Whether a tap in the middle of the item lands on it now: it shows, takes
+// input, lies whole inside an exposed window, and nothing on the way moves.
+// The caller sees it still from one answer to the next (a Behavior on its
+// position or opacity is no popup or page) before it taps.
+QByteArray readyOf(const QString& name)
+{
+    QQuickItem* item = findVisible(name);
+    if (!item)
+        return "none";
+    QQuickWindow* window = item->window();
+    if (!window || !window->isExposed())
+        return "busy the window is not exposed";
+    if (!item->isEnabled())
+        return "busy disabled";
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (!QRectF(0, 0, window->width(), window->height()).contains(scene.center()))
+        return "busy outside the window";
+    for (QObject* root : {static_cast<QObject*>(window->contentItem()), static_cast<QObject*>(window)})
+        if (QByteArray why = unsettled(root, item); !why.isEmpty())
+            return "busy " + why;
+    const QPointF topLeft = item->mapToGlobal(QPointF(0, 0));
+    return "ready " + QByteArray::number(qRound(topLeft.x())) + ' ' + QByteArray::number(qRound(topLeft.y())) + ' ' +
+           QByteArray::number(qRound(item->width())) + ' ' + QByteArray::number(qRound(item->height())) + ' ' +
+           QByteArray::number(shownOpacity(item), 'f', 3);
+}
+
+// Whether a shown item, or an item within it, has the keyboard (a field
+// one types into).
+QByteArray focusOf(const QString& name)
+{
+    QQuickItem* item = findVisible(name);
+    if (!item)
+        return "none";
+    // A popup found by its name shows through its content, while the
+    // keyboard goes to the popup's own item around it.
+    if (item->parentItem() && item->parentItem()->inherits("QQuickPopupItem"))
+        item = item->parentItem();
+    // A field made of parts has the keyboard when one of its parts has it.
+    QQuickItem* focused = item->window() ? item->window()->activeFocusItem() : nullptr;
+    const bool has = focused && (focused == item || item->isAncestorOf(focused));
+    return has ? "focus true" : "focus false";
+}
+
+// Where the program last saw the pointer over one of its windows, in screen
+// pixels: a click right after the pointer arrived is one the window has
+// seen arrive.
+class PointerWatch : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const QEvent::Type type = event->type();
+        if ((type == QEvent::MouseMove || type == QEvent::Enter) && qobject_cast<QQuickWindow*>(watched)) {
+            const auto* pointed = static_cast<QSinglePointEvent*>(event);
+            last_ = pointed->globalPosition().toPoint();
+            known_ = true;
+        }
+        return false;
+    }
+    QByteArray answer() const
+    {
+        if (!known_)
+            return "pointer none";
+        return "pointer " + QByteArray::number(last_.x()) + ' ' + QByteArray::number(last_.y());
+    }
+
+private:
+    QPoint last_;
+    bool known_ = false;
+};
+
 class Probe : public QObject {
 public:
     explicit Probe(const QString& path)
     {
+        qApp->installEventFilter(&pointer_);
         QLocalServer::removeServer(path);
         if (!server_.listen(path)) {
             qWarning("telvoyprobe: cannot listen on %s", qPrintable(path));
@@ -159,7 +274,7 @@ public:
         connect(&server_, &QLocalServer::newConnection, this, [this] {
             while (QLocalSocket* socket = server_.nextPendingConnection()) {
                 connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
-                connect(socket, &QLocalSocket::readyRead, socket, [socket] {
+                connect(socket, &QLocalSocket::readyRead, socket, [this, socket] {
                     while (socket->canReadLine()) {
                         const QByteArray line = socket->readLine().trimmed();
                         QByteArray answer = "unknown";
@@ -171,6 +286,12 @@ public:
                             answer = valueOf(QString::fromUtf8(line.mid(6)));
                         else if (line.startsWith("enabled "))
                             answer = enabledOf(QString::fromUtf8(line.mid(8)));
+                        else if (line.startsWith("ready "))
+                            answer = readyOf(QString::fromUtf8(line.mid(6)));
+                        else if (line.startsWith("focus "))
+                            answer = focusOf(QString::fromUtf8(line.mid(6)));
+                        else if (line == "pointer")
+                            answer = pointer_.answer();
                         socket->write(answer + '\n');
                     }
                 });
@@ -179,6 +300,7 @@ public:
     }
 
 private:
+    PointerWatch pointer_;
     QLocalServer server_;
 };
 
