@@ -2,8 +2,8 @@ import QtQuick
 import Telvoy.Ui
 
 // The card of an accordion row: a tappable header (leading, title, subtitle,
-// trailing), a divider and the open part, which grows over 300 ms and fades in
-// over the last 70 % of that time.
+// trailing) and the open part, which grows over 300 ms and fades in over the
+// last 70 % of that time.
 Item {
     id: tile
     property Component leading: null
@@ -43,7 +43,7 @@ Item {
         x: 6
         y: 2
         width: tile.width - 12
-        implicitHeight: header.height + 1 + openPart.height
+        implicitHeight: header.height + openPart.height
         height: implicitHeight
         radius: tile.cornerRadius
         color: tile.isExpanded ? tile.expandedColor : "transparent"
@@ -53,7 +53,7 @@ Item {
             id: header
             objectName: "tileHeader"
             width: parent.width
-            height: Math.max(leadingSlot.height, texts.height, trailingSlot.height) + 2 * Sizes.spacingM
+            height: Math.max(leadingSlot.height, texts.height, trailingSlot.height) + 2 * Sizes.spacingS
             activeFocusOnTab: true
             Accessible.role: Accessible.Button
             Accessible.onPressAction: tile.tap()
@@ -104,10 +104,9 @@ Item {
                 active: tile.trailing !== null
             }
         }
-        Rectangle { y: header.height; width: parent.width; height: 1; color: Theme.divider }
         Item {
             id: openPart
-            y: header.height + 1
+            y: header.height
             width: parent.width
             height: (content.implicitHeight + 24) * tile.progress
             clip: true
