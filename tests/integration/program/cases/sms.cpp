@@ -21,7 +21,9 @@ TEST_F(WholeProgram, SmsChatStartsADialogFromTheContactBook)
     ASSERT_NO_FATAL_FAILURE(searchClients("Pavlo", searched));
     ASSERT_TRUE(waitForItemShown("clientRow_18", 20s)) << "the demo client was not found";
     // The row opens its actions.
-    ASSERT_TRUE(clickItem("clientRow_18"));
+    // A row stays open while the list lives: tap its header only while shut.
+    if (!telvoy().locate("clientMessage"))
+        ASSERT_TRUE(clickItem("clientRow_18/tileHeader"));
     ASSERT_TRUE(waitForItemShown("clientMessage")) << "the row's actions did not open";
     ASSERT_TRUE(clickItem("clientMessage"));
 

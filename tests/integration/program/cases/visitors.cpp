@@ -28,7 +28,8 @@ TEST_F(WholeProgram, ListsTheVisitorsOnTheSiteAndOpensTheirInsight)
     // From the row of the visitor who is a demo client. The row opens its
     // actions with an animation, which the tap on them waits for.
     telvoy().skipLog();
-    ASSERT_TRUE(clickItem("visitorRow_0"));
+    if (!telvoy().locate("menuTileVistrelInfo"))
+        ASSERT_TRUE(clickItem("visitorRow_0/tileHeader"));
     ASSERT_TRUE(clickItem("menuTileVistrelInfo")) << "the row did not open its actions";
     ASSERT_NO_FATAL_FAILURE(openedTheInsight());
     ASSERT_TRUE(clickItem("pageBackButton"));
