@@ -303,15 +303,18 @@ protected:
     // Starts the stopped program up to its main page. On a loaded machine the
     // display has been seen to keep a new client waiting for a minute: a
     // start that printed nothing at all by then is ended and made once more.
-    void startToMainPage()
+    void startToMainPage() { startUntilReady("corePage"); }
+    // The same, up to the item of that name (the login screen's field after
+    // a logout).
+    void startUntilReady(const char* item)
     {
         for (int attempt = 0; attempt < 2; ++attempt) {
             ASSERT_TRUE(telvoy().start());
-            if (telvoy().waitReady("corePage", 30s))
+            if (telvoy().waitReady(item, 30s))
                 return;
             // A start under way, on a slow machine: more time.
             if (!telvoy().log().empty()) {
-                if (telvoy().waitReady("corePage", 60s))
+                if (telvoy().waitReady(item, 60s))
                     return;
                 break;
             }
@@ -320,7 +323,7 @@ protected:
         }
         // A start that ends at once without a line has handed its activation
         // over to an instance it still found running.
-        FAIL() << (telvoy().isRunning() ? std::string("the new start shows no main page")
+        FAIL() << (telvoy().isRunning() ? std::string("the new start shows no ") + item
                                         : "the new start ended at once, exit code " +
                                               std::to_string(telvoy().exitCode()) + ", " +
                                               std::to_string(telvoy().log().size()) + " log lines");

@@ -200,7 +200,7 @@ TEST_F(WholeProgram, ClosesTheWindowFromItsCloseButtonAfterALogout)
     // Signed in again, for the cases after this one.
     if (telvoy().isRunning())
         ASSERT_TRUE(telvoy().stop());
-    ASSERT_TRUE(telvoy().start());
+    ASSERT_NO_FATAL_FAILURE(startUntilReady("usernameField"));
     ASSERT_NO_FATAL_FAILURE(signInByKeyboard());
     ASSERT_TRUE(telvoy().waitReady("corePage", 30s)) << "no main page after signing in again";
 }
