@@ -82,8 +82,10 @@ public:
     void send(const std::string& cmd) { proc_.write((cmd + "\n").c_str()); }
 
     // The next event named `ev` (and matching `pred`) after the last one taken.
+    // The page runs in a browser that two cores share with the whole program's
+    // suites: a deadline, not a measure, so it is generous.
     std::optional<nlohmann::json> waitFor(const std::string& ev, std::function<bool(const nlohmann::json&)> pred = {},
-                                          std::chrono::milliseconds t = std::chrono::seconds(10))
+                                          std::chrono::milliseconds t = std::chrono::seconds(20))
     {
         std::size_t at = 0;
         // The condition may be asked more than once: it must not consume.
