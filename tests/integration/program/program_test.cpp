@@ -177,7 +177,7 @@ TEST_F(WholeProgram, KeepsTheAgentsOwnSettingsOverALostInternet)
     });
     // Started again: the stored sign-in is refreshed at once; then the
     // internet goes away and comes back, which refreshes it again.
-    ASSERT_TRUE(telvoy().start());
+    ASSERT_NO_FATAL_FAILURE(startToMainPage());
     ASSERT_TRUE(telvoy().waitForLog({"refreshUser: set user"}, 30s));
     ASSERT_TRUE(stack().stopPlatform());
     ASSERT_TRUE(telvoy().waitForLog({"verdict:false"}, 30s)) << "the program did not notice the lost internet";
@@ -450,7 +450,7 @@ TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
         s.hotkeysSettings.acceptCallKeyCode = 3;
         s.voIPSettings.declineInbound = false;
     });
-    ASSERT_TRUE(telvoy().start());
+    ASSERT_NO_FATAL_FAILURE(startToMainPage());
     // Grabbed when the main window opened.
     ASSERT_TRUE(spinUntil([&] { return telvoy().countLog("registerCallDeclineEndHotkey: success") > 0; }, 30s))
         << "the keys were not grabbed";
@@ -684,7 +684,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         SettingsDataProvider settings(*store);
         test::await(settings.setThemeMode(ThemeMode::dark));
     }
-    ASSERT_TRUE(telvoy().start());
+    ASSERT_NO_FATAL_FAILURE(startToMainPage());
     ASSERT_TRUE(telvoy().waitForLog({"setThemeMode: themeMode:ThemeMode.dark"}, 30s)) << "the start is not dark";
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     SinkListener speaker("telvoy_sink_a");
@@ -847,7 +847,7 @@ TEST_F(WholeProgram, AnswersFromTheCallBarsAndJoinsTwoCallers)
         s.applicationSettings.expandCallView = false;
         s.voIPSettings.declineInbound = false; // a second call may ring beside the first
     });
-    ASSERT_TRUE(telvoy().start());
+    ASSERT_NO_FATAL_FAILURE(startToMainPage());
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     JsSipPage anna("1002", kPageTone);
     JsSipPage third("1003", kPageTone);

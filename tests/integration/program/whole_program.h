@@ -234,6 +234,9 @@ protected:
         if (whole.open(QIODevice::WriteOnly))
             for (const auto& line : telvoy().log())
                 whole.write(QByteArray::fromStdString(line) + '\n');
+        if (telvoy().log().empty() && telvoy().isRunning())
+            std::fprintf(stderr, "--- telvoy printed nothing; its stacks and the X server's:\n%s\n%s\n",
+                         qPrintable(telvoy().stacks()), qPrintable(desktop().serverStacks()));
         if (telvoy().log().size()) {
             std::fprintf(stderr, "--- telvoy log (tail; all of it in %s)\n", qPrintable(whole.fileName()));
             const auto& log = telvoy().log();
@@ -318,7 +321,9 @@ protected:
                     return;
                 break;
             }
-            std::fprintf(stderr, "--- the program printed nothing in 30 s: started again\n");
+            std::fprintf(stderr, "--- the program printed nothing in 30 s: its stacks and the X server's, then started "
+                                 "again\n%s\n%s\n",
+                         qPrintable(telvoy().stacks()), qPrintable(desktop().serverStacks()));
             telvoy().stop();
         }
         // A start that ends at once without a line has handed its activation

@@ -103,6 +103,21 @@ std::string missingTools()
     return {};
 }
 
+// Every thread's stack of a running process, by gdb; empty where gdb cannot
+// attach.
+QString stacksOf(qint64 pid)
+{
+    QProcess gdb;
+    gdb.setProcessChannelMode(QProcess::MergedChannels);
+    gdb.start(QStringLiteral("gdb"), {"-p", QString::number(pid), "-batch", "-nx", "-ex", "set print thread-events off",
+                                      "-ex", "thread apply all bt 25"});
+    if (!gdb.waitForStarted(3000))
+        return {};
+    if (!spinUntil([&] { return gdb.state() == QProcess::NotRunning; }, 60s))
+        stopProcess(gdb);
+    return QString::fromLocal8Bit(gdb.readAll());
+}
+
 // ---- PrivateBus ------------------------------------------------------------------
 
 PrivateBus::PrivateBus(const QString& name) : name_(name)
@@ -291,6 +306,8 @@ std::optional<QString> Desktop::windowNamed(const QString& title, std::chrono::m
     }, timeout);
     return found ? std::optional<QString>(id) : std::nullopt;
 }
+
+QString Desktop::serverStacks() { return xvfb_.state() == QProcess::Running ? stacksOf(xvfb_.processId()) : QString(); }
 
 bool Desktop::focus(const QString& window) { return xdotool({"windowfocus", "--sync", window}); }
 
@@ -557,6 +574,8 @@ bool Program::stop()
     readOutput();
     return ended;
 }
+
+QString Program::stacks() { return process_.state() == QProcess::Running ? stacksOf(process_.processId()) : QString(); }
 
 bool Program::isRunning() const { return process_.state() != QProcess::NotRunning; }
 

@@ -141,6 +141,9 @@ public:
     bool xdotool(const QStringList& args, QString* output = nullptr, std::chrono::milliseconds timeout = 10s);
     // The id of the first window whose title is exactly `title`.
     std::optional<QString> windowNamed(const QString& title, std::chrono::milliseconds timeout = 20s);
+    // Every thread's stack of the X server, by gdb (for a client it keeps
+    // waiting).
+    QString serverStacks();
     // Gives the window the keyboard focus (there is no window manager).
     bool focus(const QString& window);
     bool type(const QString& text);
@@ -242,6 +245,10 @@ public:
     // How many lines so far contain `text`.
     int countLog(const std::string& text) const;
     const std::vector<std::string>& log() const { return lines_; }
+    // Every thread's stack of the running program, by gdb, for a failure
+    // the log cannot explain (a start that prints nothing); empty where gdb
+    // cannot attach.
+    QString stacks();
     // The addresses the program asked the desktop to open, in order.
     QStringList openedUrls() const;
     // Where the first visible item with this objectName lies on the screen
