@@ -11,11 +11,7 @@ void CoreBloc::registerConnectivityHandlers()
     if (rt_)
         channel_ = std::make_unique<ChannelKeeper>(ChannelKeeper::Ports{
             .rt = *rt_,
-            .offlineDue =
-                [this, g = guard()] {
-                    if (g.isOpen())
-                        add(CoreCommitInternetOfflineEvent{});
-                },
+            .offlineDue = later(CoreCommitInternetOfflineEvent{}),
             .retryDue =
                 [this, g = guard()] {
                     if (g.isOpen() && state().isInternetAvailable)
@@ -50,14 +46,6 @@ void CoreBloc::registerConnectivityHandlers()
                 add(InternetNotAvailableEvent{});
         });
     on<CheckAppPermissionsCoreEvent>(&CoreBloc::_checkAppPermissions);
-}
-
-bool CoreBloc::eventsConnected() const { return channel_ && channel_->connected(); }
-
-void CoreBloc::closeConnectivity()
-{
-    if (channel_)
-        channel_->close();
 }
 
 void CoreBloc::onInternetOnline()
