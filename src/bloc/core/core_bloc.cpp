@@ -69,10 +69,10 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
 {
     on<NavigatePageCoreEvent>([this](const NavigatePageCoreEvent& event, Emitter<CoreState>& emitter) {
         log.d(this, "_coreNavigatePage");
-        auto next = state();
-        next.navigationIndex = event.navigationIndex;
-        next.pageTitle = coreNavigationTitle(event.navigationIndex);
-        emitter(next);
+        change(emitter, [&](CoreState& s) {
+            s.navigationIndex = event.navigationIndex;
+            s.pageTitle = coreNavigationTitle(event.navigationIndex);
+        });
     });
     on<UserSetAppStatusCoreEvent>(&CoreBloc::_userSetAppStatus);
     registerWindowHandlers();
@@ -81,9 +81,8 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
     on<CoreGetStatusesEvent>(&CoreBloc::_getStatuses);
     on<CoreFilterCustomStatusesEvent>([this](const CoreFilterCustomStatusesEvent& event, Emitter<CoreState>& emitter) {
         log.d(this, "_coreFilterCustomStatusesEvent: " + event.query);
-        auto next = state();
-        next.filteredCustomStatuses = Presence::filter(state().customStatuses, event.query);
-        emitter(next);
+        change(emitter,
+               [&](CoreState& s) { s.filteredCustomStatuses = Presence::filter(s.customStatuses, event.query); });
     });
     on<CoreCustomStatusErrorEvent>([this](const CoreCustomStatusErrorEvent&, Emitter<CoreState>& emitter) {
         log.d(this, "_coreCustomStatusErrorEvent");
@@ -159,9 +158,7 @@ Task<void> CoreBloc::_userSetAppStatus(const UserSetAppStatusCoreEvent& event, E
     if (!generation)
         co_return;
     const bool bar = !(Presence::isDndKind(state().appStatus) && Presence::isDndKind(event.appStatus));
-    auto next = state();
-    next.appStatus = event.appStatus;
-    emitter(next);
+    change(emitter, [&](CoreState& s) { s.appStatus = event.appStatus; });
     if (event.sendToBackend && !co_await presence_.report(event.appStatus, *generation) &&
         event.appStatus.isCustom()) {
         add(CoreCustomStatusErrorEvent{});
@@ -183,10 +180,7 @@ void CoreBloc::showStatus(Emitter<CoreState>& emitter, const AppStatus& status, 
 
 void CoreBloc::showStatuses(Emitter<CoreState>& emitter, const std::optional<std::vector<AppStatus>>& list)
 {
-    auto next = state();
-    next.customStatuses = list;
-    next.filteredCustomStatuses = list;
-    emitter(next);
+    change(emitter, [&](CoreState& s) { s.customStatuses = s.filteredCustomStatuses = list; });
 }
 
 Task<void> CoreBloc::storeUser(const User& user)
@@ -277,9 +271,7 @@ void CoreBloc::registerWindowHandlers()
     const auto closeFlow = [this](const char* name, bool CoreState::* field, bool value) {
         return [this, name, field, value](const auto&, Emitter<CoreState>& emitter) {
             log.d(this, name);
-            auto next = state();
-            next.*field = value;
-            emitter(next);
+            change(emitter, [&](CoreState& s) { s.*field = value; });
         };
     };
     on<CloseAppEvent>(closeFlow("_closeAppHandler", &CoreState::closeWindows, true));
@@ -287,11 +279,8 @@ void CoreBloc::registerWindowHandlers()
     on<ConfirmCloseAppEvent>(closeFlow("_confirmCloseWindowAppHandler", &CoreState::confirmedCloseWindows, true));
     on<ApplyAppSettingsEvent>([this](const ApplyAppSettingsEvent&, Emitter<CoreState>& emitter) {
         log.d(this, "_applyAppSettingsHandler");
-        if (auto lang = window_.applySettings()) {
-            auto next = state();
-            next.lang = *lang;
-            emitter(next);
-        }
+        if (auto lang = window_.applySettings())
+            change(emitter, [&](CoreState& s) { s.lang = *lang; });
     });
     on<CoreSaveSettingsToCloudEvent>(
         [this](const CoreSaveSettingsToCloudEvent& event, Emitter<CoreState>& emitter) -> Task<void> {
@@ -304,22 +293,16 @@ void CoreBloc::registerWindowHandlers()
         });
     on<CoreChangeCurrentPageEvent>([this](const CoreChangeCurrentPageEvent& event, Emitter<CoreState>& emitter) {
         log.d(this, "_coreChangeCurrentPage: " + event.pageName);
-        auto next = state();
-        next.currentPageName = event.pageName;
-        emitter(next);
+        change(emitter, [&](CoreState& s) { s.currentPageName = event.pageName; });
     });
     on<CoreSetCurrentCallViewRouteEvent>(
         [this](const CoreSetCurrentCallViewRouteEvent& event, Emitter<CoreState>& emitter) {
             log.d(this, "_coreSetCurrentCallViewRouteEvent: " + event.route);
-            auto next = state();
-            next.callViewRoute = event.route;
-            emitter(next);
+            change(emitter, [&](CoreState& s) { s.callViewRoute = event.route; });
         });
     on<CoreScreenSizeChangedEvent>([this](const CoreScreenSizeChangedEvent& event, Emitter<CoreState>& emitter) {
         log.d(this, "_coreScreenSizeChangedEventEvent");
-        auto next = state();
-        next.screenSize = event.size;
-        emitter(next);
+        change(emitter, [&](CoreState& s) { s.screenSize = event.size; });
     });
 }
 

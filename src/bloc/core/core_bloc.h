@@ -45,7 +45,6 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     QML_ELEMENT
     QML_UNCREATABLE("made by CoreScope")
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY stateChanged)
-    // The unread badge of the messenger page (0: none).
     Q_PROPERTY(int navigationIndex READ navigationIndex NOTIFY stateChanged)
     // The count on the messengers tab (0: none).
     Q_PROPERTY(int messengersBadge READ messengersBadge NOTIFY stateChanged)
@@ -213,9 +212,6 @@ public:
     void onAutoAnswerSettingsUpdated(const Json& message) override;
     void onAppSettingsUpdated() override;
 
-    // --- real-time events, dialog counters, connectivity and the event
-    // channel (core_bloc_realtime.cpp, core_bloc_connectivity.cpp)
-
     // The messenger's controllers hear the republished real-time events
     // here; events published while nobody listens are lost. The returned
     // function stops the delivery.
@@ -275,6 +271,10 @@ public:
 
     static constexpr std::chrono::hours kDailyStatistics{24};
 
+    // The name the agent sees for a device: "default (X)" gives "X"; none
+    // for an empty label.
+    static std::optional<std::string> audioDeviceName(const AudioDevice& device);
+
     // Inspection (tests).
     bool dndTimerActive() const { return presence_.dndTimerActive(); }
     bool statusRetryPending() const { return presence_.retryPending(); }
@@ -303,6 +303,14 @@ private:
         add(UserSetAppStatusCoreEvent{std::move(status), ChangeStatusInitiator::app, sendToBackend});
     }
     void showStatuses(Emitter<CoreState>& emitter, const std::optional<std::vector<AppStatus>>& list);
+    // Emits the state as `edit` changes it.
+    template <class Edit>
+    void change(Emitter<CoreState>& emitter, Edit edit)
+    {
+        auto next = state();
+        edit(next);
+        emitter(next);
+    }
     // Stores the user and hands it to the call engine.
     Task<void> storeUser(const User& user);
     // Adds `event` unless the controller is closed; for the parts' callbacks.
@@ -325,13 +333,8 @@ private:
     AudioDevicesShown audioShown() const;
     void applyAudio(const std::optional<AudioDevicesUpdate>& update, Emitter<CoreState>& emitter);
 
-public:
-    // The name the agent sees for a device: "default (X)" gives "X"; none
-    // for an empty label.
-    static std::optional<std::string> audioDeviceName(const AudioDevice& device);
-
-private:
-    // --- real-time block (core_bloc_realtime.cpp, core_bloc_connectivity.cpp)
+    // Real-time events, the badge and the event channel (core_bloc_realtime.cpp,
+    // core_bloc_connectivity.cpp).
     void registerRealtimeHandlers();
     void registerConnectivityHandlers();
     void startRealtime();
@@ -344,14 +347,12 @@ private:
             (relay_.get()->*Handler)(args...);
     }
     Task<void> _internetAvailable(const InternetAvailableEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _checkAppPermissions(const CheckAppPermissionsCoreEvent& event, Emitter<CoreState>& emitter);
 
     CoreRealtimePorts* rt_ = nullptr;
     // Both only with the real-time side.
     std::unique_ptr<RealtimeRelay> relay_;
     std::unique_ptr<ChannelKeeper> channel_;
     Timer* dailyStatisticsTimer_ = nullptr;
-    // --- end of the real-time block
 
     CoreBlocDeps deps_;
     Presence presence_;

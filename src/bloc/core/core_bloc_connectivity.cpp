@@ -31,9 +31,7 @@ void CoreBloc::registerConnectivityHandlers()
         if (!state().isInternetAvailable)
             return;
         channel_->disconnect();
-        auto next = state();
-        next.isInternetAvailable = false;
-        emitter(next);
+        change(emitter, [](CoreState& s) { s.isInternetAvailable = false; });
     });
     on<CoreCheckInternetConnectionEvent>(
         [this](const CoreCheckInternetConnectionEvent&, Emitter<CoreState>&) -> Task<void> {
@@ -45,7 +43,21 @@ void CoreBloc::registerConnectivityHandlers()
             else
                 add(InternetNotAvailableEvent{});
         });
-    on<CheckAppPermissionsCoreEvent>(&CoreBloc::_checkAppPermissions);
+    // The TURN credentials stay fresh while the window is open.
+    on<CheckAppPermissionsCoreEvent>([this](const CheckAppPermissionsCoreEvent&, Emitter<CoreState>&) -> Task<void> {
+        log.d(this, "_checkAppPermissionsCoreEvent");
+        if (!rt_)
+            co_return;
+        try {
+            const auto user = deps_.users.getUser();
+            if (deps_.settings.getSettings().voIPSettings.useTurn && user && user->turnTtl)
+                co_await rt_->around.startTurnRefresher();
+        } catch (const Cancelled&) {
+            throw;
+        } catch (const std::exception& e) {
+            log.e(this, "_checkAppPermissionsCoreEvent", e);
+        }
+    });
 }
 
 void CoreBloc::onInternetOnline()
@@ -68,11 +80,8 @@ Task<void> CoreBloc::_internetAvailable(const InternetAvailableEvent&, Emitter<C
     if (!channel_)
         co_return;
     channel_->back();
-    if (!state().isInternetAvailable) {
-        auto next = state();
-        next.isInternetAvailable = true;
-        emitter(next);
-    }
+    if (!state().isInternetAvailable)
+        change(emitter, [](CoreState& s) { s.isInternetAvailable = true; });
     if (co_await channel_->connect() != ChannelKeeper::Connect::connected)
         co_return;
     // What may have changed while the channel was down.
@@ -113,22 +122,6 @@ void CoreBloc::onWokeUp()
     // retried until it holds.
     channel_->disconnect();
     add(CoreCheckInternetConnectionEvent{});
-}
-
-Task<void> CoreBloc::_checkAppPermissions(const CheckAppPermissionsCoreEvent&, Emitter<CoreState>&)
-{
-    log.d(this, "_checkAppPermissionsCoreEvent");
-    if (!rt_)
-        co_return;
-    try {
-        const auto user = deps_.users.getUser();
-        if (deps_.settings.getSettings().voIPSettings.useTurn && user && user->turnTtl)
-            co_await rt_->around.startTurnRefresher();
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_checkAppPermissionsCoreEvent", e);
-    }
 }
 
 } // namespace tvy

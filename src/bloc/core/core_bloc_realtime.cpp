@@ -27,12 +27,12 @@ void CoreBloc::registerRealtimeHandlers()
         const auto count = co_await relay_->badge(event.count);
         if (!count)
             co_return;
-        auto next = state();
-        if (*count < 1)
-            next.navigationMenuNotifyValues.erase(0);
-        else
-            next.navigationMenuNotifyValues[0] = int(*count);
-        emitter(next);
+        change(emitter, [&](CoreState& s) {
+            if (*count < 1)
+                s.navigationMenuNotifyValues.erase(0);
+            else
+                s.navigationMenuNotifyValues[0] = int(*count);
+        });
     });
     on<MessengerReadyCoreEvent>([this](const MessengerReadyCoreEvent&, Emitter<CoreState>&) {
         log.d(this, "_onMessengerReadyCoreEvent");

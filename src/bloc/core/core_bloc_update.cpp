@@ -16,6 +16,14 @@ struct HandlerAlive {
     ~HandlerAlive() { *alive = false; }
 };
 
+// A download starts (or is cancelled) from nothing.
+void startDownload(CoreState& s, bool downloading)
+{
+    s.isUpdateDownloading = downloading;
+    s.updateDownloadProgress = 0.0;
+    s.updateDownloadedFilePath.reset();
+}
+
 } // namespace
 
 void CoreBloc::registerUpdateHandlers()
@@ -36,10 +44,10 @@ void CoreBloc::registerUpdateHandlers()
         // A blocked version takes no calls.
         if (event.severity.kind == NewVersionSeverity::Kind::block)
             setStatusFromApp(AppStatus::dnd());
-        auto next = state();
-        next.newVersionSeverity = event.severity;
-        next.lastCheckVersionTime = clock().systemNow();
-        emitter(next);
+        change(emitter, [&](CoreState& s) {
+            s.newVersionSeverity = event.severity;
+            s.lastCheckVersionTime = clock().systemNow();
+        });
     });
     on<CoreStartUpdateDownloadEvent>(&CoreBloc::_coreStartUpdateDownload);
     on<CoreCancelUpdateDownloadEvent>(
@@ -48,11 +56,7 @@ void CoreBloc::registerUpdateHandlers()
             if (!updates_.enabled())
                 co_return;
             co_await updates_.cancel();
-            auto next = state();
-            next.isUpdateDownloading = false;
-            next.updateDownloadProgress = 0.0;
-            next.updateDownloadedFilePath.reset();
-            emitter(next);
+            change(emitter, [](CoreState& s) { startDownload(s, false); });
         });
     on<CoreRunInstallerAndExitEvent>([this](const CoreRunInstallerAndExitEvent&, Emitter<CoreState>&) -> Task<void> {
         const auto path = state().updateDownloadedFilePath;
@@ -75,29 +79,25 @@ Task<void> CoreBloc::_coreStartUpdateDownload(const CoreStartUpdateDownloadEvent
     if (!updates_.enabled() || !version)
         co_return;
     log.d(this, "_coreStartUpdateDownload: version:" + *version);
-    auto next = state();
-    next.isUpdateDownloading = true;
-    next.updateDownloadProgress = 0.0;
-    next.updateDownloadedFilePath.reset();
-    emitter(next);
+    change(emitter, [](CoreState& s) { startDownload(s, true); });
 
     HandlerAlive handler;
     auto onProgress = [this, &emitter, alive = handler.alive](double fraction) {
         if (!*alive || emitter.isDone())
             return;
-        auto s = state();
-        s.updateDownloadProgress = fraction;
-        s.hasUpdateDownloadError = false;
-        emitter(s);
+        change(emitter, [&](CoreState& s) {
+            s.updateDownloadProgress = fraction;
+            s.hasUpdateDownloadError = false;
+        });
     };
     const std::optional<std::string> path = co_await updates_.download(*version, onProgress);
     log.d(this, path ? "_coreStartUpdateDownload: downloaded " + *path : std::string("_coreStartUpdateDownload: failed"));
-    auto done = state();
-    done.isUpdateDownloading = false;
-    done.updateDownloadProgress = path ? 1.0 : 0.0;
-    done.updateDownloadedFilePath = path;
-    done.hasUpdateDownloadError = !path;
-    emitter(done);
+    change(emitter, [&](CoreState& s) {
+        s.isUpdateDownloading = false;
+        s.updateDownloadProgress = path ? 1.0 : 0.0;
+        s.updateDownloadedFilePath = path;
+        s.hasUpdateDownloadError = !path;
+    });
 }
 
 } // namespace tvy
