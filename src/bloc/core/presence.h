@@ -12,7 +12,6 @@
 #include "platform/async/clock.h"
 #include "platform/async/task.h"
 
-#include <QString>
 
 #include <cstdint>
 #include <functional>
