@@ -18,10 +18,7 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
           .settings = deps.settings,
           .desktop = deps.desktop,
           .store = [this](const User& user) { return storeUser(user); },
-          .dndEnded = [this, g = guard()] {
-              if (g.isOpen())
-                  setStatusFromApp(AppStatus::online());
-          },
+          .dndEnded = later(UserSetAppStatusCoreEvent{AppStatus::online(), ChangeStatusInitiator::app, true}),
           .freshStatuses = [this, g = guard()](const std::vector<AppStatus>& fresh) {
               if (g.isOpen() && !isClosed())
                   add(CoreGetStatusesEvent{fresh});
@@ -45,9 +42,13 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
           .status = [this] { return state().appStatus; },
           .customStatuses = [this] { return state().customStatuses; },
       }),
-      window_({.settings = deps.settings, .desktop = deps.desktop, .saveDue = later(CoreSaveSettingsToCloudEvent{false})}),
+      window_({.settings = deps.settings,
+               .desktop = deps.desktop,
+               .saveDue = later(CoreSaveSettingsToCloudEvent{false})}),
       cloud_(deps.settings),
-      rules_({.users = deps.users, .store = [this](const User& user) { return storeUser(user); }, .desktop = deps.desktop}),
+      rules_({.users = deps.users,
+              .store = [this](const User& user) { return storeUser(user); },
+              .desktop = deps.desktop}),
       updates_({.updates = deps.updates,
                  .engine = deps.voip,
                  .checkDue = later(CheckVersionEvent{}),

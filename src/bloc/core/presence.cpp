@@ -105,12 +105,10 @@ Task<Presence::Statuses> Presence::loadStatuses()
     });
 }
 
-const AppStatus* Presence::find(const std::optional<Statuses>& list, std::int64_t id)
+const AppStatus* Presence::find(const Statuses& list, std::int64_t id)
 {
-    if (!list)
-        return nullptr;
-    auto it = std::find_if(list->begin(), list->end(), [id](const AppStatus& s) { return s.id == id; });
-    return it == list->end() ? nullptr : &*it;
+    auto it = std::find_if(list.begin(), list.end(), [id](const AppStatus& s) { return s.id == id; });
+    return it == list.end() ? nullptr : &*it;
 }
 
 Presence::Statuses Presence::filter(const std::optional<Statuses>& list, const std::string& text)

@@ -76,7 +76,11 @@ public:
     // The project's custom statuses: the cached list at once, a fresher one
     // later through the port.
     Task<Statuses> loadStatuses();
-    static const AppStatus* find(const std::optional<Statuses>& list, std::int64_t id);
+    static const AppStatus* find(const Statuses& list, std::int64_t id);
+    static const AppStatus* find(const std::optional<Statuses>& list, std::int64_t id)
+    {
+        return list ? find(*list, id) : nullptr;
+    }
     // The statuses whose name holds `query`, ignoring case; all for "".
     static Statuses filter(const std::optional<Statuses>& list, const std::string& query);
     // The status menu's choice: kinds 0-3 by id, a custom status by its id
