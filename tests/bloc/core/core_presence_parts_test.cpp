@@ -34,7 +34,7 @@ std::optional<QDateTime> local(SystemTime t)
 const AppStatus kLunch = AppStatus::custom(std::nullopt, 7, "Lunch");
 const AppStatus kMeeting = AppStatus::custom(std::nullopt, 8, "Team meeting");
 
-class PresenceTest : public PartsTest {
+class MainWindowPartsTest : public PartsTest {
 protected:
     void SetUp() override
     {
@@ -81,7 +81,7 @@ protected:
 
 // ---- Presence ------------------------------------------------------------------
 
-TEST_F(PresenceTest, ATimedStatusIsStoredWithItsEndAndOnlyItsTimerEndsIt)
+TEST_F(MainWindowPartsTest, ATimedStatusIsStoredWithItsEndAndOnlyItsTimerEndsIt)
 {
     auto presence = make();
     ASSERT_TRUE(run(presence->take(AppStatus::dnd1h())).has_value());
@@ -108,7 +108,7 @@ TEST_F(PresenceTest, ATimedStatusIsStoredWithItsEndAndOnlyItsTimerEndsIt)
     EXPECT_FALSE(presence->dndTimerActive());
 }
 
-TEST_F(PresenceTest, RestoreResumesATimedStatusAndCloseStopsIt)
+TEST_F(MainWindowPartsTest, RestoreResumesATimedStatusAndCloseStopsIt)
 {
     struct Case {
         const char* name;
@@ -152,7 +152,7 @@ TEST_F(PresenceTest, RestoreResumesATimedStatusAndCloseStopsIt)
     EXPECT_EQ(secondsUntil([&] { return endedCount(); }, 3700), -1);
 }
 
-TEST_F(PresenceTest, ServerStatusesMenuChoicesAndTheSearch)
+TEST_F(MainWindowPartsTest, ServerStatusesMenuChoicesAndTheSearch)
 {
     const std::optional<std::vector<AppStatus>> list = std::vector<AppStatus>{kLunch, kMeeting};
     struct Server {
@@ -189,7 +189,7 @@ TEST_F(PresenceTest, ServerStatusesMenuChoicesAndTheSearch)
     EXPECT_EQ(Presence::filter(std::nullopt, ""), List{});
 }
 
-TEST_F(PresenceTest, AFresherListOfStatusesComesThroughThePortEvenAfterThePartIsGone)
+TEST_F(MainWindowPartsTest, AFresherListOfStatusesComesThroughThePortEvenAfterThePartIsGone)
 {
     auto presence = make();
     EXPECT_EQ(run(presence->loadStatuses()), (std::vector<AppStatus>{kLunch, kMeeting}));
@@ -201,7 +201,7 @@ TEST_F(PresenceTest, AFresherListOfStatusesComesThroughThePortEvenAfterThePartIs
     EXPECT_EQ(fresh.size(), 2u);
 }
 
-TEST_F(PresenceTest, NoticesOfAStatusChangedElsewhereSayWhoChangedIt)
+TEST_F(MainWindowPartsTest, NoticesOfAStatusChangedElsewhereSayWhoChangedIt)
 {
     auto presence = make();
     settings.value.notificationsAndSoundsSettings.isMessengerSoundNotificationOnMessageEnabled = false;
@@ -224,7 +224,7 @@ TEST_F(PresenceTest, NoticesOfAStatusChangedElsewhereSayWhoChangedIt)
 
 // ---- Wrap-up time --------------------------------------------------------------
 
-TEST_F(PresenceTest, WrapUpPutsAnOnlineAgentAsideAndOnlyMovesARunningEnd)
+TEST_F(MainWindowPartsTest, WrapUpPutsAnOnlineAgentAsideAndOnlyMovesARunningEnd)
 {
     EXPECT_EQ(WrapUpTime(users, *make()).conversationEnded(std::nullopt), false);
     {
@@ -282,7 +282,7 @@ TEST_F(PresenceTest, WrapUpPutsAnOnlineAgentAsideAndOnlyMovesARunningEnd)
 
 // ---- Presence sync -------------------------------------------------------------
 
-TEST_F(PresenceTest, TheBackendLearnsTheLocalStatusUnlessOneSetElsewhereWins)
+TEST_F(MainWindowPartsTest, TheBackendLearnsTheLocalStatusUnlessOneSetElsewhereWins)
 {
     auto presence = make();
     AppStatus current = AppStatus::online();
@@ -331,7 +331,7 @@ TEST_F(PresenceTest, TheBackendLearnsTheLocalStatusUnlessOneSetElsewhereWins)
 
 // ---- Window --------------------------------------------------------------------
 
-TEST_F(PresenceTest, TheWindowSizeIsWrittenAtEachResizeAndSavedOnceAfterTheLast)
+TEST_F(MainWindowPartsTest, TheWindowSizeIsWrittenAtEachResizeAndSavedOnceAfterTheLast)
 {
     int saves = 0;
     WindowTracker window({.settings = settings, .desktop = desktop, .saveDue = [&] { ++saves; }});
