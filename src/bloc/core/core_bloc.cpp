@@ -196,12 +196,8 @@ void CoreBloc::onStatusChanged(const Text& sipName, const Text& status, ChangeSt
 {
     log.d(this, "onStatusChanged sipname:" + sipName + " status:" + status + " customStatusId:" +
                     (customStatusId ? std::to_string(*customStatusId) : std::string("none")));
-    const auto user = deps_.users.getUser();
-    if (!user || user->tvySip != sipName) {
-        log.d(this, "onStatusChanged: ignoring event for sipname:" + sipName +
-                        " currentSip:" + (user ? user->tvySip : std::string()));
+    if (!presence_.isOwn(sipName))
         return;
-    }
     if (auto taken = Presence::fromServer(status, customStatusId, state().customStatuses))
         setStatusFromApp(std::move(*taken));
     presence_.noticeChangedElsewhere(initiator);
@@ -224,17 +220,14 @@ Task<void> CoreBloc::_getStatuses(const CoreGetStatusesEvent& event, Emitter<Cor
             list = co_await presence_.loadStatuses();
         // A custom status in force takes its name from the list; one the
         // project deleted becomes the unlimited do-not-disturb.
-        if (AppStatus current = state().appStatus; current.isCustom()) {
-            const AppStatus* found = Presence::find(list, current.id);
-            if (!found || found->name.empty()) {
+        if (const AppStatus current = state().appStatus; current.isCustom()) {
+            const auto checked = Presence::recheck(current, list);
+            if (checked.gone) {
                 log.d(this, "_coreGetStatusesEvent: customStatusName is null, set DndStatus");
                 present(emitter, CorePresentationEvent{CorePrompt::customStatusError, AppStatus::dnd(), false, {}});
-                current = AppStatus::dnd();
-            } else {
-                current.name = found->name;
             }
-            co_await presence_.keep(current);
-            showStatus(emitter, current, false);
+            co_await presence_.keep(checked.status);
+            showStatus(emitter, checked.status, false);
         }
         showStatuses(emitter, list);
     } catch (const Cancelled&) {
@@ -430,32 +423,12 @@ Task<void> CoreBloc::_getActualSipStatus(const GetActualSipStatusEvent&, Emitter
 
 // --- QML face
 
-int CoreBloc::messengersBadge() const
-{
-    const auto it = state().navigationMenuNotifyValues.find(0);
-    return it == state().navigationMenuNotifyValues.end() ? 0 : it->second;
-}
-
-CoreBloc::StatusKind CoreBloc::statusKind() const
-{
-    const auto id = state().appStatus.id;
-    if (id >= 4)
-        return StatusKind::Custom;
-    return StatusKind(int(id));
-}
-
 QStringList CoreBloc::departments() const
 {
     QStringList out;
     for (const auto& d : state().user.departments)
         out << QString::fromStdString(d.name);
     return out;
-}
-
-int CoreBloc::statusEquivalentId() const
-{
-    const AppStatus& s = state().appStatus;
-    return int(s.isCustom() ? s.regularStatusEquivalent().id : s.id);
 }
 
 QVariantList CoreBloc::statusesModel(const std::optional<std::vector<AppStatus>>& list)
@@ -474,7 +447,7 @@ void CoreBloc::presentToViews(const CorePresentationEvent& event)
     switch (event.prompt) {
     case CorePrompt::statusChanged:
         Q_EMIT presented(Prompt::StatusChanged, QString::fromStdString(event.appStatus.name));
-        Q_EMIT statusPresented(event.appStatus.id >= 4 ? StatusKind::Custom : StatusKind(int(event.appStatus.id)));
+        Q_EMIT statusPresented(kindOf(event.appStatus));
         break;
     case CorePrompt::customStatusError: Q_EMIT presented(Prompt::CustomStatusError, {}); break;
     case CorePrompt::statusReportFailed: Q_EMIT presented(Prompt::StatusReportFailed, event.text); break;

@@ -89,6 +89,10 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
 public:
     enum class StatusKind { Online, Dnd1h, Dnd1d, Dnd, Custom };
     Q_ENUM(StatusKind)
+    static StatusKind kindOf(const AppStatus& status)
+    {
+        return status.isCustom() ? StatusKind::Custom : StatusKind(int(status.id));
+    }
     enum class NewVersion { None, Minor, Major, Critical, Block };
     Q_ENUM(NewVersion)
     // The one-shot events of `presented`, each after the state it goes with:
@@ -125,9 +129,9 @@ public:
 
     QString pageTitle() const { return QString::fromStdString(state().pageTitle); }
     int navigationIndex() const { return state().navigationIndex; }
-    int messengersBadge() const;
+    int messengersBadge() const { return state().messengersBadge(); }
     bool internetAvailable() const { return state().isInternetAvailable; }
-    StatusKind statusKind() const;
+    StatusKind statusKind() const { return kindOf(state().appStatus); }
     int statusId() const { return int(state().appStatus.id); }
     QString statusName() const { return QString::fromStdString(state().appStatus.name); }
     int statusColor() const { return int(state().appStatus.color); }
@@ -163,7 +167,7 @@ public:
     }
     bool updateDownloadError() const { return state().hasUpdateDownloadError; }
     QStringList departments() const;
-    int statusEquivalentId() const;
+    int statusEquivalentId() const { return state().statusEquivalentId(); }
 
     // Views' verbs.
     Q_INVOKABLE void navigate(int index) { add(NavigatePageCoreEvent{index}); }

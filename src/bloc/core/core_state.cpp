@@ -18,6 +18,17 @@ std::string coreNavigationTitle(int navigationIndex)
     }
 }
 
+int CoreState::messengersBadge() const
+{
+    const auto it = navigationMenuNotifyValues.find(0);
+    return it == navigationMenuNotifyValues.end() ? 0 : it->second;
+}
+
+int CoreState::statusEquivalentId() const
+{
+    return int(appStatus.isCustom() ? appStatus.regularStatusEquivalent().id : appStatus.id);
+}
+
 CoreState CoreState::initial(const std::optional<User>& user, const Settings& settings)
 {
     if (!user)

@@ -47,6 +47,12 @@ struct CoreState {
     std::optional<std::string> updateDownloadedFilePath;
     bool hasUpdateDownloadError = false;
 
+    // The count on the messengers tab (0: none).
+    int messengersBadge() const;
+    // The fixed status (0-3) the status in force stands for: a custom
+    // status by its period.
+    int statusEquivalentId() const;
+
     // The state the main window opens with, for the signed-in `user` (none
     // is an error).
     static CoreState initial(const std::optional<User>& user, const Settings& settings);

@@ -121,6 +121,15 @@ Presence::Statuses Presence::filter(const std::optional<Statuses>& list, const s
     return filtered;
 }
 
+Presence::Recheck Presence::recheck(AppStatus current, const Statuses& list)
+{
+    const AppStatus* found = find(list, current.id);
+    if (!found || found->name.empty())
+        return {AppStatus::dnd(), true};
+    current.name = found->name;
+    return {current, false};
+}
+
 std::optional<AppStatus> Presence::menuChoice(std::int64_t statusId, const std::optional<Statuses>& list)
 {
     switch (statusId) {
@@ -166,6 +175,16 @@ std::optional<AppStatus> Presence::fromServer(const std::string& statusType, std
     }
     log.d(kPresenceTag, "_applyStatusFromServer: setting DndStatus");
     return AppStatus::dnd();
+}
+
+bool Presence::isOwn(const std::string& sipName) const
+{
+    const auto user = ports_.users.getUser();
+    if (user && user->tvySip == sipName)
+        return true;
+    log.d(kPresenceTag, "onStatusChanged: ignoring event for sipname:" + sipName +
+                            " currentSip:" + (user ? user->tvySip : std::string()));
+    return false;
 }
 
 void Presence::notice(std::string title, std::string body)

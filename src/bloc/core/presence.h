@@ -83,6 +83,14 @@ public:
     }
     // The statuses whose name holds `query`, ignoring case; all for "".
     static Statuses filter(const std::optional<Statuses>& list, const std::string& query);
+    // The custom status in force against a fresh list: under its name
+    // there, or the unlimited do-not-disturb when the project deleted it
+    // (`gone`).
+    struct Recheck {
+        AppStatus status;
+        bool gone = false;
+    };
+    static Recheck recheck(AppStatus current, const Statuses& list);
     // The status menu's choice: kinds 0-3 by id, a custom status by its id
     // among `list`; none for an unknown id.
     static std::optional<AppStatus> menuChoice(std::int64_t statusId, const std::optional<Statuses>& list);
@@ -97,6 +105,9 @@ public:
                                                std::optional<std::int64_t> customStatusId,
                                                const std::optional<Statuses>& list);
 
+    // Whether a status change the backend reports is the signed-in agent's
+    // (another SIP account's is logged).
+    bool isOwn(const std::string& sipName) const;
     // The desktop notices: a status changed elsewhere, and the backend's
     // do-not-disturb after a long loss of connection.
     void noticeChangedElsewhere(ChangeStatusInitiator initiator);

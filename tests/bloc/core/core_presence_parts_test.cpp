@@ -28,7 +28,8 @@ SystemTime at(int h, int m = 0)
 
 std::optional<QDateTime> local(SystemTime t)
 {
-    return QDateTime::fromMSecsSinceEpoch(std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
+    return QDateTime::fromMSecsSinceEpoch(
+        std::chrono::duration_cast<std::chrono::milliseconds>(t.time_since_epoch()).count());
 }
 
 const AppStatus kLunch = AppStatus::custom(std::nullopt, 7, "Lunch");
@@ -152,7 +153,7 @@ TEST_F(MainWindowPartsTest, RestoreResumesATimedStatusAndCloseStopsIt)
     EXPECT_EQ(secondsUntil([&] { return endedCount(); }, 3700), -1);
 }
 
-TEST_F(MainWindowPartsTest, ServerStatusesMenuChoicesAndTheSearch)
+TEST_F(MainWindowPartsTest, ServerStatusesMenuChoicesRenamedStatusesAndTheSearch)
 {
     const std::optional<std::vector<AppStatus>> list = std::vector<AppStatus>{kLunch, kMeeting};
     struct Server {
@@ -180,6 +181,19 @@ TEST_F(MainWindowPartsTest, ServerStatusesMenuChoicesAndTheSearch)
     EXPECT_EQ(Presence::customChoice(7, 3, list), AppStatus::custom(DndTimerValue::unlimited, 7, "Lunch"));
     EXPECT_EQ(Presence::customChoice(7, 0, list), std::nullopt); // Online is no period
     EXPECT_EQ(Presence::customChoice(42, 1, list), std::nullopt);
+
+    // The custom status in force against a fresh list: renamed, or gone
+    // (deleted, or left without a name) for the unlimited do-not-disturb.
+    const AppStatus renamed = AppStatus::custom(DndTimerValue::oneHour, 7, "Long lunch");
+    const auto kept = Presence::recheck(AppStatus::custom(DndTimerValue::oneHour, 7, "Lunch"), {renamed});
+    EXPECT_EQ(kept.status, renamed);
+    EXPECT_FALSE(kept.gone);
+    const AppStatus nameless = AppStatus::custom(std::nullopt, 7, "");
+    for (const auto& fresh : {std::vector<AppStatus>{kMeeting}, std::vector<AppStatus>{nameless}}) {
+        const auto gone = Presence::recheck(kLunch, fresh);
+        EXPECT_EQ(gone.status, AppStatus::dnd());
+        EXPECT_TRUE(gone.gone);
+    }
 
     using List = std::vector<AppStatus>;
     EXPECT_EQ(Presence::filter(list, ""), (List{kLunch, kMeeting}));
@@ -231,7 +245,8 @@ TEST_F(MainWindowPartsTest, WrapUpPutsAnOnlineAgentAsideAndOnlyMovesARunningEnd)
         auto presence = make();
         WrapUpTime wrapUp(users, *presence);
         std::vector<bool> ended;
-        for (const auto& id : std::vector<std::optional<std::string>>{std::nullopt, "c1", "c1", "c2", std::nullopt, "c2"})
+        using Id = std::optional<std::string>;
+        for (const Id& id : std::vector<Id>{std::nullopt, "c1", "c1", "c2", std::nullopt, "c2"})
             ended.push_back(wrapUp.conversationEnded(id));
         EXPECT_EQ(ended, (std::vector<bool>{false, true, false, true, false, true}));
     }
