@@ -1,10 +1,9 @@
 #pragma once
 
-// The controller of the main window ("/core"): the agent's presence and
-// do-not-disturb, the tabs, the window's size and close flow, the wrap-up
-// time after a conversation and the centrally managed auto answer. It maps
-// events to state; the jobs behind them are parts it owns, each with its own
-// state: the status reports and their retries, the settings' cloud copy, the
+// The controller of the main window ("/core"). It maps events to state; the
+// jobs behind them are parts it owns, each with its own state: the presence
+// (statuses, do-not-disturb and their reports), the wrap-up time, the
+// presence's sync with the backend, the window, the settings' cloud copy, the
 // managed rules, updates, audio devices, call hotkeys, the real-time relay
 // and the event channel. Made after the call engine, closed before it.
 
@@ -29,9 +28,12 @@
 #include "bloc/core/core_realtime_ports.h"
 #include "bloc/core/core_state.h"
 #include "bloc/core/managed_rules.h"
+#include "bloc/core/presence.h"
+#include "bloc/core/presence_sync.h"
 #include "bloc/core/realtime_relay.h"
-#include "bloc/core/status_report.h"
 #include "bloc/core/update_flow.h"
+#include "bloc/core/window_tracker.h"
+#include "bloc/core/wrap_up_time.h"
 #endif
 
 namespace tvy {
@@ -43,7 +45,6 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     QML_ELEMENT
     QML_UNCREATABLE("made by CoreScope")
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY stateChanged)
-    // The unread badge of the messenger page (0: none).
     Q_PROPERTY(int navigationIndex READ navigationIndex NOTIFY stateChanged)
     // The count on the messengers tab (0: none).
     Q_PROPERTY(int messengersBadge READ messengersBadge NOTIFY stateChanged)
@@ -88,6 +89,10 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
 public:
     enum class StatusKind { Online, Dnd1h, Dnd1d, Dnd, Custom };
     Q_ENUM(StatusKind)
+    static StatusKind kindOf(const AppStatus& status)
+    {
+        return status.isCustom() ? StatusKind::Custom : StatusKind(int(status.id));
+    }
     enum class NewVersion { None, Minor, Major, Critical, Block };
     Q_ENUM(NewVersion)
     // The one-shot events of `presented`, each after the state it goes with:
@@ -113,8 +118,7 @@ public:
     // The first wait before a failed status report is tried again; it doubles
     // up to kStatusRetryMax.
     static constexpr std::chrono::seconds kStatusRetryFirst = StatusReport::kRetryFirst;
-    static constexpr std::chrono::seconds kStatusRetryMax = StatusReport::kRetryMax;
-    static constexpr std::chrono::seconds kResizeSaveDelay{300};
+    static constexpr std::chrono::seconds kResizeSaveDelay = WindowTracker::kSaveDelay;
 
     // Needs a signed-in user.
     explicit CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* parent = nullptr);
@@ -125,9 +129,9 @@ public:
 
     QString pageTitle() const { return QString::fromStdString(state().pageTitle); }
     int navigationIndex() const { return state().navigationIndex; }
-    int messengersBadge() const;
+    int messengersBadge() const { return state().messengersBadge(); }
     bool internetAvailable() const { return state().isInternetAvailable; }
-    StatusKind statusKind() const;
+    StatusKind statusKind() const { return kindOf(state().appStatus); }
     int statusId() const { return int(state().appStatus.id); }
     QString statusName() const { return QString::fromStdString(state().appStatus.name); }
     int statusColor() const { return int(state().appStatus.color); }
@@ -163,7 +167,7 @@ public:
     }
     bool updateDownloadError() const { return state().hasUpdateDownloadError; }
     QStringList departments() const;
-    int statusEquivalentId() const;
+    int statusEquivalentId() const { return state().statusEquivalentId(); }
 
     // Views' verbs.
     Q_INVOKABLE void navigate(int index) { add(NavigatePageCoreEvent{index}); }
@@ -212,16 +216,13 @@ public:
     void onAutoAnswerSettingsUpdated(const Json& message) override;
     void onAppSettingsUpdated() override;
 
-    // --- real-time events, dialog counters, connectivity and the event
-    // channel (core_bloc_realtime.cpp, core_bloc_connectivity.cpp)
-
     // The messenger's controllers hear the republished real-time events
     // here; events published while nobody listens are lost. The returned
     // function stops the delivery.
     std::function<void()> listenCoreEvents(std::function<void(const CoreStreamEvent&)> listener);
     // The dialog whose chat is open ("" when none); the messenger writes it.
     std::string currentChatDialogId;
-    bool eventsConnected() const;
+    bool eventsConnected() const { return channel_ && channel_->connected(); }
     // The system woke up from sleep.
     void onWokeUp();
 
@@ -232,37 +233,55 @@ public:
     void onMissedCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
                       std::int64_t serverId) override;
     void onPingEvent(const Text& sipName, const Text& pushId, std::int64_t sentTime) override;
-    void onNewDialogEvent() override;
-    void onDialogTakenEvent() override;
-    void onDialogClosedEvent(const Text& dialogId, bool isAutoClosedByTimeout) override;
-    void onFrozenDialogReturned(const Text& dialogId) override;
-    void onDialogCounterCleared(const Text& dialogId) override;
-    void onProjectDialogsAccessChanged(bool hasAccess) override;
-    void onDialogTransferKetu(const Text& fromManagerName) override;
-    void onReceivedPhoneNumber(const Text& dialogId, const Text& phone) override;
-    void onReceivedClientData(const Text& dialogId, const std::optional<Text>& clientPhoneNumber) override;
-    void onChatMessage(const MessengerWSSDialogChat& chat) override;
-    void onCrmData(const Text& caller, const Json& data) override;
-    void onContactsSyncedMiniCrm() override;
-    void onTransferCall(const Text& originCallerId, const Text& caller, const Text& to,
-                        const std::optional<Text>& clientId) override;
-    void onOutBoundCallEvent(const Text& to, const Text& from) override;
-    void onAiVoiceAgentProcessedCall() override;
+    // The relay's events, while it hears them.
+    void onNewDialogEvent() override { toRelay<&RealtimeRelay::onNewDialog>(); }
+    void onDialogTakenEvent() override { toRelay<&RealtimeRelay::onDialogTaken>(); }
+    void onDialogClosedEvent(const Text& id, bool automatic) override
+    {
+        toRelay<&RealtimeRelay::onDialogClosed>(id, automatic);
+    }
+    void onFrozenDialogReturned(const Text& id) override { toRelay<&RealtimeRelay::onFrozenDialogReturned>(id); }
+    void onDialogCounterCleared(const Text& id) override { toRelay<&RealtimeRelay::onDialogCounterCleared>(id); }
+    void onProjectDialogsAccessChanged(bool has) override
+    {
+        toRelay<&RealtimeRelay::onProjectDialogsAccessChanged>(has);
+    }
+    void onDialogTransferKetu(const Text& from) override { toRelay<&RealtimeRelay::onDialogTransfer>(from); }
+    void onReceivedPhoneNumber(const Text& id, const Text&) override
+    {
+        toRelay<&RealtimeRelay::onClientSharedContact>(id);
+    }
+    void onReceivedClientData(const Text& id, const std::optional<Text>&) override
+    {
+        toRelay<&RealtimeRelay::onClientSharedContact>(id);
+    }
+    void onChatMessage(const MessengerWSSDialogChat& chat) override { toRelay<&RealtimeRelay::onChatMessage>(chat); }
+    void onCrmData(const Text& caller, const Json& data) override { toRelay<&RealtimeRelay::onCrmData>(caller, data); }
+    void onContactsSyncedMiniCrm() override { toRelay<&RealtimeRelay::onContactsSyncedMiniCrm>(); }
+    void onTransferCall(const Text& to, const Text& from, const Text& externalFrom,
+                        const std::optional<Text>& clientId) override
+    {
+        toRelay<&RealtimeRelay::onTransferCall>(to, from, externalFrom, clientId);
+    }
+    void onOutBoundCallEvent(const Text& to, const Text& from) override
+    {
+        toRelay<&RealtimeRelay::onOutBoundCall>(to, from);
+    }
+    void onAiVoiceAgentProcessedCall() override { toRelay<&RealtimeRelay::onAiVoiceAgentProcessedCall>(); }
     void onInternetOnline() override;
     void onInternetOffline() override;
     void onInactiveLifecycle() override;
     void onResumedLifecycle() override;
 
-    static constexpr std::chrono::seconds kOfflineDebounce = ChannelKeeper::kOfflineDebounce;
-    static constexpr std::chrono::seconds kEventsRetry = ChannelKeeper::kRetry;
-    static constexpr std::chrono::seconds kWakeGraceAfterInactive = ChannelKeeper::kWakeGraceAfterInactive;
     static constexpr std::chrono::hours kDailyStatistics{24};
 
-    // --- end of the real-time block
+    // The name the agent sees for a device: "default (X)" gives "X"; none
+    // for an empty label.
+    static std::optional<std::string> audioDeviceName(const AudioDevice& device);
 
     // Inspection (tests).
-    bool dndTimerActive() const { return dndTimer_ && dndTimer_->isActive(); }
-    bool statusRetryPending() const { return statusReport_.retryPending(); }
+    bool dndTimerActive() const { return presence_.dndTimerActive(); }
+    bool statusRetryPending() const { return presence_.retryPending(); }
 
 Q_SIGNALS:
     void presented(tvy::CoreBloc::Prompt prompt, const QString& text);
@@ -273,84 +292,79 @@ protected:
     void presentToViews(const CorePresentationEvent& event) override;
 
 private:
+    // Presence (core_bloc.cpp).
     Task<void> _userSetAppStatus(const UserSetAppStatusCoreEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _retryStatusReport(const CoreRetryStatusReportEvent& event, Emitter<CoreState>& emitter);
     Task<void> _getStatuses(const CoreGetStatusesEvent& event, Emitter<CoreState>& emitter);
-    void _filterCustomStatuses(const CoreFilterCustomStatusesEvent& event, Emitter<CoreState>& emitter);
-    void _customStatusError(const CoreCustomStatusErrorEvent& event, Emitter<CoreState>& emitter);
-    void _navigatePage(const NavigatePageCoreEvent& event, Emitter<CoreState>& emitter);
-    void _screenSizeChanged(const CoreScreenSizeChangedEvent& event, Emitter<CoreState>& emitter);
-    void _changeCurrentPage(const CoreChangeCurrentPageEvent& event, Emitter<CoreState>& emitter);
-    void _setCallViewRoute(const CoreSetCurrentCallViewRouteEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _saveSettingsToCloud(const CoreSaveSettingsToCloudEvent& event, Emitter<CoreState>& emitter);
-    void _applyAppSettings(const ApplyAppSettingsEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _wrapUpTimeSettingsUpdated(const CoreWrapUpTimeSettingsUpdatedEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _autoAnswerSettingsUpdated(const CoreAutoAnswerSettingsUpdatedEvent& event,
-                                          Emitter<CoreState>& emitter);
-    Task<void> _managedAutoAnswerNotification(const CoreManagedAutoAnswerEnabledNotificationEvent& event,
-                                              Emitter<CoreState>& emitter);
     Task<void> _applyWrapUpTime(const CoreApplyWrapUpTimeSettingsEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _onKamailioRegistered(const KamailioRegisteredCoreEvent& event, Emitter<CoreState>& emitter);
     Task<void> _getActualSipStatus(const GetActualSipStatusEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _setCallStatistic(const SetTVYCallStatisticRedisEvent& event, Emitter<CoreState>& emitter);
+    void registerWindowHandlers();
+    void registerRulesHandlers();
+    // A status taken by the program: `emitter` gets it, with the bar unless
+    // the agent already was in a do-not-disturb kind.
+    void showStatus(Emitter<CoreState>& emitter, const AppStatus& status, bool bar);
+    void setStatusFromApp(AppStatus status, bool sendToBackend = true)
+    {
+        add(UserSetAppStatusCoreEvent{std::move(status), ChangeStatusInitiator::app, sendToBackend});
+    }
+    void showStatuses(Emitter<CoreState>& emitter, const std::optional<std::vector<AppStatus>>& list);
+    // Emits the state as `edit` changes it.
+    template <class Edit>
+    void change(Emitter<CoreState>& emitter, Edit edit)
+    {
+        auto next = state();
+        edit(next);
+        emitter(next);
+    }
+    // Stores the user and hands it to the call engine.
+    Task<void> storeUser(const User& user);
+    // Adds `event` unless the controller is closed; for the parts' callbacks.
+    template <class E>
+    std::function<void()> later(E event)
+    {
+        return [this, g = guard(), event] {
+            if (g.isOpen() && !isClosed())
+                add(event);
+        };
+    }
+    static QVariantList statusesModel(const std::optional<std::vector<AppStatus>>& list);
 
     // Version checks and the update download (core_bloc_update.cpp).
     void registerUpdateHandlers();
-    Task<void> _onCheckVersionEvent(const CheckVersionEvent& event, Emitter<CoreState>& emitter);
-    void _onNewerVersionIsAvailableEvent(const NewerVersionIsAvailableEvent& event, Emitter<CoreState>& emitter);
     Task<void> _coreStartUpdateDownload(const CoreStartUpdateDownloadEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _coreCancelUpdateDownloadEvent(const CoreCancelUpdateDownloadEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _coreRunInstallerAndExit(const CoreRunInstallerAndExitEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _coreDeleteDownloadedUpdateFileEvent(const CoreDeleteDownloadedUpdateFileEvent& event,
-                                                    Emitter<CoreState>& emitter);
 
     // Audio devices (core_bloc_audio.cpp).
     void registerAudioHandlers();
     AudioDevicesShown audioShown() const;
     void applyAudio(const std::optional<AudioDevicesUpdate>& update, Emitter<CoreState>& emitter);
 
-public:
-    // The name the agent sees for a device: "default (X)" gives "X"; none
-    // for an empty label.
-    static std::optional<std::string> audioDeviceName(const AudioDevice& device);
-
-private:
-    void setDndTimer(std::optional<SystemTime> end);
-    void applyStatusFromServer(const std::string& statusType, std::optional<std::int64_t> customStatusId,
-                               const std::optional<std::vector<AppStatus>>& list, bool sendToBackend);
-    void onDeferredCustomStatuses(const std::vector<AppStatus>& statuses);
-    // Stores the user and hands it to the call engine.
-    Task<void> storeUser(const User& user);
-    bool playMessageSound();
-    static QVariantList statusesModel(const std::optional<std::vector<AppStatus>>& list);
-
-    // --- real-time block (core_bloc_realtime.cpp, core_bloc_connectivity.cpp)
+    // Real-time events, the badge and the event channel (core_bloc_realtime.cpp,
+    // core_bloc_connectivity.cpp).
     void registerRealtimeHandlers();
     void registerConnectivityHandlers();
     void startRealtime();
     void closeRealtime();
-    void closeConnectivity();
-    // Whether the real-time events reach the relay.
-    bool relayOpen() const;
-    Task<void> _dialogsWSS(const DialogsWSSCoreEvent& event, Emitter<CoreState>& emitter);
+    // A real-time event to the relay, while the controller is open.
+    template <auto Handler, class... Args>
+    void toRelay(const Args&... args)
+    {
+        if (relay_ && !isClosed())
+            (relay_.get()->*Handler)(args...);
+    }
     Task<void> _internetAvailable(const InternetAvailableEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _checkAppPermissions(const CheckAppPermissionsCoreEvent& event, Emitter<CoreState>& emitter);
 
     CoreRealtimePorts* rt_ = nullptr;
     // Both only with the real-time side.
     std::unique_ptr<RealtimeRelay> relay_;
     std::unique_ptr<ChannelKeeper> channel_;
     Timer* dailyStatisticsTimer_ = nullptr;
-    // --- end of the real-time block
 
     CoreBlocDeps deps_;
-    Timer* dndTimer_ = nullptr;
-    Timer* resizeSaveTimer_ = nullptr;
+    Presence presence_;
+    WrapUpTime wrapUp_;
+    PresenceSync presenceSync_;
+    WindowTracker window_;
     CloudSettingsSync cloud_;
     ManagedRules rules_;
-    StatusReport statusReport_;
-    std::optional<std::string> lastEndedConversationCallId_;
-    std::optional<bool> lastRegistered_;
     UpdateFlow updates_;
     CallHotkeys hotkeys_;
     AudioDeviceChoice audio_;

@@ -52,7 +52,7 @@ void CoreBloc::applyAudio(const std::optional<AudioDevicesUpdate>& update, Emitt
     // Without usable audio no call can be taken: the agent goes to
     // do-not-disturb, reported like any status.
     if (update->missing)
-        add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, true});
+        setStatusFromApp(AppStatus::dnd());
     auto next = state();
     if (update->accessError)
         next.mediaDeviceAccessError = *update->accessError;

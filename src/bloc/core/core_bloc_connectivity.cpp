@@ -11,11 +11,7 @@ void CoreBloc::registerConnectivityHandlers()
     if (rt_)
         channel_ = std::make_unique<ChannelKeeper>(ChannelKeeper::Ports{
             .rt = *rt_,
-            .offlineDue =
-                [this, g = guard()] {
-                    if (g.isOpen())
-                        add(CoreCommitInternetOfflineEvent{});
-                },
+            .offlineDue = later(CoreCommitInternetOfflineEvent{}),
             .retryDue =
                 [this, g = guard()] {
                     if (g.isOpen() && state().isInternetAvailable)
@@ -35,9 +31,7 @@ void CoreBloc::registerConnectivityHandlers()
         if (!state().isInternetAvailable)
             return;
         channel_->disconnect();
-        auto next = state();
-        next.isInternetAvailable = false;
-        emitter(next);
+        change(emitter, [](CoreState& s) { s.isInternetAvailable = false; });
     });
     on<CoreCheckInternetConnectionEvent>(
         [this](const CoreCheckInternetConnectionEvent&, Emitter<CoreState>&) -> Task<void> {
@@ -49,15 +43,21 @@ void CoreBloc::registerConnectivityHandlers()
             else
                 add(InternetNotAvailableEvent{});
         });
-    on<CheckAppPermissionsCoreEvent>(&CoreBloc::_checkAppPermissions);
-}
-
-bool CoreBloc::eventsConnected() const { return channel_ && channel_->connected(); }
-
-void CoreBloc::closeConnectivity()
-{
-    if (channel_)
-        channel_->close();
+    // The TURN credentials stay fresh while the window is open.
+    on<CheckAppPermissionsCoreEvent>([this](const CheckAppPermissionsCoreEvent&, Emitter<CoreState>&) -> Task<void> {
+        log.d(this, "_checkAppPermissionsCoreEvent");
+        if (!rt_)
+            co_return;
+        try {
+            const auto user = deps_.users.getUser();
+            if (deps_.settings.getSettings().voIPSettings.useTurn && user && user->turnTtl)
+                co_await rt_->around.startTurnRefresher();
+        } catch (const Cancelled&) {
+            throw;
+        } catch (const std::exception& e) {
+            log.e(this, "_checkAppPermissionsCoreEvent", e);
+        }
+    });
 }
 
 void CoreBloc::onInternetOnline()
@@ -80,11 +80,8 @@ Task<void> CoreBloc::_internetAvailable(const InternetAvailableEvent&, Emitter<C
     if (!channel_)
         co_return;
     channel_->back();
-    if (!state().isInternetAvailable) {
-        auto next = state();
-        next.isInternetAvailable = true;
-        emitter(next);
-    }
+    if (!state().isInternetAvailable)
+        change(emitter, [](CoreState& s) { s.isInternetAvailable = true; });
     if (co_await channel_->connect() != ChannelKeeper::Connect::connected)
         co_return;
     // What may have changed while the channel was down.
@@ -125,22 +122,6 @@ void CoreBloc::onWokeUp()
     // retried until it holds.
     channel_->disconnect();
     add(CoreCheckInternetConnectionEvent{});
-}
-
-Task<void> CoreBloc::_checkAppPermissions(const CheckAppPermissionsCoreEvent&, Emitter<CoreState>&)
-{
-    log.d(this, "_checkAppPermissionsCoreEvent");
-    if (!rt_)
-        co_return;
-    try {
-        const auto user = deps_.users.getUser();
-        if (deps_.settings.getSettings().voIPSettings.useTurn && user && user->turnTtl)
-            co_await rt_->around.startTurnRefresher();
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_checkAppPermissionsCoreEvent", e);
-    }
 }
 
 } // namespace tvy

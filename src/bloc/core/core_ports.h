@@ -72,6 +72,8 @@ public:
     virtual void setupWindowSize(const ApplicationSettings& settings) = 0;
     // -1 when the notice was not delivered with an id (always, here).
     virtual Task<int> notify(std::string title, std::optional<std::string> body, bool playSound) = 0;
+    // A notice that nobody waits for: its failure is only logged.
+    void notice(std::string title, std::optional<std::string> body, bool playSound);
 };
 
 // The main window's services that other work fills in (real-time dialog

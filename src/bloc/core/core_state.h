@@ -3,8 +3,10 @@
 // The main window's state, its events and its one-shot presentation events.
 
 #include "models/account/user.h"
+#include "models/settings/settings.h"
 #include "models/settings/audio_device.h"
 #include "models/settings/json_fields.h"
+#include "platform/async/clock.h"
 #include "repositories/version/version_repository.h"
 
 #include <QSize>
@@ -44,6 +46,16 @@ struct CoreState {
     double updateDownloadProgress = 0;
     std::optional<std::string> updateDownloadedFilePath;
     bool hasUpdateDownloadError = false;
+
+    // The count on the messengers tab (0: none).
+    int messengersBadge() const;
+    // The fixed status (0-3) the status in force stands for: a custom
+    // status by its period.
+    int statusEquivalentId() const;
+
+    // The state the main window opens with, for the signed-in `user` (none
+    // is an error).
+    static CoreState initial(const std::optional<User>& user, const Settings& settings);
 
     bool operator==(const CoreState&) const = default;
 };

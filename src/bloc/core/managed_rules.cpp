@@ -4,6 +4,8 @@
 #include "base/helpers/json_input.h"
 #include "bloc/core/core_ports.h"
 
+#include <QCoreApplication>
+
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -76,6 +78,21 @@ Task<bool> ManagedRules::autoAnswer(Json message)
     co_await ports_.store(*user);
     log.d(kRulesTag, "_autoAnswerSettingsUpdated: enabled:" + std::string(rule.enabled ? "true" : "false"));
     co_return rule.enabled;
+}
+
+Task<void> ManagedRules::announceAutoAnswer()
+{
+    log.d(kRulesTag, "_managedAutoAnswerEnabledNotification");
+    try {
+        const int id = co_await ports_.desktop.notify(
+            QCoreApplication::translate("CoreBloc", "Auto answer for calls enabled").toStdString(), std::nullopt, true);
+        if (id == -1)
+            log.w(kRulesTag, "_managedAutoAnswerEnabledNotification: not delivered");
+    } catch (const Cancelled&) {
+        throw;
+    } catch (const std::exception& e) {
+        log.e(kRulesTag, "_managedAutoAnswerEnabledNotification", e);
+    }
 }
 
 } // namespace tvy

@@ -16,6 +16,7 @@
 
 namespace tvy {
 
+class CoreDesktop;
 class CoreUsers;
 
 class ManagedRules {
@@ -24,6 +25,7 @@ public:
         CoreUsers& users;
         // Stores the user and hands it to the call engine.
         std::function<Task<void>(const User& user)> store;
+        CoreDesktop& desktop;
     };
     explicit ManagedRules(Ports ports) : ports_(std::move(ports)) {}
 
@@ -32,6 +34,9 @@ public:
     // The auto-answer rule, ignored for an agent outside its departments;
     // true when the agent now has the managed auto answer on.
     Task<bool> autoAnswer(Json message);
+    // The desktop notice of the managed auto answer, for each message that
+    // leaves it on; a notice that fails is logged.
+    Task<void> announceAutoAnswer();
 
     // "department_ids" of a rule message; a malformed list or entry counts
     // as no limit for the entries that are not whole numbers (logged).

@@ -20,6 +20,13 @@ bool isSipName(const std::string& number)
     return !number.empty() && ((number[0] >= 'a' && number[0] <= 'z') || (number[0] >= 'A' && number[0] <= 'Z'));
 }
 
+// A CRM map is logged by its size only: it names people and numbers.
+std::string describeMap(const nlohmann::ordered_json& data)
+{
+    return "keys:" + std::to_string(data.is_object() ? data.size() : 0) +
+           " size:" + std::to_string(data.dump().size());
+}
+
 } // namespace
 
 struct RealtimeRelay::Dialogs {
@@ -82,13 +89,7 @@ void RealtimeRelay::publish(const CoreStreamEvent& event) { events_->add(event);
 
 void RealtimeRelay::notice(std::string title, std::optional<std::string> body, bool sound)
 {
-    detach([](Task<int> shown) -> Task<void> {
-        try {
-            (void)co_await std::move(shown);
-        } catch (const std::exception& e) {
-            log.e(kRelayTag, "notify", e);
-        }
-    }(ports_.desktop.notify(std::move(title), std::move(body), sound)));
+    ports_.desktop.notice(std::move(title), std::move(body), sound);
 }
 
 // --- counters
@@ -166,10 +167,33 @@ Task<std::optional<std::int64_t>> RealtimeRelay::freshCount()
     co_return dialogsCount(*dialogs);
 }
 
+Task<std::optional<std::int64_t>> RealtimeRelay::badge(std::optional<std::int64_t> count)
+{
+    if (!count) {
+        const auto user = ports_.users.getUser();
+        if (!user || !user->ketuId)
+            co_return std::nullopt;
+        count = co_await freshCount();
+        if (!count)
+            co_return std::nullopt;
+    }
+    try {
+        if (*count < 1)
+            ports_.rt.taskbar.clearNotification();
+        else
+            ports_.rt.taskbar.setNotificationNumber(int(*count));
+    } catch (const std::exception& e) {
+        log.e(kRelayTag, "_dialogsWSSCoreEvent", e);
+        co_return std::nullopt;
+    }
+    co_return count;
+}
+
 // --- messenger events
 
 void RealtimeRelay::onChatMessage(const MessengerWSSDialogChat& chat)
 {
+    log.d(kRelayTag, "onChatMessage dialogId:" + chat.dialogId + " messages:" + std::to_string(chat.lastMessages.size()));
     if (!open())
         return;
     detach([](RealtimeRelay* self, Alive alive, MessengerWSSDialogChat chat) -> Task<void> {
@@ -193,6 +217,7 @@ void RealtimeRelay::onChatMessage(const MessengerWSSDialogChat& chat)
 
 void RealtimeRelay::onNewDialog()
 {
+    log.d(kRelayTag, "onNewDialogEvent");
     if (!open())
         return;
     const auto n = ports_.settings.getSettings().notificationsAndSoundsSettings;
@@ -208,6 +233,7 @@ void RealtimeRelay::onNewDialog()
 
 void RealtimeRelay::onDialogTaken()
 {
+    log.d(kRelayTag, "onDialogTakenEvent");
     if (!open())
         return;
     detach([](RealtimeRelay* self, Alive alive) -> Task<void> {
@@ -219,6 +245,8 @@ void RealtimeRelay::onDialogTaken()
 
 void RealtimeRelay::onDialogClosed(const std::string& dialogId, bool isAutoClosedByTimeout)
 {
+    log.d(kRelayTag, "onDialogClosedEvent dialogId:" + dialogId +
+                          " isAutoClosedByTimeout:" + (isAutoClosedByTimeout ? "true" : "false"));
     if (!open())
         return;
     detach([](RealtimeRelay* self, Alive alive, std::string id, bool automatic) -> Task<void> {
@@ -234,6 +262,7 @@ void RealtimeRelay::onDialogClosed(const std::string& dialogId, bool isAutoClose
 
 void RealtimeRelay::onFrozenDialogReturned(const std::string& dialogId)
 {
+    log.d(kRelayTag, "onFrozenDialogReturned dialogId:" + dialogId);
     if (!open())
         return;
     publish(DialogReturnedToQueueNotificationWSSCoreEvent{dialogId});
@@ -250,6 +279,7 @@ void RealtimeRelay::onFrozenDialogReturned(const std::string& dialogId)
 
 void RealtimeRelay::onDialogCounterCleared(const std::string& dialogId)
 {
+    log.d(kRelayTag, "onDialogCounterCleared dialogId:" + dialogId);
     if (!open())
         return;
     publish(DialogCounterClearedWSSCoreEvent{dialogId});
@@ -258,6 +288,7 @@ void RealtimeRelay::onDialogCounterCleared(const std::string& dialogId)
 
 void RealtimeRelay::onProjectDialogsAccessChanged(bool hasAccess)
 {
+    log.d(kRelayTag, std::string("onProjectDialogsAccessChanged hasAccess:") + (hasAccess ? "true" : "false"));
     if (!open())
         return;
     if (auto user = ports_.users.getUser(); user && user->hasAccessToAllDialogs != hasAccess) {
@@ -269,6 +300,7 @@ void RealtimeRelay::onProjectDialogsAccessChanged(bool hasAccess)
 
 void RealtimeRelay::onDialogTransfer(const std::string& fromManagerName)
 {
+    log.d(kRelayTag, "onDialogTransferKetu");
     if (!open())
         return;
     if (ports_.rt.messenger.consumeSelfTransferNotificationEcho(fromManagerName)) {
@@ -283,8 +315,9 @@ void RealtimeRelay::onDialogTransfer(const std::string& fromManagerName)
                std::nullopt, n.isMessengerSoundNotificationOnDialogueEnabled);
 }
 
-void RealtimeRelay::onClientSharedContact(const std::string&)
+void RealtimeRelay::onClientSharedContact(const std::string& dialogId)
 {
+    log.d(kRelayTag, "onReceivedPhoneNumber dialogId:" + dialogId);
     if (!open())
         return;
     const auto n = ports_.settings.getSettings().notificationsAndSoundsSettings;
@@ -298,6 +331,7 @@ void RealtimeRelay::onClientSharedContact(const std::string&)
 
 void RealtimeRelay::onCrmData(const std::string& caller, const Json& data)
 {
+    log.d(kRelayTag, "onCrmData number: " + caller + ", data: " + describeMap(data));
     if (!open())
         return;
     try {
@@ -313,6 +347,7 @@ void RealtimeRelay::onCrmData(const std::string& caller, const Json& data)
 
 void RealtimeRelay::onContactsSyncedMiniCrm()
 {
+    log.d(kRelayTag, "onContactsSyncedMiniCrm");
     if (!open() || ports_.engine.isClosed())
         return;
     const auto number = ports_.rt.calls.activeCallNumber();
@@ -338,18 +373,22 @@ void RealtimeRelay::onContactsSyncedMiniCrm()
 void RealtimeRelay::onTransferCall(const std::string& to, const std::string& from, const std::string& externalFrom,
                                    const std::optional<std::string>& clientId)
 {
+    log.d(kRelayTag, "transferCall: to: " + to + ", from: " + from + ", externalFrom: " + externalFrom +
+                          ", clientId: " + clientId.value_or(""));
     if (open() && !ports_.engine.isClosed())
         ports_.rt.calls.setActiveCallNumberAfterTransfer(from, to, externalFrom, clientId.value_or(""));
 }
 
 void RealtimeRelay::onOutBoundCall(const std::string& to, const std::string& from)
 {
+    log.d(kRelayTag, "onOutBoundCallEvent: to: " + to + ", from: " + from);
     if (open() && !ports_.engine.isClosed())
         ports_.rt.calls.setClientDataFromTelephony(to, "", from, "");
 }
 
 void RealtimeRelay::onAiVoiceAgentProcessedCall()
 {
+    log.d(kRelayTag, "onAiVoiceAgentProcessedCall");
     if (!open())
         return;
     const auto user = ports_.users.getUser();
@@ -358,6 +397,15 @@ void RealtimeRelay::onAiVoiceAgentProcessedCall()
         notice(trCoreText(QT_TRANSLATE_NOOP("CoreBloc", "AI Voice Agent finished the conversation with the client"))
                    .toStdString(),
                std::nullopt, true);
+}
+
+void RealtimeRelay::logCall(const char* what, const std::string& sipName, const std::string& callerId,
+                            std::int64_t callTime, const std::string& uniqueId, std::int64_t serverId,
+                            const std::string& more)
+{
+    log.d(kRelayTag, std::string(what) + " sipName:" + sipName + " callerId:" + callerId +
+                         " callTime:" + std::to_string(callTime) + " uniqueId:" + uniqueId +
+                         " serverId:" + std::to_string(serverId) + more);
 }
 
 // --- dialog links

@@ -58,8 +58,12 @@ public:
     // The unread count from fresh lists; none when the refresh failed or a
     // later one already gave its count.
     Task<std::optional<std::int64_t>> freshCount();
+    // The messenger's badge: `count`, else a fresh count for an agent with a
+    // messenger account; shown on the taskbar button at once. None when
+    // there is nothing new to show.
+    Task<std::optional<std::int64_t>> badge(std::optional<std::int64_t> count);
 
-    // The real-time events.
+    // The real-time events, each logged first.
     void onChatMessage(const MessengerWSSDialogChat& chat);
     void onNewDialog();
     void onDialogTaken();
@@ -76,6 +80,10 @@ public:
     void onOutBoundCall(const std::string& to, const std::string& from);
     void onAiVoiceAgentProcessedCall();
     void openDialog(const std::string& projectId, const std::string& dialogId);
+    // The calls the channel also reports are the SIP side's: only logged.
+    static void logCall(const char* what, const std::string& sipName, const std::string& callerId,
+                        std::int64_t callTime, const std::string& uniqueId, std::int64_t serverId,
+                        const std::string& more = {});
 
 private:
     struct Dialogs; // a refresh's queued count and first page

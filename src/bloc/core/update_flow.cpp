@@ -5,6 +5,8 @@
 #include "bloc/core/core_ports.h"
 #include "platform/async/awaitables.h"
 
+#include <QCoreApplication>
+
 namespace tvy {
 
 namespace {
@@ -18,6 +20,16 @@ Task<void> completeAfter(Completer<> completer, Millis bound)
 }
 
 } // namespace
+
+void UpdateFlow::announce()
+{
+    if (!ports_.desktop)
+        return;
+    const auto tr = [](const char* text) { return QCoreApplication::translate("CoreBloc", text).toStdString(); };
+    ports_.desktop->notice(tr(QT_TRANSLATE_NOOP("CoreBloc", "Newer version is available")),
+                           tr(QT_TRANSLATE_NOOP("CoreBloc", "There is a newer version available for downloading")),
+                           false);
+}
 
 void UpdateFlow::start()
 {

@@ -20,6 +20,7 @@
 namespace tvy {
 
 class CoreCallEngine;
+class CoreDesktop;
 
 class UpdateFlow {
 public:
@@ -29,6 +30,8 @@ public:
         CoreCallEngine& engine;
         // The period of the version check ran out.
         std::function<void()> checkDue;
+        // Where a newer version is announced; none: not announced.
+        CoreDesktop* desktop = nullptr;
     };
     static constexpr std::chrono::seconds kCheckPeriod{14400};
     // A check waits this long first, so that the burst of a reconnect does
@@ -44,6 +47,8 @@ public:
     void start();
     // The backend's offer; none on a failure (logged) or without updates.
     Task<std::optional<NewVersionSeverity>> check();
+    // The desktop notice of a newer version.
+    void announce();
     // The checked file of `version`; none on any failure, a cancel included
     // (logged). `onProgress` gets fractions from 0 to 1 while it runs.
     Task<std::optional<std::string>> download(std::string version, std::function<void(double)> onProgress);

@@ -32,8 +32,11 @@ struct FakeUsers : CoreUsers {
         user = u;
         co_return;
     }
-    Task<CustomStatuses> getCustomStatusesCached(std::function<void(const CustomStatuses&)>) override
+    // The callback of the last load: a fresher list, when the test calls it.
+    std::function<void(const CustomStatuses&)> deferred;
+    Task<CustomStatuses> getCustomStatusesCached(std::function<void(const CustomStatuses&)> onDeferredDone) override
     {
+        deferred = std::move(onDeferredDone);
         co_return statuses;
     }
     Task<bool> sendZqwSipStatus(std::optional<int> id) override
@@ -98,15 +101,18 @@ struct FakeSettings : CoreSettings {
 };
 
 struct FakeDesktop : CoreDesktop {
-    QSize size{420, 700};
+    std::optional<QSize> size = QSize(420, 700); // none: the window manager is not ready
     bool preventClose = false;
     std::vector<std::pair<std::string, std::string>> notices;
+    std::vector<bool> sounds; // of each notice
+    int windowSetups = 0;
     std::optional<QSize> windowSize() override { return size; }
     void setPreventClose(bool f) override { preventClose = f; }
-    void setupWindowSize(const ApplicationSettings&) override {}
-    Task<int> notify(std::string title, std::optional<std::string> body, bool) override
+    void setupWindowSize(const ApplicationSettings&) override { ++windowSetups; }
+    Task<int> notify(std::string title, std::optional<std::string> body, bool sound) override
     {
         notices.emplace_back(title, body.value_or(""));
+        sounds.push_back(sound);
         co_return -1;
     }
 };

@@ -251,6 +251,16 @@ TEST_F(CoreBlocTest, ServerStatusChangesAndCustomStatuses)
         EXPECT_EQ(users.reports.size(), c.status == "away" ? 0u : 1u); // reported back
     }
 
+    // The project renamed the agent's custom status: it stays, under its new
+    // name, stored too.
+    setStatus(lunch);
+    users.statuses = {AppStatus::custom(std::nullopt, 7, "Long lunch"), meeting};
+    bloc->loadCustomStatuses();
+    settle();
+    EXPECT_EQ(bloc->state().appStatus.id, 7);
+    EXPECT_EQ(bloc->state().appStatus.name, "Long lunch");
+    EXPECT_EQ(users.user->appStatus.name, "Long lunch");
+
     // The project deleted the agent's custom status: DND and its alert.
     setStatus(lunch);
     users.statuses = {meeting};

@@ -13,6 +13,7 @@
 #include "services/hotkeys/hotkey_service.h"
 #include "../../services/hotkeys/fake_global_hotkeys.h"
 #include "core_bloc_fakes.h"
+#include "parts_fixture.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
@@ -23,40 +24,6 @@ namespace tvy::test {
 namespace {
 
 using namespace std::chrono_literals;
-
-class PartsTest : public ::testing::Test {
-protected:
-    void SetUp() override { setClock(&clock); }
-    void TearDown() override
-    {
-        finishPostedWork();
-        setClock(nullptr);
-    }
-    void settle()
-    {
-        for (int i = 0; i < 6; ++i) {
-            clock.runDue();
-            processEvents();
-        }
-    }
-    void advance(Millis d)
-    {
-        clock.advance(d);
-        settle();
-    }
-    // Whole seconds until `fired` grows, up to `limit`; -1 when it does not.
-    int secondsUntil(const std::function<std::size_t()>& fired, int limit)
-    {
-        const std::size_t before = fired();
-        for (int s = 1; s <= limit; ++s) {
-            advance(1s);
-            if (fired() > before)
-                return s;
-        }
-        return -1;
-    }
-    FakeClock clock;
-};
 
 // ---- Status report -------------------------------------------------------------
 
