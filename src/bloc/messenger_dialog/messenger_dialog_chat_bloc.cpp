@@ -3,9 +3,6 @@
 #include "base/api_exception.h"
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
-#include "base/helpers/local_file.h"
-#include "base/helpers/str_helper.h"
-#include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "models/messenger/messenger_texts.h"
@@ -14,9 +11,6 @@
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -42,25 +36,21 @@ Task<void> logged(Task<void> task, const char* what)
 
 } // namespace
 
-Task<std::optional<VisitorWebsite>> RepositoryVisitorInsight::visitorWebsite(std::string googleClientId)
-{
-    const VistrelInfo insight = co_await repository_.getTVYVistrelInfo(std::move(googleClientId));
-    co_return insight.visitorWebsite();
-}
-
 MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, UserRepository& users,
                                                  MessengerAPIRepository& messenger, ChatMediaSource& media,
                                                  ChatMessageSender& sender, EventsListenerRegistrar& events,
                                                  VisitorInsightLookup& visitorInsight, QObject* parent)
     : AbstractEventsBloc(events, MessengerDialogLoadingState{}, parent), args_(std::move(args)),
-      messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight),
-      channelFiles_(args_.channel), user_(users.getUser()), dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
+      messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight), user_(users.getUser()),
       drafts_(kDraftDelayMs,
               [this, guard = guard()](std::optional<std::string> draft) {
                   if (guard.isOpen())
                       add(MessengerDialogSaveDraftEvent{{}, std::move(draft)});
               }),
-      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); })
+      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); }),
+      attachments_(args_.channel, args_.dialogId, media,
+                   [this] { return messenger_.getMediaUploadUrl(args_.dialogId); }),
+      echoes_(media), client_(messenger, user_ && user_->crmIntegrationExists)
 {
     drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
@@ -142,30 +132,6 @@ bool MessengerDialogChatBloc::canLoadEarlier() const
     return l && !args_.isClosed && !l->dialog.isLastMessages && !l->dialog.messages.empty();
 }
 
-QString MessengerDialogChatBloc::draft() const
-{
-    const LoadedState* l = loaded();
-    return l && l->dialog.draftMessage ? q(*l->dialog.draftMessage) : QString();
-}
-
-QString MessengerDialogChatBloc::clientName() const
-{
-    const LoadedState* l = loaded();
-    return l ? q(l->dialog.clientName()) : QString();
-}
-
-bool MessengerDialogChatBloc::usingTemplates() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isUsingTemplates;
-}
-
-QString MessengerDialogChatBloc::fio() const
-{
-    const LoadedState* l = loaded();
-    return l ? q(l->dialog.fio) : QString();
-}
-
 QString MessengerDialogChatBloc::phone() const
 {
     const LoadedState* l = loaded();
@@ -182,28 +148,21 @@ QString MessengerDialogChatBloc::digitsPhone() const
     return TransformerHelper::clearedPhoneNumber(phone());
 }
 
-bool MessengerDialogChatBloc::needIntroduce() const
-{
-    const LoadedState* l = loaded();
-    return l && l->dialog.needIntroduce;
-}
-
 QString MessengerDialogChatBloc::visitorWebsite() const
 {
-    const LoadedState* l = loaded();
-    return l && l->visitorWebsite ? q(l->visitorWebsite->title) : QString();
+    return read<QString>([](const LoadedState& l) { return l.visitorWebsite ? q(l.visitorWebsite->title) : QString(); });
 }
 
 QString MessengerDialogChatBloc::visitorWebsitePath() const
 {
-    const LoadedState* l = loaded();
-    return l && l->visitorWebsite ? q(l->visitorWebsite->path) : QString();
+    return read<QString>([](const LoadedState& l) { return l.visitorWebsite ? q(l.visitorWebsite->path) : QString(); });
 }
 
 bool MessengerDialogChatBloc::hasHeaderPanelContent() const
 {
-    const LoadedState* l = loaded();
-    return l && ((l->crmEntity && !l->crmEntity->empty()) || l->visitorWebsite.has_value());
+    return read<bool>([](const LoadedState& l) {
+        return (l.crmEntity && !l.crmEntity->empty()) || l.visitorWebsite.has_value();
+    });
 }
 
 QVariantList MessengerDialogChatBloc::crmEntities() const
@@ -218,37 +177,19 @@ QVariantList MessengerDialogChatBloc::crmEntities() const
 
 QString MessengerDialogChatBloc::miniCrmClientName() const
 {
-    const LoadedState* l = loaded();
-    return l && l->clientMiniCrm ? q(l->clientMiniCrm->fullName) : QString();
+    return read<QString>([](const LoadedState& l) { return l.clientMiniCrm ? q(l.clientMiniCrm->fullName) : QString(); });
 }
 
 QString MessengerDialogChatBloc::miniCrmClientId() const
 {
-    const LoadedState* l = loaded();
-    return l && l->clientMiniCrm && l->clientMiniCrm->id ? QString::number(*l->clientMiniCrm->id) : QString();
-}
-
-bool MessengerDialogChatBloc::isSuccessRequestContactDetails() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isSuccessRequestContactDetails;
+    return read<QString>([](const LoadedState& l) {
+        return l.clientMiniCrm && l.clientMiniCrm->id ? QString::number(*l.clientMiniCrm->id) : QString();
+    });
 }
 
 QString MessengerDialogChatBloc::ketuId() const
 {
     return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
-}
-
-bool MessengerDialogChatBloc::isSuccessCreateEntityInCrm() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isSuccessCreateEntityInCrm;
-}
-
-bool MessengerDialogChatBloc::isLoadingTemplates() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isLoadingTemplates;
 }
 
 QVariantList MessengerDialogChatBloc::templates() const
@@ -292,24 +233,6 @@ void MessengerDialogChatBloc::sendClientDataToCrm()
     add(MessengerDialogCreateEntityInCRMEvent{{}, std::move(dialog), phone().toStdString()});
 }
 
-int MessengerDialogChatBloc::fileCount() const
-{
-    const LoadedState* l = loaded();
-    return l ? int(l->files.size()) : 0;
-}
-
-bool MessengerDialogChatBloc::isFileSizeExceeded() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isFileSizeExceeded;
-}
-
-QVariantList MessengerDialogChatBloc::files() const
-{
-    const LoadedState* l = loaded();
-    return l ? ChatChannelFiles::preview(l->files) : QVariantList();
-}
-
 void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
 {
     add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
@@ -317,18 +240,7 @@ void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optio
 
 void MessengerDialogChatBloc::addFileUrls(const QList<QUrl>& urls, bool fromPicker)
 {
-    std::vector<PickedFile> files;
-    for (const QUrl& url : urls) {
-        // Only what already lies on this machine. The size comes from the
-        // file system; the bytes stay on disk until the file is copied for
-        // sending, so an oversized file is never read.
-        const std::optional<LocalFile> local = localFileOf(url);
-        if (!local) {
-            log.w(this, "addFileUrls: not a local file, skipped");
-            continue;
-        }
-        files.push_back(PickedFile{local->path, local->name, local->size, std::nullopt});
-    }
+    std::vector<PickedFile> files = ChatAttachments::localFiles(urls);
     if (!files.empty())
         addFiles(std::move(files), fromPicker ? std::optional(AttachmentsType::files) : std::nullopt);
 }
@@ -361,34 +273,21 @@ void MessengerDialogChatBloc::cancelDownload(const MessengerDialogMedia& media)
 
 QVariantMap MessengerDialogChatBloc::tapMedia(int row, int index)
 {
-    const auto& rows = items_.items();
-    if (row < 0 || std::size_t(row) >= rows.size() || !rows[std::size_t(row)].medias)
-        return {};
-    const auto& medias = *rows[std::size_t(row)].medias;
-    if (index < 0 || std::size_t(index) >= medias.size())
-        return {};
-    const ChatMedia& tile = medias[std::size_t(index)];
-    const QVariant record = tile.customProperties.value(QStringLiteral("media"));
-    const bool hasRecord = record.canConvert<MessengerDialogMedia>();
-    if (tile.isRunning && tile.isDownloadable) {
-        if (hasRecord)
-            cancelDownload(record.value<MessengerDialogMedia>());
-        return {};
+    const ChatAttachments::Tap tap = ChatAttachments::tap(items_.items(), row, index);
+    switch (tap.kind) {
+    case ChatAttachments::Tap::Kind::CancelDownload:
+        cancelDownload(tap.media);
+        break;
+    case ChatAttachments::Tap::Kind::Download:
+        downloadMedia(tap.media);
+        break;
+    case ChatAttachments::Tap::Kind::Open:
+        log.d(this, "_onTapMedia: open " + tap.name.toStdString());
+        return {{QStringLiteral("path"), tap.path}, {QStringLiteral("name"), tap.name}};
+    case ChatAttachments::Tap::Kind::Nothing:
+        break;
     }
-    if (tile.errorMarker || tile.isProcessing)
-        return {};
-    if (tile.isDownloadable) {
-        if (hasRecord)
-            downloadMedia(record.value<MessengerDialogMedia>());
-        return {};
-    }
-    if (!tile.localPath || tile.localPath->isEmpty() || tile.isAnimatedSticker)
-        return {};
-    // A GIF drawn from its link has no file on this machine to open.
-    if (!QDir::isAbsolutePath(*tile.localPath) && !tile.localPath->startsWith(QLatin1String("file:")))
-        return {};
-    log.d(this, "_onTapMedia: open " + tile.fileName.toStdString());
-    return {{QStringLiteral("path"), *tile.localPath}, {QStringLiteral("name"), tile.fileName}};
+    return {};
 }
 
 void MessengerDialogChatBloc::openFailed(const QString& fileName)
@@ -802,17 +701,9 @@ Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessage
     if (!loaded() || event.payload.lastMessages.empty())
         co_return;
     const MessengerDialogChatMessage message = event.payload.lastMessages.back();
-    if (!message.dialogEvent) {
-        if (message.direction == MessengerDialogChatMessageDirection::fromManager &&
-            message.dialogSessionId == dialogSessionId_)
-            co_return; // sent from this chat: shown already
-        if (message.media && !message.media->empty() && co_await media_.isStored(message.media->back().id))
-            co_return; // uploaded from this workstation: shown already
-    } else if (const LoadedState* l = loaded()) {
-        for (const auto& m : l->dialog.messages)
-            if (m.id == message.id)
-                co_return;
-    }
+    // Sent or uploaded from this chat, or an event it has: shown already.
+    if (echoes_.isEcho(message, loaded()->dialog.messages) || co_await echoes_.isUploadedHere(message))
+        co_return;
     const LoadedState* l = loaded();
     if (!l)
         co_return;
@@ -855,7 +746,7 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
             // A template goes out as it is; the agent sees it when the
             // service echoes it. A refusal still reaches the agent.
             handedOver = true;
-            const bool ok = co_await sender_.sendMessage(args_.dialogId, text, dialogSessionId_);
+            const bool ok = co_await sender_.sendMessage(args_.dialogId, text, echoes_.sessionId());
             if (!ok)
                 handleMessageError();
             co_return;
@@ -871,7 +762,7 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
         if (!chatList_)
             throw std::logic_error("the chat list service is not started");
         handedOver = true;
-        const bool ok = co_await chatList_->onSendTextMessage(std::move(messages), dialogSessionId_, text);
+        const bool ok = co_await chatList_->onSendTextMessage(std::move(messages), echoes_.sessionId(), text);
         if (!ok)
             handleMessageError();
     } catch (const Cancelled&) {
@@ -1034,7 +925,7 @@ void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent&
     const LoadedState* l = loaded();
     if (!args_.canSendMessages || !l)
         return;
-    FileCheck check = channelFiles_.check(l->files, event.files);
+    FileCheck check = attachments_.channel().check(l->files, event.files);
     for (const QString& alert : check.alerts)
         present(MessengerDialogSnackBarEvent{alert});
     const bool changed = check.files.size() != l->files.size();
@@ -1077,37 +968,13 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
     if (!args_.canSendMessages || !loaded() || event.files.empty() || !chatList_)
         co_return;
     try {
-        std::vector<QString> localPaths;
-        std::vector<QString> uploadUrls;
-        for (const PickedFile& file : event.files) {
-            // A file with neither a path nor bytes never reaches this point
-            // (the check refuses it); an empty upload would lose the file.
-            if (!file.path && !file.bytes)
-                throw std::runtime_error("picked file without content: " + file.name.toStdString());
-            localPaths.push_back(file.path ? co_await media_.copyFileToAppMemory(args_.dialogId, *file.path)
-                                           : co_await media_.copyVirtualFileToAppMemory(*file.bytes, args_.dialogId,
-                                                                                        file.name));
-            uploadUrls.push_back(QString::fromStdString(co_await messenger_.getMediaUploadUrl(args_.dialogId)));
-        }
+        ChatAttachments::Outgoing out = co_await attachments_.prepare(event.files);
         const LoadedState* l = loaded();
         if (!l)
             co_return;
-        std::vector<MessengerDialogChatMessage> messages = l->dialog.messages;
-        for (std::size_t i = 0; i < event.files.size(); ++i) {
-            const PickedFile& file = event.files[i];
-            const MediaKind kind = platform_file::mediaType(file);
-            MessengerDialogMedia media;
-            media.id = uploadUrls[i].section(QLatin1Char('/'), -1).toStdString();
-            media.fileName = file.name.toStdString();
-            media.fileType = platform_file::mediaTypeName(kind);
-            media.mimeType = {kind, file.name.section(QLatin1Char('.'), -1).toStdString()};
-            media.size = file.size;
-            media.status = 1;
-            MessengerDialogChatMessage message = MessengerDialogChatMessage::template_();
-            message.media = std::vector<MessengerDialogMedia>{std::move(media)};
-            messages.insert(messages.begin(), std::move(message));
-        }
-        co_await chatList_->onSendMediaMessages(event.files, localPaths, messages, uploadUrls);
+        std::vector<MessengerDialogChatMessage> messages = std::move(out.messages);
+        messages.insert(messages.end(), l->dialog.messages.begin(), l->dialog.messages.end());
+        co_await chatList_->onSendMediaMessages(event.files, out.localPaths, messages, out.uploadUrls);
         if ((l = loaded())) {
             LoadedState next = *l;
             next.dialog = next.dialog.copyWith({.messages = std::move(messages)});
@@ -1126,23 +993,13 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
 void MessengerDialogChatBloc::onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>&)
 {
     log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Download media " + event.media.id);
-    if (!cancellingMediaIds_.contains(event.media.id))
-        media_.startManualDownload(args_.dialogId, event.media);
+    attachments_.download(event.media);
 }
 
 Task<void> MessengerDialogChatBloc::onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>&)
 {
     log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Cancel download media " + event.media.id);
-    if (!cancellingMediaIds_.insert(event.media.id).second)
-        co_return;
-    try {
-        co_await media_.cancelDownload(args_.dialogId, event.media);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "cancelDownload", std::current_exception());
-    }
-    cancellingMediaIds_.erase(event.media.id);
+    co_await attachments_.cancel(event.media);
 }
 
 void MessengerDialogChatBloc::onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded)
@@ -1170,23 +1027,9 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
 
 void MessengerDialogChatBloc::onCrmData(const Text& phone, const Json& data)
 {
-    const LoadedState* l = loaded();
-    if (!crmIntegrationExists() || !l)
-        return;
-    if (!StrHelper::comparePhoneNumbers(q(l->dialog.phone), q(phone))) {
-        log.d(this, "onCrmData: number don't match: " + l->dialog.phone + " != " + phone);
-        return;
-    }
-    // The data is the client's: only its size goes to the log.
-    log.d(this, "onCrmData number: " + phone + ", data: " + std::to_string(data.size()) + " fields");
-    try {
-        const CRMCallData callData = CRMCallData::fromJson(data);
-        auto entities = CRMEntity::listFromCRMCallData(callData);
-        if (entities)
-            add(MessengerDialogCrmDataEvent{{}, std::move(*entities), callData.getClientName()});
-    } catch (...) {
-        log.e(this, "onCrmData number: " + phone, std::current_exception());
-    }
+    if (const LoadedState* l = loaded())
+        if (auto pushed = client_.pushed(l->dialog.phone, phone, data))
+            add(MessengerDialogCrmDataEvent{{}, std::move(pushed->entities), std::move(pushed->clientName)});
 }
 
 void MessengerDialogChatBloc::onCrmDataEvent(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter)
@@ -1208,46 +1051,26 @@ Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateC
     log.d(this, "_onMessengerDialogUpdateCrmDataEvent");
     if (!loaded())
         co_return;
-    const std::string number = !args_.phone.empty() ? args_.phone : event.chat.phone;
-    std::optional<Client> contact;
-    std::optional<std::vector<CRMEntity>> entities;
-    std::optional<std::string> name;
-    if (!number.empty()) {
-        try {
-            if (!crmIntegrationExists()) {
-                ClientsData found = co_await messenger_.getClientsList(number);
-                if (!found.clients.empty())
-                    contact = std::move(found.clients.front());
-            } else if (crm_) {
-                if (auto answer = co_await crm_->getCRMEntity(number)) {
-                    entities = std::move(answer->first);
-                    name = std::move(answer->second);
-                }
-            }
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            log.e(this, "_onMessengerDialogUpdateCrmDataEvent: CRM request failed", std::current_exception());
-            present(MessengerDialogSnackBarEvent{
-                QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load CRM data")});
-        }
-    }
+    ChatClientLookup::Found found = co_await client_.lookUp(!args_.phone.empty() ? args_.phone : event.chat.phone);
+    if (found.failed)
+        present(MessengerDialogSnackBarEvent{
+            QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load CRM data")});
     const LoadedState* l = loaded();
     if (!l)
         co_return;
     MessengerDialogChat::Changes changes;
-    if (name)
-        changes.fio = *name;
+    if (found.name)
+        changes.fio = *found.name;
     if (event.phone && !event.phone->empty())
         changes.phone = *event.phone;
     // Into the chat as it is now: a page or message that arrived during the
     // lookup stays.
     LoadedState next = *l;
     next.dialog = l->dialog.copyWith(std::move(changes));
-    if (contact)
-        next.clientMiniCrm = std::move(contact);
-    if (entities)
-        next.crmEntity = std::move(entities);
+    if (found.contact)
+        next.clientMiniCrm = std::move(found.contact);
+    if (found.entities)
+        next.crmEntity = std::move(found.entities);
     emitter(std::move(next));
 }
 

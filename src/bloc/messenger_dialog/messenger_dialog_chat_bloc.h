@@ -7,6 +7,11 @@
 // the service (saved 1500 ms after the last change, at once when the window
 // is hidden, and at close), and feeds the chat view through the chat list
 // service. Made by the chat screen, closed when it leaves.
+//
+// Its parts: the draft keeper and the history pager the chats share, the
+// attachments of its channel (ChatAttachments), the echoes of what it sent
+// (ChatEchoes) and the lookups of its client (ChatClientLookup). The
+// controller maps each event to its state.
 
 #include "ui/chat/chat_items_model.h"
 
@@ -19,17 +24,20 @@
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
+#include "base/helpers/string_extension.h"
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "bloc/bloc/draft_keeper.h"
 #include "bloc/bloc/history_pager.h"
-#include "bloc/messenger_dialog/chat_channel_files.h"
+#include "bloc/messenger_dialog/chat_attachments.h"
+#include "bloc/messenger_dialog/chat_client_lookup.h"
+#include "bloc/messenger_dialog/chat_echoes.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
+#include "bloc/messenger_dialog/visitor_insight.h"
 #include "models/account/user.h"
 #include "models/messenger/messenger_integrations.h"
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 #endif
@@ -42,31 +50,6 @@ class ContactFormOpener;
 class MessengerAPIRepository;
 class UserRepository;
 class VistrelInfoRepository;
-
-// Where the page the web visitor is on is looked up.
-class VisitorInsightLookup {
-public:
-    virtual ~VisitorInsightLookup() = default;
-    // The page (title and address), or none.
-    virtual Task<std::optional<VisitorWebsite>> visitorWebsite(std::string googleClientId) = 0;
-};
-
-// Finds nothing: the lookup of a workstation without visitor insight.
-class NoVisitorInsight : public VisitorInsightLookup {
-public:
-    Task<std::optional<VisitorWebsite>> visitorWebsite(std::string) override { co_return std::nullopt; }
-};
-
-// The website analytics' insight of the visitor: the first page of his
-// latest session.
-class RepositoryVisitorInsight : public VisitorInsightLookup {
-public:
-    explicit RepositoryVisitorInsight(VistrelInfoRepository& repository) : repository_(repository) {}
-    Task<std::optional<VisitorWebsite>> visitorWebsite(std::string googleClientId) override;
-
-private:
-    VistrelInfoRepository& repository_;
-};
 
 struct MessengerDialogChatArgs {
     std::string dialogId;
@@ -165,20 +148,22 @@ public:
                             VisitorInsightLookup& visitorInsight, QObject* parent = nullptr);
     ~MessengerDialogChatBloc() override;
 
+    // The QML face reads the loaded state; before it is loaded, or after
+    // an error, each value is its type's empty one.
     Status status() const;
     QString errorMessage() const;
     ChatItemsModel* items() { return &items_; }
     bool canSendMessages() const { return args_.canSendMessages; }
     ContactFormOpener* opener() const { return opener_.get(); }
     bool canLoadEarlier() const;
-    QString draft() const;
-    QString clientName() const;
-    bool usingTemplates() const;
-    QString fio() const;
+    QString draft() const { return read<QString>([](const auto& l) { return q(l.dialog.draftMessage); }); }
+    QString clientName() const { return read<QString>([](const auto& l) { return q(l.dialog.clientName()); }); }
+    bool usingTemplates() const { return read<bool>([](const auto& l) { return l.isUsingTemplates; }); }
+    QString fio() const { return read<QString>([](const auto& l) { return q(l.dialog.fio); }); }
     QString phone() const;
     QString displayPhone() const;
     QString digitsPhone() const;
-    bool needIntroduce() const;
+    bool needIntroduce() const { return read<bool>([](const auto& l) { return l.dialog.needIntroduce; }); }
     QString visitorWebsite() const;
     QString visitorWebsitePath() const;
     bool hasHeaderPanelContent() const;
@@ -187,28 +172,34 @@ public:
     QString miniCrmClientName() const;
     // Where the client is looked up in the CRM integration; without it only
     // the mini-CRM is asked.
-    void useCrm(VistrelInfoRepository& crm) { crm_ = &crm; }
-    bool isSuccessRequestContactDetails() const;
-    bool isSuccessCreateEntityInCrm() const;
-    bool isLoadingTemplates() const;
+    void useCrm(VistrelInfoRepository& crm) { client_.useCrm(crm); }
+    bool isSuccessRequestContactDetails() const
+    {
+        return read<bool>([](const auto& l) { return l.isSuccessRequestContactDetails; });
+    }
+    bool isSuccessCreateEntityInCrm() const
+    {
+        return read<bool>([](const auto& l) { return l.isSuccessCreateEntityInCrm; });
+    }
+    bool isLoadingTemplates() const { return read<bool>([](const auto& l) { return l.isLoadingTemplates; }); }
     QVariantList templates() const;
     QStringList templateLanguages() const;
     bool crmIntegrationExists() const { return user_ && user_->crmIntegrationExists; }
     bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
     QString ketuId() const;
-    int fileCount() const;
-    bool isFileSizeExceeded() const;
-    QVariantList files() const;
+    int fileCount() const { return read<int>([](const auto& l) { return int(l.files.size()); }); }
+    bool isFileSizeExceeded() const { return read<bool>([](const auto& l) { return l.isFileSizeExceeded; }); }
+    QVariantList files() const { return read<QVariantList>([](const auto& l) { return ChatChannelFiles::preview(l.files); }); }
     static int fileLimit() { return messenger_integrations::kMaxFilesPerSelection; }
-    bool supportsMedia() const { return channelFiles_.supportsMedia(); }
-    QString pickerTitle() const { return channelFiles_.pickerTitle(); }
-    QStringList fileNameFilters() const { return channelFiles_.fileNameFilters(); }
-    QString channelTitle() const { return channelFiles_.channelTitle(); }
-    QString imageSizeLimit() const { return channelFiles_.imageSizeLimit(); }
-    QString videoSizeLimit() const { return channelFiles_.videoSizeLimit(); }
-    QString otherSizeLimit() const { return channelFiles_.otherSizeLimit(); }
-    const std::string& dialogSessionId() const { return dialogSessionId_; }
+    bool supportsMedia() const { return attachments_.channel().supportsMedia(); }
+    QString pickerTitle() const { return attachments_.channel().pickerTitle(); }
+    QStringList fileNameFilters() const { return attachments_.channel().fileNameFilters(); }
+    QString channelTitle() const { return attachments_.channel().channelTitle(); }
+    QString imageSizeLimit() const { return attachments_.channel().imageSizeLimit(); }
+    QString videoSizeLimit() const { return attachments_.channel().videoSizeLimit(); }
+    QString otherSizeLimit() const { return attachments_.channel().otherSizeLimit(); }
+    const std::string& dialogSessionId() const { return echoes_.sessionId(); }
     const std::string& currentText() const { return drafts_.text(); }
     ChatListService* chatListService() const { return chatList_.get(); }
 
@@ -320,6 +311,13 @@ private:
     Task<void> saveDraftOnService(std::optional<std::string> draft);
     std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
+    // A value of the loaded state; the empty value without one.
+    template <class T, class F>
+    T read(F f) const
+    {
+        const LoadedState* l = loaded();
+        return l ? T(f(*l)) : T();
+    }
     ChatUser manager() const;
     ChatUser clientOf(const MessengerDialogChat& chat) const;
     LoadedState freshState(const MessengerDialogChat& chat) const;
@@ -329,15 +327,13 @@ private:
     ChatMediaSource& media_;
     ChatMessageSender& sender_;
     VisitorInsightLookup& visitorInsight_;
-    VistrelInfoRepository* crm_ = nullptr;
-    ChatChannelFiles channelFiles_;
     std::optional<User> user_;
-    std::string dialogSessionId_;
     DraftKeeper drafts_;
     HistoryPager pager_;
+    ChatAttachments attachments_;
+    ChatEchoes echoes_;
+    ChatClientLookup client_;
     bool chatServiceStarted_ = false;
-    // Media whose download cancellation is running.
-    std::set<std::string> cancellingMediaIds_;
     std::unique_ptr<ChatListService> chatList_;
     std::unique_ptr<ContactFormOpener> opener_;
     std::function<void()> stopItems_;
