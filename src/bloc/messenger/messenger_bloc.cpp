@@ -53,7 +53,7 @@ MessengerPresentation prompt(Kind kind, MessengerScopeTab tab = MessengerScopeTa
 MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistrar& events,
                              MessengerMainWindow& mainWindow, QObject* parent)
     : AbstractEventsBloc(events, MessengerLoadingState{}, parent), source_(source), mainWindow_(mainWindow),
-      links_(source), tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); })
+      opened_(source), links_(source), tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); })
 {
     auto u = source_.getUser();
     if (!u)
@@ -415,44 +415,28 @@ Task<void> MessengerBloc::onLoad(const MessengerLoadEvent& event, Emitter<State>
         const bool hasAccess = source_.getUser().value_or(user_).hasAccessToAllDialogs;
         Loaded base;
         std::optional<std::vector<MessengerDialog>> tail;
+        std::optional<std::int64_t> loadedTotal;
         if (const Loaded* s = loaded()) {
             base = *s;
             tail = event.dropDialogId ? without(s->openedDialogs, *event.dropDialogId) : s->openedDialogs;
+            loadedTotal = s->openedDialogsTotal;
         }
         const std::uint64_t generation = loads_.nextGeneration();
         const Channel_ channel = base.openedDialogsChannel;
         auto g = guard();
-
-        Task<MessengerProjectDialogsResult> opened;
-        if (channel == Channel_::all && !event.openedDialogs) {
-            opened = source_.getCachedOpenedDialogsByManager([this, g](const MessengerProjectDialogsResult& r) {
-                if (g.isOpen())
-                    add(MessengerDeferredUpdateOpenedDialogs{{}, r});
-            });
-        } else if (channel != Channel_::all) {
-            opened = source_.getOpenedDialogsByManager(channel);
-        }
+        // The page and the count are asked for together.
+        auto opened = opened_.first(channel, event, std::move(tail), loadedTotal,
+                                    [this, g](const MessengerProjectDialogsResult& r) {
+                                        if (g.isOpen())
+                                            add(MessengerDeferredUpdateOpenedDialogs{{}, r});
+                                    });
         Task<std::int64_t> withoutManager;
         if (!event.dialogsWithoutManager)
             withoutManager = source_.getCachedDialogsWithoutManager([this, g](const std::int64_t& count) {
                 if (g.isOpen())
                     add(MessengerDeferredUpdateDialogsWithoutManager{{}, count});
             });
-
-        MessengerProjectDialogsResult result;
-        if (channel == Channel_::all && event.openedDialogs) {
-            result.dialogs = mergeWithTail(*event.openedDialogs, tail);
-            result.total = event.openedDialogsTotal ? *event.openedDialogsTotal
-                           : loaded()                ? loaded()->openedDialogsTotal
-                                                     : std::int64_t(result.dialogs.size());
-            result.hasMore = std::int64_t(result.dialogs.size()) < result.total;
-        } else if (channel == Channel_::all) {
-            result = co_await std::move(opened);
-        } else {
-            result = co_await std::move(opened);
-            result.dialogs = mergeWithTail(result.dialogs, tail);
-            result.hasMore = std::int64_t(result.dialogs.size()) < result.total;
-        }
+        const MessengerProjectDialogsResult result = co_await std::move(opened);
         const std::int64_t count =
             event.dialogsWithoutManager ? *event.dialogsWithoutManager : co_await std::move(withoutManager);
 
@@ -525,7 +509,7 @@ Task<MessengerProjectDialogsResult> MessengerBloc::fetch(MessengerScopeTab tab, 
 {
     switch (tab) {
     case MessengerScopeTab::mine:
-        co_return co_await source_.getOpenedDialogsByManager(channel, kPageSize, offset);
+        co_return co_await opened_.next(channel, offset);
     case MessengerScopeTab::all:
         co_return co_await returns_.filtered([&] { return source_.getProjectDialogs(channel, offset); });
     case MessengerScopeTab::closed:

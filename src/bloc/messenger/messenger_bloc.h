@@ -8,8 +8,9 @@
 // window republishes, and dialogs opened from links or reopened from the
 // archive. One per signed-in main window; the chat screens get the same one.
 //
-// Its parts: the three tabs as one type (DialogTabs), the gate of the full
-// load and the opened list's load generation (LoadGate), the dialogs
+// Its parts: the three tabs as one type (DialogTabs), the pages of the
+// agent's own dialogs (OpenedPages), the gate of the full load and the
+// opened list's load generation (LoadGate), the dialogs
 // returned to the queue (QueueReturns) and the lookups behind dialog links
 // (DialogLinks); the row edits are dialog_rows. The controller maps each
 // event to its state.
@@ -26,6 +27,7 @@
 #include "bloc/messenger/load_gate.h"
 #include "bloc/messenger/messenger_ports.h"
 #include "bloc/messenger/messenger_state.h"
+#include "bloc/messenger/opened_pages.h"
 #include "bloc/messenger/queue_returns.h"
 #endif
 
@@ -76,7 +78,7 @@ public:
     };
     Q_ENUM(Prompt)
 
-    static constexpr std::int64_t kPageSize = 50;
+    static constexpr std::int64_t kPageSize = OpenedPages::kPageSize;
 
     MessengerBloc(MessengerListSource& source, EventsListenerRegistrar& events, MessengerMainWindow& mainWindow,
                   QObject* parent = nullptr);
@@ -201,6 +203,7 @@ private:
     bool isKetuActivated_ = false;
     QueueReturns returns_;
     LoadGate<MessengerLoadEvent> loads_;
+    OpenedPages opened_;
     DialogLinks links_;
     std::function<void()> stopCoreEvents_;
     std::function<void()> stopDrafts_;

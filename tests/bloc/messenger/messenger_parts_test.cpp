@@ -4,6 +4,7 @@
 #include "bloc/messenger/dialog_rows.h"
 #include "bloc/messenger/dialog_tabs.h"
 #include "bloc/messenger/load_gate.h"
+#include "bloc/messenger/opened_pages.h"
 #include "bloc/messenger/queue_returns.h"
 #include "messenger_fakes.h"
 #include "support/event_loop.h"
@@ -186,6 +187,48 @@ TEST(DialogTabsTest, EachTabReadsAndWritesItsOwnFields)
     // Each model asks for its own tab's next page.
     tabs.model(Tab::mine)->scrolledTo(1.0);
     EXPECT_EQ(asked, std::vector<Tab>{Tab::mine});
+}
+
+TEST(OpenedPagesTest, AFullLoadsFirstPageComesFromTheCacheAnEventOrItsChannel)
+{
+    using Channel = MessengerProjectDialogChannel;
+    FakeListSource source;
+    OpenedPages pages(source);
+    source.opened = page(dialogs({"c-1", "c-2"}), 12, true);
+    const Rows tail = dialogs({"a", "b", "c"});
+    int refreshes = 0;
+    const auto refreshed = [&](const MessengerProjectDialogsResult&) { ++refreshes; };
+
+    // All channels: the cache as it is, whose refresh comes later.
+    auto cached = await(pages.first(Channel::all, MessengerLoadEvent{}, tail, 3, refreshed));
+    EXPECT_EQ(idsOf(cached.dialogs), (Ids{"c-1", "c-2"}));
+    EXPECT_EQ(source.calls("cachedOpened"), 1);
+    source.openedUpdate(page(dialogs({"c-9"})));
+    EXPECT_EQ(refreshes, 1);
+
+    // An event's page over the loaded rows; its total, else the loaded one.
+    MessengerLoadEvent live;
+    live.openedDialogs = dialogs({"x", "b"});
+    auto merged = await(pages.first(Channel::all, live, tail, 9, refreshed));
+    EXPECT_EQ(idsOf(merged.dialogs), (Ids{"x", "b", "a", "c"}));
+    EXPECT_EQ(merged.total, 9);
+    EXPECT_TRUE(merged.hasMore);
+    live.openedDialogsTotal = 4;
+    EXPECT_FALSE(await(pages.first(Channel::all, live, tail, 9, refreshed)).hasMore);
+    EXPECT_EQ(await(pages.first(Channel::all, live, std::nullopt, std::nullopt, refreshed)).total, 4);
+    live.openedDialogsTotal.reset();
+    EXPECT_EQ(await(pages.first(Channel::all, live, std::nullopt, std::nullopt, refreshed)).total, 2)
+        << "without any total the rows count";
+
+    // One channel: fetched, the event's page of all channels left aside.
+    source.opened = page(dialogs({"s-1"}), 5);
+    auto sms = await(pages.first(Channel::sms, live, tail, 3, refreshed));
+    EXPECT_EQ(idsOf(sms.dialogs), (Ids{"s-1", "a", "b", "c"}));
+    EXPECT_EQ(source.openedRequests.back(), std::make_pair(Channel::sms, std::int64_t(0)));
+    EXPECT_EQ(source.calls("cachedOpened"), 1);
+
+    (void)await(pages.next(Channel::chat, 50));
+    EXPECT_EQ(source.openedRequests.back(), std::make_pair(Channel::chat, std::int64_t(50)));
 }
 
 class DialogLinksTest : public ::testing::Test {
