@@ -96,13 +96,19 @@ bool DialogTabs::canLoadMore(Tab tab, const Loaded& s)
     return (!f.hasLoaded || s.*f.hasLoaded) && s.*f.hasMore && !(s.*f.loadingMore);
 }
 
-void DialogTabs::setFirstPage(Loaded& s, Tab tab, Channel channel, const MessengerProjectDialogsResult& page,
-                              const QDateTime& now)
+void DialogTabs::setRows(Loaded& s, Tab tab, const MessengerProjectDialogsResult& page)
 {
     const Fields& f = of(tab);
     s.*f.dialogs = page.dialogs;
     s.*f.total = page.total;
     s.*f.hasMore = page.hasMore;
+}
+
+void DialogTabs::setFirstPage(Loaded& s, Tab tab, Channel channel, const MessengerProjectDialogsResult& page,
+                              const QDateTime& now)
+{
+    const Fields& f = of(tab);
+    setRows(s, tab, page);
     s.*f.channel = channel;
     if (f.hasLoaded)
         s.*f.hasLoaded = true;

@@ -51,6 +51,8 @@ public:
     // Whether the tab's next page may be asked for: its list is loaded, has
     // more and none is loading.
     static bool canLoadMore(Tab tab, const Loaded& s);
+    // The tab's rows, total and has-more flag as a page has them.
+    static void setRows(Loaded& s, Tab tab, const MessengerProjectDialogsResult& page);
     // The tab's first page on `channel`, loaded now (a page on its way
     // still lands after it).
     static void setFirstPage(Loaded& s, Tab tab, Channel channel, const MessengerProjectDialogsResult& page,

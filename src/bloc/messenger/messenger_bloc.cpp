@@ -326,11 +326,7 @@ void MessengerBloc::failed(const char* handler, std::exception_ptr error, Emitte
 
 void MessengerBloc::setDataLoading(Emitter<State>& emitter, bool loading)
 {
-    if (const Loaded* s = loaded()) {
-        Loaded next = *s;
-        next.isDataLoading = loading;
-        emitter(std::move(next));
-    }
+    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.isDataLoading = loading; });
 }
 
 void MessengerBloc::notify(Emitter<State>& emitter, const QString& text, ui::SnackBarType type)
@@ -486,18 +482,15 @@ Task<void> MessengerBloc::onLoadOpened(const MessengerLoadOpenedDialogsEvent& ev
         setDataLoading(emitter, true);
         const std::uint64_t generation = loads_.nextGeneration();
         auto r = co_await source_.getOpenedDialogsByManager(event.channel);
-        const Loaded* s = loaded();
-        if (!s || !loads_.isNewest(generation))
+        if (!loads_.isNewest(generation))
             co_return;
-        Loaded next = *s;
-        next.openedDialogs = r.dialogs;
-        next.openedDialogsTotal = r.total;
-        next.openedDialogsHasMore = r.hasMore;
-        next.openedDialogsChannel = event.channel;
-        next.openedDialogsSmsTotal = r.smsTotal ? r.smsTotal : s->openedDialogsSmsTotal;
-        next.openedDialogsChatTotal = r.chatTotal ? r.chatTotal : s->openedDialogsChatTotal;
-        next.isDataLoading = false;
-        emitter(std::move(next));
+        emitChanged<Loaded>(emitter, [&](Loaded& s) {
+            DialogTabs::setRows(s, MessengerScopeTab::mine, r);
+            s.openedDialogsChannel = event.channel;
+            s.openedDialogsSmsTotal = r.smsTotal ? r.smsTotal : s.openedDialogsSmsTotal;
+            s.openedDialogsChatTotal = r.chatTotal ? r.chatTotal : s.openedDialogsChatTotal;
+            s.isDataLoading = false;
+        });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -535,14 +528,11 @@ Task<void> MessengerBloc::loadList(MessengerScopeTab tab, Channel_ channel, Emit
     try {
         setDataLoading(emitter, true);
         auto r = co_await fetch(tab, channel, 0);
-        const Loaded* s = loaded();
-        if (!s)
-            co_return;
-        Loaded next = *s;
-        DialogTabs::setFirstPage(next, tab, channel, r, DateTimeHelper::now());
-        next.isDataLoading = false;
-        next.*list.loadingMore = false;
-        emitter(std::move(next));
+        emitChanged<Loaded>(emitter, [&](Loaded& s) {
+            DialogTabs::setFirstPage(s, tab, channel, r, DateTimeHelper::now());
+            s.isDataLoading = false;
+            s.*list.loadingMore = false;
+        });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -555,10 +545,10 @@ Task<void> MessengerBloc::loadList(MessengerScopeTab tab, Channel_ channel, Emit
                 p.channel = s->*list.channel;
                 present(emitter, p);
             }
-            Loaded next = *loaded();
-            next.isDataLoading = false;
-            next.*list.hasLoaded = true;
-            emitter(std::move(next));
+            emitChanged<Loaded>(emitter, [&](Loaded& s) {
+                s.isDataLoading = false;
+                s.*list.hasLoaded = true;
+            });
             notify(emitter, QString::fromStdString(ApiException::getUserMessage(error)), ui::SnackBarType::Alert);
         }
     }
@@ -572,24 +562,19 @@ Task<void> MessengerBloc::onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEv
         auto closed = fetch(MessengerScopeTab::closed, event.closedChannel, 0);
         auto p = co_await std::move(project);
         auto c = co_await std::move(closed);
-        const Loaded* s = loaded();
-        if (!s)
-            co_return;
-        Loaded next = *s;
-        const QDateTime now = DateTimeHelper::now();
-        DialogTabs::setFirstPage(next, MessengerScopeTab::all, event.projectChannel, p, now);
-        DialogTabs::setFirstPage(next, MessengerScopeTab::closed, event.closedChannel, c, now);
-        emitter(std::move(next));
+        emitChanged<Loaded>(emitter, [&](Loaded& s) {
+            const QDateTime now = DateTimeHelper::now();
+            DialogTabs::setFirstPage(s, MessengerScopeTab::all, event.projectChannel, p, now);
+            DialogTabs::setFirstPage(s, MessengerScopeTab::closed, event.closedChannel, c, now);
+        });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
         log.e(this, "_loadSecondaryTabs", std::current_exception());
-        if (const Loaded* s = loaded()) {
-            Loaded next = *s;
-            next.hasLoadedProjectDialogs = true;
-            next.hasLoadedArchivedDialogs = true;
-            emitter(std::move(next));
-        }
+        emitChanged<Loaded>(emitter, [](Loaded& s) {
+            s.hasLoadedProjectDialogs = true;
+            s.hasLoadedArchivedDialogs = true;
+        });
     }
 }
 
@@ -620,23 +605,17 @@ Task<void> MessengerBloc::loadMoreList(MessengerScopeTab tab, Emitter<State>& em
     const auto offset = std::int64_t((s->*list.dialogs).size());
     const Channel_ channel = s->*list.channel;
     log.d(this, std::string(list.loadMore) + " offset:" + std::to_string(offset));
-    const auto clearFlag = [&] {
-        if (const Loaded* now = loaded()) {
-            Loaded after = *now;
-            after.*list.loadingMore = false;
-            emitter(std::move(after));
-        }
+    const auto setFlag = [&](bool loading) {
+        emitChanged<Loaded>(emitter, [&](Loaded& l) { l.*list.loadingMore = loading; });
     };
     try {
-        Loaded next = *s;
-        next.*list.loadingMore = true;
-        emitter(std::move(next));
+        setFlag(true);
         // My chats share the load generation with the full load and the
         // tab's reload: a page that answers after a newer list is dropped.
         const std::uint64_t generation = mine ? loads_.nextGeneration() : 0;
         auto page = co_await fetch(tab, channel, offset);
         if (mine && !loads_.isNewest(generation)) {
-            clearFlag();
+            setFlag(false);
             co_return;
         }
         const Loaded* now = loaded();
@@ -660,7 +639,7 @@ Task<void> MessengerBloc::loadMoreList(MessengerScopeTab tab, Emitter<State>& em
         throw;
     } catch (...) {
         log.e(this, list.loadMore, std::current_exception());
-        clearFlag();
+        setFlag(false);
     }
 }
 
@@ -670,20 +649,14 @@ void MessengerBloc::onUpdateWithoutManager(const MessengerUpdateDialogsWithoutMa
                                            Emitter<State>& emitter)
 {
     log.d(this, "_updateDialogsWithoutManager count:" + std::to_string(event.count));
-    Loaded next = *loaded();
-    next.dialogsWithoutManager = event.count;
-    emitter(std::move(next));
+    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.dialogsWithoutManager = event.count; });
 }
 
 void MessengerBloc::onDeferredWithoutManager(const MessengerDeferredUpdateDialogsWithoutManager& event,
                                              Emitter<State>& emitter)
 {
     log.d(this, "_deferredUpdateDialogsWithoutManager count:" + std::to_string(event.count));
-    if (const Loaded* s = loaded()) {
-        Loaded next = *s;
-        next.dialogsWithoutManager = event.count;
-        emitter(std::move(next));
-    }
+    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.dialogsWithoutManager = event.count; });
 }
 
 void MessengerBloc::onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs& event, Emitter<State>& emitter)
@@ -692,13 +665,11 @@ void MessengerBloc::onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs&
     const Loaded* s = loaded();
     if (!s || s->openedDialogsChannel != Channel_::all)
         return;
-    Loaded next = *s;
-    next.openedDialogs = event.result.dialogs;
-    next.openedDialogsTotal = event.result.total;
-    next.openedDialogsHasMore = event.result.hasMore;
-    next.openedDialogsSmsTotal = event.result.smsTotal;
-    next.openedDialogsChatTotal = event.result.chatTotal;
-    emitter(std::move(next));
+    emitChanged<Loaded>(emitter, [&](Loaded& l) {
+        DialogTabs::setRows(l, MessengerScopeTab::mine, event.result);
+        l.openedDialogsSmsTotal = event.result.smsTotal;
+        l.openedDialogsChatTotal = event.result.chatTotal;
+    });
 }
 
 // --- taking, opening, closing, transferring
@@ -802,13 +773,7 @@ Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, 
         try {
             auto r = co_await source_.getOpenedDialogsByManager();
             cacheOpened(r);
-            if (const Loaded* s = loaded()) {
-                Loaded next = *s;
-                next.openedDialogs = r.dialogs;
-                next.openedDialogsTotal = r.total;
-                next.openedDialogsHasMore = r.hasMore;
-                emitter(std::move(next));
-            }
+            emitChanged<Loaded>(emitter, [&](Loaded& s) { DialogTabs::setRows(s, MessengerScopeTab::mine, r); });
         } catch (const Cancelled&) {
             throw;
         } catch (...) {
@@ -911,25 +876,23 @@ void MessengerBloc::onAccessChanged(const MessengerDialogsAccessChangedEvent& ev
 {
     log.d(this, std::string("_dialogsAccessChanged hasAccess:") + (event.hasAccess ? "true" : "false"));
     const Loaded* s = loaded();
-    if (!s)
+    if (!s || event.hasAccess == s->hasAccessToAllDialogs)
         return;
-    if (event.hasAccess && !s->hasAccessToAllDialogs) {
-        Loaded next = *s;
-        next.hasAccessToAllDialogs = true;
-        emitter(next);
-        add(MessengerLoadSecondaryTabsEvent{{}, s->projectDialogsChannel, s->archivedDialogsChannel});
-    } else if (!event.hasAccess && s->hasAccessToAllDialogs) {
-        Loaded next = *s;
-        next.hasAccessToAllDialogs = false;
+    const MessengerLoadSecondaryTabsEvent load{{}, s->projectDialogsChannel, s->archivedDialogsChannel};
+    emitChanged<Loaded>(emitter, [&](Loaded& l) {
+        l.hasAccessToAllDialogs = event.hasAccess;
+        if (event.hasAccess)
+            return;
         for (const auto tab : {MessengerScopeTab::all, MessengerScopeTab::closed}) {
             const DialogTabs::Fields& f = DialogTabs::of(tab);
-            (next.*f.dialogs).clear();
-            next.*f.total = 0;
-            next.*f.hasMore = false;
-            next.*f.hasLoaded = false;
+            (l.*f.dialogs).clear();
+            l.*f.total = 0;
+            l.*f.hasMore = false;
+            l.*f.hasLoaded = false;
         }
-        emitter(std::move(next));
-    }
+    });
+    if (event.hasAccess)
+        add(load);
 }
 
 void MessengerBloc::onDraft(const MessengerUpdateDialogDraftEvent& event, Emitter<State>& emitter)
@@ -962,14 +925,10 @@ bool MessengerBloc::handleInitiateDialogError(std::exception_ptr error, Emitter<
 
 void MessengerBloc::showStarted(Emitter<State>& emitter, const MessengerProjectDialogsResult& page)
 {
-    if (const Loaded* s = loaded()) {
-        Loaded next = *s;
-        next.isDataLoading = false;
-        next.openedDialogs = page.dialogs;
-        next.openedDialogsTotal = page.total;
-        next.openedDialogsHasMore = page.hasMore;
-        emitter(std::move(next));
-    }
+    emitChanged<Loaded>(emitter, [&](Loaded& s) {
+        s.isDataLoading = false;
+        DialogTabs::setRows(s, MessengerScopeTab::mine, page);
+    });
 }
 
 Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLinkEvent& event,

@@ -389,6 +389,12 @@ MessengerDialogLoadedState MessengerDialogChatBloc::freshState(const MessengerDi
     return state;
 }
 
+void MessengerDialogChatBloc::showChat(Emitter<State>& emitter, const MessengerDialogChat& chat)
+{
+    if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = chat; }))
+        emitter(freshState(chat));
+}
+
 ChatUser MessengerDialogChatBloc::clientOf(const MessengerDialogChat& chat) const
 {
     return ChatUser{q(args_.dialogId), q(chat.clientName())};
@@ -453,13 +459,7 @@ Task<void> MessengerDialogChatBloc::onLoad(const MessengerDialogLoadEvent& event
         if (event.showLoading)
             emitter(MessengerDialogLoadingState{});
         MessengerDialogChat chat = co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
-        if (const LoadedState* l = loaded()) {
-            LoadedState next = *l;
-            next.dialog = chat;
-            emitter(std::move(next));
-        } else {
-            emitter(freshState(chat));
-        }
+        showChat(emitter, chat);
         if (!chatList_)
             throw std::logic_error("the chat list service is not started");
         chatList_->requestChat(chat.messages);
@@ -474,13 +474,7 @@ Task<void> MessengerDialogChatBloc::onLoad(const MessengerDialogLoadEvent& event
 void MessengerDialogChatBloc::onDeferredDone(const MessengerDialogOnDeferredDoneEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogOnDefferedDoneEvent");
-    if (const LoadedState* l = loaded()) {
-        LoadedState next = *l;
-        next.dialog = event.chat;
-        emitter(std::move(next));
-    } else {
-        emitter(freshState(event.chat));
-    }
+    showChat(emitter, event.chat);
     if (chatList_)
         chatList_->requestChat(event.chat.messages);
     add(MessengerDialogUpdateCrmDataEvent{{}, event.chat, std::nullopt});
@@ -501,18 +495,10 @@ Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitt
             co_return;
         }
         log.d(this, "_onMessengerDialogUpdate: New messages");
-        const LoadedState* l = loaded();
-        if (!l)
-            co_return;
-        LoadedState next = *l;
         if (auto merged = HistoryPager::withNewer(current, fresh))
-            next.dialog = fetched.copyWith({.messages = std::move(*merged)});
-        else
-            next.dialog = fetched;
-        const auto messages = next.dialog.messages;
-        emitter(std::move(next));
-        if (chatList_)
-            chatList_->requestChat(messages);
+            fetched = fetched.copyWith({.messages = std::move(*merged)});
+        if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = fetched; }) && chatList_)
+            chatList_->requestChat(fetched.messages);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -540,12 +526,10 @@ Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEven
         // One page at a time: a second request while one is on its way
         // only completes.
         const std::optional<MessengerDialogChat> page = co_await pager_.load(event.messageId);
-        const LoadedState* l = loaded();
-        if (!page || !l)
+        if (!page || !emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+                l.dialog = page->copyWith({.messages = HistoryPager::withOlder(l.dialog.messages, page->messages)});
+            }))
             co_return;
-        LoadedState next = *l;
-        next.dialog = page->copyWith({.messages = HistoryPager::withOlder(l->dialog.messages, page->messages)});
-        emitter(std::move(next));
         if (chatList_)
             chatList_->addHistoryChatMessages(page->messages);
     } catch (const Cancelled&) {
@@ -568,13 +552,8 @@ Task<void> MessengerDialogChatBloc::onChatService(const MessengerDialogChatServi
     // Follows the item lists for the controller's whole life: this handler
     // waits until close() cancels it.
     stopItems_ = chatList_->listen([this, &emitter](const ChatItems& items) {
-        if (emitter.isDone())
-            return;
-        if (const LoadedState* l = loaded()) {
-            LoadedState next = *l;
-            next.chatMessages = items;
-            emitter(std::move(next));
-        }
+        if (!emitter.isDone())
+            emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.chatMessages = items; });
     });
     Completer<void> never;
     co_await never;
@@ -588,11 +567,8 @@ Task<void> MessengerDialogChatBloc::onLoadVisitorWebsite(const MessengerDialogLo
         co_return;
     try {
         auto website = co_await visitorInsight_.visitorWebsite(args_.googleClientId);
-        if (const LoadedState* l = loaded(); l && website) {
-            LoadedState next = *l;
-            next.visitorWebsite = std::move(website);
-            emitter(std::move(next));
-        }
+        if (website)
+            emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.visitorWebsite = std::move(website); });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -704,14 +680,12 @@ Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessage
     // Sent or uploaded from this chat, or an event it has: shown already.
     if (echoes_.isEcho(message, loaded()->dialog.messages) || co_await echoes_.isUploadedHere(message))
         co_return;
-    const LoadedState* l = loaded();
-    if (!l)
+    if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+            std::vector<MessengerDialogChatMessage> messages = l.dialog.messages;
+            messages.insert(messages.begin(), message);
+            l.dialog = l.dialog.copyWith({.messages = std::move(messages)});
+        }))
         co_return;
-    LoadedState next = *l;
-    std::vector<MessengerDialogChatMessage> messages = l->dialog.messages;
-    messages.insert(messages.begin(), message);
-    next.dialog = l->dialog.copyWith({.messages = std::move(messages)});
-    emitter(std::move(next));
     if (chatList_)
         chatList_->onRecieveNewMessage(message);
 }
@@ -721,14 +695,10 @@ Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessage
 void MessengerDialogChatBloc::onUseTemplates(const MessengerDialogUseTemplatesEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogUseTemplatesEvent");
-    if (const LoadedState* l = loaded()) {
-        LoadedState next = *l;
-        next.isUsingTemplates = event.use;
-        emitter(std::move(next));
-        // A template answer goes out without a local message: the history
-        // is fetched again so that it shows what the service holds.
+    // A template answer goes out without a local message: the history is
+    // fetched again so that it shows what the service holds.
+    if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.isUsingTemplates = event.use; }))
         add(MessengerDialogLoadEvent{});
-    }
 }
 
 Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMessageEvent& event,
@@ -795,11 +765,10 @@ Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEv
     if (!args_.canSendMessages)
         co_return;
     const std::optional<std::string> draft = drafts_.saving(event.text);
-    if (const LoadedState* l = loaded(); l && !isClosed()) {
-        LoadedState next = *l;
-        next.dialog = next.dialog.copyWith({.draftMessage = [draft] { return draft; }});
-        emitter(std::move(next));
-    }
+    if (!isClosed())
+        emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+            l.dialog = l.dialog.copyWith({.draftMessage = [draft] { return draft; }});
+        });
     try {
         co_await messenger_.saveDraftAndDropStale(
             args_.dialogId, draft, MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr));
@@ -842,11 +811,7 @@ Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialo
             present(MessengerDialogSnackBarEvent{
                 QCoreApplication::translate("MessengerDialogChatBloc", "The contact request has been successfully sent"),
                 ui::SnackBarType::Info});
-        if ((l = loaded())) {
-            LoadedState next = *l;
-            next.isSuccessRequestContactDetails = sent;
-            emitter(std::move(next));
-        }
+        emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.isSuccessRequestContactDetails = sent; });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -857,12 +822,8 @@ Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialo
 Task<void> MessengerDialogChatBloc::onLoadTemplates(const MessengerDialogLoadTemplatesEvent&, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogLoadTemplatesEvent");
-    const LoadedState* l = loaded();
-    if (!l)
+    if (!emitChanged<LoadedState>(emitter, [](LoadedState& l) { l.isLoadingTemplates = true; }))
         co_return;
-    LoadedState next = *l;
-    next.isLoadingTemplates = true;
-    emitter(std::move(next));
     std::optional<DialogTemplateResponse> answer;
     try {
         answer = co_await messenger_.getTemplates(user_ ? user_->id : 0);
@@ -871,13 +832,11 @@ Task<void> MessengerDialogChatBloc::onLoadTemplates(const MessengerDialogLoadTem
     } catch (...) {
         log.e(this, "_onMessengerDialogLoadTemplatesEvent", std::current_exception());
     }
-    if ((l = loaded())) {
-        next = *l;
-        next.isLoadingTemplates = false;
+    emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+        l.isLoadingTemplates = false;
         if (answer)
-            next.templates = std::move(*answer);
-        emitter(std::move(next));
-    }
+            l.templates = *answer;
+    });
     if (!answer)
         present(MessengerDialogSnackBarEvent{
             QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load templates")});
@@ -887,20 +846,13 @@ Task<void> MessengerDialogChatBloc::onCreateEntityInCrm(const MessengerDialogCre
                                                         Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogChatCreateEntityInCRMEvent");
-    const LoadedState* l = loaded();
-    if (!l)
+    if (!loaded())
         co_return;
     try {
-        LoadedState next = *l;
-        next.isSuccessCreateEntityInCrm = false;
-        const std::string clientName = next.dialog.clientName();
-        emitter(std::move(next));
+        const std::string clientName = loaded()->dialog.clientName();
+        emitChanged<LoadedState>(emitter, [](LoadedState& l) { l.isSuccessCreateEntityInCrm = false; });
         co_await messenger_.fillUpMessengerData(event.dialog, event.phone, clientName);
-        if ((l = loaded())) {
-            next = *l;
-            next.isSuccessCreateEntityInCrm = true;
-            emitter(std::move(next));
-        }
+        emitChanged<LoadedState>(emitter, [](LoadedState& l) { l.isSuccessCreateEntityInCrm = true; });
         present(MessengerDialogSnackBarEvent{
             QCoreApplication::translate("MessengerDialogChatBloc", "Data successfully sent"), ui::SnackBarType::Info});
     } catch (const Cancelled&) {
@@ -928,13 +880,12 @@ void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent&
     FileCheck check = attachments_.channel().check(l->files, event.files);
     for (const QString& alert : check.alerts)
         present(MessengerDialogSnackBarEvent{alert});
-    const bool changed = check.files.size() != l->files.size();
-    LoadedState next = *l;
-    next.files = std::move(check.files);
-    next.attachmentsType = event.attachmentsType;
-    next.isFileSizeExceeded = check.tooLarge;
-    const bool show = changed && !next.files.empty();
-    emitter(std::move(next));
+    const bool show = check.files.size() != l->files.size() && !check.files.empty();
+    emitChanged<LoadedState>(emitter, [&](LoadedState& next) {
+        next.files = std::move(check.files);
+        next.attachmentsType = event.attachmentsType;
+        next.isFileSizeExceeded = check.tooLarge;
+    });
     if (show)
         Q_EMIT mediaPopupRequested();
 }
@@ -943,22 +894,17 @@ void MessengerDialogChatBloc::onFileRemoved(const MessengerDialogFileRemovedEven
 {
     log.d(this, "_onMessengerDialogFileRemovedEvent");
     const LoadedState* l = loaded();
-    if (!l || event.index < 0 || std::size_t(event.index) >= l->files.size())
-        return;
-    LoadedState next = *l;
-    next.files.erase(next.files.begin() + event.index);
-    emitter(std::move(next));
+    if (l && event.index >= 0 && std::size_t(event.index) < l->files.size())
+        emitChanged<LoadedState>(emitter, [&](LoadedState& next) { next.files.erase(next.files.begin() + event.index); });
 }
 
 void MessengerDialogChatBloc::onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogChatFilesRemovedEvent");
-    if (const LoadedState* l = loaded()) {
-        LoadedState next = *l;
-        next.files.clear();
-        next.attachmentsType.reset();
-        emitter(std::move(next));
-    }
+    emitChanged<LoadedState>(emitter, [](LoadedState& l) {
+        l.files.clear();
+        l.attachmentsType.reset();
+    });
 }
 
 Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMessageEvent& event,
@@ -975,13 +921,11 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
         std::vector<MessengerDialogChatMessage> messages = std::move(out.messages);
         messages.insert(messages.end(), l->dialog.messages.begin(), l->dialog.messages.end());
         co_await chatList_->onSendMediaMessages(event.files, out.localPaths, messages, out.uploadUrls);
-        if ((l = loaded())) {
-            LoadedState next = *l;
+        emitChanged<LoadedState>(emitter, [&](LoadedState& next) {
             next.dialog = next.dialog.copyWith({.messages = std::move(messages)});
             next.files.clear();
             next.attachmentsType.reset();
-            emitter(std::move(next));
-        }
+        });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -1016,9 +960,7 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
     if (!l || event.payload.dialogId != args_.dialogId)
         return;
     DialogUpdateResult result = l->dialog.updateMessageMediaIfNeeded(MessengerDialogMedia::fromMediaEvent(event.payload));
-    LoadedState next = *l;
-    next.dialog = result.chat;
-    emitter(std::move(next));
+    emitChanged<LoadedState>(emitter, [&](LoadedState& next) { next.dialog = result.chat; });
     if (result.updatedMessage && chatList_)
         chatList_->onMediaUploaded(result);
 }
@@ -1035,14 +977,11 @@ void MessengerDialogChatBloc::onCrmData(const Text& phone, const Json& data)
 void MessengerDialogChatBloc::onCrmDataEvent(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogCrmDataEvent");
-    const LoadedState* l = loaded();
-    if (!l)
-        return;
-    LoadedState next = *l;
-    next.crmEntity = CRMEntity::mergeEntities(l->crmEntity.value_or(std::vector<CRMEntity>{}), event.entities);
-    if (event.clientName)
-        next.dialog = next.dialog.copyWith({.fio = *event.clientName});
-    emitter(std::move(next));
+    emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+        l.crmEntity = CRMEntity::mergeEntities(l.crmEntity.value_or(std::vector<CRMEntity>{}), event.entities);
+        if (event.clientName)
+            l.dialog = l.dialog.copyWith({.fio = *event.clientName});
+    });
 }
 
 Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event,
@@ -1055,9 +994,6 @@ Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateC
     if (found.failed)
         present(MessengerDialogSnackBarEvent{
             QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load CRM data")});
-    const LoadedState* l = loaded();
-    if (!l)
-        co_return;
     MessengerDialogChat::Changes changes;
     if (found.name)
         changes.fio = *found.name;
@@ -1065,13 +1001,13 @@ Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateC
         changes.phone = *event.phone;
     // Into the chat as it is now: a page or message that arrived during the
     // lookup stays.
-    LoadedState next = *l;
-    next.dialog = l->dialog.copyWith(std::move(changes));
-    if (found.contact)
-        next.clientMiniCrm = std::move(found.contact);
-    if (found.entities)
-        next.crmEntity = std::move(found.entities);
-    emitter(std::move(next));
+    emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+        l.dialog = l.dialog.copyWith(std::move(changes));
+        if (found.contact)
+            l.clientMiniCrm = std::move(found.contact);
+        if (found.entities)
+            l.crmEntity = std::move(found.entities);
+    });
 }
 
 Task<void> MessengerDialogChatBloc::close()

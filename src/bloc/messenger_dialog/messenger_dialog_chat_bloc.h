@@ -321,6 +321,8 @@ private:
     ChatUser manager() const;
     ChatUser clientOf(const MessengerDialogChat& chat) const;
     LoadedState freshState(const MessengerDialogChat& chat) const;
+    // The chat into the loaded state, or a fresh loaded state of it.
+    void showChat(Emitter<State>& emitter, const MessengerDialogChat& chat);
 
     MessengerDialogChatArgs args_;
     MessengerAPIRepository& messenger_;
