@@ -4,6 +4,7 @@
 #include "base/app_logs.h"
 #include "base/helpers/date_time_helper.h"
 #include "bloc/messenger/dialog_rows.h"
+#include "bloc/messenger/messenger_live_events.h"
 #include "bloc/messenger_dialog/messenger_dialog_screens.h"
 
 #include <QCoreApplication>
@@ -121,7 +122,7 @@ void MessengerBloc::start()
     auto g = guard();
     stopCoreEvents_ = mainWindow_.listenCoreEvents([this, g](const CoreStreamEvent& event) {
         if (g.isOpen())
-            mapCoreEvent(event);
+            std::visit([this](auto live) { add(std::move(live)); }, messengerLiveEvent(event));
     });
     stopDrafts_ = source_.listenDrafts([this, g](const MessengerDraft& draft) {
         if (!g.isOpen())
@@ -345,44 +346,6 @@ void MessengerBloc::emitOpenDialog(Emitter<State>& emitter, const std::string& d
     p.dialogId = dialogId;
     p.replaceCurrentRoute = replaceCurrentRoute;
     present(emitter, p);
-}
-
-// --- core events
-
-void MessengerBloc::mapCoreEvent(const CoreStreamEvent& event)
-{
-    auto page = [](const CoreDialogsSnapshot& s) {
-        return MessengerWSSPage{s.openedDialogs, s.total, s.hasMore, s.dialogsWithoutManagerCount};
-    };
-    std::visit(
-        Overloaded{
-            [&](const NewDialogNotificationWSSCoreEvent& e) {
-                add(MessengerUpdateDialogsWithoutManagerEvent{{}, e.dialogsWithoutManagerCount});
-            },
-            [&](const DialogTakenNotificationWSSCoreEvent& e) {
-                add(MessengerGetFreeDialogWSSEvent{{}, page(e.dialogs)});
-            },
-            [&](const DialogClosedNotificationWSSCoreEvent& e) {
-                add(MessengerCloseDialogWSSEvent{{}, page(e.dialogs), e.dialogId});
-            },
-            [&](const DialogAutoClosedNotificationWSSCoreEvent& e) {
-                add(MessengerDialogAutoClosedWSSEvent{{}, page(e.dialogs), e.dialogId});
-            },
-            [&](const DialogReturnedToQueueNotificationWSSCoreEvent& e) {
-                add(MessengerDialogReturnedToQueueWSSEvent{{}, e.dialogId});
-            },
-            [&](const ChatMessageWSSCoreEvent& e) { add(MessengerChatMessageWSSEvent{{}, page(e.dialogs)}); },
-            [&](const CoreOpenDialogFromDeepLinkEvent& e) {
-                add(MessengerOpenDialogFromDeepLinkEvent{{}, e.projectId, e.dialogId});
-            },
-            [&](const DialogCounterClearedWSSCoreEvent& e) {
-                add(MessengerDialogCounterClearedWSSEvent{{}, e.dialogId});
-            },
-            [&](const ProjectDialogsAccessChangedWSSCoreEvent& e) {
-                add(MessengerDialogsAccessChangedEvent{{}, e.hasAccess});
-            },
-        },
-        event);
 }
 
 // --- the full load

@@ -12,8 +12,9 @@
 // agent's own dialogs (OpenedPages), the gate of the full load and the
 // opened list's load generation (LoadGate), the dialogs
 // returned to the queue (QueueReturns) and the lookups behind dialog links
-// (DialogLinks); the row edits are dialog_rows. The controller maps each
-// event to its state.
+// (DialogLinks); the row edits are dialog_rows, and the republished
+// real-time events come as its own (messengerLiveEvent). The controller maps
+// each event to its state.
 
 #include <QObject>
 #include <QString>
@@ -177,7 +178,6 @@ private:
                                     Emitter<State>& emitter);
     Task<void> onReopenArchived(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter);
 
-    void mapCoreEvent(const CoreStreamEvent& event);
     // A real-time load: run now, or once after the running full load.
     void addRealtimeLoad(MessengerLoadEvent event);
     Task<MessengerProjectDialogsResult> fetch(MessengerScopeTab tab, Channel_ channel, std::int64_t offset);

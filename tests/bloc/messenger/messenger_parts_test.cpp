@@ -4,6 +4,7 @@
 #include "bloc/messenger/dialog_rows.h"
 #include "bloc/messenger/dialog_tabs.h"
 #include "bloc/messenger/load_gate.h"
+#include "bloc/messenger/messenger_live_events.h"
 #include "bloc/messenger/opened_pages.h"
 #include "bloc/messenger/queue_returns.h"
 #include "messenger_fakes.h"
@@ -229,6 +230,56 @@ TEST(OpenedPagesTest, AFullLoadsFirstPageComesFromTheCacheAnEventOrItsChannel)
 
     (void)await(pages.next(Channel::chat, 50));
     EXPECT_EQ(source.openedRequests.back(), std::make_pair(Channel::chat, std::int64_t(50)));
+}
+
+TEST(MessengerLiveEventsTest, EachRepublishedEventBecomesTheListsOwnWithItsValues)
+{
+    const CoreDialogsSnapshot snapshot{4, dialogs({"d-1", "d-2"}), 9, true};
+    const auto pageOf = [](const MessengerLiveEvent& e) {
+        return std::visit(
+            [](const auto& live) -> std::optional<MessengerWSSPage> {
+                if constexpr (requires { live.page; })
+                    return live.page;
+                else
+                    return std::nullopt;
+            },
+            e);
+    };
+    const struct {
+        const char* name;
+        CoreStreamEvent core;
+        std::size_t kind; // the index in MessengerLiveEvent
+        bool withPage;
+    } cases[] = {
+        {"queue", NewDialogNotificationWSSCoreEvent{7}, 0, false},
+        {"taken", DialogTakenNotificationWSSCoreEvent{snapshot}, 1, true},
+        {"closed", DialogClosedNotificationWSSCoreEvent{snapshot, "d-3"}, 2, true},
+        {"auto-closed", DialogAutoClosedNotificationWSSCoreEvent{snapshot, "d-3"}, 3, true},
+        {"returned", DialogReturnedToQueueNotificationWSSCoreEvent{"d-3"}, 4, false},
+        {"message", ChatMessageWSSCoreEvent{snapshot, {}}, 5, true},
+        {"link", CoreOpenDialogFromDeepLinkEvent{"1001", "d-3"}, 6, false},
+        {"counter", DialogCounterClearedWSSCoreEvent{"d-3"}, 7, false},
+        {"access", ProjectDialogsAccessChangedWSSCoreEvent{true}, 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MessengerLiveEvent live = messengerLiveEvent(c.core);
+        EXPECT_EQ(live.index(), c.kind);
+        const auto page = pageOf(live);
+        ASSERT_EQ(page.has_value(), c.withPage);
+        if (page) {
+            EXPECT_EQ(idsOf(page->openedDialogs), (Ids{"d-1", "d-2"}));
+            EXPECT_EQ(page->total, 9);
+            EXPECT_TRUE(page->hasMore);
+            EXPECT_EQ(page->dialogsWithoutManager, 4);
+        }
+    }
+    EXPECT_EQ(std::get<MessengerUpdateDialogsWithoutManagerEvent>(messengerLiveEvent(cases[0].core)).count, 7);
+    EXPECT_EQ(std::get<MessengerCloseDialogWSSEvent>(messengerLiveEvent(cases[2].core)).dialogId, "d-3");
+    const auto link = std::get<MessengerOpenDialogFromDeepLinkEvent>(messengerLiveEvent(cases[6].core));
+    EXPECT_EQ(link.projectId, "1001");
+    EXPECT_EQ(link.dialogId, "d-3");
+    EXPECT_TRUE(std::get<MessengerDialogsAccessChangedEvent>(messengerLiveEvent(cases[8].core)).hasAccess);
 }
 
 class DialogLinksTest : public ::testing::Test {
