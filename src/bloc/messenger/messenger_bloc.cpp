@@ -64,11 +64,22 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
 
     on<MessengerLoadEvent>(&MessengerBloc::onLoad, droppable());
     onIf<MessengerLoadOpenedDialogsEvent, Loaded>(&MessengerBloc::onLoadOpened, droppable());
-    onIf<MessengerLoadProjectDialogsEvent, Loaded>(&MessengerBloc::onLoadProject, droppable());
-    onIf<MessengerLoadClosedDialogsEvent, Loaded>(&MessengerBloc::onLoadClosed, droppable());
-    onIf<MessengerLoadMoreOpenedDialogsEvent, Loaded>(&MessengerBloc::onLoadMoreOpened, droppable());
-    onIf<MessengerLoadMoreProjectDialogsEvent, Loaded>(&MessengerBloc::onLoadMoreProject, droppable());
-    onIf<MessengerLoadMoreClosedDialogsEvent, Loaded>(&MessengerBloc::onLoadMoreClosed, droppable());
+    // "All" and "Closed" load alike; all three tabs page alike.
+    onIf<MessengerLoadProjectDialogsEvent, Loaded>(
+        [this](const auto& e, Emitter<State>& emitter) { return loadList(MessengerScopeTab::all, e.channel, emitter); },
+        droppable());
+    onIf<MessengerLoadClosedDialogsEvent, Loaded>(
+        [this](const auto& e, Emitter<State>& emitter) { return loadList(MessengerScopeTab::closed, e.channel, emitter); },
+        droppable());
+    onIf<MessengerLoadMoreOpenedDialogsEvent, Loaded>(
+        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::mine, emitter); },
+        droppable());
+    onIf<MessengerLoadMoreProjectDialogsEvent, Loaded>(
+        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::all, emitter); },
+        droppable());
+    onIf<MessengerLoadMoreClosedDialogsEvent, Loaded>(
+        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::closed, emitter); },
+        droppable());
     onIf<MessengerLoadSecondaryTabsEvent, Loaded>(&MessengerBloc::onLoadSecondaryTabs, droppable());
     onIf<MessengerGetFreeDialogEvent, Loaded>(&MessengerBloc::onGetFreeDialog, droppable());
     onIf<MessengerUpdateDialogsWithoutManagerEvent, Loaded>(&MessengerBloc::onUpdateWithoutManager, droppable());
@@ -474,16 +485,6 @@ Task<MessengerProjectDialogsResult> MessengerBloc::fetch(MessengerScopeTab tab, 
     co_return co_await source_.getClosedDialogs(channel, offset);
 }
 
-Task<void> MessengerBloc::onLoadProject(const MessengerLoadProjectDialogsEvent& event, Emitter<State>& emitter)
-{
-    co_await loadList(MessengerScopeTab::all, event.channel, emitter);
-}
-
-Task<void> MessengerBloc::onLoadClosed(const MessengerLoadClosedDialogsEvent& event, Emitter<State>& emitter)
-{
-    co_await loadList(MessengerScopeTab::closed, event.channel, emitter);
-}
-
 Task<void> MessengerBloc::loadList(MessengerScopeTab tab, Channel_ channel, Emitter<State>& emitter)
 {
     const DialogTabs::Fields& list = DialogTabs::of(tab);
@@ -542,21 +543,6 @@ Task<void> MessengerBloc::onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEv
 }
 
 // --- paging
-
-Task<void> MessengerBloc::onLoadMoreOpened(const MessengerLoadMoreOpenedDialogsEvent&, Emitter<State>& emitter)
-{
-    co_await loadMoreList(MessengerScopeTab::mine, emitter);
-}
-
-Task<void> MessengerBloc::onLoadMoreProject(const MessengerLoadMoreProjectDialogsEvent&, Emitter<State>& emitter)
-{
-    co_await loadMoreList(MessengerScopeTab::all, emitter);
-}
-
-Task<void> MessengerBloc::onLoadMoreClosed(const MessengerLoadMoreClosedDialogsEvent&, Emitter<State>& emitter)
-{
-    co_await loadMoreList(MessengerScopeTab::closed, emitter);
-}
 
 Task<void> MessengerBloc::loadMoreList(MessengerScopeTab tab, Emitter<State>& emitter)
 {

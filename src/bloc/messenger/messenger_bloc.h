@@ -149,11 +149,6 @@ private:
 
     Task<void> onLoad(const MessengerLoadEvent& event, Emitter<State>& emitter);
     Task<void> onLoadOpened(const MessengerLoadOpenedDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadProject(const MessengerLoadProjectDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadClosed(const MessengerLoadClosedDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadMoreOpened(const MessengerLoadMoreOpenedDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadMoreProject(const MessengerLoadMoreProjectDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadMoreClosed(const MessengerLoadMoreClosedDialogsEvent& event, Emitter<State>& emitter);
     Task<void> onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEvent& event, Emitter<State>& emitter);
     Task<void> onGetFreeDialog(const MessengerGetFreeDialogEvent& event, Emitter<State>& emitter);
     void onUpdateWithoutManager(const MessengerUpdateDialogsWithoutManagerEvent& event, Emitter<State>& emitter);
