@@ -50,7 +50,8 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
       pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); }),
       attachments_(args_.channel, args_.dialogId, media,
                    [this] { return messenger_.getMediaUploadUrl(args_.dialogId); }),
-      echoes_(media), client_(messenger, user_ && user_->crmIntegrationExists)
+      echoes_(media), client_(messenger, user_ && user_->crmIntegrationExists),
+      templates_([this] { return messenger_.getTemplates(user_ ? user_->id : 0); })
 {
     drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
@@ -190,31 +191,6 @@ QString MessengerDialogChatBloc::miniCrmClientId() const
 QString MessengerDialogChatBloc::ketuId() const
 {
     return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
-}
-
-QVariantList MessengerDialogChatBloc::templates() const
-{
-    QVariantList out;
-    const LoadedState* l = loaded();
-    if (!l)
-        return out;
-    for (const DialogTemplate& t : l->templates.templates) {
-        QVariantList texts;
-        for (const DialogTemplateText& text : t.texts)
-            texts.push_back(QVariantMap{
-                {"language", q(text.language)}, {"text", q(text.text)}, {"isDefault", text.isDefault}});
-        out.push_back(QVariantMap{{"id", q(t.id)}, {"name", q(t.name.value_or(std::string()))}, {"texts", texts}});
-    }
-    return out;
-}
-
-QStringList MessengerDialogChatBloc::templateLanguages() const
-{
-    QStringList out;
-    if (const LoadedState* l = loaded())
-        for (const std::string& language : l->templates.languagesList)
-            out.push_back(q(language));
-    return out;
 }
 
 void MessengerDialogChatBloc::loadTemplates()
@@ -824,14 +800,7 @@ Task<void> MessengerDialogChatBloc::onLoadTemplates(const MessengerDialogLoadTem
     log.d(this, "_onMessengerDialogLoadTemplatesEvent");
     if (!emitChanged<LoadedState>(emitter, [](LoadedState& l) { l.isLoadingTemplates = true; }))
         co_return;
-    std::optional<DialogTemplateResponse> answer;
-    try {
-        answer = co_await messenger_.getTemplates(user_ ? user_->id : 0);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_onMessengerDialogLoadTemplatesEvent", std::current_exception());
-    }
+    const std::optional<DialogTemplateResponse> answer = co_await templates_.load();
     emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
         l.isLoadingTemplates = false;
         if (answer)

@@ -10,8 +10,8 @@
 //
 // Its parts: the draft keeper and the history pager the chats share, the
 // attachments of its channel (ChatAttachments), the echoes of what it sent
-// (ChatEchoes) and the lookups of its client (ChatClientLookup). The
-// controller maps each event to its state.
+// (ChatEchoes), the lookups of its client (ChatClientLookup) and the answer
+// templates (ChatTemplates). The controller maps each event to its state.
 
 #include "ui/chat/chat_items_model.h"
 
@@ -31,6 +31,7 @@
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_templates.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
 #include "bloc/messenger_dialog/visitor_insight.h"
 #include "models/account/user.h"
@@ -182,8 +183,14 @@ public:
         return read<bool>([](const auto& l) { return l.isSuccessCreateEntityInCrm; });
     }
     bool isLoadingTemplates() const { return read<bool>([](const auto& l) { return l.isLoadingTemplates; }); }
-    QVariantList templates() const;
-    QStringList templateLanguages() const;
+    QVariantList templates() const
+    {
+        return read<QVariantList>([](const auto& l) { return ChatTemplates::list(l.templates); });
+    }
+    QStringList templateLanguages() const
+    {
+        return read<QStringList>([](const auto& l) { return ChatTemplates::languages(l.templates); });
+    }
     bool crmIntegrationExists() const { return user_ && user_->crmIntegrationExists; }
     bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
@@ -335,6 +342,7 @@ private:
     ChatAttachments attachments_;
     ChatEchoes echoes_;
     ChatClientLookup client_;
+    ChatTemplates templates_;
     bool chatServiceStarted_ = false;
     std::unique_ptr<ChatListService> chatList_;
     std::unique_ptr<ContactFormOpener> opener_;

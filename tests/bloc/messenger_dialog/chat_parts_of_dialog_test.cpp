@@ -1,10 +1,11 @@
 // The dialog chat's parts alone: its attachments (files on their way, the
 // downloads and their cancellation, what a tap on a tile means, local files
-// behind addresses), the echoes of what it sent, and the lookups of its
-// client.
+// behind addresses), the echoes of what it sent, the lookups of its client
+// and its answer templates.
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_templates.h"
 #include "chat_fixture.h"
 #include "support/event_loop.h"
 
@@ -176,6 +177,36 @@ TEST(ChatClientLookupTest, PushedDataCountsOnlyForTheChatsNumberAndAnIntegration
     EXPECT_FALSE(found.failed);
     EXPECT_FALSE(found.entities);
     EXPECT_EQ(f.calls("getCallerDataFromCRM"), before);
+}
+
+TEST(ChatTemplatesTest, ThePickerReadsEachTemplateWithItsTextsAndAFailedLoadGivesNone)
+{
+    DialogTemplateResponse answer;
+    answer.templates = {DialogTemplate{"t-1", "Greeting", {DialogTemplateText{"en", "Hello!", true},
+                                                            DialogTemplateText{"uk", "Привіт!", false}}},
+                        DialogTemplate{"t-2", std::nullopt, {}}};
+    answer.languagesList = {"en", "uk"};
+    bool fail = false;
+    ChatTemplates templates([&]() -> Task<DialogTemplateResponse> {
+        if (fail)
+            throw std::runtime_error("service down");
+        co_return answer;
+    });
+    EXPECT_EQ(await(templates.load()), std::optional(answer));
+    fail = true;
+    EXPECT_EQ(await(templates.load()), std::nullopt);
+
+    const QVariantList list = ChatTemplates::list(answer);
+    ASSERT_EQ(list.size(), 2);
+    const QVariantMap first = list[0].toMap();
+    EXPECT_EQ(first["id"].toString(), "t-1");
+    EXPECT_EQ(first["name"].toString(), "Greeting");
+    const QVariantList texts = first["texts"].toList();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1].toMap()["text"].toString(), QString::fromUtf8("Привіт!"));
+    EXPECT_TRUE(texts[0].toMap()["isDefault"].toBool());
+    EXPECT_EQ(list[1].toMap()["name"].toString(), "") << "a template without a name";
+    EXPECT_EQ(ChatTemplates::languages(answer), (QStringList{"en", "uk"}));
 }
 
 } // namespace
