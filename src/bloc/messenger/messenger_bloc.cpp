@@ -54,7 +54,8 @@ MessengerPresentation prompt(Kind kind, MessengerScopeTab tab = MessengerScopeTa
 MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistrar& events,
                              MessengerMainWindow& mainWindow, QObject* parent)
     : AbstractEventsBloc(events, MessengerLoadingState{}, parent), source_(source), mainWindow_(mainWindow),
-      opened_(source), links_(source), tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); })
+      opened_(source), actions_(source, user_), links_(source),
+      tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); })
 {
     auto u = source_.getUser();
     if (!u)
@@ -663,21 +664,10 @@ void MessengerBloc::onExitChat(const MessengerExitDialogChatEvent& event, Emitte
 Task<void> MessengerBloc::onCloseDialog(const MessengerCloseDialogEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_closeDialog dialogId:" + event.dialogId);
-    bool success = false;
-    try {
-        success = co_await source_.closeDialog(event.dialogId);
-        if (!success)
-            notify(emitter, trList(QT_TRANSLATE_NOOP("MessengerBloc", "Failed to close the dialog")),
-                   ui::SnackBarType::Alert);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        // The agent learns that the dialog is still open, and why.
-        const auto error = std::current_exception();
-        log.e(this, "_closeDialog", error);
-        notify(emitter, QString::fromStdString(ApiException::getUserMessage(error)), ui::SnackBarType::Alert);
-    }
-    add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, success});
+    const DialogActions::Closed closed = co_await actions_.close(event.dialogId);
+    if (!closed.success)
+        notify(emitter, closed.alert, ui::SnackBarType::Alert);
+    add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, closed.success});
 }
 
 void MessengerBloc::onRemoveDialog(const MessengerRemoveDialogHandlerEvent& event, Emitter<State>& emitter)
@@ -696,27 +686,15 @@ void MessengerBloc::onRemoveDialog(const MessengerRemoveDialogHandlerEvent& even
 Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_transferDialog dialogId:" + event.dialogId + " to:" + event.toManagerId);
-    const bool self = user_.ketuId && event.toManagerId == *user_.ketuId;
-    bool success = false;
-    QString text;
-    try {
-        success = co_await source_.transferDialog(event.dialogId, event.message, user_.id, event.toManagerId);
-        text = success ? trList(QT_TRANSLATE_NOOP("MessengerBloc", "Dialogue transferred successfully"))
-                       : trList(QT_TRANSLATE_NOOP("MessengerBloc", "Error while transferring dialogue"));
-        if (const Loaded* s = loaded(); s && !self)
-            add(MessengerLoadProjectDialogsEvent{{}, s->projectDialogsChannel});
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_transferDialog", std::current_exception());
-        success = false;
-        text = trList(QT_TRANSLATE_NOOP("MessengerBloc", "Error while transferring dialogue"));
-    }
+    const bool self = actions_.isSelf(event.toManagerId);
+    DialogActions::Transferred t = co_await actions_.transfer(event.dialogId, event.toManagerId, event.message);
+    if (const Loaded* s = loaded(); s && t.answered && !self)
+        add(MessengerLoadProjectDialogsEvent{{}, s->projectDialogsChannel});
+    const bool success = t.success;
     if (!success) {
         forgetIfReassigned(event.dialogId);
         if (returns_.isReturned(event.dialogId))
-            text = trList(QT_TRANSLATE_NOOP(
-                "MessengerBloc", "Dialog was not transferred, it has been automatically returned to the queue"));
+            t.text = DialogActions::returnedToQueue();
     }
     if (self && success) {
         try {
@@ -732,7 +710,7 @@ Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, 
         co_return;
     }
     add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, success});
-    notify(emitter, text, success ? ui::SnackBarType::Info : ui::SnackBarType::Alert);
+    notify(emitter, t.text, success ? ui::SnackBarType::Info : ui::SnackBarType::Alert);
 }
 
 void MessengerBloc::onNoKetuId(const MessengerNoKetuIdEvent& event, Emitter<State>& emitter)

@@ -10,11 +10,11 @@
 //
 // Its parts: the three tabs as one type (DialogTabs), the pages of the
 // agent's own dialogs (OpenedPages), the gate of the full load and the
-// opened list's load generation (LoadGate), the dialogs
-// returned to the queue (QueueReturns) and the lookups behind dialog links
-// (DialogLinks); the row edits are dialog_rows, and the republished
-// real-time events come as its own (messengerLiveEvent). The controller maps
-// each event to its state.
+// opened list's load generation (LoadGate), the dialogs returned to the
+// queue (QueueReturns), closing and transferring (DialogActions) and the
+// lookups behind dialog links (DialogLinks); the row edits are dialog_rows,
+// and the republished real-time events come as its own
+// (messengerLiveEvent). The controller maps each event to its state.
 
 #include <QObject>
 #include <QString>
@@ -24,6 +24,7 @@
 
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/messenger/dialog_actions.h"
 #include "bloc/messenger/dialog_links.h"
 #include "bloc/messenger/load_gate.h"
 #include "bloc/messenger/messenger_ports.h"
@@ -199,6 +200,7 @@ private:
     QueueReturns returns_;
     LoadGate<MessengerLoadEvent> loads_;
     OpenedPages opened_;
+    DialogActions actions_;
     DialogLinks links_;
     std::function<void()> stopCoreEvents_;
     std::function<void()> stopDrafts_;

@@ -1,6 +1,7 @@
 // The dialog list's parts alone: the row edits, the dialogs returned to the
 // queue, the gate of the full load, the three tabs as one type, and the
 // lookups behind dialog links.
+#include "bloc/messenger/dialog_actions.h"
 #include "bloc/messenger/dialog_rows.h"
 #include "bloc/messenger/dialog_tabs.h"
 #include "bloc/messenger/load_gate.h"
@@ -280,6 +281,48 @@ TEST(MessengerLiveEventsTest, EachRepublishedEventBecomesTheListsOwnWithItsValue
     EXPECT_EQ(link.projectId, "1001");
     EXPECT_EQ(link.dialogId, "d-3");
     EXPECT_TRUE(std::get<MessengerDialogsAccessChangedEvent>(messengerLiveEvent(cases[8].core)).hasAccess);
+}
+
+TEST(DialogActionsTest, ClosingAndTransferringSayWhatTheServiceAnswered)
+{
+    FakeListSource source;
+    DialogActions actions(source, source.user);
+    EXPECT_TRUE(actions.isSelf("k-1001"));
+    EXPECT_FALSE(actions.isSelf("k-77"));
+
+    auto closed = await(actions.close("d-1"));
+    EXPECT_TRUE(closed.success);
+    EXPECT_EQ(closed.alert, "");
+    source.closeAnswer = false;
+    EXPECT_EQ(await(actions.close("d-1")).alert, "Failed to close the dialog");
+    source.closeError = "Dialog is locked";
+    closed = await(actions.close("d-1"));
+    EXPECT_FALSE(closed.success);
+    EXPECT_EQ(closed.alert, "Dialog is locked") << "the service's own reason";
+
+    const struct {
+        const char* name;
+        bool answer;
+        bool throws;
+        bool success;
+        bool answered;
+        QString text;
+    } transfers[] = {
+        {"done", true, false, true, true, "Dialogue transferred successfully"},
+        {"refused", false, false, false, true, "Error while transferring dialogue"},
+        {"failed", true, true, false, false, "Error while transferring dialogue"},
+    };
+    for (const auto& c : transfers) {
+        SCOPED_TRACE(c.name);
+        source.transferAnswer = c.answer;
+        source.transferThrows = c.throws;
+        const auto t = await(actions.transfer("d-2", "k-77", std::nullopt));
+        EXPECT_EQ(t.success, c.success);
+        EXPECT_EQ(t.answered, c.answered);
+        EXPECT_EQ(t.text, c.text);
+    }
+    EXPECT_EQ(DialogActions::returnedToQueue(),
+              "Dialog was not transferred, it has been automatically returned to the queue");
 }
 
 class DialogLinksTest : public ::testing::Test {
