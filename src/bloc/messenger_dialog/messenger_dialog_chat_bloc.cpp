@@ -60,8 +60,13 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogLoadMoreEvent>(&MessengerDialogChatBloc::onLoadMore);
     on<MessengerDialogSendTextMessageEvent>(&MessengerDialogChatBloc::onSendText);
     on<MessengerDialogSaveDraftEvent>(&MessengerDialogChatBloc::onSaveDraft);
-    on<MessengerDialogSeedDraftEvent>(&MessengerDialogChatBloc::onSeedDraft);
-    on<MessengerDialogTextChangedEvent>(&MessengerDialogChatBloc::onTextChanged);
+    // The composer's text and seeded draft go to the draft keeper.
+    on<MessengerDialogSeedDraftEvent>(
+        [this](const auto& e, Emitter<State>&) { drafts_.seed(e.text.value_or(std::string())); });
+    on<MessengerDialogTextChangedEvent>([this](const auto& e, Emitter<State>&) {
+        if (args_.canSendMessages)
+            drafts_.textChanged(e.text);
+    });
     on<MessengerDialogUseTemplatesEvent>(&MessengerDialogChatBloc::onUseTemplates);
     on<MessengerDialogOnDeferredDoneEvent>(&MessengerDialogChatBloc::onDeferredDone);
     on<MessengerDialogChatServiceEvent>(&MessengerDialogChatBloc::onChatService);
@@ -75,8 +80,14 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogFileRemovedEvent>(&MessengerDialogChatBloc::onFileRemoved);
     on<MessengerDialogMediaPopupClosedEvent>(&MessengerDialogChatBloc::onMediaPopupClosed);
     on<MessengerDialogSendMediaMessageEvent>(&MessengerDialogChatBloc::onSendMedia);
-    on<MessengerDialogDownloadFileEvent>(&MessengerDialogChatBloc::onDownloadFile);
-    on<MessengerDialogCancelDownloadEvent>(&MessengerDialogChatBloc::onCancelDownload);
+    on<MessengerDialogDownloadFileEvent>([this](const auto& e, Emitter<State>&) {
+        log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Download media " + e.media.id);
+        attachments_.download(e.media);
+    });
+    on<MessengerDialogCancelDownloadEvent>([this](const auto& e, Emitter<State>&) {
+        log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Cancel download media " + e.media.id);
+        return attachments_.cancel(e.media);
+    });
     on<MessengerDialogMediaUploadedEvent>(&MessengerDialogChatBloc::onMediaUploaded);
     on<MessengerDialogCrmDataEvent>(&MessengerDialogChatBloc::onCrmDataEvent);
     // The cached and the fresh history both ask; the later lookup wins.
@@ -724,17 +735,6 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
     }
 }
 
-void MessengerDialogChatBloc::onTextChanged(const MessengerDialogTextChangedEvent& event, Emitter<State>&)
-{
-    if (args_.canSendMessages)
-        drafts_.textChanged(event.text);
-}
-
-void MessengerDialogChatBloc::onSeedDraft(const MessengerDialogSeedDraftEvent& event, Emitter<State>&)
-{
-    drafts_.seed(event.text.value_or(std::string()));
-}
-
 Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogSaveDraftEvent");
@@ -901,18 +901,6 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
         failed("_onMessengerDialogSendMediaMessageEvent", std::current_exception(), emitter, false);
         handleMessageError();
     }
-}
-
-void MessengerDialogChatBloc::onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>&)
-{
-    log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Download media " + event.media.id);
-    attachments_.download(event.media);
-}
-
-Task<void> MessengerDialogChatBloc::onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>&)
-{
-    log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Cancel download media " + event.media.id);
-    co_await attachments_.cancel(event.media);
 }
 
 void MessengerDialogChatBloc::onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded)

@@ -292,8 +292,6 @@ private:
     Task<void> onLoadMore(const MessengerDialogLoadMoreEvent& event, Emitter<State>& emitter);
     Task<void> onSendText(const MessengerDialogSendTextMessageEvent& event, Emitter<State>& emitter);
     Task<void> onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter);
-    void onSeedDraft(const MessengerDialogSeedDraftEvent& event, Emitter<State>& emitter);
-    void onTextChanged(const MessengerDialogTextChangedEvent& event, Emitter<State>& emitter);
     void onUseTemplates(const MessengerDialogUseTemplatesEvent& event, Emitter<State>& emitter);
     void onDeferredDone(const MessengerDialogOnDeferredDoneEvent& event, Emitter<State>& emitter);
     Task<void> onChatService(const MessengerDialogChatServiceEvent&, Emitter<State>& emitter);
@@ -307,15 +305,12 @@ private:
     void onFileRemoved(const MessengerDialogFileRemovedEvent& event, Emitter<State>& emitter);
     void onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter);
     Task<void> onSendMedia(const MessengerDialogSendMediaMessageEvent& event, Emitter<State>& emitter);
-    void onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>& emitter);
-    Task<void> onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>& emitter);
     void onMediaUploaded(const MessengerDialogMediaUploadedEvent& event, Emitter<State>& emitter);
     void onCrmDataEvent(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter);
     Task<void> onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event, Emitter<State>& emitter);
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
-    Task<void> saveDraftOnService(std::optional<std::string> draft);
     std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
     // A value of the loaded state; the empty value without one.
