@@ -67,10 +67,10 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
     onIf<MessengerLoadOpenedDialogsEvent, Loaded>(&MessengerBloc::onLoadOpened, droppable());
     // "All" and "Closed" load alike; all three tabs page alike.
     onIf<MessengerLoadProjectDialogsEvent, Loaded>(
-        [this](const auto& e, Emitter<State>& emitter) { return loadList(MessengerScopeTab::all, e.channel, emitter); },
+        [this](const auto& e, Emitter<State>& em) { return loadList(MessengerScopeTab::all, e.channel, em); },
         droppable());
     onIf<MessengerLoadClosedDialogsEvent, Loaded>(
-        [this](const auto& e, Emitter<State>& emitter) { return loadList(MessengerScopeTab::closed, e.channel, emitter); },
+        [this](const auto& e, Emitter<State>& em) { return loadList(MessengerScopeTab::closed, e.channel, em); },
         droppable());
     onIf<MessengerLoadMoreOpenedDialogsEvent, Loaded>(
         [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::mine, emitter); },

@@ -162,12 +162,14 @@ QString MessengerDialogChatBloc::digitsPhone() const
 
 QString MessengerDialogChatBloc::visitorWebsite() const
 {
-    return read<QString>([](const LoadedState& l) { return l.visitorWebsite ? q(l.visitorWebsite->title) : QString(); });
+    return read<QString>(
+        [](const LoadedState& l) { return l.visitorWebsite ? q(l.visitorWebsite->title) : QString(); });
 }
 
 QString MessengerDialogChatBloc::visitorWebsitePath() const
 {
-    return read<QString>([](const LoadedState& l) { return l.visitorWebsite ? q(l.visitorWebsite->path) : QString(); });
+    return read<QString>(
+        [](const LoadedState& l) { return l.visitorWebsite ? q(l.visitorWebsite->path) : QString(); });
 }
 
 bool MessengerDialogChatBloc::hasHeaderPanelContent() const
@@ -189,7 +191,8 @@ QVariantList MessengerDialogChatBloc::crmEntities() const
 
 QString MessengerDialogChatBloc::miniCrmClientName() const
 {
-    return read<QString>([](const LoadedState& l) { return l.clientMiniCrm ? q(l.clientMiniCrm->fullName) : QString(); });
+    return read<QString>(
+        [](const LoadedState& l) { return l.clientMiniCrm ? q(l.clientMiniCrm->fullName) : QString(); });
 }
 
 QString MessengerDialogChatBloc::miniCrmClientId() const
@@ -864,7 +867,7 @@ void MessengerDialogChatBloc::onFileRemoved(const MessengerDialogFileRemovedEven
     log.d(this, "_onMessengerDialogFileRemovedEvent");
     const LoadedState* l = loaded();
     if (l && event.index >= 0 && std::size_t(event.index) < l->files.size())
-        emitChanged<LoadedState>(emitter, [&](LoadedState& next) { next.files.erase(next.files.begin() + event.index); });
+        emitChanged<LoadedState>(emitter, [&](LoadedState& n) { n.files.erase(n.files.begin() + event.index); });
 }
 
 void MessengerDialogChatBloc::onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter)

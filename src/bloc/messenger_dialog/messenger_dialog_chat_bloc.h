@@ -197,7 +197,10 @@ public:
     QString ketuId() const;
     int fileCount() const { return read<int>([](const auto& l) { return int(l.files.size()); }); }
     bool isFileSizeExceeded() const { return read<bool>([](const auto& l) { return l.isFileSizeExceeded; }); }
-    QVariantList files() const { return read<QVariantList>([](const auto& l) { return ChatChannelFiles::preview(l.files); }); }
+    QVariantList files() const
+    {
+        return read<QVariantList>([](const auto& l) { return ChatChannelFiles::preview(l.files); });
+    }
     static int fileLimit() { return messenger_integrations::kMaxFilesPerSelection; }
     bool supportsMedia() const { return attachments_.channel().supportsMedia(); }
     QString pickerTitle() const { return attachments_.channel().pickerTitle(); }

@@ -63,19 +63,19 @@ TEST(DialogRowsTest, ReadingDraftsAndTheCacheOfAChangedList)
     list[1].draftText = "old";
     list[1].direction = MessengerDialogChatMessageDirection::fromManager;
     changed = false;
-    auto drafted = rows::withDraft(list, rows::Draft{"b", "half a sentence", "x", std::nullopt, std::nullopt}, changed);
+    auto drafted = rows::withDraft(list, rows::Draft{"b", "half a sentence", "x", {}, {}}, changed);
     EXPECT_TRUE(changed);
     EXPECT_EQ(drafted[1].draftText, std::optional<std::string>("half a sentence"));
     EXPECT_EQ(drafted[1].lastMessage, "hello from b") << "a draft leaves the last message";
     // A cleared draft restores the last message, or shows none without one.
     const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000);
-    auto restored = rows::withDraft(list, rows::Draft{"b", "", "sent it", MessengerDialogChatMessageDirection::fromClient, at},
-                              changed);
+    const auto fromClient = MessengerDialogChatMessageDirection::fromClient;
+    auto restored = rows::withDraft(list, rows::Draft{"b", "", "sent it", fromClient, at}, changed);
     EXPECT_FALSE(restored[1].draftText);
     EXPECT_EQ(restored[1].lastMessage, "sent it");
     EXPECT_EQ(restored[1].direction, MessengerDialogChatMessageDirection::fromClient);
     EXPECT_EQ(restored[1].lastMessageTime, std::optional<QDateTime>(at));
-    auto cleared = rows::withDraft(list, rows::Draft{"b", std::nullopt, std::nullopt, std::nullopt, std::nullopt}, changed);
+    auto cleared = rows::withDraft(list, rows::Draft{"b", {}, {}, {}, {}}, changed);
     EXPECT_EQ(cleared[1].lastMessage, "");
     EXPECT_EQ(cleared[1].direction, MessengerDialogChatMessageDirection::fromManager);
     EXPECT_FALSE(cleared[1].lastMessageTime);
@@ -105,7 +105,9 @@ TEST(QueueReturnsTest, TheProjectListHidesReturnedDialogsWhileUnassignedAndThose
     auto assigned = dialog("p-2");
     assigned.assignedManager = MessengerDialogAssignedManager{"k-2", "Olga"};
     const auto answer = page({dialog("p-1"), assigned, dialog("p-3"), dialog("p-4")}, 10);
-    const auto fetch = [&] { return returns.filtered([&]() -> Task<MessengerProjectDialogsResult> { co_return answer; }); };
+    const auto fetch = [&] {
+        return returns.filtered([&]() -> Task<MessengerProjectDialogsResult> { co_return answer; });
+    };
 
     returns.returned("p-1");
     returns.returned("p-2");

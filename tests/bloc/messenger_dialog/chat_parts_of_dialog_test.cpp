@@ -117,8 +117,8 @@ TEST(ChatAttachmentsFiles, OnlyExistingLocalFilesAreTaken)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("12345");
     file.close();
-    const auto files = ChatAttachments::localFiles({QUrl::fromLocalFile(path), QUrl::fromLocalFile(dir.filePath("gone.jpg")),
-                                                    QUrl("https://example.com/photo.jpg")});
+    const auto files = ChatAttachments::localFiles(
+        {QUrl::fromLocalFile(path), QUrl::fromLocalFile(dir.filePath("gone.jpg")), QUrl("https://example.com/photo.jpg")});
     ASSERT_EQ(files.size(), 1u);
     EXPECT_EQ(files[0].name, "photo.jpg");
     EXPECT_EQ(files[0].size, 5);
