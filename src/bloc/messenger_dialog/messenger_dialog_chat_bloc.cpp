@@ -3,7 +3,6 @@
 #include "base/api_exception.h"
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
-#include "base/helpers/transformer_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "models/messenger/messenger_texts.h"
 #include "repositories/crm/vistrel_info_repository.h"
@@ -142,64 +141,6 @@ bool MessengerDialogChatBloc::canLoadEarlier() const
 {
     const LoadedState* l = loaded();
     return l && !args_.isClosed && !l->dialog.isLastMessages && !l->dialog.messages.empty();
-}
-
-QString MessengerDialogChatBloc::phone() const
-{
-    const LoadedState* l = loaded();
-    return l && !l->dialog.phone.empty() ? q(l->dialog.phone) : q(args_.phone);
-}
-
-QString MessengerDialogChatBloc::displayPhone() const
-{
-    return TransformerHelper::prettyDirectionTransformer(phone());
-}
-
-QString MessengerDialogChatBloc::digitsPhone() const
-{
-    return TransformerHelper::clearedPhoneNumber(phone());
-}
-
-QString MessengerDialogChatBloc::visitorWebsite() const
-{
-    return read<QString>(
-        [](const LoadedState& l) { return l.visitorWebsite ? q(l.visitorWebsite->title) : QString(); });
-}
-
-QString MessengerDialogChatBloc::visitorWebsitePath() const
-{
-    return read<QString>(
-        [](const LoadedState& l) { return l.visitorWebsite ? q(l.visitorWebsite->path) : QString(); });
-}
-
-bool MessengerDialogChatBloc::hasHeaderPanelContent() const
-{
-    return read<bool>([](const LoadedState& l) {
-        return (l.crmEntity && !l.crmEntity->empty()) || l.visitorWebsite.has_value();
-    });
-}
-
-QVariantList MessengerDialogChatBloc::crmEntities() const
-{
-    QVariantList out;
-    const LoadedState* l = loaded();
-    if (l && l->crmEntity)
-        for (const CRMEntity& entity : *l->crmEntity)
-            out.push_back(QVariantMap{{QStringLiteral("kind"), int(entity.kind)}, {QStringLiteral("link"), q(entity.link)}});
-    return out;
-}
-
-QString MessengerDialogChatBloc::miniCrmClientName() const
-{
-    return read<QString>(
-        [](const LoadedState& l) { return l.clientMiniCrm ? q(l.clientMiniCrm->fullName) : QString(); });
-}
-
-QString MessengerDialogChatBloc::miniCrmClientId() const
-{
-    return read<QString>([](const LoadedState& l) {
-        return l.clientMiniCrm && l.clientMiniCrm->id ? QString::number(*l.clientMiniCrm->id) : QString();
-    });
 }
 
 QString MessengerDialogChatBloc::ketuId() const

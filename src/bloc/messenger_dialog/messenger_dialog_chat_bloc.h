@@ -11,7 +11,8 @@
 // Its parts: the draft keeper and the history pager the chats share, the
 // attachments of its channel (ChatAttachments), the echoes of what it sent
 // (ChatEchoes), the lookups of its client (ChatClientLookup) and the answer
-// templates (ChatTemplates). The controller maps each event to its state.
+// templates (ChatTemplates); the header reads the client through
+// chat_header. The controller maps each event to its state.
 
 #include "ui/chat/chat_items_model.h"
 
@@ -31,6 +32,7 @@
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_header.h"
 #include "bloc/messenger_dialog/chat_templates.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
 #include "bloc/messenger_dialog/visitor_insight.h"
@@ -161,16 +163,16 @@ public:
     QString clientName() const { return read<QString>([](const auto& l) { return q(l.dialog.clientName()); }); }
     bool usingTemplates() const { return read<bool>([](const auto& l) { return l.isUsingTemplates; }); }
     QString fio() const { return read<QString>([](const auto& l) { return q(l.dialog.fio); }); }
-    QString phone() const;
-    QString displayPhone() const;
-    QString digitsPhone() const;
+    QString phone() const { return chat_header::phone(loaded(), args_.phone); }
+    QString displayPhone() const { return chat_header::displayPhone(phone()); }
+    QString digitsPhone() const { return chat_header::digitsPhone(phone()); }
     bool needIntroduce() const { return read<bool>([](const auto& l) { return l.dialog.needIntroduce; }); }
-    QString visitorWebsite() const;
-    QString visitorWebsitePath() const;
-    bool hasHeaderPanelContent() const;
-    QVariantList crmEntities() const;
-    QString miniCrmClientId() const;
-    QString miniCrmClientName() const;
+    QString visitorWebsite() const { return read<QString>(&chat_header::visitorTitle); }
+    QString visitorWebsitePath() const { return read<QString>(&chat_header::visitorPath); }
+    bool hasHeaderPanelContent() const { return read<bool>(&chat_header::hasPanelContent); }
+    QVariantList crmEntities() const { return read<QVariantList>(&chat_header::crmRecords); }
+    QString miniCrmClientId() const { return read<QString>(&chat_header::miniCrmId); }
+    QString miniCrmClientName() const { return read<QString>(&chat_header::miniCrmName); }
     // Where the client is looked up in the CRM integration; without it only
     // the mini-CRM is asked.
     void useCrm(VistrelInfoRepository& crm) { client_.useCrm(crm); }

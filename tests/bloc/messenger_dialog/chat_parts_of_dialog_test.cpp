@@ -1,10 +1,11 @@
 // The dialog chat's parts alone: its attachments (files on their way, the
 // downloads and their cancellation, what a tap on a tile means, local files
-// behind addresses), the echoes of what it sent, the lookups of its client
-// and its answer templates.
+// behind addresses), the echoes of what it sent, the lookups of its client,
+// its answer templates and how its header reads the client.
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_header.h"
 #include "bloc/messenger_dialog/chat_templates.h"
 #include "chat_fixture.h"
 #include "support/event_loop.h"
@@ -207,6 +208,42 @@ TEST(ChatTemplatesTest, ThePickerReadsEachTemplateWithItsTextsAndAFailedLoadGive
     EXPECT_TRUE(texts[0].toMap()["isDefault"].toBool());
     EXPECT_EQ(list[1].toMap()["name"].toString(), "") << "a template without a name";
     EXPECT_EQ(ChatTemplates::languages(answer), (QStringList{"en", "uk"}));
+}
+
+TEST(ChatHeaderTest, TheHeaderReadsTheClientFromTheLoadedChat)
+{
+    MessengerDialogLoadedState l;
+    EXPECT_EQ(chat_header::phone(nullptr, "+380501112233"), "+380501112233") << "before the chat is loaded";
+    EXPECT_EQ(chat_header::phone(&l, "+380501112233"), "+380501112233") << "the chat has no phone";
+    l.dialog.phone = "+380509999999";
+    EXPECT_EQ(chat_header::phone(&l, "+380501112233"), "+380509999999");
+    EXPECT_EQ(chat_header::digitsPhone("+380 50 999-99-99"), "+380509999999");
+
+    EXPECT_FALSE(chat_header::hasPanelContent(l));
+    EXPECT_EQ(chat_header::visitorTitle(l), "");
+    EXPECT_TRUE(chat_header::crmRecords(l).isEmpty());
+    l.crmEntity = std::vector<CRMEntity>{};
+    EXPECT_FALSE(chat_header::hasPanelContent(l)) << "no records";
+    l.visitorWebsite = VisitorWebsite{"Prices", "shop.example/prices"};
+    EXPECT_TRUE(chat_header::hasPanelContent(l));
+    EXPECT_EQ(chat_header::visitorTitle(l), "Prices");
+    EXPECT_EQ(chat_header::visitorPath(l), "shop.example/prices");
+    l.visitorWebsite.reset();
+    l.crmEntity = std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")};
+    EXPECT_TRUE(chat_header::hasPanelContent(l));
+    const QVariantList records = chat_header::crmRecords(l);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].toMap()["kind"].toInt(), int(CRMEntityType::lead));
+    EXPECT_EQ(records[0].toMap()["link"].toString(), "https://crm.example/lead/5");
+
+    EXPECT_EQ(chat_header::miniCrmId(l), "");
+    Client contact;
+    contact.fullName = "Olga Ivanova";
+    l.clientMiniCrm = contact;
+    EXPECT_EQ(chat_header::miniCrmId(l), "") << "a contact without an id";
+    l.clientMiniCrm->id = 17;
+    EXPECT_EQ(chat_header::miniCrmId(l), "17");
+    EXPECT_EQ(chat_header::miniCrmName(l), "Olga Ivanova");
 }
 
 } // namespace
