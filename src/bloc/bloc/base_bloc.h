@@ -65,6 +65,20 @@ protected:
             },
             transformer);
     }
+
+    // Emits a copy of the current state, of kind S, as `change` leaves it;
+    // in any other state nothing. Answers whether it emitted.
+    template <class S, class F>
+    bool emitChanged(Emitter<State>& emitter, F&& change)
+    {
+        const S* current = std::get_if<S>(&this->state());
+        if (!current)
+            return false;
+        S next = *current;
+        change(next);
+        emitter(std::move(next));
+        return true;
+    }
 };
 
 } // namespace tvy

@@ -3,6 +3,8 @@
 #include "base/api_exception.h"
 #include "base/app_logs.h"
 #include "base/helpers/date_time_helper.h"
+#include "bloc/messenger/dialog_rows.h"
+#include "bloc/messenger/messenger_live_events.h"
 #include "bloc/messenger_dialog/messenger_dialog_screens.h"
 
 #include <QCoreApplication>
@@ -13,6 +15,9 @@ namespace tvy {
 
 namespace {
 
+using namespace dialog_rows;
+using Kind = MessengerPresentation::Kind;
+
 QString trList(const char* text) { return QCoreApplication::translate("MessengerBloc", text); }
 
 template <class... F>
@@ -21,55 +26,6 @@ struct Overloaded : F... {
 };
 template <class... F>
 Overloaded(F...) -> Overloaded<F...>;
-
-const MessengerDialog* findById(const std::vector<MessengerDialog>& list, const std::string& id)
-{
-    auto it = std::find_if(list.begin(), list.end(), [&](const MessengerDialog& d) { return d.id == id; });
-    return it == list.end() ? nullptr : &*it;
-}
-
-const MessengerDialog* findByExternalChatId(const std::vector<MessengerDialog>& list, const std::string& id)
-{
-    auto it = std::find_if(list.begin(), list.end(), [&](const MessengerDialog& d) { return d.externalChatId == id; });
-    return it == list.end() ? nullptr : &*it;
-}
-
-std::vector<MessengerDialog> without(std::vector<MessengerDialog> list, const std::string& id)
-{
-    std::erase_if(list, [&](const MessengerDialog& d) { return d.id == id; });
-    return list;
-}
-
-bool contains(const std::vector<std::string>& ids, const std::string& id)
-{
-    return std::find(ids.begin(), ids.end(), id) != ids.end();
-}
-
-// A fresh first page over the rows loaded below it: the page alone when it
-// is at least as long as the tail, else the page and every tail dialog that
-// the page does not hold.
-std::vector<MessengerDialog> mergeWithTail(const std::vector<MessengerDialog>& page,
-                                           const std::optional<std::vector<MessengerDialog>>& tail)
-{
-    if (!tail || page.size() >= tail->size())
-        return page;
-    std::vector<MessengerDialog> merged = page;
-    for (const MessengerDialog& d : *tail)
-        if (!findById(page, d.id))
-            merged.push_back(d);
-    return merged;
-}
-
-// A further page after the loaded rows, without repeating a dialog.
-std::vector<MessengerDialog> mergePage(const std::vector<MessengerDialog>& current,
-                                       const std::vector<MessengerDialog>& page)
-{
-    std::vector<MessengerDialog> merged = current;
-    for (const MessengerDialog& d : page)
-        if (!findById(merged, d.id))
-            merged.push_back(d);
-    return merged;
-}
 
 MessengerProjectDialogChannel channelOf(int channel)
 {
@@ -85,49 +41,21 @@ MessengerProjectDialogChannel channelOf(int channel)
 
 std::string name(MessengerProjectDialogChannel channel) { return std::string(channelName(channel)); }
 
-std::int64_t unreadOf(const std::vector<MessengerDialog>& list, const std::string& id)
+MessengerPresentation prompt(Kind kind, MessengerScopeTab tab = MessengerScopeTab::mine)
 {
-    const MessengerDialog* d = findById(list, id);
-    return d ? d->unreadCount : 0;
+    MessengerPresentation p;
+    p.kind = kind;
+    p.tab = tab;
+    return p;
 }
 
 } // namespace
 
-struct MessengerBloc::TabFields {
-    Tab tab;
-    const char* load; // the handlers' names in the log
-    const char* loadMore;
-    MessengerScopeTab scope;
-    std::vector<MessengerDialog> Loaded::*dialogs;
-    std::int64_t Loaded::*total;
-    bool Loaded::*hasMore;
-    Channel_ Loaded::*channel;
-    bool Loaded::*loadingMore;
-    // None on "My chats": it is loaded with the page and never dated.
-    bool Loaded::*hasLoaded;
-    std::optional<QDateTime> Loaded::*updatedAt;
-};
-
-const MessengerBloc::TabFields MessengerBloc::kTabs[3]{
-    {Tab::Mine, "_loadOpenedDialogs", "_loadMoreOpenedDialogs", MessengerScopeTab::mine,
-     &MessengerLoadedState::openedDialogs, &MessengerLoadedState::openedDialogsTotal,
-     &MessengerLoadedState::openedDialogsHasMore, &MessengerLoadedState::openedDialogsChannel,
-     &MessengerLoadedState::isOpenedDialogsLoadingMore, nullptr, nullptr},
-    {Tab::All, "_loadProjectDialogs", "_loadMoreProjectDialogs", MessengerScopeTab::all,
-     &MessengerLoadedState::projectDialogs, &MessengerLoadedState::projectDialogsTotal,
-     &MessengerLoadedState::projectDialogsHasMore, &MessengerLoadedState::projectDialogsChannel,
-     &MessengerLoadedState::isProjectDialogsLoadingMore, &MessengerLoadedState::hasLoadedProjectDialogs,
-     &MessengerLoadedState::projectDialogsUpdatedAt},
-    {Tab::Closed, "_loadClosedDialogs", "_loadMoreClosedDialogs", MessengerScopeTab::closed,
-     &MessengerLoadedState::archivedDialogs, &MessengerLoadedState::archivedDialogsTotal,
-     &MessengerLoadedState::archivedDialogsHasMore, &MessengerLoadedState::archivedDialogsChannel,
-     &MessengerLoadedState::isArchivedDialogsLoadingMore, &MessengerLoadedState::hasLoadedArchivedDialogs,
-     &MessengerLoadedState::archivedDialogsUpdatedAt},
-};
-
 MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistrar& events,
                              MessengerMainWindow& mainWindow, QObject* parent)
-    : AbstractEventsBloc(events, MessengerLoadingState{}, parent), source_(source), mainWindow_(mainWindow)
+    : AbstractEventsBloc(events, MessengerLoadingState{}, parent), source_(source), mainWindow_(mainWindow),
+      opened_(source), actions_(source, user_), links_(source),
+      tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); })
 {
     auto u = source_.getUser();
     if (!u)
@@ -137,11 +65,22 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
 
     on<MessengerLoadEvent>(&MessengerBloc::onLoad, droppable());
     onIf<MessengerLoadOpenedDialogsEvent, Loaded>(&MessengerBloc::onLoadOpened, droppable());
-    onIf<MessengerLoadProjectDialogsEvent, Loaded>(&MessengerBloc::onLoadProject, droppable());
-    onIf<MessengerLoadClosedDialogsEvent, Loaded>(&MessengerBloc::onLoadClosed, droppable());
-    onIf<MessengerLoadMoreOpenedDialogsEvent, Loaded>(&MessengerBloc::onLoadMoreOpened, droppable());
-    onIf<MessengerLoadMoreProjectDialogsEvent, Loaded>(&MessengerBloc::onLoadMoreProject, droppable());
-    onIf<MessengerLoadMoreClosedDialogsEvent, Loaded>(&MessengerBloc::onLoadMoreClosed, droppable());
+    // "All" and "Closed" load alike; all three tabs page alike.
+    onIf<MessengerLoadProjectDialogsEvent, Loaded>(
+        [this](const auto& e, Emitter<State>& em) { return loadList(MessengerScopeTab::all, e.channel, em); },
+        droppable());
+    onIf<MessengerLoadClosedDialogsEvent, Loaded>(
+        [this](const auto& e, Emitter<State>& em) { return loadList(MessengerScopeTab::closed, e.channel, em); },
+        droppable());
+    onIf<MessengerLoadMoreOpenedDialogsEvent, Loaded>(
+        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::mine, emitter); },
+        droppable());
+    onIf<MessengerLoadMoreProjectDialogsEvent, Loaded>(
+        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::all, emitter); },
+        droppable());
+    onIf<MessengerLoadMoreClosedDialogsEvent, Loaded>(
+        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::closed, emitter); },
+        droppable());
     onIf<MessengerLoadSecondaryTabsEvent, Loaded>(&MessengerBloc::onLoadSecondaryTabs, droppable());
     onIf<MessengerGetFreeDialogEvent, Loaded>(&MessengerBloc::onGetFreeDialog, droppable());
     onIf<MessengerUpdateDialogsWithoutManagerEvent, Loaded>(&MessengerBloc::onUpdateWithoutManager, droppable());
@@ -165,10 +104,20 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
     on<MessengerDialogsAccessChangedEvent>(&MessengerBloc::onAccessChanged);
     on<MessengerUpdateDialogDraftEvent>(&MessengerBloc::onDraft);
 
-    // Each tab asks for its next page as the agent scrolls through it.
-    for (const TabFields& tab : kTabs)
-        tabModel(tab.tab)->onFetchMore([this, t = tab.tab] { loadMore(int(t)); });
-    QObject::connect(this, &BlocBase::stateChanged, this, [this] { syncModels(); });
+    QObject::connect(this, &BlocBase::stateChanged, this, [this] {
+        const Loaded* s = loaded();
+        if (!s)
+            return; // the page shows no list meanwhile; the rows come back with the next loaded state
+        tabs_.show(*s);
+        // What the page shows, for whoever reads the log after the agent.
+        const std::string top = s->openedDialogs.empty() ? std::string("none")
+                                                         : s->openedDialogs.front().id + " unread " +
+                                                               std::to_string(s->openedDialogs.front().unreadCount);
+        log.d(this, "rows shown: mine " + std::to_string(s->openedDialogs.size()) + ", all " +
+                        std::to_string(s->projectDialogs.size()) + ", closed " +
+                        std::to_string(s->archivedDialogs.size()) + ", queued " +
+                        std::to_string(s->dialogsWithoutManager) + ", top " + top);
+    });
 }
 
 MessengerBloc::~MessengerBloc()
@@ -185,7 +134,7 @@ void MessengerBloc::start()
     auto g = guard();
     stopCoreEvents_ = mainWindow_.listenCoreEvents([this, g](const CoreStreamEvent& event) {
         if (g.isOpen())
-            mapCoreEvent(event);
+            std::visit([this](auto live) { add(std::move(live)); }, messengerLiveEvent(event));
     });
     stopDrafts_ = source_.listenDrafts([this, g](const MessengerDraft& draft) {
         if (!g.isOpen())
@@ -228,52 +177,7 @@ QVariantMap MessengerBloc::tabInfo(int tab) const
     // before the tab models follow.
     if (!loaded() || tab < 0 || tab > 2)
         return {};
-    return MessengerDialogListModel::toMap(infoOf(kTabs[tab], *loaded()));
-}
-
-MessengerDialogListModel* MessengerBloc::tabModel(Tab tab)
-{
-    switch (tab) {
-    case Tab::All:
-        return &project_;
-    case Tab::Closed:
-        return &archived_;
-    default:
-        return &opened_;
-    }
-}
-
-MessengerDialogListModel::Info MessengerBloc::infoOf(const TabFields& tab, const Loaded& s) const
-{
-    const auto& list = s.*tab.dialogs;
-    const std::int64_t total = s.*tab.total;
-    const auto counted = [&](std::int64_t all) {
-        const auto sms = std::int64_t(std::count_if(list.begin(), list.end(),
-                                                     [](const MessengerDialog& d) { return d.isSmsMessengerDialog(); }));
-        return std::array<std::int64_t, 3>{all, sms, std::int64_t(list.size()) - sms};
-    };
-    MessengerDialogListModel::Info info;
-    info.hasMore = s.*tab.hasMore;
-    info.loadingMore = s.*tab.loadingMore;
-    if (tab.tab == Tab::Mine) {
-        // Always loaded and never locked; without a total the rows count.
-        info.count = total >= 1 ? total : std::int64_t(list.size());
-        info.loaded = true;
-        info.channelCounts = s.openedDialogsSmsTotal && s.openedDialogsChatTotal
-                                 ? std::array<std::int64_t, 3>{*s.openedDialogsSmsTotal + *s.openedDialogsChatTotal,
-                                                               *s.openedDialogsSmsTotal, *s.openedDialogsChatTotal}
-                                 : counted(info.count);
-        return info;
-    }
-    info.loaded = s.*tab.hasLoaded;
-    info.locked = !s.hasAccessToAllDialogs;
-    // "All" shows its total once loaded; "Closed" shows no count.
-    info.count = tab.tab == Tab::All && info.loaded ? total : -1;
-    const auto& updatedAt = s.*tab.updatedAt;
-    info.updatedAt = updatedAt ? DateTimeHelper::formatUpdatedAtTime(*updatedAt) : QString();
-    if (info.loaded)
-        info.channelCounts = counted(total);
-    return info;
+    return MessengerDialogListModel::toMap(DialogTabs::info(MessengerScopeTab(tab), *loaded()));
 }
 
 void MessengerBloc::reloadTab(int tab, int channel)
@@ -314,7 +218,8 @@ const MessengerDialog* MessengerBloc::findDialog(const std::string& dialogId) co
             if (const MessengerDialog* d = findById(*list, dialogId))
                 return d;
     }
-    return findById(linkedDialogs_, dialogId);
+    // A dialog found by its client may lie beyond the loaded pages.
+    return links_.found(dialogId);
 }
 
 bool MessengerBloc::hasDialog(const QString& dialogId) const { return findDialog(dialogId.toStdString()) != nullptr; }
@@ -377,57 +282,32 @@ void MessengerBloc::presentToViews(const MessengerPresentation& p)
     Q_EMIT presented(Prompt(int(p.kind)), args);
 }
 
-void MessengerBloc::syncModels()
-{
-    const Loaded* s = loaded();
-    if (!s)
-        return; // the page shows no list meanwhile; the rows come back with the next loaded state
-    for (const TabFields& tab : kTabs) {
-        MessengerDialogListModel* model = tabModel(tab.tab);
-        model->setDialogs(s->*tab.dialogs);
-        model->setInfo(infoOf(tab, *s));
-    }
-    // What the page shows, for whoever reads the log after the agent.
-    const std::string top = s->openedDialogs.empty() ? std::string("none")
-                                                     : s->openedDialogs.front().id + " unread " +
-                                                           std::to_string(s->openedDialogs.front().unreadCount);
-    log.d(this, "rows shown: mine " + std::to_string(s->openedDialogs.size()) + ", all " +
-                    std::to_string(s->projectDialogs.size()) + ", closed " + std::to_string(s->archivedDialogs.size()) +
-                    ", queued " + std::to_string(s->dialogsWithoutManager) + ", top " + top);
-}
-
 // --- helpers
 
 void MessengerBloc::addRealtimeLoad(MessengerLoadEvent event)
 {
-    if (isClosed())
-        return;
-    if (loadBusy_) {
-        // A load runs: this one comes once after it, with the newest values.
-        pendingRealtimeLoad_ = std::move(event);
-        return;
-    }
-    loadBusy_ = true;
-    add(std::move(event));
+    // While a load runs, this one comes once after it, with the newest values.
+    if (!isClosed() && loads_.startOrDefer(event))
+        add(std::move(event));
 }
 
 void MessengerBloc::load()
 {
-    if (loadBusy_) {
+    if (!loads_.tryStart()) {
         log.d(this, "_messengerLoadEvent: a load runs already");
         return;
     }
-    loadBusy_ = true;
     add(MessengerLoadEvent{});
 }
 
-MessengerProjectDialogsResult MessengerBloc::openedResult(const Loaded& s, std::vector<MessengerDialog> list)
+MessengerLoadedState MessengerBloc::withOpened(Loaded next, std::vector<MessengerDialog> rows)
 {
-    MessengerProjectDialogsResult r;
-    r.total = std::int64_t(list.size()) + s.openedDialogsTotal - std::int64_t(s.openedDialogs.size());
-    r.hasMore = s.openedDialogsHasMore;
-    r.dialogs = std::move(list);
-    return r;
+    auto r = changedOpened(std::move(rows), next.openedDialogsTotal, next.openedDialogs.size(),
+                           next.openedDialogsHasMore);
+    next.openedDialogs = r.dialogs;
+    next.openedDialogsTotal = r.total;
+    cacheOpened(std::move(r));
+    return next;
 }
 
 void MessengerBloc::cacheOpened(MessengerProjectDialogsResult result)
@@ -448,7 +328,7 @@ void MessengerBloc::forgetIfReassigned(const std::string& dialogId)
         return;
     const MessengerDialog* inProject = findById(s->projectDialogs, dialogId);
     if (findById(s->openedDialogs, dialogId) || (inProject && inProject->assignedManager))
-        returnedToQueue_.erase(dialogId);
+        returns_.reassigned(dialogId);
 }
 
 void MessengerBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter)
@@ -459,17 +339,12 @@ void MessengerBloc::failed(const char* handler, std::exception_ptr error, Emitte
 
 void MessengerBloc::setDataLoading(Emitter<State>& emitter, bool loading)
 {
-    if (const Loaded* s = loaded()) {
-        Loaded next = *s;
-        next.isDataLoading = loading;
-        emitter(std::move(next));
-    }
+    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.isDataLoading = loading; });
 }
 
 void MessengerBloc::notify(Emitter<State>& emitter, const QString& text, ui::SnackBarType type)
 {
-    MessengerPresentation p;
-    p.kind = MessengerPresentation::Kind::notification;
+    MessengerPresentation p = prompt(Kind::notification);
     p.message = text;
     p.type = type;
     present(emitter, p);
@@ -479,49 +354,10 @@ void MessengerBloc::emitOpenDialog(Emitter<State>& emitter, const std::string& d
 {
     if (isClosed())
         return;
-    MessengerPresentation p;
-    p.kind = MessengerPresentation::Kind::openDialogFromDeepLink;
+    MessengerPresentation p = prompt(Kind::openDialogFromDeepLink);
     p.dialogId = dialogId;
     p.replaceCurrentRoute = replaceCurrentRoute;
     present(emitter, p);
-}
-
-// --- core events
-
-void MessengerBloc::mapCoreEvent(const CoreStreamEvent& event)
-{
-    auto page = [](const CoreDialogsSnapshot& s) {
-        return MessengerWSSPage{s.openedDialogs, s.total, s.hasMore, s.dialogsWithoutManagerCount};
-    };
-    std::visit(
-        Overloaded{
-            [&](const NewDialogNotificationWSSCoreEvent& e) {
-                add(MessengerUpdateDialogsWithoutManagerEvent{{}, e.dialogsWithoutManagerCount});
-            },
-            [&](const DialogTakenNotificationWSSCoreEvent& e) {
-                add(MessengerGetFreeDialogWSSEvent{{}, page(e.dialogs)});
-            },
-            [&](const DialogClosedNotificationWSSCoreEvent& e) {
-                add(MessengerCloseDialogWSSEvent{{}, page(e.dialogs), e.dialogId});
-            },
-            [&](const DialogAutoClosedNotificationWSSCoreEvent& e) {
-                add(MessengerDialogAutoClosedWSSEvent{{}, page(e.dialogs), e.dialogId});
-            },
-            [&](const DialogReturnedToQueueNotificationWSSCoreEvent& e) {
-                add(MessengerDialogReturnedToQueueWSSEvent{{}, e.dialogId});
-            },
-            [&](const ChatMessageWSSCoreEvent& e) { add(MessengerChatMessageWSSEvent{{}, page(e.dialogs)}); },
-            [&](const CoreOpenDialogFromDeepLinkEvent& e) {
-                add(MessengerOpenDialogFromDeepLinkEvent{{}, e.projectId, e.dialogId});
-            },
-            [&](const DialogCounterClearedWSSCoreEvent& e) {
-                add(MessengerDialogCounterClearedWSSEvent{{}, e.dialogId});
-            },
-            [&](const ProjectDialogsAccessChangedWSSCoreEvent& e) {
-                add(MessengerDialogsAccessChangedEvent{{}, e.hasAccess});
-            },
-        },
-        event);
 }
 
 // --- the full load
@@ -536,8 +372,7 @@ Task<void> MessengerBloc::onLoad(const MessengerLoadEvent& event, Emitter<State>
         {
             if (!g.isOpen())
                 return;
-            self->loadBusy_ = false;
-            if (auto next = std::exchange(self->pendingRealtimeLoad_, std::nullopt))
+            if (auto next = self->loads_.finish())
                 self->addRealtimeLoad(std::move(*next));
         }
     } done{this, guard()};
@@ -551,52 +386,45 @@ Task<void> MessengerBloc::onLoad(const MessengerLoadEvent& event, Emitter<State>
         const bool hasAccess = source_.getUser().value_or(user_).hasAccessToAllDialogs;
         Loaded base;
         std::optional<std::vector<MessengerDialog>> tail;
+        std::optional<std::int64_t> loadedTotal;
         if (const Loaded* s = loaded()) {
             base = *s;
             tail = event.dropDialogId ? without(s->openedDialogs, *event.dropDialogId) : s->openedDialogs;
+            loadedTotal = s->openedDialogsTotal;
         }
-        const std::uint64_t generation = ++generation_;
+        const std::uint64_t generation = loads_.nextGeneration();
         const Channel_ channel = base.openedDialogsChannel;
         auto g = guard();
-
-        Task<MessengerProjectDialogsResult> opened;
-        if (channel == Channel_::all && !event.openedDialogs) {
-            opened = source_.getCachedOpenedDialogsByManager([this, g](const MessengerProjectDialogsResult& r) {
-                if (g.isOpen())
-                    add(MessengerDeferredUpdateOpenedDialogs{{}, r});
-            });
-        } else if (channel != Channel_::all) {
-            opened = source_.getOpenedDialogsByManager(channel);
-        }
+        // The page and the count are asked for together.
+        auto opened = opened_.first(channel, event, std::move(tail), loadedTotal,
+                                    [this, g](const MessengerProjectDialogsResult& r) {
+                                        if (g.isOpen())
+                                            add(MessengerDeferredUpdateOpenedDialogs{{}, r});
+                                    });
         Task<std::int64_t> withoutManager;
         if (!event.dialogsWithoutManager)
             withoutManager = source_.getCachedDialogsWithoutManager([this, g](const std::int64_t& count) {
                 if (g.isOpen())
                     add(MessengerDeferredUpdateDialogsWithoutManager{{}, count});
             });
-
-        MessengerProjectDialogsResult result;
-        if (channel == Channel_::all && event.openedDialogs) {
-            result.dialogs = mergeWithTail(*event.openedDialogs, tail);
-            result.total = event.openedDialogsTotal ? *event.openedDialogsTotal
-                           : loaded()                ? loaded()->openedDialogsTotal
-                                                     : std::int64_t(result.dialogs.size());
-            result.hasMore = std::int64_t(result.dialogs.size()) < result.total;
-        } else if (channel == Channel_::all) {
-            result = co_await std::move(opened);
-        } else {
-            result = co_await std::move(opened);
-            result.dialogs = mergeWithTail(result.dialogs, tail);
-            result.hasMore = std::int64_t(result.dialogs.size()) < result.total;
-        }
+        const MessengerProjectDialogsResult result = co_await std::move(opened);
         const std::int64_t count =
             event.dialogsWithoutManager ? *event.dialogsWithoutManager : co_await std::move(withoutManager);
 
-        if (generation != generation_) {
+        if (!loads_.isNewest(generation)) {
             log.d(this, "_messengerLoadEvent: a newer load started, this one is dropped");
             co_return;
         }
+        // The other tabs as they were, shown as loading until the secondary
+        // load below ends.
         Loaded next;
+        for (const auto tab : {MessengerScopeTab::all, MessengerScopeTab::closed}) {
+            const DialogTabs::Fields& f = DialogTabs::of(tab);
+            next.*f.dialogs = base.*f.dialogs;
+            next.*f.total = base.*f.total;
+            next.*f.hasMore = base.*f.hasMore;
+            next.*f.channel = base.*f.channel;
+        }
         next.dialogsWithoutManager = count;
         next.openedDialogs = result.dialogs;
         next.openedDialogsTotal = result.total;
@@ -604,28 +432,11 @@ Task<void> MessengerBloc::onLoad(const MessengerLoadEvent& event, Emitter<State>
         next.openedDialogsChannel = channel;
         next.openedDialogsSmsTotal = result.smsTotal ? result.smsTotal : base.openedDialogsSmsTotal;
         next.openedDialogsChatTotal = result.chatTotal ? result.chatTotal : base.openedDialogsChatTotal;
-        next.projectDialogs = base.projectDialogs;
-        next.projectDialogsTotal = base.projectDialogsTotal;
-        next.projectDialogsHasMore = base.projectDialogsHasMore;
-        next.projectDialogsChannel = base.projectDialogsChannel;
-        next.archivedDialogs = base.archivedDialogs;
-        next.archivedDialogsTotal = base.archivedDialogsTotal;
-        next.archivedDialogsHasMore = base.archivedDialogsHasMore;
-        next.archivedDialogsChannel = base.archivedDialogsChannel;
         next.hasAccessToAllDialogs = hasAccess;
         emitter(next);
 
         if (!event.openedDialogs || !event.dialogsWithoutManager) {
-            const std::string open = mainWindow_.openChatDialogId();
-            std::int64_t unread = 0;
-            if (result.totalUnreadCount) {
-                unread = *result.totalUnreadCount;
-            } else {
-                for (const MessengerDialog& d : result.dialogs)
-                    unread += d.unreadCount;
-            }
-            const std::int64_t openUnread = open.empty() ? 0 : unreadOf(result.dialogs, open);
-            mainWindow_.reportDialogsCount(unread + count - openUnread);
+            mainWindow_.reportDialogsCount(badge(result, count, mainWindow_.openChatDialogId()));
             mainWindow_.reportReady();
         }
         if (hasAccess)
@@ -644,20 +455,17 @@ Task<void> MessengerBloc::onLoadOpened(const MessengerLoadOpenedDialogsEvent& ev
     log.d(this, "_loadOpenedDialogs channel:" + name(event.channel));
     try {
         setDataLoading(emitter, true);
-        const std::uint64_t generation = ++generation_;
+        const std::uint64_t generation = loads_.nextGeneration();
         auto r = co_await source_.getOpenedDialogsByManager(event.channel);
-        const Loaded* s = loaded();
-        if (!s || generation != generation_)
+        if (!loads_.isNewest(generation))
             co_return;
-        Loaded next = *s;
-        next.openedDialogs = r.dialogs;
-        next.openedDialogsTotal = r.total;
-        next.openedDialogsHasMore = r.hasMore;
-        next.openedDialogsChannel = event.channel;
-        next.openedDialogsSmsTotal = r.smsTotal ? r.smsTotal : s->openedDialogsSmsTotal;
-        next.openedDialogsChatTotal = r.chatTotal ? r.chatTotal : s->openedDialogsChatTotal;
-        next.isDataLoading = false;
-        emitter(std::move(next));
+        emitChanged<Loaded>(emitter, [&](Loaded& s) {
+            DialogTabs::setRows(s, MessengerScopeTab::mine, r);
+            s.openedDialogsChannel = event.channel;
+            s.openedDialogsSmsTotal = r.smsTotal ? r.smsTotal : s.openedDialogsSmsTotal;
+            s.openedDialogsChatTotal = r.chatTotal ? r.chatTotal : s.openedDialogsChatTotal;
+            s.isDataLoading = false;
+        });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -665,62 +473,31 @@ Task<void> MessengerBloc::onLoadOpened(const MessengerLoadOpenedDialogsEvent& ev
     }
 }
 
-Task<MessengerProjectDialogsResult> MessengerBloc::projectFetch(Channel_ channel, std::int64_t offset)
+Task<MessengerProjectDialogsResult> MessengerBloc::fetch(MessengerScopeTab tab, Channel_ channel, std::int64_t offset)
 {
-    const std::size_t before = returnedToQueueLog_.size();
-    auto r = co_await source_.getProjectDialogs(channel, offset);
-    const std::vector<std::string> meanwhile(returnedToQueueLog_.begin() + std::ptrdiff_t(before),
-                                             returnedToQueueLog_.end());
-    const std::size_t fetched = r.dialogs.size();
-    std::erase_if(r.dialogs, [&](const MessengerDialog& d) {
-        return contains(meanwhile, d.id) || (!d.assignedManager && returnedToQueue_.count(d.id));
-    });
-    r.total -= std::int64_t(fetched - r.dialogs.size());
-    co_return r;
-}
-
-Task<MessengerProjectDialogsResult> MessengerBloc::fetch(const TabFields& tab, Channel_ channel, std::int64_t offset)
-{
-    switch (tab.tab) {
-    case Tab::Mine:
-        co_return co_await source_.getOpenedDialogsByManager(channel, kPageSize, offset);
-    case Tab::All:
-        co_return co_await projectFetch(channel, offset);
-    case Tab::Closed:
+    switch (tab) {
+    case MessengerScopeTab::mine:
+        co_return co_await opened_.next(channel, offset);
+    case MessengerScopeTab::all:
+        co_return co_await returns_.filtered([&] { return source_.getProjectDialogs(channel, offset); });
+    case MessengerScopeTab::closed:
         break;
     }
     co_return co_await source_.getClosedDialogs(channel, offset);
 }
 
-Task<void> MessengerBloc::onLoadProject(const MessengerLoadProjectDialogsEvent& event, Emitter<State>& emitter)
+Task<void> MessengerBloc::loadList(MessengerScopeTab tab, Channel_ channel, Emitter<State>& emitter)
 {
-    co_await loadList(kTabs[int(Tab::All)], event.channel, emitter);
-}
-
-Task<void> MessengerBloc::onLoadClosed(const MessengerLoadClosedDialogsEvent& event, Emitter<State>& emitter)
-{
-    co_await loadList(kTabs[int(Tab::Closed)], event.channel, emitter);
-}
-
-Task<void> MessengerBloc::loadList(const TabFields& list, Channel_ channel, Emitter<State>& emitter)
-{
+    const DialogTabs::Fields& list = DialogTabs::of(tab);
     log.d(this, std::string(list.load) + " channel:" + name(channel));
     try {
         setDataLoading(emitter, true);
-        auto r = co_await fetch(list, channel, 0);
-        const Loaded* s = loaded();
-        if (!s)
-            co_return;
-        Loaded next = *s;
-        next.*list.dialogs = r.dialogs;
-        next.*list.total = r.total;
-        next.*list.hasMore = r.hasMore;
-        next.*list.channel = channel;
-        next.*list.hasLoaded = true;
-        next.isDataLoading = false;
-        next.*list.loadingMore = false;
-        next.*list.updatedAt = DateTimeHelper::now();
-        emitter(std::move(next));
+        auto r = co_await fetch(tab, channel, 0);
+        emitChanged<Loaded>(emitter, [&](Loaded& s) {
+            DialogTabs::setFirstPage(s, tab, channel, r, DateTimeHelper::now());
+            s.isDataLoading = false;
+            s.*list.loadingMore = false;
+        });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -729,16 +506,14 @@ Task<void> MessengerBloc::loadList(const TabFields& list, Channel_ channel, Emit
         if (const Loaded* s = loaded()) {
             // The channel menu goes back to the list's channel.
             if (channel != s->*list.channel) {
-                MessengerPresentation p;
-                p.kind = MessengerPresentation::Kind::restoreChannel;
+                MessengerPresentation p = prompt(Kind::restoreChannel, tab);
                 p.channel = s->*list.channel;
-                p.tab = list.scope;
                 present(emitter, p);
             }
-            Loaded next = *loaded();
-            next.isDataLoading = false;
-            next.*list.hasLoaded = true;
-            emitter(std::move(next));
+            emitChanged<Loaded>(emitter, [&](Loaded& s) {
+                s.isDataLoading = false;
+                s.*list.hasLoaded = true;
+            });
             notify(emitter, QString::fromStdString(ApiException::getUserMessage(error)), ui::SnackBarType::Alert);
         }
     }
@@ -748,94 +523,56 @@ Task<void> MessengerBloc::onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEv
 {
     log.d(this, "_loadSecondaryTabs project:" + name(event.projectChannel) + " closed:" + name(event.closedChannel));
     try {
-        auto project = projectFetch(event.projectChannel, 0);
-        auto closed = source_.getClosedDialogs(event.closedChannel, 0);
+        auto project = fetch(MessengerScopeTab::all, event.projectChannel, 0);
+        auto closed = fetch(MessengerScopeTab::closed, event.closedChannel, 0);
         auto p = co_await std::move(project);
         auto c = co_await std::move(closed);
-        const Loaded* s = loaded();
-        if (!s)
-            co_return;
-        Loaded next = *s;
-        const QDateTime now = DateTimeHelper::now();
-        next.projectDialogs = p.dialogs;
-        next.projectDialogsTotal = p.total;
-        next.projectDialogsHasMore = p.hasMore;
-        next.projectDialogsChannel = event.projectChannel;
-        next.archivedDialogs = c.dialogs;
-        next.archivedDialogsTotal = c.total;
-        next.archivedDialogsHasMore = c.hasMore;
-        next.archivedDialogsChannel = event.closedChannel;
-        next.hasLoadedProjectDialogs = true;
-        next.hasLoadedArchivedDialogs = true;
-        next.projectDialogsUpdatedAt = now;
-        next.archivedDialogsUpdatedAt = now;
-        emitter(std::move(next));
+        emitChanged<Loaded>(emitter, [&](Loaded& s) {
+            const QDateTime now = DateTimeHelper::now();
+            DialogTabs::setFirstPage(s, MessengerScopeTab::all, event.projectChannel, p, now);
+            DialogTabs::setFirstPage(s, MessengerScopeTab::closed, event.closedChannel, c, now);
+        });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
         log.e(this, "_loadSecondaryTabs", std::current_exception());
-        if (const Loaded* s = loaded()) {
-            Loaded next = *s;
-            next.hasLoadedProjectDialogs = true;
-            next.hasLoadedArchivedDialogs = true;
-            emitter(std::move(next));
-        }
+        emitChanged<Loaded>(emitter, [](Loaded& s) {
+            s.hasLoadedProjectDialogs = true;
+            s.hasLoadedArchivedDialogs = true;
+        });
     }
 }
 
 // --- paging
 
-Task<void> MessengerBloc::onLoadMoreOpened(const MessengerLoadMoreOpenedDialogsEvent&, Emitter<State>& emitter)
-{
-    co_await loadMoreList(kTabs[int(Tab::Mine)], emitter);
-}
-
-Task<void> MessengerBloc::onLoadMoreProject(const MessengerLoadMoreProjectDialogsEvent&, Emitter<State>& emitter)
-{
-    co_await loadMoreList(kTabs[int(Tab::All)], emitter);
-}
-
-Task<void> MessengerBloc::onLoadMoreClosed(const MessengerLoadMoreClosedDialogsEvent&, Emitter<State>& emitter)
-{
-    co_await loadMoreList(kTabs[int(Tab::Closed)], emitter);
-}
-
-Task<void> MessengerBloc::loadMoreList(const TabFields& list, Emitter<State>& emitter)
+Task<void> MessengerBloc::loadMoreList(MessengerScopeTab tab, Emitter<State>& emitter)
 {
     const Loaded* s = loaded();
-    if ((list.hasLoaded && !(s->*list.hasLoaded)) || !(s->*list.hasMore) || s->*list.loadingMore)
+    if (!DialogTabs::canLoadMore(tab, *s))
         co_return;
-    const bool mine = list.tab == Tab::Mine;
+    const DialogTabs::Fields& list = DialogTabs::of(tab);
+    const bool mine = tab == MessengerScopeTab::mine;
     const auto offset = std::int64_t((s->*list.dialogs).size());
     const Channel_ channel = s->*list.channel;
     log.d(this, std::string(list.loadMore) + " offset:" + std::to_string(offset));
-    const auto clearFlag = [&] {
-        if (const Loaded* now = loaded()) {
-            Loaded after = *now;
-            after.*list.loadingMore = false;
-            emitter(std::move(after));
-        }
+    const auto setFlag = [&](bool loading) {
+        emitChanged<Loaded>(emitter, [&](Loaded& l) { l.*list.loadingMore = loading; });
     };
     try {
-        Loaded next = *s;
-        next.*list.loadingMore = true;
-        emitter(std::move(next));
+        setFlag(true);
         // My chats share the load generation with the full load and the
         // tab's reload: a page that answers after a newer list is dropped.
-        const std::uint64_t generation = mine ? ++generation_ : 0;
-        auto page = co_await fetch(list, channel, offset);
-        if (mine && generation != generation_) {
-            clearFlag();
+        const std::uint64_t generation = mine ? loads_.nextGeneration() : 0;
+        auto page = co_await fetch(tab, channel, offset);
+        if (mine && !loads_.isNewest(generation)) {
+            setFlag(false);
             co_return;
         }
         const Loaded* now = loaded();
         if (!now)
             co_return;
         Loaded after = *now;
-        after.*list.dialogs = mergePage(now->*list.dialogs, page.dialogs);
-        after.*list.total = page.total;
-        after.*list.hasMore = page.hasMore;
-        after.*list.loadingMore = false;
+        DialogTabs::addPage(after, tab, page);
         if (mine) {
             after.openedDialogsSmsTotal = page.smsTotal ? page.smsTotal : now->openedDialogsSmsTotal;
             after.openedDialogsChatTotal = page.chatTotal ? page.chatTotal : now->openedDialogsChatTotal;
@@ -852,7 +589,7 @@ Task<void> MessengerBloc::loadMoreList(const TabFields& list, Emitter<State>& em
         throw;
     } catch (...) {
         log.e(this, list.loadMore, std::current_exception());
-        clearFlag();
+        setFlag(false);
     }
 }
 
@@ -862,20 +599,14 @@ void MessengerBloc::onUpdateWithoutManager(const MessengerUpdateDialogsWithoutMa
                                            Emitter<State>& emitter)
 {
     log.d(this, "_updateDialogsWithoutManager count:" + std::to_string(event.count));
-    Loaded next = *loaded();
-    next.dialogsWithoutManager = event.count;
-    emitter(std::move(next));
+    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.dialogsWithoutManager = event.count; });
 }
 
 void MessengerBloc::onDeferredWithoutManager(const MessengerDeferredUpdateDialogsWithoutManager& event,
                                              Emitter<State>& emitter)
 {
     log.d(this, "_deferredUpdateDialogsWithoutManager count:" + std::to_string(event.count));
-    if (const Loaded* s = loaded()) {
-        Loaded next = *s;
-        next.dialogsWithoutManager = event.count;
-        emitter(std::move(next));
-    }
+    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.dialogsWithoutManager = event.count; });
 }
 
 void MessengerBloc::onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs& event, Emitter<State>& emitter)
@@ -884,13 +615,11 @@ void MessengerBloc::onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs&
     const Loaded* s = loaded();
     if (!s || s->openedDialogsChannel != Channel_::all)
         return;
-    Loaded next = *s;
-    next.openedDialogs = event.result.dialogs;
-    next.openedDialogsTotal = event.result.total;
-    next.openedDialogsHasMore = event.result.hasMore;
-    next.openedDialogsSmsTotal = event.result.smsTotal;
-    next.openedDialogsChatTotal = event.result.chatTotal;
-    emitter(std::move(next));
+    emitChanged<Loaded>(emitter, [&](Loaded& l) {
+        DialogTabs::setRows(l, MessengerScopeTab::mine, event.result);
+        l.openedDialogsSmsTotal = event.result.smsTotal;
+        l.openedDialogsChatTotal = event.result.chatTotal;
+    });
 }
 
 // --- taking, opening, closing, transferring
@@ -918,27 +647,16 @@ void MessengerBloc::onOpenChat(const MessengerOpenDialogChatEvent& event, Emitte
     const Loaded* s = loaded();
     if (!s)
         return;
-    auto list = s->openedDialogs;
     bool changed = false;
-    for (MessengerDialog& d : list)
-        if (d.id == event.dialogId && d.unreadCount != 0) {
-            d.unreadCount = 0;
-            changed = true;
-        }
-    if (!changed)
-        return;
-    auto r = openedResult(*s, list);
-    cacheOpened(r);
-    Loaded next = *s;
-    next.openedDialogs = std::move(list);
-    emitter(std::move(next));
+    auto rows = read(s->openedDialogs, event.dialogId, &changed);
+    if (changed)
+        emitter(withOpened(*s, std::move(rows)));
 }
 
 void MessengerBloc::onExitChat(const MessengerExitDialogChatEvent& event, Emitter<State>&)
 {
     log.d(this, "_exitDialogChat dialogId:" + event.dialogId);
-    if (linkOpened_.opened == event.dialogId)
-        linkOpened_ = {};
+    links_.chatLeft(event.dialogId);
     if (mainWindow_.openChatDialogId() == event.dialogId)
         mainWindow_.setOpenChatDialogId("");
 }
@@ -946,21 +664,10 @@ void MessengerBloc::onExitChat(const MessengerExitDialogChatEvent& event, Emitte
 Task<void> MessengerBloc::onCloseDialog(const MessengerCloseDialogEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_closeDialog dialogId:" + event.dialogId);
-    bool success = false;
-    try {
-        success = co_await source_.closeDialog(event.dialogId);
-        if (!success)
-            notify(emitter, trList(QT_TRANSLATE_NOOP("MessengerBloc", "Failed to close the dialog")),
-                   ui::SnackBarType::Alert);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        // The agent learns that the dialog is still open, and why.
-        const auto error = std::current_exception();
-        log.e(this, "_closeDialog", error);
-        notify(emitter, QString::fromStdString(ApiException::getUserMessage(error)), ui::SnackBarType::Alert);
-    }
-    add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, success});
+    const DialogActions::Closed closed = co_await actions_.close(event.dialogId);
+    if (!closed.success)
+        notify(emitter, closed.alert, ui::SnackBarType::Alert);
+    add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, closed.success});
 }
 
 void MessengerBloc::onRemoveDialog(const MessengerRemoveDialogHandlerEvent& event, Emitter<State>& emitter)
@@ -972,64 +679,38 @@ void MessengerBloc::onRemoveDialog(const MessengerRemoveDialogHandlerEvent& even
     mainWindow_.setOpenChatDialogId("");
     if (!event.success)
         return;
-    auto r = openedResult(*s, without(s->openedDialogs, event.dialogId));
-    cacheOpened(r);
-    Loaded next = *s;
-    next.openedDialogs = r.dialogs;
-    next.openedDialogsTotal = r.total;
-    emitter(std::move(next));
+    emitter(withOpened(*s, without(s->openedDialogs, event.dialogId)));
     source_.removeMedia(event.dialogId);
 }
 
 Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_transferDialog dialogId:" + event.dialogId + " to:" + event.toManagerId);
-    const bool self = user_.ketuId && event.toManagerId == *user_.ketuId;
-    bool success = false;
-    QString text;
-    try {
-        success = co_await source_.transferDialog(event.dialogId, event.message, user_.id, event.toManagerId);
-        text = success ? trList(QT_TRANSLATE_NOOP("MessengerBloc", "Dialogue transferred successfully"))
-                       : trList(QT_TRANSLATE_NOOP("MessengerBloc", "Error while transferring dialogue"));
-        if (const Loaded* s = loaded(); s && !self)
-            add(MessengerLoadProjectDialogsEvent{{}, s->projectDialogsChannel});
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_transferDialog", std::current_exception());
-        success = false;
-        text = trList(QT_TRANSLATE_NOOP("MessengerBloc", "Error while transferring dialogue"));
-    }
+    const bool self = actions_.isSelf(event.toManagerId);
+    DialogActions::Transferred t = co_await actions_.transfer(event.dialogId, event.toManagerId, event.message);
+    if (const Loaded* s = loaded(); s && t.answered && !self)
+        add(MessengerLoadProjectDialogsEvent{{}, s->projectDialogsChannel});
+    const bool success = t.success;
     if (!success) {
         forgetIfReassigned(event.dialogId);
-        if (returnedToQueue_.count(event.dialogId))
-            text = trList(QT_TRANSLATE_NOOP(
-                "MessengerBloc", "Dialog was not transferred, it has been automatically returned to the queue"));
+        if (returns_.isReturned(event.dialogId))
+            t.text = DialogActions::returnedToQueue();
     }
     if (self && success) {
         try {
             auto r = co_await source_.getOpenedDialogsByManager();
             cacheOpened(r);
-            if (const Loaded* s = loaded()) {
-                Loaded next = *s;
-                next.openedDialogs = r.dialogs;
-                next.openedDialogsTotal = r.total;
-                next.openedDialogsHasMore = r.hasMore;
-                emitter(std::move(next));
-            }
+            emitChanged<Loaded>(emitter, [&](Loaded& s) { DialogTabs::setRows(s, MessengerScopeTab::mine, r); });
         } catch (const Cancelled&) {
             throw;
         } catch (...) {
             log.e(this, "_transferDialog: reload", std::current_exception());
         }
-        MessengerPresentation p;
-        p.kind = MessengerPresentation::Kind::switchToScopeTab;
-        p.tab = MessengerScopeTab::mine;
-        present(emitter, p);
+        present(emitter, prompt(Kind::switchToScopeTab, MessengerScopeTab::mine));
         co_return;
     }
     add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, success});
-    notify(emitter, text, success ? ui::SnackBarType::Info : ui::SnackBarType::Alert);
+    notify(emitter, t.text, success ? ui::SnackBarType::Info : ui::SnackBarType::Alert);
 }
 
 void MessengerBloc::onNoKetuId(const MessengerNoKetuIdEvent& event, Emitter<State>& emitter)
@@ -1076,17 +757,10 @@ void MessengerBloc::onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& eve
         return;
     if (!event.dialogId.empty() && mainWindow_.openChatDialogId() == event.dialogId) {
         mainWindow_.setOpenChatDialogId("");
-        auto r = openedResult(*s, without(s->openedDialogs, event.dialogId));
-        cacheOpened(r);
-        Loaded next = *s;
-        next.openedDialogs = r.dialogs;
-        next.openedDialogsTotal = r.total;
-        next.openedDialogsHasMore = r.hasMore;
-        MessengerPresentation p;
-        p.kind = MessengerPresentation::Kind::dialogAutoClosed;
+        MessengerPresentation p = prompt(Kind::dialogAutoClosed);
         p.message = trList(QT_TRANSLATE_NOOP(
             "MessengerBloc", "This dialog was automatically closed due to no response from the client"));
-        present(emitter, std::move(next), p);
+        present(emitter, withOpened(*s, without(s->openedDialogs, event.dialogId)), p);
         source_.removeMedia(event.dialogId);
         return;
     }
@@ -1099,12 +773,10 @@ void MessengerBloc::onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& eve
 void MessengerBloc::onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSSEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_dialogReturnedToQueueWSS dialogId:" + event.dialogId);
-    returnedToQueue_.insert(event.dialogId);
-    returnedToQueueLog_.push_back(event.dialogId);
+    returns_.returned(event.dialogId);
     if (!event.dialogId.empty() && mainWindow_.openChatDialogId() == event.dialogId) {
         mainWindow_.setOpenChatDialogId("");
-        MessengerPresentation p;
-        p.kind = MessengerPresentation::Kind::dialogAutoClosed;
+        MessengerPresentation p = prompt(Kind::dialogAutoClosed);
         p.message = trList(QT_TRANSLATE_NOOP(
             "MessengerBloc", "The dialog has been returned to the queue because the client has been waiting for a "
                              "reply for a long time"));
@@ -1113,13 +785,8 @@ void MessengerBloc::onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSS
     const Loaded* s = loaded();
     if (!s)
         return;
-    auto r = openedResult(*s, without(s->openedDialogs, event.dialogId));
-    cacheOpened(r);
     auto project = without(s->projectDialogs, event.dialogId);
-    Loaded next = *s;
-    next.openedDialogs = r.dialogs;
-    next.openedDialogsTotal = r.total;
-    next.openedDialogsHasMore = r.hasMore;
+    Loaded next = withOpened(*s, without(s->openedDialogs, event.dialogId));
     next.projectDialogsTotal = s->projectDialogsTotal - std::int64_t(s->projectDialogs.size() - project.size());
     next.projectDialogs = std::move(project);
     emitter(std::move(next));
@@ -1128,44 +795,31 @@ void MessengerBloc::onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSS
 void MessengerBloc::onCounterClearedWSS(const MessengerDialogCounterClearedWSSEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_dialogCounterClearedWSS dialogId:" + event.dialogId);
-    const Loaded* s = loaded();
-    if (!s)
-        return;
-    auto list = s->openedDialogs;
-    for (MessengerDialog& d : list)
-        if (d.id == event.dialogId)
-            d.unreadCount = 0;
-    auto r = openedResult(*s, list);
-    cacheOpened(r);
-    Loaded next = *s;
-    next.openedDialogs = std::move(list);
-    emitter(std::move(next));
+    if (const Loaded* s = loaded())
+        emitter(withOpened(*s, read(s->openedDialogs, event.dialogId)));
 }
 
 void MessengerBloc::onAccessChanged(const MessengerDialogsAccessChangedEvent& event, Emitter<State>& emitter)
 {
     log.d(this, std::string("_dialogsAccessChanged hasAccess:") + (event.hasAccess ? "true" : "false"));
     const Loaded* s = loaded();
-    if (!s)
+    if (!s || event.hasAccess == s->hasAccessToAllDialogs)
         return;
-    if (event.hasAccess && !s->hasAccessToAllDialogs) {
-        Loaded next = *s;
-        next.hasAccessToAllDialogs = true;
-        emitter(next);
-        add(MessengerLoadSecondaryTabsEvent{{}, s->projectDialogsChannel, s->archivedDialogsChannel});
-    } else if (!event.hasAccess && s->hasAccessToAllDialogs) {
-        Loaded next = *s;
-        next.hasAccessToAllDialogs = false;
-        next.projectDialogs.clear();
-        next.archivedDialogs.clear();
-        next.projectDialogsTotal = 0;
-        next.archivedDialogsTotal = 0;
-        next.projectDialogsHasMore = false;
-        next.archivedDialogsHasMore = false;
-        next.hasLoadedProjectDialogs = false;
-        next.hasLoadedArchivedDialogs = false;
-        emitter(std::move(next));
-    }
+    const MessengerLoadSecondaryTabsEvent load{{}, s->projectDialogsChannel, s->archivedDialogsChannel};
+    emitChanged<Loaded>(emitter, [&](Loaded& l) {
+        l.hasAccessToAllDialogs = event.hasAccess;
+        if (event.hasAccess)
+            return;
+        for (const auto tab : {MessengerScopeTab::all, MessengerScopeTab::closed}) {
+            const DialogTabs::Fields& f = DialogTabs::of(tab);
+            (l.*f.dialogs).clear();
+            l.*f.total = 0;
+            l.*f.hasMore = false;
+            l.*f.hasLoaded = false;
+        }
+    });
+    if (event.hasAccess)
+        add(load);
 }
 
 void MessengerBloc::onDraft(const MessengerUpdateDialogDraftEvent& event, Emitter<State>& emitter)
@@ -1174,32 +828,14 @@ void MessengerBloc::onDraft(const MessengerUpdateDialogDraftEvent& event, Emitte
     const Loaded* s = loaded();
     if (!s)
         return;
-    auto apply = [&](std::vector<MessengerDialog> list, bool& changed) {
-        for (MessengerDialog& d : list) {
-            if (d.id != event.dialogId)
-                continue;
-            if (event.draftText && !event.draftText->empty()) {
-                d.draftText = event.draftText;
-            } else {
-                d.draftText.reset();
-                d.lastMessage = event.lastMessage.value_or("");
-                d.direction = event.direction.value_or(d.direction);
-                d.lastMessageTime = event.lastMessageTime;
-            }
-            changed = true;
-        }
-        return list;
-    };
+    const Draft draft{event.dialogId, event.draftText, event.lastMessage, event.direction, event.lastMessageTime};
     bool openedChanged = false;
     bool projectChanged = false;
-    auto opened = apply(s->openedDialogs, openedChanged);
-    auto project = apply(s->projectDialogs, projectChanged);
+    auto opened = withDraft(s->openedDialogs, draft, openedChanged);
+    auto project = withDraft(s->projectDialogs, draft, projectChanged);
     if (!openedChanged && !projectChanged)
         return;
-    if (openedChanged)
-        cacheOpened(openedResult(*s, opened));
-    Loaded next = *s;
-    next.openedDialogs = std::move(opened);
+    Loaded next = openedChanged ? withOpened(*s, std::move(opened)) : *s;
     next.projectDialogs = std::move(project);
     emitter(std::move(next));
 }
@@ -1208,59 +844,18 @@ void MessengerBloc::onDraft(const MessengerUpdateDialogDraftEvent& event, Emitte
 
 bool MessengerBloc::handleInitiateDialogError(std::exception_ptr error, Emitter<State>& emitter)
 {
-    const auto* response = dynamic_cast<const ErrorResponse*>(ApiException::get(ApiException::unwrapError(error)));
-    if (!response || !response->code())
-        return false;
-    const int code = *response->code();
-    struct Known {
-        int code;
-        const char* log;
-        const char* text;
-    };
-    static const Known known[] = {
-        {-1013, "Dialog already exists",
-         QT_TRANSLATE_NOOP("MessengerBloc", "Failed to initiate dialog. The client already has an open dialog with a "
-                                            "manager from your project")},
-        {-1018, "Cannot send message to client",
-         QT_TRANSLATE_NOOP("MessengerBloc", "Message not delivered, the client may have deleted the dialog")},
-        {403, "Bot was blocked", QT_TRANSLATE_NOOP("MessengerBloc", "Bot was blocked")},
-        {-11, "Closed dialog not found",
-         QT_TRANSLATE_NOOP("MessengerBloc", "The dialog has been closed and is no longer available")},
-        {-32602, "Validation or staff error",
-         QT_TRANSLATE_NOOP("MessengerBloc", "Please try again. If the error persists, contact our support service")},
-        {-1012, "Validation or staff error",
-         QT_TRANSLATE_NOOP("MessengerBloc", "Please try again. If the error persists, contact our support service")},
-    };
-    for (const Known& k : known) {
-        if (k.code != code)
-            continue;
-        log.w(this, std::string("_handleInitiateDialogError: ") + k.log + " (code: " + std::to_string(code) + ")");
-        notify(emitter, trList(k.text), ui::SnackBarType::Alert);
-        return true;
-    }
-    return false;
+    const std::optional<QString> text = DialogLinks::refusal(error);
+    if (text)
+        notify(emitter, *text, ui::SnackBarType::Alert);
+    return text.has_value();
 }
 
-Task<void> MessengerBloc::tryFindAndOpenExistingDialog(std::string dialogId, Emitter<State>& emitter)
+void MessengerBloc::showStarted(Emitter<State>& emitter, const MessengerProjectDialogsResult& page)
 {
-    try {
-        const std::string client = co_await source_.getExternalClientIdByDialogId(dialogId);
-        const MessengerDialog found = co_await source_.findOpenDialogByExternalClientId(client);
-        rememberLinked(found);
-        emitOpenDialog(emitter, found.id);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.w(this, "_tryFindAndOpenExistingDialog", std::current_exception());
-    }
-}
-
-void MessengerBloc::rememberLinked(const MessengerDialog& dialog)
-{
-    // A dialog found by its client may lie beyond the loaded pages: the page
-    // opens it from here.
-    std::erase_if(linkedDialogs_, [&](const MessengerDialog& d) { return d.id == dialog.id; });
-    linkedDialogs_.push_back(dialog);
+    emitChanged<Loaded>(emitter, [&](Loaded& s) {
+        s.isDataLoading = false;
+        DialogTabs::setRows(s, MessengerScopeTab::mine, page);
+    });
 }
 
 Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLinkEvent& event,
@@ -1270,61 +865,39 @@ Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLi
     if (std::to_string(user_.id) != event.projectId) {
         log.w(this, "_openDialogFromDeepLink: another project, link:" + event.projectId +
                         " user:" + std::to_string(user_.id));
-        MessengerPresentation p;
-        p.kind = MessengerPresentation::Kind::deepLinkProjectMismatch;
-        present(emitter, p);
+        present(emitter, prompt(Kind::deepLinkProjectMismatch));
         co_return;
     }
     // One link can come twice (the pending link and the ready event): its
     // chat is open already.
-    if ((!linkOpened_.link.empty() && linkOpened_.link == event.dialogId) ||
-        mainWindow_.openChatDialogId() == event.dialogId) {
+    if (links_.isOpen(event.dialogId) || mainWindow_.openChatDialogId() == event.dialogId) {
         log.d(this, "_openDialogFromDeepLink: its chat is open already");
         co_return;
     }
     if (const Loaded* s = loaded()) {
         for (const auto* list : {&s->openedDialogs, &s->projectDialogs, &s->archivedDialogs}) {
             if (findById(*list, event.dialogId)) {
-                linkOpened_ = {event.dialogId, event.dialogId};
+                links_.opened(event.dialogId, event.dialogId);
                 emitOpenDialog(emitter, event.dialogId);
                 co_return;
             }
         }
     }
     setDataLoading(emitter, true);
-    std::string client;
-    bool fallBack = false;
-    try {
-        client = co_await source_.getExternalClientIdByDialogId(event.dialogId);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        const auto error = std::current_exception();
-        log.w(this, "_openDialogFromDeepLink: getExternalClientIdByDialogId", error);
-        setDataLoading(emitter, false);
-        fallBack = !handleInitiateDialogError(error, emitter);
-        if (!fallBack)
+    const DialogLinks::Lookup found = co_await links_.lookUp(event.dialogId);
+    setDataLoading(emitter, false);
+    if (found.error) {
+        if (handleInitiateDialogError(found.error, emitter))
             co_return;
-    }
-    if (fallBack) {
-        co_await tryFindAndOpenExistingDialog(event.dialogId, emitter);
-        co_return;
-    }
-    try {
-        const MessengerDialog found = co_await source_.findOpenDialogByExternalClientId(client);
-        setDataLoading(emitter, false);
-        rememberLinked(found);
-        linkOpened_ = {event.dialogId, found.id};
-        emitOpenDialog(emitter, found.id);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.d(this, "_openDialogFromDeepLink: no open dialog with the client");
-        setDataLoading(emitter, false);
-        MessengerPresentation p;
-        p.kind = MessengerPresentation::Kind::showDeepLinkTextInputDialog;
+        if (auto existing = co_await links_.findExisting(event.dialogId))
+            emitOpenDialog(emitter, existing->id);
+    } else if (found.open) {
+        links_.opened(event.dialogId, found.open->id);
+        emitOpenDialog(emitter, found.open->id);
+    } else {
+        MessengerPresentation p = prompt(Kind::showDeepLinkTextInputDialog);
         p.dialogId = event.dialogId;
-        p.externalClientId = client;
+        p.externalClientId = found.client;
         present(emitter, p);
     }
 }
@@ -1336,26 +909,16 @@ Task<void> MessengerBloc::onCreateFromDeepLink(const MessengerCreateDialogFromDe
     bool fallBack = false;
     try {
         setDataLoading(emitter, true);
-        co_await source_.initiateNewDialogByManager(event.externalClientId, event.text);
-        auto page = co_await source_.getOpenedDialogsByManager();
-        cacheOpened(page);
-        const MessengerDialog* found = findByExternalChatId(page.dialogs, event.externalClientId);
-        if (!found) {
+        const DialogLinks::Started started = co_await links_.start(event.externalClientId, event.text);
+        cacheOpened(started.page);
+        if (!started.dialogId) {
             log.w(this, "_createDialogFromDeepLinkWithText: the new dialog is not on the first page");
             setDataLoading(emitter, false);
             co_return;
         }
-        const std::string id = found->id;
-        if (const Loaded* s = loaded()) {
-            Loaded next = *s;
-            next.isDataLoading = false;
-            next.openedDialogs = page.dialogs;
-            next.openedDialogsTotal = page.total;
-            next.openedDialogsHasMore = page.hasMore;
-            emitter(std::move(next));
-        }
-        linkOpened_ = {event.dialogId, id};
-        emitOpenDialog(emitter, id);
+        showStarted(emitter, started.page);
+        links_.opened(event.dialogId, *started.dialogId);
+        emitOpenDialog(emitter, *started.dialogId);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -1365,7 +928,8 @@ Task<void> MessengerBloc::onCreateFromDeepLink(const MessengerCreateDialogFromDe
         fallBack = !handleInitiateDialogError(error, emitter);
     }
     if (fallBack)
-        co_await tryFindAndOpenExistingDialog(event.dialogId, emitter);
+        if (auto existing = co_await links_.findExisting(event.dialogId))
+            emitOpenDialog(emitter, existing->id);
 }
 
 Task<void> MessengerBloc::onReopenArchived(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter)
@@ -1374,21 +938,11 @@ Task<void> MessengerBloc::onReopenArchived(const MessengerReopenArchivedDialogEv
     try {
         setDataLoading(emitter, true);
         const std::string client = co_await source_.getExternalClientIdByDialogId(event.dialogId);
-        co_await source_.initiateNewDialogByManager(client, event.text);
-        auto page = co_await source_.getOpenedDialogsByManager();
-        cacheOpened(page);
-        const MessengerDialog* found = findByExternalChatId(page.dialogs, client);
-        const std::optional<std::string> id = found ? std::optional(found->id) : std::nullopt;
-        if (const Loaded* s = loaded()) {
-            Loaded next = *s;
-            next.isDataLoading = false;
-            next.openedDialogs = page.dialogs;
-            next.openedDialogsTotal = page.total;
-            next.openedDialogsHasMore = page.hasMore;
-            emitter(std::move(next));
-        }
-        if (id)
-            emitOpenDialog(emitter, *id, true);
+        const DialogLinks::Started started = co_await links_.start(client, event.text);
+        cacheOpened(started.page);
+        showStarted(emitter, started.page);
+        if (started.dialogId)
+            emitOpenDialog(emitter, *started.dialogId, true);
         else
             log.w(this, "_reopenArchivedDialog: the new dialog is not on the first page");
     } catch (const Cancelled&) {

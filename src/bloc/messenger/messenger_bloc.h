@@ -8,8 +8,13 @@
 // window republishes, and dialogs opened from links or reopened from the
 // archive. One per signed-in main window; the chat screens get the same one.
 //
-// Three loads share a generation (the full load, the opened tab's reload and
-// its page fetch): an answer older than the newest one started is dropped.
+// Its parts: the three tabs as one type (DialogTabs), the pages of the
+// agent's own dialogs (OpenedPages), the gate of the full load and the
+// opened list's load generation (LoadGate), the dialogs returned to the
+// queue (QueueReturns), closing and transferring (DialogActions) and the
+// lookups behind dialog links (DialogLinks); the row edits are dialog_rows,
+// and the republished real-time events come as its own
+// (messengerLiveEvent). The controller maps each event to its state.
 
 #include <QObject>
 #include <QString>
@@ -19,15 +24,19 @@
 
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/messenger/dialog_actions.h"
+#include "bloc/messenger/dialog_links.h"
+#include "bloc/messenger/load_gate.h"
 #include "bloc/messenger/messenger_ports.h"
 #include "bloc/messenger/messenger_state.h"
+#include "bloc/messenger/opened_pages.h"
+#include "bloc/messenger/queue_returns.h"
 #endif
 
+#include "bloc/messenger/dialog_tabs.h"
 #include "bloc/messenger/messenger_dialog_list_model.h"
 
 #include <cstdint>
-#include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -71,7 +80,7 @@ public:
     };
     Q_ENUM(Prompt)
 
-    static constexpr std::int64_t kPageSize = 50;
+    static constexpr std::int64_t kPageSize = OpenedPages::kPageSize;
 
     MessengerBloc(MessengerListSource& source, EventsListenerRegistrar& events, MessengerMainWindow& mainWindow,
                   QObject* parent = nullptr);
@@ -86,9 +95,9 @@ public:
     Status status() const;
     QString errorMessage() const;
     qint64 projectId() const { return user_.id; }
-    MessengerDialogListModel* openedDialogs() { return &opened_; }
-    MessengerDialogListModel* projectDialogs() { return &project_; }
-    MessengerDialogListModel* archivedDialogs() { return &archived_; }
+    MessengerDialogListModel* openedDialogs() { return tabs_.model(MessengerScopeTab::mine); }
+    MessengerDialogListModel* projectDialogs() { return tabs_.model(MessengerScopeTab::all); }
+    MessengerDialogListModel* archivedDialogs() { return tabs_.model(MessengerScopeTab::closed); }
     qint64 dialogsWithoutManager() const { return loaded() ? loaded()->dialogsWithoutManager : 0; }
     bool isDataLoading() const { return loaded() && loaded()->isDataLoading; }
     bool hasAccessToAllDialogs() const { return loaded() && loaded()->hasAccessToAllDialogs; }
@@ -141,11 +150,6 @@ private:
 
     Task<void> onLoad(const MessengerLoadEvent& event, Emitter<State>& emitter);
     Task<void> onLoadOpened(const MessengerLoadOpenedDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadProject(const MessengerLoadProjectDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadClosed(const MessengerLoadClosedDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadMoreOpened(const MessengerLoadMoreOpenedDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadMoreProject(const MessengerLoadMoreProjectDialogsEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadMoreClosed(const MessengerLoadMoreClosedDialogsEvent& event, Emitter<State>& emitter);
     Task<void> onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEvent& event, Emitter<State>& emitter);
     Task<void> onGetFreeDialog(const MessengerGetFreeDialogEvent& event, Emitter<State>& emitter);
     void onUpdateWithoutManager(const MessengerUpdateDialogsWithoutManagerEvent& event, Emitter<State>& emitter);
@@ -170,59 +174,37 @@ private:
                                     Emitter<State>& emitter);
     Task<void> onReopenArchived(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter);
 
-    void mapCoreEvent(const CoreStreamEvent& event);
     // A real-time load: run now, or once after the running full load.
     void addRealtimeLoad(MessengerLoadEvent event);
-    Task<MessengerProjectDialogsResult> projectFetch(Channel_ channel, std::int64_t offset);
-    // Where each tab's list lives in the loaded state; the three tabs page
-    // alike, "All" and "Closed" also load alike.
-    struct TabFields;
-    static const TabFields kTabs[3];
-    Task<MessengerProjectDialogsResult> fetch(const TabFields& tab, Channel_ channel, std::int64_t offset);
-    Task<void> loadList(const TabFields& tab, Channel_ channel, Emitter<State>& emitter);
-    Task<void> loadMoreList(const TabFields& tab, Emitter<State>& emitter);
-    // What the page shows of a tab besides its rows.
-    MessengerDialogListModel::Info infoOf(const TabFields& tab, const Loaded& s) const;
-    MessengerDialogListModel* tabModel(Tab tab);
-    // The opened result of a changed opened list, handed to the cache.
-    MessengerProjectDialogsResult openedResult(const Loaded& s, std::vector<MessengerDialog> list);
+    Task<MessengerProjectDialogsResult> fetch(MessengerScopeTab tab, Channel_ channel, std::int64_t offset);
+    Task<void> loadList(MessengerScopeTab tab, Channel_ channel, Emitter<State>& emitter);
+    Task<void> loadMoreList(MessengerScopeTab tab, Emitter<State>& emitter);
+    // `next` with opened rows changed outside a load, which go to the cache.
+    Loaded withOpened(Loaded next, std::vector<MessengerDialog> rows);
     void cacheOpened(MessengerProjectDialogsResult result);
     void forgetIfReassigned(const std::string& dialogId);
     // An error state; while one stands, the message comes as an alert bar.
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter);
     bool handleInitiateDialogError(std::exception_ptr error, Emitter<State>& emitter);
-    Task<void> tryFindAndOpenExistingDialog(std::string dialogId, Emitter<State>& emitter);
     void emitOpenDialog(Emitter<State>& emitter, const std::string& dialogId, bool replaceCurrentRoute = false);
     void setDataLoading(Emitter<State>& emitter, bool loading);
+    // The first page after a started dialog, as the opened rows.
+    void showStarted(Emitter<State>& emitter, const MessengerProjectDialogsResult& page);
     void notify(Emitter<State>& emitter, const QString& text, ui::SnackBarType type);
     const MessengerDialog* findDialog(const std::string& dialogId) const;
-    // Hands the loaded state's lists and tab infos to the tab models.
-    void syncModels();
-    void rememberLinked(const MessengerDialog& dialog);
 
     MessengerListSource& source_;
     MessengerMainWindow& mainWindow_;
     User user_;
     bool isKetuActivated_ = false;
-    std::set<std::string> returnedToQueue_;
-    std::vector<std::string> returnedToQueueLog_;
-    std::uint64_t generation_ = 0;
-    // A full load is queued or runs; a real-time load meanwhile waits in
-    // pendingRealtimeLoad_ and runs once after it.
-    bool loadBusy_ = false;
-    std::optional<MessengerLoadEvent> pendingRealtimeLoad_;
-    // The dialog a link opened last (until its chat is left), and dialogs
-    // found by their client that the loaded pages may not hold.
-    struct LinkOpened {
-        std::string link;   // the dialog the link named
-        std::string opened; // the dialog whose chat it opened
-    } linkOpened_;
-    std::vector<MessengerDialog> linkedDialogs_;
+    QueueReturns returns_;
+    LoadGate<MessengerLoadEvent> loads_;
+    OpenedPages opened_;
+    DialogActions actions_;
+    DialogLinks links_;
     std::function<void()> stopCoreEvents_;
     std::function<void()> stopDrafts_;
-    MessengerDialogListModel opened_{false};
-    MessengerDialogListModel project_{false};
-    MessengerDialogListModel archived_{true};
+    DialogTabs tabs_;
 };
 
 } // namespace tvy

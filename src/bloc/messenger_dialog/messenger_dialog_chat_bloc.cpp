@@ -3,10 +3,6 @@
 #include "base/api_exception.h"
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
-#include "base/helpers/local_file.h"
-#include "base/helpers/str_helper.h"
-#include "base/helpers/string_extension.h"
-#include "base/helpers/transformer_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "models/messenger/messenger_texts.h"
 #include "repositories/crm/vistrel_info_repository.h"
@@ -14,9 +10,6 @@
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFileInfo>
-#include <QUuid>
 
 #include <algorithm>
 
@@ -42,25 +35,22 @@ Task<void> logged(Task<void> task, const char* what)
 
 } // namespace
 
-Task<std::optional<VisitorWebsite>> RepositoryVisitorInsight::visitorWebsite(std::string googleClientId)
-{
-    const VistrelInfo insight = co_await repository_.getTVYVistrelInfo(std::move(googleClientId));
-    co_return insight.visitorWebsite();
-}
-
 MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, UserRepository& users,
                                                  MessengerAPIRepository& messenger, ChatMediaSource& media,
                                                  ChatMessageSender& sender, EventsListenerRegistrar& events,
                                                  VisitorInsightLookup& visitorInsight, QObject* parent)
     : AbstractEventsBloc(events, MessengerDialogLoadingState{}, parent), args_(std::move(args)),
-      messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight),
-      channelFiles_(args_.channel), user_(users.getUser()), dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
+      messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight), user_(users.getUser()),
       drafts_(kDraftDelayMs,
               [this, guard = guard()](std::optional<std::string> draft) {
                   if (guard.isOpen())
                       add(MessengerDialogSaveDraftEvent{{}, std::move(draft)});
               }),
-      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); })
+      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); }),
+      attachments_(args_.channel, args_.dialogId, media,
+                   [this] { return messenger_.getMediaUploadUrl(args_.dialogId); }),
+      echoes_(media), client_(messenger, user_ && user_->crmIntegrationExists),
+      templates_([this] { return messenger_.getTemplates(user_ ? user_->id : 0); })
 {
     drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
@@ -69,8 +59,13 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogLoadMoreEvent>(&MessengerDialogChatBloc::onLoadMore);
     on<MessengerDialogSendTextMessageEvent>(&MessengerDialogChatBloc::onSendText);
     on<MessengerDialogSaveDraftEvent>(&MessengerDialogChatBloc::onSaveDraft);
-    on<MessengerDialogSeedDraftEvent>(&MessengerDialogChatBloc::onSeedDraft);
-    on<MessengerDialogTextChangedEvent>(&MessengerDialogChatBloc::onTextChanged);
+    // The composer's text and seeded draft go to the draft keeper.
+    on<MessengerDialogSeedDraftEvent>(
+        [this](const auto& e, Emitter<State>&) { drafts_.seed(e.text.value_or(std::string())); });
+    on<MessengerDialogTextChangedEvent>([this](const auto& e, Emitter<State>&) {
+        if (args_.canSendMessages)
+            drafts_.textChanged(e.text);
+    });
     on<MessengerDialogUseTemplatesEvent>(&MessengerDialogChatBloc::onUseTemplates);
     on<MessengerDialogOnDeferredDoneEvent>(&MessengerDialogChatBloc::onDeferredDone);
     on<MessengerDialogChatServiceEvent>(&MessengerDialogChatBloc::onChatService);
@@ -84,8 +79,14 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogFileRemovedEvent>(&MessengerDialogChatBloc::onFileRemoved);
     on<MessengerDialogMediaPopupClosedEvent>(&MessengerDialogChatBloc::onMediaPopupClosed);
     on<MessengerDialogSendMediaMessageEvent>(&MessengerDialogChatBloc::onSendMedia);
-    on<MessengerDialogDownloadFileEvent>(&MessengerDialogChatBloc::onDownloadFile);
-    on<MessengerDialogCancelDownloadEvent>(&MessengerDialogChatBloc::onCancelDownload);
+    on<MessengerDialogDownloadFileEvent>([this](const auto& e, Emitter<State>&) {
+        log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Download media " + e.media.id);
+        attachments_.download(e.media);
+    });
+    on<MessengerDialogCancelDownloadEvent>([this](const auto& e, Emitter<State>&) {
+        log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Cancel download media " + e.media.id);
+        return attachments_.cancel(e.media);
+    });
     on<MessengerDialogMediaUploadedEvent>(&MessengerDialogChatBloc::onMediaUploaded);
     on<MessengerDialogCrmDataEvent>(&MessengerDialogChatBloc::onCrmDataEvent);
     // The cached and the fresh history both ask; the later lookup wins.
@@ -142,138 +143,9 @@ bool MessengerDialogChatBloc::canLoadEarlier() const
     return l && !args_.isClosed && !l->dialog.isLastMessages && !l->dialog.messages.empty();
 }
 
-QString MessengerDialogChatBloc::draft() const
-{
-    const LoadedState* l = loaded();
-    return l && l->dialog.draftMessage ? q(*l->dialog.draftMessage) : QString();
-}
-
-QString MessengerDialogChatBloc::clientName() const
-{
-    const LoadedState* l = loaded();
-    return l ? q(l->dialog.clientName()) : QString();
-}
-
-bool MessengerDialogChatBloc::usingTemplates() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isUsingTemplates;
-}
-
-QString MessengerDialogChatBloc::fio() const
-{
-    const LoadedState* l = loaded();
-    return l ? q(l->dialog.fio) : QString();
-}
-
-QString MessengerDialogChatBloc::phone() const
-{
-    const LoadedState* l = loaded();
-    return l && !l->dialog.phone.empty() ? q(l->dialog.phone) : q(args_.phone);
-}
-
-QString MessengerDialogChatBloc::displayPhone() const
-{
-    return TransformerHelper::prettyDirectionTransformer(phone());
-}
-
-QString MessengerDialogChatBloc::digitsPhone() const
-{
-    return TransformerHelper::clearedPhoneNumber(phone());
-}
-
-bool MessengerDialogChatBloc::needIntroduce() const
-{
-    const LoadedState* l = loaded();
-    return l && l->dialog.needIntroduce;
-}
-
-QString MessengerDialogChatBloc::visitorWebsite() const
-{
-    const LoadedState* l = loaded();
-    return l && l->visitorWebsite ? q(l->visitorWebsite->title) : QString();
-}
-
-QString MessengerDialogChatBloc::visitorWebsitePath() const
-{
-    const LoadedState* l = loaded();
-    return l && l->visitorWebsite ? q(l->visitorWebsite->path) : QString();
-}
-
-bool MessengerDialogChatBloc::hasHeaderPanelContent() const
-{
-    const LoadedState* l = loaded();
-    return l && ((l->crmEntity && !l->crmEntity->empty()) || l->visitorWebsite.has_value());
-}
-
-QVariantList MessengerDialogChatBloc::crmEntities() const
-{
-    QVariantList out;
-    const LoadedState* l = loaded();
-    if (l && l->crmEntity)
-        for (const CRMEntity& entity : *l->crmEntity)
-            out.push_back(QVariantMap{{QStringLiteral("kind"), int(entity.kind)}, {QStringLiteral("link"), q(entity.link)}});
-    return out;
-}
-
-QString MessengerDialogChatBloc::miniCrmClientName() const
-{
-    const LoadedState* l = loaded();
-    return l && l->clientMiniCrm ? q(l->clientMiniCrm->fullName) : QString();
-}
-
-QString MessengerDialogChatBloc::miniCrmClientId() const
-{
-    const LoadedState* l = loaded();
-    return l && l->clientMiniCrm && l->clientMiniCrm->id ? QString::number(*l->clientMiniCrm->id) : QString();
-}
-
-bool MessengerDialogChatBloc::isSuccessRequestContactDetails() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isSuccessRequestContactDetails;
-}
-
 QString MessengerDialogChatBloc::ketuId() const
 {
     return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
-}
-
-bool MessengerDialogChatBloc::isSuccessCreateEntityInCrm() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isSuccessCreateEntityInCrm;
-}
-
-bool MessengerDialogChatBloc::isLoadingTemplates() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isLoadingTemplates;
-}
-
-QVariantList MessengerDialogChatBloc::templates() const
-{
-    QVariantList out;
-    const LoadedState* l = loaded();
-    if (!l)
-        return out;
-    for (const DialogTemplate& t : l->templates.templates) {
-        QVariantList texts;
-        for (const DialogTemplateText& text : t.texts)
-            texts.push_back(QVariantMap{
-                {"language", q(text.language)}, {"text", q(text.text)}, {"isDefault", text.isDefault}});
-        out.push_back(QVariantMap{{"id", q(t.id)}, {"name", q(t.name.value_or(std::string()))}, {"texts", texts}});
-    }
-    return out;
-}
-
-QStringList MessengerDialogChatBloc::templateLanguages() const
-{
-    QStringList out;
-    if (const LoadedState* l = loaded())
-        for (const std::string& language : l->templates.languagesList)
-            out.push_back(q(language));
-    return out;
 }
 
 void MessengerDialogChatBloc::loadTemplates()
@@ -292,24 +164,6 @@ void MessengerDialogChatBloc::sendClientDataToCrm()
     add(MessengerDialogCreateEntityInCRMEvent{{}, std::move(dialog), phone().toStdString()});
 }
 
-int MessengerDialogChatBloc::fileCount() const
-{
-    const LoadedState* l = loaded();
-    return l ? int(l->files.size()) : 0;
-}
-
-bool MessengerDialogChatBloc::isFileSizeExceeded() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isFileSizeExceeded;
-}
-
-QVariantList MessengerDialogChatBloc::files() const
-{
-    const LoadedState* l = loaded();
-    return l ? ChatChannelFiles::preview(l->files) : QVariantList();
-}
-
 void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
 {
     add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
@@ -317,18 +171,7 @@ void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optio
 
 void MessengerDialogChatBloc::addFileUrls(const QList<QUrl>& urls, bool fromPicker)
 {
-    std::vector<PickedFile> files;
-    for (const QUrl& url : urls) {
-        // Only what already lies on this machine. The size comes from the
-        // file system; the bytes stay on disk until the file is copied for
-        // sending, so an oversized file is never read.
-        const std::optional<LocalFile> local = localFileOf(url);
-        if (!local) {
-            log.w(this, "addFileUrls: not a local file, skipped");
-            continue;
-        }
-        files.push_back(PickedFile{local->path, local->name, local->size, std::nullopt});
-    }
+    std::vector<PickedFile> files = ChatAttachments::localFiles(urls);
     if (!files.empty())
         addFiles(std::move(files), fromPicker ? std::optional(AttachmentsType::files) : std::nullopt);
 }
@@ -361,34 +204,21 @@ void MessengerDialogChatBloc::cancelDownload(const MessengerDialogMedia& media)
 
 QVariantMap MessengerDialogChatBloc::tapMedia(int row, int index)
 {
-    const auto& rows = items_.items();
-    if (row < 0 || std::size_t(row) >= rows.size() || !rows[std::size_t(row)].medias)
-        return {};
-    const auto& medias = *rows[std::size_t(row)].medias;
-    if (index < 0 || std::size_t(index) >= medias.size())
-        return {};
-    const ChatMedia& tile = medias[std::size_t(index)];
-    const QVariant record = tile.customProperties.value(QStringLiteral("media"));
-    const bool hasRecord = record.canConvert<MessengerDialogMedia>();
-    if (tile.isRunning && tile.isDownloadable) {
-        if (hasRecord)
-            cancelDownload(record.value<MessengerDialogMedia>());
-        return {};
+    const ChatAttachments::Tap tap = ChatAttachments::tap(items_.items(), row, index);
+    switch (tap.kind) {
+    case ChatAttachments::Tap::Kind::CancelDownload:
+        cancelDownload(tap.media);
+        break;
+    case ChatAttachments::Tap::Kind::Download:
+        downloadMedia(tap.media);
+        break;
+    case ChatAttachments::Tap::Kind::Open:
+        log.d(this, "_onTapMedia: open " + tap.name.toStdString());
+        return {{QStringLiteral("path"), tap.path}, {QStringLiteral("name"), tap.name}};
+    case ChatAttachments::Tap::Kind::Nothing:
+        break;
     }
-    if (tile.errorMarker || tile.isProcessing)
-        return {};
-    if (tile.isDownloadable) {
-        if (hasRecord)
-            downloadMedia(record.value<MessengerDialogMedia>());
-        return {};
-    }
-    if (!tile.localPath || tile.localPath->isEmpty() || tile.isAnimatedSticker)
-        return {};
-    // A GIF drawn from its link has no file on this machine to open.
-    if (!QDir::isAbsolutePath(*tile.localPath) && !tile.localPath->startsWith(QLatin1String("file:")))
-        return {};
-    log.d(this, "_onTapMedia: open " + tile.fileName.toStdString());
-    return {{QStringLiteral("path"), *tile.localPath}, {QStringLiteral("name"), tile.fileName}};
+    return {};
 }
 
 void MessengerDialogChatBloc::openFailed(const QString& fileName)
@@ -490,6 +320,12 @@ MessengerDialogLoadedState MessengerDialogChatBloc::freshState(const MessengerDi
     return state;
 }
 
+void MessengerDialogChatBloc::showChat(Emitter<State>& emitter, const MessengerDialogChat& chat)
+{
+    if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = chat; }))
+        emitter(freshState(chat));
+}
+
 ChatUser MessengerDialogChatBloc::clientOf(const MessengerDialogChat& chat) const
 {
     return ChatUser{q(args_.dialogId), q(chat.clientName())};
@@ -554,13 +390,7 @@ Task<void> MessengerDialogChatBloc::onLoad(const MessengerDialogLoadEvent& event
         if (event.showLoading)
             emitter(MessengerDialogLoadingState{});
         MessengerDialogChat chat = co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
-        if (const LoadedState* l = loaded()) {
-            LoadedState next = *l;
-            next.dialog = chat;
-            emitter(std::move(next));
-        } else {
-            emitter(freshState(chat));
-        }
+        showChat(emitter, chat);
         if (!chatList_)
             throw std::logic_error("the chat list service is not started");
         chatList_->requestChat(chat.messages);
@@ -575,13 +405,7 @@ Task<void> MessengerDialogChatBloc::onLoad(const MessengerDialogLoadEvent& event
 void MessengerDialogChatBloc::onDeferredDone(const MessengerDialogOnDeferredDoneEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogOnDefferedDoneEvent");
-    if (const LoadedState* l = loaded()) {
-        LoadedState next = *l;
-        next.dialog = event.chat;
-        emitter(std::move(next));
-    } else {
-        emitter(freshState(event.chat));
-    }
+    showChat(emitter, event.chat);
     if (chatList_)
         chatList_->requestChat(event.chat.messages);
     add(MessengerDialogUpdateCrmDataEvent{{}, event.chat, std::nullopt});
@@ -602,18 +426,10 @@ Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitt
             co_return;
         }
         log.d(this, "_onMessengerDialogUpdate: New messages");
-        const LoadedState* l = loaded();
-        if (!l)
-            co_return;
-        LoadedState next = *l;
         if (auto merged = HistoryPager::withNewer(current, fresh))
-            next.dialog = fetched.copyWith({.messages = std::move(*merged)});
-        else
-            next.dialog = fetched;
-        const auto messages = next.dialog.messages;
-        emitter(std::move(next));
-        if (chatList_)
-            chatList_->requestChat(messages);
+            fetched = fetched.copyWith({.messages = std::move(*merged)});
+        if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = fetched; }) && chatList_)
+            chatList_->requestChat(fetched.messages);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -641,12 +457,10 @@ Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEven
         // One page at a time: a second request while one is on its way
         // only completes.
         const std::optional<MessengerDialogChat> page = co_await pager_.load(event.messageId);
-        const LoadedState* l = loaded();
-        if (!page || !l)
+        if (!page || !emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+                l.dialog = page->copyWith({.messages = HistoryPager::withOlder(l.dialog.messages, page->messages)});
+            }))
             co_return;
-        LoadedState next = *l;
-        next.dialog = page->copyWith({.messages = HistoryPager::withOlder(l->dialog.messages, page->messages)});
-        emitter(std::move(next));
         if (chatList_)
             chatList_->addHistoryChatMessages(page->messages);
     } catch (const Cancelled&) {
@@ -669,13 +483,8 @@ Task<void> MessengerDialogChatBloc::onChatService(const MessengerDialogChatServi
     // Follows the item lists for the controller's whole life: this handler
     // waits until close() cancels it.
     stopItems_ = chatList_->listen([this, &emitter](const ChatItems& items) {
-        if (emitter.isDone())
-            return;
-        if (const LoadedState* l = loaded()) {
-            LoadedState next = *l;
-            next.chatMessages = items;
-            emitter(std::move(next));
-        }
+        if (!emitter.isDone())
+            emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.chatMessages = items; });
     });
     Completer<void> never;
     co_await never;
@@ -689,11 +498,8 @@ Task<void> MessengerDialogChatBloc::onLoadVisitorWebsite(const MessengerDialogLo
         co_return;
     try {
         auto website = co_await visitorInsight_.visitorWebsite(args_.googleClientId);
-        if (const LoadedState* l = loaded(); l && website) {
-            LoadedState next = *l;
-            next.visitorWebsite = std::move(website);
-            emitter(std::move(next));
-        }
+        if (website)
+            emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.visitorWebsite = std::move(website); });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -802,25 +608,15 @@ Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessage
     if (!loaded() || event.payload.lastMessages.empty())
         co_return;
     const MessengerDialogChatMessage message = event.payload.lastMessages.back();
-    if (!message.dialogEvent) {
-        if (message.direction == MessengerDialogChatMessageDirection::fromManager &&
-            message.dialogSessionId == dialogSessionId_)
-            co_return; // sent from this chat: shown already
-        if (message.media && !message.media->empty() && co_await media_.isStored(message.media->back().id))
-            co_return; // uploaded from this workstation: shown already
-    } else if (const LoadedState* l = loaded()) {
-        for (const auto& m : l->dialog.messages)
-            if (m.id == message.id)
-                co_return;
-    }
-    const LoadedState* l = loaded();
-    if (!l)
+    // Sent or uploaded from this chat, or an event it has: shown already.
+    if (echoes_.isEcho(message, loaded()->dialog.messages) || co_await echoes_.isUploadedHere(message))
         co_return;
-    LoadedState next = *l;
-    std::vector<MessengerDialogChatMessage> messages = l->dialog.messages;
-    messages.insert(messages.begin(), message);
-    next.dialog = l->dialog.copyWith({.messages = std::move(messages)});
-    emitter(std::move(next));
+    if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+            std::vector<MessengerDialogChatMessage> messages = l.dialog.messages;
+            messages.insert(messages.begin(), message);
+            l.dialog = l.dialog.copyWith({.messages = std::move(messages)});
+        }))
+        co_return;
     if (chatList_)
         chatList_->onRecieveNewMessage(message);
 }
@@ -830,14 +626,10 @@ Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessage
 void MessengerDialogChatBloc::onUseTemplates(const MessengerDialogUseTemplatesEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogUseTemplatesEvent");
-    if (const LoadedState* l = loaded()) {
-        LoadedState next = *l;
-        next.isUsingTemplates = event.use;
-        emitter(std::move(next));
-        // A template answer goes out without a local message: the history
-        // is fetched again so that it shows what the service holds.
+    // A template answer goes out without a local message: the history is
+    // fetched again so that it shows what the service holds.
+    if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.isUsingTemplates = event.use; }))
         add(MessengerDialogLoadEvent{});
-    }
 }
 
 Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMessageEvent& event,
@@ -855,7 +647,7 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
             // A template goes out as it is; the agent sees it when the
             // service echoes it. A refusal still reaches the agent.
             handedOver = true;
-            const bool ok = co_await sender_.sendMessage(args_.dialogId, text, dialogSessionId_);
+            const bool ok = co_await sender_.sendMessage(args_.dialogId, text, echoes_.sessionId());
             if (!ok)
                 handleMessageError();
             co_return;
@@ -871,7 +663,7 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
         if (!chatList_)
             throw std::logic_error("the chat list service is not started");
         handedOver = true;
-        const bool ok = co_await chatList_->onSendTextMessage(std::move(messages), dialogSessionId_, text);
+        const bool ok = co_await chatList_->onSendTextMessage(std::move(messages), echoes_.sessionId(), text);
         if (!ok)
             handleMessageError();
     } catch (const Cancelled&) {
@@ -887,28 +679,16 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
     }
 }
 
-void MessengerDialogChatBloc::onTextChanged(const MessengerDialogTextChangedEvent& event, Emitter<State>&)
-{
-    if (args_.canSendMessages)
-        drafts_.textChanged(event.text);
-}
-
-void MessengerDialogChatBloc::onSeedDraft(const MessengerDialogSeedDraftEvent& event, Emitter<State>&)
-{
-    drafts_.seed(event.text.value_or(std::string()));
-}
-
 Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogSaveDraftEvent");
     if (!args_.canSendMessages)
         co_return;
     const std::optional<std::string> draft = drafts_.saving(event.text);
-    if (const LoadedState* l = loaded(); l && !isClosed()) {
-        LoadedState next = *l;
-        next.dialog = next.dialog.copyWith({.draftMessage = [draft] { return draft; }});
-        emitter(std::move(next));
-    }
+    if (!isClosed())
+        emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+            l.dialog = l.dialog.copyWith({.draftMessage = [draft] { return draft; }});
+        });
     try {
         co_await messenger_.saveDraftAndDropStale(
             args_.dialogId, draft, MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr));
@@ -951,11 +731,7 @@ Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialo
             present(MessengerDialogSnackBarEvent{
                 QCoreApplication::translate("MessengerDialogChatBloc", "The contact request has been successfully sent"),
                 ui::SnackBarType::Info});
-        if ((l = loaded())) {
-            LoadedState next = *l;
-            next.isSuccessRequestContactDetails = sent;
-            emitter(std::move(next));
-        }
+        emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.isSuccessRequestContactDetails = sent; });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -966,27 +742,14 @@ Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialo
 Task<void> MessengerDialogChatBloc::onLoadTemplates(const MessengerDialogLoadTemplatesEvent&, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogLoadTemplatesEvent");
-    const LoadedState* l = loaded();
-    if (!l)
+    if (!emitChanged<LoadedState>(emitter, [](LoadedState& l) { l.isLoadingTemplates = true; }))
         co_return;
-    LoadedState next = *l;
-    next.isLoadingTemplates = true;
-    emitter(std::move(next));
-    std::optional<DialogTemplateResponse> answer;
-    try {
-        answer = co_await messenger_.getTemplates(user_ ? user_->id : 0);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_onMessengerDialogLoadTemplatesEvent", std::current_exception());
-    }
-    if ((l = loaded())) {
-        next = *l;
-        next.isLoadingTemplates = false;
+    const std::optional<DialogTemplateResponse> answer = co_await templates_.load();
+    emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+        l.isLoadingTemplates = false;
         if (answer)
-            next.templates = std::move(*answer);
-        emitter(std::move(next));
-    }
+            l.templates = *answer;
+    });
     if (!answer)
         present(MessengerDialogSnackBarEvent{
             QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load templates")});
@@ -996,20 +759,13 @@ Task<void> MessengerDialogChatBloc::onCreateEntityInCrm(const MessengerDialogCre
                                                         Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogChatCreateEntityInCRMEvent");
-    const LoadedState* l = loaded();
-    if (!l)
+    if (!loaded())
         co_return;
     try {
-        LoadedState next = *l;
-        next.isSuccessCreateEntityInCrm = false;
-        const std::string clientName = next.dialog.clientName();
-        emitter(std::move(next));
+        const std::string clientName = loaded()->dialog.clientName();
+        emitChanged<LoadedState>(emitter, [](LoadedState& l) { l.isSuccessCreateEntityInCrm = false; });
         co_await messenger_.fillUpMessengerData(event.dialog, event.phone, clientName);
-        if ((l = loaded())) {
-            next = *l;
-            next.isSuccessCreateEntityInCrm = true;
-            emitter(std::move(next));
-        }
+        emitChanged<LoadedState>(emitter, [](LoadedState& l) { l.isSuccessCreateEntityInCrm = true; });
         present(MessengerDialogSnackBarEvent{
             QCoreApplication::translate("MessengerDialogChatBloc", "Data successfully sent"), ui::SnackBarType::Info});
     } catch (const Cancelled&) {
@@ -1034,16 +790,15 @@ void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent&
     const LoadedState* l = loaded();
     if (!args_.canSendMessages || !l)
         return;
-    FileCheck check = channelFiles_.check(l->files, event.files);
+    FileCheck check = attachments_.channel().check(l->files, event.files);
     for (const QString& alert : check.alerts)
         present(MessengerDialogSnackBarEvent{alert});
-    const bool changed = check.files.size() != l->files.size();
-    LoadedState next = *l;
-    next.files = std::move(check.files);
-    next.attachmentsType = event.attachmentsType;
-    next.isFileSizeExceeded = check.tooLarge;
-    const bool show = changed && !next.files.empty();
-    emitter(std::move(next));
+    const bool show = check.files.size() != l->files.size() && !check.files.empty();
+    emitChanged<LoadedState>(emitter, [&](LoadedState& next) {
+        next.files = std::move(check.files);
+        next.attachmentsType = event.attachmentsType;
+        next.isFileSizeExceeded = check.tooLarge;
+    });
     if (show)
         Q_EMIT mediaPopupRequested();
 }
@@ -1052,22 +807,17 @@ void MessengerDialogChatBloc::onFileRemoved(const MessengerDialogFileRemovedEven
 {
     log.d(this, "_onMessengerDialogFileRemovedEvent");
     const LoadedState* l = loaded();
-    if (!l || event.index < 0 || std::size_t(event.index) >= l->files.size())
-        return;
-    LoadedState next = *l;
-    next.files.erase(next.files.begin() + event.index);
-    emitter(std::move(next));
+    if (l && event.index >= 0 && std::size_t(event.index) < l->files.size())
+        emitChanged<LoadedState>(emitter, [&](LoadedState& n) { n.files.erase(n.files.begin() + event.index); });
 }
 
 void MessengerDialogChatBloc::onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogChatFilesRemovedEvent");
-    if (const LoadedState* l = loaded()) {
-        LoadedState next = *l;
-        next.files.clear();
-        next.attachmentsType.reset();
-        emitter(std::move(next));
-    }
+    emitChanged<LoadedState>(emitter, [](LoadedState& l) {
+        l.files.clear();
+        l.attachmentsType.reset();
+    });
 }
 
 Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMessageEvent& event,
@@ -1077,72 +827,24 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
     if (!args_.canSendMessages || !loaded() || event.files.empty() || !chatList_)
         co_return;
     try {
-        std::vector<QString> localPaths;
-        std::vector<QString> uploadUrls;
-        for (const PickedFile& file : event.files) {
-            // A file with neither a path nor bytes never reaches this point
-            // (the check refuses it); an empty upload would lose the file.
-            if (!file.path && !file.bytes)
-                throw std::runtime_error("picked file without content: " + file.name.toStdString());
-            localPaths.push_back(file.path ? co_await media_.copyFileToAppMemory(args_.dialogId, *file.path)
-                                           : co_await media_.copyVirtualFileToAppMemory(*file.bytes, args_.dialogId,
-                                                                                        file.name));
-            uploadUrls.push_back(QString::fromStdString(co_await messenger_.getMediaUploadUrl(args_.dialogId)));
-        }
+        ChatAttachments::Outgoing out = co_await attachments_.prepare(event.files);
         const LoadedState* l = loaded();
         if (!l)
             co_return;
-        std::vector<MessengerDialogChatMessage> messages = l->dialog.messages;
-        for (std::size_t i = 0; i < event.files.size(); ++i) {
-            const PickedFile& file = event.files[i];
-            const MediaKind kind = platform_file::mediaType(file);
-            MessengerDialogMedia media;
-            media.id = uploadUrls[i].section(QLatin1Char('/'), -1).toStdString();
-            media.fileName = file.name.toStdString();
-            media.fileType = platform_file::mediaTypeName(kind);
-            media.mimeType = {kind, file.name.section(QLatin1Char('.'), -1).toStdString()};
-            media.size = file.size;
-            media.status = 1;
-            MessengerDialogChatMessage message = MessengerDialogChatMessage::template_();
-            message.media = std::vector<MessengerDialogMedia>{std::move(media)};
-            messages.insert(messages.begin(), std::move(message));
-        }
-        co_await chatList_->onSendMediaMessages(event.files, localPaths, messages, uploadUrls);
-        if ((l = loaded())) {
-            LoadedState next = *l;
+        std::vector<MessengerDialogChatMessage> messages = std::move(out.messages);
+        messages.insert(messages.end(), l->dialog.messages.begin(), l->dialog.messages.end());
+        co_await chatList_->onSendMediaMessages(event.files, out.localPaths, messages, out.uploadUrls);
+        emitChanged<LoadedState>(emitter, [&](LoadedState& next) {
             next.dialog = next.dialog.copyWith({.messages = std::move(messages)});
             next.files.clear();
             next.attachmentsType.reset();
-            emitter(std::move(next));
-        }
+        });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
         failed("_onMessengerDialogSendMediaMessageEvent", std::current_exception(), emitter, false);
         handleMessageError();
     }
-}
-
-void MessengerDialogChatBloc::onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>&)
-{
-    log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Download media " + event.media.id);
-    if (!cancellingMediaIds_.contains(event.media.id))
-        media_.startManualDownload(args_.dialogId, event.media);
-}
-
-Task<void> MessengerDialogChatBloc::onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>&)
-{
-    log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Cancel download media " + event.media.id);
-    if (!cancellingMediaIds_.insert(event.media.id).second)
-        co_return;
-    try {
-        co_await media_.cancelDownload(args_.dialogId, event.media);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "cancelDownload", std::current_exception());
-    }
-    cancellingMediaIds_.erase(event.media.id);
 }
 
 void MessengerDialogChatBloc::onChatMediaUploaded(const MessengerWSSMediaUploaded& uploaded)
@@ -1159,9 +861,7 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
     if (!l || event.payload.dialogId != args_.dialogId)
         return;
     DialogUpdateResult result = l->dialog.updateMessageMediaIfNeeded(MessengerDialogMedia::fromMediaEvent(event.payload));
-    LoadedState next = *l;
-    next.dialog = result.chat;
-    emitter(std::move(next));
+    emitChanged<LoadedState>(emitter, [&](LoadedState& next) { next.dialog = result.chat; });
     if (result.updatedMessage && chatList_)
         chatList_->onMediaUploaded(result);
 }
@@ -1170,36 +870,19 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
 
 void MessengerDialogChatBloc::onCrmData(const Text& phone, const Json& data)
 {
-    const LoadedState* l = loaded();
-    if (!crmIntegrationExists() || !l)
-        return;
-    if (!StrHelper::comparePhoneNumbers(q(l->dialog.phone), q(phone))) {
-        log.d(this, "onCrmData: number don't match: " + l->dialog.phone + " != " + phone);
-        return;
-    }
-    // The data is the client's: only its size goes to the log.
-    log.d(this, "onCrmData number: " + phone + ", data: " + std::to_string(data.size()) + " fields");
-    try {
-        const CRMCallData callData = CRMCallData::fromJson(data);
-        auto entities = CRMEntity::listFromCRMCallData(callData);
-        if (entities)
-            add(MessengerDialogCrmDataEvent{{}, std::move(*entities), callData.getClientName()});
-    } catch (...) {
-        log.e(this, "onCrmData number: " + phone, std::current_exception());
-    }
+    if (const LoadedState* l = loaded())
+        if (auto pushed = client_.pushed(l->dialog.phone, phone, data))
+            add(MessengerDialogCrmDataEvent{{}, std::move(pushed->entities), std::move(pushed->clientName)});
 }
 
 void MessengerDialogChatBloc::onCrmDataEvent(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogCrmDataEvent");
-    const LoadedState* l = loaded();
-    if (!l)
-        return;
-    LoadedState next = *l;
-    next.crmEntity = CRMEntity::mergeEntities(l->crmEntity.value_or(std::vector<CRMEntity>{}), event.entities);
-    if (event.clientName)
-        next.dialog = next.dialog.copyWith({.fio = *event.clientName});
-    emitter(std::move(next));
+    emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+        l.crmEntity = CRMEntity::mergeEntities(l.crmEntity.value_or(std::vector<CRMEntity>{}), event.entities);
+        if (event.clientName)
+            l.dialog = l.dialog.copyWith({.fio = *event.clientName});
+    });
 }
 
 Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event,
@@ -1208,47 +891,24 @@ Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateC
     log.d(this, "_onMessengerDialogUpdateCrmDataEvent");
     if (!loaded())
         co_return;
-    const std::string number = !args_.phone.empty() ? args_.phone : event.chat.phone;
-    std::optional<Client> contact;
-    std::optional<std::vector<CRMEntity>> entities;
-    std::optional<std::string> name;
-    if (!number.empty()) {
-        try {
-            if (!crmIntegrationExists()) {
-                ClientsData found = co_await messenger_.getClientsList(number);
-                if (!found.clients.empty())
-                    contact = std::move(found.clients.front());
-            } else if (crm_) {
-                if (auto answer = co_await crm_->getCRMEntity(number)) {
-                    entities = std::move(answer->first);
-                    name = std::move(answer->second);
-                }
-            }
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            log.e(this, "_onMessengerDialogUpdateCrmDataEvent: CRM request failed", std::current_exception());
-            present(MessengerDialogSnackBarEvent{
-                QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load CRM data")});
-        }
-    }
-    const LoadedState* l = loaded();
-    if (!l)
-        co_return;
+    ChatClientLookup::Found found = co_await client_.lookUp(!args_.phone.empty() ? args_.phone : event.chat.phone);
+    if (found.failed)
+        present(MessengerDialogSnackBarEvent{
+            QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load CRM data")});
     MessengerDialogChat::Changes changes;
-    if (name)
-        changes.fio = *name;
+    if (found.name)
+        changes.fio = *found.name;
     if (event.phone && !event.phone->empty())
         changes.phone = *event.phone;
     // Into the chat as it is now: a page or message that arrived during the
     // lookup stays.
-    LoadedState next = *l;
-    next.dialog = l->dialog.copyWith(std::move(changes));
-    if (contact)
-        next.clientMiniCrm = std::move(contact);
-    if (entities)
-        next.crmEntity = std::move(entities);
-    emitter(std::move(next));
+    emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
+        l.dialog = l.dialog.copyWith(std::move(changes));
+        if (found.contact)
+            l.clientMiniCrm = std::move(found.contact);
+        if (found.entities)
+            l.crmEntity = std::move(found.entities);
+    });
 }
 
 Task<void> MessengerDialogChatBloc::close()

@@ -7,6 +7,12 @@
 // the service (saved 1500 ms after the last change, at once when the window
 // is hidden, and at close), and feeds the chat view through the chat list
 // service. Made by the chat screen, closed when it leaves.
+//
+// Its parts: the draft keeper and the history pager the chats share, the
+// attachments of its channel (ChatAttachments), the echoes of what it sent
+// (ChatEchoes), the lookups of its client (ChatClientLookup) and the answer
+// templates (ChatTemplates); the header reads the client through
+// chat_header. The controller maps each event to its state.
 
 #include "ui/chat/chat_items_model.h"
 
@@ -19,17 +25,22 @@
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
+#include "base/helpers/string_extension.h"
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "bloc/bloc/draft_keeper.h"
 #include "bloc/bloc/history_pager.h"
-#include "bloc/messenger_dialog/chat_channel_files.h"
+#include "bloc/messenger_dialog/chat_attachments.h"
+#include "bloc/messenger_dialog/chat_client_lookup.h"
+#include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_header.h"
+#include "bloc/messenger_dialog/chat_templates.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
+#include "bloc/messenger_dialog/visitor_insight.h"
 #include "models/account/user.h"
 #include "models/messenger/messenger_integrations.h"
 
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 #endif
@@ -42,31 +53,6 @@ class ContactFormOpener;
 class MessengerAPIRepository;
 class UserRepository;
 class VistrelInfoRepository;
-
-// Where the page the web visitor is on is looked up.
-class VisitorInsightLookup {
-public:
-    virtual ~VisitorInsightLookup() = default;
-    // The page (title and address), or none.
-    virtual Task<std::optional<VisitorWebsite>> visitorWebsite(std::string googleClientId) = 0;
-};
-
-// Finds nothing: the lookup of a workstation without visitor insight.
-class NoVisitorInsight : public VisitorInsightLookup {
-public:
-    Task<std::optional<VisitorWebsite>> visitorWebsite(std::string) override { co_return std::nullopt; }
-};
-
-// The website analytics' insight of the visitor: the first page of his
-// latest session.
-class RepositoryVisitorInsight : public VisitorInsightLookup {
-public:
-    explicit RepositoryVisitorInsight(VistrelInfoRepository& repository) : repository_(repository) {}
-    Task<std::optional<VisitorWebsite>> visitorWebsite(std::string googleClientId) override;
-
-private:
-    VistrelInfoRepository& repository_;
-};
 
 struct MessengerDialogChatArgs {
     std::string dialogId;
@@ -165,50 +151,67 @@ public:
                             VisitorInsightLookup& visitorInsight, QObject* parent = nullptr);
     ~MessengerDialogChatBloc() override;
 
+    // The QML face reads the loaded state; before it is loaded, or after
+    // an error, each value is its type's empty one.
     Status status() const;
     QString errorMessage() const;
     ChatItemsModel* items() { return &items_; }
     bool canSendMessages() const { return args_.canSendMessages; }
     ContactFormOpener* opener() const { return opener_.get(); }
     bool canLoadEarlier() const;
-    QString draft() const;
-    QString clientName() const;
-    bool usingTemplates() const;
-    QString fio() const;
-    QString phone() const;
-    QString displayPhone() const;
-    QString digitsPhone() const;
-    bool needIntroduce() const;
-    QString visitorWebsite() const;
-    QString visitorWebsitePath() const;
-    bool hasHeaderPanelContent() const;
-    QVariantList crmEntities() const;
-    QString miniCrmClientId() const;
-    QString miniCrmClientName() const;
+    QString draft() const { return read<QString>([](const auto& l) { return q(l.dialog.draftMessage); }); }
+    QString clientName() const { return read<QString>([](const auto& l) { return q(l.dialog.clientName()); }); }
+    bool usingTemplates() const { return read<bool>([](const auto& l) { return l.isUsingTemplates; }); }
+    QString fio() const { return read<QString>([](const auto& l) { return q(l.dialog.fio); }); }
+    QString phone() const { return chat_header::phone(loaded(), args_.phone); }
+    QString displayPhone() const { return chat_header::displayPhone(phone()); }
+    QString digitsPhone() const { return chat_header::digitsPhone(phone()); }
+    bool needIntroduce() const { return read<bool>([](const auto& l) { return l.dialog.needIntroduce; }); }
+    QString visitorWebsite() const { return read<QString>(&chat_header::visitorTitle); }
+    QString visitorWebsitePath() const { return read<QString>(&chat_header::visitorPath); }
+    bool hasHeaderPanelContent() const { return read<bool>(&chat_header::hasPanelContent); }
+    QVariantList crmEntities() const { return read<QVariantList>(&chat_header::crmRecords); }
+    QString miniCrmClientId() const { return read<QString>(&chat_header::miniCrmId); }
+    QString miniCrmClientName() const { return read<QString>(&chat_header::miniCrmName); }
     // Where the client is looked up in the CRM integration; without it only
     // the mini-CRM is asked.
-    void useCrm(VistrelInfoRepository& crm) { crm_ = &crm; }
-    bool isSuccessRequestContactDetails() const;
-    bool isSuccessCreateEntityInCrm() const;
-    bool isLoadingTemplates() const;
-    QVariantList templates() const;
-    QStringList templateLanguages() const;
+    void useCrm(VistrelInfoRepository& crm) { client_.useCrm(crm); }
+    bool isSuccessRequestContactDetails() const
+    {
+        return read<bool>([](const auto& l) { return l.isSuccessRequestContactDetails; });
+    }
+    bool isSuccessCreateEntityInCrm() const
+    {
+        return read<bool>([](const auto& l) { return l.isSuccessCreateEntityInCrm; });
+    }
+    bool isLoadingTemplates() const { return read<bool>([](const auto& l) { return l.isLoadingTemplates; }); }
+    QVariantList templates() const
+    {
+        return read<QVariantList>([](const auto& l) { return ChatTemplates::list(l.templates); });
+    }
+    QStringList templateLanguages() const
+    {
+        return read<QStringList>([](const auto& l) { return ChatTemplates::languages(l.templates); });
+    }
     bool crmIntegrationExists() const { return user_ && user_->crmIntegrationExists; }
     bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
     QString ketuId() const;
-    int fileCount() const;
-    bool isFileSizeExceeded() const;
-    QVariantList files() const;
+    int fileCount() const { return read<int>([](const auto& l) { return int(l.files.size()); }); }
+    bool isFileSizeExceeded() const { return read<bool>([](const auto& l) { return l.isFileSizeExceeded; }); }
+    QVariantList files() const
+    {
+        return read<QVariantList>([](const auto& l) { return ChatChannelFiles::preview(l.files); });
+    }
     static int fileLimit() { return messenger_integrations::kMaxFilesPerSelection; }
-    bool supportsMedia() const { return channelFiles_.supportsMedia(); }
-    QString pickerTitle() const { return channelFiles_.pickerTitle(); }
-    QStringList fileNameFilters() const { return channelFiles_.fileNameFilters(); }
-    QString channelTitle() const { return channelFiles_.channelTitle(); }
-    QString imageSizeLimit() const { return channelFiles_.imageSizeLimit(); }
-    QString videoSizeLimit() const { return channelFiles_.videoSizeLimit(); }
-    QString otherSizeLimit() const { return channelFiles_.otherSizeLimit(); }
-    const std::string& dialogSessionId() const { return dialogSessionId_; }
+    bool supportsMedia() const { return attachments_.channel().supportsMedia(); }
+    QString pickerTitle() const { return attachments_.channel().pickerTitle(); }
+    QStringList fileNameFilters() const { return attachments_.channel().fileNameFilters(); }
+    QString channelTitle() const { return attachments_.channel().channelTitle(); }
+    QString imageSizeLimit() const { return attachments_.channel().imageSizeLimit(); }
+    QString videoSizeLimit() const { return attachments_.channel().videoSizeLimit(); }
+    QString otherSizeLimit() const { return attachments_.channel().otherSizeLimit(); }
+    const std::string& dialogSessionId() const { return echoes_.sessionId(); }
     const std::string& currentText() const { return drafts_.text(); }
     ChatListService* chatListService() const { return chatList_.get(); }
 
@@ -294,8 +297,6 @@ private:
     Task<void> onLoadMore(const MessengerDialogLoadMoreEvent& event, Emitter<State>& emitter);
     Task<void> onSendText(const MessengerDialogSendTextMessageEvent& event, Emitter<State>& emitter);
     Task<void> onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter);
-    void onSeedDraft(const MessengerDialogSeedDraftEvent& event, Emitter<State>& emitter);
-    void onTextChanged(const MessengerDialogTextChangedEvent& event, Emitter<State>& emitter);
     void onUseTemplates(const MessengerDialogUseTemplatesEvent& event, Emitter<State>& emitter);
     void onDeferredDone(const MessengerDialogOnDeferredDoneEvent& event, Emitter<State>& emitter);
     Task<void> onChatService(const MessengerDialogChatServiceEvent&, Emitter<State>& emitter);
@@ -309,35 +310,40 @@ private:
     void onFileRemoved(const MessengerDialogFileRemovedEvent& event, Emitter<State>& emitter);
     void onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter);
     Task<void> onSendMedia(const MessengerDialogSendMediaMessageEvent& event, Emitter<State>& emitter);
-    void onDownloadFile(const MessengerDialogDownloadFileEvent& event, Emitter<State>& emitter);
-    Task<void> onCancelDownload(const MessengerDialogCancelDownloadEvent& event, Emitter<State>& emitter);
     void onMediaUploaded(const MessengerDialogMediaUploadedEvent& event, Emitter<State>& emitter);
     void onCrmDataEvent(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter);
     Task<void> onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event, Emitter<State>& emitter);
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
-    Task<void> saveDraftOnService(std::optional<std::string> draft);
     std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
+    // A value of the loaded state; the empty value without one.
+    template <class T, class F>
+    T read(F f) const
+    {
+        const LoadedState* l = loaded();
+        return l ? T(f(*l)) : T();
+    }
     ChatUser manager() const;
     ChatUser clientOf(const MessengerDialogChat& chat) const;
     LoadedState freshState(const MessengerDialogChat& chat) const;
+    // The chat into the loaded state, or a fresh loaded state of it.
+    void showChat(Emitter<State>& emitter, const MessengerDialogChat& chat);
 
     MessengerDialogChatArgs args_;
     MessengerAPIRepository& messenger_;
     ChatMediaSource& media_;
     ChatMessageSender& sender_;
     VisitorInsightLookup& visitorInsight_;
-    VistrelInfoRepository* crm_ = nullptr;
-    ChatChannelFiles channelFiles_;
     std::optional<User> user_;
-    std::string dialogSessionId_;
     DraftKeeper drafts_;
     HistoryPager pager_;
+    ChatAttachments attachments_;
+    ChatEchoes echoes_;
+    ChatClientLookup client_;
+    ChatTemplates templates_;
     bool chatServiceStarted_ = false;
-    // Media whose download cancellation is running.
-    std::set<std::string> cancellingMediaIds_;
     std::unique_ptr<ChatListService> chatList_;
     std::unique_ptr<ContactFormOpener> opener_;
     std::function<void()> stopItems_;

@@ -367,6 +367,9 @@ struct SetState : AbstractEvent {
 struct Finish : AbstractEvent {
     bool operator==(const Finish&) const = default;
 };
+struct Bump : AbstractEvent {
+    bool operator==(const Bump&) const = default;
+};
 
 class JobBloc : public BaseBloc<JobState> {
 public:
@@ -374,8 +377,12 @@ public:
     {
         on<SetState>([](const SetState& e, Emitter<JobState>& emitter) { emitter(e.next); });
         onIf<Finish, Busy>(&JobBloc::onFinish);
+        on<Bump>([this](const Bump&, Emitter<JobState>& emitter) {
+            bumped.push_back(emitChanged<Busy>(emitter, [](Busy& b) { ++b.job; }));
+        });
     }
     int finished = 0;
+    std::vector<bool> bumped;
 
 private:
     Task<void> onFinish(const Finish&, Emitter<JobState>& emitter)
@@ -403,6 +410,22 @@ TEST_F(BlocTest, OnIfRunsOnlyForTheExactStateKind)
     }
     EXPECT_EQ(stateTypeName(JobState{UrgentBusy{}}), "UrgentBusy");
     EXPECT_EQ(typeName<Busy>(), "Busy");
+}
+
+TEST_F(BlocTest, AChangedCopyOfTheStateIsEmittedOnlyInItsKind)
+{
+    JobBloc bloc;
+    bloc.add(Bump{});
+    bloc.add(SetState{{}, Busy{1}});
+    bloc.add(Bump{});
+    bloc.add(Bump{});
+    test::processEvents();
+    EXPECT_EQ(bloc.state(), JobState(Busy{3}));
+    bloc.add(SetState{{}, UrgentBusy{}});
+    bloc.add(Bump{});
+    test::processEvents();
+    EXPECT_EQ(bloc.state(), JobState(UrgentBusy{}));
+    EXPECT_EQ(bloc.bumped, (std::vector<bool>{false, true, true, false}));
 }
 
 TEST_F(BlocTest, OnIfLogsItsRegistrationAndEverySkipWithBothKinds)

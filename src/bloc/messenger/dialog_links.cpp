@@ -1,0 +1,111 @@
+#include "bloc/messenger/dialog_links.h"
+
+#include "base/api_exception.h"
+#include "base/app_logs.h"
+#include "bloc/messenger/dialog_rows.h"
+
+#include <QCoreApplication>
+
+namespace tvy {
+
+std::optional<QString> DialogLinks::refusal(std::exception_ptr error)
+{
+    const auto* response = dynamic_cast<const ErrorResponse*>(ApiException::get(ApiException::unwrapError(error)));
+    if (!response || !response->code())
+        return std::nullopt;
+    const int code = *response->code();
+    struct Known {
+        int code;
+        const char* log;
+        const char* text;
+    };
+    static const Known known[] = {
+        {-1013, "Dialog already exists",
+         QT_TRANSLATE_NOOP("MessengerBloc", "Failed to initiate dialog. The client already has an open dialog with a "
+                                            "manager from your project")},
+        {-1018, "Cannot send message to client",
+         QT_TRANSLATE_NOOP("MessengerBloc", "Message not delivered, the client may have deleted the dialog")},
+        {403, "Bot was blocked", QT_TRANSLATE_NOOP("MessengerBloc", "Bot was blocked")},
+        {-11, "Closed dialog not found",
+         QT_TRANSLATE_NOOP("MessengerBloc", "The dialog has been closed and is no longer available")},
+        {-32602, "Validation or staff error",
+         QT_TRANSLATE_NOOP("MessengerBloc", "Please try again. If the error persists, contact our support service")},
+        {-1012, "Validation or staff error",
+         QT_TRANSLATE_NOOP("MessengerBloc", "Please try again. If the error persists, contact our support service")},
+    };
+    for (const Known& k : known) {
+        if (k.code != code)
+            continue;
+        log.w("MessengerBloc",
+              std::string("_handleInitiateDialogError: ") + k.log + " (code: " + std::to_string(code) + ")");
+        return QCoreApplication::translate("MessengerBloc", k.text);
+    }
+    return std::nullopt;
+}
+
+void DialogLinks::chatLeft(const std::string& dialogId)
+{
+    if (opened_.opened == dialogId)
+        opened_ = {};
+}
+
+const MessengerDialog* DialogLinks::found(const std::string& dialogId) const
+{
+    return dialog_rows::findById(found_, dialogId);
+}
+
+void DialogLinks::remember(const MessengerDialog& dialog)
+{
+    std::erase_if(found_, [&](const MessengerDialog& d) { return d.id == dialog.id; });
+    found_.push_back(dialog);
+}
+
+Task<DialogLinks::Lookup> DialogLinks::lookUp(std::string dialogId)
+{
+    Lookup out;
+    try {
+        out.client = co_await source_.getExternalClientIdByDialogId(dialogId);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        out.error = std::current_exception();
+        log.w("MessengerBloc", "_openDialogFromDeepLink: getExternalClientIdByDialogId", out.error);
+        co_return out;
+    }
+    try {
+        out.open = co_await source_.findOpenDialogByExternalClientId(out.client);
+        remember(*out.open);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.d("MessengerBloc", "_openDialogFromDeepLink: no open dialog with the client");
+    }
+    co_return out;
+}
+
+Task<std::optional<MessengerDialog>> DialogLinks::findExisting(std::string dialogId)
+{
+    try {
+        const std::string client = co_await source_.getExternalClientIdByDialogId(dialogId);
+        MessengerDialog found = co_await source_.findOpenDialogByExternalClientId(client);
+        remember(found);
+        co_return found;
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.w("MessengerBloc", "_tryFindAndOpenExistingDialog", std::current_exception());
+    }
+    co_return std::nullopt;
+}
+
+Task<DialogLinks::Started> DialogLinks::start(std::string client, std::string text)
+{
+    co_await source_.initiateNewDialogByManager(client, std::move(text));
+    Started out;
+    out.page = co_await source_.getOpenedDialogsByManager();
+    if (const MessengerDialog* d = dialog_rows::findByExternalChatId(out.page.dialogs, client))
+        out.dialogId = d->id;
+    co_return out;
+}
+
+} // namespace tvy

@@ -1,0 +1,70 @@
+#pragma once
+
+// Dialog links and first messages, as the dialog list follows them: the
+// lookups behind a link (the link's client, then the agent's open dialog
+// with him), starting a dialog with a first message and finding it on the
+// first page of the agent's dialogs, the refusals the service names by a
+// code, and what the list remembers of links: the dialog a link opened last
+// (until its chat is left; the same link may come twice) and the dialogs
+// found by their client, which may lie beyond the loaded pages.
+// The controller shows the outcomes.
+
+#include "bloc/messenger/messenger_ports.h"
+
+#include <QString>
+
+#include <exception>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace tvy {
+
+class DialogLinks {
+public:
+    explicit DialogLinks(MessengerListSource& source) : source_(source) {}
+
+    // The alert text of a refusal the service names by its code (logged with
+    // the code); none for any other failure.
+    static std::optional<QString> refusal(std::exception_ptr error);
+
+    // The link's chat is open already.
+    bool isOpen(const std::string& link) const { return !opened_.link.empty() && opened_.link == link; }
+    void opened(std::string link, std::string dialogId) { opened_ = {std::move(link), std::move(dialogId)}; }
+    void chatLeft(const std::string& dialogId);
+    // A dialog found by its client, none when none was.
+    const MessengerDialog* found(const std::string& dialogId) const;
+
+    // A link's dialog looked up by its client: the client, and the agent's
+    // open dialog with him (none when he has none); `error` is set, and
+    // nothing else, when the link's client could not be had.
+    struct Lookup {
+        std::string client;
+        std::optional<MessengerDialog> open;
+        std::exception_ptr error;
+    };
+    Task<Lookup> lookUp(std::string dialogId);
+    // The agent's open dialog with the client of `dialogId`; none on any
+    // failure (logged).
+    Task<std::optional<MessengerDialog>> findExisting(std::string dialogId);
+    // Starts a dialog with `client` by its first message: the first page of
+    // the agent's dialogs after it, and the new dialog's id when the page
+    // holds it.
+    struct Started {
+        MessengerProjectDialogsResult page;
+        std::optional<std::string> dialogId;
+    };
+    Task<Started> start(std::string client, std::string text);
+
+private:
+    void remember(const MessengerDialog& dialog);
+
+    MessengerListSource& source_;
+    struct Opened {
+        std::string link;   // the dialog the link named
+        std::string opened; // the dialog whose chat it opened
+    } opened_;
+    std::vector<MessengerDialog> found_;
+};
+
+} // namespace tvy

@@ -1,0 +1,128 @@
+#include "bloc/messenger/dialog_tabs.h"
+
+#include "base/helpers/date_time_helper.h"
+#include "bloc/messenger/dialog_rows.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tvy {
+
+namespace {
+
+using L = MessengerLoadedState;
+
+const DialogTabs::Fields kFields[3]{
+    {MessengerScopeTab::mine, "_loadOpenedDialogs", "_loadMoreOpenedDialogs", &L::openedDialogs,
+     &L::openedDialogsTotal, &L::openedDialogsHasMore, &L::openedDialogsChannel, &L::isOpenedDialogsLoadingMore,
+     nullptr, nullptr},
+    {MessengerScopeTab::all, "_loadProjectDialogs", "_loadMoreProjectDialogs", &L::projectDialogs,
+     &L::projectDialogsTotal, &L::projectDialogsHasMore, &L::projectDialogsChannel, &L::isProjectDialogsLoadingMore,
+     &L::hasLoadedProjectDialogs, &L::projectDialogsUpdatedAt},
+    {MessengerScopeTab::closed, "_loadClosedDialogs", "_loadMoreClosedDialogs", &L::archivedDialogs,
+     &L::archivedDialogsTotal, &L::archivedDialogsHasMore, &L::archivedDialogsChannel,
+     &L::isArchivedDialogsLoadingMore, &L::hasLoadedArchivedDialogs, &L::archivedDialogsUpdatedAt},
+};
+
+} // namespace
+
+const DialogTabs::Fields& DialogTabs::of(Tab tab) { return kFields[int(tab)]; }
+
+DialogTabs::DialogTabs(std::function<void(Tab)> fetchMore)
+{
+    for (const Fields& f : kFields)
+        model(f.tab)->onFetchMore([fetchMore, t = f.tab] { fetchMore(t); });
+}
+
+MessengerDialogListModel* DialogTabs::model(Tab tab)
+{
+    switch (tab) {
+    case Tab::all:
+        return &all_;
+    case Tab::closed:
+        return &closed_;
+    case Tab::mine:
+        break;
+    }
+    return &mine_;
+}
+
+MessengerDialogListModel::Info DialogTabs::info(Tab tab, const Loaded& s)
+{
+    const Fields& f = of(tab);
+    const auto& list = s.*f.dialogs;
+    const std::int64_t total = s.*f.total;
+    const auto counted = [&](std::int64_t all) {
+        const auto sms = std::int64_t(std::count_if(list.begin(), list.end(),
+                                                     [](const MessengerDialog& d) { return d.isSmsMessengerDialog(); }));
+        return std::array<std::int64_t, 3>{all, sms, std::int64_t(list.size()) - sms};
+    };
+    MessengerDialogListModel::Info info;
+    info.hasMore = s.*f.hasMore;
+    info.loadingMore = s.*f.loadingMore;
+    if (tab == Tab::mine) {
+        // Always loaded and never locked; without a total the rows count.
+        info.count = total >= 1 ? total : std::int64_t(list.size());
+        info.loaded = true;
+        info.channelCounts = s.openedDialogsSmsTotal && s.openedDialogsChatTotal
+                                 ? std::array<std::int64_t, 3>{*s.openedDialogsSmsTotal + *s.openedDialogsChatTotal,
+                                                               *s.openedDialogsSmsTotal, *s.openedDialogsChatTotal}
+                                 : counted(info.count);
+        return info;
+    }
+    info.loaded = s.*f.hasLoaded;
+    info.locked = !s.hasAccessToAllDialogs;
+    // "All" shows its total once loaded; "Closed" shows no count.
+    info.count = tab == Tab::all && info.loaded ? total : -1;
+    const auto& updatedAt = s.*f.updatedAt;
+    info.updatedAt = updatedAt ? DateTimeHelper::formatUpdatedAtTime(*updatedAt) : QString();
+    if (info.loaded)
+        info.channelCounts = counted(total);
+    return info;
+}
+
+void DialogTabs::show(const Loaded& s)
+{
+    for (const Fields& f : kFields) {
+        MessengerDialogListModel* m = model(f.tab);
+        m->setDialogs(s.*f.dialogs);
+        m->setInfo(info(f.tab, s));
+    }
+}
+
+bool DialogTabs::canLoadMore(Tab tab, const Loaded& s)
+{
+    const Fields& f = of(tab);
+    return (!f.hasLoaded || s.*f.hasLoaded) && s.*f.hasMore && !(s.*f.loadingMore);
+}
+
+void DialogTabs::setRows(Loaded& s, Tab tab, const MessengerProjectDialogsResult& page)
+{
+    const Fields& f = of(tab);
+    s.*f.dialogs = page.dialogs;
+    s.*f.total = page.total;
+    s.*f.hasMore = page.hasMore;
+}
+
+void DialogTabs::setFirstPage(Loaded& s, Tab tab, Channel channel, const MessengerProjectDialogsResult& page,
+                              const QDateTime& now)
+{
+    const Fields& f = of(tab);
+    setRows(s, tab, page);
+    s.*f.channel = channel;
+    if (f.hasLoaded)
+        s.*f.hasLoaded = true;
+    if (f.updatedAt)
+        s.*f.updatedAt = now;
+}
+
+void DialogTabs::addPage(Loaded& s, Tab tab, const MessengerProjectDialogsResult& page)
+{
+    const Fields& f = of(tab);
+    s.*f.dialogs = dialog_rows::mergePage(s.*f.dialogs, page.dialogs);
+    s.*f.total = page.total;
+    s.*f.hasMore = page.hasMore;
+    s.*f.loadingMore = false;
+}
+
+} // namespace tvy

@@ -1,0 +1,29 @@
+#include "bloc/messenger/opened_pages.h"
+
+#include "bloc/messenger/dialog_rows.h"
+
+namespace tvy {
+
+Task<OpenedPages::Result> OpenedPages::first(MessengerProjectDialogChannel channel, const MessengerLoadEvent& event,
+                                             std::optional<Rows> tail, std::optional<std::int64_t> loadedTotal,
+                                             std::function<void(const Result&)> refreshed)
+{
+    const bool all = channel == MessengerProjectDialogChannel::all;
+    Result result;
+    if (all && event.openedDialogs) {
+        result.dialogs = dialog_rows::mergeWithTail(*event.openedDialogs, tail);
+        result.total = event.openedDialogsTotal ? *event.openedDialogsTotal
+                       : loadedTotal            ? *loadedTotal
+                                                : std::int64_t(result.dialogs.size());
+        result.hasMore = std::int64_t(result.dialogs.size()) < result.total;
+    } else if (all) {
+        result = co_await source_.getCachedOpenedDialogsByManager(std::move(refreshed));
+    } else {
+        result = co_await source_.getOpenedDialogsByManager(channel);
+        result.dialogs = dialog_rows::mergeWithTail(result.dialogs, tail);
+        result.hasMore = std::int64_t(result.dialogs.size()) < result.total;
+    }
+    co_return result;
+}
+
+} // namespace tvy

@@ -1,0 +1,44 @@
+#pragma once
+
+// How the agent's own dialogs ("My chats") come from the messenger service:
+// the first page a full load shows and the further pages of the tab. On all
+// channels the first page is the repository's cached one (its refresh comes
+// later), or the page a real-time event carried; on one channel it is
+// fetched, since an event's page is of all channels. A first page that is
+// not the cached one goes over the rows loaded below it.
+
+#include "bloc/messenger/messenger_ports.h"
+#include "bloc/messenger/messenger_state.h"
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace tvy {
+
+class OpenedPages {
+public:
+    using Result = MessengerProjectDialogsResult;
+    using Rows = std::vector<MessengerDialog>;
+    static constexpr std::int64_t kPageSize = 50;
+
+    explicit OpenedPages(MessengerListSource& source) : source_(source) {}
+
+    // The first page of a full load on `channel`. `tail`: the rows loaded
+    // now (none before the first load); `loadedTotal` stands in for the
+    // total an event's page lacks; `refreshed` gets the cached page's
+    // refresh.
+    Task<Result> first(MessengerProjectDialogChannel channel, const MessengerLoadEvent& event, std::optional<Rows> tail,
+                       std::optional<std::int64_t> loadedTotal, std::function<void(const Result&)> refreshed);
+    // The page after `offset` rows on `channel`.
+    Task<Result> next(MessengerProjectDialogChannel channel, std::int64_t offset)
+    {
+        return source_.getOpenedDialogsByManager(channel, kPageSize, offset);
+    }
+
+private:
+    MessengerListSource& source_;
+};
+
+} // namespace tvy

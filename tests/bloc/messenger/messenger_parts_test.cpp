@@ -1,0 +1,397 @@
+// The dialog list's parts alone: the row edits, the dialogs returned to the
+// queue, the gate of the full load, the three tabs as one type, and the
+// lookups behind dialog links.
+#include "bloc/messenger/dialog_actions.h"
+#include "bloc/messenger/dialog_rows.h"
+#include "bloc/messenger/dialog_tabs.h"
+#include "bloc/messenger/load_gate.h"
+#include "bloc/messenger/messenger_live_events.h"
+#include "bloc/messenger/opened_pages.h"
+#include "bloc/messenger/queue_returns.h"
+#include "messenger_fakes.h"
+#include "support/event_loop.h"
+
+#include <gtest/gtest.h>
+
+namespace tvy::test {
+namespace {
+
+namespace rows = dialog_rows;
+using Rows = dialog_rows::Rows;
+
+std::vector<std::string> idsOf(const std::vector<MessengerDialog>& list)
+{
+    std::vector<std::string> out;
+    for (const auto& d : list)
+        out.push_back(d.id);
+    return out;
+}
+
+using Ids = std::vector<std::string>;
+
+TEST(DialogRowsTest, PagesJoinTheLoadedRowsWithoutRepeatingADialog)
+{
+    const Rows tail = dialogs({"a", "b", "c", "d"});
+    const struct {
+        const char* name;
+        Rows page;
+        std::optional<Rows> tail;
+        Ids merged;
+    } cases[] = {
+        {"no tail", dialogs({"x", "a"}), std::nullopt, {"x", "a"}},
+        {"shorter page keeps the rows below", dialogs({"x", "b"}), tail, {"x", "b", "a", "c", "d"}},
+        {"a page as long stands alone", dialogs({"x", "y", "z", "a"}), tail, {"x", "y", "z", "a"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(idsOf(rows::mergeWithTail(c.page, c.tail)), c.merged);
+    }
+    EXPECT_EQ(idsOf(rows::mergePage(dialogs({"a", "b"}), dialogs({"b", "c", "c", "d"}))), (Ids{"a", "b", "c", "d"}));
+    EXPECT_EQ(idsOf(rows::without(tail, "b")), (Ids{"a", "c", "d"}));
+    EXPECT_EQ(idsOf(rows::without(tail, "nowhere")), idsOf(tail));
+}
+
+TEST(DialogRowsTest, ReadingDraftsAndTheCacheOfAChangedList)
+{
+    Rows list{dialog("a", 3), dialog("b")};
+    bool changed = false;
+    EXPECT_EQ(rows::read(list, "b", &changed)[1].unreadCount, 0);
+    EXPECT_FALSE(changed) << "a read row stays as it was";
+    EXPECT_EQ(rows::read(list, "a", &changed)[0].unreadCount, 0);
+    EXPECT_TRUE(changed);
+
+    list[1].draftText = "old";
+    list[1].direction = MessengerDialogChatMessageDirection::fromManager;
+    changed = false;
+    auto drafted = rows::withDraft(list, rows::Draft{"b", "half a sentence", "x", {}, {}}, changed);
+    EXPECT_TRUE(changed);
+    EXPECT_EQ(drafted[1].draftText, std::optional<std::string>("half a sentence"));
+    EXPECT_EQ(drafted[1].lastMessage, "hello from b") << "a draft leaves the last message";
+    // A cleared draft restores the last message, or shows none without one.
+    const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000);
+    const auto fromClient = MessengerDialogChatMessageDirection::fromClient;
+    auto restored = rows::withDraft(list, rows::Draft{"b", "", "sent it", fromClient, at}, changed);
+    EXPECT_FALSE(restored[1].draftText);
+    EXPECT_EQ(restored[1].lastMessage, "sent it");
+    EXPECT_EQ(restored[1].direction, MessengerDialogChatMessageDirection::fromClient);
+    EXPECT_EQ(restored[1].lastMessageTime, std::optional<QDateTime>(at));
+    auto cleared = rows::withDraft(list, rows::Draft{"b", {}, {}, {}, {}}, changed);
+    EXPECT_EQ(cleared[1].lastMessage, "");
+    EXPECT_EQ(cleared[1].direction, MessengerDialogChatMessageDirection::fromManager);
+    EXPECT_FALSE(cleared[1].lastMessageTime);
+    changed = false;
+    (void)rows::withDraft(list, rows::Draft{"nowhere", "x", {}, {}, {}}, changed);
+    EXPECT_FALSE(changed);
+
+    // One row dropped of 2 loaded, of 10 in all.
+    const auto r = rows::changedOpened(dialogs({"a"}), 10, 2, true);
+    EXPECT_EQ(r.total, 9);
+    EXPECT_TRUE(r.hasMore);
+}
+
+TEST(DialogRowsTest, TheBadgeLeavesOutTheOpenChat)
+{
+    auto page = ::tvy::test::page({dialog("a", 2), dialog("b", 5)});
+    EXPECT_EQ(rows::badge(page, 4, ""), 11);
+    EXPECT_EQ(rows::badge(page, 4, "b"), 6);
+    EXPECT_EQ(rows::badge(page, 4, "elsewhere"), 11);
+    page.totalUnreadCount = 20; // the service's own total counts beyond the page
+    EXPECT_EQ(rows::badge(page, 0, "a"), 18);
+}
+
+TEST(QueueReturnsTest, TheProjectListHidesReturnedDialogsWhileUnassignedAndThoseReturnedDuringItsRequest)
+{
+    QueueReturns returns;
+    auto assigned = dialog("p-2");
+    assigned.assignedManager = MessengerDialogAssignedManager{"k-2", "Olga"};
+    const auto answer = page({dialog("p-1"), assigned, dialog("p-3"), dialog("p-4")}, 10);
+    const auto fetch = [&] {
+        return returns.filtered([&]() -> Task<MessengerProjectDialogsResult> { co_return answer; });
+    };
+
+    returns.returned("p-1");
+    returns.returned("p-2");
+    auto r = await(fetch());
+    EXPECT_EQ(idsOf(r.dialogs), (Ids{"p-2", "p-3", "p-4"})) << "an assigned dialog shows again";
+    EXPECT_EQ(r.total, 9);
+
+    // Returned while the request ran: hidden even with a manager.
+    Completer<void> gate;
+    auto held = returns.filtered([&]() -> Task<MessengerProjectDialogsResult> {
+        co_await gate;
+        co_return answer;
+    });
+    returns.returned("p-3");
+    returns.reassigned("p-1");
+    gate.complete();
+    r = await(held);
+    EXPECT_EQ(idsOf(r.dialogs), (Ids{"p-1", "p-2", "p-4"}));
+    EXPECT_EQ(r.total, 9);
+    EXPECT_TRUE(returns.isReturned("p-3"));
+    EXPECT_FALSE(returns.isReturned("p-1"));
+}
+
+TEST(LoadGateTest, OneLoadRunsAndTheNewestRealTimeLoadFollowsIt)
+{
+    LoadGate<int> gate;
+    EXPECT_TRUE(gate.tryStart());
+    EXPECT_FALSE(gate.tryStart()) << "the view's second load is dropped";
+    EXPECT_FALSE(gate.startOrDefer(1));
+    EXPECT_FALSE(gate.startOrDefer(2));
+    EXPECT_EQ(gate.finish(), std::optional<int>(2)) << "the newest one stands for all";
+    EXPECT_FALSE(gate.busy());
+    EXPECT_TRUE(gate.startOrDefer(3));
+    EXPECT_EQ(gate.finish(), std::nullopt);
+
+    const auto older = gate.nextGeneration();
+    const auto newer = gate.nextGeneration();
+    EXPECT_FALSE(gate.isNewest(older));
+    EXPECT_TRUE(gate.isNewest(newer));
+}
+
+TEST(DialogTabsTest, EachTabReadsAndWritesItsOwnFields)
+{
+    using Tab = MessengerScopeTab;
+    std::vector<Tab> asked;
+    DialogTabs tabs([&](Tab t) { asked.push_back(t); });
+    MessengerLoadedState s;
+    s.hasAccessToAllDialogs = true;
+    s.openedDialogs = {dialog("m-1"), dialog("m-2", 0, "telnyx")};
+    s.openedDialogsHasMore = true;
+    const QDateTime now = QDateTime::fromSecsSinceEpoch(1700000000);
+    DialogTabs::setFirstPage(s, Tab::all, MessengerProjectDialogChannel::sms,
+                             page(dialogs({"p-1", "p-2"}), 7, true), now);
+    EXPECT_EQ(idsOf(s.projectDialogs), (Ids{"p-1", "p-2"}));
+    EXPECT_EQ(s.projectDialogsChannel, MessengerProjectDialogChannel::sms);
+    EXPECT_TRUE(s.hasLoadedProjectDialogs);
+    EXPECT_EQ(s.projectDialogsUpdatedAt, std::optional<QDateTime>(now));
+    EXPECT_TRUE(s.archivedDialogs.empty()) << "no other tab changes";
+    EXPECT_TRUE(DialogTabs::canLoadMore(Tab::all, s));
+    EXPECT_FALSE(DialogTabs::canLoadMore(Tab::closed, s)) << "a tab not loaded pages nothing";
+    s.isProjectDialogsLoadingMore = true;
+    EXPECT_FALSE(DialogTabs::canLoadMore(Tab::all, s));
+    DialogTabs::addPage(s, Tab::all, page(dialogs({"p-2", "p-3"}), 7, false));
+    EXPECT_EQ(idsOf(s.projectDialogs), (Ids{"p-1", "p-2", "p-3"}));
+    EXPECT_FALSE(s.isProjectDialogsLoadingMore);
+    EXPECT_FALSE(s.projectDialogsHasMore);
+
+    // What each tab shows besides its rows.
+    const auto mine = DialogTabs::info(Tab::mine, s);
+    EXPECT_EQ(mine.count, 2) << "without a total the rows count";
+    EXPECT_EQ(mine.channelCounts, (std::array<std::int64_t, 3>{2, 1, 1}));
+    EXPECT_EQ(DialogTabs::info(Tab::all, s).count, 7);
+    EXPECT_EQ(DialogTabs::info(Tab::closed, s).count, -1);
+    s.hasAccessToAllDialogs = false;
+    EXPECT_TRUE(DialogTabs::info(Tab::all, s).locked);
+    EXPECT_FALSE(DialogTabs::info(Tab::mine, s).locked);
+
+    tabs.show(s);
+    EXPECT_EQ(tabs.model(Tab::all)->rowCount(), 3);
+    EXPECT_EQ(tabs.model(Tab::mine)->rowCount(), 2);
+    // Each model asks for its own tab's next page.
+    tabs.model(Tab::mine)->scrolledTo(1.0);
+    EXPECT_EQ(asked, std::vector<Tab>{Tab::mine});
+}
+
+TEST(OpenedPagesTest, AFullLoadsFirstPageComesFromTheCacheAnEventOrItsChannel)
+{
+    using Channel = MessengerProjectDialogChannel;
+    FakeListSource source;
+    OpenedPages pages(source);
+    source.opened = page(dialogs({"c-1", "c-2"}), 12, true);
+    const Rows tail = dialogs({"a", "b", "c"});
+    int refreshes = 0;
+    const auto refreshed = [&](const MessengerProjectDialogsResult&) { ++refreshes; };
+
+    // All channels: the cache as it is, whose refresh comes later.
+    auto cached = await(pages.first(Channel::all, MessengerLoadEvent{}, tail, 3, refreshed));
+    EXPECT_EQ(idsOf(cached.dialogs), (Ids{"c-1", "c-2"}));
+    EXPECT_EQ(source.calls("cachedOpened"), 1);
+    source.openedUpdate(page(dialogs({"c-9"})));
+    EXPECT_EQ(refreshes, 1);
+
+    // An event's page over the loaded rows; its total, else the loaded one.
+    MessengerLoadEvent live;
+    live.openedDialogs = dialogs({"x", "b"});
+    auto merged = await(pages.first(Channel::all, live, tail, 9, refreshed));
+    EXPECT_EQ(idsOf(merged.dialogs), (Ids{"x", "b", "a", "c"}));
+    EXPECT_EQ(merged.total, 9);
+    EXPECT_TRUE(merged.hasMore);
+    live.openedDialogsTotal = 4;
+    EXPECT_FALSE(await(pages.first(Channel::all, live, tail, 9, refreshed)).hasMore);
+    EXPECT_EQ(await(pages.first(Channel::all, live, std::nullopt, std::nullopt, refreshed)).total, 4);
+    live.openedDialogsTotal.reset();
+    EXPECT_EQ(await(pages.first(Channel::all, live, std::nullopt, std::nullopt, refreshed)).total, 2)
+        << "without any total the rows count";
+
+    // One channel: fetched, the event's page of all channels left aside.
+    source.opened = page(dialogs({"s-1"}), 5);
+    auto sms = await(pages.first(Channel::sms, live, tail, 3, refreshed));
+    EXPECT_EQ(idsOf(sms.dialogs), (Ids{"s-1", "a", "b", "c"}));
+    EXPECT_EQ(source.openedRequests.back(), std::make_pair(Channel::sms, std::int64_t(0)));
+    EXPECT_EQ(source.calls("cachedOpened"), 1);
+
+    (void)await(pages.next(Channel::chat, 50));
+    EXPECT_EQ(source.openedRequests.back(), std::make_pair(Channel::chat, std::int64_t(50)));
+}
+
+TEST(MessengerLiveEventsTest, EachRepublishedEventBecomesTheListsOwnWithItsValues)
+{
+    const CoreDialogsSnapshot snapshot{4, dialogs({"d-1", "d-2"}), 9, true};
+    const auto pageOf = [](const MessengerLiveEvent& e) {
+        return std::visit(
+            [](const auto& live) -> std::optional<MessengerWSSPage> {
+                if constexpr (requires { live.page; })
+                    return live.page;
+                else
+                    return std::nullopt;
+            },
+            e);
+    };
+    const struct {
+        const char* name;
+        CoreStreamEvent core;
+        std::size_t kind; // the index in MessengerLiveEvent
+        bool withPage;
+    } cases[] = {
+        {"queue", NewDialogNotificationWSSCoreEvent{7}, 0, false},
+        {"taken", DialogTakenNotificationWSSCoreEvent{snapshot}, 1, true},
+        {"closed", DialogClosedNotificationWSSCoreEvent{snapshot, "d-3"}, 2, true},
+        {"auto-closed", DialogAutoClosedNotificationWSSCoreEvent{snapshot, "d-3"}, 3, true},
+        {"returned", DialogReturnedToQueueNotificationWSSCoreEvent{"d-3"}, 4, false},
+        {"message", ChatMessageWSSCoreEvent{snapshot, {}}, 5, true},
+        {"link", CoreOpenDialogFromDeepLinkEvent{"1001", "d-3"}, 6, false},
+        {"counter", DialogCounterClearedWSSCoreEvent{"d-3"}, 7, false},
+        {"access", ProjectDialogsAccessChangedWSSCoreEvent{true}, 8, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const MessengerLiveEvent live = messengerLiveEvent(c.core);
+        EXPECT_EQ(live.index(), c.kind);
+        const auto page = pageOf(live);
+        ASSERT_EQ(page.has_value(), c.withPage);
+        if (page) {
+            EXPECT_EQ(idsOf(page->openedDialogs), (Ids{"d-1", "d-2"}));
+            EXPECT_EQ(page->total, 9);
+            EXPECT_TRUE(page->hasMore);
+            EXPECT_EQ(page->dialogsWithoutManager, 4);
+        }
+    }
+    EXPECT_EQ(std::get<MessengerUpdateDialogsWithoutManagerEvent>(messengerLiveEvent(cases[0].core)).count, 7);
+    EXPECT_EQ(std::get<MessengerCloseDialogWSSEvent>(messengerLiveEvent(cases[2].core)).dialogId, "d-3");
+    const auto link = std::get<MessengerOpenDialogFromDeepLinkEvent>(messengerLiveEvent(cases[6].core));
+    EXPECT_EQ(link.projectId, "1001");
+    EXPECT_EQ(link.dialogId, "d-3");
+    EXPECT_TRUE(std::get<MessengerDialogsAccessChangedEvent>(messengerLiveEvent(cases[8].core)).hasAccess);
+}
+
+TEST(DialogActionsTest, ClosingAndTransferringSayWhatTheServiceAnswered)
+{
+    FakeListSource source;
+    DialogActions actions(source, source.user);
+    EXPECT_TRUE(actions.isSelf("k-1001"));
+    EXPECT_FALSE(actions.isSelf("k-77"));
+
+    auto closed = await(actions.close("d-1"));
+    EXPECT_TRUE(closed.success);
+    EXPECT_EQ(closed.alert, "");
+    source.closeAnswer = false;
+    EXPECT_EQ(await(actions.close("d-1")).alert, "Failed to close the dialog");
+    source.closeError = "Dialog is locked";
+    closed = await(actions.close("d-1"));
+    EXPECT_FALSE(closed.success);
+    EXPECT_EQ(closed.alert, "Dialog is locked") << "the service's own reason";
+
+    const struct {
+        const char* name;
+        bool answer;
+        bool throws;
+        bool success;
+        bool answered;
+        QString text;
+    } transfers[] = {
+        {"done", true, false, true, true, "Dialogue transferred successfully"},
+        {"refused", false, false, false, true, "Error while transferring dialogue"},
+        {"failed", true, true, false, false, "Error while transferring dialogue"},
+    };
+    for (const auto& c : transfers) {
+        SCOPED_TRACE(c.name);
+        source.transferAnswer = c.answer;
+        source.transferThrows = c.throws;
+        const auto t = await(actions.transfer("d-2", "k-77", std::nullopt));
+        EXPECT_EQ(t.success, c.success);
+        EXPECT_EQ(t.answered, c.answered);
+        EXPECT_EQ(t.text, c.text);
+    }
+    EXPECT_EQ(DialogActions::returnedToQueue(),
+              "Dialog was not transferred, it has been automatically returned to the queue");
+}
+
+class DialogLinksTest : public ::testing::Test {
+protected:
+    void TearDown() override { finishPostedWork(); }
+    FakeListSource source;
+    DialogLinks links{source};
+};
+
+TEST_F(DialogLinksTest, ALinkFindsTheOpenDialogWithItsClientOrSaysWhyNot)
+{
+    auto open = dialog("x-9");
+    open.externalChatId = "client-x-5";
+    source.openWithClient = {open};
+
+    auto found = await(links.lookUp("x-5"));
+    EXPECT_EQ(found.client, "client-x-5");
+    ASSERT_TRUE(found.open);
+    EXPECT_EQ(found.open->id, "x-9");
+    ASSERT_NE(links.found("x-9"), nullptr) << "remembered beyond the loaded pages";
+
+    auto none = await(links.lookUp("x-6"));
+    EXPECT_EQ(none.client, "client-x-6");
+    EXPECT_FALSE(none.open);
+    EXPECT_FALSE(none.error);
+
+    source.externalClientError = ErrorResponse("unknown dialog", -11);
+    auto failed = await(links.lookUp("x-5"));
+    ASSERT_TRUE(failed.error);
+    EXPECT_EQ(DialogLinks::refusal(failed.error),
+              std::optional<QString>("The dialog has been closed and is no longer available"));
+    EXPECT_FALSE(await(links.findExisting("x-5"))) << "the fallback fails silently";
+    source.externalClientError.reset();
+    EXPECT_EQ(await(links.findExisting("x-5"))->id, "x-9");
+}
+
+TEST_F(DialogLinksTest, OnlyTheServicesKnownCodesAreRefusals)
+{
+    const auto refusalOf = [](ErrorResponse e) { return DialogLinks::refusal(std::make_exception_ptr(e)); };
+    EXPECT_EQ(refusalOf(ErrorResponse("e", 403)), std::optional<QString>("Bot was blocked"));
+    EXPECT_EQ(refusalOf(ErrorResponse("e", -1013)),
+              std::optional<QString>("Failed to initiate dialog. The client already has an open dialog with a "
+                                     "manager from your project"));
+    for (int other : {-1014, -1017, -1019, 404})
+        EXPECT_FALSE(refusalOf(ErrorResponse("e", other))) << other;
+    EXPECT_FALSE(refusalOf(ErrorResponse("no code")));
+    EXPECT_FALSE(DialogLinks::refusal(std::make_exception_ptr(std::runtime_error("not from the service"))));
+}
+
+TEST_F(DialogLinksTest, AFirstMessageStartsTheDialogAndTheLinkIsRememberedUntilItsChatIsLeft)
+{
+    auto started = dialog("n-1");
+    started.externalChatId = "client-x-3";
+    source.opened = page({dialog("d-1"), started}, 2);
+    const auto result = await(links.start("client-x-3", "Hello"));
+    EXPECT_EQ(source.initiated, (std::vector<std::pair<std::string, std::string>>{{"client-x-3", "Hello"}}));
+    EXPECT_EQ(result.dialogId, std::optional<std::string>("n-1"));
+    EXPECT_EQ(result.page.dialogs.size(), 2u);
+    EXPECT_FALSE(await(links.start("client-elsewhere", "Hi")).dialogId) << "not on the first page";
+
+    links.opened("x-3", "n-1");
+    EXPECT_TRUE(links.isOpen("x-3"));
+    links.chatLeft("d-1");
+    EXPECT_TRUE(links.isOpen("x-3")) << "another chat was left";
+    links.chatLeft("n-1");
+    EXPECT_FALSE(links.isOpen("x-3"));
+}
+
+} // namespace
+} // namespace tvy::test

@@ -1,0 +1,250 @@
+// The dialog chat's parts alone: its attachments (files on their way, the
+// downloads and their cancellation, what a tap on a tile means, local files
+// behind addresses), the echoes of what it sent, the lookups of its client,
+// its answer templates and how its header reads the client.
+#include "bloc/messenger_dialog/chat_attachments.h"
+#include "bloc/messenger_dialog/chat_client_lookup.h"
+#include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_header.h"
+#include "bloc/messenger_dialog/chat_templates.h"
+#include "chat_fixture.h"
+#include "support/event_loop.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+namespace tvy::test {
+namespace {
+
+class ChatAttachmentsTest : public ::testing::Test {
+protected:
+    void TearDown() override { finishPostedWork(); }
+    FakeChatMedia media;
+    int urls = 0;
+    ChatAttachments attachments{MessengerIntegrations::telegram, "d-1", media, [this]() -> Task<std::string> {
+                                    if (failUrl)
+                                        throw std::runtime_error("no upload address");
+                                    co_return "https://upload.example/d-1/u-" + std::to_string(++urls);
+                                }};
+    bool failUrl = false;
+};
+
+TEST_F(ChatAttachmentsTest, FilesOnTheirWayAreCopiedAddressedAndShownLastFirst)
+{
+    const std::vector<PickedFile> files{PickedFile{"/home/a/photo.jpg", "photo.jpg", 1000, std::nullopt},
+                                        PickedFile{std::nullopt, "notes.pdf", 3, QByteArray("abc")}};
+    const auto out = await(attachments.prepare(files));
+    EXPECT_EQ(media.copied, (std::vector<QString>{"/home/a/photo.jpg", "3 bytes"}));
+    EXPECT_EQ(out.localPaths, (std::vector<QString>{"/media/d-1/photo.jpg", "/media/d-1/notes.pdf"}));
+    ASSERT_EQ(out.messages.size(), 2u);
+    const auto& last = out.messages.front().media->front();
+    EXPECT_EQ(last.id, "u-2") << "the address's last segment names the media";
+    EXPECT_EQ(last.fileName, "notes.pdf");
+    EXPECT_EQ(last.fileType, "file");
+    EXPECT_EQ(last.mimeType.second, "pdf");
+    EXPECT_EQ(last.status, 1);
+    EXPECT_EQ(out.messages.back().media->front().fileType, "image");
+
+    // No address: the whole sending fails, nothing half-made comes back.
+    failUrl = true;
+    EXPECT_THROW(await(attachments.prepare(files)), std::runtime_error);
+    EXPECT_THROW(await(attachments.prepare({PickedFile{std::nullopt, "empty.txt", 0, std::nullopt}})),
+                 std::runtime_error);
+}
+
+TEST_F(ChatAttachmentsTest, ARunningCancellationKeepsThatMediaOut)
+{
+    const auto a = chatMedia("m-a", "file", MediaKind::file, "pdf");
+    const auto b = chatMedia("m-b", "file", MediaKind::file, "pdf");
+    auto cancelling = attachments.cancel(a);
+    auto second = attachments.cancel(a);
+    attachments.download(a);
+    attachments.download(b);
+    EXPECT_EQ(media.cancels, std::vector<std::string>{"m-a"});
+    EXPECT_EQ(media.downloads, std::vector<std::string>{"m-b"});
+    media.finishCancels();
+    await(cancelling);
+    attachments.download(a);
+    EXPECT_EQ(media.downloads, (std::vector<std::string>{"m-b", "m-a"}));
+}
+
+TEST_F(ChatAttachmentsTest, ATapOnATileDownloadsStopsOpensOrDoesNothing)
+{
+    using Kind = ChatAttachments::Tap::Kind;
+    const auto tile = [](auto change) {
+        ChatMedia m;
+        m.fileName = "report.pdf";
+        m.customProperties = {{"media", QVariant::fromValue(chatMedia("m-1", "file", MediaKind::file, "pdf"))}};
+        change(m);
+        ChatMessage row;
+        row.medias = std::vector<ChatMedia>{m};
+        return std::vector<ChatMessage>{row};
+    };
+    const struct {
+        const char* name;
+        std::vector<ChatMessage> items;
+        int row;
+        Kind kind;
+    } cases[] = {
+        {"downloading", tile([](ChatMedia& m) { m.isRunning = m.isDownloadable = true; }), 0, Kind::CancelDownload},
+        {"downloadable", tile([](ChatMedia& m) { m.isDownloadable = true; }), 0, Kind::Download},
+        {"failed", tile([](ChatMedia& m) { m.errorMarker = "error"; }), 0, Kind::Nothing},
+        {"processing", tile([](ChatMedia& m) { m.isProcessing = true; }), 0, Kind::Nothing},
+        {"on disk", tile([](ChatMedia& m) { m.localPath = "/home/a/report.pdf"; }), 0, Kind::Open},
+        {"a file address", tile([](ChatMedia& m) { m.localPath = "file:///home/a/report.pdf"; }), 0, Kind::Open},
+        {"a GIF drawn from its link", tile([](ChatMedia& m) { m.localPath = "https://cdn.example/x.gif"; }), 0,
+         Kind::Nothing},
+        {"a sticker", tile([](ChatMedia& m) { m.localPath = "/s.tgs", m.isAnimatedSticker = true; }), 0, Kind::Nothing},
+        {"no such row", tile([](ChatMedia&) {}), 3, Kind::Nothing},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto tap = ChatAttachments::tap(c.items, c.row, 0);
+        EXPECT_EQ(tap.kind, c.kind);
+        if (c.kind == Kind::Download || c.kind == Kind::CancelDownload)
+            EXPECT_EQ(tap.media.id, "m-1");
+        if (c.kind == Kind::Open)
+            EXPECT_EQ(tap.name, "report.pdf");
+    }
+    EXPECT_EQ(ChatAttachments::tap(tile([](ChatMedia&) {}), 0, 5).kind, Kind::Nothing);
+}
+
+TEST(ChatAttachmentsFiles, OnlyExistingLocalFilesAreTaken)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("photo.jpg");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("12345");
+    file.close();
+    const auto files = ChatAttachments::localFiles(
+        {QUrl::fromLocalFile(path), QUrl::fromLocalFile(dir.filePath("gone.jpg")), QUrl("https://example.com/photo.jpg")});
+    ASSERT_EQ(files.size(), 1u);
+    EXPECT_EQ(files[0].name, "photo.jpg");
+    EXPECT_EQ(files[0].size, 5);
+    EXPECT_FALSE(files[0].bytes) << "the bytes stay on disk";
+}
+
+TEST(ChatEchoesTest, WhatTheChatShowsAlreadyIsNoNewMessage)
+{
+    FakeChatMedia media;
+    ChatEchoes echoes(media);
+    ChatEchoes other(media);
+    EXPECT_NE(echoes.sessionId(), other.sessionId()) << "one session id per opened chat";
+    auto own = chatText("m-1", "hi", true);
+    own.dialogSessionId = echoes.sessionId();
+    auto fromElsewhere = own;
+    fromElsewhere.dialogSessionId = other.sessionId();
+    auto clientsText = chatText("m-2", "hi", false);
+    clientsText.dialogSessionId = echoes.sessionId();
+    auto event = chatText("e-1", "");
+    event.dialogEvent = MessengerDialogChatEvent{};
+    const std::vector<MessengerDialogChatMessage> shown{event};
+    EXPECT_TRUE(echoes.isEcho(own, {}));
+    EXPECT_FALSE(echoes.isEcho(fromElsewhere, {}));
+    EXPECT_FALSE(echoes.isEcho(clientsText, {}));
+    EXPECT_TRUE(echoes.isEcho(event, shown));
+    EXPECT_FALSE(echoes.isEcho(event, {}));
+
+    auto file = chatText("m-3", "", true);
+    file.media = std::vector<MessengerDialogMedia>{chatMedia("m-x", "image", MediaKind::image, "png"),
+                                                   chatMedia("m-y", "image", MediaKind::image, "png")};
+    EXPECT_FALSE(await(echoes.isUploadedHere(file)));
+    media.stored = {"m-y"};
+    EXPECT_TRUE(await(echoes.isUploadedHere(file)));
+    EXPECT_FALSE(await(echoes.isUploadedHere(clientsText)));
+}
+
+TEST(ChatClientLookupTest, PushedDataCountsOnlyForTheChatsNumberAndAnIntegration)
+{
+    ChatFixture f;
+    const nlohmann::ordered_json data{{"firstName", "Olga"}, {"lastName", "Ivanova"},
+                                      {"lead", "https://crm.example/lead/6"}};
+    ChatClientLookup withCrm(f.repo, true);
+    const auto pushed = withCrm.pushed("+380501112233", "380501112233", data);
+    ASSERT_TRUE(pushed);
+    EXPECT_EQ(pushed->entities, std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/6")});
+    EXPECT_EQ(pushed->clientName, std::optional<std::string>("Olga Ivanova"));
+    EXPECT_FALSE(withCrm.pushed("+380501112233", "+380509999999", data)) << "another number";
+    EXPECT_FALSE(withCrm.pushed("+380501112233", "380501112233", nlohmann::ordered_json{{"firstName", "Olga"}}))
+        << "no records";
+    EXPECT_FALSE(ChatClientLookup(f.repo, false).pushed("+380501112233", "380501112233", data)) << "no integration";
+
+    // Without a number nothing is asked.
+    const std::size_t before = f.calls("getCallerDataFromCRM");
+    withCrm.useCrm(*f.crm.repository);
+    const auto found = await(withCrm.lookUp(""));
+    EXPECT_FALSE(found.failed);
+    EXPECT_FALSE(found.entities);
+    EXPECT_EQ(f.calls("getCallerDataFromCRM"), before);
+}
+
+TEST(ChatTemplatesTest, ThePickerReadsEachTemplateWithItsTextsAndAFailedLoadGivesNone)
+{
+    DialogTemplateResponse answer;
+    answer.templates = {DialogTemplate{"t-1", "Greeting", {DialogTemplateText{"en", "Hello!", true},
+                                                            DialogTemplateText{"uk", "Привіт!", false}}},
+                        DialogTemplate{"t-2", std::nullopt, {}}};
+    answer.languagesList = {"en", "uk"};
+    bool fail = false;
+    ChatTemplates templates([&]() -> Task<DialogTemplateResponse> {
+        if (fail)
+            throw std::runtime_error("service down");
+        co_return answer;
+    });
+    EXPECT_EQ(await(templates.load()), std::optional(answer));
+    fail = true;
+    EXPECT_EQ(await(templates.load()), std::nullopt);
+
+    const QVariantList list = ChatTemplates::list(answer);
+    ASSERT_EQ(list.size(), 2);
+    const QVariantMap first = list[0].toMap();
+    EXPECT_EQ(first["id"].toString(), "t-1");
+    EXPECT_EQ(first["name"].toString(), "Greeting");
+    const QVariantList texts = first["texts"].toList();
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_EQ(texts[1].toMap()["text"].toString(), QString::fromUtf8("Привіт!"));
+    EXPECT_TRUE(texts[0].toMap()["isDefault"].toBool());
+    EXPECT_EQ(list[1].toMap()["name"].toString(), "") << "a template without a name";
+    EXPECT_EQ(ChatTemplates::languages(answer), (QStringList{"en", "uk"}));
+}
+
+TEST(ChatHeaderTest, TheHeaderReadsTheClientFromTheLoadedChat)
+{
+    MessengerDialogLoadedState l;
+    EXPECT_EQ(chat_header::phone(nullptr, "+380501112233"), "+380501112233") << "before the chat is loaded";
+    EXPECT_EQ(chat_header::phone(&l, "+380501112233"), "+380501112233") << "the chat has no phone";
+    l.dialog.phone = "+380509999999";
+    EXPECT_EQ(chat_header::phone(&l, "+380501112233"), "+380509999999");
+    EXPECT_EQ(chat_header::digitsPhone("+380 50 999-99-99"), "+380509999999");
+
+    EXPECT_FALSE(chat_header::hasPanelContent(l));
+    EXPECT_EQ(chat_header::visitorTitle(l), "");
+    EXPECT_TRUE(chat_header::crmRecords(l).isEmpty());
+    l.crmEntity = std::vector<CRMEntity>{};
+    EXPECT_FALSE(chat_header::hasPanelContent(l)) << "no records";
+    l.visitorWebsite = VisitorWebsite{"Prices", "shop.example/prices"};
+    EXPECT_TRUE(chat_header::hasPanelContent(l));
+    EXPECT_EQ(chat_header::visitorTitle(l), "Prices");
+    EXPECT_EQ(chat_header::visitorPath(l), "shop.example/prices");
+    l.visitorWebsite.reset();
+    l.crmEntity = std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")};
+    EXPECT_TRUE(chat_header::hasPanelContent(l));
+    const QVariantList records = chat_header::crmRecords(l);
+    ASSERT_EQ(records.size(), 1);
+    EXPECT_EQ(records[0].toMap()["kind"].toInt(), int(CRMEntityType::lead));
+    EXPECT_EQ(records[0].toMap()["link"].toString(), "https://crm.example/lead/5");
+
+    EXPECT_EQ(chat_header::miniCrmId(l), "");
+    Client contact;
+    contact.fullName = "Olga Ivanova";
+    l.clientMiniCrm = contact;
+    EXPECT_EQ(chat_header::miniCrmId(l), "") << "a contact without an id";
+    l.clientMiniCrm->id = 17;
+    EXPECT_EQ(chat_header::miniCrmId(l), "17");
+    EXPECT_EQ(chat_header::miniCrmName(l), "Olga Ivanova");
+}
+
+} // namespace
+} // namespace tvy::test
