@@ -1,6 +1,8 @@
 #include "bloc/voip/call_controls.h"
 
 #include "base/app_logs.h"
+#include "bloc/voip/call_sounds.h"
+#include "bloc/voip/call_ticker.h"
 
 #include <algorithm>
 
@@ -152,6 +154,56 @@ void CallControls::declined(const ExtendedCall& call)
               e);
         ports_.add(_EndCallVoIPEvent{{{}, call.id, call.number}, false});
     }
+}
+
+void CallControls::lastCallGone(const ExtendedCall& call, calls::CallState sipState)
+{
+    auto& deps = ports_.engine.deps;
+    ports_.ticker.stop();
+    if (deps.powerDialer)
+        deps.powerDialer->onCallRemoved(call, sipState);
+    ports_.add(_ClearPendingDeepLinkDialVoIPEvent{});
+    if (deps.host)
+        deps.host->setMicrophoneMuted(false);
+}
+
+Task<void> CallControls::ended(ExtendedCall call)
+{
+    auto& deps = ports_.engine.deps;
+    const auto sipState = call.call ? call.call->state() : calls::CallState::Ended;
+    if (state().calls.empty()) {
+        log.d(kEngineLogTag, "_endCallVoIPEvent: no calls left");
+        lastCallGone(call, sipState);
+    } else if (state().activeCall && state().activeCall->id == call.id) {
+        ports_.add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, sipState != calls::CallState::Failed});
+        if (deps.powerDialer)
+            deps.powerDialer->onCallRemoved(call, sipState);
+    }
+    // Whatever path took the call out, the power dialer hears of it once.
+    if (deps.powerDialer)
+        deps.powerDialer->onCallRemoved(call, sipState);
+    if (deps.host)
+        deps.host->refreshCallHistory();
+    co_await clearNotification(call.id);
+}
+
+bool CallControls::busy(const ExtendedCall& call)
+{
+    if (state().calls.empty()) {
+        lastCallGone(call, calls::CallState::Failed);
+        return true;
+    }
+    ports_.add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, true});
+    if (auto* dialer = ports_.engine.deps.powerDialer)
+        dialer->onCallRemoved(call, calls::CallState::Failed);
+    return false;
+}
+
+Task<void> CallControls::busyTone()
+{
+    co_await ports_.sounds.playToEnd("busy.wav");
+    if (auto* host = ports_.engine.deps.host)
+        host->refreshCallHistory();
 }
 
 void CallControls::end(const std::string& id)

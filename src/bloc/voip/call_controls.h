@@ -4,7 +4,9 @@
 // within a few seconds is dropped, the calls in conversation are held for the
 // answered one, the answer carries the TURN servers and media options, a
 // decline says 603 (the agent's own "no" while nothing else goes on) or 486,
-// and an end hangs up a call in conversation and refuses any other.
+// and an end hangs up a call in conversation and refuses any other. After a
+// call left the table, the next one becomes active and the power dialer hears
+// of it; after the last one the call screen's clock stops.
 
 #include "bloc/voip/voip_events.h"
 #include "bloc/voip/voip_ports.h"
@@ -21,14 +23,20 @@
 
 namespace tvy {
 
+class CallSounds;
+class CallTicker;
+
 class CallControls {
 public:
     // The engine's events a control adds.
     using Event = std::variant<_CancelAutoAnswerVoIPEvent, HoldCallControlVoipEvent, UnmuteCallControlVoipEvent,
-                               EndSpyCallEvent, _EndCallVoIPEvent, EndCallControlVoIPEvent>;
+                               EndSpyCallEvent, _EndCallVoIPEvent, EndCallControlVoIPEvent,
+                               ChangeActiveControlVoipEvent, _ClearPendingDeepLinkDialVoIPEvent>;
     struct Ports {
         VoIPEngineView engine;
         std::function<void(Event)> add;
+        CallTicker& ticker;
+        CallSounds& sounds;
         // The calls a hold re-INVITE went out for and no unhold since.
         std::function<std::vector<std::string>()> holdSentIds;
     };
@@ -52,6 +60,14 @@ public:
     Task<std::optional<ExtendedCall>> decline(std::string id, bool userInitiated);
     // The call history and the power dialer hear of a refused call.
     void declined(const ExtendedCall& call);
+    // Call `call` left the table: the next call becomes active, the power
+    // dialer and the history hear of it, its notification goes.
+    Task<void> ended(ExtendedCall call);
+    // A busy far side took `call` out of the table; true when it was the last
+    // call (the call screen shows it until the clock's stop closes it).
+    bool busy(const ExtendedCall& call);
+    // The busy tone to its end, then the history.
+    Task<void> busyTone();
     // Hangs up or refuses call `id`.
     void end(const std::string& id);
     // Ends every call of the table.
@@ -62,6 +78,9 @@ public:
     Task<void> clearNotification(std::string id);
 
 private:
+    // The clock stops, a pending deep-link dial is dropped and the microphone
+    // is given back.
+    void lastCallGone(const ExtendedCall& call, calls::CallState sipState);
     // An answer or decline of the call under auto-answer countdown ends it.
     void cancelAutoAnswer(const std::string& id);
     // Takes the call's notification away; the call as the table holds it

@@ -70,8 +70,13 @@ public:
     // The contact book loaded: the internal numbers without a name are
     // looked up again.
     void contactBookLoaded();
-    // Keeps the client data of the telephony platform for `number`.
-    void storeClientData(const SetClientDataFromTelephonyEvent& event);
+    // Keeps the client data of the telephony platform for the event's number;
+    // the call with that number as it learns the data, none without one.
+    std::optional<ExtendedCall> clientData(const SetClientDataFromTelephonyEvent& event);
+    // The call with the event's number as it learns its CRM data or name;
+    // none without one.
+    std::optional<ExtendedCall> crmData(const SetCrmDataToCallVoIPEvent& event) const;
+    std::optional<ExtendedCall> clientName(const SetClientNameToCallVoIPEvent& event) const;
     // The client id and the diverted-from number of a new call's headers.
     void clientDataFromHeaders(const std::string& number, std::optional<std::string> clientId,
                                const std::optional<std::string>& diversion);

@@ -132,6 +132,14 @@ Task<void> CallMedia::followMicrophone(ExtendedCall call, bool mute)
     }
 }
 
+Task<void> CallMedia::muteListenIn(std::string id)
+{
+    if (auto* monitor = ports_.engine.deps.audioMonitor)
+        monitor->setLocalMicMuted(id, true);
+    if (const auto* call = state().calls.find(id))
+        co_await followMicrophone(*call, true);
+}
+
 void CallMedia::startMonitoring(const std::shared_ptr<calls::CallSession>& session, const std::string& id)
 {
     auto* monitor = ports_.engine.deps.audioMonitor;

@@ -48,6 +48,8 @@ public:
     void sendDtmf(const std::string& tones);
     // The system microphone follows `mute` for the active call.
     Task<void> followMicrophone(ExtendedCall call, bool mute);
+    // A listen-in call never sends the agent's voice.
+    Task<void> muteListenIn(std::string id);
     // The call-quality monitor watches the call's audio once its media is established.
     void startMonitoring(const std::shared_ptr<calls::CallSession>& session, const std::string& id);
     void stopMonitoring(const std::string& id);

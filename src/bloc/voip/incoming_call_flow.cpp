@@ -166,6 +166,17 @@ void IncomingCallFlow::ring(const CallReport& r)
     ports_.add(_IncomingCallVoIPEvent{{{}, id, r.number}});
 }
 
+void IncomingCallFlow::declineRinging()
+{
+    if (!ports_.engine.settings().voIPSettings.declineInbound)
+        return;
+    log.d(kEngineLogTag, "_declineAllIncomingCall");
+    for (const auto& [id, c] : state().calls)
+        if (c.extendedType == ExtendedCallTypes::incoming &&
+            (c.extendedStatus == ExtendedCallStatuses::init || c.extendedStatus == ExtendedCallStatuses::connecting))
+            ports_.add(DeclineCallControlVoIPEvent{{{}, id}, false});
+}
+
 Task<void> IncomingCallFlow::announce(std::string id, std::string number, std::optional<std::string> name)
 {
     IncomingCallNotification n;

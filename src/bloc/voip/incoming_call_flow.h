@@ -54,6 +54,9 @@ public:
     void onState(const CallReport& report);
     // The settings-based decline of a new incoming call.
     bool isDeclineCall() const;
+    // A call went into conversation: the calls that still ring are declined
+    // when the settings say so.
+    void declineRinging();
     // The notification with Accept and Decline, the window in front, and the
     // call view opened for the ringing call `id`.
     Task<void> announce(std::string id, std::string number, std::optional<std::string> name);

@@ -118,6 +118,8 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
       }()),
       controls_({.engine = view(),
                  .add = adder<CallControls::Event>(),
+                 .ticker = ticker_,
+                 .sounds = sounds_,
                  .holdSentIds = [this] { return hold_.holdSentIds(); }}),
       autoAnswer_({.progress = [this](double p) { add(_UpdateAutoAnswerProgressVoIPEvent{{}, p}); },
                    .complete = [this](const std::string& id) { add(_CompleteAutoAnswerVoIPEvent{{}, id}); },
@@ -128,7 +130,7 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
                        }}),
       powerDialer_(deps_.powerDialer, deps_.powerDialerControl,
                    [this](bool isLastNumber) { add(CloseCallViewVoIPEvent{{}, isLastNumber}); }),
-      messages_({.calls = [this] { return messageDialogs(); },
+      messages_({.calls = [this] { return CallMessageRouter::dialogsOf(state().calls); },
                  .reportsUniqueId =
                      [this](const std::string& sipCallId, const std::string& uniqueId) {
                          add(_SetReportsUniqueIdToCallVoIPEvent{{}, sipCallId, uniqueId});
@@ -511,20 +513,9 @@ Task<void> VoIPBloc::_progressCallVoIPEvent(const _ProgressCallVoIPEvent& event,
             add(_GetCrmDataByNumberVoIPEvent{{}, id, event.number, true});
     }
     emitter(next);
-    if (spy && found) {
-        // Listening in never sends the agent's voice.
-        if (deps_.audioMonitor)
-            deps_.audioMonitor->setLocalMicMuted(id, true);
-        if (const auto* call = state().calls.find(id))
-            co_await media_.followMicrophone(*call, true);
-    }
-    if (settings().voIPSettings.declineInbound) {
-        log.d(this, "_declineAllIncomingCall");
-        for (const auto& [cid, c] : state().calls)
-            if (c.extendedType == ExtendedCallTypes::incoming &&
-                (c.extendedStatus == ExtendedCallStatuses::init || c.extendedStatus == ExtendedCallStatuses::connecting))
-                add(DeclineCallControlVoIPEvent{{{}, cid}, false});
-    }
+    if (spy && found)
+        co_await media_.muteListenIn(id);
+    incoming_.declineRinging();
 }
 
 // ---- Answer, decline, end ------------------------------------------------
@@ -563,16 +554,6 @@ Task<void> VoIPBloc::_declineCallControlVoIPEvent(const DeclineCallControlVoIPEv
     controls_.declined(*declined);
 }
 
-void VoIPBloc::lastCallGone(const ExtendedCall& call, calls::CallState sipState)
-{
-    ticker_.stop();
-    if (deps_.powerDialer)
-        deps_.powerDialer->onCallRemoved(call, sipState);
-    add(_ClearPendingDeepLinkDialVoIPEvent{});
-    if (deps_.host)
-        deps_.host->setMicrophoneMuted(false);
-}
-
 Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<VoIPState>& emitter)
 {
     const std::string id = event.id;
@@ -598,21 +579,7 @@ Task<void> VoIPBloc::_endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<V
     });
     if (!event.keepActiveCall)
         update(emitter, [&](VoIPState& s) { s.activeCall = ended; });
-    const auto sipState = ended.call ? ended.call->state() : calls::CallState::Ended;
-    if (state().calls.empty()) {
-        log.d(this, "_endCallVoIPEvent: no calls left");
-        lastCallGone(ended, sipState);
-    } else if (state().activeCall && state().activeCall->id == id) {
-        add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, sipState != calls::CallState::Failed});
-        if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(ended, sipState);
-    }
-    // Whatever path took the call out, the power dialer hears of it once.
-    if (deps_.powerDialer)
-        deps_.powerDialer->onCallRemoved(ended, sipState);
-    if (deps_.host)
-        deps_.host->refreshCallHistory();
-    co_await controls_.clearNotification(id);
+    co_await controls_.ended(ended);
 }
 
 Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& event, Emitter<VoIPState>& emitter)
@@ -632,18 +599,10 @@ Task<void> VoIPBloc::_busyCallControlVoipEvent(const _BusyCallControlVoipEvent& 
         s.callingCalls.erase(id);
         s.activeCallsSessionTime = nowMs();
     });
-    if (state().calls.empty()) {
-        // The call screen shows the busy call until the ticker's stop closes it.
-        lastCallGone(busy, calls::CallState::Failed);
+    // The call screen shows the last call busy until the ticker's stop closes it.
+    if (controls_.busy(busy))
         update(emitter, [&](VoIPState& s) { s.activeCall = busy; });
-    } else {
-        add(ChangeActiveControlVoipEvent{{{}, state().calls.first()->id}, true});
-        if (deps_.powerDialer)
-            deps_.powerDialer->onCallRemoved(busy, calls::CallState::Failed);
-    }
-    co_await sounds_.playToEnd("busy.wav");
-    if (deps_.host)
-        deps_.host->refreshCallHistory();
+    co_await controls_.busyTone();
 }
 
 } // namespace tvy

@@ -110,8 +110,6 @@ private:
     std::int64_t nowMs() const;
     Settings settings() const { return deps_.settings.settings(); }
     void pauseDialer();
-    // The last call left the table.
-    void lastCallGone(const ExtendedCall& call, calls::CallState sipState);
     // Forgets what the parts kept of a call that left the table.
     void forget(const std::string& id);
 
@@ -149,8 +147,6 @@ private:
     void putCall(const ExtendedCall& changed, Emitter<VoIPState>& emitter);
     void updateCallBySipCallId(const std::string& sipCallId, Emitter<VoIPState>& emitter,
                                const std::function<void(ExtendedCall&)>& change);
-    // The calls as the MESSAGE router sees them.
-    std::vector<CallMessageRouter::Dialog> messageDialogs() const;
     Task<void> _spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
 
     VoIPBlocDeps deps_;

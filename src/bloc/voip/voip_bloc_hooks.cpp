@@ -10,16 +10,6 @@
 
 namespace tvy {
 
-namespace {
-
-// A name or link for the log: whether it is there, not what it says.
-std::string presence(const std::string& text)
-{
-    return text.empty() ? "<empty>" : "<set>";
-}
-
-} // namespace
-
 void VoIPBloc::registerHookHandlers()
 {
     on<_ContactBookLoadedVoIPEvent>([this](const _ContactBookLoadedVoIPEvent&, Emitter<VoIPState>&) {
@@ -39,48 +29,21 @@ void VoIPBloc::registerHookHandlers()
         },
         sequential());
     on<_SpyCallTheNumberVoipEvent>(&VoIPBloc::_spyCallTheNumberVoipEvent);
-    on<SetClientDataFromTelephonyEvent>([this](const SetClientDataFromTelephonyEvent& event, Emitter<VoIPState>& emitter) {
-        log.d(this, "_setClientDataFromTelephonyEvent: number: " + event.number + ", clientId: " + event.clientId +
-                        ", from: " + event.from + ", to: " + event.to);
-        hooks_.storeClientData(event);
-        auto call = state().getCallByNumber(event.number);
-        if (!call)
-            return;
-        if (!event.clientId.empty())
-            call->clientId = event.clientId;
-        if (!event.from.empty())
-            call->from = event.from;
-        if (!event.to.empty())
-            call->to = event.to;
-        putCall(*call, emitter);
+    on<SetClientDataFromTelephonyEvent>([this](const auto& event, Emitter<VoIPState>& emitter) {
+        if (const auto call = hooks_.clientData(event))
+            putCall(*call, emitter);
     });
     on<_GetCrmDataByNumberVoIPEvent>([this](const _GetCrmDataByNumberVoIPEvent& event, Emitter<VoIPState>&) {
         log.d(this, "_getCrmDataByNumberVoIPEvent");
         return hooks_.lookUpCaller(event.id, event.number);
     });
-    on<SetCrmDataToCallVoIPEvent>([this](const SetCrmDataToCallVoIPEvent& event, Emitter<VoIPState>& emitter) {
-        const auto& d = event.data;
-        log.d(this, "_setCrmDataToCallVoIPEvent: number: " + event.number +
-                        ", contactId: " + (d.id ? std::to_string(*d.id) : std::string("null")) +
-                        ", firstName: " + presence(d.firstName) + ", lastName: " + presence(d.lastName) +
-                        ", contact: " + presence(d.contact) + ", deal: " + presence(d.deal) +
-                        ", lead: " + presence(d.lead) + ", crmDataIsPresent: " + (d.crmDataIsPresent ? "true" : "false"));
-        auto call = state().getCallByNumber(event.number);
-        if (!call)
-            return;
-        // A second answer adds its links to what the first one said.
-        const CRMCallData toSet = call->crmCallData ? call->crmCallData->copyWithLinks(d.contact, d.deal, d.lead) : d;
-        call->crmCallData = toSet;
-        if (toSet.id)
-            call->contactId = toSet.id;
-        putCall(*call, emitter);
-    });
-    on<SetClientNameToCallVoIPEvent>([this](const SetClientNameToCallVoIPEvent& event, Emitter<VoIPState>& emitter) {
-        log.d(this, "_setClientNameToCallVoIPEvent: number: " + event.number + ", clientName: " + event.clientName);
-        if (auto call = state().getCallByNumber(event.number)) {
-            call->clientName = event.clientName;
+    on<SetCrmDataToCallVoIPEvent>([this](const auto& event, Emitter<VoIPState>& emitter) {
+        if (const auto call = hooks_.crmData(event))
             putCall(*call, emitter);
-        }
+    });
+    on<SetClientNameToCallVoIPEvent>([this](const auto& event, Emitter<VoIPState>& emitter) {
+        if (const auto call = hooks_.clientName(event))
+            putCall(*call, emitter);
     });
     on<_SetForwardingSchemeToCallVoIPEvent>(
         [this](const _SetForwardingSchemeToCallVoIPEvent& event, Emitter<VoIPState>& emitter) {
@@ -147,18 +110,6 @@ void VoIPBloc::onPausedLifecycle()
 }
 
 // ---- SIP MESSAGE -------------------------------------------------------------
-
-std::vector<CallMessageRouter::Dialog> VoIPBloc::messageDialogs() const
-{
-    std::vector<CallMessageRouter::Dialog> dialogs;
-    for (const auto& [id, c] : state().calls) {
-        CallMessageRouter::Dialog d{id, c.sipCallId, std::nullopt};
-        if (c.call)
-            d.localAndRemoteTag = std::make_pair(c.call->localTag(), c.call->remoteTag());
-        dialogs.push_back(std::move(d));
-    }
-    return dialogs;
-}
 
 void VoIPBloc::updateCallBySipCallId(const std::string& sipCallId, Emitter<VoIPState>& emitter,
                                      const std::function<void(ExtendedCall&)>& change)

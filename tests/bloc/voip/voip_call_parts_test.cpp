@@ -411,8 +411,11 @@ class CallControlsTest : public CallPartsTest {
 protected:
     Added<CallControls::Event> added;
     std::vector<std::string> holdSent;
-    CallControls controls{
-        {.engine = engine, .add = added.port(), .holdSentIds = [this] { return holdSent; }}};
+    CallControls controls{{.engine = engine,
+                           .add = added.port(),
+                           .ticker = ticker,
+                           .sounds = player,
+                           .holdSentIds = [this] { return holdSent; }}};
     std::optional<ExtendedCall> run(Task<std::optional<ExtendedCall>> task)
     {
         advance(0ms);
@@ -504,6 +507,41 @@ TEST_F(CallControlsTest, AnEndHangsUpAConversationAndRefusesEverythingElse)
     EXPECT_EQ(added.of<_EndCallVoIPEvent>().size(), 3u);
     EXPECT_EQ(added.of<EndCallControlVoIPEvent>().size(), 2u);
     EXPECT_EQ(dialer.removed, (std::vector<std::string>{"talk-tag", "ring-tag"}));
+}
+
+TEST_F(CallControlsTest, AfterACallLeftTheNextBecomesActiveAndAfterTheLastOneTheClockStops)
+{
+    auto first = session("a");
+    auto second = session("b");
+    state.activeCall = put(first, ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
+    const auto secondRow = put(second, ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
+    ticker.start();
+
+    // The engine took the active call out: the other one becomes active.
+    state.calls.erase("a-tag");
+    auto one = controls.ended(*state.activeCall);
+    advance(0ms);
+    ASSERT_EQ(added.of<ChangeActiveControlVoipEvent>().size(), 1u);
+    EXPECT_EQ(added.of<ChangeActiveControlVoipEvent>()[0].id, "b-tag");
+    EXPECT_TRUE(ticker.running());
+    EXPECT_EQ(notifier.cleared, std::vector<std::string>{"a-tag"});
+
+    // The last one: the clock stops and a waiting deep-link dial is dropped.
+    state.calls.erase("b-tag");
+    auto two = controls.ended(secondRow);
+    advance(0ms);
+    EXPECT_FALSE(ticker.running());
+    EXPECT_EQ(added.of<_ClearPendingDeepLinkDialVoIPEvent>().size(), 1u);
+    EXPECT_EQ(std::count(dialer.removed.begin(), dialer.removed.end(), "b-tag"), 2);
+
+    // A busy far side: the last call stays on screen, another makes the next active.
+    EXPECT_TRUE(controls.busy(secondRow));
+    put(first, ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
+    EXPECT_FALSE(controls.busy(secondRow));
+    EXPECT_EQ(added.of<ChangeActiveControlVoipEvent>().back().id, "a-tag");
+    auto tone = controls.busyTone();
+    advance(0ms);
+    EXPECT_EQ(sounds.back(), "play:busy.wav");
 }
 
 // ---- The calls' media -------------------------------------------------------------
