@@ -30,6 +30,24 @@ std::string presence(const std::string& text)
 
 } // namespace
 
+CallHooks::CallHooks(const VoIPEngineView& engine, std::function<void(Event)> add, std::function<void(Task<void>)> keep)
+    : CallHooks(Ports{.sip = engine.deps.sip,
+                      .settings = engine.deps.settings,
+                      .telephony = engine.deps.telephony,
+                      .host = engine.deps.host,
+                      .audioMonitor = engine.deps.audioMonitor,
+                      .callerLookup = engine.deps.callerLookup,
+                      .notificationUpdater = engine.deps.notificationUpdater,
+                      .contactBook = engine.deps.contactBook,
+                      .remoteSettings = engine.deps.remoteSettings,
+                      .listenInLinks = engine.deps.listenInLinks,
+                      .sipCalls = engine.deps.sipCalls,
+                      .state = engine.state,
+                      .add = std::move(add),
+                      .keep = std::move(keep)})
+{
+}
+
 CallHooks::~CallHooks()
 {
     *alive_ = false;

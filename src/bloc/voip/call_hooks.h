@@ -52,6 +52,8 @@ public:
     static constexpr std::size_t kMaxClientId = 128;
 
     explicit CallHooks(Ports ports) : ports_(std::move(ports)) {}
+    // The hooks onto the sources the engine was given.
+    CallHooks(const VoIPEngineView& engine, std::function<void(Event)> add, std::function<void(Task<void>)> keep);
     ~CallHooks();
     CallHooks(const CallHooks&) = delete;
     CallHooks& operator=(const CallHooks&) = delete;

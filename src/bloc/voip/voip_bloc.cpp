@@ -139,20 +139,7 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
                      [this](const std::string& sipCallId, const std::string& scheme) {
                          add(_SetForwardingSchemeToCallVoIPEvent{{}, sipCallId, scheme});
                      }}),
-      hooks_({.sip = deps_.sip,
-              .settings = deps_.settings,
-              .telephony = deps_.telephony,
-              .host = deps_.host,
-              .audioMonitor = deps_.audioMonitor,
-              .callerLookup = deps_.callerLookup,
-              .notificationUpdater = deps_.notificationUpdater,
-              .contactBook = deps_.contactBook,
-              .remoteSettings = deps_.remoteSettings,
-              .listenInLinks = deps_.listenInLinks,
-              .sipCalls = deps_.sipCalls,
-              .state = [this]() -> const VoIPState& { return state(); },
-              .add = adder<CallHooks::Event>(),
-              .keep = [this](Task<void> task) { keep(std::move(task)); }})
+      hooks_(view(), adder<CallHooks::Event>(), [this](Task<void> task) { keep(std::move(task)); })
 {
     // The initial state is taken here; no handler has run yet.
     registerCallHandlers();
@@ -225,12 +212,6 @@ void VoIPBloc::keep(Task<void> task)
 {
     std::erase_if(background_, [](const Task<void>& t) { return t.isDone(); });
     background_.push_back(std::move(task));
-}
-
-void VoIPBloc::pauseDialer()
-{
-    if (deps_.powerDialer && deps_.powerDialer->isRunning())
-        deps_.powerDialer->pause(true);
 }
 
 void VoIPBloc::forget(const std::string& id)
@@ -531,7 +512,8 @@ Task<void> VoIPBloc::_acceptCallControlVoIPEvent(const AcceptCallControlVoIPEven
         const auto* current = s.calls.find(id);
         s.callingCalls.put(current ? *current : *answered);
     });
-    pauseDialer();
+    if (deps_.powerDialer && deps_.powerDialer->isRunning())
+        deps_.powerDialer->pause(true);
 }
 
 Task<void> VoIPBloc::_declineCallControlVoIPEvent(const DeclineCallControlVoIPEvent& event,

@@ -109,7 +109,6 @@ private:
     void keep(Task<void> task);
     std::int64_t nowMs() const;
     Settings settings() const { return deps_.settings.settings(); }
-    void pauseDialer();
     // Forgets what the parts kept of a call that left the table.
     void forget(const std::string& id);
 
