@@ -62,6 +62,17 @@ bool CallHooks::isSpyId(const std::string& text)
     return safe && std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
+std::optional<VoIPError> CallHooks::listenInRefused(const std::string& spyId) const
+{
+    if (!isSpyId(spyId)) {
+        log.w(kHooksTag, "_spyCallTheNumberVoipEvent: unusable spy id");
+        return VoIPError::connectToSpyError;
+    }
+    if (ports_.state().getSpyCall())
+        return VoIPError::spyCallExistError;
+    return std::nullopt;
+}
+
 bool CallHooks::hasCalls() const
 {
     const VoIPState& s = ports_.state();

@@ -96,6 +96,9 @@ public:
     // A listen-in id goes into a SIP header: it must hold a digit and nothing
     // that could end the header line or start another.
     static bool isSpyId(const std::string& text);
+    // Why a listen-in call cannot start now: an id unfit for the header, or
+    // a listen-in call up already; none when it may.
+    std::optional<VoIPError> listenInRefused(const std::string& spyId) const;
     // Places the listen-in call; false when it could not go out (logged).
     bool callToSpy(const std::string& spyId);
 

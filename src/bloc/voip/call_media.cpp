@@ -90,6 +90,34 @@ void CallMedia::request(const std::string& id, bool hold)
     }
 }
 
+bool CallMedia::switchTo(const std::string& id, bool unholdAlone)
+{
+    const auto& calls = state().calls;
+    if (calls.empty())
+        return false;
+    // Holding the active call for a call that is gone would leave the agent
+    // with every call on hold.
+    if (!calls.contains(id)) {
+        log.d(kEngineLogTag, "_changeActiveControlVoipEvent id:" + id + " doesn't exist in calls");
+        return false;
+    }
+    const auto& active = state().activeCall;
+    if (calls.size() > 1) {
+        // Holding and unholding the call that already is the active one
+        // would only cut its audio for a moment.
+        if (active && active->id == id) {
+            log.d(kEngineLogTag, "_changeActiveControlVoipEvent id: " + id + " is already the active call");
+            return false;
+        }
+        if (active && active->extendedStatus == ExtendedCallStatuses::progress)
+            ports_.add(HoldCallControlVoipEvent{{{}, active->id}});
+        ports_.add(UnholdCallControlVoipEvent{{{}, id}});
+    } else if (unholdAlone) {
+        ports_.add(UnholdCallControlVoipEvent{{{}, id}});
+    }
+    return true;
+}
+
 void CallMedia::sendDtmf(const std::string& tones)
 {
     log.d(kEngineLogTag, "_sendDTMFVoipEvent");

@@ -22,7 +22,7 @@ namespace tvy {
 class CallMedia {
 public:
     // The engine's event it adds.
-    using Event = std::variant<_SetNativeMutedToCallVoIPEvent>;
+    using Event = std::variant<_SetNativeMutedToCallVoIPEvent, HoldCallControlVoipEvent, UnholdCallControlVoipEvent>;
     struct Ports {
         VoIPEngineView engine;
         // Whether the engine is still open; it must stay safe to call.
@@ -44,6 +44,11 @@ public:
     // Holds a call in conversation; a call without media is left alone.
     void hold(const std::string& id) { request(id, true); }
     void unhold(const std::string& id) { request(id, false); }
+    // The audio of a switch of the active call to `id`: among several calls
+    // the one in conversation is held and `id` unheld; alone, `id` is unheld
+    // when `unholdAlone` says so. False when there is nothing to switch to:
+    // no such call, or it is the active one already.
+    bool switchTo(const std::string& id, bool unholdAlone);
     // Key tones for the active call in conversation.
     void sendDtmf(const std::string& tones);
     // The system microphone follows `mute` for the active call.

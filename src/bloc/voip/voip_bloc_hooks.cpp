@@ -130,13 +130,8 @@ void VoIPBloc::updateCallBySipCallId(const std::string& sipCallId, Emitter<VoIPS
 Task<void> VoIPBloc::_spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter)
 {
     log.d(this, std::string("_spyCallTheNumberVoipEvent ") + toString(event.callType));
-    if (!CallHooks::isSpyId(event.spyId)) {
-        log.w(this, "_spyCallTheNumberVoipEvent: unusable spy id");
-        present(VoIPPresentationEvent{VoIPError::connectToSpyError});
-        co_return;
-    }
-    if (state().getSpyCall()) {
-        present(VoIPPresentationEvent{VoIPError::spyCallExistError});
+    if (const auto refused = hooks_.listenInRefused(event.spyId)) {
+        present(VoIPPresentationEvent{*refused});
         co_return;
     }
     update(emitter, [&](VoIPState& s) {

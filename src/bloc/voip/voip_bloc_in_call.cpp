@@ -114,30 +114,10 @@ Task<void> VoIPBloc::_changeActiveControlVoipEvent(const ChangeActiveControlVoip
     const std::string id = event.id;
     log.d(this, "_changeActiveControlVoipEvent id: " + id + ", unHoldActiveCall: " + yesNo(event.unHoldActiveCall));
     try {
-        const auto& calls = state().calls;
-        if (calls.empty())
-            co_return;
-        // Holding the active call for a call that is gone would leave the
-        // agent with every call on hold.
-        if (!calls.contains(id)) {
-            log.d(this, "_changeActiveControlVoipEvent id:" + id + " doesn't exist in calls");
-            co_return;
-        }
         const auto active = state().activeCall;
-        if (calls.size() > 1) {
-            // Holding and unholding the call that already is the active one
-            // would only cut its audio for a moment.
-            if (active && active->id == id) {
-                log.d(this, "_changeActiveControlVoipEvent id: " + id + " is already the active call");
-                co_return;
-            }
-            if (active && active->extendedStatus == ExtendedCallStatuses::progress)
-                add(HoldCallControlVoipEvent{{{}, active->id}});
-            add(UnholdCallControlVoipEvent{{{}, id}});
-        } else if (event.unHoldActiveCall) {
-            add(UnholdCallControlVoipEvent{{{}, id}});
-        }
-        ExtendedCall u = *calls.find(id);
+        if (!media_.switchTo(id, event.unHoldActiveCall))
+            co_return;
+        ExtendedCall u = *state().calls.find(id);
         const auto data = deps_.telephony.getTelephonyData(QString::fromStdString(u.number));
         if (!data.clientId.isEmpty())
             u.clientId = data.clientId.toStdString();

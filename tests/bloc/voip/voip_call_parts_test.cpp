@@ -594,6 +594,32 @@ TEST_F(CallMediaTest, HoldReachesOnlyACallInConversationAndKeyTonesFallBackToInf
     EXPECT_EQ(talking->dtmf.size(), 2u);
 }
 
+TEST_F(CallMediaTest, ASwitchHoldsTheConversationAndUnholdsTheNewActiveCall)
+{
+    EXPECT_FALSE(media.switchTo("gone", true)); // no calls at all
+    auto talking = inCall("talk");
+    state.activeCall = put(talking, ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
+
+    // Alone: unheld only when asked.
+    EXPECT_TRUE(media.switchTo("talk-tag", false));
+    EXPECT_TRUE(added.events.empty());
+    EXPECT_TRUE(media.switchTo("talk-tag", true));
+    ASSERT_EQ(added.of<UnholdCallControlVoipEvent>().size(), 1u);
+
+    // Among several: the conversation is held, the other one unheld; the
+    // active call itself or a call that is gone switch nothing.
+    put(inCall("ring", false), ExtendedCallStatuses::connecting, ExtendedCallTypes::incoming);
+    added.events.clear();
+    EXPECT_FALSE(media.switchTo("talk-tag", true));
+    EXPECT_FALSE(media.switchTo("gone", true));
+    EXPECT_TRUE(added.events.empty());
+    EXPECT_TRUE(media.switchTo("ring-tag", false));
+    ASSERT_EQ(added.of<HoldCallControlVoipEvent>().size(), 1u);
+    EXPECT_EQ(added.of<HoldCallControlVoipEvent>()[0].id, "talk-tag");
+    ASSERT_EQ(added.of<UnholdCallControlVoipEvent>().size(), 1u);
+    EXPECT_EQ(added.of<UnholdCallControlVoipEvent>()[0].id, "ring-tag");
+}
+
 TEST_F(CallMediaTest, TheSessionStandsInForAMicrophoneThatDidNotFollow)
 {
     deps.host = &host;
