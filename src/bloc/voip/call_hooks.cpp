@@ -19,7 +19,33 @@
 namespace tvy {
 
 namespace {
-constexpr const char* kHooksTag = "VoIPBloc";
+
+constexpr const char* kHooksTag = kEngineLogTag;
+
+// A name or link for the log: whether it is there, not what it says.
+std::string presence(const std::string& text)
+{
+    return text.empty() ? "<empty>" : "<set>";
+}
+
+} // namespace
+
+CallHooks::CallHooks(const VoIPEngineView& engine, std::function<void(Event)> add, std::function<void(Task<void>)> keep)
+    : CallHooks(Ports{.sip = engine.deps.sip,
+                      .settings = engine.deps.settings,
+                      .telephony = engine.deps.telephony,
+                      .host = engine.deps.host,
+                      .audioMonitor = engine.deps.audioMonitor,
+                      .callerLookup = engine.deps.callerLookup,
+                      .notificationUpdater = engine.deps.notificationUpdater,
+                      .contactBook = engine.deps.contactBook,
+                      .remoteSettings = engine.deps.remoteSettings,
+                      .listenInLinks = engine.deps.listenInLinks,
+                      .sipCalls = engine.deps.sipCalls,
+                      .state = engine.state,
+                      .add = std::move(add),
+                      .keep = std::move(keep)})
+{
 }
 
 CallHooks::~CallHooks()
@@ -34,6 +60,17 @@ bool CallHooks::isSpyId(const std::string& text)
                           return std::isalnum(static_cast<unsigned char>(c)) || c == '.' || c == '-' || c == '_';
                       });
     return safe && std::any_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+std::optional<VoIPError> CallHooks::listenInRefused(const std::string& spyId) const
+{
+    if (!isSpyId(spyId)) {
+        log.w(kHooksTag, "_spyCallTheNumberVoipEvent: unusable spy id");
+        return VoIPError::connectToSpyError;
+    }
+    if (ports_.state().getSpyCall())
+        return VoIPError::spyCallExistError;
+    return std::nullopt;
 }
 
 bool CallHooks::hasCalls() const
@@ -156,8 +193,10 @@ void CallHooks::contactBookLoaded()
     }
 }
 
-void CallHooks::storeClientData(const SetClientDataFromTelephonyEvent& event)
+std::optional<ExtendedCall> CallHooks::clientData(const SetClientDataFromTelephonyEvent& event)
 {
+    log.d(kHooksTag, "_setClientDataFromTelephonyEvent: number: " + event.number + ", clientId: " + event.clientId +
+                         ", from: " + event.from + ", to: " + event.to);
     const QString number = q(event.number);
     const auto stored = ports_.telephony.getTelephonyData(number);
     TelephonyData::Changes changes;
@@ -166,6 +205,45 @@ void CallHooks::storeClientData(const SetClientDataFromTelephonyEvent& event)
     changes.to = q(event.to);
     changes.name = (stored.name.isEmpty() || stored.name == number) ? number : stored.name;
     ports_.telephony.setTelephonyData(number, stored.copyWith(changes));
+
+    auto call = ports_.state().getCallByNumber(event.number);
+    if (!call)
+        return std::nullopt;
+    if (!event.clientId.empty())
+        call->clientId = event.clientId;
+    if (!event.from.empty())
+        call->from = event.from;
+    if (!event.to.empty())
+        call->to = event.to;
+    return call;
+}
+
+std::optional<ExtendedCall> CallHooks::crmData(const SetCrmDataToCallVoIPEvent& event) const
+{
+    const auto& d = event.data;
+    log.d(kHooksTag, "_setCrmDataToCallVoIPEvent: number: " + event.number +
+                         ", contactId: " + (d.id ? std::to_string(*d.id) : std::string("null")) +
+                         ", firstName: " + presence(d.firstName) + ", lastName: " + presence(d.lastName) +
+                         ", contact: " + presence(d.contact) + ", deal: " + presence(d.deal) +
+                         ", lead: " + presence(d.lead) + ", crmDataIsPresent: " + (d.crmDataIsPresent ? "true" : "false"));
+    auto call = ports_.state().getCallByNumber(event.number);
+    if (!call)
+        return std::nullopt;
+    // A second answer adds its links to what the first one said.
+    const CRMCallData toSet = call->crmCallData ? call->crmCallData->copyWithLinks(d.contact, d.deal, d.lead) : d;
+    call->crmCallData = toSet;
+    if (toSet.id)
+        call->contactId = toSet.id;
+    return call;
+}
+
+std::optional<ExtendedCall> CallHooks::clientName(const SetClientNameToCallVoIPEvent& event) const
+{
+    log.d(kHooksTag, "_setClientNameToCallVoIPEvent: number: " + event.number + ", clientName: " + event.clientName);
+    auto call = ports_.state().getCallByNumber(event.number);
+    if (call)
+        call->clientName = event.clientName;
+    return call;
 }
 
 void CallHooks::clientDataFromHeaders(const std::string& number, std::optional<std::string> clientIdHeader,

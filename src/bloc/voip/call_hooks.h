@@ -52,6 +52,8 @@ public:
     static constexpr std::size_t kMaxClientId = 128;
 
     explicit CallHooks(Ports ports) : ports_(std::move(ports)) {}
+    // The hooks onto the sources the engine was given.
+    CallHooks(const VoIPEngineView& engine, std::function<void(Event)> add, std::function<void(Task<void>)> keep);
     ~CallHooks();
     CallHooks(const CallHooks&) = delete;
     CallHooks& operator=(const CallHooks&) = delete;
@@ -70,8 +72,13 @@ public:
     // The contact book loaded: the internal numbers without a name are
     // looked up again.
     void contactBookLoaded();
-    // Keeps the client data of the telephony platform for `number`.
-    void storeClientData(const SetClientDataFromTelephonyEvent& event);
+    // Keeps the client data of the telephony platform for the event's number;
+    // the call with that number as it learns the data, none without one.
+    std::optional<ExtendedCall> clientData(const SetClientDataFromTelephonyEvent& event);
+    // The call with the event's number as it learns its CRM data or name;
+    // none without one.
+    std::optional<ExtendedCall> crmData(const SetCrmDataToCallVoIPEvent& event) const;
+    std::optional<ExtendedCall> clientName(const SetClientNameToCallVoIPEvent& event) const;
     // The client id and the diverted-from number of a new call's headers.
     void clientDataFromHeaders(const std::string& number, std::optional<std::string> clientId,
                                const std::optional<std::string>& diversion);
@@ -89,6 +96,9 @@ public:
     // A listen-in id goes into a SIP header: it must hold a digit and nothing
     // that could end the header line or start another.
     static bool isSpyId(const std::string& text);
+    // Why a listen-in call cannot start now: an id unfit for the header, or
+    // a listen-in call up already; none when it may.
+    std::optional<VoIPError> listenInRefused(const std::string& spyId) const;
     // Places the listen-in call; false when it could not go out (logged).
     bool callToSpy(const std::string& spyId);
 

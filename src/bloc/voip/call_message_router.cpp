@@ -156,4 +156,16 @@ void CallMessageRouter::route(const calls::CallMessage& request) const
     }
 }
 
+std::vector<CallMessageRouter::Dialog> CallMessageRouter::dialogsOf(const CallMap& calls)
+{
+    std::vector<Dialog> dialogs;
+    for (const auto& [id, c] : calls) {
+        Dialog d{id, c.sipCallId, std::nullopt};
+        if (c.call)
+            d.localAndRemoteTag = std::make_pair(c.call->localTag(), c.call->remoteTag());
+        dialogs.push_back(std::move(d));
+    }
+    return dialogs;
+}
+
 } // namespace tvy

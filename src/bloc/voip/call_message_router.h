@@ -6,6 +6,7 @@
 // MESSAGE is not part of another call's dialog; everything it carries is
 // checked for shape and size first.
 
+#include "bloc/voip/voip_state.h"
 #include "models/calls/call_session.h"
 
 #include <nlohmann/json_fwd.hpp>
@@ -41,6 +42,8 @@ public:
     // non-empty texts; none otherwise.
     static std::optional<std::pair<std::string, std::string>>
     reportsUniqueIdFromMessage(const nlohmann::ordered_json& body);
+    // The dialogs of the calls of a table.
+    static std::vector<Dialog> dialogsOf(const CallMap& calls);
     // A SIP Call-ID as RFC 3261 allows it: visible characters, no blanks.
     static bool isSipCallId(const std::string& text);
     // A text shortened for the log.

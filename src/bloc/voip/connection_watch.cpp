@@ -1,6 +1,47 @@
 #include "bloc/voip/connection_watch.h"
 
+#include "base/app_logs.h"
+
 namespace tvy {
+
+void ConnectionWatch::registrationChanged(calls::RegistrationState state, const calls::Cause& cause)
+{
+    log.d(kEngineLogTag, std::string("registrationStateChanged: state:") + calls::toString(state) + " cause:" +
+                    std::to_string(cause.statusCode) + " " + cause.reasonPhrase);
+    if (!ports_.open()) {
+        log.w(kEngineLogTag, "registrationStateChanged: ignore sipua event due to bloc is closed");
+        return;
+    }
+    if (state == calls::RegistrationState::Registered) {
+        registered();
+        ports_.add(_TransportRegistrationStatusChangedEvent{{}, KamailioRegistrationStatus::registered});
+        return;
+    }
+    ports_.add(_TransportRegistrationStatusChangedEvent{{}, KamailioRegistrationStatus::failed});
+    if (registrationFailed(cause.statusCode))
+        ports_.conflict();
+}
+
+void ConnectionWatch::transportChanged(calls::TransportState state, const calls::Cause& cause)
+{
+    log.d(kEngineLogTag, std::string("transportStateChanged:state:") + calls::toString(state) + ", cause:" + cause.reasonPhrase);
+    if (!ports_.open()) {
+        log.w(kEngineLogTag, "transportStateChanged: ignore sipua event due to bloc is closed");
+        return;
+    }
+    switch (state) {
+    case calls::TransportState::Connected:
+        ports_.add(_TransportConnectedEvent{});
+        break;
+    case calls::TransportState::Disconnected:
+        if (cause.reasonPhrase != "close by local")
+            ports_.add(_TransportDisconnectedEvent{});
+        break;
+    case calls::TransportState::Connecting:
+        ports_.add(_TransportConnectingEvent{});
+        break;
+    }
+}
 
 bool ConnectionWatch::registrationFailed(int statusCode)
 {

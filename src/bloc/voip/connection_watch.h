@@ -3,22 +3,35 @@
 // The engine's watch on its link to the telephony server: a registration
 // that failed for another reason than a conflict is tried again after a
 // minute unless it came back meanwhile, and the calls up when the transport
-// dropped are given up after ten seconds unless it came back.
+// dropped are given up after ten seconds unless it came back. The SIP
+// agent's reports of the transport and the registration reach the engine
+// through it.
 
+#include "bloc/voip/voip_events.h"
+#include "models/calls/call_session.h"
 #include "platform/async/clock.h"
 
 #include <chrono>
 #include <functional>
+#include <variant>
 
 namespace tvy {
 
 class ConnectionWatch {
 public:
+    // The engine's events a report adds.
+    using Event = std::variant<_TransportConnectedEvent, _TransportDisconnectedEvent, _TransportConnectingEvent,
+                               _TransportRegistrationStatusChangedEvent>;
     struct Ports {
         // A minute after a failed registration.
         std::function<void()> registrationDue;
         // Ten seconds after the transport dropped with calls up.
         std::function<void()> callsLost;
+        // Whether the engine still takes the SIP agent's reports.
+        std::function<bool()> open;
+        std::function<void(Event)> add;
+        // Another device took the registration.
+        std::function<void()> conflict;
     };
     static constexpr std::chrono::seconds kRegistrationRetry{60};
     static constexpr std::chrono::seconds kCallsGrace{10};
@@ -28,6 +41,10 @@ public:
     explicit ConnectionWatch(Ports ports) : ports_(std::move(ports)) {}
     ConnectionWatch(const ConnectionWatch&) = delete;
     ConnectionWatch& operator=(const ConnectionWatch&) = delete;
+
+    // The SIP agent's reports.
+    void registrationChanged(calls::RegistrationState state, const calls::Cause& cause);
+    void transportChanged(calls::TransportState state, const calls::Cause& cause);
 
     void registered() { registration_.stop(); }
     // True for a conflict: nothing is tried again, the agent is signed out.

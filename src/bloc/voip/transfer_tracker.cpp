@@ -1,7 +1,10 @@
 #include "bloc/voip/transfer_tracker.h"
 
+#include "base/app_config.h"
 #include "base/app_logs.h"
+#include "base/env/app_stage.h"
 #include "models/calls/call_session.h"
+#include "platform/async/awaitables.h"
 
 namespace tvy {
 
@@ -22,6 +25,81 @@ void TransferTracker::close()
     for (const auto& [serial, timer] : pending_)
         clock().cancelTimer(timer);
     pending_.clear();
+}
+
+Task<void> TransferTracker::attended(std::string otherId)
+{
+    log.d(kEngineLogTag, "_attendedTransferVoipEvent");
+    // The REFER waits for a hold or unhold of either call to be answered
+    // (the second call has just held the first one): a far side still
+    // completing that re-INVITE refuses it. Bounded: after that it goes
+    // anyway and a refusal is reported as usual.
+    const auto settling = [&] {
+        const auto& active = hooks_.state().activeCall;
+        for (const std::string& id : {otherId, active ? active->id : std::string()})
+            if (!id.empty() && hooks_.isSettling(id))
+                return true;
+        return false;
+    };
+    for (int i = 0; i < 100 && settling(); ++i)
+        co_await delay(Millis(50));
+    const VoIPState& state = hooks_.state();
+    const auto* other = state.calls.find(otherId);
+    const auto& active = state.activeCall;
+    if (!other || !active || !state.calls.contains(active->id) || active->id == other->id) {
+        log.d(kEngineLogTag, "_attendedTransferVoipEvent: needs the active call and another call, id:" + otherId);
+        co_return;
+    }
+    const auto activeSession = state.calls.find(active->id)->call;
+    const auto otherSession = other->call;
+    if (!activeSession || !otherSession)
+        co_return;
+    // The party that dialled the agent is asked to replace the other dialog;
+    // when the agent dialled the active call, its far side is replaced.
+    const bool activeOutgoing = activeSession->direction() == calls::Direction::Outgoing;
+    const auto& referring = activeOutgoing ? otherSession : activeSession;
+    const auto& replaced = activeOutgoing ? activeSession : otherSession;
+
+    calls::ReferOptions options;
+    // Seen from the replaced dialog's far side (RFC 3891): its own tag is the
+    // to-tag, the agent's the from-tag.
+    options.replaces = calls::ReplacesTarget{replaced->callId(), replaced->remoteTag(), replaced->localTag()};
+    options.extraHeaders.push_back("Referred-By:<sip:" + referring->remoteIdentity().user + "@" +
+                                   appConfig().stage().sipRealm() + ">");
+    const std::string target = replaced->remoteIdentity().user;
+    auto subscriber = referring->refer(target, options);
+    if (!subscriber) {
+        log.w(kEngineLogTag, "_attendedTransferVoipEvent: refer returned null, session not transferable");
+        hooks_.failed();
+        co_return;
+    }
+    // Once the far side took over, neither call is the agent's any more.
+    watch("_attendedTransferVoipEvent", *subscriber, {active->id, other->id});
+}
+
+void TransferTracker::blind(const std::string& number)
+{
+    const VoIPState& state = hooks_.state();
+    const auto& active = state.activeCall;
+    const auto* c = active ? state.calls.find(active->id) : nullptr;
+    if (!c) {
+        log.d(kEngineLogTag, "_blindTransferVoipEvent: no active call");
+        return;
+    }
+    if (!c->call) {
+        log.w(kEngineLogTag, "_blindTransferVoipEvent: the active call has no session");
+        return;
+    }
+    // The call stays until the far side reports the transfer done: a refused
+    // or failed REFER must not drop the caller.
+    log.d(kEngineLogTag, "_blindTransferVoipEvent: waitForAccept: true");
+    auto subscriber = c->call->refer(number, {});
+    if (!subscriber) {
+        log.w(kEngineLogTag, "_blindTransferVoipEvent: refer returned null, session not transferable");
+        hooks_.failed();
+        return;
+    }
+    watch("_blindTransferVoipEvent", *subscriber, {c->id});
 }
 
 void TransferTracker::watch(const std::string& name, calls::ReferSubscriber& subscriber, std::vector<std::string> endIds)

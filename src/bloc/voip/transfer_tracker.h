@@ -1,11 +1,13 @@
 #pragma once
 
-// Follows the transfers (REFERs) the agent started until the far side says
-// how they went (the NOTIFYs of the REFER), or until they time out. An
+// Starts the agent's transfers (REFERs) and follows them until the far side
+// says how they went (the NOTIFYs of the REFER), or until they time out. An
 // accepted transfer ends the agent's calls it named; a refused, failed or
 // timed-out one leaves them and tells the agent.
 
+#include "bloc/voip/voip_state.h"
 #include "platform/async/clock.h"
+#include "platform/async/task.h"
 
 #include <cstdint>
 #include <functional>
@@ -29,6 +31,10 @@ public:
         std::function<void(const std::string& id)> endCall;
         // The agent is told the transfer failed.
         std::function<void()> failed;
+        // The engine's state now: the active call and the others.
+        std::function<const VoIPState&()> state;
+        // A hold or unhold re-INVITE of the call is unanswered.
+        std::function<bool(const std::string& id)> isSettling;
     };
     // How long a transfer may wait for the far side's verdict before the
     // agent is told it failed.
@@ -39,6 +45,11 @@ public:
     TransferTracker(const TransferTracker&) = delete;
     TransferTracker& operator=(const TransferTracker&) = delete;
 
+    // Joins the active call with the agent's call `otherId` (a REFER with
+    // Replaces), once a hold or unhold of either was answered.
+    Task<void> attended(std::string otherId);
+    // Moves the active call to `number`.
+    void blind(const std::string& number);
     // Follows the REFER behind `subscriber` (named `name` in the log); on
     // acceptance the calls of `endIds` are ended.
     void watch(const std::string& name, calls::ReferSubscriber& subscriber, std::vector<std::string> endIds);

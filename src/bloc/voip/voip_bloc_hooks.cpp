@@ -1,6 +1,5 @@
-// Caller data, listen-in calls, remote settings, reconnection and relay
-// switches as the call table shows them; the sources themselves are the
-// CallHooks' part.
+// Caller data, listen-in calls, remote settings and relay switches as the
+// call table shows them; the sources themselves are the CallHooks' part.
 
 #include "bloc/voip/voip_bloc.h"
 
@@ -10,21 +9,6 @@
 #include <utility>
 
 namespace tvy {
-
-namespace {
-
-// A name or link for the log: whether it is there, not what it says.
-std::string presence(const std::string& text)
-{
-    return text.empty() ? "<empty>" : "<set>";
-}
-
-std::string clip(const std::string& text)
-{
-    return CallMessageRouter::clip(text);
-}
-
-} // namespace
 
 void VoIPBloc::registerHookHandlers()
 {
@@ -38,7 +22,6 @@ void VoIPBloc::registerHookHandlers()
             return hooks_.switchTurnServer(event.id, event.relaysToExclude);
         },
         sequential());
-    on<ReconnectVoIPEvent>(&VoIPBloc::_reconnectVoIPEvent);
     on<_ApplyRemoteVoIPSettingsVoIPEvent>(
         [this](const _ApplyRemoteVoIPSettingsVoIPEvent&, Emitter<VoIPState>&) {
             log.d(this, "_applyRemoteVoIPSettingsVoIPEvent");
@@ -46,19 +29,55 @@ void VoIPBloc::registerHookHandlers()
         },
         sequential());
     on<_SpyCallTheNumberVoipEvent>(&VoIPBloc::_spyCallTheNumberVoipEvent);
-    on<SetClientDataFromTelephonyEvent>(&VoIPBloc::_setClientDataFromTelephonyEvent);
+    on<SetClientDataFromTelephonyEvent>([this](const auto& event, Emitter<VoIPState>& emitter) {
+        if (const auto call = hooks_.clientData(event))
+            putCall(*call, emitter);
+    });
     on<_GetCrmDataByNumberVoIPEvent>([this](const _GetCrmDataByNumberVoIPEvent& event, Emitter<VoIPState>&) {
         log.d(this, "_getCrmDataByNumberVoIPEvent");
         return hooks_.lookUpCaller(event.id, event.number);
     });
-    on<SetCrmDataToCallVoIPEvent>(&VoIPBloc::_setCrmDataToCallVoIPEvent);
-    on<SetClientNameToCallVoIPEvent>(&VoIPBloc::_setClientNameToCallVoIPEvent);
-    on<_SetForwardingSchemeToCallVoIPEvent>(&VoIPBloc::_setForwardingSchemeToCallVoIPEvent);
-    on<_SetReportsUniqueIdToCallVoIPEvent>(&VoIPBloc::_setReportsUniqueIdToCallVoIPEvent);
-    on<EndSpyCallEvent>(&VoIPBloc::_endSpyCallEvent);
-    on<AutoRouteToCallViewEvent>(&VoIPBloc::_autoRouteToCallViewEvent);
-    on<_ClearPendingDeepLinkDialVoIPEvent>(&VoIPBloc::_clearPendingDeepLinkDialVoIPEvent);
-    on<UpdateUserVoIPEvent>(&VoIPBloc::_updateUserVoIPEvent);
+    on<SetCrmDataToCallVoIPEvent>([this](const auto& event, Emitter<VoIPState>& emitter) {
+        if (const auto call = hooks_.crmData(event))
+            putCall(*call, emitter);
+    });
+    on<SetClientNameToCallVoIPEvent>([this](const auto& event, Emitter<VoIPState>& emitter) {
+        if (const auto call = hooks_.clientName(event))
+            putCall(*call, emitter);
+    });
+    on<_SetForwardingSchemeToCallVoIPEvent>(
+        [this](const _SetForwardingSchemeToCallVoIPEvent& event, Emitter<VoIPState>& emitter) {
+            log.d(this, "_setForwardingSchemeToCallVoIPEvent: sipCallId: " + event.sipCallId +
+                            ", forwardingScheme: " + CallMessageRouter::clip(event.forwardingScheme));
+            updateCallBySipCallId(event.sipCallId, emitter,
+                                  [&](ExtendedCall& c) { c.forwardingScheme = event.forwardingScheme; });
+        });
+    on<_SetReportsUniqueIdToCallVoIPEvent>(
+        [this](const _SetReportsUniqueIdToCallVoIPEvent& event, Emitter<VoIPState>& emitter) {
+            log.d(this, "_setReportsUniqueIdToCallVoIPEvent: sipCallId: " + event.sipCallId +
+                            ", reportsUniqueId: " + event.reportsUniqueId);
+            updateCallBySipCallId(event.sipCallId, emitter,
+                                  [&](ExtendedCall& c) { c.reportsUniqueId = event.reportsUniqueId; });
+        });
+    on<EndSpyCallEvent>([this](const EndSpyCallEvent&, Emitter<VoIPState>&) {
+        log.d(this, "_endSpyCallEvent");
+        if (auto spy = state().getSpyCall())
+            add(EndCallControlVoIPEvent{{{}, spy->id}, false});
+    });
+    on<AutoRouteToCallViewEvent>([this](const AutoRouteToCallViewEvent& event, Emitter<VoIPState>& emitter) {
+        log.d(this, std::string("_autoRouteToCallViewEvent: ") + (event.isAutoRouteToCallView ? "true" : "false"));
+        update(emitter, [&](VoIPState& s) { s.isAutoRouteToCallView = event.isAutoRouteToCallView; });
+    });
+    on<_ClearPendingDeepLinkDialVoIPEvent>([this](const _ClearPendingDeepLinkDialVoIPEvent&, Emitter<VoIPState>& emitter) {
+        log.d(this, "_clearPendingDeepLinkDialVoIPEvent");
+        update(emitter, [](VoIPState& s) { s.awaitedNumber.reset(); });
+        if (deps_.host)
+            deps_.host->clearPendingDeepLinkDial();
+    });
+    on<UpdateUserVoIPEvent>([this](const UpdateUserVoIPEvent& event, Emitter<VoIPState>& emitter) {
+        log.d(this, "_updateUserVoIPEvent: appStatus: " + event.user.appStatus.name);
+        update(emitter, [&](VoIPState& s) { s.user = event.user; });
+    });
 
     deps_.powerDialer = &powerDialer_;
     onClose([this] { powerDialer_.close(); });
@@ -68,16 +87,9 @@ void VoIPBloc::registerHookHandlers()
     track(QObject::connect(this, &BlocBase::stateChanged, this, [this] { hooks_.stateChanged(); }));
 }
 
-bool VoIPBloc::hasCalls() const
-{
-    return !state().calls.empty() || !state().callingCalls.empty();
-}
-
 void VoIPBloc::putCall(const ExtendedCall& changed, Emitter<VoIPState>& emitter)
 {
-    VoIPState next = state();
-    next.putCall(changed);
-    emitter(next);
+    update(emitter, [&](VoIPState& s) { s.putCall(changed); });
 }
 
 // ---- Lifecycle -------------------------------------------------------------
@@ -97,79 +109,7 @@ void VoIPBloc::onPausedLifecycle()
     log.d(this, std::string("onPausedLifecycle: ") + (active ? toString(active->extendedStatus) : "null"));
 }
 
-// ---- Caller data -------------------------------------------------------------
-
-Task<void> VoIPBloc::_setClientNameToCallVoIPEvent(const SetClientNameToCallVoIPEvent& event,
-                                                   Emitter<VoIPState>& emitter)
-{
-    log.d(this, "_setClientNameToCallVoIPEvent: number: " + event.number + ", clientName: " + event.clientName);
-    auto call = state().getCallByNumber(event.number);
-    if (!call)
-        co_return;
-    call->clientName = event.clientName;
-    putCall(*call, emitter);
-}
-
-Task<void> VoIPBloc::_setCrmDataToCallVoIPEvent(const SetCrmDataToCallVoIPEvent& event, Emitter<VoIPState>& emitter)
-{
-    const auto& d = event.data;
-    log.d(this, "_setCrmDataToCallVoIPEvent: number: " + event.number +
-                    ", contactId: " + (d.id ? std::to_string(*d.id) : std::string("null")) +
-                    ", firstName: " + presence(d.firstName) + ", lastName: " + presence(d.lastName) +
-                    ", contact: " + presence(d.contact) + ", deal: " + presence(d.deal) + ", lead: " + presence(d.lead) +
-                    ", crmDataIsPresent: " + (d.crmDataIsPresent ? "true" : "false"));
-    auto call = state().getCallByNumber(event.number);
-    if (!call)
-        co_return;
-    // A second answer adds its links to what the first one said.
-    const CRMCallData toSet = call->crmCallData ? call->crmCallData->copyWithLinks(d.contact, d.deal, d.lead) : d;
-    call->crmCallData = toSet;
-    if (toSet.id)
-        call->contactId = toSet.id;
-    putCall(*call, emitter);
-}
-
-Task<void> VoIPBloc::_setClientDataFromTelephonyEvent(const SetClientDataFromTelephonyEvent& event,
-                                                      Emitter<VoIPState>& emitter)
-{
-    log.d(this, "_setClientDataFromTelephonyEvent: number: " + event.number + ", clientId: " + event.clientId +
-                    ", from: " + event.from + ", to: " + event.to);
-    hooks_.storeClientData(event);
-    auto call = state().getCallByNumber(event.number);
-    if (!call)
-        co_return;
-    if (!event.clientId.empty())
-        call->clientId = event.clientId;
-    if (!event.from.empty())
-        call->from = event.from;
-    if (!event.to.empty())
-        call->to = event.to;
-    putCall(*call, emitter);
-}
-
-void VoIPBloc::setClientDataFromCallHeaders(const calls::CallSession& session, const std::string& number)
-{
-    hooks_.clientDataFromHeaders(number, headerValue(session, "X-G-Clientid"), headerValue(session, "Diversion"));
-}
-
 // ---- SIP MESSAGE -------------------------------------------------------------
-
-std::vector<CallMessageRouter::Dialog> VoIPBloc::messageDialogs() const
-{
-    std::vector<CallMessageRouter::Dialog> dialogs;
-    for (const auto& [id, c] : state().calls) {
-        CallMessageRouter::Dialog d{id, c.sipCallId, std::nullopt};
-        if (c.call)
-            d.localAndRemoteTag = std::make_pair(c.call->localTag(), c.call->remoteTag());
-        dialogs.push_back(std::move(d));
-    }
-    return dialogs;
-}
-
-void VoIPBloc::newMessage(const calls::CallMessage& request)
-{
-    messages_.route(request);
-}
 
 void VoIPBloc::updateCallBySipCallId(const std::string& sipCallId, Emitter<VoIPState>& emitter,
                                      const std::function<void(ExtendedCall&)>& change)
@@ -185,96 +125,23 @@ void VoIPBloc::updateCallBySipCallId(const std::string& sipCallId, Emitter<VoIPS
     log.d(this, "_updateCallBySipCallId: no call found for sipCallId: " + sipCallId);
 }
 
-Task<void> VoIPBloc::_setReportsUniqueIdToCallVoIPEvent(const _SetReportsUniqueIdToCallVoIPEvent& event,
-                                                        Emitter<VoIPState>& emitter)
-{
-    log.d(this, "_setReportsUniqueIdToCallVoIPEvent: sipCallId: " + event.sipCallId +
-                    ", reportsUniqueId: " + event.reportsUniqueId);
-    updateCallBySipCallId(event.sipCallId, emitter, [&](ExtendedCall& c) { c.reportsUniqueId = event.reportsUniqueId; });
-    co_return;
-}
-
-Task<void> VoIPBloc::_setForwardingSchemeToCallVoIPEvent(const _SetForwardingSchemeToCallVoIPEvent& event,
-                                                         Emitter<VoIPState>& emitter)
-{
-    log.d(this, "_setForwardingSchemeToCallVoIPEvent: sipCallId: " + event.sipCallId +
-                    ", forwardingScheme: " + clip(event.forwardingScheme));
-    updateCallBySipCallId(event.sipCallId, emitter,
-                          [&](ExtendedCall& c) { c.forwardingScheme = event.forwardingScheme; });
-    co_return;
-}
-
 // ---- Listen-in calls -----------------------------------------------------------
 
 Task<void> VoIPBloc::_spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter)
 {
     log.d(this, std::string("_spyCallTheNumberVoipEvent ") + toString(event.callType));
-    if (!CallHooks::isSpyId(event.spyId)) {
-        log.w(this, "_spyCallTheNumberVoipEvent: unusable spy id");
-        present(VoIPPresentationEvent{VoIPError::connectToSpyError});
+    if (const auto refused = hooks_.listenInRefused(event.spyId)) {
+        present(VoIPPresentationEvent{*refused});
         co_return;
     }
-    if (state().getSpyCall()) {
-        present(VoIPPresentationEvent{VoIPError::spyCallExistError});
-        co_return;
-    }
-    VoIPState next = state();
-    next.extendedType = ExtendedCallTypes::deepLinkSpy;
-    next.spyClientId = event.clientId;
-    next.spyClientNumber = event.number;
-    emitter(next);
+    update(emitter, [&](VoIPState& s) {
+        s.extendedType = ExtendedCallTypes::deepLinkSpy;
+        s.spyClientId = event.clientId;
+        s.spyClientNumber = event.number;
+    });
     add(CloseCallViewVoIPEvent{{}, false});
     if (!hooks_.callToSpy(event.spyId))
         present(VoIPPresentationEvent{VoIPError::connectToSpyError});
-}
-
-Task<void> VoIPBloc::_endSpyCallEvent(const EndSpyCallEvent&, Emitter<VoIPState>&)
-{
-    log.d(this, "_endSpyCallEvent");
-    if (auto spy = state().getSpyCall())
-        add(EndCallControlVoIPEvent{{{}, spy->id}, false});
-    co_return;
-}
-
-// ---- Reconnection ----------------------------------------------------------------
-
-Task<void> VoIPBloc::_reconnectVoIPEvent(const ReconnectVoIPEvent&, Emitter<VoIPState>&)
-{
-    log.d(this, "_reconnectVoIPEvent");
-    deps_.sip.reconnect(this);
-    co_return;
-}
-
-// ---- Small hooks ---------------------------------------------------------------
-
-Task<void> VoIPBloc::_updateUserVoIPEvent(const UpdateUserVoIPEvent& event, Emitter<VoIPState>& emitter)
-{
-    log.d(this, "_updateUserVoIPEvent: appStatus: " + event.user.appStatus.name);
-    VoIPState next = state();
-    next.user = event.user;
-    emitter(next);
-    co_return;
-}
-
-Task<void> VoIPBloc::_clearPendingDeepLinkDialVoIPEvent(const _ClearPendingDeepLinkDialVoIPEvent&,
-                                                        Emitter<VoIPState>& emitter)
-{
-    log.d(this, "_clearPendingDeepLinkDialVoIPEvent");
-    VoIPState next = state();
-    next.awaitedNumber.reset();
-    emitter(next);
-    if (deps_.host)
-        deps_.host->clearPendingDeepLinkDial();
-    co_return;
-}
-
-Task<void> VoIPBloc::_autoRouteToCallViewEvent(const AutoRouteToCallViewEvent& event, Emitter<VoIPState>& emitter)
-{
-    log.d(this, std::string("_autoRouteToCallViewEvent: ") + (event.isAutoRouteToCallView ? "true" : "false"));
-    VoIPState next = state();
-    next.isAutoRouteToCallView = event.isAutoRouteToCallView;
-    emitter(next);
-    co_return;
 }
 
 } // namespace tvy

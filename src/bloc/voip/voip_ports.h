@@ -14,12 +14,19 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 namespace tvy {
+
+class SoundOutput;
+class TelephonyDataStoreRepository;
+
+// The log tag of the engine and of the parts that speak for it.
+inline constexpr const char* kEngineLogTag = "VoIPBloc";
 
 // The signed-in agent.
 class VoIPAccount {
@@ -202,6 +209,37 @@ public:
     // Acknowledges the campaign row of the call that ended (none: the call
     // carried no row) with "ok" or "fail".
     virtual void sendCallStatus(std::optional<std::int64_t> campaignRowId, bool ok) = 0;
+};
+
+// Everything the call engine is given; its parts see it through the engine.
+struct VoIPBlocDeps {
+    VoIPSipGateway& sip;
+    VoIPAccount& account;
+    VoIPSettingsSource& settings;
+    TelephonyDataStoreRepository& telephony;
+    CallNotifier& notifier;
+    VoIPPowerDialer* powerDialer = nullptr;
+    VoIPHost* host = nullptr;
+    // The output of the ringtone and call sounds; the media stack's when null.
+    std::unique_ptr<SoundOutput> soundOutput;
+    VoIPAudioMonitor* audioMonitor = nullptr;
+    // Caller data, listen-in and hooks; each may be null (then the engine
+    // does without it).
+    VoIPCallerLookup* callerLookup = nullptr;
+    CallNotificationUpdater* notificationUpdater = nullptr;
+    VoIPContactBookEvents* contactBook = nullptr;
+    VoIPRemoteSettings* remoteSettings = nullptr;
+    VoIPListenInLinks* listenInLinks = nullptr;
+    VoIPSipCalls* sipCalls = nullptr;
+    VoIPPowerDialerControl* powerDialerControl = nullptr;
+};
+
+// A part's view of the engine that owns it: the engine's ports and its state
+// now. A part never changes that state; it asks with the engine's events.
+struct VoIPEngineView {
+    VoIPBlocDeps& deps;
+    std::function<const VoIPState&()> state;
+    Settings settings() const { return deps.settings.settings(); }
 };
 
 } // namespace tvy

@@ -761,8 +761,16 @@ TEST_F(CallHooksTest, AConfirmedListenInLinkOpensTheCallViewAndOnlyASafeIdIsCall
         {std::string(CallHooks::kMaxSpyId, '1'), true},
         {std::string(CallHooks::kMaxSpyId + 1, '1'), false},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
         EXPECT_EQ(CallHooks::isSpyId(c.id), c.usable) << c.id;
+        EXPECT_EQ(hooks.listenInRefused(c.id), c.usable ? std::nullopt : std::optional(VoIPError::connectToSpyError));
+    }
+    // One listen-in call at a time.
+    ExtendedCall listening;
+    listening.id = "spy";
+    listening.extendedType = ExtendedCallTypes::deepLinkSpy;
+    state.calls.put(listening);
+    EXPECT_EQ(hooks.listenInRefused("4711.5"), VoIPError::spyCallExistError);
     EXPECT_TRUE(hooks.callToSpy("4711.5"));
     EXPECT_EQ(sipCalls.spies, std::vector<std::string>{"4711.5"});
 
