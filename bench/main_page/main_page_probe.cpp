@@ -33,6 +33,7 @@
 #include <QGenericPlugin>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -161,6 +162,7 @@ private:
         QTimer::singleShot(2000, this, [] {
             std::printf("rss-kb %ld\n", tvy::bench::residentKb());
             std::fflush(stdout);
+            tvy::bench::dumpMemory("main-page");
             QCoreApplication::quit();
         });
     }
@@ -215,6 +217,14 @@ private:
         }
         stops_[i].action();
         QTimer::singleShot(12000, this, [this, i] {
+            if (qEnvironmentVariableIntValue("TELVOY_BENCH_TRIM") == 2) {
+                if (QQmlEngine* e = qmlEngine(window_->contentItem()->childItems().value(0))) {
+                    e->trimComponentCache();
+                    e->collectGarbage();
+                }
+            }
+            if (qEnvironmentVariableIsSet("TELVOY_BENCH_TRIM"))
+                malloc_trim(0);
             const double cpu0 = tvy::bench::processCpuMs();
             const double wall0 = nowMs();
             const int frames0 = frames_;
@@ -222,6 +232,7 @@ private:
                 std::printf("idle %s %.1f %.1f %d %ld\n", stops_[i].name, tvy::bench::processCpuMs() - cpu0,
                             nowMs() - wall0, frames_ - frames0, tvy::bench::residentKb());
                 std::fflush(stdout);
+                tvy::bench::dumpMemory(stops_[i].name);
                 visit(i + 1);
             });
         });
