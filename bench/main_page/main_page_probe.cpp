@@ -25,6 +25,12 @@
 //                                     drawn and the resident memory after it
 //   rss-kb N                          resident memory after the tour; then it quits
 //
+// To weigh levers of memory: TELVOY_BENCH_TRIM=1 returns the allocator's
+// free memory (malloc_trim) before each stop is measured, =2 also trims the
+// QML engine's component cache and collects its garbage first;
+// TELVOY_BENCH_SMAPS=DIR writes what holds the memory at each stop (see
+// bench/common/process_figures.h).
+//
 // Only the bench loads it; the program knows nothing of it.
 #include "../common/process_figures.h"
 
