@@ -38,6 +38,8 @@ def run(cmd, env, timeout):
     try:
         for line in p.stdout:
             word = line.split()
+            if len(word) == 3 and word[0] == "trim":  # TELVOY_BENCH_TRIM: how long the trim took
+                print("trim at %s: %s ms" % (word[1], word[2]), flush=True)
             if len(word) == 6 and word[0] == "idle":
                 seen[word[1]] = (float(word[2]), float(word[3]), int(word[4]), int(word[5]))
             elif word and word[0] == "rss-kb":

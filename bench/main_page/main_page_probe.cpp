@@ -26,8 +26,9 @@
 //   rss-kb N                          resident memory after the tour; then it quits
 //
 // To weigh levers of memory: TELVOY_BENCH_TRIM=1 returns the allocator's
-// free memory (malloc_trim) before each stop is measured, =2 also trims the
-// QML engine's component cache and collects its garbage first;
+// free memory (malloc_trim) before each stop is measured and prints "trim
+// STOP MS", how long that took; =2 also trims the QML engine's component
+// cache and collects its garbage first;
 // TELVOY_BENCH_SMAPS=DIR writes what holds the memory at each stop (see
 // bench/common/process_figures.h).
 //
@@ -229,8 +230,11 @@ private:
                     e->collectGarbage();
                 }
             }
-            if (qEnvironmentVariableIsSet("TELVOY_BENCH_TRIM"))
+            if (qEnvironmentVariableIsSet("TELVOY_BENCH_TRIM")) {
+                const double t0 = nowMs();
                 malloc_trim(0);
+                std::printf("trim %s %.2f\n", stops_[i].name, nowMs() - t0);
+            }
             const double cpu0 = tvy::bench::processCpuMs();
             const double wall0 = nowMs();
             const int frames0 = frames_;
