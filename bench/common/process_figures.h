@@ -9,7 +9,10 @@
 #include <QList>
 #include <QString>
 
+#include <malloc.h>
 #include <sys/resource.h>
+
+#include <cstdio>
 
 namespace tvy::bench {
 
@@ -30,6 +33,25 @@ inline long residentKb()
             if (line.startsWith("VmRSS:"))
                 return line.mid(6).trimmed().split(' ').value(0).toLong();
     return -1;
+}
+
+// With TELVOY_BENCH_SMAPS=DIR in the environment, what holds the memory at
+// each stop: DIR/NAME.smaps (the process's mappings) and DIR/NAME.malloc (the
+// allocator's arenas, malloc_info's XML).
+inline void dumpMemory(const char* name)
+{
+    const QByteArray dir = qgetenv("TELVOY_BENCH_SMAPS");
+    if (dir.isEmpty())
+        return;
+    const QString base = QString::fromLocal8Bit(dir) + QLatin1Char('/') + QLatin1String(name);
+    QFile in(QStringLiteral("/proc/self/smaps"));
+    QFile out(base + QLatin1String(".smaps"));
+    if (in.open(QIODevice::ReadOnly) && out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        out.write(in.readAll()); // /proc's files have no size: read to the end
+    if (FILE* f = std::fopen((base + QLatin1String(".malloc")).toLocal8Bit().constData(), "w")) {
+        malloc_info(0, f);
+        std::fclose(f);
+    }
 }
 
 } // namespace tvy::bench

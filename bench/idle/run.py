@@ -14,6 +14,10 @@ the next --seconds: the process's CPU time (all
 threads, from getrusage), the frames it drew and its resident memory. The
 minimal window is measured the same way after its first frame. Prints the
 medians of the runs: CPU in percent of one core, frames per second, RSS.
+
+With TELVOY_BENCH_SMAPS=DIR in the environment both programs write what holds
+their memory at each stop (DIR/STOP.smaps and DIR/STOP.malloc, "window" for
+the minimal window); bench/idle/what_holds.py compares two of them.
 """
 import argparse, importlib.util, os, shutil, statistics, subprocess, sys, tempfile, threading
 
@@ -34,6 +38,8 @@ def run(cmd, env, timeout):
     try:
         for line in p.stdout:
             word = line.split()
+            if len(word) == 3 and word[0] == "trim":  # TELVOY_BENCH_TRIM: how long the trim took
+                print("trim at %s: %s ms" % (word[1], word[2]), flush=True)
             if len(word) == 6 and word[0] == "idle":
                 seen[word[1]] = (float(word[2]), float(word[3]), int(word[4]), int(word[5]))
             elif word and word[0] == "rss-kb":

@@ -25,6 +25,13 @@
 //                                     drawn and the resident memory after it
 //   rss-kb N                          resident memory after the tour; then it quits
 //
+// To weigh levers of memory: TELVOY_BENCH_TRIM=1 returns the allocator's
+// free memory (malloc_trim) before each stop is measured and prints "trim
+// STOP MS", how long that took; =2 also trims the QML engine's component
+// cache and collects its garbage first;
+// TELVOY_BENCH_SMAPS=DIR writes what holds the memory at each stop (see
+// bench/common/process_figures.h).
+//
 // Only the bench loads it; the program knows nothing of it.
 #include "../common/process_figures.h"
 
@@ -33,6 +40,7 @@
 #include <QGenericPlugin>
 #include <QGuiApplication>
 #include <QPointer>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTimer>
@@ -161,6 +169,7 @@ private:
         QTimer::singleShot(2000, this, [] {
             std::printf("rss-kb %ld\n", tvy::bench::residentKb());
             std::fflush(stdout);
+            tvy::bench::dumpMemory("main-page");
             QCoreApplication::quit();
         });
     }
@@ -215,6 +224,17 @@ private:
         }
         stops_[i].action();
         QTimer::singleShot(12000, this, [this, i] {
+            if (qEnvironmentVariableIntValue("TELVOY_BENCH_TRIM") == 2) {
+                if (QQmlEngine* e = qmlEngine(window_->contentItem()->childItems().value(0))) {
+                    e->trimComponentCache();
+                    e->collectGarbage();
+                }
+            }
+            if (qEnvironmentVariableIsSet("TELVOY_BENCH_TRIM")) {
+                const double t0 = nowMs();
+                malloc_trim(0);
+                std::printf("trim %s %.2f\n", stops_[i].name, nowMs() - t0);
+            }
             const double cpu0 = tvy::bench::processCpuMs();
             const double wall0 = nowMs();
             const int frames0 = frames_;
@@ -222,6 +242,7 @@ private:
                 std::printf("idle %s %.1f %.1f %d %ld\n", stops_[i].name, tvy::bench::processCpuMs() - cpu0,
                             nowMs() - wall0, frames_ - frames0, tvy::bench::residentKb());
                 std::fflush(stdout);
+                tvy::bench::dumpMemory(stops_[i].name);
                 visit(i + 1);
             });
         });

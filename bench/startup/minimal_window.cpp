@@ -63,6 +63,7 @@ Window { width: 400; height: 710; visible: true; Text { anchors.centerIn: parent
             QTimer::singleShot(idleSeconds * 1000, [cpu0, wall0, frames0] {
                 std::printf("idle window %.1f %.1f %d %ld\n", tvy::bench::processCpuMs() - cpu0, nowMs() - wall0, frames - frames0,
                             tvy::bench::residentKb());
+                tvy::bench::dumpMemory("window");
                 printRss();
                 QCoreApplication::quit();
             });

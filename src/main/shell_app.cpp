@@ -13,6 +13,7 @@
 #include "data_providers/store/local_storage.h"
 #include "main/bootstrap.h"
 #include "main/core_scope.h"
+#include "main/memory_release.h"
 #include "main/process_wiring.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
@@ -100,6 +101,10 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_ = std::make_unique<QQmlApplicationEngine>();
     ui::installUi(*engine_, false); // the fonts follow the first frame
     caretBlink_ = std::make_unique<ui::CaretBlinkTimeout>();
+    // What a left screen freed goes back to the system once the next one has
+    // settled: after each switch of route, tab or page over them.
+    memoryRelease_ = std::make_unique<MemoryRelease>(releaseFreeMemory, clock());
+    connect(&ui::routeHistory(), &ui::RouteHistory::changed, this, [this] { memoryRelease_->schedule(); });
     root_ = new RootListener(this, routeClock_);
     // The repository scope and the authentication controller, whose first
     // status (stored sign-in or none) moves the splash on.
@@ -175,7 +180,11 @@ void ShellApp::followCoreRoute()
             try {
                 core_ = new CoreScope(*signIn_->repositories(), this);
                 CoreBloc* bloc = &core_->core();
-                connect(bloc, &BlocBase::stateChanged, this, [this, bloc] { setLanguage(bloc->lang()); });
+                connect(bloc, &BlocBase::stateChanged, this, [this, bloc, tab = bloc->navigationIndex()]() mutable {
+                    setLanguage(bloc->lang());
+                    if (std::exchange(tab, bloc->navigationIndex()) != tab)
+                        memoryRelease_->schedule();
+                });
                 passCoreToViews();
             } catch (const std::exception& e) {
                 // Without a signed-in agent there is no call engine to make;

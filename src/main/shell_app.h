@@ -16,6 +16,7 @@ namespace tvy {
 
 class Bootstrap;
 class Clock;
+class MemoryRelease;
 class CoreScope;
 class LocalStorage;
 class RootListener;
@@ -80,6 +81,7 @@ private:
     std::unique_ptr<QTranslator> translator_;
     std::unique_ptr<LocalStorage> storage_;
     std::unique_ptr<ui::CaretBlinkTimeout> caretBlink_;
+    std::unique_ptr<MemoryRelease> memoryRelease_;
     Clock* routeClock_ = nullptr;
     RootListener* root_ = nullptr;
     SignInScope* signIn_ = nullptr;
