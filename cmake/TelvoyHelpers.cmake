@@ -1,5 +1,7 @@
 # Small helpers shared by every folder of the tree.
 
+set(TELVOY_SRC_DIR "${PROJECT_SOURCE_DIR}/src")
+
 # Adds every immediate subfolder of the current folder that holds a
 # CMakeLists.txt, in name order, so a new module only needs its own folder.
 function(telvoy_add_subdirectories)
@@ -21,12 +23,48 @@ function(telvoy_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wno-unused-parameter)
 endfunction()
 
+# telvoy_export_headers(name [HEADERS file...]): `name` and its users see the
+# headers of `name` only (those among its sources, or the HEADERS of an
+# interface library), by the path they are included with ("bloc/core/core_bloc.h"):
+# each is linked into an include folder of that library's own. A source that
+# includes a header of a library it does not link then fails to compile.
+function(telvoy_export_headers name)
+  cmake_parse_arguments(ARG "" "" "HEADERS" ${ARGN})
+  set(root "${CMAKE_BINARY_DIR}/include/${name}")
+  get_target_property(type ${name} TYPE)
+  get_target_property(source_dir ${name} SOURCE_DIR)
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    set(sources ${ARG_HEADERS})
+  else()
+    get_target_property(sources ${name} SOURCES)
+  endif()
+  foreach(s IN LISTS sources)
+    if(NOT s MATCHES "\\.h$")
+      continue()
+    endif()
+    cmake_path(ABSOLUTE_PATH s BASE_DIRECTORY "${source_dir}" NORMALIZE OUTPUT_VARIABLE path)
+    cmake_path(IS_PREFIX TELVOY_SRC_DIR "${path}" NORMALIZE inside)
+    if(NOT inside)
+      continue()
+    endif()
+    file(RELATIVE_PATH rel "${TELVOY_SRC_DIR}" "${path}")
+    get_filename_component(dir "${root}/${rel}" DIRECTORY)
+    file(MAKE_DIRECTORY "${dir}")
+    file(CREATE_LINK "${path}" "${root}/${rel}" SYMBOLIC)
+  endforeach()
+  if(type STREQUAL "INTERFACE_LIBRARY")
+    target_include_directories(${name} INTERFACE "${root}")
+  else()
+    target_include_directories(${name} PUBLIC "${root}")
+  endif()
+endfunction()
+
 # telvoy_library(name SOURCES ... DEPS ...): one static library per layer or
 # platform module; the include root is src/ so headers read "base/app_logs.h".
 function(telvoy_library name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  telvoy_export_headers(${name})
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   telvoy_warnings(${name})
   telvoy_unity(${name})
@@ -119,7 +157,7 @@ function(telvoy_layer name)
     telvoy_library(${name} SOURCES ${sources} DEPS ${ARG_DEPS} PRIVATE_DEPS ${ARG_PRIVATE_DEPS})
   else()
     add_library(${name} INTERFACE)
-    target_include_directories(${name} INTERFACE "${PROJECT_SOURCE_DIR}/src")
+    telvoy_export_headers(${name} HEADERS ${sources})
     target_link_libraries(${name} INTERFACE ${ARG_DEPS})
   endif()
 endfunction()
@@ -195,7 +233,7 @@ function(telvoy_feature name)
     OUTPUT_DIRECTORY "${TELVOY_QML_OUTPUT_DIR}/${uri_path}"
     SOURCES ${sources}
     ${qml_args})
-  target_include_directories(${name} PUBLIC "${PROJECT_SOURCE_DIR}/src")
+  telvoy_export_headers(${name})
   # The generated type registration includes the headers by their base names.
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml PRIVATE ${ARG_PRIVATE_DEPS})

@@ -168,3 +168,5 @@ void AppDebug::dispose()
 }
 
 } // namespace tvy
+
+#include "moc_app_debug.cpp"

@@ -240,3 +240,5 @@ Task<bool> AppInternetConnectionChecker::refreshReachability()
 }
 
 } // namespace tvy
+
+#include "moc_app_internet_connection_checker.cpp"

@@ -108,3 +108,5 @@ std::unique_ptr<ConnectivitySource> makePlatformConnectivitySource()
 }
 
 } // namespace tvy
+
+#include "moc_connectivity_source.cpp"

@@ -84,3 +84,5 @@ void AppNetworkQualityMonitor::logEvent(const ConnectionQualityEvent& e)
 }
 
 } // namespace tvy
+
+#include "moc_app_network_quality_monitor.cpp"

@@ -371,3 +371,5 @@ void AppDeepLinking::dial(const QString& link)
 }
 
 } // namespace tvy
+
+#include "moc_app_deep_linking.cpp"

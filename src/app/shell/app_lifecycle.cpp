@@ -134,3 +134,5 @@ void AppLifecycle::onMemoryPressure()
 }
 
 } // namespace tvy
+
+#include "moc_app_lifecycle.cpp"

@@ -159,3 +159,5 @@ bool AppWindowManager::eventFilter(QObject* watched, QEvent* event)
 }
 
 } // namespace tvy
+
+#include "moc_app_window_manager.cpp"

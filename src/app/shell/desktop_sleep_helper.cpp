@@ -67,3 +67,5 @@ void DesktopSleepHelper::handleNotice(const QString& text)
 }
 
 } // namespace tvy
+
+#include "moc_desktop_sleep_helper.cpp"

@@ -168,3 +168,5 @@ void SingleInstance::onNewConnection()
 }
 
 } // namespace tvy
+
+#include "moc_single_instance.cpp"

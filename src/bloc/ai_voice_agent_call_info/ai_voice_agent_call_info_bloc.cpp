@@ -229,3 +229,5 @@ QVariantMap AiVoiceAgentCallInfoScreens::caller(const QVariantMap& row) const
 }
 
 } // namespace tvy
+
+#include "moc_ai_voice_agent_call_info_bloc.cpp"

@@ -118,3 +118,5 @@ Task<void> AuthenticationBloc::onRefreshUser(const AuthenticationRefreshUser&, E
 }
 
 } // namespace tvy
+
+#include "moc_authentication_bloc.cpp"

@@ -255,3 +255,5 @@ void closeWithPage(BlocBase* bloc, QObject* page)
 }
 
 } // namespace tvy
+
+#include "moc_bloc.cpp"

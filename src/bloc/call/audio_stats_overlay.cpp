@@ -171,3 +171,5 @@ QVariantList AudioStatsOverlayModel::rows() const
 }
 
 } // namespace tvy
+
+#include "moc_audio_stats_overlay.cpp"

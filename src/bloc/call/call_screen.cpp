@@ -253,3 +253,5 @@ void CallScreen::openSms()
 }
 
 } // namespace tvy
+
+#include "moc_call_screen.cpp"

@@ -471,3 +471,5 @@ CallCardBloc* CallCardFactory::createForCard(const QString& uniqueId, const QVar
 }
 
 } // namespace tvy
+
+#include "moc_call_card_bloc.cpp"

@@ -59,3 +59,5 @@ void ClientOnSiteListModel::setVisitors(const std::vector<ClientOnSite>& visitor
 }
 
 } // namespace tvy
+
+#include "moc_client_on_site_list_model.cpp"

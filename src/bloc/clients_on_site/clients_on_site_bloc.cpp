@@ -121,3 +121,5 @@ QString ClientsOnSiteBloc::errorMessage() const
 }
 
 } // namespace tvy
+
+#include "moc_clients_on_site_bloc.cpp"

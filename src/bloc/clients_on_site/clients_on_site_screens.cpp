@@ -25,3 +25,5 @@ void ClientsOnSiteScreens::dial(const QString& number, const QString& clientId)
 }
 
 } // namespace tvy
+
+#include "moc_clients_on_site_screens.cpp"

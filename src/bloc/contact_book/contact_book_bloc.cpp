@@ -495,3 +495,5 @@ Task<void> ContactBookBloc::_onContactBookRefreshEmployeesEvent(const ContactBoo
 }
 
 } // namespace tvy
+
+#include "moc_contact_book_bloc.cpp"

@@ -34,3 +34,5 @@ void ContactBookCalls::transfer(const QString& number)
 }
 
 } // namespace tvy
+
+#include "moc_contact_book_calls.cpp"

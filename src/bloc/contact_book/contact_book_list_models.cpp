@@ -151,3 +151,5 @@ SyncedListModel::Row ClientListModel::rowOf(const Client& c)
 }
 
 } // namespace tvy
+
+#include "moc_contact_book_list_models.cpp"

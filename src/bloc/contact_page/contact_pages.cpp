@@ -236,3 +236,5 @@ void ContactPages::setLinkHandler(std::function<bool(const QUrl&)> handler)
 }
 
 } // namespace tvy
+
+#include "moc_contact_pages.cpp"

@@ -453,3 +453,5 @@ void ContactPageClientActionBloc::_onDisabledSaveBtn(const ContactPageClientActi
 }
 
 } // namespace tvy
+
+#include "moc_contact_page_client_action_bloc.cpp"

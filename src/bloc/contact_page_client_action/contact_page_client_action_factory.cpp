@@ -85,3 +85,5 @@ ContactPageClientActionBloc* ContactPageClientActionFactory::create(const QVaria
 }
 
 } // namespace tvy
+
+#include "moc_contact_page_client_action_factory.cpp"

@@ -112,3 +112,5 @@ bool DialerBloc::isDtmfSymbol(QChar c)
 }
 
 } // namespace tvy
+
+#include "moc_dialer_bloc.cpp"

@@ -400,3 +400,5 @@ Task<void> LoginBloc::oauthLogin(LoginType loginType, Emitter<LoginState>& emitt
 }
 
 } // namespace tvy
+
+#include "moc_login_bloc.cpp"

@@ -97,3 +97,5 @@ Task<void> CampaignAcks::sendOne(Iter ack)
 }
 
 } // namespace tvy
+
+#include "moc_campaign_acks.cpp"

@@ -389,3 +389,5 @@ void PowerDialerBloc::onSendCallStatus(const PowerDialerSendCallStatusEvent& eve
 }
 
 } // namespace tvy
+
+#include "moc_power_dialer_bloc.cpp"

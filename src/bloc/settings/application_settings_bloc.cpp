@@ -118,3 +118,5 @@ Task<void> ApplicationSettingsBloc::_onThemeMode(const ApplicationSettingsUpdate
 }
 
 } // namespace tvy
+
+#include "moc_application_settings_bloc.cpp"

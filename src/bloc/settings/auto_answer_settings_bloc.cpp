@@ -53,3 +53,5 @@ Task<void> AutoAnswerSettingsBloc::_onTimeout(const AutoAnswerSettingsUpdateTime
 }
 
 } // namespace tvy
+
+#include "moc_auto_answer_settings_bloc.cpp"

@@ -204,3 +204,5 @@ Task<void> DebugBloc::_onThrowTestException(const ThrowTestExceptionDebugEvent&,
 }
 
 } // namespace tvy
+
+#include "moc_debug_bloc.cpp"

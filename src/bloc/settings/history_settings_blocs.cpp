@@ -78,3 +78,5 @@ Task<void> VistrelSettingsBloc::store(const char* name, Emitter<VistrelSettingsS
 }
 
 } // namespace tvy
+
+#include "moc_history_settings_blocs.cpp"

@@ -151,3 +151,5 @@ void HotkeysSettingsBloc::_onSetError(const SettingsHotkeysSetError& event, Emit
 }
 
 } // namespace tvy
+
+#include "moc_hotkeys_settings_bloc.cpp"

@@ -72,3 +72,5 @@ Task<void> MediaSettingsBloc::_onUpdateAllowCellular(const MediaSettingsUpdateAl
 }
 
 } // namespace tvy
+
+#include "moc_media_settings_bloc.cpp"

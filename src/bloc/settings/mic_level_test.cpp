@@ -74,3 +74,5 @@ void MicLevelTest::stop()
 }
 
 } // namespace tvy
+
+#include "moc_mic_level_test.cpp"

@@ -160,3 +160,5 @@ Task<void> NetworkQualityBloc::_onProbe(const ProbeConnectivityRequested&, Emitt
 }
 
 } // namespace tvy
+
+#include "moc_network_quality_bloc.cpp"

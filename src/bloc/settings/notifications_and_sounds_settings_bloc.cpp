@@ -311,3 +311,5 @@ Task<void> NotificationsAndSoundsSettingsBloc::close()
 }
 
 } // namespace tvy
+
+#include "moc_notifications_and_sounds_settings_bloc.cpp"

@@ -208,3 +208,5 @@ Task<void> PermissionCenterSettingsBloc::_permissionCenterSettingsOpenIgnoreBatt
 }
 
 } // namespace tvy
+
+#include "moc_permission_center_settings_bloc.cpp"

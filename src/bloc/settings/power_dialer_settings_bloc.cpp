@@ -54,3 +54,5 @@ PowerDialerSettingsBloc::_onTimeoutBetweenCalls(const PowerDialerSettingsUpdateT
 }
 
 } // namespace tvy
+
+#include "moc_power_dialer_settings_bloc.cpp"

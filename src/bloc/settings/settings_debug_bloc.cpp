@@ -72,3 +72,5 @@ Task<void> SettingsDebugBloc::_onErase(const SettingsDebugEraseLogsEvent&, Emitt
 }
 
 } // namespace tvy
+
+#include "moc_settings_debug_bloc.cpp"

@@ -170,3 +170,5 @@ Task<void> SettingsScreens::close()
 QVariantList SettingsScreens::licences() const { return licenceEntries(); }
 
 } // namespace tvy
+
+#include "moc_settings_screens.cpp"

@@ -549,3 +549,5 @@ Task<void> VoIPSettingsBloc::_onKeepConnectionAlive(const VoIPSettingsUpdateKeep
 }
 
 } // namespace tvy
+
+#include "moc_voip_settings_bloc.cpp"

@@ -287,3 +287,5 @@ QString VistrelInfoCRMBloc::errorMessage() const
 }
 
 } // namespace tvy
+
+#include "moc_vistrel_info_crm_bloc.cpp"

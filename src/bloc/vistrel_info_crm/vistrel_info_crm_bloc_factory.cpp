@@ -19,3 +19,5 @@ VistrelInfoCRMBloc* VistrelInfoCRMBlocFactory::create(const QString& number, boo
 }
 
 } // namespace tvy
+
+#include "moc_vistrel_info_crm_bloc_factory.cpp"

@@ -271,3 +271,5 @@ QVariantMap VistrelInfoTVYBloc::insight() const
 }
 
 } // namespace tvy
+
+#include "moc_vistrel_info_tvy_bloc.cpp"

@@ -20,3 +20,5 @@ VistrelInfoTVYBloc* VistrelInfoTVYBlocFactory::create(QObject* owner) const
 }
 
 } // namespace tvy
+
+#include "moc_vistrel_info_tvy_bloc_factory.cpp"

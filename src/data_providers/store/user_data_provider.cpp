@@ -107,3 +107,5 @@ std::optional<User> MigrationHelper::migrateOldUserData(const Json& data, LocalS
 }
 
 } // namespace tvy
+
+#include "moc_user_data_provider.cpp"

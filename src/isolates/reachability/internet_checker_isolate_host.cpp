@@ -227,3 +227,5 @@ void InternetCheckerIsolateHost::hostLog(std::string message, std::optional<std:
 }
 
 } // namespace tvy
+
+#include "moc_internet_checker_isolate_host.cpp"

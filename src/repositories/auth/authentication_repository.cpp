@@ -402,3 +402,5 @@ Task<void> AuthenticationRepository::dispose()
 }
 
 } // namespace tvy
+
+#include "moc_authentication_repository.cpp"

@@ -156,3 +156,5 @@ Task<bool> CallCardRepository::hasSmsIntegration()
 }
 
 } // namespace tvy
+
+#include "moc_call_card_repository.cpp"

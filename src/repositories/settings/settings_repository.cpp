@@ -86,3 +86,5 @@ Task<std::optional<bool>> SettingsRepository::saveSettingsToCloud(std::optional<
 }
 
 } // namespace tvy
+
+#include "moc_settings_repository.cpp"

@@ -106,3 +106,5 @@ Task<void> MicLevelTestService::stop()
 }
 
 } // namespace tvy
+
+#include "moc_mic_level_test_service.cpp"
