@@ -64,3 +64,5 @@ Task<void> AutoAnswerSwitch::save(bool value)
 }
 
 } // namespace tvy
+
+#include "moc_auto_answer_switch.cpp"

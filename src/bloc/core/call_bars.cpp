@@ -236,3 +236,5 @@ void CallBars::autoRouteOpened()
 }
 
 } // namespace tvy
+
+#include "moc_call_bars.cpp"

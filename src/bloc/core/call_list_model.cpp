@@ -110,3 +110,5 @@ void CallListModel::update(const CallMap& calls, const std::string& activeId)
 }
 
 } // namespace tvy
+
+#include "moc_call_list_model.cpp"

@@ -460,3 +460,5 @@ void CoreBloc::presentToViews(const CorePresentationEvent& event)
 }
 
 } // namespace tvy
+
+#include "moc_core_bloc.cpp"

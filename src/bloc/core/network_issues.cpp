@@ -109,3 +109,5 @@ bool NetworkQualityCallModel::reread()
 }
 
 } // namespace tvy
+
+#include "moc_network_issues.cpp"

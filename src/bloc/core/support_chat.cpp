@@ -90,3 +90,5 @@ bool SupportChat::webEngineInstalled(const QStringList& importPaths)
 }
 
 } // namespace tvy
+
+#include "moc_support_chat.cpp"

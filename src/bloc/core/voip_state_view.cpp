@@ -57,3 +57,5 @@ bool VoIPStateView::powerDialerAvailable() const
 }
 
 } // namespace tvy
+
+#include "moc_voip_state_view.cpp"

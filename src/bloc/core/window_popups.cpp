@@ -36,3 +36,5 @@ int WindowPopups::closeAll(QQuickItem* item) const
 }
 
 } // namespace tvy
+
+#include "moc_window_popups.cpp"

@@ -956,3 +956,5 @@ Task<void> MessengerBloc::onReopenArchived(const MessengerReopenArchivedDialogEv
 }
 
 } // namespace tvy
+
+#include "moc_messenger_bloc.cpp"

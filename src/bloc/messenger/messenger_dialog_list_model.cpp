@@ -168,3 +168,5 @@ void MessengerDialogListModel::scrolledTo(double share)
 }
 
 } // namespace tvy
+
+#include "moc_messenger_dialog_list_model.cpp"

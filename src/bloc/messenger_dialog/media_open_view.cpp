@@ -16,3 +16,5 @@ bool MediaOpenView::showInApp(const QString& path, ReceivedFileOpener::Viewer vi
 }
 
 } // namespace tvy
+
+#include "moc_media_open_view.cpp"

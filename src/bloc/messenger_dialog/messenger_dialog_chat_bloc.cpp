@@ -929,3 +929,5 @@ Task<void> MessengerDialogChatBloc::close()
 }
 
 } // namespace tvy
+
+#include "moc_messenger_dialog_chat_bloc.cpp"

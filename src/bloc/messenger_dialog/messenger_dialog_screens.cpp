@@ -55,3 +55,5 @@ MessengerDialogChatBloc* MessengerDialogScreens::create(QObject* page, const QVa
 }
 
 } // namespace tvy
+
+#include "moc_messenger_dialog_screens.cpp"

@@ -170,3 +170,5 @@ Task<void> SmsChatScreens::close()
 }
 
 } // namespace tvy
+
+#include "moc_sms_chat_screens.cpp"

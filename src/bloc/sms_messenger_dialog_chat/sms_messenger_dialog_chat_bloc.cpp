@@ -742,3 +742,5 @@ Task<void> SMSMessengerDialogChatBloc::close()
 }
 
 } // namespace tvy
+
+#include "moc_sms_messenger_dialog_chat_bloc.cpp"

@@ -207,3 +207,5 @@ void PortalGlobalHotkeys::onActivated(const QString& session, const QString& sho
 }
 
 } // namespace tvy::shell
+
+#include "moc_portal_hotkeys.cpp"

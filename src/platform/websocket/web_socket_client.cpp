@@ -264,3 +264,5 @@ void WebSocketClient::finish(bool graceful)
 }
 
 } // namespace tvy::ws
+
+#include "moc_web_socket_client.cpp"

@@ -701,21 +701,34 @@ std::optional<QRect> Program::waitReady(const QString& objectName, std::chrono::
 
 bool Program::click(const QString& objectName, std::chrono::milliseconds timeout)
 {
-    const std::optional<QRect> at = waitReady(objectName, timeout);
-    if (!at)
-        return false;
-    const QPoint middle = at->center();
-    // Through a point beside it, so that the window sees a move even where
-    // the pointer already was.
-    if (!desktop_.xdotool({"mousemove", QString::number(middle.x() + 1), QString::number(middle.y()), "mousemove",
-                           QString::number(middle.x()), QString::number(middle.y())}))
-        return false;
-    // The window has seen the pointer arrive before the button goes down:
-    // else the press may reach it first, at the pointer's old place.
-    const QByteArray arrived = "pointer " + QByteArray::number(middle.x()) + ' ' + QByteArray::number(middle.y());
-    if (!spinUntil([&] { return askProbe("pointer") == arrived; }, 5s))
-        return false;
-    return desktop_.xdotool({"click", "1"});
+    // The item can still move once the pointer is on its way (a banner shown
+    // above a list pushes the rows down): the pointer is aimed again at
+    // where it is now; the button goes down unless the item is seen
+    // elsewhere.
+    for (int aim = 0; aim < 3; ++aim) {
+        const std::optional<QRect> at = waitReady(objectName, timeout);
+        if (!at)
+            return false;
+        const QPoint middle = at->center();
+        // Through a point beside it, so that the window sees a move even
+        // where the pointer already was.
+        if (!desktop_.xdotool({"mousemove", QString::number(middle.x() + 1), QString::number(middle.y()), "mousemove",
+                               QString::number(middle.x()), QString::number(middle.y())}))
+            return false;
+        // The window has seen the pointer arrive before the button goes
+        // down: else the press may reach it first, at the pointer's old place.
+        const QByteArray arrived = "pointer " + QByteArray::number(middle.x()) + ' ' + QByteArray::number(middle.y());
+        if (!spinUntil([&] { return askProbe("pointer") == arrived; }, 5s))
+            return false;
+        const std::optional<QByteArray> now = askProbe("ready " + objectName.toUtf8());
+        const QList<QByteArray> parts = now && now->startsWith("ready ") ? now->mid(6).split(' ') : QList<QByteArray>();
+        const bool moved = parts.size() >= 4 &&
+                           !QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()).contains(middle);
+        if (!moved)
+            return desktop_.xdotool({"click", "1"});
+        std::fprintf(stderr, "--- %s moved under the pointer: aimed again\n", qPrintable(objectName));
+    }
+    return false;
 }
 
 void Program::readOutput()
