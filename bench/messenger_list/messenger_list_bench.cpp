@@ -200,8 +200,9 @@ int run(int count)
     const double mergeMs = t.nsecsElapsed() / 1e6;
 
     const auto view = flick(engine,
-                            "import QtQuick\nimport Telvoy.Messenger\nItem { required property var bloc\n"
-                            "MessengerView { anchors.fill: parent; bloc: parent.bloc; chatScreens: null; smsChats: null } }",
+                            "import QtQuick\nimport Telvoy.Messenger\nimport Telvoy.Ui\nItem { required property var bloc\n"
+                            "MessengerView { anchors.fill: parent; bloc: parent.bloc; links: AppLinks {}; chatScreens: null;"
+                            " smsChats: null } }",
                             {{"bloc", QVariant::fromValue(bloc.get())}});
     QStringList names;
     for (const auto& d : bloc->openedDialogs()->dialogs())

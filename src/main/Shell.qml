@@ -19,9 +19,11 @@ AppRoot {
     required property SignInScope signIn
     required property SupportChat supportChat
     // The process-wide services (see Main.qml).
-    required property QtObject deepLinking
-    required property QtObject appDebug
-    required property QtObject routeHistory
+    required property AppDeepLinking deepLinking
+    required property AppDebug appDebug
+    required property RouteHistory routeHistory
+    // The stage's links the pages open.
+    required property AppLinks links
     // The main window's controllers while "/core" is shown (null else).
     property CoreScope coreScope: null
     readonly property ContactBookBloc contactBook: coreScope ? coreScope.contactBookBloc : null
@@ -41,10 +43,11 @@ AppRoot {
     }
     Component { id: splashRoute; SplashPage {} }
     // The login screen's controller lives as long as its page.
-    Component { id: loginRoute; LoginView { id: loginPage; bloc: shell.signIn.createLoginController(loginPage) } }
+    Component { id: loginRoute; LoginView { id: loginPage; links: shell.links; bloc: shell.signIn.createLoginController(loginPage) } }
     Component {
         id: coreRoute
         CorePage {
+            links: shell.links
             authentication: shell.signIn.authentication
             support: shell.supportChat
             debugLevel: shell.debugLevel
@@ -104,6 +107,7 @@ AppRoot {
     // The SMS chats open over the page that asked for them; a dialog one of
     // them ends or hands on goes through the dialog list's controller.
     SmsChatHost {
+        links: shell.links
         screens: shell.coreScope ? shell.coreScope.smsChats : null
         messenger: shell.coreScope ? shell.coreScope.messenger : null
         stack: navigator
@@ -215,7 +219,7 @@ AppRoot {
     function alertSignedInElsewhere() {
         SnackBars.alert(navigator.currentItem,
                         qsTr("Your SIP account is logged in from another device. If it wasn’t you, contact "),
-                        { autoHide: false, linkText: qsTr("support."), link: config ? config.support : "" });
+                        { autoHide: false, linkText: qsTr("support."), link: shell.links.support });
     }
 
     // A listen-in link waits for the agent to agree.

@@ -58,7 +58,7 @@ TestCase {
         function closeDialog(dialogId) { done.push(["close", dialogId]) }
         function transferDialog(dialogId, to, message) { done.push(["transfer", dialogId, to, message]) }
     }
-    SmsChatHost { id: chats; screens: screens; stack: nav; messenger: messenger }
+    SmsChatHost { id: chats; screens: screens; stack: nav; messenger: messenger; links: AppLinks {} }
     Component { id: spyC; SignalSpy {} }
 
     function row(id, extra) {

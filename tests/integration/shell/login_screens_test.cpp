@@ -8,13 +8,13 @@
 #include "main/shell_app.h"
 #include "support/event_loop.h"
 #include "support/quick_tree.h"
+#include "ui/helpers/app_links.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -65,8 +65,8 @@ protected:
             if (const auto& option = bloc->state().loginAccountOption)
                 chosen << QStringLiteral("sip:%1:%2").arg(option->projectId).arg(QString::fromStdString(option->sipName));
         });
-        engine.rootContext()->setContextProperty(QStringLiteral("config"), tvy::ShellApp::configValues());
-        engine.setInitialProperties({{QStringLiteral("bloc"), QVariant::fromValue(bloc.get())}});
+        engine.setInitialProperties({{QStringLiteral("bloc"), QVariant::fromValue(bloc.get())},
+                                     {QStringLiteral("links"), QVariant::fromValue(tvy::ShellApp::makeLinks(&engine))}});
         QFile file(QStringLiteral(HARNESS_QML));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         engine.loadData(file.readAll(), QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Harness.qml")));

@@ -28,6 +28,9 @@ Page {
     id: page
     objectName: "corePage"
     required property AuthenticationBloc authentication
+    // The stage's links: the support page, the update download, the
+    // messenger's integration pages.
+    required property AppLinks links
     // The main window's controllers, each null when the main route could not
     // make them.
     required property CoreBloc core
@@ -243,8 +246,8 @@ Page {
     function openSupport() {
         if (page.support)
             page.support.resolve();
-        else if (typeof config !== "undefined" && config && config.support)
-            LinkOpener.open(config.support);
+        else if (page.links.support)
+            LinkOpener.open(page.links.support);
     }
     Connections {
         target: page.support
@@ -371,6 +374,7 @@ Page {
                 anchors.fill: parent
                 active: page.messenger !== null
                 sourceComponent: MessengerView {
+                    links: page.links
                     bloc: page.messenger
                     chatScreens: page.messengerDialogs
                     smsChats: page.smsChats
@@ -448,7 +452,7 @@ Page {
     }
     CustomStatusesSheet { id: customStatuses; core: page.core }
     NoInternetDialog { id: noInternet; core: page.core }
-    UpdateSheet { id: updateSheet; core: page.core }
+    UpdateSheet { id: updateSheet; core: page.core; links: page.links }
 
     Shortcut {
         sequence: "Ctrl+,"

@@ -11,6 +11,8 @@ Popup {
     id: sheet
     objectName: "updateSheet"
     required property CoreBloc core
+    // The stage's links: the website's download page.
+    required property AppLinks links
     // The severity the sheet was opened with (CoreBloc.NewVersion).
     property int severity: CoreBloc.Minor
     readonly property bool blocking: severity === CoreBloc.Block
@@ -109,8 +111,8 @@ Popup {
             Layout.topMargin: Sizes.spacingS
             visible: !sheet.downloading && !sheet.downloaded
             text: qsTr("Download from website")
-            onClicked: if (typeof config !== "undefined" && config && config.downloadNewVersionUrl)
-                           LinkOpener.open(config.downloadNewVersionUrl)
+            onClicked: if (sheet.links.downloadNewVersionUrl)
+                           LinkOpener.open(sheet.links.downloadNewVersionUrl)
         }
         Item { Layout.preferredHeight: 20 }
         AbstractButton {

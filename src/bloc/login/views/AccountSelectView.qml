@@ -11,7 +11,8 @@ Item {
     objectName: "accountSelectView"
     required property LoginBloc bloc
     readonly property var accounts: bloc.accounts
-    readonly property var links: typeof config !== "undefined" ? config : ({})
+    // The sign-in pages, terms, privacy policy and e-mail of the consent line.
+    required property AppLinks links
     // The keyboard starts on the first SIP name (Tab moves on, Enter chooses).
     property Item firstCard: null
     // The first SIP name in reading order (cards are completed in no set order).
@@ -175,8 +176,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        termsOfUseUrl: page.links.termsOfUse || ""
-        privacyPolicyUrl: page.links.privacyPolicy || ""
-        supportEmail: page.links.email || ""
+        termsOfUseUrl: page.links.termsOfUse
+        privacyPolicyUrl: page.links.privacyPolicy
+        supportEmail: page.links.email
     }
 }

@@ -14,12 +14,13 @@ Item {
     id: page
     objectName: "messengerView"
     required property MessengerBloc bloc
-    // The addresses of the integration pages, followed by the project id:
-    // the build's configuration unless the opener names others.
-    readonly property var configured: typeof config !== "undefined" && config ? config : ({})
-    property string telegramIntegration: configured.telegramIntegration || ""
-    property string viberIntegration: configured.viberIntegration || ""
-    property string messengerIntegration: configured.messengerIntegration || ""
+    // The stage's links: the SMS chats' support page, and the addresses of
+    // the integration pages, followed by the project id (the stage's unless
+    // the opener names others).
+    required property AppLinks links
+    property string telegramIntegration: links.telegramIntegration
+    property string viberIntegration: links.viberIntegration
+    property string messengerIntegration: links.messengerIntegration
     // The page of the navigator that holds the list (itself or a page around
     // it), and the navigator chats are pushed on.
     function findHostPage() {
@@ -45,7 +46,7 @@ Item {
             askFirstMessage: function(dialogId, submit) { page.showDeepLinkTextInputDialog(dialogId, "", submit) }
         }
     }
-    property Component smsChatPage: Component { SMSMessengerDialogChatView {} }
+    property Component smsChatPage: Component { SMSMessengerDialogChatView { links: page.links } }
 
     Loader {
         id: body

@@ -17,12 +17,14 @@ QtObject {
     // The dialog list's controller (a MessengerBloc, whose module lies above
     // this one): closes and transfers. Null: none.
     required property QtObject messenger
+    // The stage's links the chats open.
+    required property AppLinks links
     // The picker while it is shown.
     property var picker: null
     // Each open request: the page that was on top when it was made.
     property var callers: ({})
 
-    readonly property Component chatPage: Component { SMSMessengerDialogChatView {} }
+    readonly property Component chatPage: Component { SMSMessengerDialogChatView { links: host.links } }
     readonly property Component pickerSheet: Component { SmsDialogPicker {} }
 
     function stillShown(request) {

@@ -36,8 +36,10 @@ Page {
     property var actions: SmsChatLinks.actions
     // Opens the call screen after a call was placed (function(number)).
     property var openCallView: function(number) { page.act("openCallView", number) }
-    // The address the support link of an error opens.
-    property string supportLink: typeof config !== "undefined" && config ? config.support : ""
+    // The stage's links; the support page is the address the support link
+    // of an error opens.
+    required property AppLinks links
+    property string supportLink: links.support
 
     // Emitted once when the page leaves, with what is to happen to the
     // dialog: {close: true, dialogId}, {transferTo, message, dialogId} or null.
