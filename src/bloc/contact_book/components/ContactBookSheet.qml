@@ -33,19 +33,19 @@ Popup {
     padding: 0
     background: Rectangle {
         color: Theme.background
-        radius: 10
+        radius: Sizes.radiusL
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: Theme.background }
     }
     contentItem: ColumnLayout {
         spacing: 0
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 12
+            Layout.margins: Sizes.spacingM
             AppText {
                 Layout.fillWidth: true
                 text: sheet.mode === ContactBookSheet.TransferCall ? qsTr("Transfer call") + ":"
                       : sheet.mode === ContactBookSheet.NewCall ? qsTr("New call") + ":" : qsTr("Select contact")
-                size: 16
+                size: Sizes.textSubtitle
                 weight: Font.DemiBold
             }
             ToolButton {

@@ -132,7 +132,7 @@ Item {
                               : modelData === "employees" ? qsTr("Employees") : qsTr("Departments")
                         contentItem: AppText {
                             text: parent.text
-                            size: 14
+                            size: Sizes.textBody
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             color: bar.currentIndex === index ? Theme.onPrimary : Theme.tabLabel

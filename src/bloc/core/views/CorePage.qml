@@ -416,7 +416,7 @@ Page {
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                anchors.topMargin: 8
+                anchors.topMargin: Sizes.spacingS
                 active: page.dialer !== null
                 sourceComponent: DialerView { bloc: page.dialer }
             }

@@ -101,7 +101,7 @@ Column {
         color: Theme.callOnHold
         AppText {
             anchors.centerIn: parent
-            size: 14
+            size: Sizes.textBody
             color: Theme.callOnHoldText
             text: root.shown.waitingCount + " " + qsTr("calls waiting")
         }
@@ -138,7 +138,7 @@ Column {
         height: sheetColumn.implicitHeight + 20
         onClosed: { ticker.running = false; root.isCallsListOpen = false; }
         onOpened: ticker.running = true
-        background: Rectangle { color: Theme.background; radius: 10 }
+        background: Rectangle { color: Theme.background; radius: Sizes.radiusL }
         property int tick: 0
         ClockTimer {
             id: ticker

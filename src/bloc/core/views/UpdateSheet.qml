@@ -54,7 +54,7 @@ Popup {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: sheet.failed ? qsTr("Update failed!") : sheet.blocking ? qsTr("Update required!") : qsTr("New version available")
-            size: 20
+            size: Sizes.textHeadline
             color: Theme.icon
             wrapMode: Text.Wrap
         }
@@ -66,7 +66,7 @@ Popup {
             text: sheet.failed ? qsTr("Failed to download update. Please try again")
                   : sheet.blocking ? qsTr("The application is outdated. Update it to the latest version to continue using it")
                   : qsTr("Update the app for better performance and new features")
-            size: 16
+            size: Sizes.textSubtitle
             wrapMode: Text.Wrap
         }
         // The one action that fits the download's state.
@@ -93,7 +93,7 @@ Popup {
             Layout.topMargin: Sizes.spacingM
             visible: !sheet.failed && sheet.downloading
             spacing: Sizes.spacingM
-            AppText { Layout.alignment: Qt.AlignHCenter; text: qsTr("Downloading update…"); size: 14 }
+            AppText { Layout.alignment: Qt.AlignHCenter; text: qsTr("Downloading update…"); size: Sizes.textBody }
             ProgressBar {
                 objectName: "updateProgressBar"
                 Layout.fillWidth: true
@@ -120,7 +120,7 @@ Popup {
             Layout.alignment: Qt.AlignHCenter
             visible: !sheet.blocking && !sheet.downloading
             focusPolicy: Qt.StrongFocus
-            contentItem: AppText { text: qsTr("Later"); size: 14; color: Theme.primary }
+            contentItem: AppText { text: qsTr("Later"); size: Sizes.textBody; color: Theme.primary }
             onClicked: sheet.close()
         }
     }
@@ -131,7 +131,7 @@ Popup {
         implicitHeight: 48
         contentItem: AppText {
             text: parent.text
-            size: 14
+            size: Sizes.textBody
             color: Theme.primary
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

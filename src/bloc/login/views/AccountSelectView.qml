@@ -67,7 +67,7 @@ Item {
         AppText {
             anchors.centerIn: parent
             text: qsTr("Select SIP account:")
-            size: 18
+            size: Sizes.textTitle
             weight: Font.Medium
         }
     }
@@ -101,7 +101,7 @@ Item {
                         width: parent.width
                         text: group.modelData.host
                         weight: Font.Bold
-                        size: 16
+                        size: Sizes.textSubtitle
                     }
                     AppText {
                         width: parent.width
@@ -150,7 +150,7 @@ Item {
                                 anchors.leftMargin: Sizes.spacingL
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: card.modelData
-                                size: 16
+                                size: Sizes.textSubtitle
                             }
                             MaterialIcon {
                                 anchors.right: parent.right

@@ -72,7 +72,7 @@ Item {
     Component {
         id: formComponent
         Column {
-            spacing: 12
+            spacing: Sizes.spacingM
             SvgIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 210
@@ -140,7 +140,7 @@ Item {
                     SvgIcon { width: 22; height: 22; path: "assets/images/google.svg"; anchors.verticalCenter: parent.verticalCenter }
                     AppText {
                         text: qsTr("Sign in with") + " Google"
-                        size: 18
+                        size: Sizes.textTitle
                         color: Theme.socialButtonLabel
                         anchors.verticalCenter: parent.verticalCenter
                     }

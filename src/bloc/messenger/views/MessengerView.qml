@@ -90,7 +90,7 @@ Item {
             ColumnLayout {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 32, 400)
-                spacing: 12
+                spacing: Sizes.spacingM
                 SvgIcon {
                     Layout.alignment: Qt.AlignHCenter
                     path: "assets/images/mascot/mascot_doesnt_know.svg"
@@ -101,7 +101,7 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font.pixelSize: 14
+                    font.pixelSize: Sizes.textBody
                     color: Theme.textPrimary
                     text: qsTr("To get started with Kelvora Omnichannel Messenger — activate at least one integration with the messenger in the Integrations section of Kelvora: ")
                 }

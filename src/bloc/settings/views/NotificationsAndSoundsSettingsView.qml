@@ -83,12 +83,12 @@ SettingsPage {
         visible: mic.failed
         text: qsTr("Could not access the microphone")
         color: Theme.failureText
-        size: 12
+        size: Sizes.textCaption
     }
     AppText {
         visible: mic.running
         text: qsTr("Speak into your microphone — the bar should move.")
-        size: 12
+        size: Sizes.textCaption
     }
     SettingsSubTitleText { text: qsTr("Audio output device") }
     DeviceBox {

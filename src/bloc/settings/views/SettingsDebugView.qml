@@ -29,10 +29,10 @@ SettingsPage {
         }
     }
 
-    SettingsTitleText { text: qsTr("Log File Management"); Layout.topMargin: 8 }
+    SettingsTitleText { text: qsTr("Log File Management"); Layout.topMargin: Sizes.spacingS }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Sizes.spacingM
         Button {
             objectName: "showLogsButton"
             Layout.fillWidth: true

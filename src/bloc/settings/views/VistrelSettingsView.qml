@@ -20,7 +20,7 @@ SettingsPage {
         Layout.fillWidth: true
         Layout.topMargin: 20
         Layout.bottomMargin: 20
-        spacing: 24
+        spacing: Sizes.spacingXl
         ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1

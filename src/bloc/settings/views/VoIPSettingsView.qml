@@ -80,7 +80,7 @@ SettingsPage {
         Layout.alignment: Qt.AlignHCenter
         visible: page.bloc.formStatus === VoIPSettingsBloc.Success
         text: qsTr("Apply changes now")
-        fontSize: 18
+        fontSize: Sizes.textTitle
         pressAction: function() { page.bloc.applyChangesNow() }
     }
 

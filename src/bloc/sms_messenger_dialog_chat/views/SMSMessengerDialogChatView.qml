@@ -125,14 +125,14 @@ Page {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Sizes.spacingXxs
                     AppText {
                         id: smsClientName
                         objectName: "smsClientName"
                         Layout.fillWidth: true
                         visible: page.chat.clientName !== ""
                         text: page.chat.clientName
-                        size: 16
+                        size: Sizes.textSubtitle
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         PlainToolTip {
@@ -144,7 +144,7 @@ Page {
                     AppText {
                         objectName: "smsPhone"
                         text: page.chat.displayPhone
-                        size: 14
+                        size: Sizes.textBody
                         TapHandler {
                             onLongPressed: page.copyPhone()
                         }
@@ -152,12 +152,12 @@ Page {
                     RowLayout {
                         objectName: "smsAssignedManager"
                         visible: !page.chat.canSendMessages && page.chat.assignedManagerName !== ""
-                        spacing: 4
+                        spacing: Sizes.spacingXs
                         MaterialIcon { name: "person_outline"; size: 14; color: Theme.textSecondary }
                         AppText {
                             Layout.fillWidth: true
                             text: page.chat.assignedManagerName
-                            size: 12
+                            size: Sizes.textCaption
                             elide: Text.ElideRight
                             color: Theme.textSecondary
                         }
@@ -194,7 +194,7 @@ Page {
                     MaterialIcon { name: "phone"; size: 14; color: Theme.onPrimary }
                     AppText {
                         text: qsTr("Sent to") + ": " + page.chat.displayNumber(page.chat.smsNumber)
-                        size: 14
+                        size: Sizes.textBody
                         color: Theme.onPrimary
                     }
                 }
@@ -303,7 +303,7 @@ Page {
                 width: Math.min(parent.width - 40, 480)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                size: 16
+                size: Sizes.textSubtitle
                 text: qsTr("There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.")
             }
         }
