@@ -6,6 +6,8 @@ import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
 import Telvoy.Login
+import Telvoy.Messenger
+import Telvoy.MessengerDialog
 import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
 
@@ -63,7 +65,7 @@ AppRoot {
             dialLinks: shell.coreScope ? shell.coreScope.dialLinks : null
             contactPages: shell.coreScope ? shell.coreScope.contactPages : null
             callCards: shell.coreScope ? shell.coreScope.callCards : null
-            messenger: shell.coreScope ? shell.coreScope.messenger : null
+            messenger: smsDialogList
             messengerDialogs: shell.coreScope ? shell.coreScope.messengerDialogs : null
             smsChats: shell.coreScope ? shell.coreScope.smsChats : null
             callHistory: shell.coreScope ? shell.coreScope.callHistory : null
@@ -109,8 +111,19 @@ AppRoot {
     SmsChatHost {
         links: shell.links
         screens: shell.coreScope ? shell.coreScope.smsChats : null
-        messenger: shell.coreScope ? shell.coreScope.messenger : null
+        messenger: smsDialogList
         stack: navigator
+    }
+    // The dialog list's controller as the SMS chats reach it (none without
+    // the main window's controllers).
+    DialogListHost {
+        id: smsDialogList
+        readonly property MessengerBloc bloc: shell.coreScope ? shell.coreScope.messenger : null
+        onCloseRequested: dialogId => { if (bloc) bloc.closeDialog(dialogId); }
+        onTransferRequested: (dialogId, toManagerId, message) => {
+            if (bloc)
+                bloc.transferDialog(dialogId, toManagerId, message);
+        }
     }
     // What every SMS chat asks of the other screens, wherever it was opened
     // from: the contact forms and the call screen of the main page, and the

@@ -22,7 +22,7 @@ Item {
     property QtObject dialer: null
     // The main page: `popToMainPage()` closes the pages above it,
     // `showDialerTab()` shows the dial pad.
-    property QtObject host: null
+    property Item host: null
     // The agent pressed "Update" on the new-version banner.
     signal updateRequested(int severity)
     // The agent tapped the banner of a microphone the program cannot use:

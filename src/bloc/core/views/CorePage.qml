@@ -191,7 +191,7 @@ Page {
     }
     function openSettings() {
         if (page.core && page.settings && page.StackView.view)
-            return page.StackView.view.push(settingsMenu, { core: page.core, screens: page.settings });
+            return page.StackView.view.push(settingsMenu, { core: settingsHost, screens: page.settings });
         return null;
     }
     // The settings menu, and the permission center over it; leaving the
@@ -460,4 +460,13 @@ Page {
         onActivated: page.openSettings()
     }
     Component { id: settingsMenu; SettingsView {} }
+    // The main window's controller as the settings pages reach it.
+    SettingsHost {
+        id: settingsHost
+        autoAnswerManaged: page.core ? page.core.autoAnswerManaged : false
+        onSaveToCloudRequested: showResult => { if (page.core) page.core.saveSettingsToCloud(showResult); }
+        onApplyAppSettingsRequested: if (page.core) page.core.applyAppSettings()
+        onVersionCheckRequested: if (page.core) page.core.checkVersion()
+        onHotkeysReRegistrationRequested: if (page.core) page.core.reRegisterHotkeys()
+    }
 }

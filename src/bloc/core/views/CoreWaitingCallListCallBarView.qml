@@ -15,7 +15,7 @@ Column {
     property CoreCallControls engine: null
     // The page the bars stand on: its `depth` (1 at the main page) and
     // `openCallView(number)` open the call screen.
-    property QtObject navigator: null
+    property Item navigator: null
     // The main page shows the conversation's bar; the call screen only once
     // its content is scrolled.
     property bool showActiveCallBar: true

@@ -47,6 +47,13 @@ Item {
         }
     }
     property Component smsChatPage: Component { SMSMessengerDialogChatView { links: page.links } }
+    // The list's controller as its chats reach it.
+    DialogListHost {
+        id: dialogList
+        onReopenRequested: (dialogId, text) => page.bloc.reopenArchivedDialog(dialogId, text)
+        onCloseRequested: dialogId => page.bloc.closeDialog(dialogId)
+        onTransferRequested: (dialogId, toManagerId, message) => page.bloc.transferDialog(dialogId, toManagerId, message)
+    }
 
     Loader {
         id: body
@@ -135,7 +142,7 @@ Item {
         const args = page.bloc.openChat(dialogId);
         if (!args.dialogId)
             return null;
-        const props = { dialog: args, bloc: page.bloc };
+        const props = { dialog: args, bloc: dialogList };
         if (args.isSms)
             props.screens = page.smsChats;
         const nav = page.navigator;

@@ -16,9 +16,9 @@ Page {
     readonly property string routeName: "MessengerDialogView"
     // The list's summary of the dialog (MessengerDialogScreens.chatArgs).
     property var dialog: ({})
-    // The dialog list's controller (a MessengerBloc, whose module lies above
-    // this one): reopening an archived dialog.
-    property QtObject bloc: null
+    // The dialog list (its controller's face for the chats): reopening an
+    // archived dialog. Null: the chat was not opened from the list.
+    property DialogListHost bloc: null
     // Makes this page's controller.
     property MessengerDialogScreens screens: null
     // What the chat asks of other screens: functions call(number),

@@ -19,7 +19,7 @@ Item {
     objectName: "powerDialerPanel"
     required property PowerDialerBloc bloc
     property bool inCallHeader: false
-    property QtObject navigator: null
+    property Item navigator: null
 
     readonly property bool loading: bloc.status === PowerDialerBloc.Loading
     readonly property bool failed: bloc.status === PowerDialerBloc.Error

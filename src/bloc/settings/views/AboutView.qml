@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "aboutPage"
     readonly property string routeName: "AboutView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
 
     title: qsTr("About")
     // However the page is left: a check for a new version.

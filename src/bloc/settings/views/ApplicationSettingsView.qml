@@ -13,7 +13,7 @@ SettingsPage {
     objectName: "applicationSettingsPage"
     readonly property string routeName: "ApplicationSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property ApplicationSettingsBloc bloc: screens.createApplicationSettings(page)
     readonly property bool systemMode: bloc.themeMode === ApplicationSettingsBloc.System
 

@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "autoAnswerSettingsPage"
     readonly property string routeName: "AutoAnswerSettings"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property AutoAnswerSettingsBloc bloc: screens.createAutoAnswerSettings(page)
 
     title: qsTr("Auto answer")

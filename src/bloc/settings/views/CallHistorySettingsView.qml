@@ -11,7 +11,7 @@ SettingsPage {
     objectName: "callHistorySettingsPage"
     readonly property string routeName: "CallHistorySettings"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property CallHistorySettingsBloc bloc: screens.createCallHistorySettings(page)
 
     title: qsTr("Call history settings")

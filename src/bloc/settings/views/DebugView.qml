@@ -13,7 +13,7 @@ SettingsPage {
     objectName: "debugPage"
     readonly property string routeName: "DebugView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property DebugBloc bloc: screens.createDebug(page)
 
     title: qsTr("Debug")

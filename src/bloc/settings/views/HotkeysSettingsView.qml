@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "hotkeysSettingsPage"
     readonly property string routeName: "HotkeysSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property HotkeysSettingsBloc bloc: screens.createHotkeysSettings(page)
 
     title: qsTr("Hotkeys")

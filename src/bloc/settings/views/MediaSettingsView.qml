@@ -11,7 +11,7 @@ SettingsPage {
     objectName: "mediaSettingsPage"
     readonly property string routeName: "MediaSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property MediaSettingsBloc bloc: screens.createMediaSettings(page)
 
     title: qsTr("Media settings")

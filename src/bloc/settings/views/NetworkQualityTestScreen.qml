@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "networkQualityPage"
     readonly property string routeName: "NetworkQualityTestScreen"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property NetworkQualityBloc bloc: screens.createNetworkQuality(page)
     readonly property bool absent: bloc.grade === NetworkQualityBloc.Absent
     readonly property color gradeColor: [Theme.qualityGood, Theme.qualitySlow, Theme.qualityUnstable,

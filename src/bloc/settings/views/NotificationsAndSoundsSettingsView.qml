@@ -13,7 +13,7 @@ SettingsPage {
     objectName: "notificationsAndSoundsPage"
     readonly property string routeName: "NotificationsAndSoundsSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property NotificationsAndSoundsSettingsBloc bloc: screens.createNotificationsAndSounds(page)
 
     title: qsTr("Notifications and sounds")

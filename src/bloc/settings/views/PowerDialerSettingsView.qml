@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "powerDialerSettingsPage"
     readonly property string routeName: "PowerDialerSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property PowerDialerSettingsBloc bloc: screens.createPowerDialerSettings(page)
 
     title: qsTr("Power Dialer settings")

@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "settingsDebugPage"
     readonly property string routeName: "SettingsDebugView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property SettingsDebugBloc bloc: screens.createSettingsDebug(page)
 
     title: qsTr("Debug")

@@ -13,10 +13,8 @@ SettingsPage {
     id: page
     objectName: "settingsMenu"
     readonly property string routeName: "SettingsView"
-    // The main window's controller: saveSettingsToCloud(showResult),
-    // applyAppSettings(), checkVersion(), reRegisterHotkeys() and
-    // autoAnswerManaged.
-    required property QtObject core
+    // The main window as the settings pages see it (carried to every page).
+    required property SettingsHost core
     required property SettingsScreens screens
 
     title: qsTr("Settings")

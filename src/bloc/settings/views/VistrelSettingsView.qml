@@ -11,7 +11,7 @@ SettingsPage {
     objectName: "vistrelSettingsPage"
     readonly property string routeName: "VistrelSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property VistrelSettingsBloc bloc: screens.createVistrelSettings(page)
 
     title: qsTr("Vistrel settings")

@@ -19,9 +19,9 @@ Page {
     property SMSMessengerDialogChatBloc chat: null
     property var dialog: null
     required property SmsChatScreens screens
-    // The dialog list's controller (a MessengerBloc, whose module lies above
-    // this one), when the list opened the page.
-    property QtObject bloc: null
+    // The dialog list (its controller's face for the chats), when the list
+    // opened the page.
+    property DialogListHost bloc: null
     // Called once when the page leaves (closes the controller).
     property var release: null
     Component.onCompleted: {
