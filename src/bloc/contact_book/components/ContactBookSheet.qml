@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.ContactBook
+import Telvoy.ContactPageClientAction
 import Telvoy.Ui
 
 // A bottom sheet that hosts the contact book in one picker mode, over the
@@ -16,7 +17,7 @@ Popup {
     required property ContactBookCalls calls
     property int mode: ContactBookSheet.NewCall
     property string number: ""
-    property QtObject callerBloc: null
+    property ContactFormOpener callerBloc: null
 
     signal dialpadRequested()
     signal addToExistingClient(var clientId, string number)
