@@ -9,7 +9,7 @@
 #include "base/app_debug.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 namespace tvy {
 

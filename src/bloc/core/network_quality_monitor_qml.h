@@ -7,7 +7,7 @@
 #include "app/network_quality/app_network_quality_monitor.h"
 
 #include <QObject>
-#include <QtQml/qqmlregistration.h>
+#include <QtQml/qqml.h>
 
 namespace tvy {
 
