@@ -9,7 +9,7 @@ Item {
     id: root
     objectName: "networkQualityIndicator"
     // The monitor read (the program's own when none is given).
-    property AppNetworkQualityMonitor monitor: null
+    property QtObject monitor: null
     readonly property bool shown: model.issues
     implicitWidth: shown ? badge.width : 0
     implicitHeight: shown ? badge.height : 0
