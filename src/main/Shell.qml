@@ -65,7 +65,7 @@ AppRoot {
             dialLinks: shell.coreScope ? shell.coreScope.dialLinks : null
             contactPages: shell.coreScope ? shell.coreScope.contactPages : null
             callCards: shell.coreScope ? shell.coreScope.callCards : null
-            messenger: smsDialogList
+            messenger: shell.coreScope ? shell.coreScope.messenger : null
             messengerDialogs: shell.coreScope ? shell.coreScope.messengerDialogs : null
             smsChats: shell.coreScope ? shell.coreScope.smsChats : null
             callHistory: shell.coreScope ? shell.coreScope.callHistory : null
