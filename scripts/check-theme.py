@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Finds colours in QML that do not come from the theme.
+"""Finds colours and text sizes in QML that do not come from the theme.
 
 Views and components take every colour from the `Theme` singleton by its
 role (src/ui/painting/theme.h, values in app_colors.h) and every spacing,
@@ -20,6 +20,10 @@ read. The rules, checked on every .qml file under src/:
    gives) names that data and may stand.
 3. Every `Theme.x` and `Sizes.x` names a property, invokable or enum value of
    the class, so a misspelt role cannot draw as an undefined colour.
+4. No literal text size: a `font.pixelSize` made of numbers alone, a number
+   given to Sizes.font(), or a number times Sizes.textScale. Text sizes are
+   the text roles of `Sizes` (Sizes.textBody, ...); a size computed from
+   something else (an icon's size times a factor) names it and may stand.
 
 Usage: scripts/check-theme.py [file or folder ...]   (default: src/;
 exit status 1 on a finding)
@@ -132,9 +136,59 @@ def colour_findings(src, rel, roles):
     return findings
 
 
+def expression(toks, start):
+    """The tokens of the binding whose value starts at toks[start]: up to a `;`
+    or a closing bracket of the object, or the end of its line once no
+    bracket of its own is open."""
+    depth, j, out = 0, start, []
+    while j < len(toks):
+        kind, text, _, line = toks[j]
+        if depth == 0 and out and line != out[-1][3] and not (kind == "punct" and text in "+-*/%?:"):
+            break
+        if kind == "punct" and text in "([{":
+            depth += 1
+        elif kind == "punct" and text in ")]}":
+            if depth == 0:
+                break
+            depth -= 1
+        elif depth == 0 and kind == "punct" and text == ";":
+            break
+        out.append(toks[j])
+        j += 1
+    return out
+
+
+def text_size_findings(src, rel):
+    findings = []
+    toks = [t for t in tokens(src) if t[0] != "comment"]
+    hint = "take a text size of Sizes (Sizes.textBody, ...)"
+    for i, (kind, text, _, line) in enumerate(toks):
+        if kind == "name" and text.endswith("font.pixelSize") and i + 1 < len(toks) and toks[i + 1][1] == ":":
+            value = expression(toks, i + 2)
+            if value and not any(t[0] in ("name", "string") for t in value):
+                literal = " ".join(t[1] for t in value)
+                findings.append(f"{rel}:{line}: literal font size {literal}: {hint}")
+            continue
+        if kind != "number":
+            continue
+        before = toks[i - 1][1] if i else ""
+        before2 = toks[i - 2][1] if i > 1 else ""
+        after = toks[i + 1][1] if i + 1 < len(toks) else ""
+        after2 = toks[i + 2][1] if i + 2 < len(toks) else ""
+        if before == "(" and before2 == "Sizes.font" and after == ")":
+            findings.append(f"{rel}:{line}: literal text size Sizes.font({text}): {hint}")
+        elif (after == "*" and after2 == "Sizes.textScale") or (before == "*" and before2 == "Sizes.textScale"):
+            findings.append(f"{rel}:{line}: literal text size {text} times Sizes.textScale: {hint}")
+    return findings
+
+
+def findings_of(src, rel, roles):
+    return colour_findings(src, rel, roles) + text_size_findings(src, rel)
+
+
 def check_file(path, rel, roles):
     with open(path, encoding="utf-8") as f:
-        return colour_findings(f.read(), rel, roles)
+        return findings_of(f.read(), rel, roles)
 
 
 def main(argv=None):
@@ -147,10 +201,10 @@ def main(argv=None):
     for f in findings:
         print(f)
     if findings:
-        print(f"check-theme: {len(findings)} colour(s) or role(s) outside the theme; "
+        print(f"check-theme: {len(findings)} colour(s), text size(s) or role(s) outside the theme; "
               f"the rules are in scripts/check-theme.py")
         return 1
-    print("check-theme: every colour of the views comes from the theme")
+    print("check-theme: every colour and text size of the views comes from the theme")
     return 0
 
 

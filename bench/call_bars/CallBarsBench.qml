@@ -27,7 +27,7 @@ Item {
         signal statusPresented(int kind)
     }
     // A page above the main page: the call screen does not open by itself.
-    QtObject {
+    Item {
         id: pageStack
         property int depth: 2
         property string currentPageName: ""

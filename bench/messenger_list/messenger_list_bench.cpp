@@ -133,6 +133,11 @@ std::vector<double> flick(QQmlEngine& engine, const QByteArray& qml, const QVari
     QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { stamps.push_back(clock.nsecsElapsed()); });
     QQmlComponent component(&engine);
     component.setData(qml, QUrl("qrc:/bench/List.qml"));
+    // Qt 6.4 crashes making a component that did not load: its errors instead.
+    if (!component.isReady()) {
+        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
+        return {};
+    }
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.createWithInitialProperties(props)));
     if (!root) {
         std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
@@ -200,8 +205,9 @@ int run(int count)
     const double mergeMs = t.nsecsElapsed() / 1e6;
 
     const auto view = flick(engine,
-                            "import QtQuick\nimport Telvoy.Messenger\nItem { required property var bloc\n"
-                            "MessengerView { anchors.fill: parent; bloc: parent.bloc; chatScreens: null; smsChats: null } }",
+                            "import QtQuick\nimport Telvoy.Messenger\nimport Telvoy.Ui\nItem { required property var bloc\n"
+                            "MessengerView { anchors.fill: parent; bloc: parent.bloc; chatScreens: null; smsChats: null\n"
+                            "links: AppLinks {} } }",
                             {{"bloc", QVariant::fromValue(bloc.get())}});
     QStringList names;
     for (const auto& d : bloc->openedDialogs()->dialogs())

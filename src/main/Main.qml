@@ -17,10 +17,12 @@ Window {
     required property SupportChat supportChat
     // The process-wide services: the window (its theme), the links that ask
     // the agent first, the debug level and the route history.
-    required property QtObject windowManager
-    required property QtObject deepLinking
-    required property QtObject appDebug
-    required property QtObject routeHistory
+    required property AppWindowManager windowManager
+    required property AppDeepLinking deepLinking
+    required property AppDebug appDebug
+    required property RouteHistory routeHistory
+    // The stage's links the pages open.
+    required property AppLinks links
     // The main window's controllers while "/core" is shown (set by the shell).
     property CoreScope coreScope: null
     visible: false // the window manager shows it once it is sized
@@ -64,7 +66,8 @@ Window {
             asynchronous = !now;
             setSource("Shell.qml", { rootListener: window.rootListener, signIn: window.signIn,
                                      supportChat: window.supportChat, deepLinking: window.deepLinking,
-                                     appDebug: window.appDebug, routeHistory: window.routeHistory });
+                                     appDebug: window.appDebug, routeHistory: window.routeHistory,
+                                     links: window.links });
             active = true;
         }
         onLoaded: {

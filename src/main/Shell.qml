@@ -6,6 +6,8 @@ import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
 import Telvoy.Login
+import Telvoy.Messenger
+import Telvoy.MessengerDialog
 import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
 
@@ -19,9 +21,11 @@ AppRoot {
     required property SignInScope signIn
     required property SupportChat supportChat
     // The process-wide services (see Main.qml).
-    required property QtObject deepLinking
-    required property QtObject appDebug
-    required property QtObject routeHistory
+    required property AppDeepLinking deepLinking
+    required property AppDebug appDebug
+    required property RouteHistory routeHistory
+    // The stage's links the pages open.
+    required property AppLinks links
     // The main window's controllers while "/core" is shown (null else).
     property CoreScope coreScope: null
     readonly property ContactBookBloc contactBook: coreScope ? coreScope.contactBookBloc : null
@@ -41,10 +45,11 @@ AppRoot {
     }
     Component { id: splashRoute; SplashPage {} }
     // The login screen's controller lives as long as its page.
-    Component { id: loginRoute; LoginView { id: loginPage; bloc: shell.signIn.createLoginController(loginPage) } }
+    Component { id: loginRoute; LoginView { id: loginPage; links: shell.links; bloc: shell.signIn.createLoginController(loginPage) } }
     Component {
         id: coreRoute
         CorePage {
+            links: shell.links
             authentication: shell.signIn.authentication
             support: shell.supportChat
             debugLevel: shell.debugLevel
@@ -104,9 +109,21 @@ AppRoot {
     // The SMS chats open over the page that asked for them; a dialog one of
     // them ends or hands on goes through the dialog list's controller.
     SmsChatHost {
+        links: shell.links
         screens: shell.coreScope ? shell.coreScope.smsChats : null
-        messenger: shell.coreScope ? shell.coreScope.messenger : null
+        messenger: smsDialogList
         stack: navigator
+    }
+    // The dialog list's controller as the SMS chats reach it (none without
+    // the main window's controllers).
+    DialogListHost {
+        id: smsDialogList
+        readonly property MessengerBloc bloc: shell.coreScope ? shell.coreScope.messenger : null
+        onCloseRequested: dialogId => { if (bloc) bloc.closeDialog(dialogId); }
+        onTransferRequested: (dialogId, toManagerId, message) => {
+            if (bloc)
+                bloc.transferDialog(dialogId, toManagerId, message);
+        }
     }
     // What every SMS chat asks of the other screens, wherever it was opened
     // from: the contact forms and the call screen of the main page, and the
@@ -215,7 +232,7 @@ AppRoot {
     function alertSignedInElsewhere() {
         SnackBars.alert(navigator.currentItem,
                         qsTr("Your SIP account is logged in from another device. If it wasn’t you, contact "),
-                        { autoHide: false, linkText: qsTr("support."), link: config ? config.support : "" });
+                        { autoHide: false, linkText: qsTr("support."), link: shell.links.support });
     }
 
     // A listen-in link waits for the agent to agree.

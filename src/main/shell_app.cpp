@@ -17,6 +17,7 @@
 #include "main/process_wiring.h"
 #include "main/root_listener.h"
 #include "main/sign_in_scope.h"
+#include "ui/helpers/app_links.h"
 #include "ui/navigation/route_history.h"
 #include "ui/setup/ui_setup.h"
 #include "ui/timing/caret_blink_timeout.h"
@@ -25,7 +26,6 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
-#include <QQmlContext>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
@@ -116,11 +116,11 @@ bool ShellApp::run(Bootstrap& bootstrap)
     engine_->setInitialProperties({{QStringLiteral("rootListener"), QVariant::fromValue(root_)},
                                    {QStringLiteral("signIn"), QVariant::fromValue(signIn_)},
                                    {QStringLiteral("supportChat"), QVariant::fromValue(makeSupportChat())},
-                                   {QStringLiteral("windowManager"), QVariant::fromValue<QObject*>(&appWindowManager())},
-                                   {QStringLiteral("deepLinking"), QVariant::fromValue<QObject*>(&appDeepLinking())},
-                                   {QStringLiteral("appDebug"), QVariant::fromValue<QObject*>(&appDebug())},
-                                   {QStringLiteral("routeHistory"), QVariant::fromValue<QObject*>(&ui::routeHistory())}});
-    engine_->rootContext()->setContextProperty(QStringLiteral("config"), configValues());
+                                   {QStringLiteral("windowManager"), QVariant::fromValue(&appWindowManager())},
+                                   {QStringLiteral("deepLinking"), QVariant::fromValue(&appDeepLinking())},
+                                   {QStringLiteral("appDebug"), QVariant::fromValue(&appDebug())},
+                                   {QStringLiteral("routeHistory"), QVariant::fromValue(&ui::routeHistory())},
+                                   {QStringLiteral("links"), QVariant::fromValue(makeLinks(this))}});
     probeMark("loadRootPage");
     rootComponent_ = new QQmlComponent(engine_.get(), kRootPage, QQmlComponent::Asynchronous, this);
     if (rootComponent_->isError()) {
@@ -266,20 +266,22 @@ SupportChat* ShellApp::makeSupportChat()
     return new SupportChat(std::move(options), this);
 }
 
-QVariantMap ShellApp::configValues()
+ui::AppLinks* ShellApp::makeLinks(QObject* parent)
 {
+    auto* links = new ui::AppLinks(parent);
     if (!appConfig().hasStage())
-        return {};
+        return links;
     const AppStage& stage = appConfig().stage();
-    return {{"support", QString::fromStdString(stage.support())},
-            {"forgotPassword", QString::fromStdString(stage.forgotPassword())},
-            {"privacyPolicy", QString::fromStdString(stage.privacyPolicy())},
-            {"termsOfUse", QString::fromStdString(stage.termsOfUse())},
-            {"email", QString::fromStdString(stage.email())},
-            {"downloadNewVersionUrl", QString::fromStdString(stage.downloadNewVersionUrl())},
-            {"telegramIntegration", QString::fromStdString(stage.telegramIntegration())},
-            {"viberIntegration", QString::fromStdString(stage.viberIntegration())},
-            {"messengerIntegration", QString::fromStdString(stage.messengerIntegration())}};
+    links->support = QString::fromStdString(stage.support());
+    links->forgotPassword = QString::fromStdString(stage.forgotPassword());
+    links->privacyPolicy = QString::fromStdString(stage.privacyPolicy());
+    links->termsOfUse = QString::fromStdString(stage.termsOfUse());
+    links->email = QString::fromStdString(stage.email());
+    links->downloadNewVersionUrl = QString::fromStdString(stage.downloadNewVersionUrl());
+    links->telegramIntegration = QString::fromStdString(stage.telegramIntegration());
+    links->viberIntegration = QString::fromStdString(stage.viberIntegration());
+    links->messengerIntegration = QString::fromStdString(stage.messengerIntegration());
+    return links;
 }
 
 void ShellApp::showStartupError(const QString& text)

@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QString>
-#include <QVariantMap>
 
 #include <memory>
 #include <optional>
@@ -23,6 +22,7 @@ class RootListener;
 class SignInScope;
 class SupportChat;
 namespace ui {
+class AppLinks;
 class CaretBlinkTimeout;
 }
 
@@ -55,11 +55,10 @@ public:
 
     // The support chat of the drawer's "Contact support".
     SupportChat* makeSupportChat();
-    // The configuration values the pages use ("support", "forgotPassword",
-    // "privacyPolicy", "termsOfUse", "email", "downloadNewVersionUrl", and
-    // the integration pages "telegramIntegration", "viberIntegration",
-    // "messengerIntegration"); empty without a stage.
-    static QVariantMap configValues();
+    // The stage's links the pages open (support, sign-in pages, update
+    // download, messenger integrations), owned by `parent`; empty without a
+    // stage.
+    static ui::AppLinks* makeLinks(QObject* parent);
 
     // The minimal window of a failed start: the error's text and nothing else.
     static void showStartupError(const QString& text);

@@ -152,7 +152,7 @@ Item {
             }
             AppText {
                 objectName: "statusLine"
-                size: 12
+                size: Sizes.textCaption
                 color: Theme.textSecondary
                 text: tile.media.isError ? "... " + (tile.media.statusText || qsTr("Error"))
                     : tile.media.isProcessing ? (tile.media.sizeText || "...") + " " + (tile.media.statusText || qsTr("Processing") + "...")

@@ -38,7 +38,7 @@ Item {
         sourceComponent: AppText {
             objectName: "separator"
             text: row.separator
-            size: 12
+            size: Sizes.textCaption
             color: Theme.grey
         }
     }
@@ -134,7 +134,7 @@ Item {
             text: hasLinks ? row.richText : row.text
             color: row.isOwn ? Theme.onPrimary : Theme.textPrimary
             font.family: Theme.fontFamily
-            font.pixelSize: Sizes.font(14)
+            font.pixelSize: Sizes.font(Sizes.textBody)
             onLinkActivated: link => row.linkActivated(link)
             HoverHandler {
                 cursorShape: parent.hoveredLink ? Qt.PointingHandCursor : Qt.IBeamCursor
@@ -147,7 +147,7 @@ Item {
             x: bubble.width - 16 - width
             y: message.visible ? message.y + message.height + 2 : media.visible ? media.y + media.height + 2 : 8
             text: row.time
-            size: 10
+            size: Sizes.textTiny
             color: row.isOwn ? Theme.ownMessageTime : Theme.textSecondary
         }
     }

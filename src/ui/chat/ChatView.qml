@@ -166,7 +166,7 @@ Item {
                         visible: !view.isSms || sms.textCount(field.text) < 1
                         anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                         text: qsTr("Write message")
-                        size: 16
+                        size: Sizes.textSubtitle
                         color: Theme.textHint
                         opacity: field.text.length === 0 ? 1 : 0
                     }
@@ -189,7 +189,7 @@ Item {
                             wrapMode: TextArea.Wrap
                             textFormat: TextEdit.PlainText
                             font.family: Theme.fontFamily
-                            font.pixelSize: 16
+                            font.pixelSize: Sizes.textSubtitle
                             color: Theme.textPrimary
                             topPadding: view.isSms && text.length > 0 ? 18 : 8
                             bottomPadding: Sizes.spacingS

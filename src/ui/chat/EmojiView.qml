@@ -103,7 +103,7 @@ Rectangle {
                                 textFormat: Text.PlainText
                                 text: modelData >= 0 ? EmojiSet.emojis(modelData)[0].e : ""
                                 font.family: "Noto Color Emoji"
-                                font.pixelSize: 18
+                                font.pixelSize: Sizes.textTitle
                                 opacity: picker.category === modelData ? 1 : 0.5
                             }
                             Rectangle {

@@ -13,7 +13,7 @@ RowLayout {
     AppText {
         objectName: "smsCount"
         text: characters + "/" + segments + " SMS"
-        size: 12
+        size: Sizes.textCaption
         color: exceeded ? Theme.themeError : Theme.textSecondary
     }
     Item { Layout.fillWidth: true }
@@ -22,7 +22,7 @@ RowLayout {
         objectName: "smsLimit"
         visible: exceeded
         text: qsTr("6 SMS max.")
-        size: 12
+        size: Sizes.textCaption
         color: Theme.themeError
     }
 }

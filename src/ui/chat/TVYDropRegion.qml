@@ -68,7 +68,7 @@ Item {
             AppText {
                 width: parent.width
                 text: qsTr("Drop files here")
-                size: 20
+                size: Sizes.textHeadline
                 weight: Font.DemiBold
                 color: Theme.brandGreen
                 horizontalAlignment: Text.AlignHCenter

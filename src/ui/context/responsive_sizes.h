@@ -90,6 +90,21 @@ class Sizes : public QObject {
     Q_PROPERTY(qreal iconS READ iconS CONSTANT)
     Q_PROPERTY(qreal iconM READ iconM CONSTANT)
     Q_PROPERTY(qreal iconL READ iconL CONSTANT)
+    // The text sizes: AppText's `size` and Sizes.font() draw them through the
+    // window's text scale; a font.pixelSize of its own takes them as they
+    // stand.
+    Q_PROPERTY(qreal textMicro READ textMicro CONSTANT)
+    Q_PROPERTY(qreal textTiny READ textTiny CONSTANT)
+    Q_PROPERTY(qreal textSmall READ textSmall CONSTANT)
+    Q_PROPERTY(qreal textCaption READ textCaption CONSTANT)
+    Q_PROPERTY(qreal textNote READ textNote CONSTANT)
+    Q_PROPERTY(qreal textBody READ textBody CONSTANT)
+    Q_PROPERTY(qreal textSubtitle READ textSubtitle CONSTANT)
+    Q_PROPERTY(qreal textTitle READ textTitle CONSTANT)
+    Q_PROPERTY(qreal textHeadline READ textHeadline CONSTANT)
+    Q_PROPERTY(qreal textHeadlineL READ textHeadlineL CONSTANT)
+    Q_PROPERTY(qreal textDisplay READ textDisplay CONSTANT)
+    Q_PROPERTY(qreal textDisplayL READ textDisplayL CONSTANT)
 
 public:
     // No default constructor: QML must take the one instance through create().
@@ -142,6 +157,22 @@ public:
     static constexpr qreal iconS() { return 18; }
     static constexpr qreal iconM() { return 20; }
     static constexpr qreal iconL() { return 24; }
+    // Text, from the debug marker's letters to the call screen's big name:
+    // badges and counters, time stamps and hints, captions, notes, body text
+    // (the default), subtitles and field text, section and button titles,
+    // dialog headings, and the larger display sizes.
+    static constexpr qreal textMicro() { return 8; }
+    static constexpr qreal textTiny() { return 10; }
+    static constexpr qreal textSmall() { return 11; }
+    static constexpr qreal textCaption() { return 12; }
+    static constexpr qreal textNote() { return 13; }
+    static constexpr qreal textBody() { return 14; }
+    static constexpr qreal textSubtitle() { return 16; }
+    static constexpr qreal textTitle() { return 18; }
+    static constexpr qreal textHeadline() { return 20; }
+    static constexpr qreal textHeadlineL() { return 22; }
+    static constexpr qreal textDisplay() { return 24; }
+    static constexpr qreal textDisplayL() { return 32; }
 
 signals:
     void changed();

@@ -50,7 +50,7 @@ Popup {
             leftPadding: Sizes.spacingL
             verticalAlignment: Text.AlignVCenter
             text: qsTr("Choose SMS dialog")
-            size: 18
+            size: Sizes.textTitle
         }
         delegate: ItemDelegate {
             id: tile
@@ -79,20 +79,20 @@ Popup {
                         objectName: "smsDialogName"
                         Layout.fillWidth: true
                         text: tile.modelData.name || ""
-                        size: 16
+                        size: Sizes.textSubtitle
                         weight: Font.DemiBold
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
                     AppText {
                         text: tile.modelData.time || ""
-                        size: 12
+                        size: Sizes.textCaption
                         color: Theme.textSecondary
                     }
                 }
                 AppText {
                     text: "(" + (tile.modelData.integration || "") + ")"
-                    size: 12
+                    size: Sizes.textCaption
                     color: Theme.textSecondary
                 }
                 Text {
@@ -103,7 +103,7 @@ Popup {
                     maximumLineCount: 2
                     elide: Text.ElideRight
                     font.family: Theme.fontFamily
-                    font.pixelSize: Sizes.font(14)
+                    font.pixelSize: Sizes.font(Sizes.textBody)
                     color: Theme.textPrimary
                     // Client texts are escaped; only the prefix is coloured.
                     text: (tile.modelData.prefix ? "<font color=\"" + Theme.primary + "\">" + sheet.escaped(tile.modelData.prefix) + "</font>" : "")

@@ -79,7 +79,7 @@ Popup {
                 objectName: "viewerFileName"
                 Layout.fillWidth: true
                 text: viewer.fileName
-                size: 16
+                size: Sizes.textSubtitle
                 elide: Text.ElideMiddle
             }
             ToolButton {
@@ -163,7 +163,7 @@ Popup {
             AppText {
                 objectName: "playerTime"
                 text: viewer.timeText(player.position) + " / " + viewer.timeText(player.duration)
-                size: 12
+                size: Sizes.textCaption
                 color: Theme.textSecondary
             }
         }

@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QStringList>
+#include <QtQml/qqmlregistration.h>
 
 namespace tvy::ui {
 
@@ -12,6 +13,8 @@ namespace tvy::ui {
 // Whoever needs the page in front (the main window's controller) follows it.
 class RouteHistory : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("the one route history, given by the shell")
     Q_PROPERTY(QStringList routes READ routes NOTIFY changed)
     Q_PROPERTY(QString current READ current NOTIFY changed)
 public:

@@ -36,7 +36,7 @@ TestCase {
     // The main page's navigator as the panel sees it.
     Component {
         id: navigatorC
-        QtObject {
+        Item {
             property int depth: 1
             property var opened: []
             function openCallView(number) { opened = opened.concat([number]); }

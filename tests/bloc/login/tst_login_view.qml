@@ -21,6 +21,7 @@ TestCase {
     StackView { id: stack; anchors.fill: parent }
     MessageBarHost { id: host }
     Component { id: loginC; LoginView {} }
+    AppLinks { id: stageLinks }
     SignalSpy { id: prompts; target: fx.bloc; signalName: "presented" }
     SignalSpy { id: states; target: fx.bloc; signalName: "stateChanged" }
 
@@ -40,7 +41,7 @@ TestCase {
         tc.shown = [];
         prompts.clear();
         states.clear();
-        const view = createTemporaryObject(loginC, tc, { bloc: fx.bloc });
+        const view = createTemporaryObject(loginC, tc, { bloc: fx.bloc, links: stageLinks });
         stack.push(view, {}, StackView.Immediate);
     }
     function cleanup() { stack.clear(StackView.Immediate) }

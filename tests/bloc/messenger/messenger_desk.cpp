@@ -4,8 +4,6 @@
 #include "platform/async/clock.h"
 
 #include <QDir>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QTimeZone>
 
 using namespace tvy;
@@ -76,12 +74,6 @@ MessengerDesk::~MessengerDesk()
 }
 
 MessengerBloc* MessengerDesk::bloc() const { return world_ ? world_->bloc.get() : nullptr; }
-
-void MessengerDesk::useConfig(const QVariantMap& values)
-{
-    if (QQmlEngine* engine = qmlEngine(this))
-        engine->rootContext()->setContextProperty(QStringLiteral("config"), values);
-}
 
 void MessengerDesk::start(const QVariantMap& w)
 {

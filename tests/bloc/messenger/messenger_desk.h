@@ -43,9 +43,6 @@ public:
     Q_INVOKABLE QStringList closedDialogs() const;
     Q_INVOKABLE QStringList transfers() const;
     Q_INVOKABLE void advance(int ms);
-    // The build's configuration as the program hands it to its views (the
-    // engine's "config").
-    Q_INVOKABLE void useConfig(const QVariantMap& values);
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
 
 Q_SIGNALS:

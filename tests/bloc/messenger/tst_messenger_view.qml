@@ -22,6 +22,9 @@ TestCase {
         MessageBarHost { id: host; z: 100 }
     }
     Component { id: viewC; MessengerView {} }
+    // The stage's links the page is given (the integration pages of a test
+    // set them).
+    AppLinks { id: stageLinks }
 
     function init() {
         Theme.mode = Theme.Light;
@@ -36,7 +39,7 @@ TestCase {
     }
     function start(world) {
         desk.start(world);
-        const view = nav.push(viewC, { bloc: desk.bloc, chatScreens: null, smsChats: null }, StackView.Immediate);
+        const view = nav.push(viewC, { bloc: desk.bloc, links: stageLinks, chatScreens: null, smsChats: null }, StackView.Immediate);
         tryCompare(desk.bloc, "status", world.fail ? MessengerBloc.Error
                                         : world.ketuId === false ? MessengerBloc.NoKetuId : MessengerBloc.Loaded, 5000);
         view.Window.window.update(); waitForRendering(view);
@@ -64,15 +67,15 @@ TestCase {
     // Without a messenger set up, the hint's three links lead to the
     // configured integration pages of the agent's project.
     function test_setupHintLinksToTheIntegrations() {
-        desk.useConfig({ telegramIntegration: "https://app.kelvora.test/integrations/telegram/",
-                         viberIntegration: "https://app.kelvora.test/integrations/viber/",
-                         messengerIntegration: "https://app.kelvora.test/integrations/messenger/" });
+        stageLinks.telegramIntegration = "https://app.kelvora.test/integrations/telegram/";
+        stageLinks.viberIntegration = "https://app.kelvora.test/integrations/viber/";
+        stageLinks.messengerIntegration = "https://app.kelvora.test/integrations/messenger/";
         const view = start({ ketuId: false });
         compare(findChild(view, "integrationLink_Telegram").url, "https://app.kelvora.test/integrations/telegram/1001");
         compare(findChild(view, "integrationLink_Viber").url, "https://app.kelvora.test/integrations/viber/1001");
         compare(findChild(view, "integrationLink_Messenger").url,
                 "https://app.kelvora.test/integrations/messenger/1001");
-        desk.useConfig({});
+        stageLinks.telegramIntegration = stageLinks.viberIntegration = stageLinks.messengerIntegration = "";
     }
 
     function test_tabCounts_data() {

@@ -24,6 +24,7 @@ TestCase {
         initialItem: Item {}
     }
     Component { id: centerC; PermissionCenterSettingsView {} }
+    SettingsHost { id: host }
 
     function init() {
         Theme.animationDuration = 0;
@@ -34,7 +35,7 @@ TestCase {
         stack.pop(null, StackView.Immediate);
     }
     function open() {
-        const page = stack.push(centerC, { screens: rig.screens }, StackView.Immediate);
+        const page = stack.push(centerC, { screens: rig.screens, core: host }, StackView.Immediate);
         verify(page);
         return page;
     }

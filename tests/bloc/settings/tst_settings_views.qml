@@ -15,18 +15,17 @@ TestCase {
 
     SettingsRig { id: rig }
 
-    // The main window's controller as the menu uses it.
-    QtObject {
+    // The main window as the pages reach it, with what they asked of it.
+    SettingsHost {
         id: core
-        property bool autoAnswerManaged: false
         property var saves: []
         property var applied: []   // the stored language at each request
         property int versionChecks: 0
         property int reRegistrations: 0
-        function saveSettingsToCloud(showResult) { saves = saves.concat([showResult]); }
-        function applyAppSettings() { applied = applied.concat([rig.stored("applicationSettings.lang")]); }
-        function checkVersion() { versionChecks += 1; }
-        function reRegisterHotkeys() { reRegistrations += 1; }
+        onSaveToCloudRequested: showResult => { saves = saves.concat([showResult]); }
+        onApplyAppSettingsRequested: applied = applied.concat([rig.stored("applicationSettings.lang")])
+        onVersionCheckRequested: versionChecks += 1
+        onHotkeysReRegistrationRequested: reRegistrations += 1
     }
     StackView {
         id: stack
@@ -57,7 +56,7 @@ TestCase {
         stack.pop(null, StackView.Immediate);
     }
     function push(component, properties) {
-        const page = stack.push(component, Object.assign({ screens: rig.screens }, properties || {}), StackView.Immediate);
+        const page = stack.push(component, Object.assign({ screens: rig.screens, core: core }, properties || {}), StackView.Immediate);
         verify(page);
         return page;
     }

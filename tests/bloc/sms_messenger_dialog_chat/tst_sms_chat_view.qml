@@ -23,6 +23,7 @@ TestCase {
         MessageBarHost { id: host; z: 100 }
     }
     Component { id: viewC; SMSMessengerDialogChatView {} }
+    AppLinks { id: stageLinks; support: "https://support.example" }
     TextEdit { id: pasteBox; visible: false }
 
     function init() {
@@ -37,7 +38,7 @@ TestCase {
         desk.start(world || {});
         const phone = o.noDialog ? desk.phoneWithoutDialog() : desk.phoneWithDialog();
         const chat = desk.open(phone, o.dialogId || "", o.canSend === undefined ? true : o.canSend, o.closed === true);
-        const view = nav.push(viewC, { chat: chat, screens: null, supportLink: "https://support.example" }, StackView.Immediate);
+        const view = nav.push(viewC, { chat: chat, screens: null, links: stageLinks }, StackView.Immediate);
         tryVerify(() => chat.status !== SMSMessengerDialogChatBloc.Loading, 5000);
         view.Window.window.update(); waitForRendering(view);
         return view;

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Telvoy.MessengerDialog
 import Telvoy.Ui
 import Telvoy.SmsMessengerDialogChat
 import Telvoy.SmsMessengerDialogChat.Testing
@@ -52,13 +53,13 @@ TestCase {
     }
     // The dialog list's controller, as far as the host hands it what a chat
     // asked for.
-    QtObject {
+    DialogListHost {
         id: messenger
         property var done: []
-        function closeDialog(dialogId) { done.push(["close", dialogId]) }
-        function transferDialog(dialogId, to, message) { done.push(["transfer", dialogId, to, message]) }
+        onCloseRequested: dialogId => { done.push(["close", dialogId]) }
+        onTransferRequested: (dialogId, to, message) => { done.push(["transfer", dialogId, to, message]) }
     }
-    SmsChatHost { id: chats; screens: screens; stack: nav; messenger: messenger }
+    SmsChatHost { id: chats; screens: screens; stack: nav; messenger: messenger; links: AppLinks {} }
     Component { id: spyC; SignalSpy {} }
 
     function row(id, extra) {

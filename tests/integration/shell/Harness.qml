@@ -11,6 +11,7 @@ ApplicationWindow {
     visible: true
 
     required property LoginBloc bloc
+    required property AppLinks links
     property alias stack: stack
 
     function setDark(dark) { Theme.animationDuration = 0; Theme.mode = dark ? Theme.Dark : Theme.Light }
@@ -22,7 +23,7 @@ ApplicationWindow {
         StackView {
             id: stack
             anchors.fill: parent
-            initialItem: loginPage.createObject(null, { bloc: window.bloc })
+            initialItem: loginPage.createObject(null, { bloc: window.bloc, links: window.links })
         }
     }
 }

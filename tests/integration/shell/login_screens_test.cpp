@@ -8,13 +8,13 @@
 #include "main/shell_app.h"
 #include "support/event_loop.h"
 #include "support/quick_tree.h"
+#include "ui/helpers/app_links.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QQmlApplicationEngine>
-#include <QQmlContext>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -65,8 +65,9 @@ protected:
             if (const auto& option = bloc->state().loginAccountOption)
                 chosen << QStringLiteral("sip:%1:%2").arg(option->projectId).arg(QString::fromStdString(option->sipName));
         });
-        engine.rootContext()->setContextProperty(QStringLiteral("config"), tvy::ShellApp::configValues());
-        engine.setInitialProperties({{QStringLiteral("bloc"), QVariant::fromValue(bloc.get())}});
+        links = tvy::ShellApp::makeLinks(&engine);
+        engine.setInitialProperties({{QStringLiteral("bloc"), QVariant::fromValue(bloc.get())},
+                                     {QStringLiteral("links"), QVariant::fromValue(links)}});
         QFile file(QStringLiteral(HARNESS_QML));
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         engine.loadData(file.readAll(), QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/Harness.qml")));
@@ -119,6 +120,8 @@ protected:
     QStringList chosen;
     QQmlApplicationEngine engine;
     QQuickWindow* window = nullptr;
+    // The stage's links as the program hands them to the sign-in screens.
+    tvy::ui::AppLinks* links = nullptr;
 };
 
 } // namespace
@@ -141,7 +144,7 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         EXPECT_FALSE(button->property("enabled").toBool());
         auto* consent = findNamed(window, "consentLine");
         ASSERT_TRUE(consent);
-        const QString email = tvy::ShellApp::configValues().value("email").toString();
+        const QString email = links->email;
         ASSERT_TRUE(email.contains('@')) << email.toStdString();
         EXPECT_TRUE(consent->property("text").toString().contains(">" + email + "</a>"));
         shoot("login_" + theme);

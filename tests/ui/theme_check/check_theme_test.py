@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The theme check on one document per case, and on a tree with a planted literal."""
+"""The theme check on one document per case, and on a tree with a planted literal colour or text size."""
 
 import contextlib
 import importlib.util
@@ -40,12 +40,27 @@ CASES = [
     ("unknownRole", "Rectangle { color: Theme.primaryy }", 1),
     ("unknownSize", "Item { width: Sizes.spacingHuge }", 1),
     ("enumOfTheme", "Item { visible: Theme.mode === Theme.Dark }", 0),
-    ("invokable", "Text { font.pixelSize: Sizes.font(14); color: Theme.vistrelSection(title) }", 0),
+    ("invokable", "Text { font.pixelSize: Sizes.font(Sizes.textBody); color: Theme.vistrelSection(title) }", 0),
     ("comment", '// was "#FFFFFFFF"\nRectangle { color: Theme.background } /* "white" */', 0),
     ("translatedWord", 'Text { text: qsTr("Red"); color: Theme.textPrimary }', 0),
     ("notAColourWord", 'MaterialIcon { name: "close"; color: Theme.grey }', 0),
     ("hashNotHex", 'Text { text: "#general" }', 0),
     ("regex", 'Item { function f(s) { return s.replace(/#fff/g, "") } }', 0),
+    # Text sizes come from the text roles of Sizes.
+    ("literalPixelSize", "Text { font.pixelSize: 14 }", 1),
+    ("literalPixelSizeOnItsLine", "Text {\n    font.pixelSize: 14\n    font.bold: true\n}", 1),
+    ("literalPixelSizeInOneLiner", 'Label { text: "x"; font.pixelSize: 12; color: Theme.primary }', 1),
+    ("pixelSizeOfNumbers", "Text { font.pixelSize: 12 + 2 }", 1),
+    ("pixelSizeOfRole", "Text { font.pixelSize: Sizes.textBody }", 0),
+    ("pixelSizeOfUnknownRole", "Text { font.pixelSize: Sizes.textHuge }", 1),
+    ("fontOfLiteral", "Text { font.pixelSize: Sizes.font(14) }", 1),
+    ("fontOfLiteralElsewhere", "Text { property real big: Sizes.font(20) }", 1),
+    ("literalTimesTextScale", "Text { font.pixelSize: 14 * Sizes.textScale }", 1),
+    ("textScaleTimesLiteral", "Text { font.pixelSize: Sizes.textScale * 14 }", 1),
+    ("roleTimesTextScale", "Text { font.pixelSize: Sizes.textBody * Sizes.textScale }", 0),
+    ("iconSizeTimesFactor", "Text { font.pixelSize: Sizes.iconSize * 0.8 }", 0),
+    ("pixelSizeOfProperty", "Text { property real size: 14; font.pixelSize: size }", 0),
+    ("pixelSizeOfComputation", "Text { font.pixelSize: Math.min(24, grid.cellHeight - 8) }", 0),
 ]
 THEME_H = """
 class Theme : public QObject {
@@ -64,6 +79,9 @@ public:
 SIZES_H = """
 class Sizes : public QObject {
     Q_PROPERTY(qreal radiusM READ radiusM CONSTANT)
+    Q_PROPERTY(qreal iconSize READ iconSize NOTIFY changed)
+    Q_PROPERTY(qreal textScale READ textScale NOTIFY changed)
+    Q_PROPERTY(qreal textBody READ textBody CONSTANT)
     Q_INVOKABLE qreal font(qreal size) const { return size; }
 };
 """
@@ -84,7 +102,7 @@ class ThemeRules(unittest.TestCase):
     def test_cases(self):
         for name, document, expected in CASES:
             with self.subTest(name):
-                findings = check.colour_findings(HEADER + document + "\n", name, self.roles)
+                findings = check.findings_of(HEADER + document + "\n", name, self.roles)
                 self.assertEqual(len(findings), expected, "\n".join(findings) or document)
 
     def test_findingNamesTheLine(self):
@@ -95,7 +113,7 @@ class ThemeRules(unittest.TestCase):
     def test_theRealThemeHasItsRoles(self):
         roles = check.known_roles()
         for head, member in (("Theme", "primary"), ("Theme", "colorsChanged"), ("Theme", "Dark"),
-                             ("Theme", "brandGradient"), ("Sizes", "spacingS"), ("Sizes", "font")):
+                             ("Theme", "brandGradient"), ("Sizes", "spacingS"), ("Sizes", "font"), ("Sizes", "textBody")):
             with self.subTest(f"{head}.{member}"):
                 if member == "colorsChanged":  # a signal is no role
                     self.assertNotIn(member, roles[head])
@@ -117,6 +135,22 @@ class ThemeRules(unittest.TestCase):
         with contextlib.redirect_stdout(out):
             self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 1)
         self.assertIn('FeatureView.qml:4: colour literal "#FFF2994A"', out.getvalue())
+
+    def test_aPlantedFontSizeFailsTheTree(self):
+        tree = os.path.join(self.dir.name, "src", "feature", "components")
+        os.makedirs(tree)
+        view = os.path.join(tree, "FeatureRow.qml")
+        with open(view, "w", encoding="utf-8") as f:
+            f.write(HEADER + "Text {\n    font.pixelSize: Sizes.textBody\n}\n")
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 0, out.getvalue())
+        with open(view, "a", encoding="utf-8") as f:
+            f.write("Text {\n    font.pixelSize: 13\n}\n")
+        out = io.StringIO()
+        with contextlib.redirect_stdout(out):
+            self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 1)
+        self.assertIn("FeatureRow.qml:7: literal font size 13", out.getvalue())
 
 
 if __name__ == "__main__":

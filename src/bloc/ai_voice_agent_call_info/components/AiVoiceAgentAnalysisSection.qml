@@ -11,7 +11,7 @@ import Telvoy.Ui
 ColumnLayout {
     id: section
     required property AiVoiceAgentCallInfoBloc bloc
-    spacing: 16
+    spacing: Sizes.spacingL
 
     ClockTimer {
         id: rest
@@ -34,10 +34,10 @@ ColumnLayout {
         enabled: !section.bloc.refreshing && !rest.running
         flat: true
         text: qsTr("Refresh data")
-        font.pixelSize: Sizes.font(14)
+        font.pixelSize: Sizes.font(Sizes.textBody)
         icon.width: 0
         contentItem: RowLayout {
-            spacing: 8
+            spacing: Sizes.spacingS
             Item {
                 implicitWidth: 20
                 implicitHeight: 20
@@ -58,7 +58,7 @@ ColumnLayout {
             }
             AppText {
                 text: refreshButton.text
-                size: 14
+                size: Sizes.textBody
                 color: refreshButton.enabled ? Theme.primary : Theme.disabledGrey
             }
         }
@@ -94,7 +94,7 @@ ColumnLayout {
         default property alias content: boxColumn.data
         Layout.fillWidth: true
         implicitHeight: boxColumn.implicitHeight + 24
-        radius: 8
+        radius: Sizes.radiusM
         color: Theme.card
         border.width: 1
         border.color: Theme.divider
@@ -103,11 +103,11 @@ ColumnLayout {
             x: 12
             y: 12
             width: parent.width - 24
-            spacing: 8
+            spacing: Sizes.spacingS
             AppText {
                 Layout.fillWidth: true
                 text: box.title
-                size: 16
+                size: Sizes.textSubtitle
                 weight: Font.DemiBold
             }
         }

@@ -14,9 +14,9 @@ Button {
     enabled: bloc.canBeProcessed && !busy
     text: qsTr("Process call")
     implicitHeight: 48
-    font.pixelSize: Sizes.font(16)
+    font.pixelSize: Sizes.font(Sizes.textSubtitle)
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Sizes.spacingS
         Item { Layout.fillWidth: true }
         Item {
             implicitWidth: 22
@@ -38,7 +38,7 @@ Button {
         }
         AppText {
             text: button.text
-            size: 16
+            size: Sizes.textSubtitle
             weight: Font.DemiBold
             color: Theme.onPrimary
         }

@@ -51,14 +51,14 @@ Dialog {
 
     contentItem: ColumnLayout {
         spacing: Sizes.spacingM
-        AppText { text: qsTr("Process call"); size: 20; weight: Font.DemiBold }
-        AppText { text: qsTr("Select the reason"); size: 14; color: Theme.textSecondary }
+        AppText { text: qsTr("Process call"); size: Sizes.textHeadline; weight: Font.DemiBold }
+        AppText { text: qsTr("Select the reason"); size: Sizes.textBody; color: Theme.textSecondary }
         ComboBox {
             id: reasons
             objectName: "aiCallReasons"
             Layout.fillWidth: true
             model: dialog.labels
-            font.pixelSize: Sizes.font(14)
+            font.pixelSize: Sizes.font(Sizes.textBody)
             onActivated: function(index) { dialog.choose(index) }
             // The style's own row, named by its reason so that each can be
             // found on the screen.
@@ -84,7 +84,7 @@ Dialog {
                 enabled: dialog.other
                 placeholderText: qsTr("Enter the text")
                 wrapMode: TextArea.Wrap
-                font.pixelSize: Sizes.font(14)
+                font.pixelSize: Sizes.font(Sizes.textBody)
                 color: Theme.textPrimary
                 leftPadding: Sizes.spacingS
                 rightPadding: Sizes.spacingS

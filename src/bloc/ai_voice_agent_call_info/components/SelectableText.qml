@@ -3,7 +3,7 @@ import Telvoy.Ui
 
 // Plain text in the application's font that the agent can select and copy.
 TextEdit {
-    property real size: 14
+    property real size: Sizes.textBody
     readOnly: true
     selectByMouse: true
     wrapMode: TextEdit.Wrap

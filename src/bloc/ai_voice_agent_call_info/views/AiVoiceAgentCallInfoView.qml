@@ -62,7 +62,7 @@ SimplePage {
             x: 16
             y: 16
             width: parent.width - 32
-            spacing: 16
+            spacing: Sizes.spacingL
 
             Loader {
                 objectName: "aiCallCaller"
@@ -87,19 +87,19 @@ SimplePage {
                 Column {
                     objectName: "aiCallCallerRow"
                     width: parent ? parent.width : 0
-                    spacing: 4
+                    spacing: Sizes.spacingXs
                     SelectableText {
                         objectName: "aiCallName"
                         width: parent.width
                         text: page.caller.displayName !== "" ? page.caller.displayName : page.caller.formattedNumber
-                        size: 20
+                        size: Sizes.textHeadline
                     }
                     SelectableText {
                         objectName: "aiCallNumber"
                         width: parent.width
                         visible: page.caller.displayName !== ""
                         text: page.caller.formattedNumber
-                        size: 14
+                        size: Sizes.textBody
                         color: Theme.textSecondary
                     }
                 }
@@ -109,7 +109,7 @@ SimplePage {
                 Layout.fillWidth: true
                 visible: text !== ""
                 text: page.caller.schemeAndTime
-                size: 12
+                size: Sizes.textCaption
                 color: Theme.textHint
             }
 
@@ -118,12 +118,12 @@ SimplePage {
                 objectName: "aiCallError"
                 Layout.fillWidth: true
                 visible: page.bloc.status === AiVoiceAgentCallInfoBloc.Error
-                spacing: 12
+                spacing: Sizes.spacingM
                 SelectableText {
                     objectName: "aiCallErrorText"
                     Layout.fillWidth: true
                     text: page.bloc.errorMessage
-                    size: 16
+                    size: Sizes.textSubtitle
                     horizontalAlignment: Text.AlignHCenter
                 }
                 PrimaryButton {
@@ -136,7 +136,7 @@ SimplePage {
             ColumnLayout {
                 Layout.fillWidth: true
                 visible: page.bloc.status === AiVoiceAgentCallInfoBloc.Loaded
-                spacing: 16
+                spacing: Sizes.spacingL
                 Loader {
                     Layout.fillWidth: true
                     active: page.bloc.showsContent

@@ -29,7 +29,7 @@ Rectangle {
     ColumnLayout {
         id: rows
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
-        spacing: 2
+        spacing: Sizes.spacingXxs
         Repeater {
             model: panel.model ? panel.model.rows : []
             delegate: Loader {
@@ -48,7 +48,7 @@ Rectangle {
             property var entry: ({})
             spacing: 6
             MaterialIcon { name: "graphic_eq"; size: 16; color: Theme.debugAccent }
-            Label { textFormat: Text.PlainText; text: entry.value; color: Theme.debugAccent; font.bold: true; font.pixelSize: 12 }
+            Label { textFormat: Text.PlainText; text: entry.value; color: Theme.debugAccent; font.bold: true; font.pixelSize: Sizes.textCaption }
         }
     }
     Component {
@@ -63,7 +63,7 @@ Rectangle {
             readonly property var look: panel.badgeLooks[entry.quality] || panel.badgeLooks.good
             spacing: 6
             MaterialIcon { name: look.icon; size: 16; color: look.color }
-            Label { textFormat: Text.PlainText; text: "Sound quality: " + look.label; color: look.color; font.pixelSize: 12 }
+            Label { textFormat: Text.PlainText; text: "Sound quality: " + look.label; color: look.color; font.pixelSize: Sizes.textCaption }
         }
     }
     Component {
@@ -80,7 +80,7 @@ Rectangle {
                 text: entry.label
                 color: Theme.debugLabel
                 font.family: "monospace"
-                font.pixelSize: 12
+                font.pixelSize: Sizes.textCaption
             }
             Label {
                 Layout.fillWidth: true
@@ -89,7 +89,7 @@ Rectangle {
                 color: entry.warn ? Theme.debugAccent : Theme.onCall
                 font.bold: entry.warn
                 font.family: "monospace"
-                font.pixelSize: 12
+                font.pixelSize: Sizes.textCaption
                 elide: Text.ElideRight
             }
         }

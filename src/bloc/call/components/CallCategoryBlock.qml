@@ -14,7 +14,7 @@ Rectangle {
     property CallCardBloc bloc: null
     signal closeRequested()
     color: Theme.categoryBlock
-    radius: 10
+    radius: Sizes.radiusL
     implicitHeight: column.implicitHeight + 24
     // The header sits on the call's colour whatever the theme.
     readonly property color headerColor: Theme.categoryHeader
@@ -24,13 +24,13 @@ Rectangle {
     ColumnLayout {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
-        spacing: 8
+        spacing: Sizes.spacingS
         RowLayout {
             Layout.fillWidth: true
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Call categories and comment")
-                font.pixelSize: 14
+                font.pixelSize: Sizes.textBody
                 font.weight: Font.DemiBold
                 color: block.headerColor
             }
@@ -98,7 +98,7 @@ Rectangle {
         id: form
         ColumnLayout {
             id: formColumn
-            spacing: 8
+            spacing: Sizes.spacingS
             // The form's inputs keep the light look whatever the theme.
             Material.theme: Material.Light
             CallCategorySelect {
@@ -128,7 +128,7 @@ Rectangle {
                 Layout.minimumHeight: font.pixelSize * 3 * 1.4
                 Layout.maximumHeight: font.pixelSize * 6 * 1.4
                 placeholderText: qsTr("Add a comment to the call...")
-                font.pixelSize: 14
+                font.pixelSize: Sizes.textBody
                 wrapMode: TextEdit.Wrap
                 enabled: !block.bloc.saving
                 background: Rectangle { color: Theme.onCall; radius: 6 }

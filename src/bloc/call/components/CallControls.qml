@@ -23,7 +23,7 @@ Item {
         default property alias button: holder.data
         property string caption
         property string captionName
-        spacing: 4
+        spacing: Sizes.spacingXs
         Item {
             id: holder
             Layout.alignment: Qt.AlignHCenter
@@ -36,7 +36,7 @@ Item {
             textFormat: Text.PlainText
             text: control.caption
             color: Theme.onCall
-            font.pixelSize: 12
+            font.pixelSize: Sizes.textCaption
             horizontalAlignment: Text.AlignHCenter
         }
     }
@@ -46,7 +46,7 @@ Item {
         width: Math.max(implicitWidth, controls.width / controls.scaleFactor)
         scale: controls.scaleFactor
         transformOrigin: Item.TopLeft
-        spacing: 12
+        spacing: Sizes.spacingM
         Item { Layout.fillWidth: true }
         Control {
             caption: controls.screen && controls.screen.hasContact ? qsTr("Edit \ncontact") : qsTr("Create \ncontact")

@@ -14,7 +14,7 @@ Rectangle {
     readonly property bool active: screen !== null && screen.hasActiveCall
     readonly property bool finished: active && (screen.status === CallScreen.Busy || screen.status === CallScreen.Declined
                                                 || screen.status === CallScreen.Ended)
-    radius: 10
+    radius: Sizes.radiusL
     color: !active ? Theme.callerCardShade
          : screen.status === CallScreen.Declined ? Theme.callDeclinedCard : Theme.callCardShade
     implicitHeight: layout.implicitHeight + 24
@@ -31,7 +31,7 @@ Rectangle {
         }
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Sizes.spacingS
             Text {
                 // The project's line mark of the application's icon font.
                 textFormat: Text.PlainText
@@ -42,7 +42,7 @@ Rectangle {
             }
             ColumnLayout {
                 Layout.fillWidth: true
-                spacing: 2
+                spacing: Sizes.spacingXxs
                 Label {
                     objectName: "callLineLabel"
                     Layout.fillWidth: true
@@ -88,7 +88,7 @@ Rectangle {
             objectName: "forwardingScheme"
             visible: card.active && card.screen.forwardingScheme !== ""
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Sizes.spacingS
             MaterialIcon { name: "route"; size: Sizes.iconSize; color: Theme.onCallMuted; rotation: 90 }
             Label {
                 objectName: "forwardingSchemeText"

@@ -11,7 +11,7 @@ ColumnLayout {
     id: panel
     property CallScreen screen: null
     readonly property bool active: screen !== null && screen.hasActiveCall
-    spacing: 4
+    spacing: Sizes.spacingXs
 
     // The name and its copy button, centred together; the name is cut only
     // when the two do not fit the panel's width.
@@ -28,7 +28,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             text: panel.active ? panel.screen.name : ""
             color: Theme.onCall
-            font.pixelSize: 24
+            font.pixelSize: Sizes.textDisplay
             font.weight: Font.Medium
             elide: Text.ElideRight
         }
@@ -55,7 +55,7 @@ ColumnLayout {
         textFormat: Text.PlainText
         text: panel.active ? panel.screen.organizations : ""
         color: Theme.onCall
-        font.pixelSize: 14
+        font.pixelSize: Sizes.textBody
         elide: Text.ElideRight
         horizontalAlignment: Text.AlignHCenter
         PlainToolTip {
@@ -70,11 +70,11 @@ ColumnLayout {
         textFormat: Text.PlainText
         text: panel.active ? panel.screen.statusText : ""
         color: Theme.onCall
-        font.pixelSize: 16
+        font.pixelSize: Sizes.textSubtitle
     }
     RowLayout {
         Layout.alignment: Qt.AlignHCenter
-        spacing: 4
+        spacing: Sizes.spacingXs
         // The network-quality badge stands beside the duration.
         NetworkQualityInlineIndicator { objectName: "networkQualityIndicator" }
         Label {
@@ -82,7 +82,7 @@ ColumnLayout {
             textFormat: Text.PlainText
             text: panel.active ? panel.screen.durationText : ""
             color: Theme.onCall
-            font.pixelSize: 14
+            font.pixelSize: Sizes.textBody
         }
     }
 }

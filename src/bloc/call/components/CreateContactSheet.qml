@@ -22,7 +22,7 @@ CallSheet {
         RowLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: 50
-            Layout.leftMargin: 8
+            Layout.leftMargin: Sizes.spacingS
             ToolButton {
                 objectName: "createContactBack"
                 visible: sheet.selecting
@@ -31,10 +31,10 @@ CallSheet {
             }
             Label {
                 Layout.fillWidth: true
-                Layout.leftMargin: 8
+                Layout.leftMargin: Sizes.spacingS
                 textFormat: Text.PlainText
                 text: sheet.selecting ? qsTr("Select contact") : qsTr("Select action")
-                font.pixelSize: 16
+                font.pixelSize: Sizes.textSubtitle
                 font.weight: Font.DemiBold
             }
         }
@@ -64,7 +64,7 @@ CallSheet {
             Layout.fillWidth: true
             Layout.fillHeight: true
             color: Theme.background
-            radius: 10
+            radius: Sizes.radiusL
             Loader {
                 anchors.fill: parent
                 // Made once: the search text stays while the sheet is open.

@@ -13,12 +13,12 @@ CallSheet {
         spacing: 0
         RowLayout {
             Layout.fillWidth: true
-            Layout.leftMargin: 16
-            Layout.rightMargin: 8
+            Layout.leftMargin: Sizes.spacingL
+            Layout.rightMargin: Sizes.spacingS
             Label {
                 Layout.fillWidth: true
                 text: qsTr("New call") + ":"
-                font.pixelSize: 16
+                font.pixelSize: Sizes.textSubtitle
                 font.weight: Font.DemiBold
             }
             DialpadButton {

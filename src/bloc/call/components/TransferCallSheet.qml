@@ -16,12 +16,12 @@ CallSheet {
         RowLayout {
             Layout.fillWidth: true
             Layout.preferredHeight: 50
-            Layout.leftMargin: 16
-            Layout.rightMargin: 8
+            Layout.leftMargin: Sizes.spacingL
+            Layout.rightMargin: Sizes.spacingS
             Label {
                 Layout.fillWidth: true
                 text: qsTr("Transfer call") + ":"
-                font.pixelSize: 16
+                font.pixelSize: Sizes.textSubtitle
                 font.weight: Font.DemiBold
             }
             DialpadButton {
@@ -35,7 +35,7 @@ CallSheet {
             Layout.fillWidth: true
             Layout.fillHeight: true
             color: Theme.background
-            radius: 10
+            radius: Sizes.radiusL
             Loader {
                 anchors.fill: parent
                 active: sheet.contactBook !== null && sheet.contactBookCalls !== null

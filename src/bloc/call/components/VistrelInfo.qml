@@ -26,16 +26,16 @@ Rectangle {
     // An outside number: more than 5 characters once cleared.
     readonly property bool external: panelNumber.replace(/[^0-9+]/g, "").length > 5
     color: Theme.background
-    radius: 10
+    radius: Sizes.radiusL
     implicitHeight: column.implicitHeight + 24
 
     ColumnLayout {
         id: column
         anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
-        spacing: 8
+        spacing: Sizes.spacingS
         Label {
             text: qsTr("Vistrel")
-            font.pixelSize: 16
+            font.pixelSize: Sizes.textSubtitle
             font.weight: Font.DemiBold
             color: Theme.textPrimary
         }
@@ -45,7 +45,7 @@ Rectangle {
             id: panels
             objectName: "vistrelPanelsHost"
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Sizes.spacingS
             property string number: sheet.panelNumber
             property string clientId: sheet.external && sheet.screen ? sheet.screen.clientId : ""
             Loader {

@@ -284,7 +284,7 @@ Page {
                 visible: strip.visible
                 Layout.preferredWidth: 1
                 Layout.fillHeight: true
-                Layout.margins: 8
+                Layout.margins: Sizes.spacingS
                 color: Theme.callStripDivider
             }
             Loader {
@@ -330,11 +330,11 @@ Page {
         ColumnLayout {
             id: column
             width: body.width
-            spacing: 8
+            spacing: Sizes.spacingS
             ColumnLayout {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: Math.min(Sizes.dialerWidth, body.width)
-                spacing: 8
+                spacing: Sizes.spacingS
                 ClientInfoView { objectName: "clientInfo"; Layout.fillWidth: true; screen: view.screen }
                 CallerView { Layout.fillWidth: true; screen: view.screen }
                 CallControls {
@@ -349,8 +349,8 @@ Page {
             Loader {
                 objectName: "categoryScope"
                 Layout.fillWidth: true
-                Layout.leftMargin: 16
-                Layout.rightMargin: 16
+                Layout.leftMargin: Sizes.spacingL
+                Layout.rightMargin: Sizes.spacingL
                 active: view.hasCategory
                 // A new id gives a new controller; it outlives the block.
                 sourceComponent: CallCategoryScope {

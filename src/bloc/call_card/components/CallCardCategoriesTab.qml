@@ -22,7 +22,7 @@ Flickable {
         property string error: ""
         signal pressed()
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Sizes.spacingXs
         Button {
             id: button
             objectName: save.objectName + "Button"
@@ -49,7 +49,7 @@ Flickable {
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignRight
             color: Theme.red
-            font.pixelSize: 13
+            font.pixelSize: Sizes.textNote
         }
     }
 
@@ -58,7 +58,7 @@ Flickable {
         x: 16
         y: 16
         width: tab.width - 32
-        spacing: 8
+        spacing: Sizes.spacingS
         CallCategorySelect {
             objectName: "cardCategorySelect"
             Layout.fillWidth: true
@@ -87,7 +87,7 @@ Flickable {
             wrapMode: TextEdit.Wrap
             readOnly: tab.bloc.saving
             inputMethodHints: Qt.ImhMultiLine
-            background: Rectangle { radius: 8; color: "transparent"; border.color: Theme.border }
+            background: Rectangle { radius: Sizes.radiusM; color: "transparent"; border.color: Theme.border }
             Component.onCompleted: text = tab.bloc.commentDraft
             onTextChanged: if (text !== tab.bloc.commentDraft) tab.bloc.changeComment(text)
         }

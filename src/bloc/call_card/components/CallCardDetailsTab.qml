@@ -48,9 +48,9 @@ Flickable {
                 height: Math.max(48, valueText.implicitHeight + 24)
                 RowLayout {
                     anchors.fill: parent
-                    anchors.leftMargin: 16
-                    anchors.rightMargin: 16
-                    spacing: 12
+                    anchors.leftMargin: Sizes.spacingL
+                    anchors.rightMargin: Sizes.spacingL
+                    spacing: Sizes.spacingM
                     MaterialIcon { name: row.modelData.icon; size: 20 * Math.max(1, Sizes.textScale); color: Theme.textHint }
                     AppText { text: row.modelData.label; color: Theme.textSecondary }
                     TextEdit {
@@ -62,7 +62,7 @@ Flickable {
                         wrapMode: Text.Wrap
                         text: row.modelData.value
                         color: Theme.textPrimary
-                        font.pixelSize: 14 * Sizes.textScale
+                        font.pixelSize: Sizes.textBody * Sizes.textScale
                         font.weight: row.modelData.strong ? Font.Bold : Font.Normal
                     }
                 }

@@ -84,7 +84,7 @@ SimplePage {
         id: ib
         property string glyph: ""
         property string tip: ""
-        readonly property real side: Math.max(24, 24 * Sizes.textScale)
+        readonly property real side: Math.max(24, Sizes.textDisplay * Sizes.textScale)
         implicitWidth: side
         implicitHeight: side
         padding: 0
@@ -123,7 +123,7 @@ SimplePage {
                         objectName: "cardName"
                         Layout.fillWidth: true
                         text: page.shownName
-                        size: 18
+                        size: Sizes.textTitle
                         weight: Font.DemiBold
                         maximumLineCount: 2
                         wrapMode: Text.Wrap
@@ -152,7 +152,7 @@ SimplePage {
                 RowLayout {
                     visible: page.shownNumber !== ""
                     spacing: Sizes.spacingXs
-                    AppText { objectName: "cardNumber"; text: page.shownNumber; size: 14; color: Theme.textSecondary }
+                    AppText { objectName: "cardNumber"; text: page.shownNumber; size: Sizes.textBody; color: Theme.textSecondary }
                     InlineButton {
                         objectName: "cardCopyButton"
                         glyph: "copy"
@@ -166,11 +166,11 @@ SimplePage {
                     SvgIcon {
                         objectName: "cardDirectionIcon"
                         readonly property string iconName: page.row.cardIcon || ""
-                        width: Math.max(16, 16 * Sizes.textScale)
+                        width: Math.max(16, Sizes.textSubtitle * Sizes.textScale)
                         height: width
                         path: iconName !== "" ? "assets/images/call_statuses_and_types/" + iconName + ".svg" : ""
                     }
-                    AppText { objectName: "cardDate"; text: page.row.cardDate || ""; size: 12; color: Theme.textHint }
+                    AppText { objectName: "cardDate"; text: page.row.cardDate || ""; size: Sizes.textCaption; color: Theme.textHint }
                 }
             }
             RowLayout {

@@ -70,7 +70,7 @@ Item {
                     contentItem: Text {
                         textFormat: Text.PlainText
                         text: parent.text
-                        font.pixelSize: 14
+                        font.pixelSize: Sizes.textBody
                         font.letterSpacing: 0.25
                         fontSizeMode: Text.HorizontalFit
                         minimumPixelSize: 8
@@ -163,7 +163,7 @@ Item {
                         verticalAlignment: Text.AlignVCenter
                         textFormat: Text.PlainText
                         text: filter.displayText
-                        font.pixelSize: 14
+                        font.pixelSize: Sizes.textBody
                         color: Theme.textPrimary
                         elide: Text.ElideRight
                     }

@@ -64,7 +64,7 @@ ListView {
                         Layout.fillWidth: true
                         Layout.leftMargin: Sizes.spacingM
                         text: row.title
-                        size: 16
+                        size: Sizes.textSubtitle
                         elide: Text.ElideRight
                         maximumLineCount: 1
                     }
@@ -79,7 +79,7 @@ ListView {
                             objectName: "visitorPage"
                             Layout.fillWidth: true
                             text: row.currentPage
-                            size: 12
+                            size: Sizes.textCaption
                             color: Theme.brandGreen
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -96,7 +96,7 @@ ListView {
                         objectName: "visitorDuration"
                         Layout.leftMargin: Sizes.spacingM
                         text: row.duration
-                        size: 12
+                        size: Sizes.textCaption
                         color: Theme.textHint
                     }
                 }

@@ -19,16 +19,16 @@ Dialog {
     width: Math.min(parent ? parent.width - 32 : 400, 420)
     padding: 20
     onOpened: { field.clear(); field.forceActiveFocus() }
-    background: Rectangle { color: Theme.dialogBackground; radius: 8 }
+    background: Rectangle { color: Theme.dialogBackground; radius: Sizes.radiusM }
 
     contentItem: ColumnLayout {
-        spacing: 12
-        AppText { text: qsTr("Accompanying message"); size: 18 }
+        spacing: Sizes.spacingM
+        AppText { text: qsTr("Accompanying message"); size: Sizes.textTitle }
         AppText {
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: qsTr("Accompanying_message_text").replace("{toManagerFio}", dialog.managerName)
-            size: 14
+            size: Sizes.textBody
         }
         ScrollView {
             Layout.fillWidth: true
@@ -38,13 +38,13 @@ Dialog {
                 objectName: "accompanyingMessageField"
                 placeholderText: qsTr("Enter the text")
                 wrapMode: TextArea.Wrap
-                font.pixelSize: Sizes.font(14)
-                background: Rectangle { radius: 4; border.width: 1; border.color: Theme.grey; color: "transparent" }
+                font.pixelSize: Sizes.font(Sizes.textBody)
+                background: Rectangle { radius: Sizes.radiusS; border.width: 1; border.color: Theme.grey; color: "transparent" }
             }
         }
         RowLayout {
             Layout.alignment: Qt.AlignRight
-            spacing: 8
+            spacing: Sizes.spacingS
             Button {
                 objectName: "accompanyingMessageSend"
                 flat: true
@@ -52,7 +52,7 @@ Dialog {
                 implicitWidth: 160
                 implicitHeight: 48
                 text: qsTr("Send")
-                font.pixelSize: Sizes.font(14)
+                font.pixelSize: Sizes.font(Sizes.textBody)
                 palette.buttonText: enabled ? Theme.primary : Theme.grey
                 onClicked: {
                     const message = field.text;
@@ -66,7 +66,7 @@ Dialog {
                 implicitWidth: 160
                 implicitHeight: 48
                 text: qsTr("Cancel")
-                font.pixelSize: Sizes.font(14)
+                font.pixelSize: Sizes.font(Sizes.textBody)
                 palette.buttonText: Theme.themeError
                 onClicked: dialog.close()
             }

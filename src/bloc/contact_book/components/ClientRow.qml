@@ -39,7 +39,7 @@ SliverExpandableTile {
         AppText {
             id: nameText
             text: row.name
-            size: 16
+            size: Sizes.textSubtitle
             elide: Text.ElideRight
             HoverToolTip {
                 shown: hover.hovered && nameText.truncated
@@ -51,7 +51,7 @@ SliverExpandableTile {
     subtitle: row.hasAnyContact ? subtitleC : null
     Component {
         id: subtitleC
-        AppText { text: row.mainContact; size: 14; color: Theme.textHint; elide: Text.ElideRight }
+        AppText { text: row.mainContact; size: Sizes.textBody; color: Theme.textHint; elide: Text.ElideRight }
     }
     trailing: Component {
         Loader {

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.ContactBook
+import Telvoy.ContactPageClientAction
 import Telvoy.Ui
 
 // A bottom sheet that hosts the contact book in one picker mode, over the
@@ -16,7 +17,7 @@ Popup {
     required property ContactBookCalls calls
     property int mode: ContactBookSheet.NewCall
     property string number: ""
-    property QtObject callerBloc: null
+    property ContactFormOpener callerBloc: null
 
     signal dialpadRequested()
     signal addToExistingClient(var clientId, string number)
@@ -33,19 +34,19 @@ Popup {
     padding: 0
     background: Rectangle {
         color: Theme.background
-        radius: 10
+        radius: Sizes.radiusL
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: Theme.background }
     }
     contentItem: ColumnLayout {
         spacing: 0
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 12
+            Layout.margins: Sizes.spacingM
             AppText {
                 Layout.fillWidth: true
                 text: sheet.mode === ContactBookSheet.TransferCall ? qsTr("Transfer call") + ":"
                       : sheet.mode === ContactBookSheet.NewCall ? qsTr("New call") + ":" : qsTr("Select contact")
-                size: 16
+                size: Sizes.textSubtitle
                 weight: Font.DemiBold
             }
             ToolButton {

@@ -17,7 +17,7 @@ ItemDelegate {
     height: 64
     background: Item {}
     contentItem: RowLayout {
-        spacing: 12
+        spacing: Sizes.spacingM
         Avatar {
             Layout.preferredWidth: 40
             Layout.preferredHeight: 40
@@ -28,9 +28,9 @@ ItemDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
-            AppText { Layout.fillWidth: true; text: row.name; size: 16; elide: Text.ElideRight }
-            AppText { Layout.fillWidth: true; text: row.view.bloc.host; size: 12; color: Theme.textHint; elide: Text.ElideRight }
-            AppText { Layout.fillWidth: true; text: row.extension; size: 12; color: Theme.textHint }
+            AppText { Layout.fillWidth: true; text: row.name; size: Sizes.textSubtitle; elide: Text.ElideRight }
+            AppText { Layout.fillWidth: true; text: row.view.bloc.host; size: Sizes.textCaption; color: Theme.textHint; elide: Text.ElideRight }
+            AppText { Layout.fillWidth: true; text: row.extension; size: Sizes.textCaption; color: Theme.textHint }
         }
         TileActionButton {
             objectName: "departmentAction"

@@ -30,7 +30,7 @@ ItemDelegate {
     hoverEnabled: false
     background: Item {}
     contentItem: RowLayout {
-        spacing: 12
+        spacing: Sizes.spacingM
         AbstractButton {
             objectName: "employeeAvatar"
             Layout.preferredWidth: 48
@@ -50,14 +50,14 @@ ItemDelegate {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Sizes.spacingXxs
             RowLayout {
                 Layout.fillWidth: true
                 AppText {
                     id: nameText
                     Layout.fillWidth: true
                     text: row.name
-                    size: 16
+                    size: Sizes.textSubtitle
                     elide: Text.ElideRight
                     HoverToolTip {
                         shown: hover.hovered && nameText.truncated
@@ -67,7 +67,7 @@ ItemDelegate {
                 }
                 Rectangle {
                     visible: row.isCurrentUser
-                    radius: 4
+                    radius: Sizes.radiusS
                     color: Qt.alpha(Theme.grey, 0.3)
                     implicitWidth: you.implicitWidth + 8
                     implicitHeight: you.implicitHeight + 2
@@ -75,7 +75,7 @@ ItemDelegate {
                         id: you
                         anchors.centerIn: parent
                         text: qsTr("It's you")
-                        size: 12
+                        size: Sizes.textCaption
                         weight: Font.DemiBold
                         color: Theme.grey
                     }
@@ -84,14 +84,14 @@ ItemDelegate {
             AppText {
                 visible: row.hasPresence && row.presenceTitle.length > 0
                 text: row.presenceTitle
-                size: 12
+                size: Sizes.textCaption
                 weight: Font.DemiBold
                 color: row.presenceColor
             }
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Ext. number") + ": " + row.extension
-                size: 14
+                size: Sizes.textBody
                 color: Theme.textHint
                 elide: Text.ElideRight
             }

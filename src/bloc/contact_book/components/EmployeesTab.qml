@@ -30,7 +30,7 @@ Item {
         spacing: 6
         RowLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Sizes.spacingS
             ContactSearchField {
                 objectName: "employeesSearch"
                 Layout.preferredWidth: tab.width * 0.58
@@ -39,7 +39,7 @@ Item {
                 send: tab.view.sendSearch
                 afterChange: tab.view.refreshSheet
             }
-            AppText { text: qsTr("Online"); size: 14; weight: Font.DemiBold }
+            AppText { text: qsTr("Online"); size: Sizes.textBody; weight: Font.DemiBold }
             CheckBox {
                 objectName: "onlineFilter"
                 checked: tab.bloc.onlyOnline
@@ -53,7 +53,7 @@ Item {
                 Menu {
                     id: departmentMenu
                     objectName: "departmentFilterMenu"
-                    background: Rectangle { implicitWidth: 240; color: Theme.dialogBackground; radius: 4; border.color: Theme.divider }
+                    background: Rectangle { implicitWidth: 240; color: Theme.dialogBackground; radius: Sizes.radiusS; border.color: Theme.divider }
                     Repeater {
                         model: tab.bloc.departmentFilterItems.concat([{ "id": "none", "name": qsTr("No department") }])
                         MenuItem {
@@ -62,7 +62,7 @@ Item {
                             text: modelData.name
                             // Ticking a box keeps the menu open; the label closes it.
                             contentItem: RowLayout {
-                                AppText { Layout.fillWidth: true; text: modelData.name; size: 14 }
+                                AppText { Layout.fillWidth: true; text: modelData.name; size: Sizes.textBody }
                                 CheckBox {
                                     objectName: "departmentCheck_" + modelData.id
                                     checked: tab.bloc.onlyDepartments.indexOf(modelData.id) >= 0

@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.ContactBook
+import Telvoy.ContactPageClientAction
 import Telvoy.Ui
 
 // The contact book: the mini-CRM clients, the staff with their presence and
@@ -21,7 +22,7 @@ Item {
     property bool isTransferDialog: false
     property var refreshSheet: null
     property string number: ""
-    property QtObject callerBloc: null
+    property ContactFormOpener callerBloc: null
     property string dialogId: ""
     property string assignedManagerId: ""
 
@@ -132,7 +133,7 @@ Item {
                               : modelData === "employees" ? qsTr("Employees") : qsTr("Departments")
                         contentItem: AppText {
                             text: parent.text
-                            size: 14
+                            size: Sizes.textBody
                             horizontalAlignment: Text.AlignHCenter
                             verticalAlignment: Text.AlignVCenter
                             color: bar.currentIndex === index ? Theme.onPrimary : Theme.tabLabel

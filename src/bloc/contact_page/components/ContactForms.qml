@@ -4,7 +4,9 @@ import QtQuick.Controls
 import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.ContactPageClientAction
+import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
+import Telvoy.VistrelInfoTvy
 
 // The one way every screen opens the contact pages, the contact form and the
 // "Select contact" picker, so that each opener hands the form its own
@@ -36,11 +38,9 @@ QtObject {
     property ContactPages pages: null
     property ContactBookBloc contactBook: null
     property ContactBookCalls contactBookCalls: null
-    // The main window's SMS chats (an SmsChatScreens) and visitor panels (a
-    // VistrelInfoTVYBlocFactory); null: none. Typed by their base: the
-    // hosts of these pages need not bring those modules along.
-    property QtObject smsChats: null
-    property QtObject vistrelInfo: null
+    // The main window's SMS chats and visitor panels; null: none.
+    property SmsChatScreens smsChats: null
+    property VistrelInfoTVYBlocFactory vistrelInfo: null
     // The open "Select contact" picker, if any.
     property var sheet: null
     // The main window's way to push the call screen: openCallView(number).

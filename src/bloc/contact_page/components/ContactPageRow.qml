@@ -24,17 +24,17 @@ ItemDelegate {
     focusPolicy: tappable ? Qt.StrongFocus : Qt.NoFocus
     background: Rectangle { color: row.hovered ? Qt.alpha(Theme.textSecondary, 0.06) : "transparent" }
     contentItem: RowLayout {
-        spacing: 16
+        spacing: Sizes.spacingL
         MaterialIcon { name: row.iconName; size: 22; color: Theme.grey }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
-            AppText { text: row.label; size: 12; color: Theme.textSecondary }
+            spacing: Sizes.spacingXxs
+            AppText { text: row.label; size: Sizes.textCaption; color: Theme.textSecondary }
             AppText {
                 objectName: "rowValue"
                 Layout.fillWidth: true
                 text: row.value
-                size: 14
+                size: Sizes.textBody
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }

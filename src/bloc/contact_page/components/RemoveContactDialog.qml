@@ -12,17 +12,17 @@ Dialog {
     parent: Overlay.overlay
     anchors.centerIn: parent
     modal: true
-    padding: 24
+    padding: Sizes.spacingXl
     background: Rectangle { color: Theme.background; radius: 12 }
     contentItem: ColumnLayout {
-        spacing: 24
+        spacing: Sizes.spacingXl
         AppText {
             Layout.alignment: Qt.AlignHCenter
             text: qsTr("Delete contact?")
-            size: 18
+            size: Sizes.textTitle
         }
         RowLayout {
-            spacing: 16
+            spacing: Sizes.spacingL
             PrimaryButton {
                 objectName: "removeYes"
                 text: qsTr("Yes")

@@ -110,7 +110,7 @@ SimplePage {
                     path: AppIcons.popupMenuIcon(item.iconName)
                     tint: Theme.grey
                 }
-                AppText { anchors.verticalCenter: parent.verticalCenter; text: item.text; size: 14 }
+                AppText { anchors.verticalCenter: parent.verticalCenter; text: item.text; size: Sizes.textBody }
             }
         }
         MenuRow {
@@ -151,7 +151,7 @@ SimplePage {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.margins: Sizes.spacingM
                 text: page.client.fullName
-                size: 18
+                size: Sizes.textTitle
             }
             CrmEntityChips {
                 Layout.alignment: Qt.AlignHCenter
@@ -163,7 +163,7 @@ SimplePage {
                 Layout.bottomMargin: Sizes.spacingS
                 visible: page.client.organizations.length > 0
                 text: page.client.organizations
-                size: 18
+                size: Sizes.textTitle
             }
             Row {
                 Layout.alignment: Qt.AlignHCenter

@@ -73,7 +73,7 @@ SimplePage {
             spacing: 0
             Avatar {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 16
+                Layout.topMargin: Sizes.spacingL
                 name: page.employee.fio
                 photoUrl: page.employee.photoUrl
                 size: 100
@@ -81,9 +81,9 @@ SimplePage {
             }
             AppText {
                 Layout.alignment: Qt.AlignHCenter
-                Layout.margins: 12
+                Layout.margins: Sizes.spacingM
                 text: page.employee.fio
-                size: 18
+                size: Sizes.textTitle
             }
             ContactPageRow {
                 objectName: "extensionRow"

@@ -23,12 +23,12 @@ Item {
         flat: true
         anchors.verticalCenter: parent.verticalCenter
         contentItem: Row {
-            spacing: 8
+            spacing: Sizes.spacingS
             MaterialIcon { name: "add"; size: 20; color: Theme.primary; anchors.verticalCenter: parent.verticalCenter }
             AppText {
                 anchors.verticalCenter: parent.verticalCenter
                 text: control.bloc.addButtonText(control.type)
-                size: 14
+                size: Sizes.textBody
                 color: Theme.primary
             }
         }
@@ -38,12 +38,12 @@ Item {
         objectName: "limitNotice"
         visible: control.full
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 8
+        spacing: Sizes.spacingS
         MaterialIcon { name: "info_outline"; size: 20; color: Theme.grey; anchors.verticalCenter: parent.verticalCenter }
         AppText {
             anchors.verticalCenter: parent.verticalCenter
             text: control.bloc.limitText(control.type)
-            size: 14
+            size: Sizes.textBody
             color: Theme.grey
         }
     }

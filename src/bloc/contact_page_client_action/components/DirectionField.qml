@@ -52,14 +52,14 @@ ContactPageField {
                     text: qsTr("Delete")
                     contentItem: Row {
                         spacing: 10
-                        leftPadding: 12
+                        leftPadding: Sizes.spacingM
                         SvgIcon {
                             width: 28; height: 28
                             anchors.verticalCenter: parent.verticalCenter
                             path: AppIcons.popupMenuIcon("delete")
                             tint: Theme.grey
                         }
-                        AppText { anchors.verticalCenter: parent.verticalCenter; text: qsTr("Delete"); size: 14 }
+                        AppText { anchors.verticalCenter: parent.verticalCenter; text: qsTr("Delete"); size: Sizes.textBody }
                     }
                     onTriggered: field.bloc.removeDirection(field.direction.id, field.direction.type)
                 }

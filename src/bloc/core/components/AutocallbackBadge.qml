@@ -6,19 +6,19 @@ import Telvoy.Ui
 Rectangle {
     id: badge
     readonly property real labelWidth: label.implicitWidth
-    radius: 4
+    radius: Sizes.radiusS
     color: Theme.autocallbackBadge
     implicitWidth: row.implicitWidth + 12
     implicitHeight: row.implicitHeight + 4
     Row {
         id: row
         anchors.centerIn: parent
-        spacing: 4
+        spacing: Sizes.spacingXs
         MaterialIcon { name: "autorenew"; size: 12; color: Theme.autocallbackBadgeText; anchors.verticalCenter: parent.verticalCenter }
         AppText {
             id: label
             text: "Autocallback"
-            size: 10
+            size: Sizes.textTiny
             weight: Font.DemiBold
             color: Theme.autocallbackBadgeText
             anchors.verticalCenter: parent.verticalCenter

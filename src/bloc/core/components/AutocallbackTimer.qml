@@ -8,7 +8,7 @@ Item {
     id: root
     required property string duration
     required property string compactDuration
-    property real textSize: 14
+    property real textSize: Sizes.textBody
     property color textColor: Theme.onCall
     // The badge's parts (icon 12 and padding 12, gap 4) and the gap of 6.
     readonly property real neededWidth: 12 + 12 + 4 + badge.labelWidth + 6 + fullMetrics.advanceWidth

@@ -35,7 +35,7 @@ Column {
     AppText {
         anchors.horizontalCenter: parent.horizontalCenter
         text: qsTr("Transfer")
-        size: 12
+        size: Sizes.textCaption
         color: root.labelColor
     }
     function press() {

@@ -37,9 +37,9 @@ Rectangle {
 
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 12
+        anchors.leftMargin: Sizes.spacingM
+        anchors.rightMargin: Sizes.spacingM
+        spacing: Sizes.spacingM
         MouseArea {
             objectName: "callRowSwitch"
             Layout.fillWidth: true
@@ -51,7 +51,7 @@ Rectangle {
                 AppText {
                     width: parent.width
                     text: row.rev >= 0 ? (row.bars.callName(row.callId)) : (row.bars.callName(row.callId))
-                    size: 16
+                    size: Sizes.textSubtitle
                     color: row.textColor
                     elide: Text.ElideRight
                     maximumLineCount: 1
@@ -65,7 +65,7 @@ Rectangle {
         AppText {
             visible: row.held
             text: qsTr("On hold")
-            size: 12
+            size: Sizes.textCaption
             color: row.textColor
         }
         Loader {
@@ -92,12 +92,12 @@ Rectangle {
     }
     Component {
         id: plainLine
-        AppText { text: row.subtitle; size: 14; color: row.textColor }
+        AppText { text: row.subtitle; size: Sizes.textBody; color: row.textColor }
     }
     Component {
         id: autocallbackLine
         AutocallbackTimer {
-            textSize: 14
+            textSize: Sizes.textBody
             textColor: row.textColor
             duration: row.rev >= 0 ? (row.bars.durationText(row.callId)) : (row.bars.durationText(row.callId))
             compactDuration: row.rev >= 0 ? (row.bars.durationText(row.callId, true)) : (row.bars.durationText(row.callId, true))

@@ -23,16 +23,16 @@ Rectangle {
     }
     RowLayout {
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 12
+        anchors.leftMargin: Sizes.spacingM
+        anchors.rightMargin: Sizes.spacingM
+        spacing: Sizes.spacingM
         Column {
             Layout.fillWidth: true
             AppText {
                 objectName: "activeCallName"
                 width: Math.min(implicitWidth, bar.width * 0.6)
                 text: bar.rev >= 0 ? (bar.bars.callName(bar.callId)) : (bar.bars.callName(bar.callId))
-                size: 16
+                size: Sizes.textSubtitle
                 color: Theme.onCall
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -50,7 +50,7 @@ Rectangle {
         id: plainLine
         AppText {
             objectName: "activeCallDuration"
-            size: 14
+            size: Sizes.textBody
             color: Theme.onCall
             text: {
                 var line = "";

@@ -32,16 +32,16 @@ Rectangle {
     RowLayout {
         visible: bar.settingUp
         anchors.fill: parent
-        anchors.leftMargin: 12
-        anchors.rightMargin: 12
-        spacing: 12
+        anchors.leftMargin: Sizes.spacingM
+        anchors.rightMargin: Sizes.spacingM
+        spacing: Sizes.spacingM
         Column {
             Layout.fillWidth: true
             AppText {
                 objectName: "callingCallName"
                 width: Math.min(implicitWidth, bar.width * 0.6)
                 text: bar.rev >= 0 ? (bar.bars.callName(bar.callId)) : (bar.bars.callName(bar.callId))
-                size: 16
+                size: Sizes.textSubtitle
                 color: Theme.onCall
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -75,7 +75,7 @@ Rectangle {
         id: plainLine
         AppText {
             objectName: "callingCallStatus"
-            size: 14
+            size: Sizes.textBody
             color: Theme.onCall
             elide: Text.ElideRight
             text: bar.rev >= 0 ? ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId)) : ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId))

@@ -15,12 +15,12 @@ ItemDelegate {
     readonly property bool saving: autoAnswer !== null && autoAnswer.saving
     readonly property color tone: switchedOn ? Theme.primary : Theme.themeError
     enabled: !managed && !saving
-    leftPadding: 16
-    rightPadding: 16
+    leftPadding: Sizes.spacingL
+    rightPadding: Sizes.spacingL
     onClicked: row.autoAnswer.toggle()
     background: Rectangle { color: row.hovered ? Theme.hover : "transparent" }
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Sizes.spacingS
         Item {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 24
@@ -43,12 +43,12 @@ ItemDelegate {
         ColumnLayout {
             Layout.fillWidth: true
             spacing: 0
-            AppText { text: qsTr("Auto answer"); size: 16; color: Theme.topMenuIcon }
+            AppText { text: qsTr("Auto answer"); size: Sizes.textSubtitle; color: Theme.topMenuIcon }
             AppText {
                 objectName: "autoAnswerManaged"
                 visible: row.managed
                 text: qsTr("Managed by administrator")
-                size: 14
+                size: Sizes.textBody
                 color: Theme.textHint
             }
         }
@@ -56,7 +56,7 @@ ItemDelegate {
             objectName: "autoAnswerValue"
             visible: !row.saving
             text: row.switchedOn ? qsTr("On") : qsTr("Off")
-            size: 14
+            size: Sizes.textBody
             color: row.tone
         }
     }

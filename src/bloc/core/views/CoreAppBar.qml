@@ -76,7 +76,7 @@ Rectangle {
             objectName: "pageTitle"
             Layout.fillWidth: true
             text: bar.title
-            size: 18
+            size: Sizes.textTitle
             weight: Font.DemiBold
             color: Theme.textSecondary
             spacing: 0.15

@@ -37,11 +37,11 @@ Item {
         // The keyboard starts on "Yes"; Return presses the focused button.
         onOpened: yesButton.forceActiveFocus()
         contentItem: ColumnLayout {
-            spacing: 16
+            spacing: Sizes.spacingL
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Closing the application will finish all ongoing calls, and you will stop receiving new calls. Are you sure?")
-                size: 18
+                size: Sizes.textTitle
                 wrapMode: Text.Wrap
             }
             RowLayout {

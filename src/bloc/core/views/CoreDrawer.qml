@@ -62,7 +62,7 @@ Drawer {
                     objectName: "employeeName"
                     Layout.fillWidth: true
                     text: drawer.core.employeeName
-                    size: 16
+                    size: Sizes.textSubtitle
                     color: Theme.textSecondary
                     maximumLineCount: 2
                     wrapMode: Text.Wrap
@@ -87,14 +87,14 @@ Drawer {
                         spacing: 0
                         AppText {
                             text: modelData.label + ": "
-                            size: 14
+                            size: Sizes.textBody
                             color: Theme.grey
                         }
                         AppText {
                             objectName: "drawerValue_" + modelData.icon
                             Layout.fillWidth: true
                             text: modelData.value
-                            size: 14
+                            size: Sizes.textBody
                             color: Theme.textSecondary
                             elide: Text.ElideRight
                             maximumLineCount: 1
@@ -135,8 +135,8 @@ Drawer {
                     ColumnLayout {
                         Layout.margins: Sizes.spacingL
                         spacing: Sizes.spacingXxs
-                        AppText { text: qsTr("Project"); size: 14; color: Theme.textHint }
-                        AppText { objectName: "projectHost"; text: drawer.core.host; size: 14; color: Theme.textSecondary }
+                        AppText { text: qsTr("Project"); size: Sizes.textBody; color: Theme.textHint }
+                        AppText { objectName: "projectHost"; text: drawer.core.host; size: Sizes.textBody; color: Theme.textSecondary }
                     }
                     Divider {}
                     DepartmentsItem {
@@ -150,11 +150,11 @@ Drawer {
                         Layout.fillWidth: true
                         Layout.margins: Sizes.spacingL
                         spacing: Sizes.spacingXxs
-                        AppText { text: qsTr("Select status"); size: 16; color: Theme.textSecondary }
+                        AppText { text: qsTr("Select status"); size: Sizes.textSubtitle; color: Theme.textSecondary }
                         AppText {
                             Layout.fillWidth: true
                             text: qsTr("Your status affects operator availability in the project")
-                            size: 14
+                            size: Sizes.textBody
                             color: Theme.textHint
                             wrapMode: Text.Wrap
                             maximumLineCount: 2

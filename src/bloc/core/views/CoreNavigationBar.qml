@@ -60,7 +60,7 @@ Rectangle {
                             objectName: "tabBadgeText"
                             anchors.centerIn: parent
                             text: String(tab.count)
-                            size: 12
+                            size: Sizes.textCaption
                             color: Theme.onPrimary
                         }
                     }

@@ -22,7 +22,7 @@ Item {
     property QtObject dialer: null
     // The main page: `popToMainPage()` closes the pages above it,
     // `showDialerTab()` shows the dial pad.
-    property QtObject host: null
+    property Item host: null
     // The agent pressed "Update" on the new-version banner.
     signal updateRequested(int severity)
     // The agent tapped the banner of a microphone the program cannot use:
@@ -89,12 +89,12 @@ Item {
             anchors.verticalCenter: parent.verticalCenter
             x: 12
             width: parent.width - 24
-            spacing: 8
+            spacing: Sizes.spacingS
             MaterialIcon { name: "cloud_download_outlined"; size: 18; color: Theme.onPrimary }
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("New app version available")
-                size: 14
+                size: Sizes.textBody
                 color: Theme.onPrimary
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -104,7 +104,7 @@ Item {
                 objectName: "versionUpdateButton"
                 contentItem: AppText {
                     text: qsTr("Update")
-                    size: 14
+                    size: Sizes.textBody
                     color: Theme.onPrimary
                     font.underline: true
                 }

@@ -28,6 +28,9 @@ Page {
     id: page
     objectName: "corePage"
     required property AuthenticationBloc authentication
+    // The stage's links: the support page, the update download, the
+    // messenger's integration pages.
+    required property AppLinks links
     // The main window's controllers, each null when the main route could not
     // make them.
     required property CoreBloc core
@@ -188,7 +191,7 @@ Page {
     }
     function openSettings() {
         if (page.core && page.settings && page.StackView.view)
-            return page.StackView.view.push(settingsMenu, { core: page.core, screens: page.settings });
+            return page.StackView.view.push(settingsMenu, { core: settingsHost, screens: page.settings });
         return null;
     }
     // The settings menu, and the permission center over it; leaving the
@@ -243,8 +246,8 @@ Page {
     function openSupport() {
         if (page.support)
             page.support.resolve();
-        else if (typeof config !== "undefined" && config && config.support)
-            LinkOpener.open(config.support);
+        else if (page.links.support)
+            LinkOpener.open(page.links.support);
     }
     Connections {
         target: page.support
@@ -371,6 +374,7 @@ Page {
                 anchors.fill: parent
                 active: page.messenger !== null
                 sourceComponent: MessengerView {
+                    links: page.links
                     bloc: page.messenger
                     chatScreens: page.messengerDialogs
                     smsChats: page.smsChats
@@ -412,7 +416,7 @@ Page {
                 anchors.horizontalCenter: parent.horizontalCenter
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
-                anchors.topMargin: 8
+                anchors.topMargin: Sizes.spacingS
                 active: page.dialer !== null
                 sourceComponent: DialerView { bloc: page.dialer }
             }
@@ -448,7 +452,7 @@ Page {
     }
     CustomStatusesSheet { id: customStatuses; core: page.core }
     NoInternetDialog { id: noInternet; core: page.core }
-    UpdateSheet { id: updateSheet; core: page.core }
+    UpdateSheet { id: updateSheet; core: page.core; links: page.links }
 
     Shortcut {
         sequence: "Ctrl+,"
@@ -456,4 +460,13 @@ Page {
         onActivated: page.openSettings()
     }
     Component { id: settingsMenu; SettingsView {} }
+    // The main window's controller as the settings pages reach it.
+    SettingsHost {
+        id: settingsHost
+        autoAnswerManaged: page.core ? page.core.autoAnswerManaged : false
+        onSaveToCloudRequested: showResult => { if (page.core) page.core.saveSettingsToCloud(showResult); }
+        onApplyAppSettingsRequested: if (page.core) page.core.applyAppSettings()
+        onVersionCheckRequested: if (page.core) page.core.checkVersion()
+        onHotkeysReRegistrationRequested: if (page.core) page.core.reRegisterHotkeys()
+    }
 }

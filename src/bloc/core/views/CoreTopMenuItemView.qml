@@ -17,8 +17,8 @@ ItemDelegate {
     readonly property var statusColor: item.statusId !== undefined ? item.color : undefined
     enabled: typeof handler === "function"
     width: parent ? parent.width : implicitWidth
-    padding: 8
-    leftPadding: 16
+    padding: Sizes.spacingS
+    leftPadding: Sizes.spacingL
     onClicked: entry.handler(entry.item)
     background: Rectangle {
         color: entry.selected && entry.statusColor !== undefined ? Qt.alpha(entry.statusColor, 0.15)
@@ -26,7 +26,7 @@ ItemDelegate {
         Behavior on color { ColorAnimation { duration: 200 } }
     }
     contentItem: RowLayout {
-        spacing: 8
+        spacing: Sizes.spacingS
         Item {
             Layout.preferredWidth: 32
             Layout.preferredHeight: 24
@@ -43,7 +43,7 @@ ItemDelegate {
                 objectName: "entryLabel"
                 Layout.fillWidth: true
                 text: entry.item.label
-                size: 16
+                size: Sizes.textSubtitle
                 color: !entry.enabled ? Theme.disabledGrey : entry.item.labelColor !== undefined ? entry.item.labelColor : Theme.topMenuIcon
                 elide: Text.ElideRight
             }
@@ -52,7 +52,7 @@ ItemDelegate {
                 visible: entry.subtitle.length > 0
                 Layout.fillWidth: true
                 text: entry.subtitle
-                size: 14
+                size: Sizes.textBody
                 color: entry.statusColor !== undefined ? entry.statusColor : Theme.textHint
                 elide: Text.ElideRight
             }

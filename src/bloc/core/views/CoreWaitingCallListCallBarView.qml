@@ -15,7 +15,7 @@ Column {
     property CoreCallControls engine: null
     // The page the bars stand on: its `depth` (1 at the main page) and
     // `openCallView(number)` open the call screen.
-    property QtObject navigator: null
+    property Item navigator: null
     // The main page shows the conversation's bar; the call screen only once
     // its content is scrolled.
     property bool showActiveCallBar: true
@@ -101,7 +101,7 @@ Column {
         color: Theme.callOnHold
         AppText {
             anchors.centerIn: parent
-            size: 14
+            size: Sizes.textBody
             color: Theme.callOnHoldText
             text: root.shown.waitingCount + " " + qsTr("calls waiting")
         }
@@ -138,7 +138,7 @@ Column {
         height: sheetColumn.implicitHeight + 20
         onClosed: { ticker.running = false; root.isCallsListOpen = false; }
         onOpened: ticker.running = true
-        background: Rectangle { color: Theme.background; radius: 10 }
+        background: Rectangle { color: Theme.background; radius: Sizes.radiusL }
         property int tick: 0
         ClockTimer {
             id: ticker

@@ -40,7 +40,7 @@ Popup {
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Select reason for absence")
-                size: 18
+                size: Sizes.textTitle
                 weight: Font.DemiBold
                 color: Theme.textSecondary
             }
@@ -77,7 +77,7 @@ Popup {
                 contentItem: RowLayout {
                     spacing: Sizes.spacingM
                     MaterialIcon { name: "notifications_off"; size: Sizes.iconL; color: Theme.icon }
-                    AppText { Layout.fillWidth: true; text: modelData.name; size: 16; color: Theme.textSecondary; elide: Text.ElideRight }
+                    AppText { Layout.fillWidth: true; text: modelData.name; size: Sizes.textSubtitle; color: Theme.textSecondary; elide: Text.ElideRight }
                 }
             }
         }
@@ -88,7 +88,7 @@ Popup {
             visible: sheet.all.length === 0
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("No custom statuses available")
-            size: 18
+            size: Sizes.textTitle
             color: Theme.disabledGrey
             wrapMode: Text.Wrap
         }

@@ -9,7 +9,7 @@ ColumnLayout {
     id: item
     required property var departments
     property bool expanded: false
-    spacing: 8
+    spacing: Sizes.spacingS
 
     AbstractButton {
         objectName: "departmentsHeader"
@@ -18,7 +18,7 @@ ColumnLayout {
         onClicked: item.expanded = !item.expanded
         contentItem: RowLayout {
             spacing: Sizes.spacingXs
-            AppText { text: qsTr("Departments") + ":"; size: 14; color: Theme.textHint }
+            AppText { text: qsTr("Departments") + ":"; size: Sizes.textBody; color: Theme.textHint }
             MaterialIcon {
                 objectName: "departmentsArrow"
                 visible: item.departments.length > 1
@@ -73,7 +73,7 @@ ColumnLayout {
             anchors.leftMargin: Sizes.spacingM
             anchors.rightMargin: Sizes.spacingM
             verticalAlignment: Text.AlignVCenter
-            size: 12
+            size: Sizes.textCaption
             color: Qt.alpha(Theme.icon, 0.8)
             elide: Text.ElideRight
             maximumLineCount: 1

@@ -74,7 +74,7 @@ Page {
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Contact support")
-                size: 18
+                size: Sizes.textTitle
                 color: Theme.textSecondary
             }
         }
@@ -153,8 +153,8 @@ Page {
         objectName: "supportChatError"
         anchors.centerIn: parent
         visible: screen.hasError
-        spacing: 12
-        AppText { Layout.alignment: Qt.AlignHCenter; text: qsTr("Failed to load chat"); size: 16 }
+        spacing: Sizes.spacingM
+        AppText { Layout.alignment: Qt.AlignHCenter; text: qsTr("Failed to load chat"); size: Sizes.textSubtitle }
         Button {
             objectName: "supportChatRetry"
             Layout.alignment: Qt.AlignHCenter

@@ -48,7 +48,7 @@ Item {
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Network issues detected")
-                size: 14
+                size: Sizes.textBody
                 color: Theme.onCall
                 lineHeight: 1.3
                 wrapMode: Text.Wrap

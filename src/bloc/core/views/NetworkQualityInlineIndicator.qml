@@ -43,15 +43,15 @@ Item {
             var p = root.mapToItem(null, 0, root.height);
             return p.y + 4;
         }
-        padding: 12
+        padding: Sizes.spacingM
         background: Rectangle {
-            radius: 8
+            radius: Sizes.radiusM
             color: Theme.card
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: 2; anchors.bottomMargin: -2; radius: 8; color: Theme.tipShadow }
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: Sizes.spacingXxs; anchors.bottomMargin: -2; radius: Sizes.radiusM; color: Theme.tipShadow }
         }
         onOpened: tipTimer.restart()
         contentItem: AppText {
-            size: 14
+            size: Sizes.textBody
             lineHeight: 1.4
             color: Theme.textStrong
             wrapMode: Text.Wrap

@@ -16,9 +16,9 @@ Dialog {
     width: Math.min(parent ? parent.width - 32 : 360, 400)
     modal: true
     closePolicy: Popup.CloseOnEscape
-    padding: 16
+    padding: Sizes.spacingL
     topPadding: 0
-    background: Rectangle { color: Theme.dialogBackground; radius: 10 }
+    background: Rectangle { color: Theme.dialogBackground; radius: Sizes.radiusL }
 
     // The connection may already be back between the request and the first
     // frame.
@@ -40,7 +40,7 @@ Dialog {
             Layout.alignment: Qt.AlignHCenter
             spacing: 5
             SvgIcon { width: 24; height: 24; path: "assets/images/error.svg" }
-            AppText { text: qsTr("No internet connection"); size: 16; color: Theme.error }
+            AppText { text: qsTr("No internet connection"); size: Sizes.textSubtitle; color: Theme.error }
         }
     }
     contentItem: ColumnLayout {
@@ -50,7 +50,7 @@ Dialog {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("We are trying to connect, please check your connection")
-            size: 14
+            size: Sizes.textBody
             wrapMode: Text.Wrap
         }
     }

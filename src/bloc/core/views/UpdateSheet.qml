@@ -11,6 +11,8 @@ Popup {
     id: sheet
     objectName: "updateSheet"
     required property CoreBloc core
+    // The stage's links: the website's download page.
+    required property AppLinks links
     // The severity the sheet was opened with (CoreBloc.NewVersion).
     property int severity: CoreBloc.Minor
     readonly property bool blocking: severity === CoreBloc.Block
@@ -52,7 +54,7 @@ Popup {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             text: sheet.failed ? qsTr("Update failed!") : sheet.blocking ? qsTr("Update required!") : qsTr("New version available")
-            size: 20
+            size: Sizes.textHeadline
             color: Theme.icon
             wrapMode: Text.Wrap
         }
@@ -64,7 +66,7 @@ Popup {
             text: sheet.failed ? qsTr("Failed to download update. Please try again")
                   : sheet.blocking ? qsTr("The application is outdated. Update it to the latest version to continue using it")
                   : qsTr("Update the app for better performance and new features")
-            size: 16
+            size: Sizes.textSubtitle
             wrapMode: Text.Wrap
         }
         // The one action that fits the download's state.
@@ -91,7 +93,7 @@ Popup {
             Layout.topMargin: Sizes.spacingM
             visible: !sheet.failed && sheet.downloading
             spacing: Sizes.spacingM
-            AppText { Layout.alignment: Qt.AlignHCenter; text: qsTr("Downloading update…"); size: 14 }
+            AppText { Layout.alignment: Qt.AlignHCenter; text: qsTr("Downloading update…"); size: Sizes.textBody }
             ProgressBar {
                 objectName: "updateProgressBar"
                 Layout.fillWidth: true
@@ -109,8 +111,8 @@ Popup {
             Layout.topMargin: Sizes.spacingS
             visible: !sheet.downloading && !sheet.downloaded
             text: qsTr("Download from website")
-            onClicked: if (typeof config !== "undefined" && config && config.downloadNewVersionUrl)
-                           LinkOpener.open(config.downloadNewVersionUrl)
+            onClicked: if (sheet.links.downloadNewVersionUrl)
+                           LinkOpener.open(sheet.links.downloadNewVersionUrl)
         }
         Item { Layout.preferredHeight: 20 }
         AbstractButton {
@@ -118,7 +120,7 @@ Popup {
             Layout.alignment: Qt.AlignHCenter
             visible: !sheet.blocking && !sheet.downloading
             focusPolicy: Qt.StrongFocus
-            contentItem: AppText { text: qsTr("Later"); size: 14; color: Theme.primary }
+            contentItem: AppText { text: qsTr("Later"); size: Sizes.textBody; color: Theme.primary }
             onClicked: sheet.close()
         }
     }
@@ -129,7 +131,7 @@ Popup {
         implicitHeight: 48
         contentItem: AppText {
             text: parent.text
-            size: 14
+            size: Sizes.textBody
             color: Theme.primary
             horizontalAlignment: Text.AlignHCenter
             verticalAlignment: Text.AlignVCenter

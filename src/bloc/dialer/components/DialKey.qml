@@ -63,13 +63,13 @@ T.AbstractButton {
                 // The app's font has no full-width asterisk: the plain one
                 // is drawn.
                 text: key.character
-                size: 32
+                size: Sizes.textDisplayL
             }
             AppText {
                 visible: key.letters.length > 0
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: key.letters
-                size: 10
+                size: Sizes.textTiny
             }
         }
         MaterialIcon {

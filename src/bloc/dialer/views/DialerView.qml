@@ -141,10 +141,10 @@ Item {
                 height: 48
                 AppText {
                     anchors.left: parent.left
-                    anchors.leftMargin: 16
+                    anchors.leftMargin: Sizes.spacingL
                     anchors.verticalCenter: parent.verticalCenter
                     text: qsTr("Dialer")
-                    size: 18
+                    size: Sizes.textTitle
                     color: Theme.textSecondary
                 }
                 ToolButton {
@@ -169,13 +169,13 @@ Item {
                 leftPadding: 40
                 rightPadding: 40
                 font.family: Theme.fontFamily
-                font.pixelSize: Sizes.font(20)
+                font.pixelSize: Sizes.font(Sizes.textHeadline)
                 color: Theme.textPrimary
                 selectionColor: Theme.textSelection
                 placeholderText: qsTr("Type phone number")
                 placeholderTextColor: Qt.alpha(Theme.icon, 0.4)
                 inputMethodHints: Qt.ImhNoPredictiveText
-                background: Rectangle { radius: 8; color: Theme.fieldBackground }
+                background: Rectangle { radius: Sizes.radiusM; color: Theme.fieldBackground }
                 // Once in the window (a view made by a loader is placed after
                 // its completion).
                 Component.onCompleted: Qt.callLater(function() { field.forceActiveFocus(); })

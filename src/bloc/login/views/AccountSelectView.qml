@@ -11,7 +11,8 @@ Item {
     objectName: "accountSelectView"
     required property LoginBloc bloc
     readonly property var accounts: bloc.accounts
-    readonly property var links: typeof config !== "undefined" ? config : ({})
+    // The sign-in pages, terms, privacy policy and e-mail of the consent line.
+    required property AppLinks links
     // The keyboard starts on the first SIP name (Tab moves on, Enter chooses).
     property Item firstCard: null
     // The first SIP name in reading order (cards are completed in no set order).
@@ -66,7 +67,7 @@ Item {
         AppText {
             anchors.centerIn: parent
             text: qsTr("Select SIP account:")
-            size: 18
+            size: Sizes.textTitle
             weight: Font.Medium
         }
     }
@@ -100,7 +101,7 @@ Item {
                         width: parent.width
                         text: group.modelData.host
                         weight: Font.Bold
-                        size: 16
+                        size: Sizes.textSubtitle
                     }
                     AppText {
                         width: parent.width
@@ -149,7 +150,7 @@ Item {
                                 anchors.leftMargin: Sizes.spacingL
                                 anchors.verticalCenter: parent.verticalCenter
                                 text: card.modelData
-                                size: 16
+                                size: Sizes.textSubtitle
                             }
                             MaterialIcon {
                                 anchors.right: parent.right
@@ -175,8 +176,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        termsOfUseUrl: page.links.termsOfUse || ""
-        privacyPolicyUrl: page.links.privacyPolicy || ""
-        supportEmail: page.links.email || ""
+        termsOfUseUrl: page.links.termsOfUse
+        privacyPolicyUrl: page.links.privacyPolicy
+        supportEmail: page.links.email
     }
 }

@@ -10,7 +10,8 @@ Item {
     id: page
     objectName: "loginView"
     required property LoginBloc bloc
-    readonly property var links: typeof config !== "undefined" ? config : ({})
+    // The sign-in pages, terms, privacy policy and e-mail of the consent line.
+    required property AppLinks links
     property int formGeneration: 0
     readonly property bool inProgress: bloc.inProgress
 
@@ -47,7 +48,7 @@ Item {
         bloc.submit();
     }
 
-    Component { id: accountsPage; AccountSelectView { bloc: page.bloc } }
+    Component { id: accountsPage; AccountSelectView { bloc: page.bloc; links: page.links } }
 
     Flickable {
         id: flick
@@ -71,7 +72,7 @@ Item {
     Component {
         id: formComponent
         Column {
-            spacing: 12
+            spacing: Sizes.spacingM
             SvgIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 width: 210
@@ -106,7 +107,7 @@ Item {
                     id: forgot
                     anchors.right: parent.right
                     text: qsTr("Forgot your password?")
-                    url: page.links.forgotPassword || ""
+                    url: page.links.forgotPassword
                 }
             }
             Item {
@@ -139,7 +140,7 @@ Item {
                     SvgIcon { width: 22; height: 22; path: "assets/images/google.svg"; anchors.verticalCenter: parent.verticalCenter }
                     AppText {
                         text: qsTr("Sign in with") + " Google"
-                        size: 18
+                        size: Sizes.textTitle
                         color: Theme.socialButtonLabel
                         anchors.verticalCenter: parent.verticalCenter
                     }
@@ -154,8 +155,8 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.bottom: parent.bottom
-        termsOfUseUrl: page.links.termsOfUse || ""
-        privacyPolicyUrl: page.links.privacyPolicy || ""
-        supportEmail: page.links.email || ""
+        termsOfUseUrl: page.links.termsOfUse
+        privacyPolicyUrl: page.links.privacyPolicy
+        supportEmail: page.links.email
     }
 }

@@ -19,20 +19,20 @@ Dialog {
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 400, 400)
     header: ColumnLayout {
-        spacing: 4
+        spacing: Sizes.spacingXs
         Label {
-            Layout.margins: 16
+            Layout.margins: Sizes.spacingL
             Layout.bottomMargin: 0
             text: qsTr("Enter message text")
-            font.pixelSize: 20
+            font.pixelSize: Sizes.textHeadline
         }
         Label {
-            Layout.leftMargin: 16
-            Layout.rightMargin: 16
+            Layout.leftMargin: Sizes.spacingL
+            Layout.rightMargin: Sizes.spacingL
             Layout.fillWidth: true
             wrapMode: Text.Wrap
             text: qsTr("Enter the text that will be sent when opening the dialog")
-            font.pixelSize: 13
+            font.pixelSize: Sizes.textNote
             color: Theme.textSecondary
         }
     }
@@ -48,7 +48,7 @@ Dialog {
     }
     onOpened: field.forceActiveFocus()
     footer: RowLayout {
-        spacing: 8
+        spacing: Sizes.spacingS
         Item { Layout.fillWidth: true }
         Button {
             objectName: "deepLinkOpenButton"

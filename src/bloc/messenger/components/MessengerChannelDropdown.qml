@@ -27,16 +27,16 @@ Item {
         color: Theme.chipBackground
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 12
-            anchors.rightMargin: 8
-            spacing: 8
+            anchors.leftMargin: Sizes.spacingM
+            anchors.rightMargin: Sizes.spacingS
+            spacing: Sizes.spacingS
             SvgIcon { path: dropdown.entries[dropdown.filter].picture; width: 20; height: 20; tint: Theme.grey }
             Text {
                 objectName: "channelTriggerLabel"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: dropdown.entries[dropdown.filter].label
-                font.pixelSize: 14
+                font.pixelSize: Sizes.textBody
                 font.weight: Font.DemiBold
                 elide: Text.ElideRight
                 color: Theme.textPrimary
@@ -59,13 +59,13 @@ Item {
                 onTriggered: dropdown.chosen(index)
                 background: Rectangle { color: index === dropdown.filter ? Theme.lightGreen : "transparent" }
                 contentItem: RowLayout {
-                    spacing: 12
+                    spacing: Sizes.spacingM
                     SvgIcon { path: dropdown.entries[index].picture; width: 24; height: 24; tint: Theme.grey }
                     Text {
                         Layout.fillWidth: true
                         textFormat: Text.PlainText
                         text: dropdown.entries[index].label
-                        font.pixelSize: 14
+                        font.pixelSize: Sizes.textBody
                         elide: Text.ElideRight
                         color: index === dropdown.filter ? Theme.darkText : Theme.textSecondary
                     }
@@ -73,7 +73,7 @@ Item {
                         objectName: "channelCount"
                         textFormat: Text.PlainText
                         text: String(dropdown.counts[index])
-                        font.pixelSize: 14
+                        font.pixelSize: Sizes.textBody
                         font.weight: Font.DemiBold
                         color: index === dropdown.filter ? Theme.darkText : Theme.textSecondary
                     }

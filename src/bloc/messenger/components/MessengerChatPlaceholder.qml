@@ -43,7 +43,7 @@ Page {
                 text: chat.dialog.name || ""
                 textFormat: Text.PlainText
                 elide: Text.ElideRight
-                font.pixelSize: 16
+                font.pixelSize: Sizes.textSubtitle
                 color: Theme.textPrimary
             }
             CloseDialogButton {

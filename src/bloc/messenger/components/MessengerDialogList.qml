@@ -83,13 +83,13 @@ Item {
         // The take-dialog row.
         RowLayout {
             Layout.fillWidth: true
-            Layout.margins: 8
+            Layout.margins: Sizes.spacingS
             Text {
                 objectName: "newRequestsLabel"
                 Layout.fillWidth: true
                 textFormat: Text.PlainText
                 text: qsTr("New requests") + ": " + list.bloc.dialogsWithoutManager
-                font.pixelSize: 14
+                font.pixelSize: Sizes.textBody
                 color: Theme.textPrimary
             }
             CapsuleButton {
@@ -144,7 +144,7 @@ Item {
                                 anchors.centerIn: parent
                                 textFormat: Text.PlainText
                                 text: String(tabButton.count)
-                                font.pixelSize: 12
+                                font.pixelSize: Sizes.textCaption
                                 font.weight: Font.DemiBold
                                 color: tabButton.checked ? Theme.onPrimary : Theme.darkText
                             }
@@ -160,7 +160,7 @@ Item {
             id: channelRow
             objectName: "channelRow"
             Layout.fillWidth: true
-            Layout.margins: 8
+            Layout.margins: Sizes.spacingS
             visible: !list.locked
             MessengerChannelDropdown {
                 id: dropdown
@@ -178,7 +178,7 @@ Item {
                 visible: list.tab !== MessengerBloc.Mine && channelRow.width >= 320
                 textFormat: Text.PlainText
                 text: list.updatedAt === "" ? "" : qsTr("Updated at") + " " + list.updatedAt
-                font.pixelSize: 12
+                font.pixelSize: Sizes.textCaption
                 color: Theme.textSecondary
                 elide: Text.ElideRight
                 maximumLineCount: 1
@@ -220,7 +220,7 @@ Item {
                         Layout.maximumWidth: 400
                         horizontalAlignment: Text.AlignHCenter
                         wrapMode: Text.Wrap
-                        font.pixelSize: 16
+                        font.pixelSize: Sizes.textSubtitle
                         font.weight: Font.DemiBold
                         color: Theme.textPrimary
                         text: qsTr("To access all dialogs, contact your administrator")

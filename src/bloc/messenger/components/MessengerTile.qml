@@ -23,12 +23,12 @@ ItemDelegate {
 
     readonly property bool showsDraft: draftText !== "" && Number(unreadCount) === 0
     width: ListView.view ? ListView.view.width : implicitWidth
-    padding: 8
-    leftPadding: 12
-    rightPadding: 12
+    padding: Sizes.spacingS
+    leftPadding: Sizes.spacingM
+    rightPadding: Sizes.spacingM
 
     contentItem: RowLayout {
-        spacing: 12
+        spacing: Sizes.spacingM
         MessengerIcon {
             objectName: "tileChannelIcon"
             Layout.alignment: Qt.AlignTop
@@ -36,7 +36,7 @@ ItemDelegate {
         }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 2
+            spacing: Sizes.spacingXxs
             RowLayout {
                 Layout.fillWidth: true
                 Text {
@@ -46,14 +46,14 @@ ItemDelegate {
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
-                    font.pixelSize: 16
+                    font.pixelSize: Sizes.textSubtitle
                     color: Theme.textPrimary
                 }
                 Text {
                     objectName: "tileTime"
                     textFormat: Text.PlainText
                     text: tile.time
-                    font.pixelSize: 12
+                    font.pixelSize: Sizes.textCaption
                     color: Theme.textSecondary
                 }
             }
@@ -66,7 +66,7 @@ ItemDelegate {
                     wrapMode: Text.Wrap
                     elide: Text.ElideRight
                     maximumLineCount: tile.showsDraft || tile.assignedManager === "" ? 2 : 1
-                    font.pixelSize: 14
+                    font.pixelSize: Sizes.textBody
                     color: Theme.textSecondary
                     text: tile.showsDraft ? tile.draftText : tile.lastMessage
                     // The prefix is drawn apart: the text itself stays plain.
@@ -75,7 +75,7 @@ ItemDelegate {
                         id: prefix
                         objectName: "tileSubtitlePrefix"
                         visible: text !== ""
-                        font.pixelSize: 14
+                        font.pixelSize: Sizes.textBody
                         font.weight: tile.showsDraft ? Font.DemiBold : Font.Normal
                         textFormat: Text.PlainText
                         color: tile.showsDraft ? Theme.error : Theme.primary
@@ -98,7 +98,7 @@ ItemDelegate {
                         anchors.centerIn: parent
                         textFormat: Text.PlainText
                         text: String(tile.unreadCount)
-                        font.pixelSize: 14
+                        font.pixelSize: Sizes.textBody
                         color: Theme.onPrimary
                     }
                 }
@@ -117,7 +117,7 @@ ItemDelegate {
                     text: tile.assignedManager
                     textFormat: Text.PlainText
                     elide: Text.ElideRight
-                    font.pixelSize: 14
+                    font.pixelSize: Sizes.textBody
                     color: Theme.textHint
                 }
             }

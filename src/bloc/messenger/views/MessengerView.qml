@@ -14,12 +14,13 @@ Item {
     id: page
     objectName: "messengerView"
     required property MessengerBloc bloc
-    // The addresses of the integration pages, followed by the project id:
-    // the build's configuration unless the opener names others.
-    readonly property var configured: typeof config !== "undefined" && config ? config : ({})
-    property string telegramIntegration: configured.telegramIntegration || ""
-    property string viberIntegration: configured.viberIntegration || ""
-    property string messengerIntegration: configured.messengerIntegration || ""
+    // The stage's links: the SMS chats' support page, and the addresses of
+    // the integration pages, followed by the project id (the stage's unless
+    // the opener names others).
+    required property AppLinks links
+    property string telegramIntegration: links.telegramIntegration
+    property string viberIntegration: links.viberIntegration
+    property string messengerIntegration: links.messengerIntegration
     // The page of the navigator that holds the list (itself or a page around
     // it), and the navigator chats are pushed on.
     function findHostPage() {
@@ -45,7 +46,14 @@ Item {
             askFirstMessage: function(dialogId, submit) { page.showDeepLinkTextInputDialog(dialogId, "", submit) }
         }
     }
-    property Component smsChatPage: Component { SMSMessengerDialogChatView {} }
+    property Component smsChatPage: Component { SMSMessengerDialogChatView { links: page.links } }
+    // The list's controller as its chats reach it.
+    DialogListHost {
+        id: dialogList
+        onReopenRequested: (dialogId, text) => page.bloc.reopenArchivedDialog(dialogId, text)
+        onCloseRequested: dialogId => page.bloc.closeDialog(dialogId)
+        onTransferRequested: (dialogId, toManagerId, message) => page.bloc.transferDialog(dialogId, toManagerId, message)
+    }
 
     Loader {
         id: body
@@ -89,7 +97,7 @@ Item {
             ColumnLayout {
                 anchors.centerIn: parent
                 width: Math.min(parent.width - 32, 400)
-                spacing: 12
+                spacing: Sizes.spacingM
                 SvgIcon {
                     Layout.alignment: Qt.AlignHCenter
                     path: "assets/images/mascot/mascot_doesnt_know.svg"
@@ -100,7 +108,7 @@ Item {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     wrapMode: Text.Wrap
-                    font.pixelSize: 14
+                    font.pixelSize: Sizes.textBody
                     color: Theme.textPrimary
                     text: qsTr("To get started with Kelvora Omnichannel Messenger — activate at least one integration with the messenger in the Integrations section of Kelvora: ")
                 }
@@ -134,7 +142,7 @@ Item {
         const args = page.bloc.openChat(dialogId);
         if (!args.dialogId)
             return null;
-        const props = { dialog: args, bloc: page.bloc };
+        const props = { dialog: args, bloc: dialogList };
         if (args.isSms)
             props.screens = page.smsChats;
         const nav = page.navigator;

@@ -64,7 +64,7 @@ Menu {
             icon.width: 20
             icon.height: 20
             spacing: 20
-            font.pixelSize: 14
+            font.pixelSize: Sizes.textBody
             onTriggered: menu.chosen(modelData.value)
         }
     }

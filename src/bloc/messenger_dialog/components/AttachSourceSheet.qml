@@ -16,13 +16,13 @@ Popup {
     height: 80
     x: 0
     y: parent ? parent.height - height : 0
-    padding: 8
+    padding: Sizes.spacingS
     enter: Transition {
         NumberAnimation { property: "y"; from: sheet.parent ? sheet.parent.height : 0; to: sheet.parent ? sheet.parent.height - sheet.height : 0; duration: 200; easing.type: Easing.OutCubic }
     }
     background: Rectangle {
         color: Theme.background
-        radius: 10
+        radius: Sizes.radiusL
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: Theme.background }
     }
 
@@ -39,7 +39,7 @@ Popup {
             sheet.chosen(source);
         }
         contentItem: Column {
-            spacing: 4
+            spacing: Sizes.spacingXs
             TvyIcon {
                 anchors.horizontalCenter: parent.horizontalCenter
                 codePoint: button.glyph
@@ -50,7 +50,7 @@ Popup {
             AppText {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: button.caption
-                size: 13
+                size: Sizes.textNote
                 color: Theme.grey
             }
         }

@@ -28,7 +28,7 @@ ItemDelegate {
             }
             AppText {
                 text: bar.text
-                size: 14
+                size: Sizes.textBody
                 spacing: 0.1
                 color: bar.labelColor
             }

@@ -36,12 +36,12 @@ Item {
             Layout.alignment: Qt.AlignHCenter
             Layout.preferredHeight: panel.heightFor(false, true)
             spacing: 0
-            AppText { text: qsTr("Request from site") + ": "; size: 14; color: Theme.textPrimary }
+            AppText { text: qsTr("Request from site") + ": "; size: Sizes.textBody; color: Theme.textPrimary }
             HyperlinkButton {
                 objectName: "visitorWebsiteLink"
                 text: panel.visitorWebsite
                 url: "https://" + (panel.visitorWebsitePath || panel.visitorWebsite).replace(/^[a-z]+:\/\//i, "")
-                fontSize: 14
+                fontSize: Sizes.textBody
                 color: Theme.linkBlue
             }
         }

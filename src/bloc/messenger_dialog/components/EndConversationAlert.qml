@@ -32,7 +32,7 @@ Dialog {
             Layout.fillWidth: true
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
-            size: 18
+            size: Sizes.textTitle
             color: Theme.textPrimary
             text: alert.hasUnsentMessage
                   ? qsTr("You have an unsent message. If you close the chat now, it will be deleted")

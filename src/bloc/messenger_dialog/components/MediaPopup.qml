@@ -72,7 +72,7 @@ Popup {
                     Layout.fillWidth: true
                     horizontalAlignment: Text.AlignHCenter
                     textFormat: Text.StyledText // own-text: our colour around the counts
-                    size: 16
+                    size: Sizes.textSubtitle
                     readonly property string count: popup.files.length + "/" + popup.limit
                     text: qsTr("Selected") + " " + (popup.full
                           ? "<font color=\"" + Theme.themeError + "\">" + count + "</font>" : count)
@@ -196,13 +196,13 @@ Popup {
                         AppText {
                             Layout.fillWidth: true
                             text: modelData.name
-                            size: 14
+                            size: Sizes.textBody
                             elide: Text.ElideRight
                             maximumLineCount: 1
                         }
                         AppText {
                             text: modelData.size
-                            size: 12
+                            size: Sizes.textCaption
                             color: Theme.textSecondary
                         }
                     }

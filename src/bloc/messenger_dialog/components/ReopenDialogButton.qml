@@ -15,16 +15,16 @@ Rectangle {
     Button {
         objectName: "reopenDialogButton"
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Sizes.spacingS
         text: qsTr("Write")
         onClicked: bar.write()
-        background: Rectangle { radius: 4; color: parent.pressed ? Qt.darker(Theme.primary, 1.1) : Theme.primary }
+        background: Rectangle { radius: Sizes.radiusS; color: parent.pressed ? Qt.darker(Theme.primary, 1.1) : Theme.primary }
         contentItem: Item {
             RowLayout {
                 anchors.centerIn: parent
-                spacing: 8
+                spacing: Sizes.spacingS
                 MaterialIcon { name: "edit"; size: 18; color: Theme.onPrimary }
-                AppText { text: qsTr("Write"); size: 14; color: Theme.onPrimary }
+                AppText { text: qsTr("Write"); size: Sizes.textBody; color: Theme.onPrimary }
             }
         }
     }

@@ -19,7 +19,7 @@ Item {
             id: label
             width: parent.width - icon.width
             text: " " + qsTr("Some files are too large and will not be sent")
-            size: 14
+            size: Sizes.textBody
             color: Theme.themeError
             wrapMode: Text.Wrap
             maximumLineCount: 2

@@ -37,7 +37,7 @@ Rectangle {
         AppText {
             Layout.fillWidth: true
             text: qsTr("File size limits apply")
-            size: 14
+            size: Sizes.textBody
             color: Theme.limitsNoticeText
             wrapMode: Text.Wrap
             maximumLineCount: 3
@@ -48,7 +48,7 @@ Rectangle {
             objectName: "learnMore"
             Layout.maximumWidth: row.width / 2
             text: qsTr("Learn more")
-            size: 14
+            size: Sizes.textBody
             color: Theme.primary
             font.underline: true
             wrapMode: Text.Wrap
@@ -73,7 +73,7 @@ Rectangle {
                     text: label.hintText
                     textFormat: Text.StyledText // own-text: our bold around the escaped limits
                     font.family: Theme.fontFamily
-                    font.pixelSize: Sizes.font(14)
+                    font.pixelSize: Sizes.font(Sizes.textBody)
                     lineHeight: 1.7
                     color: Theme.onCall
                 }

@@ -46,7 +46,7 @@ Popup {
                 color: Theme.icon
                 anchors.verticalCenter: parent.verticalCenter
             }
-            AppText { text: entry.text; size: 14; anchors.verticalCenter: parent.verticalCenter }
+            AppText { text: entry.text; size: Sizes.textBody; anchors.verticalCenter: parent.verticalCenter }
         }
         onTriggered: sheet.language = value || "all"
     }
@@ -93,14 +93,14 @@ Popup {
                 anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
                 implicitWidth: closeText.implicitWidth
                 implicitHeight: 40
-                contentItem: AppText { id: closeText; text: qsTr("Close"); size: 16; color: Theme.primary; verticalAlignment: Text.AlignVCenter }
+                contentItem: AppText { id: closeText; text: qsTr("Close"); size: Sizes.textSubtitle; color: Theme.primary; verticalAlignment: Text.AlignVCenter }
                 background: null
                 onClicked: sheet.close()
             }
             AppText {
                 anchors.centerIn: parent
                 text: qsTr("Response templates")
-                size: 16
+                size: Sizes.textSubtitle
                 weight: Font.DemiBold
             }
             ToolButton {
@@ -154,7 +154,7 @@ Popup {
                 AppText {
                     width: parent.width
                     text: qsTr("Templates are quick replies for communicating with clients. They are currently not added. To activate, create them in your personal account in the Telvoy section")
-                    size: 16
+                    size: Sizes.textSubtitle
                     color: Theme.textPrimary
                     opacity: 0.5
                     wrapMode: Text.Wrap
@@ -184,7 +184,7 @@ Popup {
                         width: parent.width
                         bottomPadding: Sizes.spacingS
                         text: template.modelData.name
-                        size: 14
+                        size: Sizes.textBody
                         weight: Font.DemiBold
                         wrapMode: Text.Wrap
                     }
@@ -202,7 +202,7 @@ Popup {
                             background: Rectangle { radius: Sizes.radiusM; color: parent.hovered ? Theme.hover : Theme.background }
                             contentItem: AppText {
                                 text: modelData
-                                size: 12
+                                size: Sizes.textCaption
                                 color: Theme.textSecondary
                                 opacity: 0.8
                                 wrapMode: Text.Wrap

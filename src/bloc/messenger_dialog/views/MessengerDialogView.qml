@@ -16,9 +16,9 @@ Page {
     readonly property string routeName: "MessengerDialogView"
     // The list's summary of the dialog (MessengerDialogScreens.chatArgs).
     property var dialog: ({})
-    // The dialog list's controller (a MessengerBloc, whose module lies above
-    // this one): reopening an archived dialog.
-    property QtObject bloc: null
+    // The dialog list (its controller's face for the chats): reopening an
+    // archived dialog. Null: the chat was not opened from the list.
+    property DialogListHost bloc: null
     // Makes this page's controller.
     property MessengerDialogScreens screens: null
     // What the chat asks of other screens: functions call(number),
@@ -185,7 +185,7 @@ Page {
             color: Theme.background
             RowLayout {
                 anchors.fill: parent
-                anchors.rightMargin: 8
+                anchors.rightMargin: Sizes.spacingS
                 spacing: 0
                 ToolButton {
                     objectName: "chatBackButton"
@@ -195,7 +195,7 @@ Page {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Sizes.spacingXxs
                     TextEdit {
                         id: chatTitle
                         objectName: "chatTitle"
@@ -204,7 +204,7 @@ Page {
                         selectByMouse: true
                         text: chat.clientName
                         textFormat: TextEdit.PlainText
-                        font.pixelSize: 16 * Sizes.textScale
+                        font.pixelSize: Sizes.textSubtitle * Sizes.textScale
                         color: Theme.textPrimary
                         clip: true
                         HoverHandler { id: titleHover }
@@ -220,7 +220,7 @@ Page {
                         selectByMouse: true
                         text: chat.loaded ? chat.chatBloc.displayPhone : ""
                         textFormat: TextEdit.PlainText
-                        font.pixelSize: 14 * Sizes.textScale
+                        font.pixelSize: Sizes.textBody * Sizes.textScale
                         color: Theme.textPrimary
                         TapHandler {
                             onLongPressed: chat.copyPhone()
@@ -229,13 +229,13 @@ Page {
                     RowLayout {
                         objectName: "assignedManagerLabel"
                         visible: chat.managerName.length > 0
-                        spacing: 4
+                        spacing: Sizes.spacingXs
                         MaterialIcon { name: "person_outline"; size: 14; color: Theme.textSecondary }
                         AppText {
                             objectName: "assignedManagerName"
                             Layout.fillWidth: true
                             text: chat.managerName
-                            size: 12
+                            size: Sizes.textCaption
                             elide: Text.ElideRight
                             color: Theme.textSecondary
                         }

@@ -19,7 +19,7 @@ Item {
     objectName: "powerDialerPanel"
     required property PowerDialerBloc bloc
     property bool inCallHeader: false
-    property QtObject navigator: null
+    property Item navigator: null
 
     readonly property bool loading: bloc.status === PowerDialerBloc.Loading
     readonly property bool failed: bloc.status === PowerDialerBloc.Error
@@ -54,9 +54,9 @@ Item {
     RowLayout {
         id: row
         anchors.fill: parent
-        anchors.leftMargin: 16
-        anchors.rightMargin: 16
-        spacing: 12
+        anchors.leftMargin: Sizes.spacingL
+        anchors.rightMargin: Sizes.spacingL
+        spacing: Sizes.spacingM
         SvgIcon {
             width: 16
             height: 16
@@ -71,7 +71,7 @@ Item {
                 objectName: "powerDialerTitle"
                 width: parent.width
                 elide: Text.ElideRight
-                size: 14
+                size: Sizes.textBody
                 spacing: 0.15
                 color: panel.ink
                 text: panel.loading ? qsTr("Power Dialer - waiting...")
@@ -83,7 +83,7 @@ Item {
                 visible: text.length > 0
                 width: parent.width
                 elide: Text.ElideRight
-                size: 12
+                size: Sizes.textCaption
                 spacing: 0.15
                 color: panel.ink
                 text: panel.failed ? qsTr("Unknown error")

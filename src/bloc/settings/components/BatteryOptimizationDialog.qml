@@ -11,11 +11,11 @@ Dialog {
     property var goToSettings: null
 
     modal: true
-    padding: 24
+    padding: Sizes.spacingXl
     anchors.centerIn: parent ? Overlay.overlay : undefined
     width: Math.min(parent ? parent.width - 48 : 340, 360)
     height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
-    background: Rectangle { radius: 16; color: Theme.dialogBackground }
+    background: Rectangle { radius: Sizes.radiusXl; color: Theme.dialogBackground }
 
     component InstructionStep: RowLayout {
         property int number
@@ -25,13 +25,13 @@ Dialog {
         AppText {
             Layout.alignment: Qt.AlignTop
             text: parent.number + "."
-            size: 14
+            size: Sizes.textBody
             weight: Font.DemiBold
         }
         AppText {
             Layout.fillWidth: true
             text: parent.text
-            size: 14
+            size: Sizes.textBody
             wrapMode: Text.Wrap
         }
     }
@@ -46,7 +46,7 @@ Dialog {
         ColumnLayout {
             id: column
             width: parent.width
-            spacing: 12
+            spacing: Sizes.spacingM
             Rectangle {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 64
@@ -64,7 +64,7 @@ Dialog {
                 objectName: "batteryDialogTitle"
                 Layout.fillWidth: true
                 text: qsTr("Turn on manually in phone settings")
-                size: 18
+                size: Sizes.textTitle
                 weight: Font.DemiBold
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
@@ -72,7 +72,7 @@ Dialog {
             AppText {
                 Layout.fillWidth: true
                 text: qsTr("Your phone doesn't let apps turn this on automatically. To keep receiving calls in the background:")
-                size: 14
+                size: Sizes.textBody
                 wrapMode: Text.Wrap
             }
             InstructionStep { number: 1; text: qsTr("Open your phone's Settings app") }
@@ -81,7 +81,7 @@ Dialog {
             CapsuleButton {
                 objectName: "batteryGoToSettingsButton"
                 Layout.alignment: Qt.AlignHCenter
-                Layout.topMargin: 8
+                Layout.topMargin: Sizes.spacingS
                 label: qsTr("Go to Settings")
                 pressAction: function() {
                     dialog.close();

@@ -70,7 +70,7 @@ AbstractButton {
     }
 
     background: Rectangle {
-        radius: 4
+        radius: Sizes.radiusS
         color: "transparent"
         border.width: control.listening ? 2 : 1
         border.color: control.listening ? Theme.primary : Theme.border

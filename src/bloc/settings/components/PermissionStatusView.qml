@@ -15,12 +15,12 @@ ColumnLayout {
 
     RowLayout {
         Layout.fillWidth: true
-        Layout.topMargin: 12
-        Layout.bottomMargin: 12
-        spacing: 12
+        Layout.topMargin: Sizes.spacingM
+        Layout.bottomMargin: Sizes.spacingM
+        spacing: Sizes.spacingM
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 4
+            spacing: Sizes.spacingXs
             SettingsTitleText {
                 Layout.fillWidth: true
                 text: row.title

@@ -33,12 +33,12 @@ ColumnLayout {
     PrimaryDelayButton {
         objectName: "allowPermissionsButton"
         Layout.alignment: Qt.AlignHCenter
-        Layout.topMargin: 16
+        Layout.topMargin: Sizes.spacingL
         text: qsTr("Allow permissions")
         fillColor: Theme.primary
         labelColor: Theme.onPrimary
         minimumWidth: 160
-        fontSize: 16
+        fontSize: Sizes.textSubtitle
         pressAction: function() { control.bloc.requestPermissions() }
     }
 }

@@ -13,9 +13,9 @@ CheckBox {
 
     checked: value
     padding: 0
-    topPadding: 2
-    bottomPadding: 2
-    spacing: 4
+    topPadding: Sizes.spacingXxs
+    bottomPadding: Sizes.spacingXxs
+    spacing: Sizes.spacingXs
     Layout.fillWidth: true
     contentItem: SettingsSubTitleText {
         text: row.text

@@ -18,9 +18,9 @@ ComboBox {
     currentIndex: count >= 0 ? indexOfValue(current) : -1
     displayText: currentIndex < 0 && current !== undefined && current !== null ? String(current) : currentText
     font.family: Theme.fontFamily
-    font.pixelSize: Sizes.font(14)
+    font.pixelSize: Sizes.font(Sizes.textBody)
     background: Rectangle {
-        radius: 4
+        radius: Sizes.radiusS
         color: "transparent"
         border.width: 1
         border.color: Theme.border

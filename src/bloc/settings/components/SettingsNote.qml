@@ -5,7 +5,7 @@ import Telvoy.Ui
 // An explanatory note under a settings option.
 AppText {
     Layout.fillWidth: true
-    size: 12
+    size: Sizes.textCaption
     weight: Font.Normal
     wrapMode: Text.Wrap
     color: Theme.textSecondary

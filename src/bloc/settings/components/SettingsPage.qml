@@ -28,8 +28,8 @@ Page {
         background: Rectangle { color: Theme.background }
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: 4
-            spacing: 4
+            anchors.leftMargin: Sizes.spacingXs
+            spacing: Sizes.spacingXs
             ToolButton {
                 objectName: "settingsBackButton"
                 // The keyboard goes back with Escape; Tab starts at the content.
@@ -41,7 +41,7 @@ Page {
             AppText {
                 Layout.fillWidth: true
                 text: page.title
-                size: 20
+                size: Sizes.textHeadline
                 color: Theme.textSecondary
                 elide: Text.ElideRight
             }
@@ -66,7 +66,7 @@ Page {
             x: 16
             y: 8
             width: flick.width - 32
-            spacing: 4
+            spacing: Sizes.spacingXs
         }
     }
 }

@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "aboutPage"
     readonly property string routeName: "AboutView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
 
     title: qsTr("About")
     // However the page is left: a check for a new version.
@@ -20,7 +20,7 @@ SettingsPage {
 
     SvgIcon {
         Layout.alignment: Qt.AlignHCenter
-        Layout.topMargin: 16
+        Layout.topMargin: Sizes.spacingL
         Layout.preferredWidth: 96
         Layout.preferredHeight: 96
         path: "assets/images/logo/logo_big.svg"
@@ -28,7 +28,7 @@ SettingsPage {
     AppText {
         Layout.alignment: Qt.AlignHCenter
         text: "Telvoy"
-        size: 22
+        size: Sizes.textHeadlineL
         weight: Font.DemiBold
     }
     AppText {
@@ -40,10 +40,10 @@ SettingsPage {
     HyperlinkButton {
         objectName: "termsOfUseLink"
         Layout.alignment: Qt.AlignHCenter
-        Layout.topMargin: 12
+        Layout.topMargin: Sizes.spacingM
         text: qsTr("Terms of Use")
         url: page.screens.termsOfUseUrl
-        fontSize: 16
+        fontSize: Sizes.textSubtitle
         color: Theme.primary
     }
     // The open-source licences: link-styled, one line.
@@ -52,7 +52,7 @@ SettingsPage {
         Layout.alignment: Qt.AlignHCenter
         Layout.maximumWidth: page.width - 32
         text: qsTr("Licenses")
-        size: 16
+        size: Sizes.textSubtitle
         color: Theme.primary
         font.underline: true
         elide: Text.ElideRight
@@ -68,7 +68,7 @@ SettingsPage {
         Layout.alignment: Qt.AlignHCenter
         text: qsTr("Leave feedback")
         url: page.screens.supportUrl
-        fontSize: 16
+        fontSize: Sizes.textSubtitle
         color: Theme.primary
     }
     Item { Layout.preferredHeight: 24 }
@@ -77,7 +77,7 @@ SettingsPage {
         objectName: "aboutVersionLine"
         Layout.alignment: Qt.AlignHCenter
         text: page.screens.versionText
-        size: 12
+        size: Sizes.textCaption
         TapHandler {
             onTapped: {
                 UiText.copyToClipboard(version.text);

@@ -13,7 +13,7 @@ SettingsPage {
     objectName: "applicationSettingsPage"
     readonly property string routeName: "ApplicationSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property ApplicationSettingsBloc bloc: screens.createApplicationSettings(page)
     readonly property bool systemMode: bloc.themeMode === ApplicationSettingsBloc.System
 
@@ -51,7 +51,7 @@ SettingsPage {
         value: page.bloc.expandCallView
         onChangedTo: function(value) { page.bloc.setExpandCallView(value) }
     }
-    SettingsSubTitleText { text: qsTr("Language"); Layout.topMargin: 8 }
+    SettingsSubTitleText { text: qsTr("Language"); Layout.topMargin: Sizes.spacingS }
     SettingsDropDown {
         objectName: "languageBox"
         Layout.fillWidth: true
@@ -61,7 +61,7 @@ SettingsPage {
         current: page.bloc.lang
         onChosen: function(value) { page.bloc.chooseLang(value) }
     }
-    SettingsTitleText { text: qsTr("Appearance"); Layout.topMargin: 16 }
+    SettingsTitleText { text: qsTr("Appearance"); Layout.topMargin: Sizes.spacingL }
     SettingsCheckRow {
         objectName: "systemThemeBox"
         text: qsTr("Use system settings")
@@ -75,7 +75,7 @@ SettingsPage {
     }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 16
+        spacing: Sizes.spacingL
         opacity: page.systemMode ? 0.38 : 1
         ThemePreviewCard {
             objectName: "lightThemeCard"

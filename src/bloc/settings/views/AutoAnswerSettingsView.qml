@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "autoAnswerSettingsPage"
     readonly property string routeName: "AutoAnswerSettings"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property AutoAnswerSettingsBloc bloc: screens.createAutoAnswerSettings(page)
 
     title: qsTr("Auto answer")
@@ -23,7 +23,7 @@ SettingsPage {
         value: page.bloc.isEnabled
         onChangedTo: function(value) { page.bloc.setEnabled(value) }
     }
-    SettingsSubTitleText { text: qsTr("Auto answer delay in seconds"); Layout.topMargin: 8 }
+    SettingsSubTitleText { text: qsTr("Auto answer delay in seconds"); Layout.topMargin: Sizes.spacingS }
     SettingsDropDown {
         objectName: "autoAnswerDelayBox"
         Layout.fillWidth: true
@@ -31,7 +31,7 @@ SettingsPage {
         current: page.bloc.delayInSeconds
         onChosen: function(value) { page.bloc.chooseDelay(value) }
     }
-    SettingsSubTitleText { text: qsTr("timeout_between_calls_in_seconds"); Layout.topMargin: 8 }
+    SettingsSubTitleText { text: qsTr("timeout_between_calls_in_seconds"); Layout.topMargin: Sizes.spacingS }
     SettingsDropDown {
         objectName: "autoAnswerTimeoutBox"
         Layout.fillWidth: true

@@ -11,7 +11,7 @@ SettingsPage {
     objectName: "callHistorySettingsPage"
     readonly property string routeName: "CallHistorySettings"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property CallHistorySettingsBloc bloc: screens.createCallHistorySettings(page)
 
     title: qsTr("Call history settings")
@@ -24,7 +24,7 @@ SettingsPage {
         current: page.bloc.periodInDays
         onChosen: function(value) { page.bloc.choosePeriod(value) }
     }
-    SettingsSubTitleText { text: qsTr("Maximum number of calls per period"); Layout.topMargin: 8 }
+    SettingsSubTitleText { text: qsTr("Maximum number of calls per period"); Layout.topMargin: Sizes.spacingS }
     SettingsDropDown {
         objectName: "historyLimitBox"
         Layout.fillWidth: true

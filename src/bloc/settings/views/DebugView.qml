@@ -13,7 +13,7 @@ SettingsPage {
     objectName: "debugPage"
     readonly property string routeName: "DebugView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property DebugBloc bloc: screens.createDebug(page)
 
     title: qsTr("Debug")
@@ -35,7 +35,7 @@ SettingsPage {
                     text: modelData
                     color: Theme.textPrimary
                     font.family: Theme.fontFamily
-                    font.pixelSize: 13
+                    font.pixelSize: Sizes.textNote
                 }
                 Rectangle { width: parent.width; height: 1; color: Theme.divider }
             }
@@ -72,7 +72,7 @@ SettingsPage {
         Lines { objectName: "shieldLines"; lines: page.bloc.shieldLines }
         ColumnLayout {
             Layout.fillWidth: true
-            spacing: 8
+            spacing: Sizes.spacingS
             RowLayout {
                 Layout.fillWidth: true
                 TextField {
@@ -99,7 +99,7 @@ SettingsPage {
             AppText {
                 Layout.fillWidth: true
                 wrapMode: Text.Wrap
-                size: 12
+                size: Sizes.textCaption
                 text: qsTr("User registration server") + ": " + page.bloc.accountRegistrationServer
             }
             // The SIP account's name and password go to the server typed here.
@@ -111,7 +111,7 @@ SettingsPage {
                 visible: text !== ""
                 text: page.bloc.registrationServerError === "" ? "" : qsTr(page.bloc.registrationServerError)
                 color: Theme.red
-                size: 12
+                size: Sizes.textCaption
             }
             TextEdit {
                 Layout.fillWidth: true

@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "hotkeysSettingsPage"
     readonly property string routeName: "HotkeysSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property HotkeysSettingsBloc bloc: screens.createHotkeysSettings(page)
 
     title: qsTr("Hotkeys")
@@ -55,7 +55,7 @@ SettingsPage {
         property int defaultCode
         property string error
         Layout.fillWidth: true
-        spacing: 4
+        spacing: Sizes.spacingXs
         RowLayout {
             Layout.fillWidth: true
             SettingsSubTitleText { text: row.title; Layout.fillWidth: true; wrapMode: Text.Wrap; maximumLineCount: 2 }
@@ -92,7 +92,7 @@ SettingsPage {
             visible: row.error.length > 0
             text: row.error
             color: Theme.red
-            size: 12
+            size: Sizes.textCaption
         }
     }
 
@@ -130,7 +130,7 @@ SettingsPage {
     Button {
         objectName: "restoreAllButton"
         visible: page.bloc.loaded
-        Layout.topMargin: 16
+        Layout.topMargin: Sizes.spacingL
         Layout.alignment: Qt.AlignHCenter
         highlighted: true
         text: qsTr("Restore all defaults")

@@ -10,16 +10,16 @@ SimplePage {
 
     ScrollView {
         anchors.fill: parent
-        anchors.margins: 8
+        anchors.margins: Sizes.spacingS
         clip: true
-        background: Rectangle { color: Theme.card; radius: 8; border.color: Theme.border }
+        background: Rectangle { color: Theme.card; radius: Sizes.radiusM; border.color: Theme.border }
         TextArea {
             objectName: "licenceText"
             readOnly: true
             wrapMode: Text.Wrap
             text: page.text
             font.family: "monospace"
-            font.pixelSize: 12
+            font.pixelSize: Sizes.textCaption
             color: Theme.textPrimary
             background: null
         }

@@ -17,8 +17,8 @@ SimplePage {
         id: list
         objectName: "licensesList"
         anchors.fill: parent
-        anchors.margins: 8
-        spacing: 8
+        anchors.margins: Sizes.spacingS
+        spacing: Sizes.spacingS
         clip: true
         model: page.screens.licences()
         ScrollBar.vertical: ScrollBar {}
@@ -28,14 +28,14 @@ SimplePage {
             required property int index
             objectName: "licenceCard" + index
             width: ListView.view.width
-            background: Rectangle { color: Theme.card; radius: 8; border.color: Theme.border }
+            background: Rectangle { color: Theme.card; radius: Sizes.radiusM; border.color: Theme.border }
             contentItem: ColumnLayout {
-                spacing: 2
-                AppText { text: card.modelData.title; size: 16; weight: Font.DemiBold }
+                spacing: Sizes.spacingXxs
+                AppText { text: card.modelData.title; size: Sizes.textSubtitle; weight: Font.DemiBold }
                 AppText {
                     Layout.fillWidth: true
                     text: card.modelData.description
-                    size: 14
+                    size: Sizes.textBody
                     color: Theme.textSecondary
                     wrapMode: Text.Wrap
                 }

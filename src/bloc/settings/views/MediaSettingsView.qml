@@ -11,7 +11,7 @@ SettingsPage {
     objectName: "mediaSettingsPage"
     readonly property string routeName: "MediaSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property MediaSettingsBloc bloc: screens.createMediaSettings(page)
 
     title: qsTr("Media settings")
@@ -24,10 +24,10 @@ SettingsPage {
     AppText {
         objectName: "cacheSizeLine"
         visible: page.bloc.kind === MediaSettingsBloc.Loaded
-        Layout.topMargin: 16
+        Layout.topMargin: Sizes.spacingL
         Layout.fillWidth: true
         textFormat: Text.StyledText // own-text: our bold around the size we formatted
-        size: 14
+        size: Sizes.textBody
         text: page.bloc.readableSize === "" ? qsTr("No cached files")
               : qsTr("Cache size") + ": <b>" + page.bloc.readableSize + "</b>"
     }

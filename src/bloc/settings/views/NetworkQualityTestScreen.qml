@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "networkQualityPage"
     readonly property string routeName: "NetworkQualityTestScreen"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property NetworkQualityBloc bloc: screens.createNetworkQuality(page)
     readonly property bool absent: bloc.grade === NetworkQualityBloc.Absent
     readonly property color gradeColor: [Theme.qualityGood, Theme.qualitySlow, Theme.qualityUnstable,
@@ -41,7 +41,7 @@ SettingsPage {
         Layout.topMargin: Sizes.spacingS
         Layout.bottomMargin: Sizes.spacingS
         spacing: Sizes.spacingXxs
-        AppText { text: parent.label.toUpperCase(); size: 11; weight: Font.DemiBold; font.letterSpacing: 0.6; color: Theme.textSecondary }
+        AppText { text: parent.label.toUpperCase(); size: Sizes.textSmall; weight: Font.DemiBold; font.letterSpacing: 0.6; color: Theme.textSecondary }
         AppText { objectName: parent.objectName + "Value"; text: parent.value; weight: Font.DemiBold; color: parent.valueColor; Layout.fillWidth: true; wrapMode: Text.Wrap }
     }
     component Divider: Rectangle { Layout.fillWidth: true; height: 1; color: Theme.divider }

@@ -13,7 +13,7 @@ SettingsPage {
     objectName: "notificationsAndSoundsPage"
     readonly property string routeName: "NotificationsAndSoundsSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property NotificationsAndSoundsSettingsBloc bloc: screens.createNotificationsAndSounds(page)
 
     title: qsTr("Notifications and sounds")
@@ -83,12 +83,12 @@ SettingsPage {
         visible: mic.failed
         text: qsTr("Could not access the microphone")
         color: Theme.failureText
-        size: 12
+        size: Sizes.textCaption
     }
     AppText {
         visible: mic.running
         text: qsTr("Speak into your microphone — the bar should move.")
-        size: 12
+        size: Sizes.textCaption
     }
     SettingsSubTitleText { text: qsTr("Audio output device") }
     DeviceBox {

@@ -9,6 +9,6 @@ SystemSettingsViewWidget {
     objectName: "permissionCenterPage"
     readonly property string routeName: "PermissionCenterSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     bloc: screens.createPermissionCenterSettings(page)
 }

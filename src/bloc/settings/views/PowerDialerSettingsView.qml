@@ -12,12 +12,12 @@ SettingsPage {
     objectName: "powerDialerSettingsPage"
     readonly property string routeName: "PowerDialerSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property PowerDialerSettingsBloc bloc: screens.createPowerDialerSettings(page)
 
     title: qsTr("Power Dialer settings")
 
-    SettingsSubTitleText { text: qsTr("Timeout between calls in seconds"); Layout.topMargin: 8 }
+    SettingsSubTitleText { text: qsTr("Timeout between calls in seconds"); Layout.topMargin: Sizes.spacingS }
     SettingsDropDown {
         objectName: "timeoutBetweenCallsBox"
         Layout.fillWidth: true
@@ -25,7 +25,7 @@ SettingsPage {
         current: page.bloc.timeoutBetweenCalls
         onChosen: function(value) { page.bloc.chooseTimeoutBetweenCalls(value) }
     }
-    SettingsSubTitleText { text: qsTr("Dialing duration in seconds"); Layout.topMargin: 8 }
+    SettingsSubTitleText { text: qsTr("Dialing duration in seconds"); Layout.topMargin: Sizes.spacingS }
     SettingsDropDown {
         objectName: "dialingDurationBox"
         Layout.fillWidth: true

@@ -12,7 +12,7 @@ SettingsPage {
     objectName: "settingsDebugPage"
     readonly property string routeName: "SettingsDebugView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property SettingsDebugBloc bloc: screens.createSettingsDebug(page)
 
     title: qsTr("Debug")
@@ -29,10 +29,10 @@ SettingsPage {
         }
     }
 
-    SettingsTitleText { text: qsTr("Log File Management"); Layout.topMargin: 8 }
+    SettingsTitleText { text: qsTr("Log File Management"); Layout.topMargin: Sizes.spacingS }
     RowLayout {
         Layout.fillWidth: true
-        spacing: 12
+        spacing: Sizes.spacingM
         Button {
             objectName: "showLogsButton"
             Layout.fillWidth: true

@@ -13,10 +13,8 @@ SettingsPage {
     id: page
     objectName: "settingsMenu"
     readonly property string routeName: "SettingsView"
-    // The main window's controller: saveSettingsToCloud(showResult),
-    // applyAppSettings(), checkVersion(), reRegisterHotkeys() and
-    // autoAnswerManaged.
-    required property QtObject core
+    // The main window as the settings pages see it (carried to every page).
+    required property SettingsHost core
     required property SettingsScreens screens
 
     title: qsTr("Settings")
@@ -56,7 +54,7 @@ SettingsPage {
             Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 1; color: Theme.divider }
         }
         contentItem: RowLayout {
-            spacing: 12
+            spacing: Sizes.spacingM
             readonly property real dim: entry.enabled ? 1 : 0.45
             Item {
                 Layout.preferredWidth: 28
@@ -83,7 +81,7 @@ SettingsPage {
                 AppText {
                     text: entry.text
                     width: parent.width
-                    size: 16
+                    size: Sizes.textSubtitle
                     font.letterSpacing: 0.15
                     wrapMode: Text.Wrap
                     opacity: 0.85 * parent.parent.dim
@@ -200,7 +198,7 @@ SettingsPage {
         objectName: "versionLine"
         Layout.alignment: Qt.AlignHCenter
         text: page.screens.versionText
-        size: 12
+        size: Sizes.textCaption
         horizontalAlignment: Text.AlignHCenter
         TapHandler {
             onTapped: {

@@ -11,7 +11,7 @@ SettingsPage {
     objectName: "vistrelSettingsPage"
     readonly property string routeName: "VistrelSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property VistrelSettingsBloc bloc: screens.createVistrelSettings(page)
 
     title: qsTr("Vistrel settings")
@@ -20,7 +20,7 @@ SettingsPage {
         Layout.fillWidth: true
         Layout.topMargin: 20
         Layout.bottomMargin: 20
-        spacing: 24
+        spacing: Sizes.spacingXl
         ColumnLayout {
             Layout.fillWidth: true
             Layout.preferredWidth: 1

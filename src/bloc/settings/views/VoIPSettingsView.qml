@@ -13,7 +13,7 @@ SettingsPage {
     objectName: "voipSettingsPage"
     readonly property string routeName: "VoIPSettingsView"
     required property SettingsScreens screens
-    property QtObject core: null
+    required property SettingsHost core
     readonly property VoIPSettingsBloc bloc: screens.createVoIPSettings(page)
     readonly property var stunDefaults: screens.defaultStunServers
     Component.onCompleted: bloc.loadTurnCountries()
@@ -80,7 +80,7 @@ SettingsPage {
         Layout.alignment: Qt.AlignHCenter
         visible: page.bloc.formStatus === VoIPSettingsBloc.Success
         text: qsTr("Apply changes now")
-        fontSize: 18
+        fontSize: Sizes.textTitle
         pressAction: function() { page.bloc.applyChangesNow() }
     }
 

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls
+import Telvoy.MessengerDialog
 import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
 
@@ -14,15 +15,17 @@ QtObject {
     // An SmsChatScreens (or what stands in for it; null: none).
     required property QtObject screens
     property StackView stack: null
-    // The dialog list's controller (a MessengerBloc, whose module lies above
-    // this one): closes and transfers. Null: none.
-    required property QtObject messenger
+    // The dialog list (its controller's face for the chats): closes and
+    // transfers. Null: none.
+    required property DialogListHost messenger
+    // The stage's links the chats open.
+    required property AppLinks links
     // The picker while it is shown.
     property var picker: null
     // Each open request: the page that was on top when it was made.
     property var callers: ({})
 
-    readonly property Component chatPage: Component { SMSMessengerDialogChatView {} }
+    readonly property Component chatPage: Component { SMSMessengerDialogChatView { links: host.links } }
     readonly property Component pickerSheet: Component { SmsDialogPicker {} }
 
     function stillShown(request) {

@@ -28,16 +28,16 @@ Popup {
     padding: 0
     background: Rectangle {
         color: Theme.background
-        radius: 10
+        radius: Sizes.radiusL
         Rectangle { anchors.bottom: parent.bottom; width: parent.width; height: 10; color: Theme.background }
     }
     contentItem: ColumnLayout {
         spacing: 0
         AppText {
             Layout.fillWidth: true
-            Layout.margins: 16
+            Layout.margins: Sizes.spacingL
             text: qsTr("Send SMS from number:")
-            size: 18
+            size: Sizes.textTitle
         }
         ListView {
             objectName: "smsNumberList"
@@ -53,7 +53,7 @@ Popup {
                 required property int index
                 objectName: "smsNumberRow" + index
                 width: ListView.view.width
-                leftPadding: 16
+                leftPadding: Sizes.spacingL
                 onClicked: {
                     sheet.chosen(row.modelData.alias, row.modelData.integration, sheet.text);
                     sheet.close();
@@ -67,8 +67,8 @@ Popup {
                     }
                     ColumnLayout {
                         spacing: 0
-                        AppText { text: sheet.displayNumber(row.modelData.alias); size: 16 }
-                        AppText { text: "(" + row.modelData.integration + ")"; size: 12; color: Theme.textSecondary }
+                        AppText { text: sheet.displayNumber(row.modelData.alias); size: Sizes.textSubtitle }
+                        AppText { text: "(" + row.modelData.integration + ")"; size: Sizes.textCaption; color: Theme.textSecondary }
                     }
                 }
                 Rectangle {

@@ -19,9 +19,9 @@ Page {
     property SMSMessengerDialogChatBloc chat: null
     property var dialog: null
     required property SmsChatScreens screens
-    // The dialog list's controller (a MessengerBloc, whose module lies above
-    // this one), when the list opened the page.
-    property QtObject bloc: null
+    // The dialog list (its controller's face for the chats), when the list
+    // opened the page.
+    property DialogListHost bloc: null
     // Called once when the page leaves (closes the controller).
     property var release: null
     Component.onCompleted: {
@@ -36,8 +36,10 @@ Page {
     property var actions: SmsChatLinks.actions
     // Opens the call screen after a call was placed (function(number)).
     property var openCallView: function(number) { page.act("openCallView", number) }
-    // The address the support link of an error opens.
-    property string supportLink: typeof config !== "undefined" && config ? config.support : ""
+    // The stage's links; the support page is the address the support link
+    // of an error opens.
+    required property AppLinks links
+    property string supportLink: links.support
 
     // Emitted once when the page leaves, with what is to happen to the
     // dialog: {close: true, dialogId}, {transferTo, message, dialogId} or null.
@@ -123,14 +125,14 @@ Page {
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
-                    spacing: 2
+                    spacing: Sizes.spacingXxs
                     AppText {
                         id: smsClientName
                         objectName: "smsClientName"
                         Layout.fillWidth: true
                         visible: page.chat.clientName !== ""
                         text: page.chat.clientName
-                        size: 16
+                        size: Sizes.textSubtitle
                         elide: Text.ElideRight
                         maximumLineCount: 1
                         PlainToolTip {
@@ -142,7 +144,7 @@ Page {
                     AppText {
                         objectName: "smsPhone"
                         text: page.chat.displayPhone
-                        size: 14
+                        size: Sizes.textBody
                         TapHandler {
                             onLongPressed: page.copyPhone()
                         }
@@ -150,12 +152,12 @@ Page {
                     RowLayout {
                         objectName: "smsAssignedManager"
                         visible: !page.chat.canSendMessages && page.chat.assignedManagerName !== ""
-                        spacing: 4
+                        spacing: Sizes.spacingXs
                         MaterialIcon { name: "person_outline"; size: 14; color: Theme.textSecondary }
                         AppText {
                             Layout.fillWidth: true
                             text: page.chat.assignedManagerName
-                            size: 12
+                            size: Sizes.textCaption
                             elide: Text.ElideRight
                             color: Theme.textSecondary
                         }
@@ -192,7 +194,7 @@ Page {
                     MaterialIcon { name: "phone"; size: 14; color: Theme.onPrimary }
                     AppText {
                         text: qsTr("Sent to") + ": " + page.chat.displayNumber(page.chat.smsNumber)
-                        size: 14
+                        size: Sizes.textBody
                         color: Theme.onPrimary
                     }
                 }
@@ -301,7 +303,7 @@ Page {
                 width: Math.min(parent.width - 40, 480)
                 horizontalAlignment: Text.AlignHCenter
                 wrapMode: Text.Wrap
-                size: 16
+                size: Sizes.textSubtitle
                 text: qsTr("There are no numbers in the project that support sending SMS. Please activate at least 1 number in your Kelvora account or contact the project administrator.")
             }
         }

@@ -102,12 +102,12 @@ Item {
         id: retryC
         Column {
             objectName: "crmRetry"
-            spacing: 8
+            spacing: Sizes.spacingS
             AppText {
                 objectName: "crmRetryNumber"
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: panel.bloc ? panel.bloc.displayNumber(panel.number) : panel.number
-                size: 18
+                size: Sizes.textTitle
             }
             PrimaryButton {
                 objectName: "crmRetryButton"
@@ -122,7 +122,7 @@ Item {
         id: loadedC
         Column {
             objectName: "crmLoaded"
-            spacing: 8
+            spacing: Sizes.spacingS
             TextEdit {
                 objectName: "crmText"
                 width: parent.width
@@ -133,19 +133,19 @@ Item {
                 color: Theme.textPrimary
                 selectionColor: Theme.textSelection
                 font.family: Theme.fontFamily
-                font.pixelSize: Sizes.font(18)
+                font.pixelSize: Sizes.font(Sizes.textTitle)
                 text: {
                     const secondary = Theme.textSecondary;
                     const colour = "rgba(" + Math.round(secondary.r * 255) + "," + Math.round(secondary.g * 255) + ","
                                    + Math.round(secondary.b * 255) + "," + secondary.a + ")";
-                    let html = '<div style="font-size:' + Sizes.font(18) + 'px; letter-spacing:0.44px; line-height:120%">'
+                    let html = '<div style="font-size:' + Sizes.font(Sizes.textTitle) + 'px; letter-spacing:0.44px; line-height:120%">'
                                + panel.escaped(panel.nameLine) + '</div>';
                     const organizations = panel.bloc ? panel.bloc.shownOrganizations : "";
                     if (organizations !== "")
-                        html += '<div style="font-size:' + Sizes.font(16) + 'px; color:' + colour + '">'
+                        html += '<div style="font-size:' + Sizes.font(Sizes.textSubtitle) + 'px; color:' + colour + '">'
                                 + panel.escaped(organizations) + '</div>';
                     if (panel.showsNumberLine)
-                        html += '<div style="font-size:' + Sizes.font(14) + 'px; color:' + colour + '">'
+                        html += '<div style="font-size:' + Sizes.font(Sizes.textBody) + 'px; color:' + colour + '">'
                                 + panel.escaped(panel.bloc.displayNumber(panel.bloc.loadedNumber)) + '</div>';
                     return html;
                 }

@@ -11,9 +11,9 @@ ColumnLayout {
     property int openRow: -1
     signal openPage(string path)
     signal openLink(string url)
-    spacing: 4
+    spacing: Sizes.spacingXs
 
-    AppText { text: qsTr("All sessions"); size: 16; weight: Font.DemiBold }
+    AppText { text: qsTr("All sessions"); size: Sizes.textSubtitle; weight: Font.DemiBold }
     VistrelNoPeriodData { Layout.fillWidth: true; visible: block.sessions.length === 0 }
     Repeater {
         model: block.sessions
@@ -27,8 +27,8 @@ ColumnLayout {
             tapAction: function() { block.openRow = block.openRow === row.index ? -1 : row.index }
             title: Component {
                 RowLayout {
-                    spacing: 4
-                    AppText { Layout.fillWidth: true; Layout.preferredWidth: 4; text: row.modelData.date; size: 14 }
+                    spacing: Sizes.spacingXs
+                    AppText { Layout.fillWidth: true; Layout.preferredWidth: 4; text: row.modelData.date; size: Sizes.textBody }
                     VistrelPlace {
                         Layout.fillWidth: true
                         Layout.preferredWidth: 5
@@ -46,7 +46,7 @@ ColumnLayout {
             }
             children_: Component {
                 ColumnLayout {
-                    spacing: 8
+                    spacing: Sizes.spacingS
                     VistrelColumns { Layout.fillWidth: true; values: row.modelData.columns }
                     VistrelSessionList {
                         Layout.fillWidth: true

@@ -15,7 +15,7 @@ Rectangle {
     readonly property color ink: live ? Theme.onPrimary : Theme.textPrimary
 
     implicitHeight: available ? content.implicitHeight + 24 : missing.implicitHeight + 24
-    radius: 8
+    radius: Sizes.radiusM
     color: !available ? Theme.lightGreen : live ? Theme.brandGreen : Theme.card
     border.color: !available ? "transparent" : live ? Theme.brandGreen : Theme.border
     border.width: 1
@@ -26,15 +26,15 @@ Rectangle {
         visible: !card.available
         anchors.centerIn: parent
         text: qsTr("Last page not available")
-        size: 14
+        size: Sizes.textBody
         color: Theme.darkText
     }
     ColumnLayout {
         id: content
         visible: card.available
         anchors.fill: parent
-        anchors.margins: 12
-        spacing: 8
+        anchors.margins: Sizes.spacingM
+        spacing: Sizes.spacingS
         RowLayout {
             Layout.fillWidth: true
             VistrelPageLink {
@@ -60,7 +60,7 @@ Rectangle {
                     id: now
                     anchors.centerIn: parent
                     text: qsTr("Now").toUpperCase()
-                    size: 12
+                    size: Sizes.textCaption
                     weight: Font.DemiBold
                     color: Theme.onPrimary
                 }
@@ -69,11 +69,11 @@ Rectangle {
                 objectName: "vistrelPageAge"
                 visible: !card.live
                 text: card.page.age || ""
-                size: 12
+                size: Sizes.textCaption
                 color: card.ink
             }
             Item { Layout.fillWidth: true }
-            AppText { text: card.page.duration || ""; size: 12; color: card.ink }
+            AppText { text: card.page.duration || ""; size: Sizes.textCaption; color: card.ink }
         }
     }
 }

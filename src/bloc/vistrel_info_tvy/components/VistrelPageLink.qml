@@ -7,7 +7,7 @@ AppText {
     id: link
     property string path
     signal open(string path)
-    size: 14
+    size: Sizes.textBody
     color: Theme.brandGreen
     elide: Text.ElideRight
     maximumLineCount: 1

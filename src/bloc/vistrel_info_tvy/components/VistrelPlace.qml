@@ -5,7 +5,7 @@ import Telvoy.Ui
 Row {
     property string countryIso
     property string city
-    spacing: 8
+    spacing: Sizes.spacingS
     SvgIcon {
         width: 24; height: 18
         anchors.verticalCenter: parent.verticalCenter
@@ -14,6 +14,6 @@ Row {
     AppText {
         anchors.verticalCenter: parent.verticalCenter
         text: parent.city
-        size: 14
+        size: Sizes.textBody
     }
 }

@@ -23,9 +23,9 @@ ColumnLayout {
             ListSeparator { Layout.fillWidth: true; visible: index > 0 }
             RowLayout {
                 Layout.fillWidth: true
-                AppText { text: modelData.date; size: 12 }
+                AppText { text: modelData.date; size: Sizes.textCaption }
                 Item { Layout.fillWidth: true }
-                AppText { text: modelData.duration; size: 12; color: Theme.textHint }
+                AppText { text: modelData.duration; size: Sizes.textCaption; color: Theme.textHint }
             }
             RowLayout {
                 visible: modelData.type === "call"
@@ -45,13 +45,13 @@ ColumnLayout {
                     spacing: 0
                     Row {
                         spacing: Sizes.spacingXs
-                        AppText { text: qsTr("from") + ":"; size: 12; weight: Font.DemiBold }
-                        AppText { text: modelData.caller; size: 12; color: Theme.textSecondary }
+                        AppText { text: qsTr("from") + ":"; size: Sizes.textCaption; weight: Font.DemiBold }
+                        AppText { text: modelData.caller; size: Sizes.textCaption; color: Theme.textSecondary }
                     }
                     Row {
                         spacing: Sizes.spacingXs
-                        AppText { text: qsTr("to:"); size: 12; weight: Font.DemiBold }
-                        AppText { text: modelData.callee; size: 12; color: Theme.textSecondary }
+                        AppText { text: qsTr("to:"); size: Sizes.textCaption; weight: Font.DemiBold }
+                        AppText { text: modelData.callee; size: Sizes.textCaption; color: Theme.textSecondary }
                     }
                 }
                 TileIconButton {

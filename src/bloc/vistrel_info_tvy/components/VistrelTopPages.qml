@@ -10,7 +10,7 @@ ColumnLayout {
     signal open(string path)
     spacing: Sizes.spacingS
 
-    AppText { text: qsTr("Top 5 visited pages"); size: 16; weight: Font.DemiBold }
+    AppText { text: qsTr("Top 5 visited pages"); size: Sizes.textSubtitle; weight: Font.DemiBold }
     VistrelNoPeriodData { Layout.fillWidth: true; visible: block.pages.length === 0 }
     Repeater {
         model: block.pages
@@ -33,7 +33,7 @@ ColumnLayout {
                         path: modelData.path
                         onOpen: function(path) { block.open(path) }
                     }
-                    AppText { text: modelData.date; size: 12; color: Theme.textHint }
+                    AppText { text: modelData.date; size: Sizes.textCaption; color: Theme.textHint }
                 }
                 ColumnLayout {
                     Layout.fillWidth: true
@@ -43,9 +43,9 @@ ColumnLayout {
                         Layout.alignment: Qt.AlignRight
                         spacing: Sizes.spacingXs
                         MaterialIcon { name: "visibility"; size: Sizes.iconXs; color: Theme.icon }
-                        AppText { text: modelData.count; size: 12 }
+                        AppText { text: modelData.count; size: Sizes.textCaption }
                     }
-                    AppText { Layout.alignment: Qt.AlignRight; text: modelData.duration; size: 12; color: Theme.textHint }
+                    AppText { Layout.alignment: Qt.AlignRight; text: modelData.duration; size: Sizes.textCaption; color: Theme.textHint }
                 }
             }
         }

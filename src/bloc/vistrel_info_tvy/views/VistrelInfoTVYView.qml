@@ -77,7 +77,7 @@ Item {
         id: loadedC
         ColumnLayout {
             objectName: "vistrelLoaded"
-            spacing: 12
+            spacing: Sizes.spacingM
             readonly property var info: panel.insight
             NoDataView {
                 objectName: "vistrelNoData"
@@ -89,7 +89,7 @@ Item {
                 objectName: "vistrelGeneral"
                 Layout.fillWidth: true
                 visible: info.showGeneral === true && info.empty !== true
-                spacing: 12
+                spacing: Sizes.spacingM
                 VistrelUserInfo {
                     Layout.fillWidth: true
                     countryIso: info.countryIso || ""
@@ -103,7 +103,7 @@ Item {
                     Layout.fillWidth: true
                     text: (info.forPeriodCalls || "0") + " " + qsTr("calls") + " " + qsTr("for") + " "
                           + (info.periodInDays || "") + " " + qsTr("days")
-                    size: 14
+                    size: Sizes.textBody
                 }
                 VistrelCurrentPage {
                     Layout.fillWidth: true

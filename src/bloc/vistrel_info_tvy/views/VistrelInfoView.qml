@@ -31,7 +31,7 @@ SimplePage {
             x: 16
             y: 16
             width: parent.width - 32
-            spacing: 16
+            spacing: Sizes.spacingL
             Loader {
                 Layout.fillWidth: true
                 active: page.number.length > 0 && page.factory.crmPanels !== null

@@ -18,7 +18,7 @@ T.Button {
 
     contentItem: AppText {
         text: control.label
-        size: 16
+        size: Sizes.textSubtitle
         color: Theme.onPrimary
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

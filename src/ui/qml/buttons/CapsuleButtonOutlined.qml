@@ -9,7 +9,7 @@ T.Button {
     id: control
     property var pressAction: null
     property string label
-    property real labelSize: 14
+    property real labelSize: Sizes.textBody
     property int labelWeight: Font.Normal
     property color labelColor: Theme.primary
     property string leading: ""

@@ -9,7 +9,7 @@ T.Button {
     id: control
     property var pressAction: null
     property real minimumWidth: 160
-    property real fontSize: 18
+    property real fontSize: Sizes.textTitle
     property color fillColor: Theme.primary
     property color labelColor: Theme.onPrimary
     property bool alwaysEnabled: false

@@ -22,7 +22,7 @@ T.Button {
 
     contentItem: AppText {
         text: control.text
-        size: 14
+        size: Sizes.textBody
         spacing: 0.25
         color: control.isEnabled ? control.enabledColor : control.disabledColor
         horizontalAlignment: Text.AlignHCenter

@@ -10,7 +10,7 @@ CustomButton {
     readonly property alias unlockTimer: unlock
 
     alwaysEnabled: true
-    fontSize: 14
+    fontSize: Sizes.textBody
 
     function activate() {
         if (locked)

@@ -8,7 +8,7 @@ import Telvoy.Ui
 AppText {
     id: root
     property string url
-    property real fontSize: 14
+    property real fontSize: Sizes.textBody
     property bool hovered: hover.hovered
 
     size: fontSize

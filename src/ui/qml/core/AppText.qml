@@ -3,7 +3,7 @@ import Telvoy.Ui
 
 // Text in the application's font, drawn through the window's text scale.
 Text {
-    property real size: 14
+    property real size: Sizes.textBody
     property int weight: Font.Normal
     property real spacing: 0
     font.family: Theme.fontFamily

@@ -3,7 +3,7 @@ import Telvoy.Ui
 
 // Subtitles and options of settings sections.
 AppText {
-    size: 14
+    size: Sizes.textBody
     spacing: 0.1
     color: Theme.textPrimary
 }

@@ -3,7 +3,7 @@ import Telvoy.Ui
 
 // Titles of settings sections.
 AppText {
-    size: 16
+    size: Sizes.textSubtitle
     weight: Font.DemiBold
     spacing: 0.1
     color: Theme.textPrimary

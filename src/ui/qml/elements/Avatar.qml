@@ -37,7 +37,7 @@ Item {
                 text: root.initials
                 color: Theme.onPrimary
                 font.family: Theme.fontFamily
-                font.pixelSize: Sizes.font(16)
+                font.pixelSize: Sizes.font(Sizes.textSubtitle)
                 font.weight: Font.DemiBold
                 font.letterSpacing: 0.15
             }

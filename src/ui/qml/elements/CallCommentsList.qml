@@ -9,7 +9,7 @@ Column {
     id: comments
     // [{"author", "date", "body"}]
     property var comments: []
-    spacing: 8
+    spacing: Sizes.spacingS
 
     Repeater {
         model: comments.comments
@@ -47,7 +47,7 @@ Column {
                         AppText {
                             text: tile.modelData.date
                             color: Theme.textHint
-                            size: 12
+                            size: Sizes.textCaption
                         }
                     }
                     TextEdit {
@@ -58,7 +58,7 @@ Column {
                         wrapMode: Text.Wrap
                         text: tile.modelData.body
                         color: Theme.textPrimary
-                        font.pixelSize: 14
+                        font.pixelSize: Sizes.textBody
                     }
                 }
             }

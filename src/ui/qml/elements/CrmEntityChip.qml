@@ -22,7 +22,7 @@ T.Button {
     contentItem: AppText {
         id: label
         text: chip.kindName
-        size: 14
+        size: Sizes.textBody
         color: Theme.darkText
         lineHeight: chip.lineHeight > 0 ? chip.lineHeight : 1
         horizontalAlignment: Text.AlignHCenter

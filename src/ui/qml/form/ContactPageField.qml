@@ -41,7 +41,7 @@ ColumnLayout {
             spacing: 0
             AppText {
                 text: qsTr(root.label).toUpperCase()
-                size: 12
+                size: Sizes.textCaption
                 color: Theme.textSecondary
             }
             TextField {
@@ -52,7 +52,7 @@ ColumnLayout {
                 placeholderTextColor: Theme.textHint
                 color: Theme.textSecondary
                 font.family: Theme.fontFamily
-                font.pixelSize: Sizes.font(14)
+                font.pixelSize: Sizes.font(Sizes.textBody)
                 leftPadding: 0
                 rightPadding: 0
                 topPadding: Sizes.spacingL
@@ -82,7 +82,7 @@ ColumnLayout {
         Layout.leftMargin: 30
         visible: root.validationError.length > 0
         text: root.validationError
-        size: 12
+        size: Sizes.textCaption
         color: Theme.red
         wrapMode: Text.Wrap
     }

@@ -5,7 +5,7 @@ import Telvoy.Ui
 OutlinedField {
     id: root
     leadingGlyph: "person"
-    textSize: 16
+    textSize: Sizes.textSubtitle
     verticalPadding: Sizes.spacingL
     input.inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
     // "Next": the focus moves on to the next field.

@@ -14,8 +14,8 @@ ColumnLayout {
     property var validator: null           // function(text) -> error text or null
     property var errorText: null
     property string leadingGlyph: ""
-    property real textSize: 16
-    property real verticalPadding: 16
+    property real textSize: Sizes.textSubtitle
+    property real verticalPadding: Sizes.spacingL
     property bool validateOnChange: false
     property alias text: input.text
     property alias input: input
@@ -105,7 +105,7 @@ ColumnLayout {
         Layout.leftMargin: Sizes.spacingM
         visible: root.shownError.length > 0
         text: root.shownError
-        size: 12
+        size: Sizes.textCaption
         color: Theme.red
         wrapMode: Text.Wrap
     }

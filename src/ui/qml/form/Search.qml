@@ -22,7 +22,7 @@ TextField {
     color: Theme.textSecondary
     selectionColor: Theme.textSelection
     font.family: Theme.fontFamily
-    font.pixelSize: Sizes.font(16)
+    font.pixelSize: Sizes.font(Sizes.textSubtitle)
     font.letterSpacing: 0.44
     onTextEdited: changed(text)
     Component.onCompleted: if (autofocus) forceActiveFocus()

@@ -4,7 +4,7 @@ import Telvoy.Ui
 // A server-address field of the settings: starts with `initialValue`, text of 14.
 OutlinedField {
     property string initialValue
-    textSize: 14
+    textSize: Sizes.textBody
     verticalPadding: 14
     input.wrapMode: TextInput.NoWrap
     Component.onCompleted: text = initialValue

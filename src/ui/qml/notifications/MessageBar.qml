@@ -60,7 +60,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.topMargin: Sizes.spacingXxs
             Layout.bottomMargin: Sizes.spacingXxs
-            size: 14
+            size: Sizes.textBody
             color: bar.textColor
             wrapMode: Text.Wrap
             lineHeight: bar.link.length ? 1.0 : 1.5
@@ -86,7 +86,7 @@ Rectangle {
             flat: true
             text: bar.effectiveAction ? bar.effectiveAction.label : "" // own-text: the program's action names
             font.family: Theme.fontFamily
-            font.pixelSize: Sizes.font(14)
+            font.pixelSize: Sizes.font(Sizes.textBody)
             Material.foreground: bar.effectiveAction && bar.effectiveAction.color ? bar.effectiveAction.color : bar.textColor
             onClicked: {
                 var cb = bar.effectiveAction ? bar.effectiveAction.callback : null;

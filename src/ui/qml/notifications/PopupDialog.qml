@@ -36,7 +36,7 @@ Dialog {
             AppText {
                 Layout.fillWidth: true
                 text: dialog.message
-                size: 16
+                size: Sizes.textSubtitle
                 wrapMode: Text.Wrap
                 horizontalAlignment: Text.AlignHCenter
             }

@@ -29,7 +29,7 @@ Rectangle {
             Layout.fillWidth: true
             Layout.maximumWidth: root.width - 24 - 26
             text: qsTr(root.text)
-            size: 14
+            size: Sizes.textBody
             color: Theme.onPrimary
             wrapMode: Text.Wrap
         }

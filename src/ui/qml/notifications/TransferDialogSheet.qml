@@ -38,7 +38,7 @@ Popup {
             Layout.fillWidth: true
             Layout.margins: Sizes.spacingL
             text: qsTr("Transfer dialog")
-            size: 16
+            size: Sizes.textSubtitle
             weight: Font.DemiBold
             color: Theme.textSecondary
         }

@@ -19,7 +19,7 @@ Item {
             Layout.fillWidth: true
             Layout.margins: 30
             text: qsTr("Coming soon")
-            size: 16
+            size: Sizes.textSubtitle
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

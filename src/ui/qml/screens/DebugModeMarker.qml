@@ -18,7 +18,7 @@ Rectangle {
             text: "DEBUG MODE"
             color: Theme.onPrimary
             font.family: Theme.fontFamily
-            font.pixelSize: Sizes.font(8)
+            font.pixelSize: Sizes.font(Sizes.textMicro)
             font.letterSpacing: 0.5
         }
     }

@@ -25,7 +25,7 @@ Flickable {
             Layout.fillWidth: true
             Layout.margins: 25
             text: root.text.length ? qsTr(root.text) : ""
-            size: 16
+            size: Sizes.textSubtitle
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

@@ -30,7 +30,7 @@ Item {
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("An error occurred while retrieving data. Please reload your data using the button below.")
             font.family: Theme.fontFamily
-            font.pixelSize: Sizes.font(16)
+            font.pixelSize: Sizes.font(Sizes.textSubtitle)
             color: Theme.textPrimary
             selectionColor: Theme.textSelection
         }
@@ -40,7 +40,7 @@ Item {
             Layout.bottomMargin: 5
             text: qsTr("Reload")
             minimumWidth: 160
-            fontSize: 18
+            fontSize: Sizes.textTitle
             pressAction: root.reloadAction
         }
     }

@@ -22,7 +22,7 @@ Item {
             Layout.fillWidth: true
             Layout.margins: 20
             text: root.text
-            size: 14
+            size: Sizes.textBody
             wrapMode: Text.Wrap
             horizontalAlignment: Text.AlignHCenter
         }

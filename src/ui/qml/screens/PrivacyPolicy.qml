@@ -14,7 +14,7 @@ AppText {
     }
 
     padding: 10
-    size: 12
+    size: Sizes.textCaption
     color: Theme.textHint
     linkColor: Theme.primary
     wrapMode: Text.Wrap

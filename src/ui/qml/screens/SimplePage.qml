@@ -37,7 +37,7 @@ Page {
             AppText {
                 Layout.fillWidth: true
                 text: qsTr(page.title)
-                size: 20
+                size: Sizes.textHeadline
                 color: Theme.textSecondary
                 elide: Text.ElideRight
             }

@@ -33,7 +33,7 @@ RowLayout {
                 Layout.topMargin: 10
                 Layout.bottomMargin: 10
                 text: qsTr(cell.title)
-                size: 12
+                size: Sizes.textCaption
                 spacing: 0.44
                 wrapMode: Text.Wrap
             }
@@ -41,7 +41,7 @@ RowLayout {
                 Layout.fillWidth: true
                 Layout.bottomMargin: 10
                 text: cell.value
-                size: 16
+                size: Sizes.textSubtitle
                 weight: Font.DemiBold
                 spacing: 0.44
                 wrapMode: Text.Wrap

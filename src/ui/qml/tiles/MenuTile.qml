@@ -97,7 +97,7 @@ MenuTileChildren {
                     AppText {
                         anchors.verticalCenter: parent.verticalCenter
                         text: item.text
-                        size: 14
+                        size: Sizes.textBody
                     }
                 }
             }

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Layouts
+import Telvoy.Ui
 
 // The action row of an open list row: no wider than 450, each child a flexible
 // share, equal space between, aligned at the top.
@@ -12,6 +13,6 @@ Item {
         id: row
         width: Math.min(root.width, 450)
         anchors.horizontalCenter: parent.horizontalCenter
-        spacing: 4
+        spacing: Sizes.spacingXs
     }
 }

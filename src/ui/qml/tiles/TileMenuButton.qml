@@ -52,7 +52,7 @@ T.AbstractButton {
             width: control.width
             visible: control.label.length > 0
             text: control.label
-            size: 12
+            size: Sizes.textCaption
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.Wrap
             color: control.hovered ? Theme.icon : Theme.textHint

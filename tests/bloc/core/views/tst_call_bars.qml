@@ -15,7 +15,7 @@ Item {
 
     CallBarsRig { id: rig }
     // The page the bars stand on: its route depth and the call screens it opened.
-    QtObject {
+    Item {
         id: navigator
         property int depth: 1
         property string currentPageName: ""

@@ -20,6 +20,7 @@ TestCase {
         initialItem: Item {}
     }
     Component { id: pageC; CorePage {} }
+    AppLinks { id: stageLinks }
     Component { id: pushedC; Item { objectName: "pushedPage" } }
 
     property var page: null
@@ -31,6 +32,7 @@ TestCase {
                             "callCards", "messenger", "messengerDialogs", "smsChats",
                             "callHistory", "vistrelInfo", "clientsOnSite", "aiCallInfo", "support"])
             all[name] = given[name] !== undefined ? given[name] : null;
+        all.links = given.links !== undefined ? given.links : stageLinks;
         return all;
     }
     function init() {
