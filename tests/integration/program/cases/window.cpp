@@ -186,13 +186,19 @@ TEST_F(WholeProgram, KeepsTheCallAndSaysSoWhenTheFarSideRefusesATransfer)
 // program), with no main window left to ask. Signed in again after.
 TEST_F(WholeProgram, ClosesTheWindowFromItsCloseButtonAfterALogout)
 {
+    const std::size_t from = telvoy().log().size();
     ASSERT_NO_FATAL_FAILURE(logOut());
 
     const int asked = telvoy().countLog("_closeAppHandler");
     const auto window = desktop().windowNamed("Telvoy");
     ASSERT_TRUE(window);
     ASSERT_TRUE(desktop().requestClose(*window));
-    EXPECT_TRUE(spinUntil([&] { return !telvoy().isRunning(); }, 20s)) << "the close button did not close the window";
+    const bool closed = spinUntil([&] { return !telvoy().isRunning(); }, 20s);
+    std::string since;
+    for (std::size_t i = from; !closed && i < telvoy().log().size(); ++i)
+        if (QString::fromStdString(telvoy().log()[i]).contains(QRegularExpression("[Cc]lose|[Ll]ogout|route:|CoreBloc:")))
+            since += telvoy().log()[i] + '\n';
+    EXPECT_TRUE(closed) << "the close button did not close the window; the program's log since the logout:\n" << since;
     if (!telvoy().isRunning())
         EXPECT_EQ(telvoy().exitCode(), 0);
     EXPECT_EQ(telvoy().countLog("_closeAppHandler"), asked) << "a closed main window was asked";
