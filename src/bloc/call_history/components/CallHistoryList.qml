@@ -66,6 +66,29 @@ ListView {
         }
     }
 
+    // What every row draws alike, worked out once for the list: the labels'
+    // fonts (as AppText sets them) and the type icons' addresses. A label or
+    // icon that works these out for itself costs a row more than its text.
+    readonly property font nameFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(16) })
+    readonly property font numberFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(14) })
+    readonly property font smallFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(12) })
+    readonly property real iconPixels: Math.ceil(22 * Screen.devicePixelRatio)
+    // Made again when the theme's colours change.
+    readonly property var typeIconSources: { Theme.icon; Theme.red; Theme.inkSource; return {}; }
+    function typeIconSource(name, failed) {
+        if (name.length === 0)
+            return "";
+        var red = failed && list.aiVoiceAgent;
+        var key = (red ? "red/" : "") + name;
+        var source = list.typeIconSources[key];
+        if (source === undefined) {
+            source = AppIcons.svgSource("assets/images/call_statuses_and_types/" + name + ".svg", Qt.rgba(0, 0, 0, 0),
+                                        red ? Theme.red : Theme.icon, Theme.inkSource);
+            list.typeIconSources[key] = source;
+        }
+        return source;
+    }
+
     // One hover handler and one tooltip for all the rows: over a row's type
     // icon the call's outcome, over its detail the whole detail. A handler
     // and a tooltip of each row's own cost a scrolled list a frame's time.
@@ -166,15 +189,16 @@ ListView {
             tapAction: function() { list.toggle(entry.rowKey) }
             headerContentHeight: Math.max(typeIconItem.height, texts.height, callButton.height)
 
-            SvgIcon {
+            Image {
                 id: typeIconItem
                 objectName: "typeIcon"
                 x: Sizes.spacingM
                 anchors.verticalCenter: parent.verticalCenter
                 width: 22; height: 22
-                path: entry.typeIcon.length > 0
-                      ? "assets/images/call_statuses_and_types/" + entry.typeIcon + ".svg" : ""
-                ink: entry.failed && list.aiVoiceAgent ? Theme.red : Theme.icon
+                sourceSize.width: list.iconPixels
+                sourceSize.height: list.iconPixels
+                fillMode: Image.PreserveAspectFit
+                source: list.typeIconSource(entry.typeIcon, entry.failed)
             }
             // The name, the number under it when there is one, then the
             // detail with the time at its right.
@@ -184,44 +208,48 @@ ListView {
                 anchors.verticalCenter: parent.verticalCenter
                 width: Math.max(0, callButton.x - Sizes.spacingM - x)
                 height: detailText.y + Math.max(detailText.implicitHeight, timeText.implicitHeight)
-                AppText {
+                Text {
                     id: nameText
                     objectName: "rowName"
                     width: parent.width
                     text: entry.name
-                    size: 16
+                    font: list.nameFont
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: entry.ink
                 }
-                AppText {
+                Text {
                     id: numberText
                     objectName: "rowNumber"
                     y: nameText.height + 2
                     width: parent.width
                     visible: entry.number.length > 0
                     text: entry.number
-                    size: 14
+                    font: list.numberFont
+                    textFormat: Text.PlainText
                     elide: Text.ElideRight
                     maximumLineCount: 1
                     color: entry.ink
                 }
-                AppText {
+                Text {
                     id: detailText
                     y: (entry.number.length > 0 ? numberText.y + numberText.height : nameText.height) + Sizes.spacingXs
                     width: Math.max(0, parent.width - timeText.width - 8)
                     text: entry.detail
-                    size: 12
+                    font: list.smallFont
+                    textFormat: Text.PlainText
                     color: Theme.textHint
                     elide: Text.ElideRight
                     maximumLineCount: 1
                 }
-                AppText {
+                Text {
                     id: timeText
                     y: detailText.y
                     anchors.right: parent.right
                     text: entry.time
-                    size: 12
+                    font: list.smallFont
+                    textFormat: Text.PlainText
                     color: Theme.textHint
                 }
             }
