@@ -109,6 +109,22 @@ TestCase {
         shot("call_history_missed_light");
     }
 
+    // A row's type icon is drawn in the theme's icon colour, also after the
+    // theme changes under a list already shown.
+    function test_typeIconsFollowTheTheme() {
+        const view = open(3, 0, 0, false);
+        const list = findChild(view, "myCallsList");
+        tryVerify(() => findChild(list, "callRow_index-0"));
+        const source = () => String(findChild(findChild(list, "callRow_index-0"), "typeIcon").source);
+        const ink = () => "ink=ff" + String(Theme.icon).slice(1).toLowerCase();
+        verify(source().indexOf(ink()) > 0, source());
+        const lightInk = ink();
+        Theme.mode = Theme.Dark;
+        tryVerify(() => ink() !== lightInk, 3000, "the theme's icon colour changes");
+        tryVerify(() => source().indexOf(ink()) > 0, 3000, source());
+        verify(source().indexOf(lightInk) < 0, "the icon kept its light colour: " + source());
+    }
+
     function test_theAiListPagesOnlyWhileMorePagesExist() {
         // A first page too short to scroll loads the next one at once.
         let view = open(1, 1, 6, true, 2);

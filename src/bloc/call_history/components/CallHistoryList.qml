@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Layouts
 import Telvoy.Ui
 import Telvoy.CallHistory
 
@@ -67,6 +66,54 @@ ListView {
         }
     }
 
+    // What every row draws alike, worked out once for the list: the labels'
+    // fonts (as AppText sets them) and the type icons' addresses. A label or
+    // icon that works these out for itself costs a row more than its text.
+    readonly property font nameFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(16) })
+    readonly property font numberFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(14) })
+    readonly property font smallFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(12) })
+    readonly property real iconPixels: Math.ceil(22 * Screen.devicePixelRatio)
+    // Made again when the theme's colours change.
+    readonly property var typeIconSources: { Theme.icon; Theme.red; Theme.inkSource; return {}; }
+    function typeIconSource(name, failed) {
+        if (name.length === 0)
+            return "";
+        var red = failed && list.aiVoiceAgent;
+        var key = (red ? "red/" : "") + name;
+        var source = list.typeIconSources[key];
+        if (source === undefined) {
+            source = AppIcons.svgSource("assets/images/call_statuses_and_types/" + name + ".svg", Qt.rgba(0, 0, 0, 0),
+                                        red ? Theme.red : Theme.icon, Theme.inkSource);
+            list.typeIconSources[key] = source;
+        }
+        return source;
+    }
+
+    // One hover handler and one tooltip for all the rows: over a row's type
+    // icon the call's outcome, over its detail the whole detail. A handler
+    // and a tooltip of each row's own cost a scrolled list a frame's time.
+    HoverHandler {
+        onPointChanged: list.hoverAt(point.position)
+        onHoveredChanged: if (!hovered) list.tipTarget = null
+    }
+    property Item tipTarget: null
+    property string tipText: ""
+    function hoverAt(p) {
+        var entry = list.itemAt(p.x + list.contentX, p.y + list.contentY);
+        var tip = entry && !entry.isHeader ? entry.tipAt(list.mapToItem(entry, p.x, p.y)) : null;
+        if (tip)
+            list.tipText = tip.text;
+        list.tipTarget = tip ? tip.item : null;
+    }
+    HoverToolTip {
+        target: list.tipTarget
+        shown: list.tipTarget !== null
+        text: list.tipText
+    }
+
+    // A row is made as the list scrolls to it: its header is plain items
+    // placed by hand (no loaders, layouts or positioners), the day title is
+    // made for day headers only and the open part on opening.
     delegate: Item {
         id: entry
         required property int index
@@ -91,144 +138,166 @@ ListView {
         required property string cardDate
         required property string cardIcon
         required property string calldate
-        readonly property var row: ({ uniqueId: uniqueId, callerNumber: callerNumber, clientId: clientId,
-                                      clientName: clientName, contactId: contactId, status: status,
-                                      name: name, number: number, cardDate: cardDate, cardIcon: cardIcon,
-                                      calldate: calldate, schemeName: list.aiVoiceAgent ? detail : "" })
-        width: list.width
-        height: isHeader ? header.implicitHeight : rowColumn.implicitHeight
-
-        AppText {
-            id: header
-            objectName: "dayHeader"
-            visible: entry.isHeader
-            width: parent.width
-            topPadding: 12
-            bottomPadding: 6
-            horizontalAlignment: Text.AlignHCenter
-            text: entry.title
-            size: 12
-            font.weight: Font.DemiBold
-            color: Theme.textHint
+        // What the row's actions hand on, made when one asks.
+        function row() {
+            return { uniqueId: uniqueId, callerNumber: callerNumber, clientId: clientId,
+                     clientName: clientName, contactId: contactId, status: status,
+                     name: name, number: number, cardDate: cardDate, cardIcon: cardIcon,
+                     calldate: calldate, schemeName: list.aiVoiceAgent ? detail : "" };
         }
-        Column {
-            id: rowColumn
-            visible: !entry.isHeader
+        // The tooltip under `p` (in the row's coordinates): its item and text.
+        function tipAt(p) {
+            var q = entry.mapToItem(typeIconItem, p.x, p.y);
+            if (entry.status.length > 0 && typeIconItem.contains(q))
+                return { item: typeIconItem, text: qsTranslate("CallStatus", entry.status) };
+            q = entry.mapToItem(detailText, p.x, p.y);
+            if (detailText.contains(q))
+                return { item: detailText, text: entry.detail };
+            return null;
+        }
+        readonly property color ink: failed ? (list.aiVoiceAgent ? Theme.red : Theme.error) : Theme.textPrimary
+        width: list.width
+        height: isHeader ? dayTitle.height : tile.y + tile.height
+
+        Loader {
+            id: dayTitle
+            active: entry.isHeader
             width: parent.width
-            ListSeparator { visible: entry.separatorAbove; width: parent.width }
-            SliverExpandableTile {
-                id: tile
-                objectName: "callRow_" + entry.rowKey
-                width: parent.width
-                isExpanded: list.expandedKey === entry.rowKey
-                tapAction: function() { list.toggle(entry.rowKey) }
-                leading: Component {
-                    SvgIcon {
-                        objectName: "typeIcon"
-                        width: 22; height: 22
-                        path: entry.typeIcon.length > 0
-                              ? "assets/images/call_statuses_and_types/" + entry.typeIcon + ".svg" : ""
-                        ink: entry.failed && list.aiVoiceAgent ? Theme.red : Theme.icon
-                        HoverHandler { id: iconHover }
-                        HoverToolTip {
-                            shown: iconHover.hovered && entry.status.length > 0
-                            text: qsTranslate("CallStatus", entry.status)
-                        }
+            sourceComponent: AppText {
+                objectName: "dayHeader"
+                topPadding: 12
+                bottomPadding: 6
+                horizontalAlignment: Text.AlignHCenter
+                text: entry.title
+                size: 12
+                font.weight: Font.DemiBold
+                color: Theme.textHint
+            }
+        }
+        ListSeparator {
+            id: separator
+            visible: entry.separatorAbove && !entry.isHeader
+            width: parent.width
+        }
+        ExpandableTile {
+            id: tile
+            objectName: "callRow_" + entry.rowKey
+            visible: !entry.isHeader
+            y: entry.separatorAbove && !entry.isHeader ? separator.height : 0
+            width: parent.width
+            isExpanded: list.expandedKey === entry.rowKey
+            tapAction: function() { list.toggle(entry.rowKey) }
+            headerContentHeight: Math.max(typeIconItem.height, texts.height, callButton.height)
+
+            Image {
+                id: typeIconItem
+                objectName: "typeIcon"
+                x: Sizes.spacingM
+                anchors.verticalCenter: parent.verticalCenter
+                width: 22; height: 22
+                sourceSize.width: list.iconPixels
+                sourceSize.height: list.iconPixels
+                fillMode: Image.PreserveAspectFit
+                source: list.typeIconSource(entry.typeIcon, entry.failed)
+            }
+            // The name, the number under it when there is one, then the
+            // detail with the time at its right.
+            Item {
+                id: texts
+                x: typeIconItem.x + typeIconItem.width + Sizes.spacingM
+                anchors.verticalCenter: parent.verticalCenter
+                width: Math.max(0, callButton.x - Sizes.spacingM - x)
+                height: detailText.y + Math.max(detailText.implicitHeight, timeText.implicitHeight)
+                Text {
+                    id: nameText
+                    objectName: "rowName"
+                    width: parent.width
+                    text: entry.name
+                    font: list.nameFont
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: entry.ink
+                }
+                Text {
+                    id: numberText
+                    objectName: "rowNumber"
+                    y: nameText.height + 2
+                    width: parent.width
+                    visible: entry.number.length > 0
+                    text: entry.number
+                    font: list.numberFont
+                    textFormat: Text.PlainText
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                    color: entry.ink
+                }
+                Text {
+                    id: detailText
+                    y: (entry.number.length > 0 ? numberText.y + numberText.height : nameText.height) + Sizes.spacingXs
+                    width: Math.max(0, parent.width - timeText.width - 8)
+                    text: entry.detail
+                    font: list.smallFont
+                    textFormat: Text.PlainText
+                    color: Theme.textHint
+                    elide: Text.ElideRight
+                    maximumLineCount: 1
+                }
+                Text {
+                    id: timeText
+                    y: detailText.y
+                    anchors.right: parent.right
+                    text: entry.time
+                    font: list.smallFont
+                    textFormat: Text.PlainText
+                    color: Theme.textHint
+                }
+            }
+            TileCallButton {
+                id: callButton
+                x: (infoButton.active ? infoButton.x : parent.width - Sizes.spacingM) - width
+                anchors.verticalCenter: parent.verticalCenter
+                number: entry.callerNumber
+                clientId: entry.clientId
+                callCount: list.callCount
+                onCall: function(number, clientId) { list.call(number, clientId) }
+            }
+            // Only the AI voice agent's rows have it: the other lists do not
+            // make it at all.
+            Loader {
+                id: infoButton
+                x: parent.width - Sizes.spacingM - width
+                anchors.verticalCenter: parent.verticalCenter
+                active: list.aiVoiceAgent
+                visible: active
+                sourceComponent: TileIconButton {
+                    objectName: "aiInfoButton_" + entry.rowKey
+                    iconPath: ""
+                    tip: qsTr("Info")
+                    pressAction: function() { list.info(entry.row()) }
+                    MaterialIcon {
+                        anchors.centerIn: parent
+                        name: "chevron_right"
+                        size: 24
+                        color: Theme.icon
                     }
                 }
-                title: Component {
-                    Column {
-                        spacing: 2
-                        AppText {
-                            objectName: "rowName"
-                            width: parent.width
-                            text: entry.name
-                            size: 16
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            color: entry.failed ? (list.aiVoiceAgent ? Theme.red : Theme.error) : Theme.textPrimary
-                        }
-                        AppText {
-                            objectName: "rowNumber"
-                            width: parent.width
-                            visible: entry.number.length > 0
-                            text: entry.number
-                            size: 14
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            color: entry.failed ? (list.aiVoiceAgent ? Theme.red : Theme.error) : Theme.textPrimary
-                        }
-                    }
-                }
-                subtitle: Component {
-                    Item {
-                        implicitHeight: Math.max(detailText.implicitHeight, timeText.implicitHeight)
-                        AppText {
-                            id: detailText
-                            width: Math.max(0, parent.width - timeText.width - 8)
-                            text: entry.detail
-                            size: 12
-                            color: Theme.textHint
-                            elide: Text.ElideRight
-                            maximumLineCount: 1
-                            HoverHandler { id: detailHover }
-                            HoverToolTip {
-                                shown: detailHover.hovered
-                                text: entry.detail
-                            }
-                        }
-                        AppText {
-                            id: timeText
-                            anchors.right: parent.right
-                            text: entry.time
-                            size: 12
-                            color: Theme.textHint
-                        }
-                    }
-                }
-                trailing: Component {
-                    Row {
-                        TileCallButton {
-                            number: entry.callerNumber
-                            clientId: entry.clientId
-                            callCount: list.callCount
-                            onCall: function(number, clientId) { list.call(number, clientId) }
-                        }
-                        // Only the AI voice agent's rows have it: the other
-                        // lists do not make it at all.
-                        Loader {
-                            active: list.aiVoiceAgent
-                            visible: active
-                            sourceComponent: TileIconButton {
-                                objectName: "aiInfoButton_" + entry.rowKey
-                                iconPath: ""
-                                tip: qsTr("Info")
-                                pressAction: function() { list.info(entry.row) }
-                                MaterialIcon {
-                                    anchors.centerIn: parent
-                                    name: "chevron_right"
-                                    size: 24
-                                    color: Theme.icon
-                                }
-                            }
-                        }
-                    }
-                }
-                children_: Component {
-                    MenuTile {
-                        contactId: entry.contactId === undefined ? null : entry.contactId
-                        clientId: entry.clientId
-                        name: entry.clientName
-                        phoneNumber: entry.clearedNumber
-                        crmIntegrationExists: list.crmIntegrationExists
-                        hasDetails: entry.hasDetails
-                        onDetails: list.details(entry.row)
-                        onCreateContact: list.createContact(entry.clientId, entry.clientName, entry.clearedNumber)
-                        onAddToExisting: list.addToExisting(entry.clearedNumber)
-                        onMessage: list.message(entry.clientId, entry.clearedNumber)
-                        onEdit: list.editContact(entry.contactId, entry.clearedNumber)
-                        onVistrelInfo: list.vistrelInfo(entry.clientId, entry.clearedNumber)
-                    }
+            }
+
+            children_: Component {
+                MenuTile {
+                    contactId: entry.contactId === undefined ? null : entry.contactId
+                    clientId: entry.clientId
+                    name: entry.clientName
+                    phoneNumber: entry.clearedNumber
+                    crmIntegrationExists: list.crmIntegrationExists
+                    hasDetails: entry.hasDetails
+                    onDetails: list.details(entry.row())
+                    onCreateContact: list.createContact(entry.clientId, entry.clientName, entry.clearedNumber)
+                    onAddToExisting: list.addToExisting(entry.clearedNumber)
+                    onMessage: list.message(entry.clientId, entry.clearedNumber)
+                    onEdit: list.editContact(entry.contactId, entry.clearedNumber)
+                    onVistrelInfo: list.vistrelInfo(entry.clientId, entry.clearedNumber)
                 }
             }
         }

@@ -8,7 +8,8 @@ Loader {
     property string text
     // True while the tooltip should show (its item hovered, typically).
     property bool shown: false
-    readonly property Item target: parent
+    // The item the tooltip stands over: where it is declared, unless told.
+    property Item target: parent
     active: tip.shown && tip.text.length > 0
     sourceComponent: PlainToolTip {
         parent: tip.target

@@ -35,13 +35,18 @@ Item {
         color: Theme.hover
         visible: control.enabled && (area.containsMouse || area.pressed || control.activeFocus)
     }
-    SvgIcon {
-        anchors.centerIn: parent
+    // The tinted SVG as SvgIcon draws it, as a bare image: an SvgIcon per
+    // row doubled what the button cost a scrolled list.
+    Image {
+        x: (control.width - width) / 2
+        y: (control.height - height) / 2
         width: 28
         height: 28
         visible: control.iconPath.length > 0
-        path: control.iconPath
-        tint: control.iconColor
+        sourceSize.width: Math.ceil(28 * Screen.devicePixelRatio)
+        sourceSize.height: Math.ceil(28 * Screen.devicePixelRatio)
+        fillMode: Image.PreserveAspectFit
+        source: AppIcons.svgSource(control.iconPath, control.iconColor, Qt.rgba(0, 0, 0, 0), Theme.inkSource)
     }
     // Takes the press, so the row under the button does not see it.
     MouseArea {
