@@ -709,3 +709,5 @@ Task<void> CoreScope::close()
 }
 
 } // namespace tvy
+
+#include "moc_core_scope.cpp"

@@ -72,3 +72,5 @@ void RootListener::go(Route route, bool signedInElsewhere, Route pendingBefore)
 }
 
 } // namespace tvy
+
+#include "moc_root_listener.cpp"

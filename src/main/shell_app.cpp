@@ -303,3 +303,5 @@ ApplicationWindow {
 }
 
 } // namespace tvy
+
+#include "moc_shell_app.cpp"

@@ -45,3 +45,5 @@ LoginBloc* SignInScope::createLoginController(QObject* page)
 
 
 } // namespace tvy
+
+#include "moc_sign_in_scope.cpp"

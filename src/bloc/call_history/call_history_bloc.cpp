@@ -473,3 +473,5 @@ void CallHistoryBloc::_onCallHistoryTabChangedEvent(const CallHistoryTabChangedE
 }
 
 } // namespace tvy
+
+#include "moc_call_history_bloc.cpp"

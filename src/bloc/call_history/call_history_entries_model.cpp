@@ -187,3 +187,5 @@ void CallHistoryEntriesModel::appendEntries(std::vector<CallHistoryEntry> more)
 }
 
 } // namespace tvy
+
+#include "moc_call_history_entries_model.cpp"

@@ -33,3 +33,5 @@ void CallHistoryScreens::dial(const QString& number, const QString& clientId)
 }
 
 } // namespace tvy
+
+#include "moc_call_history_screens.cpp"

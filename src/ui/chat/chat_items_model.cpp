@@ -282,3 +282,5 @@ void ChatItemsModel::setItems(const std::vector<ChatMessage>& items)
 }
 
 } // namespace tvy
+
+#include "moc_chat_items_model.cpp"

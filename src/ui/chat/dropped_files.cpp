@@ -153,3 +153,5 @@ bool DroppedFiles::offersFiles(const QStringList& formats)
 }
 
 } // namespace tvy::ui
+
+#include "moc_dropped_files.cpp"

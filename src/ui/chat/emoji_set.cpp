@@ -69,3 +69,5 @@ QString EmojiSet::withSkinTone(const QString& emoji, int tone)
 }
 
 } // namespace tvy
+
+#include "moc_emoji_set.cpp"

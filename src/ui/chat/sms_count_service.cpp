@@ -77,3 +77,5 @@ bool SMSCountService::isSmsLimitExceeded(const QString& text) const
 }
 
 } // namespace tvy
+
+#include "moc_sms_count_service.cpp"

@@ -114,3 +114,5 @@ void StickerSource::finish(std::uint64_t generation, const QByteArray& json, QSi
 }
 
 } // namespace tvy
+
+#include "moc_sticker_source.cpp"

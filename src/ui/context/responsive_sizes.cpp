@@ -112,3 +112,5 @@ QVariant Sizes::drawerWidth() const
 }
 
 } // namespace tvy::ui
+
+#include "moc_responsive_sizes.cpp"

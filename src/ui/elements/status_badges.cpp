@@ -176,3 +176,5 @@ QVariantMap Badges::avatarLayout(qreal size, bool hasStatusColor, bool phoneBadg
 }
 
 } // namespace tvy::ui
+
+#include "moc_status_badges.cpp"

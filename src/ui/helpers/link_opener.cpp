@@ -63,3 +63,5 @@ void LinkOpener::setHandler(std::function<bool(const QUrl&)> h)
 }
 
 } // namespace tvy::ui
+
+#include "moc_link_opener.cpp"

@@ -77,3 +77,5 @@ void UiText::copyToClipboard(const QString& t) const
         clipboard->setText(t);
 }
 } // namespace tvy::ui
+
+#include "moc_ui_text.cpp"

@@ -68,3 +68,5 @@ void SafeImage::paint(QPainter* painter)
 }
 
 } // namespace tvy::ui
+
+#include "moc_safe_image.cpp"

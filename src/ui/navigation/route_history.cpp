@@ -23,3 +23,5 @@ void RouteHistory::setRoutes(const QStringList& routes)
 }
 
 } // namespace tvy::ui
+
+#include "moc_route_history.cpp"

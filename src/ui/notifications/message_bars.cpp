@@ -83,3 +83,5 @@ QObject* MessageBars::show(QQuickItem* context, int type, const QString& message
 }
 
 } // namespace tvy::ui
+
+#include "moc_message_bars.cpp"

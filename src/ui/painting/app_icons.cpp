@@ -269,3 +269,5 @@ QString AppIconPaths::svgSource(const QString& path, const QColor& tint, const Q
 }
 
 } // namespace tvy::ui
+
+#include "moc_app_icons.cpp"

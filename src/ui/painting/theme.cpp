@@ -131,3 +131,5 @@ QVariantList Theme::brandGradient() const
 }
 
 } // namespace tvy::ui
+
+#include "moc_theme.cpp"

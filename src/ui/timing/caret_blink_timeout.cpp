@@ -57,3 +57,5 @@ void CaretBlinkTimeout::rest()
 }
 
 } // namespace tvy::ui
+
+#include "moc_caret_blink_timeout.cpp"

@@ -65,3 +65,5 @@ void ClockTimer::fire()
 }
 
 } // namespace tvy::ui
+
+#include "moc_clock_timer.cpp"

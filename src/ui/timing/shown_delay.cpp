@@ -42,3 +42,5 @@ void ShownDelay::fire()
 }
 
 } // namespace tvy::ui
+
+#include "moc_shown_delay.cpp"

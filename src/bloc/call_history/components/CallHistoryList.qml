@@ -69,9 +69,9 @@ ListView {
     // What every row draws alike, worked out once for the list: the labels'
     // fonts (as AppText sets them) and the type icons' addresses. A label or
     // icon that works these out for itself costs a row more than its text.
-    readonly property font nameFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(16) })
-    readonly property font numberFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(14) })
-    readonly property font smallFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(12) })
+    readonly property font nameFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(Sizes.textSubtitle) })
+    readonly property font numberFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(Sizes.textBody) })
+    readonly property font smallFont: Qt.font({ family: Theme.fontFamily, pixelSize: Sizes.font(Sizes.textCaption) })
     readonly property real iconPixels: Math.ceil(22 * Screen.devicePixelRatio)
     // Made again when the theme's colours change.
     readonly property var typeIconSources: { Theme.icon; Theme.red; Theme.inkSource; return {}; }
@@ -82,7 +82,7 @@ ListView {
         var key = (red ? "red/" : "") + name;
         var source = list.typeIconSources[key];
         if (source === undefined) {
-            source = AppIcons.svgSource("assets/images/call_statuses_and_types/" + name + ".svg", Qt.rgba(0, 0, 0, 0),
+            source = AppIcons.svgSource("assets/images/call_statuses_and_types/" + name + ".svg", "transparent",
                                         red ? Theme.red : Theme.icon, Theme.inkSource);
             list.typeIconSources[key] = source;
         }

@@ -46,7 +46,7 @@ Item {
         sourceSize.width: Math.ceil(28 * Screen.devicePixelRatio)
         sourceSize.height: Math.ceil(28 * Screen.devicePixelRatio)
         fillMode: Image.PreserveAspectFit
-        source: AppIcons.svgSource(control.iconPath, control.iconColor, Qt.rgba(0, 0, 0, 0), Theme.inkSource)
+        source: AppIcons.svgSource(control.iconPath, control.iconColor, "transparent", Theme.inkSource)
     }
     // Takes the press, so the row under the button does not see it.
     MouseArea {
