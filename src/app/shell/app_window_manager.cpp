@@ -145,6 +145,8 @@ void AppWindowManager::setAlwaysOnTop(bool flag)
 bool AppWindowManager::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == window_) {
+        if (event->type() == QEvent::Close)
+            log.d(this, preventClose_ ? "close request: asked first" : "close request: closing");
         if (event->type() == QEvent::Close && preventClose_) {
             event->ignore();
             emit closeRequested();

@@ -292,8 +292,14 @@ protected:
             ASSERT_TRUE(window);
             ASSERT_TRUE(desktop().requestClose(*window));
             asked = telvoy().waitReady("closeAppYes", 10s).has_value();
-            if (!asked)
-                std::fprintf(stderr, "--- the close request %d went unanswered\n", request + 1);
+            if (!asked) {
+                // Which windows bear the name, mapped or not: a request sent
+                // to another than the program's main window goes nowhere.
+                QString all;
+                desktop().xdotool({"search", "--name", "^Telvoy$"}, &all, 3s);
+                std::fprintf(stderr, "--- the close request %d to window %s went unanswered; windows named Telvoy: %s\n",
+                             request + 1, qPrintable(*window), qPrintable(QString(all).replace('\n', ' ')));
+            }
         }
         ASSERT_TRUE(asked) << "the close request did not reach the main window";
     }
