@@ -10,9 +10,7 @@ source scripts/prepare.sh
 prepare_install
 prepare_setup
 prepare_configure default
-# One job more than cores: the short single-threaded steps (moc scans,
-# resource and QML generators, links) then never leave a core idle.
-cmake --build --preset default -j "$(( $(nproc) + 1 ))" --target telvoy telvoy-fake-platform
+cmake --build --preset default -j "$(nproc)" --target telvoy telvoy-fake-platform
 if [ "${1:-}" = "--real" ]; then
   shift
 elif [ -z "${TELVOY_CONFIG:-}" ]; then
