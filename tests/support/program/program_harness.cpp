@@ -11,6 +11,9 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 
 #include <gst/gst.h>
@@ -307,7 +310,29 @@ std::optional<QString> Desktop::windowNamed(const QString& title, std::chrono::m
     return found ? std::optional<QString>(id) : std::nullopt;
 }
 
-QString Desktop::serverStacks() { return xvfb_.state() == QProcess::Running ? stacksOf(xvfb_.processId()) : QString(); }
+QString Desktop::serverStacks()
+{
+    if (xvfb_.state() != QProcess::Running)
+        return {};
+    // The processes at the other end of the server's connections: one that
+    // holds a server grab keeps every new client waiting.
+    QProcess ss;
+    ss.start(QStringLiteral("ss"), {"-xpn"});
+    ss.waitForFinished(5000);
+    const QStringList lines = QString::fromLocal8Bit(ss.readAllStandardOutput()).split('\n');
+    const QString server = QStringLiteral("pid=%1,").arg(xvfb_.processId());
+    QSet<QString> peers;
+    static const QRegularExpression inodes(R"((\d+)\s+\*\s+(\d+))");
+    for (const QString& line : lines)
+        if (line.contains(server))
+            if (const auto m = inodes.match(line); m.hasMatch())
+                peers.insert(m.captured(2));
+    QString clients;
+    for (const QString& line : lines)
+        if (const auto m = inodes.match(line); m.hasMatch() && peers.contains(m.captured(1)))
+            clients += line.trimmed().section(' ', -1) + '\n';
+    return "clients of the X server:\n" + clients + stacksOf(xvfb_.processId());
+}
 
 bool Desktop::focus(const QString& window) { return xdotool({"windowfocus", "--sync", window}); }
 
@@ -365,7 +390,12 @@ bool Desktop::requestClose(const QString& window)
     event.data.data32[0] = atom("WM_DELETE_WINDOW");
     event.data.data32[1] = XCB_CURRENT_TIME;
     xcb_send_event(c, 0, id, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&event));
-    const bool sent = xcb_flush(c) > 0;
+    // A round trip before hanging up: the server may see the hang-up together
+    // with the last request and close the connection without handling it (a
+    // loaded machine lost two close requests in three that way).
+    xcb_get_input_focus_reply_t* focus = xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr);
+    const bool sent = focus != nullptr;
+    std::free(focus);
     xcb_disconnect(c);
     return sent;
 }

@@ -141,8 +141,8 @@ public:
     bool xdotool(const QStringList& args, QString* output = nullptr, std::chrono::milliseconds timeout = 10s);
     // The id of the first window whose title is exactly `title`.
     std::optional<QString> windowNamed(const QString& title, std::chrono::milliseconds timeout = 20s);
-    // Every thread's stack of the X server, by gdb (for a client it keeps
-    // waiting).
+    // The processes connected to the X server and every thread's stack of
+    // the server, by gdb (for a client it keeps waiting).
     QString serverStacks();
     // Gives the window the keyboard focus (there is no window manager).
     bool focus(const QString& window);
