@@ -21,9 +21,11 @@ Item {
     property bool inCallHeader: false
     property Item navigator: null
 
-    readonly property bool loading: bloc.status === PowerDialerBloc.Loading
-    readonly property bool failed: bloc.status === PowerDialerBloc.Error
-    readonly property bool usable: bloc.status === PowerDialerBloc.Loaded && bloc.hasAccess && bloc.campaignsHasNumbers
+    // The controller goes with the signed-in scope a moment before this
+    // view does (a logout): nothing is shown then.
+    readonly property bool loading: bloc?.status === PowerDialerBloc.Loading
+    readonly property bool failed: bloc?.status === PowerDialerBloc.Error
+    readonly property bool usable: bloc?.status === PowerDialerBloc.Loaded && bloc.hasAccess && bloc.campaignsHasNumbers
     readonly property bool shown: loading || failed || usable
     readonly property color ink: inCallHeader ? Theme.onPrimary : Theme.textPrimary
 
