@@ -41,12 +41,33 @@ endfunction()
 # telvoy_qml_module(target ...): qt_add_qml_module with the tree's choice of
 # ahead-of-time compilation; the module's generated C++ (type registrations,
 # compiled QML) compiles in batches like our own sources.
+#
+# A module in a static library has no plugin: its type registration registers
+# the module with the engine once it is linked in, and `<target>plugin` (what a
+# program that loads the module links) makes the linker take it in. A plugin
+# would cost two more translation units per module that parse QtCore and QtQml
+# and do nothing else.
 function(telvoy_qml_module target)
+  cmake_parse_arguments(ARG "" "URI" "" ${ARGN})
   set(cachegen)
   if(NOT TELVOY_QML_CACHEGEN)
     set(cachegen NO_CACHEGEN)
   endif()
-  qt_add_qml_module(${target} ${ARGN} ${cachegen})
+  get_target_property(type ${target} TYPE)
+  set(plugin)
+  if(type STREQUAL "STATIC_LIBRARY")
+    set(plugin NO_PLUGIN)
+  endif()
+  qt_add_qml_module(${target} ${ARGN} ${cachegen} ${plugin})
+  if(plugin)
+    # void qml_register_types_<URI>(), as the registration defines it.
+    string(REPLACE "." "_" id "${ARG_URI}")
+    set(register "qml_register_types_${id}")
+    string(LENGTH "${register}" length)
+    add_library(${target}plugin INTERFACE)
+    target_link_libraries(${target}plugin INTERFACE ${target})
+    target_link_options(${target}plugin INTERFACE "LINKER:--undefined=_Z${length}${register}v")
+  endif()
   telvoy_unity(${target})
   if(TARGET ${target}_qmlcache)
     telvoy_unity(${target}_qmlcache)
