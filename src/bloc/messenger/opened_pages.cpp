@@ -26,4 +26,16 @@ Task<OpenedPages::Result> OpenedPages::first(MessengerProjectDialogChannel chann
     co_return result;
 }
 
+Task<OpenedPages::Result> OpenedPages::first(MessengerProjectDialogChannel channel, const MessengerLoadEvent& event,
+                                             const MessengerLoadedState* now,
+                                             std::function<void(const Result&)> refreshed)
+{
+    if (!now)
+        return first(channel, event, std::nullopt, std::nullopt, std::move(refreshed));
+    return first(channel, event,
+                 event.dropDialogId ? dialog_rows::without(now->openedDialogs, *event.dropDialogId)
+                                    : now->openedDialogs,
+                 now->openedDialogsTotal, std::move(refreshed));
+}
+
 } // namespace tvy

@@ -31,6 +31,10 @@ public:
     // refresh.
     Task<Result> first(MessengerProjectDialogChannel channel, const MessengerLoadEvent& event, std::optional<Rows> tail,
                        std::optional<std::int64_t> loadedTotal, std::function<void(const Result&)> refreshed);
+    // The same over the list as it is `now` (none before the first load):
+    // its rows, less the dialog the event reports closed, and its total.
+    Task<Result> first(MessengerProjectDialogChannel channel, const MessengerLoadEvent& event,
+                       const MessengerLoadedState* now, std::function<void(const Result&)> refreshed);
     // The page after `offset` rows on `channel`.
     Task<Result> next(MessengerProjectDialogChannel channel, std::int64_t offset)
     {
