@@ -122,6 +122,26 @@ DialogLinks::Outcome failedWith(std::exception_ptr error, bool fallBack)
 
 } // namespace
 
+std::optional<DialogLinks::Outcome> DialogLinks::settle(const std::string& linkProject, std::int64_t project,
+                                                       const std::string& link, const std::string& openChat,
+                                                       bool listed)
+{
+    Outcome out;
+    if (std::to_string(project) != linkProject) {
+        log.w("MessengerBloc", "_openDialogFromDeepLink: another project, link:" + linkProject +
+                                   " user:" + std::to_string(project));
+        out.otherProject = true;
+    } else if (isOpen(link) || openChat == link) {
+        log.d("MessengerBloc", "_openDialogFromDeepLink: its chat is open already");
+    } else if (listed) {
+        opened(link, link);
+        out.open = link;
+    } else {
+        return std::nullopt;
+    }
+    return out;
+}
+
 Task<DialogLinks::Outcome> DialogLinks::follow(std::string link)
 {
     Lookup found = co_await lookUp(link);

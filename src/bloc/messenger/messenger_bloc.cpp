@@ -17,13 +17,6 @@ namespace {
 using namespace dialog_rows;
 namespace prompts = messenger_prompts;
 
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
 std::string name(MessengerProjectDialogChannel channel) { return std::string(channelName(channel)); }
 
 } // namespace
@@ -50,15 +43,12 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
     onIf<MessengerLoadClosedDialogsEvent, Loaded>(
         [this](const auto& e, Emitter<State>& em) { return loadList(MessengerScopeTab::closed, e.channel, em); },
         droppable());
-    onIf<MessengerLoadMoreOpenedDialogsEvent, Loaded>(
-        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::mine, emitter); },
-        droppable());
-    onIf<MessengerLoadMoreProjectDialogsEvent, Loaded>(
-        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::all, emitter); },
-        droppable());
-    onIf<MessengerLoadMoreClosedDialogsEvent, Loaded>(
-        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::closed, emitter); },
-        droppable());
+    const auto more = [this](MessengerScopeTab tab) {
+        return [this, tab](const auto&, Emitter<State>& emitter) { return loadMoreList(tab, emitter); };
+    };
+    onIf<MessengerLoadMoreOpenedDialogsEvent, Loaded>(more(MessengerScopeTab::mine), droppable());
+    onIf<MessengerLoadMoreProjectDialogsEvent, Loaded>(more(MessengerScopeTab::all), droppable());
+    onIf<MessengerLoadMoreClosedDialogsEvent, Loaded>(more(MessengerScopeTab::closed), droppable());
     onIf<MessengerLoadSecondaryTabsEvent, Loaded>(&MessengerBloc::onLoadSecondaryTabs, droppable());
     onIf<MessengerGetFreeDialogEvent, Loaded>(&MessengerBloc::onGetFreeDialog, droppable());
     onIf<MessengerUpdateDialogsWithoutManagerEvent, Loaded>(
@@ -122,14 +112,15 @@ Task<void> MessengerBloc::close()
 
 // --- the QML face
 
-MessengerBloc::Status MessengerBloc::status() const
-{
-    return std::visit(Overloaded{[](const MessengerLoadingState&) { return Status::Loading; },
-                                 [](const MessengerErrorState&) { return Status::Error; },
-                                 [](const MessengerNoKetuIdState&) { return Status::NoKetuId; },
-                                 [](const MessengerLoadedState&) { return Status::Loaded; }},
-                      state());
-}
+// The statuses in the order of the states.
+static_assert(std::is_same_v<std::variant_alternative_t<int(MessengerBloc::Status::Error), MessengerState>,
+                             MessengerErrorState> &&
+              std::is_same_v<std::variant_alternative_t<int(MessengerBloc::Status::NoKetuId), MessengerState>,
+                             MessengerNoKetuIdState> &&
+              std::is_same_v<std::variant_alternative_t<int(MessengerBloc::Status::Loaded), MessengerState>,
+                             MessengerLoadedState>);
+
+MessengerBloc::Status MessengerBloc::status() const { return Status(state().index()); }
 
 QString MessengerBloc::errorMessage() const
 {
@@ -275,20 +266,16 @@ Task<void> MessengerBloc::onLoad(const MessengerLoadEvent& event, Emitter<State>
         const std::uint64_t generation = loads_.nextGeneration();
         const Channel_ channel = base.openedDialogsChannel;
         auto g = guard();
-        // The page and the count are asked for together.
-        auto opened = opened_.first(channel, event, loaded(), [this, g](const MessengerProjectDialogsResult& r) {
-            if (g.isOpen())
-                add(MessengerDeferredUpdateOpenedDialogs{{}, r});
-        });
-        Task<std::int64_t> withoutManager;
-        if (!event.dialogsWithoutManager)
-            withoutManager = source_.getCachedDialogsWithoutManager([this, g](const std::int64_t& count) {
+        const auto [result, count] = co_await opened_.firstWithQueue(
+            channel, event, loaded(),
+            [this, g](const MessengerProjectDialogsResult& r) {
+                if (g.isOpen())
+                    add(MessengerDeferredUpdateOpenedDialogs{{}, r});
+            },
+            [this, g](const std::int64_t& count) {
                 if (g.isOpen())
                     add(MessengerDeferredUpdateDialogsWithoutManager{{}, count});
             });
-        const MessengerProjectDialogsResult result = co_await std::move(opened);
-        const std::int64_t count =
-            event.dialogsWithoutManager ? *event.dialogsWithoutManager : co_await std::move(withoutManager);
 
         if (!loads_.isNewest(generation)) {
             log.d(this, "_messengerLoadEvent: a newer load started, this one is dropped");
@@ -527,14 +514,9 @@ Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, 
             t.text = DialogActions::returnedToQueue();
     }
     if (self && success) {
-        try {
-            auto r = co_await source_.getOpenedDialogsByManager();
-            cache_.write(r);
-            emitChanged<Loaded>(emitter, [&](Loaded& s) { DialogTabs::setRows(s, MessengerScopeTab::mine, r); });
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            log.e(this, "_transferDialog: reload", std::current_exception());
+        if (t.mine) {
+            cache_.write(*t.mine);
+            emitChanged<Loaded>(emitter, [&](Loaded& s) { DialogTabs::setRows(s, MessengerScopeTab::mine, *t.mine); });
         }
         present(emitter, prompts::switchToTab(MessengerScopeTab::mine));
         co_return;
@@ -658,7 +640,9 @@ void MessengerBloc::showStarted(Emitter<State>& emitter, const MessengerProjectD
 Task<void> MessengerBloc::showLink(Emitter<State>& emitter, const std::string& link, const DialogLinks::Outcome& out,
                                    bool replaceCurrentRoute)
 {
-    if (out.refused) {
+    if (out.otherProject) {
+        present(emitter, prompts::projectMismatch());
+    } else if (out.refused) {
         notify(emitter, *out.refused, ui::SnackBarType::Alert);
     } else if (out.lookElsewhere) {
         if (auto existing = co_await links_.findExisting(link))
@@ -674,21 +658,10 @@ Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLi
                                              Emitter<State>& emitter)
 {
     log.d(this, "_openDialogFromDeepLink projectId=" + event.projectId + " dialogId=" + event.dialogId);
-    if (std::to_string(user_.id) != event.projectId) {
-        log.w(this, "_openDialogFromDeepLink: another project, link:" + event.projectId +
-                        " user:" + std::to_string(user_.id));
-        present(emitter, prompts::projectMismatch());
-        co_return;
-    }
-    // One link can come twice (the pending link and the ready event): its
-    // chat is open already.
-    if (links_.isOpen(event.dialogId) || mainWindow_.openChatDialogId() == event.dialogId) {
-        log.d(this, "_openDialogFromDeepLink: its chat is open already");
-        co_return;
-    }
-    if (loaded() && DialogTabs::find(*loaded(), event.dialogId)) {
-        links_.opened(event.dialogId, event.dialogId);
-        present(emitter, prompts::openDialog(event.dialogId));
+    const bool listed = loaded() && DialogTabs::find(*loaded(), event.dialogId);
+    if (const auto settled =
+            links_.settle(event.projectId, user_.id, event.dialogId, mainWindow_.openChatDialogId(), listed)) {
+        co_await showLink(emitter, event.dialogId, *settled);
         co_return;
     }
     setDataLoading(emitter, true);

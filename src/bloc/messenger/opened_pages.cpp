@@ -38,4 +38,19 @@ Task<OpenedPages::Result> OpenedPages::first(MessengerProjectDialogChannel chann
                  now->openedDialogsTotal, std::move(refreshed));
 }
 
+Task<OpenedPages::First> OpenedPages::firstWithQueue(MessengerProjectDialogChannel channel, MessengerLoadEvent event,
+                                                    const MessengerLoadedState* now,
+                                                    std::function<void(const Result&)> refreshed,
+                                                    std::function<void(const std::int64_t&)> queueRefreshed)
+{
+    auto page = first(channel, event, now, std::move(refreshed));
+    Task<std::int64_t> queue;
+    if (!event.dialogsWithoutManager)
+        queue = source_.getCachedDialogsWithoutManager(std::move(queueRefreshed));
+    First out;
+    out.page = co_await std::move(page);
+    out.queued = event.dialogsWithoutManager ? *event.dialogsWithoutManager : co_await std::move(queue);
+    co_return out;
+}
+
 } // namespace tvy

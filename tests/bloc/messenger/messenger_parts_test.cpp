@@ -332,6 +332,25 @@ TEST(DialogActionsTest, ClosingAndTransferringSayWhatTheServiceAnswered)
               "Dialog was not transferred, it has been automatically returned to the queue");
 }
 
+TEST(DialogActionsTest, ADialogTakenByTheAgentHimselfComesWithHisFirstPage)
+{
+    FakeListSource source;
+    DialogActions actions(source, source.user);
+    source.opened = page(dialogs({"d-2", "m-1"}), 2);
+    const auto taken = await(actions.transfer("d-2", "k-1001", std::nullopt));
+    EXPECT_TRUE(taken.success);
+    ASSERT_TRUE(taken.mine);
+    EXPECT_EQ(idsOf(taken.mine->dialogs), (Ids{"d-2", "m-1"}));
+    EXPECT_FALSE(await(actions.transfer("d-2", "k-77", std::nullopt)).mine) << "another manager's: none";
+    source.transferAnswer = false;
+    EXPECT_FALSE(await(actions.transfer("d-2", "k-1001", std::nullopt)).mine) << "not transferred: none";
+    source.transferAnswer = true;
+    source.failOpened = true;
+    const auto unreloaded = await(actions.transfer("d-2", "k-1001", std::nullopt));
+    EXPECT_TRUE(unreloaded.success) << "a failed reload is only logged";
+    EXPECT_FALSE(unreloaded.mine);
+}
+
 class DialogLinksTest : public ::testing::Test {
 protected:
     void TearDown() override { finishPostedWork(); }
@@ -396,6 +415,31 @@ TEST_F(DialogLinksTest, AFirstMessageStartsTheDialogAndTheLinkIsRememberedUntilI
     EXPECT_TRUE(links.isOpen("x-3")) << "another chat was left";
     links.chatLeft("n-1");
     EXPECT_FALSE(links.isOpen("x-3"));
+}
+
+TEST_F(DialogLinksTest, ALinkIsSettledWithoutALookupWhenItsProjectChatOrListSaysSo)
+{
+    const auto other = links.settle("2002", 1001, "x-1", "", true);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->otherProject);
+    EXPECT_FALSE(other->open) << "not even a listed dialog of another project opens";
+
+    const auto listed = links.settle("1001", 1001, "x-1", "", true);
+    ASSERT_TRUE(listed);
+    EXPECT_FALSE(listed->otherProject);
+    EXPECT_EQ(listed->open, std::optional<std::string>("x-1"));
+    EXPECT_TRUE(links.isOpen("x-1"));
+
+    for (const auto& [name, openChat] : {std::pair{"the link came twice", ""}, std::pair{"its chat is open", "x-1"}}) {
+        SCOPED_TRACE(name);
+        if (*openChat)
+            links.chatLeft("x-1");
+        const auto again = links.settle("1001", 1001, "x-1", openChat, true);
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(again->otherProject || again->open || again->askClient) << "nothing to do";
+    }
+    EXPECT_FALSE(links.settle("1001", 1001, "x-2", "x-1", false)) << "followed by a lookup";
+    EXPECT_EQ(source.calls("externalClient"), 0);
 }
 
 TEST_F(DialogLinksTest, FollowingALinkEndsInItsOpenDialogAFirstMessageOrARefusal)
@@ -661,6 +705,33 @@ TEST(OpenedPagesTest, AFullLoadOverTheShownListKeepsItsRowsLessTheClosedDialog)
     EXPECT_EQ(idsOf(await(pages.first(Channel::all, live, nullptr, {})).dialogs), (Ids{"x"}));
 }
 
+TEST(OpenedPagesTest, AFullLoadAsksForTheQueueCountUnlessItsEventCarriesOne)
+{
+    using Channel = MessengerProjectDialogChannel;
+    FakeListSource source;
+    OpenedPages pages(source);
+    source.opened = page(dialogs({"c-1"}));
+    source.withoutManager = 4;
+    std::vector<std::int64_t> refreshedCounts;
+    const auto queueRefreshed = [&](const std::int64_t& n) { refreshedCounts.push_back(n); };
+
+    // Both asked for before either answers.
+    source.hold("cachedOpened");
+    auto held = pages.firstWithQueue(Channel::all, MessengerLoadEvent{}, nullptr, {}, queueRefreshed);
+    EXPECT_EQ(source.calls("cachedCount"), 1);
+    source.open("cachedOpened");
+    const auto cached = await(held);
+    EXPECT_EQ(idsOf(cached.page.dialogs), (Ids{"c-1"}));
+    EXPECT_EQ(cached.queued, 4);
+    source.countUpdate(6);
+    EXPECT_EQ(refreshedCounts, (std::vector<std::int64_t>{6}));
+
+    const auto live = await(pages.firstWithQueue(
+        Channel::all, realtimeLoad(MessengerWSSPage{dialogs({"x"}), 1, false, 9}), nullptr, {}, queueRefreshed));
+    EXPECT_EQ(live.queued, 9);
+    EXPECT_EQ(source.calls("cachedCount"), 1) << "the event's count stands";
+}
+
 TEST(MessengerLiveEventsTest, ARealTimePageAsksForAFullLoadWithTheOpenChatRead)
 {
     const MessengerWSSPage page{{dialog("d-1", 3), dialog("d-2", 4)}, 9, true, 5};
@@ -694,7 +765,8 @@ TEST(MessengerFeedsTest, EventsAndDraftsComeAsTheListsOwnUntilStopped)
         window.publish(NewDialogNotificationWSSCoreEvent{7});
         window.publish(DialogCounterClearedWSSCoreEvent{"d-3"});
         const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000);
-        source.draftListener(MessengerDraft{"d-1", MessengerDialogChatMessageDirection::fromClient, "last", at, "half"});
+        const auto fromClient = MessengerDialogChatMessageDirection::fromClient;
+        source.draftListener(MessengerDraft{"d-1", fromClient, "last", at, "half"});
         EXPECT_EQ(live, (std::vector<std::size_t>{0, 7}));
         ASSERT_EQ(drafts.size(), 1u);
         EXPECT_EQ(drafts[0].dialogId, "d-1");
