@@ -8,19 +8,18 @@
 // window republishes, and dialogs opened from links or reopened from the
 // archive. One per signed-in main window; the chat screens get the same one.
 //
-// Its parts: the three tabs as one type (DialogTabs), the pages of the
-// agent's own dialogs (OpenedPages), the gate of the full load and the
-// opened list's load generation (LoadGate), the dialogs returned to the
-// queue (QueueReturns), the cached first page of the agent's dialogs
-// (OpenedCache), closing and transferring (DialogActions) and following
-// dialog links (DialogLinks); the row edits are dialog_rows, the one-shot
-// presentations messenger_prompts, and the republished real-time events come
-// as its own (messengerLiveEvent). The controller maps each event to its
-// state.
+// Its parts: the three tabs as one type (DialogTabs) and where their pages
+// come from (TabPages), the pages of the agent's own dialogs (OpenedPages)
+// and their cached first page (OpenedCache), the gate of the full load and
+// the opened list's load generation (LoadGate), the dialogs returned to the
+// queue (QueueReturns), closing and transferring (DialogActions), following
+// dialog links (DialogLinks), and the real-time events and drafts it follows
+// (MessengerFeeds, as its own events: messengerLiveEvent); the row edits are
+// dialog_rows, the one-shot presentations messenger_prompts. The controller
+// maps each event to its state.
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -43,7 +42,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tvy {
 
