@@ -45,6 +45,15 @@ Task<DialogActions::Transferred> DialogActions::transfer(std::string dialogId, s
         out.success = false;
         out.text = tr(QT_TRANSLATE_NOOP("MessengerBloc", "Error while transferring dialogue"));
     }
+    if (!out.success || !isSelf(toManagerId))
+        co_return out;
+    try {
+        out.mine = co_await source_.getOpenedDialogsByManager();
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e("MessengerBloc", "_transferDialog: reload", std::current_exception());
+    }
     co_return out;
 }
 

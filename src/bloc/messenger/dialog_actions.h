@@ -30,11 +30,14 @@ public:
     // A transfer to the agent himself takes the dialog into his own list.
     bool isSelf(const std::string& toManagerId) const { return user_.ketuId && toManagerId == *user_.ketuId; }
     // Whether the service transferred the dialog, whether it answered at
-    // all, and what the agent is told.
+    // all, and what the agent is told. A dialog the agent took himself comes
+    // with the first page of his dialogs after it (none when that failed,
+    // logged).
     struct Transferred {
         bool success = false;
         bool answered = false;
         QString text;
+        std::optional<MessengerProjectDialogsResult> mine;
     };
     Task<Transferred> transfer(std::string dialogId, std::string toManagerId, std::optional<std::string> message);
     // The alert of a transfer that failed because the dialog was returned

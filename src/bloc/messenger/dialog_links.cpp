@@ -108,4 +108,93 @@ Task<DialogLinks::Started> DialogLinks::start(std::string client, std::string te
     co_return out;
 }
 
+namespace {
+
+// A failure: the refusal the service named, else a look elsewhere when
+// `fallBack`.
+DialogLinks::Outcome failedWith(std::exception_ptr error, bool fallBack)
+{
+    DialogLinks::Outcome out;
+    out.refused = DialogLinks::refusal(error);
+    out.lookElsewhere = fallBack && !out.refused;
+    return out;
+}
+
+} // namespace
+
+std::optional<DialogLinks::Outcome> DialogLinks::settle(const std::string& linkProject, std::int64_t project,
+                                                       const std::string& link, const std::string& openChat,
+                                                       bool listed)
+{
+    Outcome out;
+    if (std::to_string(project) != linkProject) {
+        log.w("MessengerBloc", "_openDialogFromDeepLink: another project, link:" + linkProject +
+                                   " user:" + std::to_string(project));
+        out.otherProject = true;
+    } else if (isOpen(link) || openChat == link) {
+        log.d("MessengerBloc", "_openDialogFromDeepLink: its chat is open already");
+    } else if (listed) {
+        opened(link, link);
+        out.open = link;
+    } else {
+        return std::nullopt;
+    }
+    return out;
+}
+
+Task<DialogLinks::Outcome> DialogLinks::follow(std::string link)
+{
+    Lookup found = co_await lookUp(link);
+    if (found.error)
+        co_return failedWith(found.error, true);
+    Outcome out;
+    if (found.open) {
+        opened(link, found.open->id);
+        out.open = found.open->id;
+    } else {
+        out.askClient = found.client;
+    }
+    co_return out;
+}
+
+Task<DialogLinks::Outcome> DialogLinks::create(std::string link, std::string client, std::string text)
+{
+    try {
+        Started started = co_await start(std::move(client), std::move(text));
+        Outcome out;
+        out.started = std::move(started.page);
+        if (started.dialogId) {
+            opened(link, *started.dialogId);
+            out.open = started.dialogId;
+        } else {
+            log.w("MessengerBloc", "_createDialogFromDeepLinkWithText: the new dialog is not on the first page");
+        }
+        co_return out;
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.w("MessengerBloc", "_createDialogFromDeepLinkWithText", std::current_exception());
+        co_return failedWith(std::current_exception(), true);
+    }
+}
+
+Task<DialogLinks::Outcome> DialogLinks::reopen(std::string dialogId, std::string text)
+{
+    try {
+        const std::string client = co_await source_.getExternalClientIdByDialogId(dialogId);
+        Started started = co_await start(client, std::move(text));
+        Outcome out;
+        out.started = std::move(started.page);
+        out.open = started.dialogId;
+        if (!started.dialogId)
+            log.w("MessengerBloc", "_reopenArchivedDialog: the new dialog is not on the first page");
+        co_return out;
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.w("MessengerBloc", "_reopenArchivedDialog", std::current_exception());
+        co_return failedWith(std::current_exception(), false);
+    }
+}
+
 } // namespace tvy

@@ -6,8 +6,9 @@
 // first page of the agent's dialogs, the refusals the service names by a
 // code, and what the list remembers of links: the dialog a link opened last
 // (until its chat is left; the same link may come twice) and the dialogs
-// found by their client, which may lie beyond the loaded pages.
-// The controller shows the outcomes.
+// found by their client, which may lie beyond the loaded pages. Following a
+// link, starting a link's dialog and reopening an archived one each end in an
+// outcome, which the controller shows.
 
 #include "bloc/messenger/messenger_ports.h"
 
@@ -55,6 +56,35 @@ public:
         std::optional<std::string> dialogId;
     };
     Task<Started> start(std::string client, std::string text);
+
+    // Where following a link or a first message ends: a link of another
+    // project, the dialog whose chat opens, the first page of the agent's
+    // dialogs after a started one, the alert of a refusal, a failure that
+    // sends the agent to his open dialog with the client found another way,
+    // or the client a first message is asked for. Nothing set: nothing to do.
+    struct Outcome {
+        bool otherProject = false;
+        std::optional<std::string> open;
+        std::optional<MessengerProjectDialogsResult> started;
+        std::optional<QString> refused;
+        bool lookElsewhere = false;
+        std::optional<std::string> askClient;
+    };
+    // A link settled without a lookup: one of another project than the
+    // agent's, one whose chat is open already (`openChat`: the open chat's
+    // dialog, "" when none; the same link may come twice), one whose dialog
+    // is `listed` in a loaded list. None when it needs following.
+    std::optional<Outcome> settle(const std::string& linkProject, std::int64_t project, const std::string& link,
+                                  const std::string& openChat, bool listed);
+    // A link whose dialog is in no loaded list: the agent's open dialog with
+    // the link's client (remembered as the link's), or a first message asked
+    // for.
+    Task<Outcome> follow(std::string link);
+    // The link's dialog started by a first message to its client, remembered
+    // as the link's when the first page holds it.
+    Task<Outcome> create(std::string link, std::string client, std::string text);
+    // An archived dialog reopened by a first message to its client.
+    Task<Outcome> reopen(std::string dialogId, std::string text);
 
 private:
     void remember(const MessengerDialog& dialog);

@@ -125,4 +125,90 @@ void DialogTabs::addPage(Loaded& s, Tab tab, const MessengerProjectDialogsResult
     s.*f.loadingMore = false;
 }
 
+void DialogTabs::setOpenedCounts(Loaded& s, const MessengerProjectDialogsResult& page)
+{
+    s.openedDialogsSmsTotal = page.smsTotal ? page.smsTotal : s.openedDialogsSmsTotal;
+    s.openedDialogsChatTotal = page.chatTotal ? page.chatTotal : s.openedDialogsChatTotal;
+}
+
+DialogTabs::Loaded DialogTabs::afterFullLoad(const Loaded& before, Channel channel,
+                                             const MessengerProjectDialogsResult& page, std::int64_t queued,
+                                             bool hasAccess)
+{
+    Loaded next;
+    for (const auto tab : {Tab::all, Tab::closed}) {
+        const Fields& f = of(tab);
+        next.*f.dialogs = before.*f.dialogs;
+        next.*f.total = before.*f.total;
+        next.*f.hasMore = before.*f.hasMore;
+        next.*f.channel = before.*f.channel;
+    }
+    next.dialogsWithoutManager = queued;
+    setRows(next, Tab::mine, page);
+    next.openedDialogsChannel = channel;
+    next.openedDialogsSmsTotal = before.openedDialogsSmsTotal;
+    next.openedDialogsChatTotal = before.openedDialogsChatTotal;
+    setOpenedCounts(next, page);
+    next.hasAccessToAllDialogs = hasAccess;
+    return next;
+}
+
+void DialogTabs::clearLocked(Loaded& s)
+{
+    for (const auto tab : {Tab::all, Tab::closed}) {
+        const Fields& f = of(tab);
+        (s.*f.dialogs).clear();
+        s.*f.total = 0;
+        s.*f.hasMore = false;
+        s.*f.hasLoaded = false;
+    }
+}
+
+std::optional<DialogTabs::Reload> DialogTabs::reload(int tab, int channel)
+{
+    const Channel c = channel == 1 ? Channel::sms : channel == 2 ? Channel::chat : Channel::all;
+    switch (tab) {
+    case int(Tab::mine):
+        return MessengerLoadOpenedDialogsEvent{{}, c};
+    case int(Tab::all):
+        return MessengerLoadProjectDialogsEvent{{}, c};
+    case int(Tab::closed):
+        return MessengerLoadClosedDialogsEvent{{}, c};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<DialogTabs::More> DialogTabs::more(int tab)
+{
+    switch (tab) {
+    case int(Tab::mine):
+        return MessengerLoadMoreOpenedDialogsEvent{};
+    case int(Tab::all):
+        return MessengerLoadMoreProjectDialogsEvent{};
+    case int(Tab::closed):
+        return MessengerLoadMoreClosedDialogsEvent{};
+    default:
+        return std::nullopt;
+    }
+}
+
+const MessengerDialog* DialogTabs::find(const Loaded& s, const std::string& dialogId)
+{
+    for (const Fields& f : kFields)
+        if (const MessengerDialog* d = dialog_rows::findById(s.*f.dialogs, dialogId))
+            return d;
+    return nullptr;
+}
+
+std::string DialogTabs::summary(const Loaded& s)
+{
+    const std::string top = s.openedDialogs.empty() ? std::string("none")
+                                                    : s.openedDialogs.front().id + " unread " +
+                                                          std::to_string(s.openedDialogs.front().unreadCount);
+    return "rows shown: mine " + std::to_string(s.openedDialogs.size()) + ", all " +
+           std::to_string(s.projectDialogs.size()) + ", closed " + std::to_string(s.archivedDialogs.size()) +
+           ", queued " + std::to_string(s.dialogsWithoutManager) + ", top " + top;
+}
+
 } // namespace tvy

@@ -13,6 +13,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <variant>
 #include <vector>
 
 namespace tvy {
@@ -59,6 +61,29 @@ public:
                              const QDateTime& now);
     // A further page after the tab's rows.
     static void addPage(Loaded& s, Tab tab, const MessengerProjectDialogsResult& page);
+    // The SMS and chat totals of "My chats" as a page counts them; a page
+    // without them leaves them as they were.
+    static void setOpenedCounts(Loaded& s, const MessengerProjectDialogsResult& page);
+    // A full load's state: "My chats" as its first page has them, the queue
+    // count and access, and the other tabs' rows of `before`, shown as
+    // loading until their own load ends.
+    static Loaded afterFullLoad(const Loaded& before, Channel channel, const MessengerProjectDialogsResult& page,
+                                std::int64_t queued, bool hasAccess);
+    // Access to the project's dialogs lost: "All" and "Closed" hold nothing.
+    static void clearLocked(Loaded& s);
+    // The events of the page's verbs on a tab, by the view's numbers (tab:
+    // mine, all, closed; channel: all, SMS, chat, any other all): its list
+    // anew on a channel, and its next page. None for a tab it has not.
+    using Reload = std::variant<MessengerLoadOpenedDialogsEvent, MessengerLoadProjectDialogsEvent,
+                                MessengerLoadClosedDialogsEvent>;
+    static std::optional<Reload> reload(int tab, int channel);
+    using More = std::variant<MessengerLoadMoreOpenedDialogsEvent, MessengerLoadMoreProjectDialogsEvent,
+                              MessengerLoadMoreClosedDialogsEvent>;
+    static std::optional<More> more(int tab);
+    // The dialog in any tab's loaded rows; none when no tab holds it.
+    static const MessengerDialog* find(const Loaded& s, const std::string& dialogId);
+    // What the page shows, in a line of the log.
+    static std::string summary(const Loaded& s);
 
 private:
     MessengerDialogListModel mine_{false};

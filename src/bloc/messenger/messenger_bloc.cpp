@@ -5,56 +5,27 @@
 #include "base/helpers/date_time_helper.h"
 #include "bloc/messenger/dialog_rows.h"
 #include "bloc/messenger/messenger_live_events.h"
+#include "bloc/messenger/messenger_prompts.h"
 #include "bloc/messenger_dialog/messenger_dialog_screens.h"
 
-#include <QCoreApplication>
-
-#include <algorithm>
+#include <QScopeGuard>
 
 namespace tvy {
 
 namespace {
 
 using namespace dialog_rows;
-using Kind = MessengerPresentation::Kind;
-
-QString trList(const char* text) { return QCoreApplication::translate("MessengerBloc", text); }
-
-template <class... F>
-struct Overloaded : F... {
-    using F::operator()...;
-};
-template <class... F>
-Overloaded(F...) -> Overloaded<F...>;
-
-MessengerProjectDialogChannel channelOf(int channel)
-{
-    switch (channel) {
-    case 1:
-        return MessengerProjectDialogChannel::sms;
-    case 2:
-        return MessengerProjectDialogChannel::chat;
-    default:
-        return MessengerProjectDialogChannel::all;
-    }
-}
+namespace prompts = messenger_prompts;
 
 std::string name(MessengerProjectDialogChannel channel) { return std::string(channelName(channel)); }
-
-MessengerPresentation prompt(Kind kind, MessengerScopeTab tab = MessengerScopeTab::mine)
-{
-    MessengerPresentation p;
-    p.kind = kind;
-    p.tab = tab;
-    return p;
-}
 
 } // namespace
 
 MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistrar& events,
                              MessengerMainWindow& mainWindow, QObject* parent)
     : AbstractEventsBloc(events, MessengerLoadingState{}, parent), source_(source), mainWindow_(mainWindow),
-      opened_(source), actions_(source, user_), links_(source),
+      opened_(source), cache_(source), actions_(source, user_), links_(source), feeds_(mainWindow, source),
+      pages_(source, opened_, returns_),
       tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); })
 {
     auto u = source_.getUser();
@@ -72,18 +43,19 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
     onIf<MessengerLoadClosedDialogsEvent, Loaded>(
         [this](const auto& e, Emitter<State>& em) { return loadList(MessengerScopeTab::closed, e.channel, em); },
         droppable());
-    onIf<MessengerLoadMoreOpenedDialogsEvent, Loaded>(
-        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::mine, emitter); },
-        droppable());
-    onIf<MessengerLoadMoreProjectDialogsEvent, Loaded>(
-        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::all, emitter); },
-        droppable());
-    onIf<MessengerLoadMoreClosedDialogsEvent, Loaded>(
-        [this](const auto&, Emitter<State>& emitter) { return loadMoreList(MessengerScopeTab::closed, emitter); },
-        droppable());
+    const auto more = [this](MessengerScopeTab tab) {
+        return [this, tab](const auto&, Emitter<State>& emitter) { return loadMoreList(tab, emitter); };
+    };
+    onIf<MessengerLoadMoreOpenedDialogsEvent, Loaded>(more(MessengerScopeTab::mine), droppable());
+    onIf<MessengerLoadMoreProjectDialogsEvent, Loaded>(more(MessengerScopeTab::all), droppable());
+    onIf<MessengerLoadMoreClosedDialogsEvent, Loaded>(more(MessengerScopeTab::closed), droppable());
     onIf<MessengerLoadSecondaryTabsEvent, Loaded>(&MessengerBloc::onLoadSecondaryTabs, droppable());
     onIf<MessengerGetFreeDialogEvent, Loaded>(&MessengerBloc::onGetFreeDialog, droppable());
-    onIf<MessengerUpdateDialogsWithoutManagerEvent, Loaded>(&MessengerBloc::onUpdateWithoutManager, droppable());
+    onIf<MessengerUpdateDialogsWithoutManagerEvent, Loaded>(
+        [this](const auto& event, Emitter<State>& emitter) {
+            setQueued("_updateDialogsWithoutManager", event.count, emitter);
+        },
+        droppable());
     on<MessengerOpenDialogChatEvent>(&MessengerBloc::onOpenChat, droppable());
     on<MessengerRemoveDialogHandlerEvent>(&MessengerBloc::onRemoveDialog, droppable());
     on<MessengerTransferDialogEvent>(&MessengerBloc::onTransfer, droppable());
@@ -92,7 +64,9 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
     on<MessengerOpenDialogFromDeepLinkEvent>(&MessengerBloc::onOpenFromDeepLink, droppable());
     on<MessengerCreateDialogFromDeepLinkWithTextEvent>(&MessengerBloc::onCreateFromDeepLink, droppable());
     on<MessengerReopenArchivedDialogEvent>(&MessengerBloc::onReopenArchived, droppable());
-    on<MessengerDeferredUpdateDialogsWithoutManager>(&MessengerBloc::onDeferredWithoutManager);
+    on<MessengerDeferredUpdateDialogsWithoutManager>([this](const auto& event, Emitter<State>& emitter) {
+        setQueued("_deferredUpdateDialogsWithoutManager", event.count, emitter);
+    });
     on<MessengerDeferredUpdateOpenedDialogs>(&MessengerBloc::onDeferredOpened);
     on<MessengerExitDialogChatEvent>(&MessengerBloc::onExitChat);
     on<MessengerGetFreeDialogWSSEvent>(&MessengerBloc::onFreeDialogWSS);
@@ -109,61 +83,44 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
         if (!s)
             return; // the page shows no list meanwhile; the rows come back with the next loaded state
         tabs_.show(*s);
-        // What the page shows, for whoever reads the log after the agent.
-        const std::string top = s->openedDialogs.empty() ? std::string("none")
-                                                         : s->openedDialogs.front().id + " unread " +
-                                                               std::to_string(s->openedDialogs.front().unreadCount);
-        log.d(this, "rows shown: mine " + std::to_string(s->openedDialogs.size()) + ", all " +
-                        std::to_string(s->projectDialogs.size()) + ", closed " +
-                        std::to_string(s->archivedDialogs.size()) + ", queued " +
-                        std::to_string(s->dialogsWithoutManager) + ", top " + top);
+        log.d(this, DialogTabs::summary(*s)); // for whoever reads the log after the agent
     });
 }
 
-MessengerBloc::~MessengerBloc()
-{
-    if (stopCoreEvents_)
-        stopCoreEvents_();
-    if (stopDrafts_)
-        stopDrafts_();
-}
+MessengerBloc::~MessengerBloc() = default;
 
 void MessengerBloc::start()
 {
     AbstractEventsBloc::start();
-    auto g = guard();
-    stopCoreEvents_ = mainWindow_.listenCoreEvents([this, g](const CoreStreamEvent& event) {
-        if (g.isOpen())
-            std::visit([this](auto live) { add(std::move(live)); }, messengerLiveEvent(event));
-    });
-    stopDrafts_ = source_.listenDrafts([this, g](const MessengerDraft& draft) {
-        if (!g.isOpen())
-            return;
-        add(MessengerUpdateDialogDraftEvent{{}, draft.dialogId, draft.text, draft.restoreLastMessage,
-                                            draft.restoreDirection, draft.restoreLastMessageTime});
-    });
+    feeds_.start(
+        [this, g = guard()](MessengerLiveEvent event) {
+            if (g.isOpen())
+                std::visit([this](auto live) { add(std::move(live)); }, std::move(event));
+        },
+        [this, g = guard()](MessengerUpdateDialogDraftEvent draft) {
+            if (g.isOpen())
+                add(std::move(draft));
+        });
     addRealtimeLoad(MessengerLoadEvent{});
 }
 
 Task<void> MessengerBloc::close()
 {
-    if (auto stop = std::exchange(stopCoreEvents_, nullptr))
-        stop();
-    if (auto stop = std::exchange(stopDrafts_, nullptr))
-        stop();
+    feeds_.stop();
     co_await AbstractEventsBloc::close();
 }
 
 // --- the QML face
 
-MessengerBloc::Status MessengerBloc::status() const
-{
-    return std::visit(Overloaded{[](const MessengerLoadingState&) { return Status::Loading; },
-                                 [](const MessengerErrorState&) { return Status::Error; },
-                                 [](const MessengerNoKetuIdState&) { return Status::NoKetuId; },
-                                 [](const MessengerLoadedState&) { return Status::Loaded; }},
-                      state());
-}
+// The statuses in the order of the states.
+static_assert(std::is_same_v<std::variant_alternative_t<int(MessengerBloc::Status::Error), MessengerState>,
+                             MessengerErrorState> &&
+              std::is_same_v<std::variant_alternative_t<int(MessengerBloc::Status::NoKetuId), MessengerState>,
+                             MessengerNoKetuIdState> &&
+              std::is_same_v<std::variant_alternative_t<int(MessengerBloc::Status::Loaded), MessengerState>,
+                             MessengerLoadedState>);
+
+MessengerBloc::Status MessengerBloc::status() const { return Status(state().index()); }
 
 QString MessengerBloc::errorMessage() const
 {
@@ -182,44 +139,21 @@ QVariantMap MessengerBloc::tabInfo(int tab) const
 
 void MessengerBloc::reloadTab(int tab, int channel)
 {
-    const auto c = channelOf(channel);
-    switch (Tab(tab)) {
-    case Tab::Mine:
-        add(MessengerLoadOpenedDialogsEvent{{}, c});
-        break;
-    case Tab::All:
-        add(MessengerLoadProjectDialogsEvent{{}, c});
-        break;
-    case Tab::Closed:
-        add(MessengerLoadClosedDialogsEvent{{}, c});
-        break;
-    }
+    if (auto event = DialogTabs::reload(tab, channel))
+        std::visit([this](auto e) { add(std::move(e)); }, std::move(*event));
 }
 
 void MessengerBloc::loadMore(int tab)
 {
-    switch (Tab(tab)) {
-    case Tab::Mine:
-        add(MessengerLoadMoreOpenedDialogsEvent{});
-        break;
-    case Tab::All:
-        add(MessengerLoadMoreProjectDialogsEvent{});
-        break;
-    case Tab::Closed:
-        add(MessengerLoadMoreClosedDialogsEvent{});
-        break;
-    }
+    if (auto event = DialogTabs::more(tab))
+        std::visit([this](auto e) { add(std::move(e)); }, std::move(*event));
 }
 
 const MessengerDialog* MessengerBloc::findDialog(const std::string& dialogId) const
 {
-    if (const Loaded* s = loaded()) {
-        for (const auto* list : {&s->openedDialogs, &s->projectDialogs, &s->archivedDialogs})
-            if (const MessengerDialog* d = findById(*list, dialogId))
-                return d;
-    }
+    const MessengerDialog* d = loaded() ? DialogTabs::find(*loaded(), dialogId) : nullptr;
     // A dialog found by its client may lie beyond the loaded pages.
-    return links_.found(dialogId);
+    return d ? d : links_.found(dialogId);
 }
 
 bool MessengerBloc::hasDialog(const QString& dialogId) const { return findDialog(dialogId.toStdString()) != nullptr; }
@@ -272,14 +206,7 @@ void MessengerBloc::onInternetOnline()
 
 void MessengerBloc::presentToViews(const MessengerPresentation& p)
 {
-    QVariantMap args{{"message", p.message},
-                     {"type", int(p.type)},
-                     {"channel", int(p.channel)},
-                     {"tab", int(p.tab)},
-                     {"dialogId", QString::fromStdString(p.dialogId)},
-                     {"replaceCurrentRoute", p.replaceCurrentRoute},
-                     {"externalClientId", QString::fromStdString(p.externalClientId)}};
-    Q_EMIT presented(Prompt(int(p.kind)), args);
+    Q_EMIT presented(Prompt(int(p.kind)), prompts::args(p));
 }
 
 // --- helpers
@@ -300,37 +227,6 @@ void MessengerBloc::load()
     add(MessengerLoadEvent{});
 }
 
-MessengerLoadedState MessengerBloc::withOpened(Loaded next, std::vector<MessengerDialog> rows)
-{
-    auto r = changedOpened(std::move(rows), next.openedDialogsTotal, next.openedDialogs.size(),
-                           next.openedDialogsHasMore);
-    next.openedDialogs = r.dialogs;
-    next.openedDialogsTotal = r.total;
-    cacheOpened(std::move(r));
-    return next;
-}
-
-void MessengerBloc::cacheOpened(MessengerProjectDialogsResult result)
-{
-    detach([](MessengerListSource& source, MessengerProjectDialogsResult r) -> Task<void> {
-        try {
-            co_await source.updateCachedOpenedDialogs(std::move(r));
-        } catch (const std::exception& e) {
-            log.e("MessengerBloc", "updateCachedOpenedDialogs", e);
-        }
-    }(source_, std::move(result)));
-}
-
-void MessengerBloc::forgetIfReassigned(const std::string& dialogId)
-{
-    const Loaded* s = loaded();
-    if (!s)
-        return;
-    const MessengerDialog* inProject = findById(s->projectDialogs, dialogId);
-    if (findById(s->openedDialogs, dialogId) || (inProject && inProject->assignedManager))
-        returns_.reassigned(dialogId);
-}
-
 void MessengerBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter)
 {
     log.e(this, handler, error);
@@ -344,20 +240,7 @@ void MessengerBloc::setDataLoading(Emitter<State>& emitter, bool loading)
 
 void MessengerBloc::notify(Emitter<State>& emitter, const QString& text, ui::SnackBarType type)
 {
-    MessengerPresentation p = prompt(Kind::notification);
-    p.message = text;
-    p.type = type;
-    present(emitter, p);
-}
-
-void MessengerBloc::emitOpenDialog(Emitter<State>& emitter, const std::string& dialogId, bool replaceCurrentRoute)
-{
-    if (isClosed())
-        return;
-    MessengerPresentation p = prompt(Kind::openDialogFromDeepLink);
-    p.dialogId = dialogId;
-    p.replaceCurrentRoute = replaceCurrentRoute;
-    present(emitter, p);
+    present(emitter, prompts::notification(text, type));
 }
 
 // --- the full load
@@ -365,17 +248,12 @@ void MessengerBloc::emitOpenDialog(Emitter<State>& emitter, const std::string& d
 Task<void> MessengerBloc::onLoad(const MessengerLoadEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_messengerLoadEvent");
-    struct Done {
-        MessengerBloc* self;
-        CallbackGuard g;
-        ~Done()
-        {
-            if (!g.isOpen())
-                return;
-            if (auto next = self->loads_.finish())
-                self->addRealtimeLoad(std::move(*next));
-        }
-    } done{this, guard()};
+    // The real-time load that waited runs next.
+    const auto done = qScopeGuard([this, g = guard()] {
+        if (g.isOpen())
+            if (auto next = loads_.finish())
+                addRealtimeLoad(std::move(*next));
+    });
     if (!isKetuActivated_) {
         add(MessengerNoKetuIdEvent{{}, user_.id});
         co_return;
@@ -384,56 +262,26 @@ Task<void> MessengerBloc::onLoad(const MessengerLoadEvent& event, Emitter<State>
         if (!loaded())
             emitter(MessengerLoadingState{});
         const bool hasAccess = source_.getUser().value_or(user_).hasAccessToAllDialogs;
-        Loaded base;
-        std::optional<std::vector<MessengerDialog>> tail;
-        std::optional<std::int64_t> loadedTotal;
-        if (const Loaded* s = loaded()) {
-            base = *s;
-            tail = event.dropDialogId ? without(s->openedDialogs, *event.dropDialogId) : s->openedDialogs;
-            loadedTotal = s->openedDialogsTotal;
-        }
+        const Loaded base = loaded() ? *loaded() : Loaded{};
         const std::uint64_t generation = loads_.nextGeneration();
         const Channel_ channel = base.openedDialogsChannel;
         auto g = guard();
-        // The page and the count are asked for together.
-        auto opened = opened_.first(channel, event, std::move(tail), loadedTotal,
-                                    [this, g](const MessengerProjectDialogsResult& r) {
-                                        if (g.isOpen())
-                                            add(MessengerDeferredUpdateOpenedDialogs{{}, r});
-                                    });
-        Task<std::int64_t> withoutManager;
-        if (!event.dialogsWithoutManager)
-            withoutManager = source_.getCachedDialogsWithoutManager([this, g](const std::int64_t& count) {
+        const auto [result, count] = co_await opened_.firstWithQueue(
+            channel, event, loaded(),
+            [this, g](const MessengerProjectDialogsResult& r) {
+                if (g.isOpen())
+                    add(MessengerDeferredUpdateOpenedDialogs{{}, r});
+            },
+            [this, g](const std::int64_t& count) {
                 if (g.isOpen())
                     add(MessengerDeferredUpdateDialogsWithoutManager{{}, count});
             });
-        const MessengerProjectDialogsResult result = co_await std::move(opened);
-        const std::int64_t count =
-            event.dialogsWithoutManager ? *event.dialogsWithoutManager : co_await std::move(withoutManager);
 
         if (!loads_.isNewest(generation)) {
             log.d(this, "_messengerLoadEvent: a newer load started, this one is dropped");
             co_return;
         }
-        // The other tabs as they were, shown as loading until the secondary
-        // load below ends.
-        Loaded next;
-        for (const auto tab : {MessengerScopeTab::all, MessengerScopeTab::closed}) {
-            const DialogTabs::Fields& f = DialogTabs::of(tab);
-            next.*f.dialogs = base.*f.dialogs;
-            next.*f.total = base.*f.total;
-            next.*f.hasMore = base.*f.hasMore;
-            next.*f.channel = base.*f.channel;
-        }
-        next.dialogsWithoutManager = count;
-        next.openedDialogs = result.dialogs;
-        next.openedDialogsTotal = result.total;
-        next.openedDialogsHasMore = result.hasMore;
-        next.openedDialogsChannel = channel;
-        next.openedDialogsSmsTotal = result.smsTotal ? result.smsTotal : base.openedDialogsSmsTotal;
-        next.openedDialogsChatTotal = result.chatTotal ? result.chatTotal : base.openedDialogsChatTotal;
-        next.hasAccessToAllDialogs = hasAccess;
-        emitter(next);
+        emitter(DialogTabs::afterFullLoad(base, channel, result, count, hasAccess));
 
         if (!event.openedDialogs || !event.dialogsWithoutManager) {
             mainWindow_.reportDialogsCount(badge(result, count, mainWindow_.openChatDialogId()));
@@ -461,9 +309,8 @@ Task<void> MessengerBloc::onLoadOpened(const MessengerLoadOpenedDialogsEvent& ev
             co_return;
         emitChanged<Loaded>(emitter, [&](Loaded& s) {
             DialogTabs::setRows(s, MessengerScopeTab::mine, r);
+            DialogTabs::setOpenedCounts(s, r);
             s.openedDialogsChannel = event.channel;
-            s.openedDialogsSmsTotal = r.smsTotal ? r.smsTotal : s.openedDialogsSmsTotal;
-            s.openedDialogsChatTotal = r.chatTotal ? r.chatTotal : s.openedDialogsChatTotal;
             s.isDataLoading = false;
         });
     } catch (const Cancelled&) {
@@ -473,26 +320,13 @@ Task<void> MessengerBloc::onLoadOpened(const MessengerLoadOpenedDialogsEvent& ev
     }
 }
 
-Task<MessengerProjectDialogsResult> MessengerBloc::fetch(MessengerScopeTab tab, Channel_ channel, std::int64_t offset)
-{
-    switch (tab) {
-    case MessengerScopeTab::mine:
-        co_return co_await opened_.next(channel, offset);
-    case MessengerScopeTab::all:
-        co_return co_await returns_.filtered([&] { return source_.getProjectDialogs(channel, offset); });
-    case MessengerScopeTab::closed:
-        break;
-    }
-    co_return co_await source_.getClosedDialogs(channel, offset);
-}
-
 Task<void> MessengerBloc::loadList(MessengerScopeTab tab, Channel_ channel, Emitter<State>& emitter)
 {
     const DialogTabs::Fields& list = DialogTabs::of(tab);
     log.d(this, std::string(list.load) + " channel:" + name(channel));
     try {
         setDataLoading(emitter, true);
-        auto r = co_await fetch(tab, channel, 0);
+        auto r = co_await pages_.fetch(tab, channel, 0);
         emitChanged<Loaded>(emitter, [&](Loaded& s) {
             DialogTabs::setFirstPage(s, tab, channel, r, DateTimeHelper::now());
             s.isDataLoading = false;
@@ -505,11 +339,8 @@ Task<void> MessengerBloc::loadList(MessengerScopeTab tab, Channel_ channel, Emit
         log.e(this, list.load, error);
         if (const Loaded* s = loaded()) {
             // The channel menu goes back to the list's channel.
-            if (channel != s->*list.channel) {
-                MessengerPresentation p = prompt(Kind::restoreChannel, tab);
-                p.channel = s->*list.channel;
-                present(emitter, p);
-            }
+            if (channel != s->*list.channel)
+                present(emitter, prompts::restoreChannel(tab, s->*list.channel));
             emitChanged<Loaded>(emitter, [&](Loaded& s) {
                 s.isDataLoading = false;
                 s.*list.hasLoaded = true;
@@ -523,8 +354,8 @@ Task<void> MessengerBloc::onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEv
 {
     log.d(this, "_loadSecondaryTabs project:" + name(event.projectChannel) + " closed:" + name(event.closedChannel));
     try {
-        auto project = fetch(MessengerScopeTab::all, event.projectChannel, 0);
-        auto closed = fetch(MessengerScopeTab::closed, event.closedChannel, 0);
+        auto project = pages_.fetch(MessengerScopeTab::all, event.projectChannel, 0);
+        auto closed = pages_.fetch(MessengerScopeTab::closed, event.closedChannel, 0);
         auto p = co_await std::move(project);
         auto c = co_await std::move(closed);
         emitChanged<Loaded>(emitter, [&](Loaded& s) {
@@ -563,7 +394,7 @@ Task<void> MessengerBloc::loadMoreList(MessengerScopeTab tab, Emitter<State>& em
         // My chats share the load generation with the full load and the
         // tab's reload: a page that answers after a newer list is dropped.
         const std::uint64_t generation = mine ? loads_.nextGeneration() : 0;
-        auto page = co_await fetch(tab, channel, offset);
+        auto page = co_await pages_.fetch(tab, channel, offset);
         if (mine && !loads_.isNewest(generation)) {
             setFlag(false);
             co_return;
@@ -573,17 +404,10 @@ Task<void> MessengerBloc::loadMoreList(MessengerScopeTab tab, Emitter<State>& em
             co_return;
         Loaded after = *now;
         DialogTabs::addPage(after, tab, page);
-        if (mine) {
-            after.openedDialogsSmsTotal = page.smsTotal ? page.smsTotal : now->openedDialogsSmsTotal;
-            after.openedDialogsChatTotal = page.chatTotal ? page.chatTotal : now->openedDialogsChatTotal;
-            if (channel == Channel_::all) {
-                MessengerProjectDialogsResult r;
-                r.dialogs = after.openedDialogs;
-                r.total = page.total;
-                r.hasMore = page.hasMore;
-                cacheOpened(std::move(r));
-            }
-        }
+        if (mine)
+            DialogTabs::setOpenedCounts(after, page);
+        if (mine && channel == Channel_::all)
+            cache_.write({after.openedDialogs, page.total, page.hasMore, {}, {}, {}});
         emitter(std::move(after));
     } catch (const Cancelled&) {
         throw;
@@ -595,18 +419,10 @@ Task<void> MessengerBloc::loadMoreList(MessengerScopeTab tab, Emitter<State>& em
 
 // --- counters
 
-void MessengerBloc::onUpdateWithoutManager(const MessengerUpdateDialogsWithoutManagerEvent& event,
-                                           Emitter<State>& emitter)
+void MessengerBloc::setQueued(const char* handler, std::int64_t count, Emitter<State>& emitter)
 {
-    log.d(this, "_updateDialogsWithoutManager count:" + std::to_string(event.count));
-    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.dialogsWithoutManager = event.count; });
-}
-
-void MessengerBloc::onDeferredWithoutManager(const MessengerDeferredUpdateDialogsWithoutManager& event,
-                                             Emitter<State>& emitter)
-{
-    log.d(this, "_deferredUpdateDialogsWithoutManager count:" + std::to_string(event.count));
-    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.dialogsWithoutManager = event.count; });
+    log.d(this, std::string(handler) + " count:" + std::to_string(count));
+    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.dialogsWithoutManager = count; });
 }
 
 void MessengerBloc::onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs& event, Emitter<State>& emitter)
@@ -650,7 +466,7 @@ void MessengerBloc::onOpenChat(const MessengerOpenDialogChatEvent& event, Emitte
     bool changed = false;
     auto rows = read(s->openedDialogs, event.dialogId, &changed);
     if (changed)
-        emitter(withOpened(*s, std::move(rows)));
+        emitter(cache_.withOpened(*s, std::move(rows)));
 }
 
 void MessengerBloc::onExitChat(const MessengerExitDialogChatEvent& event, Emitter<State>&)
@@ -679,7 +495,7 @@ void MessengerBloc::onRemoveDialog(const MessengerRemoveDialogHandlerEvent& even
     mainWindow_.setOpenChatDialogId("");
     if (!event.success)
         return;
-    emitter(withOpened(*s, without(s->openedDialogs, event.dialogId)));
+    emitter(cache_.withOpened(*s, without(s->openedDialogs, event.dialogId)));
     source_.removeMedia(event.dialogId);
 }
 
@@ -692,21 +508,17 @@ Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, 
         add(MessengerLoadProjectDialogsEvent{{}, s->projectDialogsChannel});
     const bool success = t.success;
     if (!success) {
-        forgetIfReassigned(event.dialogId);
+        if (const Loaded* s = loaded())
+            returns_.forgetIfReassigned(event.dialogId, s->openedDialogs, s->projectDialogs);
         if (returns_.isReturned(event.dialogId))
             t.text = DialogActions::returnedToQueue();
     }
     if (self && success) {
-        try {
-            auto r = co_await source_.getOpenedDialogsByManager();
-            cacheOpened(r);
-            emitChanged<Loaded>(emitter, [&](Loaded& s) { DialogTabs::setRows(s, MessengerScopeTab::mine, r); });
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            log.e(this, "_transferDialog: reload", std::current_exception());
+        if (t.mine) {
+            cache_.write(*t.mine);
+            emitChanged<Loaded>(emitter, [&](Loaded& s) { DialogTabs::setRows(s, MessengerScopeTab::mine, *t.mine); });
         }
-        present(emitter, prompt(Kind::switchToScopeTab, MessengerScopeTab::mine));
+        present(emitter, prompts::switchToTab(MessengerScopeTab::mine));
         co_return;
     }
     add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, success});
@@ -724,29 +536,20 @@ void MessengerBloc::onNoKetuId(const MessengerNoKetuIdEvent& event, Emitter<Stat
 void MessengerBloc::onFreeDialogWSS(const MessengerGetFreeDialogWSSEvent& event, Emitter<State>&)
 {
     log.d(this, "_getFreeDialogWSS");
-    const auto& p = event.page;
-    addRealtimeLoad(MessengerLoadEvent{{}, p.openedDialogs, p.total, p.hasMore, p.dialogsWithoutManager, {}});
+    addRealtimeLoad(realtimeLoad(event.page));
 }
 
 void MessengerBloc::onChatMessageWSS(const MessengerChatMessageWSSEvent& event, Emitter<State>&)
 {
     log.d(this, "_chatMessageWSS");
-    auto p = event.page;
-    const std::string open = mainWindow_.openChatDialogId();
-    if (!open.empty())
-        for (MessengerDialog& d : p.openedDialogs)
-            if (d.id == open)
-                d.unreadCount = 0;
-    addRealtimeLoad(MessengerLoadEvent{{}, p.openedDialogs, p.total, p.hasMore, p.dialogsWithoutManager, {}});
+    addRealtimeLoad(realtimeLoad(readInOpenChat(event.page, mainWindow_.openChatDialogId())));
 }
 
 void MessengerBloc::onCloseDialogWSS(const MessengerCloseDialogWSSEvent& event, Emitter<State>&)
 {
     log.d(this, "_closeDialogWSS dialogId:" + event.dialogId);
-    const auto& p = event.page;
     source_.removeMedia(event.dialogId);
-    addRealtimeLoad(
-        MessengerLoadEvent{{}, p.openedDialogs, p.total, p.hasMore, p.dialogsWithoutManager, event.dialogId});
+    addRealtimeLoad(realtimeLoad(event.page, event.dialogId));
 }
 
 void MessengerBloc::onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& event, Emitter<State>& emitter)
@@ -757,17 +560,12 @@ void MessengerBloc::onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& eve
         return;
     if (!event.dialogId.empty() && mainWindow_.openChatDialogId() == event.dialogId) {
         mainWindow_.setOpenChatDialogId("");
-        MessengerPresentation p = prompt(Kind::dialogAutoClosed);
-        p.message = trList(QT_TRANSLATE_NOOP(
-            "MessengerBloc", "This dialog was automatically closed due to no response from the client"));
-        present(emitter, withOpened(*s, without(s->openedDialogs, event.dialogId)), p);
+        present(emitter, cache_.withOpened(*s, without(s->openedDialogs, event.dialogId)), prompts::chatAutoClosed());
         source_.removeMedia(event.dialogId);
         return;
     }
-    const auto& p = event.page;
     source_.removeMedia(event.dialogId);
-    addRealtimeLoad(
-        MessengerLoadEvent{{}, p.openedDialogs, p.total, p.hasMore, p.dialogsWithoutManager, event.dialogId});
+    addRealtimeLoad(realtimeLoad(event.page, event.dialogId));
 }
 
 void MessengerBloc::onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSSEvent& event, Emitter<State>& emitter)
@@ -776,17 +574,13 @@ void MessengerBloc::onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSS
     returns_.returned(event.dialogId);
     if (!event.dialogId.empty() && mainWindow_.openChatDialogId() == event.dialogId) {
         mainWindow_.setOpenChatDialogId("");
-        MessengerPresentation p = prompt(Kind::dialogAutoClosed);
-        p.message = trList(QT_TRANSLATE_NOOP(
-            "MessengerBloc", "The dialog has been returned to the queue because the client has been waiting for a "
-                             "reply for a long time"));
-        present(emitter, p);
+        present(emitter, prompts::chatReturnedToQueue());
     }
     const Loaded* s = loaded();
     if (!s)
         return;
     auto project = without(s->projectDialogs, event.dialogId);
-    Loaded next = withOpened(*s, without(s->openedDialogs, event.dialogId));
+    Loaded next = cache_.withOpened(*s, without(s->openedDialogs, event.dialogId));
     next.projectDialogsTotal = s->projectDialogsTotal - std::int64_t(s->projectDialogs.size() - project.size());
     next.projectDialogs = std::move(project);
     emitter(std::move(next));
@@ -796,7 +590,7 @@ void MessengerBloc::onCounterClearedWSS(const MessengerDialogCounterClearedWSSEv
 {
     log.d(this, "_dialogCounterClearedWSS dialogId:" + event.dialogId);
     if (const Loaded* s = loaded())
-        emitter(withOpened(*s, read(s->openedDialogs, event.dialogId)));
+        emitter(cache_.withOpened(*s, read(s->openedDialogs, event.dialogId)));
 }
 
 void MessengerBloc::onAccessChanged(const MessengerDialogsAccessChangedEvent& event, Emitter<State>& emitter)
@@ -808,15 +602,8 @@ void MessengerBloc::onAccessChanged(const MessengerDialogsAccessChangedEvent& ev
     const MessengerLoadSecondaryTabsEvent load{{}, s->projectDialogsChannel, s->archivedDialogsChannel};
     emitChanged<Loaded>(emitter, [&](Loaded& l) {
         l.hasAccessToAllDialogs = event.hasAccess;
-        if (event.hasAccess)
-            return;
-        for (const auto tab : {MessengerScopeTab::all, MessengerScopeTab::closed}) {
-            const DialogTabs::Fields& f = DialogTabs::of(tab);
-            (l.*f.dialogs).clear();
-            l.*f.total = 0;
-            l.*f.hasMore = false;
-            l.*f.hasLoaded = false;
-        }
+        if (!event.hasAccess)
+            DialogTabs::clearLocked(l);
     });
     if (event.hasAccess)
         add(load);
@@ -835,20 +622,12 @@ void MessengerBloc::onDraft(const MessengerUpdateDialogDraftEvent& event, Emitte
     auto project = withDraft(s->projectDialogs, draft, projectChanged);
     if (!openedChanged && !projectChanged)
         return;
-    Loaded next = openedChanged ? withOpened(*s, std::move(opened)) : *s;
+    Loaded next = openedChanged ? cache_.withOpened(*s, std::move(opened)) : *s;
     next.projectDialogs = std::move(project);
     emitter(std::move(next));
 }
 
 // --- dialog links and reopening
-
-bool MessengerBloc::handleInitiateDialogError(std::exception_ptr error, Emitter<State>& emitter)
-{
-    const std::optional<QString> text = DialogLinks::refusal(error);
-    if (text)
-        notify(emitter, *text, ui::SnackBarType::Alert);
-    return text.has_value();
-}
 
 void MessengerBloc::showStarted(Emitter<State>& emitter, const MessengerProjectDialogsResult& page)
 {
@@ -858,101 +637,67 @@ void MessengerBloc::showStarted(Emitter<State>& emitter, const MessengerProjectD
     });
 }
 
+Task<void> MessengerBloc::showLink(Emitter<State>& emitter, const std::string& link, const DialogLinks::Outcome& out,
+                                   bool replaceCurrentRoute)
+{
+    if (out.otherProject) {
+        present(emitter, prompts::projectMismatch());
+    } else if (out.refused) {
+        notify(emitter, *out.refused, ui::SnackBarType::Alert);
+    } else if (out.lookElsewhere) {
+        if (auto existing = co_await links_.findExisting(link))
+            present(emitter, prompts::openDialog(existing->id));
+    } else if (out.open) {
+        present(emitter, prompts::openDialog(*out.open, replaceCurrentRoute));
+    } else if (out.askClient) {
+        present(emitter, prompts::askFirstMessage(link, *out.askClient));
+    }
+}
+
 Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLinkEvent& event,
                                              Emitter<State>& emitter)
 {
     log.d(this, "_openDialogFromDeepLink projectId=" + event.projectId + " dialogId=" + event.dialogId);
-    if (std::to_string(user_.id) != event.projectId) {
-        log.w(this, "_openDialogFromDeepLink: another project, link:" + event.projectId +
-                        " user:" + std::to_string(user_.id));
-        present(emitter, prompt(Kind::deepLinkProjectMismatch));
+    const bool listed = loaded() && DialogTabs::find(*loaded(), event.dialogId);
+    if (const auto settled =
+            links_.settle(event.projectId, user_.id, event.dialogId, mainWindow_.openChatDialogId(), listed)) {
+        co_await showLink(emitter, event.dialogId, *settled);
         co_return;
-    }
-    // One link can come twice (the pending link and the ready event): its
-    // chat is open already.
-    if (links_.isOpen(event.dialogId) || mainWindow_.openChatDialogId() == event.dialogId) {
-        log.d(this, "_openDialogFromDeepLink: its chat is open already");
-        co_return;
-    }
-    if (const Loaded* s = loaded()) {
-        for (const auto* list : {&s->openedDialogs, &s->projectDialogs, &s->archivedDialogs}) {
-            if (findById(*list, event.dialogId)) {
-                links_.opened(event.dialogId, event.dialogId);
-                emitOpenDialog(emitter, event.dialogId);
-                co_return;
-            }
-        }
     }
     setDataLoading(emitter, true);
-    const DialogLinks::Lookup found = co_await links_.lookUp(event.dialogId);
+    const DialogLinks::Outcome out = co_await links_.follow(event.dialogId);
     setDataLoading(emitter, false);
-    if (found.error) {
-        if (handleInitiateDialogError(found.error, emitter))
-            co_return;
-        if (auto existing = co_await links_.findExisting(event.dialogId))
-            emitOpenDialog(emitter, existing->id);
-    } else if (found.open) {
-        links_.opened(event.dialogId, found.open->id);
-        emitOpenDialog(emitter, found.open->id);
-    } else {
-        MessengerPresentation p = prompt(Kind::showDeepLinkTextInputDialog);
-        p.dialogId = event.dialogId;
-        p.externalClientId = found.client;
-        present(emitter, p);
-    }
+    co_await showLink(emitter, event.dialogId, out);
 }
 
 Task<void> MessengerBloc::onCreateFromDeepLink(const MessengerCreateDialogFromDeepLinkWithTextEvent& event,
                                                Emitter<State>& emitter)
 {
     log.d(this, "_createDialogFromDeepLinkWithText dialogId:" + event.dialogId);
-    bool fallBack = false;
-    try {
-        setDataLoading(emitter, true);
-        const DialogLinks::Started started = co_await links_.start(event.externalClientId, event.text);
-        cacheOpened(started.page);
-        if (!started.dialogId) {
-            log.w(this, "_createDialogFromDeepLinkWithText: the new dialog is not on the first page");
-            setDataLoading(emitter, false);
-            co_return;
-        }
-        showStarted(emitter, started.page);
-        links_.opened(event.dialogId, *started.dialogId);
-        emitOpenDialog(emitter, *started.dialogId);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        const auto error = std::current_exception();
-        log.w(this, "_createDialogFromDeepLinkWithText", error);
+    setDataLoading(emitter, true);
+    const DialogLinks::Outcome out = co_await links_.create(event.dialogId, event.externalClientId, event.text);
+    if (out.started)
+        cache_.write(*out.started);
+    // Without its dialog on the first page the list stays as it was.
+    if (out.started && out.open)
+        showStarted(emitter, *out.started);
+    else
         setDataLoading(emitter, false);
-        fallBack = !handleInitiateDialogError(error, emitter);
-    }
-    if (fallBack)
-        if (auto existing = co_await links_.findExisting(event.dialogId))
-            emitOpenDialog(emitter, existing->id);
+    co_await showLink(emitter, event.dialogId, out);
 }
 
 Task<void> MessengerBloc::onReopenArchived(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_reopenArchivedDialog dialogId:" + event.dialogId);
-    try {
-        setDataLoading(emitter, true);
-        const std::string client = co_await source_.getExternalClientIdByDialogId(event.dialogId);
-        const DialogLinks::Started started = co_await links_.start(client, event.text);
-        cacheOpened(started.page);
-        showStarted(emitter, started.page);
-        if (started.dialogId)
-            emitOpenDialog(emitter, *started.dialogId, true);
-        else
-            log.w(this, "_reopenArchivedDialog: the new dialog is not on the first page");
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        const auto error = std::current_exception();
-        log.w(this, "_reopenArchivedDialog", error);
+    setDataLoading(emitter, true);
+    const DialogLinks::Outcome out = co_await links_.reopen(event.dialogId, event.text);
+    if (out.started) {
+        cache_.write(*out.started);
+        showStarted(emitter, *out.started);
+    } else {
         setDataLoading(emitter, false);
-        handleInitiateDialogError(error, emitter);
     }
+    co_await showLink(emitter, event.dialogId, out, true);
 }
 
 } // namespace tvy

@@ -8,17 +8,18 @@
 // window republishes, and dialogs opened from links or reopened from the
 // archive. One per signed-in main window; the chat screens get the same one.
 //
-// Its parts: the three tabs as one type (DialogTabs), the pages of the
-// agent's own dialogs (OpenedPages), the gate of the full load and the
-// opened list's load generation (LoadGate), the dialogs returned to the
-// queue (QueueReturns), closing and transferring (DialogActions) and the
-// lookups behind dialog links (DialogLinks); the row edits are dialog_rows,
-// and the republished real-time events come as its own
-// (messengerLiveEvent). The controller maps each event to its state.
+// Its parts: the three tabs as one type (DialogTabs) and where their pages
+// come from (TabPages), the pages of the agent's own dialogs (OpenedPages)
+// and their cached first page (OpenedCache), the gate of the full load and
+// the opened list's load generation (LoadGate), the dialogs returned to the
+// queue (QueueReturns), closing and transferring (DialogActions), following
+// dialog links (DialogLinks), and the real-time events and drafts it follows
+// (MessengerFeeds, as its own events: messengerLiveEvent); the row edits are
+// dialog_rows, the one-shot presentations messenger_prompts. The controller
+// maps each event to its state.
 
 #include <QObject>
 #include <QString>
-#include <QVariantList>
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
@@ -27,10 +28,13 @@
 #include "bloc/messenger/dialog_actions.h"
 #include "bloc/messenger/dialog_links.h"
 #include "bloc/messenger/load_gate.h"
+#include "bloc/messenger/messenger_feeds.h"
 #include "bloc/messenger/messenger_ports.h"
 #include "bloc/messenger/messenger_state.h"
+#include "bloc/messenger/opened_cache.h"
 #include "bloc/messenger/opened_pages.h"
 #include "bloc/messenger/queue_returns.h"
+#include "bloc/messenger/tab_pages.h"
 #endif
 
 #include "bloc/messenger/dialog_tabs.h"
@@ -38,7 +42,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 namespace tvy {
 
@@ -152,8 +155,8 @@ private:
     Task<void> onLoadOpened(const MessengerLoadOpenedDialogsEvent& event, Emitter<State>& emitter);
     Task<void> onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEvent& event, Emitter<State>& emitter);
     Task<void> onGetFreeDialog(const MessengerGetFreeDialogEvent& event, Emitter<State>& emitter);
-    void onUpdateWithoutManager(const MessengerUpdateDialogsWithoutManagerEvent& event, Emitter<State>& emitter);
-    void onDeferredWithoutManager(const MessengerDeferredUpdateDialogsWithoutManager& event, Emitter<State>& emitter);
+    // The queue count, from a real-time event or the cache's refresh.
+    void setQueued(const char* handler, std::int64_t count, Emitter<State>& emitter);
     void onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs& event, Emitter<State>& emitter);
     void onOpenChat(const MessengerOpenDialogChatEvent& event, Emitter<State>& emitter);
     void onExitChat(const MessengerExitDialogChatEvent& event, Emitter<State>& emitter);
@@ -176,20 +179,16 @@ private:
 
     // A real-time load: run now, or once after the running full load.
     void addRealtimeLoad(MessengerLoadEvent event);
-    Task<MessengerProjectDialogsResult> fetch(MessengerScopeTab tab, Channel_ channel, std::int64_t offset);
     Task<void> loadList(MessengerScopeTab tab, Channel_ channel, Emitter<State>& emitter);
     Task<void> loadMoreList(MessengerScopeTab tab, Emitter<State>& emitter);
-    // `next` with opened rows changed outside a load, which go to the cache.
-    Loaded withOpened(Loaded next, std::vector<MessengerDialog> rows);
-    void cacheOpened(MessengerProjectDialogsResult result);
-    void forgetIfReassigned(const std::string& dialogId);
     // An error state; while one stands, the message comes as an alert bar.
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter);
-    bool handleInitiateDialogError(std::exception_ptr error, Emitter<State>& emitter);
-    void emitOpenDialog(Emitter<State>& emitter, const std::string& dialogId, bool replaceCurrentRoute = false);
     void setDataLoading(Emitter<State>& emitter, bool loading);
     // The first page after a started dialog, as the opened rows.
     void showStarted(Emitter<State>& emitter, const MessengerProjectDialogsResult& page);
+    // Where following a link, a first message or a reopening ended.
+    Task<void> showLink(Emitter<State>& emitter, const std::string& link, const DialogLinks::Outcome& out,
+                        bool replaceCurrentRoute = false);
     void notify(Emitter<State>& emitter, const QString& text, ui::SnackBarType type);
     const MessengerDialog* findDialog(const std::string& dialogId) const;
 
@@ -200,10 +199,11 @@ private:
     QueueReturns returns_;
     LoadGate<MessengerLoadEvent> loads_;
     OpenedPages opened_;
+    OpenedCache cache_;
     DialogActions actions_;
     DialogLinks links_;
-    std::function<void()> stopCoreEvents_;
-    std::function<void()> stopDrafts_;
+    MessengerFeeds feeds_;
+    TabPages pages_;
     DialogTabs tabs_;
 };
 

@@ -52,4 +52,19 @@ struct ToLive {
 
 MessengerLiveEvent messengerLiveEvent(const CoreStreamEvent& event) { return std::visit(ToLive{}, event); }
 
+MessengerLoadEvent realtimeLoad(const MessengerWSSPage& page, std::optional<std::string> closedDialogId)
+{
+    return MessengerLoadEvent{
+        {}, page.openedDialogs, page.total, page.hasMore, page.dialogsWithoutManager, std::move(closedDialogId)};
+}
+
+MessengerWSSPage readInOpenChat(MessengerWSSPage page, const std::string& openChat)
+{
+    if (!openChat.empty())
+        for (MessengerDialog& d : page.openedDialogs)
+            if (d.id == openChat)
+                d.unreadCount = 0;
+    return page;
+}
+
 } // namespace tvy

@@ -9,6 +9,8 @@
 #include "bloc/core/core_realtime_events.h"
 #include "bloc/messenger/messenger_state.h"
 
+#include <optional>
+#include <string>
 #include <variant>
 
 namespace tvy {
@@ -21,5 +23,13 @@ using MessengerLiveEvent =
                  MessengerDialogsAccessChangedEvent>;
 
 MessengerLiveEvent messengerLiveEvent(const CoreStreamEvent& event);
+
+// The full load a real-time page asks for: the page's rows, total, has-more
+// flag and queue count, and the dialog it reports closed, which goes from the
+// rows loaded below the page too.
+MessengerLoadEvent realtimeLoad(const MessengerWSSPage& page, std::optional<std::string> closedDialogId = {});
+// The page with the open chat's dialog read ("" when no chat is open): the
+// agent sees its messages as they come.
+MessengerWSSPage readInOpenChat(MessengerWSSPage page, const std::string& openChat);
 
 } // namespace tvy

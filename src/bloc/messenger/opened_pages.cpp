@@ -26,4 +26,31 @@ Task<OpenedPages::Result> OpenedPages::first(MessengerProjectDialogChannel chann
     co_return result;
 }
 
+Task<OpenedPages::Result> OpenedPages::first(MessengerProjectDialogChannel channel, const MessengerLoadEvent& event,
+                                             const MessengerLoadedState* now,
+                                             std::function<void(const Result&)> refreshed)
+{
+    if (!now)
+        return first(channel, event, std::nullopt, std::nullopt, std::move(refreshed));
+    return first(channel, event,
+                 event.dropDialogId ? dialog_rows::without(now->openedDialogs, *event.dropDialogId)
+                                    : now->openedDialogs,
+                 now->openedDialogsTotal, std::move(refreshed));
+}
+
+Task<OpenedPages::First> OpenedPages::firstWithQueue(MessengerProjectDialogChannel channel, MessengerLoadEvent event,
+                                                    const MessengerLoadedState* now,
+                                                    std::function<void(const Result&)> refreshed,
+                                                    std::function<void(const std::int64_t&)> queueRefreshed)
+{
+    auto page = first(channel, event, now, std::move(refreshed));
+    Task<std::int64_t> queue;
+    if (!event.dialogsWithoutManager)
+        queue = source_.getCachedDialogsWithoutManager(std::move(queueRefreshed));
+    First out;
+    out.page = co_await std::move(page);
+    out.queued = event.dialogsWithoutManager ? *event.dialogsWithoutManager : co_await std::move(queue);
+    co_return out;
+}
+
 } // namespace tvy

@@ -10,6 +10,15 @@ void QueueReturns::returned(const std::string& dialogId)
     log_.push_back(dialogId);
 }
 
+void QueueReturns::forgetIfReassigned(const std::string& dialogId, const std::vector<MessengerDialog>& opened,
+                                      const std::vector<MessengerDialog>& project)
+{
+    const auto is = [&](const MessengerDialog& d) { return d.id == dialogId; };
+    const auto inProject = std::find_if(project.begin(), project.end(), is);
+    if (std::any_of(opened.begin(), opened.end(), is) || (inProject != project.end() && inProject->assignedManager))
+        reassigned(dialogId);
+}
+
 Task<MessengerProjectDialogsResult> QueueReturns::filtered(Fetch fetch) const
 {
     const std::size_t before = log_.size();

@@ -24,6 +24,10 @@ public:
 
     void returned(const std::string& dialogId);
     void reassigned(const std::string& dialogId) { returned_.erase(dialogId); }
+    // Forgets the dialog when the lists show it reassigned: in the agent's
+    // own rows, or in the project's with a manager.
+    void forgetIfReassigned(const std::string& dialogId, const std::vector<MessengerDialog>& opened,
+                            const std::vector<MessengerDialog>& project);
     bool isReturned(const std::string& dialogId) const { return returned_.count(dialogId) != 0; }
 
     // Runs one request of the project's list and drops from its answer what

@@ -100,6 +100,8 @@ public:
     }
     Task<void> updateCachedOpenedDialogs(MessengerProjectDialogsResult result) override
     {
+        if (failCache)
+            throw ErrorResponse("cache write failed");
         cached.push_back(std::move(result));
         co_return;
     }
@@ -170,6 +172,7 @@ public:
     bool failSecondary = false;
     std::int64_t withoutManager = 0;
     bool failOpened = false;
+    bool failCache = false;
     std::optional<std::string> cachedError;
     bool closeAnswer = true;
     std::optional<std::string> closeError;

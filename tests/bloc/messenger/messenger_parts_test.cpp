@@ -1,13 +1,18 @@
 // The dialog list's parts alone: the row edits, the dialogs returned to the
-// queue, the gate of the full load, the three tabs as one type, and the
-// lookups behind dialog links.
+// queue, the gate of the full load, the three tabs as one type and where
+// their pages come from, the cached first page, the presentations, the feeds
+// the list follows, and following dialog links.
 #include "bloc/messenger/dialog_actions.h"
 #include "bloc/messenger/dialog_rows.h"
 #include "bloc/messenger/dialog_tabs.h"
 #include "bloc/messenger/load_gate.h"
+#include "bloc/messenger/messenger_feeds.h"
 #include "bloc/messenger/messenger_live_events.h"
+#include "bloc/messenger/messenger_prompts.h"
+#include "bloc/messenger/opened_cache.h"
 #include "bloc/messenger/opened_pages.h"
 #include "bloc/messenger/queue_returns.h"
+#include "bloc/messenger/tab_pages.h"
 #include "messenger_fakes.h"
 #include "support/event_loop.h"
 
@@ -327,6 +332,25 @@ TEST(DialogActionsTest, ClosingAndTransferringSayWhatTheServiceAnswered)
               "Dialog was not transferred, it has been automatically returned to the queue");
 }
 
+TEST(DialogActionsTest, ADialogTakenByTheAgentHimselfComesWithHisFirstPage)
+{
+    FakeListSource source;
+    DialogActions actions(source, source.user);
+    source.opened = page(dialogs({"d-2", "m-1"}), 2);
+    const auto taken = await(actions.transfer("d-2", "k-1001", std::nullopt));
+    EXPECT_TRUE(taken.success);
+    ASSERT_TRUE(taken.mine);
+    EXPECT_EQ(idsOf(taken.mine->dialogs), (Ids{"d-2", "m-1"}));
+    EXPECT_FALSE(await(actions.transfer("d-2", "k-77", std::nullopt)).mine) << "another manager's: none";
+    source.transferAnswer = false;
+    EXPECT_FALSE(await(actions.transfer("d-2", "k-1001", std::nullopt)).mine) << "not transferred: none";
+    source.transferAnswer = true;
+    source.failOpened = true;
+    const auto unreloaded = await(actions.transfer("d-2", "k-1001", std::nullopt));
+    EXPECT_TRUE(unreloaded.success) << "a failed reload is only logged";
+    EXPECT_FALSE(unreloaded.mine);
+}
+
 class DialogLinksTest : public ::testing::Test {
 protected:
     void TearDown() override { finishPostedWork(); }
@@ -391,6 +415,374 @@ TEST_F(DialogLinksTest, AFirstMessageStartsTheDialogAndTheLinkIsRememberedUntilI
     EXPECT_TRUE(links.isOpen("x-3")) << "another chat was left";
     links.chatLeft("n-1");
     EXPECT_FALSE(links.isOpen("x-3"));
+}
+
+TEST_F(DialogLinksTest, ALinkIsSettledWithoutALookupWhenItsProjectChatOrListSaysSo)
+{
+    const auto other = links.settle("2002", 1001, "x-1", "", true);
+    ASSERT_TRUE(other);
+    EXPECT_TRUE(other->otherProject);
+    EXPECT_FALSE(other->open) << "not even a listed dialog of another project opens";
+
+    const auto listed = links.settle("1001", 1001, "x-1", "", true);
+    ASSERT_TRUE(listed);
+    EXPECT_FALSE(listed->otherProject);
+    EXPECT_EQ(listed->open, std::optional<std::string>("x-1"));
+    EXPECT_TRUE(links.isOpen("x-1"));
+
+    for (const auto& [name, openChat] : {std::pair{"the link came twice", ""}, std::pair{"its chat is open", "x-1"}}) {
+        SCOPED_TRACE(name);
+        if (*openChat)
+            links.chatLeft("x-1");
+        const auto again = links.settle("1001", 1001, "x-1", openChat, true);
+        ASSERT_TRUE(again);
+        EXPECT_FALSE(again->otherProject || again->open || again->askClient) << "nothing to do";
+    }
+    EXPECT_FALSE(links.settle("1001", 1001, "x-2", "x-1", false)) << "followed by a lookup";
+    EXPECT_EQ(source.calls("externalClient"), 0);
+}
+
+TEST_F(DialogLinksTest, FollowingALinkEndsInItsOpenDialogAFirstMessageOrARefusal)
+{
+    auto open = dialog("x-9");
+    open.externalChatId = "client-x-5";
+    source.openWithClient = {open};
+
+    auto found = await(links.follow("x-5"));
+    EXPECT_EQ(found.open, std::optional<std::string>("x-9"));
+    EXPECT_TRUE(links.isOpen("x-5")) << "remembered as the link's";
+    EXPECT_FALSE(found.refused || found.lookElsewhere || found.askClient || found.started);
+
+    auto ask = await(links.follow("x-6"));
+    EXPECT_FALSE(ask.open);
+    EXPECT_EQ(ask.askClient, std::optional<std::string>("client-x-6"));
+
+    const struct {
+        const char* name;
+        int code;
+        bool refused;
+    } failures[] = {{"a refusal", -11, true}, {"any other failure", 500, false}};
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.name);
+        source.externalClientError = ErrorResponse("no client", c.code);
+        const auto failed = await(links.follow("x-7"));
+        EXPECT_EQ(failed.refused.has_value(), c.refused);
+        EXPECT_EQ(failed.lookElsewhere, !c.refused) << "the open dialog is looked for another way";
+        EXPECT_FALSE(failed.open || failed.askClient);
+    }
+}
+
+TEST_F(DialogLinksTest, AFirstMessageOrAReopeningEndsInTheStartedPage)
+{
+    auto started = dialog("n-1");
+    started.externalChatId = "client-x-3";
+    source.opened = page({dialog("d-1"), started}, 2);
+
+    auto created = await(links.create("x-3", "client-x-3", "Hello"));
+    ASSERT_TRUE(created.started);
+    EXPECT_EQ(created.started->dialogs.size(), 2u);
+    EXPECT_EQ(created.open, std::optional<std::string>("n-1"));
+    EXPECT_TRUE(links.isOpen("x-3"));
+    auto elsewhere = await(links.create("x-4", "client-elsewhere", "Hi"));
+    EXPECT_TRUE(elsewhere.started) << "the page comes even without the new dialog";
+    EXPECT_FALSE(elsewhere.open);
+    EXPECT_FALSE(links.isOpen("x-4"));
+
+    // A reopened dialog is found by its client, which the service names.
+    auto reopened = await(links.reopen("x-3", "Back again"));
+    EXPECT_EQ(reopened.open, std::optional<std::string>("n-1"));
+    EXPECT_EQ(source.initiated.back(), std::make_pair(std::string("client-x-3"), std::string("Back again")));
+
+    const struct {
+        const char* name;
+        int code;
+        bool refused;
+    } failures[] = {{"a refusal", 403, true}, {"any other failure", 500, false}};
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.name);
+        source.initiateError = ErrorResponse("not started", c.code);
+        const auto failedCreate = await(links.create("x-3", "client-x-3", "Hello"));
+        EXPECT_EQ(failedCreate.refused.has_value(), c.refused);
+        EXPECT_EQ(failedCreate.lookElsewhere, !c.refused);
+        EXPECT_FALSE(failedCreate.started || failedCreate.open);
+        const auto failedReopen = await(links.reopen("x-3", "Back again"));
+        EXPECT_EQ(failedReopen.refused.has_value(), c.refused);
+        EXPECT_FALSE(failedReopen.lookElsewhere) << "a reopening looks nowhere else";
+        EXPECT_FALSE(failedReopen.started || failedReopen.open);
+    }
+}
+
+TEST(OpenedCacheTest, ARowChangeMovesTheTotalAndGoesToTheCacheAndAFailedWriteIsOnlyLogged)
+{
+    FakeListSource source;
+    OpenedCache cache(source);
+    MessengerLoadedState s;
+    s.openedDialogs = dialogs({"a", "b", "c"});
+    s.openedDialogsTotal = 10;
+    s.openedDialogsHasMore = true;
+
+    const auto next = cache.withOpened(s, dialog_rows::without(s.openedDialogs, "b"));
+    finishPostedWork();
+    EXPECT_EQ(idsOf(next.openedDialogs), (Ids{"a", "c"}));
+    EXPECT_EQ(next.openedDialogsTotal, 9);
+    EXPECT_TRUE(next.openedDialogsHasMore);
+    ASSERT_EQ(source.cached.size(), 1u);
+    EXPECT_EQ(idsOf(source.cached[0].dialogs), (Ids{"a", "c"}));
+    EXPECT_EQ(source.cached[0].total, 9);
+    EXPECT_TRUE(source.cached[0].hasMore);
+
+    source.failCache = true;
+    const auto kept = cache.withOpened(s, dialogs({"a"}));
+    finishPostedWork();
+    EXPECT_EQ(idsOf(kept.openedDialogs), (Ids{"a"})) << "the rows shown whatever the cache";
+    EXPECT_EQ(source.cached.size(), 1u);
+}
+
+TEST(MessengerPromptsTest, EachPresentationCarriesItsOwnFieldsToTheViews)
+{
+    namespace prompts = messenger_prompts;
+    using Kind = MessengerPresentation::Kind;
+    using Tab = MessengerScopeTab;
+    const struct {
+        const char* name;
+        MessengerPresentation p;
+        Kind kind;
+        QVariantMap args; // the fields that differ from a bare presentation's
+    } cases[] = {
+        {"notification", prompts::notification("Saved", ui::SnackBarType::Info), Kind::notification,
+         {{"message", "Saved"}, {"type", int(ui::SnackBarType::Info)}}},
+        {"auto-closed", prompts::chatAutoClosed(), Kind::dialogAutoClosed,
+         {{"message", "This dialog was automatically closed due to no response from the client"}}},
+        {"returned", prompts::chatReturnedToQueue(), Kind::dialogAutoClosed,
+         {{"message", "The dialog has been returned to the queue because the client has been waiting for a reply "
+                      "for a long time"}}},
+        {"restore channel", prompts::restoreChannel(Tab::closed, MessengerProjectDialogChannel::sms),
+         Kind::restoreChannel, {{"tab", int(Tab::closed)}, {"channel", int(MessengerProjectDialogChannel::sms)}}},
+        {"switch tab", prompts::switchToTab(Tab::all), Kind::switchToScopeTab, {{"tab", int(Tab::all)}}},
+        {"open", prompts::openDialog("d-1", true), Kind::openDialogFromDeepLink,
+         {{"dialogId", "d-1"}, {"replaceCurrentRoute", true}}},
+        {"mismatch", prompts::projectMismatch(), Kind::deepLinkProjectMismatch, {}},
+        {"first message", prompts::askFirstMessage("d-2", "client-7"), Kind::showDeepLinkTextInputDialog,
+         {{"dialogId", "d-2"}, {"externalClientId", "client-7"}}},
+    };
+    const QVariantMap bare = prompts::args(MessengerPresentation{});
+    EXPECT_EQ(bare.keys(), (QStringList{"channel", "dialogId", "externalClientId", "message", "replaceCurrentRoute",
+                                        "tab", "type"}));
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.p.kind, c.kind);
+        QVariantMap expected = bare;
+        for (auto it = c.args.begin(); it != c.args.end(); ++it)
+            expected.insert(it.key(), it.value());
+        const QVariantMap args = prompts::args(c.p);
+        for (const QString& key : expected.keys())
+            EXPECT_EQ(args.value(key), expected.value(key)) << key.toStdString();
+    }
+}
+
+TEST(DialogTabsTest, AFullLoadKeepsTheOtherTabsRowsAndLostAccessEmptiesThem)
+{
+    using Tab = MessengerScopeTab;
+    using Channel = MessengerProjectDialogChannel;
+    MessengerLoadedState before;
+    DialogTabs::setFirstPage(before, Tab::all, Channel::chat, page(dialogs({"p-1"}), 4, true), QDateTime());
+    DialogTabs::setFirstPage(before, Tab::closed, Channel::sms, page(dialogs({"c-1"}), 1), QDateTime());
+    before.openedDialogsSmsTotal = 3;
+    before.openedDialogsChatTotal = 5;
+    before.isDataLoading = true;
+
+    auto first = page(dialogs({"m-1", "m-2"}), 12, true);
+    first.chatTotal = 9;
+    const auto next = DialogTabs::afterFullLoad(before, Channel::all, first, 6, true);
+    EXPECT_EQ(idsOf(next.openedDialogs), (Ids{"m-1", "m-2"}));
+    EXPECT_EQ(next.openedDialogsTotal, 12);
+    EXPECT_TRUE(next.openedDialogsHasMore);
+    EXPECT_EQ(next.openedDialogsSmsTotal, std::optional<std::int64_t>(3)) << "a count the page lacks stays";
+    EXPECT_EQ(next.openedDialogsChatTotal, std::optional<std::int64_t>(9));
+    EXPECT_EQ(next.dialogsWithoutManager, 6);
+    EXPECT_TRUE(next.hasAccessToAllDialogs);
+    EXPECT_FALSE(next.isDataLoading);
+    EXPECT_EQ(idsOf(next.projectDialogs), (Ids{"p-1"}));
+    EXPECT_EQ(next.projectDialogsTotal, 4);
+    EXPECT_EQ(next.projectDialogsChannel, Channel::chat);
+    EXPECT_EQ(idsOf(next.archivedDialogs), (Ids{"c-1"}));
+    EXPECT_EQ(next.archivedDialogsChannel, Channel::sms);
+    EXPECT_FALSE(next.hasLoadedProjectDialogs || next.hasLoadedArchivedDialogs) << "shown as loading";
+    EXPECT_FALSE(next.projectDialogsUpdatedAt || next.archivedDialogsUpdatedAt);
+
+    EXPECT_EQ(DialogTabs::find(next, "c-1"), &next.archivedDialogs[0]);
+    EXPECT_EQ(DialogTabs::find(next, "m-2"), &next.openedDialogs[1]);
+    EXPECT_EQ(DialogTabs::find(next, "nowhere"), nullptr);
+    EXPECT_EQ(DialogTabs::summary(next), "rows shown: mine 2, all 1, closed 1, queued 6, top m-1 unread 0");
+
+    MessengerLoadedState locked = before;
+    DialogTabs::clearLocked(locked);
+    EXPECT_TRUE(locked.projectDialogs.empty() && locked.archivedDialogs.empty());
+    EXPECT_EQ(locked.projectDialogsTotal, 0);
+    EXPECT_FALSE(locked.projectDialogsHasMore || locked.hasLoadedProjectDialogs || locked.hasLoadedArchivedDialogs);
+}
+
+TEST(DialogTabsTest, ThePagesVerbsBecomeEachTabsOwnEvents)
+{
+    using Channel = MessengerProjectDialogChannel;
+    const struct {
+        int tab;
+        int channel;
+        std::size_t kind; // the index in DialogTabs::Reload and DialogTabs::More
+        Channel asked;
+    } cases[] = {{0, 1, 0, Channel::sms}, {1, 2, 1, Channel::chat}, {2, 0, 2, Channel::all}, {1, 9, 1, Channel::all}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.tab) + "/" + std::to_string(c.channel));
+        const auto reload = DialogTabs::reload(c.tab, c.channel);
+        ASSERT_TRUE(reload);
+        EXPECT_EQ(reload->index(), c.kind);
+        std::visit([&](const auto& e) { EXPECT_EQ(e.channel, c.asked); }, *reload);
+        ASSERT_TRUE(DialogTabs::more(c.tab));
+        EXPECT_EQ(DialogTabs::more(c.tab)->index(), c.kind);
+    }
+    for (int none : {-1, 3}) {
+        EXPECT_FALSE(DialogTabs::reload(none, 0)) << none;
+        EXPECT_FALSE(DialogTabs::more(none)) << none;
+    }
+}
+
+TEST(TabPagesTest, EachTabsPagesComeFromItsOwnList)
+{
+    using Tab = MessengerScopeTab;
+    using Channel = MessengerProjectDialogChannel;
+    FakeListSource source;
+    OpenedPages opened(source);
+    QueueReturns returns;
+    TabPages pages(source, opened, returns);
+    source.openedMore = page(dialogs({"m-51"}), 51);
+    source.projectMore = page(dialogs({"p-51", "p-52"}), 52);
+    source.closedMore = page(dialogs({"c-51"}), 51);
+    returns.returned("p-52");
+
+    EXPECT_EQ(idsOf(await(pages.fetch(Tab::mine, Channel::sms, 50)).dialogs), (Ids{"m-51"}));
+    EXPECT_EQ(source.openedRequests.back(), std::make_pair(Channel::sms, std::int64_t(50)));
+    const auto project = await(pages.fetch(Tab::all, Channel::chat, 50));
+    EXPECT_EQ(idsOf(project.dialogs), (Ids{"p-51"})) << "a dialog returned to the queue is hidden";
+    EXPECT_EQ(project.total, 51);
+    EXPECT_EQ(idsOf(await(pages.fetch(Tab::closed, Channel::all, 50)).dialogs), (Ids{"c-51"}));
+    using Request = std::tuple<std::string, Channel, std::int64_t>;
+    EXPECT_EQ(source.secondaryRequests,
+              (std::vector<Request>{{"project", Channel::chat, 50}, {"closed", Channel::all, 50}}));
+}
+
+TEST(QueueReturnsTest, ADialogSeenReassignedInTheListsCountsAsReturnedNoMore)
+{
+    auto assigned = dialog("p-2");
+    assigned.assignedManager = MessengerDialogAssignedManager{"k-2", "Olga"};
+    const Rows opened = dialogs({"m-1"});
+    const Rows project{dialog("p-1"), assigned};
+    const struct {
+        const char* id;
+        bool stillReturned;
+    } cases[] = {{"m-1", false}, {"p-2", false}, {"p-1", true}, {"elsewhere", true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.id);
+        QueueReturns returns;
+        returns.returned(c.id);
+        returns.forgetIfReassigned(c.id, opened, project);
+        EXPECT_EQ(returns.isReturned(c.id), c.stillReturned);
+    }
+}
+
+TEST(OpenedPagesTest, AFullLoadOverTheShownListKeepsItsRowsLessTheClosedDialog)
+{
+    using Channel = MessengerProjectDialogChannel;
+    FakeListSource source;
+    OpenedPages pages(source);
+    MessengerLoadedState now;
+    now.openedDialogs = dialogs({"a", "b", "c"});
+    now.openedDialogsTotal = 7;
+    MessengerLoadEvent live = realtimeLoad(MessengerWSSPage{dialogs({"x"}), 0, false, 2}, "b");
+    live.openedDialogsTotal.reset();
+    const auto merged = await(pages.first(Channel::all, live, &now, {}));
+    EXPECT_EQ(idsOf(merged.dialogs), (Ids{"x", "a", "c"}));
+    EXPECT_EQ(merged.total, 7) << "the shown total stands in for the page's";
+    EXPECT_EQ(idsOf(await(pages.first(Channel::all, live, nullptr, {})).dialogs), (Ids{"x"}));
+}
+
+TEST(OpenedPagesTest, AFullLoadAsksForTheQueueCountUnlessItsEventCarriesOne)
+{
+    using Channel = MessengerProjectDialogChannel;
+    FakeListSource source;
+    OpenedPages pages(source);
+    source.opened = page(dialogs({"c-1"}));
+    source.withoutManager = 4;
+    std::vector<std::int64_t> refreshedCounts;
+    const auto queueRefreshed = [&](const std::int64_t& n) { refreshedCounts.push_back(n); };
+
+    // Both asked for before either answers.
+    source.hold("cachedOpened");
+    auto held = pages.firstWithQueue(Channel::all, MessengerLoadEvent{}, nullptr, {}, queueRefreshed);
+    EXPECT_EQ(source.calls("cachedCount"), 1);
+    source.open("cachedOpened");
+    const auto cached = await(held);
+    EXPECT_EQ(idsOf(cached.page.dialogs), (Ids{"c-1"}));
+    EXPECT_EQ(cached.queued, 4);
+    source.countUpdate(6);
+    EXPECT_EQ(refreshedCounts, (std::vector<std::int64_t>{6}));
+
+    const auto live = await(pages.firstWithQueue(
+        Channel::all, realtimeLoad(MessengerWSSPage{dialogs({"x"}), 1, false, 9}), nullptr, {}, queueRefreshed));
+    EXPECT_EQ(live.queued, 9);
+    EXPECT_EQ(source.calls("cachedCount"), 1) << "the event's count stands";
+}
+
+TEST(MessengerLiveEventsTest, ARealTimePageAsksForAFullLoadWithTheOpenChatRead)
+{
+    const MessengerWSSPage page{{dialog("d-1", 3), dialog("d-2", 4)}, 9, true, 5};
+    const auto load = realtimeLoad(page, "d-7");
+    ASSERT_TRUE(load.openedDialogs);
+    EXPECT_EQ(idsOf(*load.openedDialogs), (Ids{"d-1", "d-2"}));
+    EXPECT_EQ(load.openedDialogsTotal, std::optional<std::int64_t>(9));
+    EXPECT_EQ(load.openedDialogsHasMore, std::optional<bool>(true));
+    EXPECT_EQ(load.dialogsWithoutManager, std::optional<std::int64_t>(5));
+    EXPECT_EQ(load.dropDialogId, std::optional<std::string>("d-7"));
+    EXPECT_FALSE(realtimeLoad(page).dropDialogId);
+
+    const auto unreadOf = [](const MessengerWSSPage& p) {
+        return std::vector<std::int64_t>{p.openedDialogs[0].unreadCount, p.openedDialogs[1].unreadCount};
+    };
+    EXPECT_EQ(unreadOf(readInOpenChat(page, "d-2")), (std::vector<std::int64_t>{3, 0}));
+    EXPECT_EQ(unreadOf(readInOpenChat(page, "")), (std::vector<std::int64_t>{3, 4}));
+    EXPECT_EQ(unreadOf(readInOpenChat(page, "elsewhere")), (std::vector<std::int64_t>{3, 4}));
+}
+
+TEST(MessengerFeedsTest, EventsAndDraftsComeAsTheListsOwnUntilStopped)
+{
+    FakeListSource source;
+    FakeMainWindow window;
+    std::vector<std::size_t> live;
+    std::vector<MessengerUpdateDialogDraftEvent> drafts;
+    {
+        MessengerFeeds feeds(window, source);
+        feeds.start([&](MessengerLiveEvent e) { live.push_back(e.index()); },
+                    [&](MessengerUpdateDialogDraftEvent d) { drafts.push_back(std::move(d)); });
+        window.publish(NewDialogNotificationWSSCoreEvent{7});
+        window.publish(DialogCounterClearedWSSCoreEvent{"d-3"});
+        const QDateTime at = QDateTime::fromSecsSinceEpoch(1700000000);
+        const auto fromClient = MessengerDialogChatMessageDirection::fromClient;
+        source.draftListener(MessengerDraft{"d-1", fromClient, "last", at, "half"});
+        EXPECT_EQ(live, (std::vector<std::size_t>{0, 7}));
+        ASSERT_EQ(drafts.size(), 1u);
+        EXPECT_EQ(drafts[0].dialogId, "d-1");
+        EXPECT_EQ(drafts[0].draftText, std::optional<std::string>("half"));
+        EXPECT_EQ(drafts[0].lastMessage, std::optional<std::string>("last"));
+        EXPECT_EQ(drafts[0].direction, MessengerDialogChatMessageDirection::fromClient);
+        EXPECT_EQ(drafts[0].lastMessageTime, std::optional<QDateTime>(at));
+
+        feeds.stop();
+        EXPECT_FALSE(window.listening());
+        EXPECT_FALSE(source.draftListener);
+        feeds.start([&](MessengerLiveEvent e) { live.push_back(e.index()); },
+                    [&](MessengerUpdateDialogDraftEvent d) { drafts.push_back(std::move(d)); });
+    }
+    EXPECT_FALSE(window.listening()) << "its end stops both";
+    EXPECT_FALSE(source.draftListener);
 }
 
 } // namespace
