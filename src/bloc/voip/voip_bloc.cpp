@@ -415,22 +415,11 @@ Task<void> VoIPBloc::_progressCallVoIPEvent(const _ProgressCallVoIPEvent& event,
     if (!spy)
         add(UnmuteCallControlVoipEvent{{{}, id}, false});
     VoIPState next = state();
-    if (found) {
-        const auto data = deps_.telephony.getTelephonyData(q(event.number));
-        ExtendedCall u = *found;
-        const bool hadName = u.clientName.has_value();
-        u.extendedStatus = ExtendedCallStatuses::progress;
-        u.number = event.number;
-        u.callStart = nowMs();
-        u.clientId = data.clientIdOrNone();
-        if (const auto name = data.nameFor(event.number))
-            u.clientName = name;
-        if (spy)
-            u.isNativeMuted = true;
-        next.calls.put(u);
+    if (const auto u = controls_.inConversation(id, event.number, nowMs())) {
+        next.calls.put(*u);
         next.callingCalls.erase(id);
-        next.activeCall = u;
-        if (!hadName)
+        next.activeCall = *u;
+        if (!found->clientName)
             add(_GetCrmDataByNumberVoIPEvent{{}, id, event.number, true});
     }
     emitter(next);

@@ -558,6 +558,42 @@ TEST_F(CallControlsTest, ASecondAnswerWithinFiveSecondsIsDroppedAndTheOthersCall
     EXPECT_FALSE(run(controls.accept("gone")));
 }
 
+TEST_F(CallControlsTest, ACallInConversationShowsWhatItsNumberIsKnownByAndAListenInStaysMuted)
+{
+    telephony.setTelephonyData("79001230005", TelephonyData{"c-5", {}, {}, "Client Five", {}, {}});
+    struct Case {
+        const char* name;
+        ExtendedCallTypes type;
+        const char* number;
+        std::optional<std::string> clientId, clientName;
+        bool muted;
+    };
+    const Case cases[] = {
+        {"a known number", ExtendedCallTypes::incoming, "79001230005", "c-5", "Client Five", false},
+        {"an unknown number keeps the name it had", ExtendedCallTypes::outgoing, "79001230006", std::nullopt,
+         "Earlier", false},
+        {"a listen-in call", ExtendedCallTypes::deepLinkSpy, "79001230006", std::nullopt, "Earlier", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = VoIPState::initial(*account.user);
+        ExtendedCall ringing = put(session("talk"), ExtendedCallStatuses::connecting, c.type);
+        ringing.clientName = "Earlier";
+        ringing.clientId = "stale";
+        state.calls.put(ringing);
+
+        const auto u = controls.inConversation("talk-tag", c.number, 1234);
+        ASSERT_TRUE(u.has_value());
+        EXPECT_EQ(u->extendedStatus, ExtendedCallStatuses::progress);
+        EXPECT_EQ(u->number, c.number);
+        EXPECT_EQ(u->callStart, 1234);
+        EXPECT_EQ(u->clientId, c.clientId) << "the client id is the number's, not the one before";
+        EXPECT_EQ(u->clientName, c.clientName);
+        EXPECT_EQ(u->isNativeMuted, c.muted);
+    }
+    EXPECT_FALSE(controls.inConversation("gone-tag", "79001230005", 1).has_value());
+}
+
 TEST_F(CallControlsTest, ADeclineSays603OnlyForTheAgentsOwnNoWhileNothingElseGoesOn)
 {
     struct Case {
