@@ -138,7 +138,8 @@ Task<void> CoreBloc::close()
     log.d(this, "close");
     presence_.close();
     updates_.close();
-    closeRealtime();
+    if (realtime_)
+        realtime_->close();
     if (deps_.hooks)
         deps_.hooks->closing(*this);
     audio_.close();

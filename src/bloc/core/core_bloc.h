@@ -21,7 +21,6 @@
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "bloc/core/audio_device_choice.h"
 #include "bloc/core/call_hotkeys.h"
-#include "bloc/core/channel_keeper.h"
 #include "bloc/core/cloud_settings_sync.h"
 #include "bloc/core/core_ports.h"
 #include "bloc/core/core_realtime_events.h"
@@ -30,7 +29,7 @@
 #include "bloc/core/managed_rules.h"
 #include "bloc/core/presence.h"
 #include "bloc/core/presence_sync.h"
-#include "bloc/core/realtime_relay.h"
+#include "bloc/core/realtime_side.h"
 #include "bloc/core/update_flow.h"
 #include "bloc/core/window_tracker.h"
 #include "bloc/core/wrap_up_time.h"
@@ -222,58 +221,14 @@ public:
     std::function<void()> listenCoreEvents(std::function<void(const CoreStreamEvent&)> listener);
     // The dialog whose chat is open ("" when none); the messenger writes it.
     std::string currentChatDialogId;
-    bool eventsConnected() const { return channel_ && channel_->connected(); }
+    bool eventsConnected() const { return realtime_ && realtime_->channel().connected(); }
     // The system woke up from sleep.
     void onWokeUp();
 
-    void onIncomingCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
-                        std::int64_t serverId, const Text& pushId) override;
-    void onCancelCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
-                      std::int64_t serverId) override;
-    void onMissedCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
-                      std::int64_t serverId) override;
-    void onPingEvent(const Text& sipName, const Text& pushId, std::int64_t sentTime) override;
-    // The relay's events, while it hears them.
-    void onNewDialogEvent() override { toRelay<&RealtimeRelay::onNewDialog>(); }
-    void onDialogTakenEvent() override { toRelay<&RealtimeRelay::onDialogTaken>(); }
-    void onDialogClosedEvent(const Text& id, bool automatic) override
-    {
-        toRelay<&RealtimeRelay::onDialogClosed>(id, automatic);
-    }
-    void onFrozenDialogReturned(const Text& id) override { toRelay<&RealtimeRelay::onFrozenDialogReturned>(id); }
-    void onDialogCounterCleared(const Text& id) override { toRelay<&RealtimeRelay::onDialogCounterCleared>(id); }
-    void onProjectDialogsAccessChanged(bool has) override
-    {
-        toRelay<&RealtimeRelay::onProjectDialogsAccessChanged>(has);
-    }
-    void onDialogTransferKetu(const Text& from) override { toRelay<&RealtimeRelay::onDialogTransfer>(from); }
-    void onReceivedPhoneNumber(const Text& id, const Text&) override
-    {
-        toRelay<&RealtimeRelay::onClientSharedContact>(id);
-    }
-    void onReceivedClientData(const Text& id, const std::optional<Text>&) override
-    {
-        toRelay<&RealtimeRelay::onClientSharedContact>(id);
-    }
-    void onChatMessage(const MessengerWSSDialogChat& chat) override { toRelay<&RealtimeRelay::onChatMessage>(chat); }
-    void onCrmData(const Text& caller, const Json& data) override { toRelay<&RealtimeRelay::onCrmData>(caller, data); }
-    void onContactsSyncedMiniCrm() override { toRelay<&RealtimeRelay::onContactsSyncedMiniCrm>(); }
-    void onTransferCall(const Text& to, const Text& from, const Text& externalFrom,
-                        const std::optional<Text>& clientId) override
-    {
-        toRelay<&RealtimeRelay::onTransferCall>(to, from, externalFrom, clientId);
-    }
-    void onOutBoundCallEvent(const Text& to, const Text& from) override
-    {
-        toRelay<&RealtimeRelay::onOutBoundCall>(to, from);
-    }
-    void onAiVoiceAgentProcessedCall() override { toRelay<&RealtimeRelay::onAiVoiceAgentProcessedCall>(); }
     void onInternetOnline() override;
     void onInternetOffline() override;
     void onInactiveLifecycle() override;
     void onResumedLifecycle() override;
-
-    static constexpr std::chrono::hours kDailyStatistics{24};
 
     // The name the agent sees for a device: "default (X)" gives "X"; none
     // for an empty label.
@@ -290,6 +245,8 @@ Q_SIGNALS:
 
 protected:
     void presentToViews(const CorePresentationEvent& event) override;
+    // The relay hears its events on the same listener record.
+    void addListeners() override;
 
 private:
     // Presence (core_bloc.cpp).
@@ -337,27 +294,13 @@ private:
     AudioDevicesShown audioShown() const;
     void applyAudio(const std::optional<AudioDevicesUpdate>& update, Emitter<CoreState>& emitter);
 
-    // Real-time events, the badge and the event channel (core_bloc_realtime.cpp,
-    // core_bloc_connectivity.cpp).
+    // Real-time events, the badge and the event channel (core_bloc_realtime.cpp).
     void registerRealtimeHandlers();
-    void registerConnectivityHandlers();
     void startRealtime();
-    void closeRealtime();
-    // A real-time event to the relay, while the controller is open.
-    template <auto Handler, class... Args>
-    void toRelay(const Args&... args)
-    {
-        if (relay_ && !isClosed())
-            (relay_.get()->*Handler)(args...);
-    }
     Task<void> _internetAvailable(const InternetAvailableEvent& event, Emitter<CoreState>& emitter);
 
-    CoreRealtimePorts* rt_ = nullptr;
-    // Both only with the real-time side.
-    std::unique_ptr<RealtimeRelay> relay_;
-    std::unique_ptr<ChannelKeeper> channel_;
-    Timer* dailyStatisticsTimer_ = nullptr;
-
+    // Only with the real-time side.
+    std::unique_ptr<RealtimeSide> realtime_;
     CoreBlocDeps deps_;
     Presence presence_;
     WrapUpTime wrapUp_;

@@ -1,6 +1,7 @@
-// The main window's real-time events: the messenger's unread badge on its tab
-// and on the taskbar button; the republishing, notices, telephony events and
-// dialog links are the RealtimeRelay's.
+// The main window's real-time side as its state shows it: the messenger's
+// unread badge, online or not, and the refreshes after each connect of the
+// event channel. The relay, the channel's debounce, retries and wake
+// handling are the RealtimeSide's.
 
 #include "bloc/core/core_bloc.h"
 
@@ -8,23 +9,29 @@ namespace tvy {
 
 void CoreBloc::registerRealtimeHandlers()
 {
-    rt_ = deps_.realtime;
-    if (rt_)
-        relay_ = std::make_unique<RealtimeRelay>(RealtimeRelay::Ports{
-            .rt = *rt_,
-            .users = deps_.users,
-            .settings = deps_.settings,
-            .desktop = deps_.desktop,
-            .engine = deps_.voip,
-            .openChat = [this] { return currentChatDialogId; },
-            .counted = [this](std::int64_t count) { add(DialogsWSSCoreEvent{count}); },
-            .showMessenger = [this] { add(NavigatePageCoreEvent{0}); },
+    if (deps_.realtime)
+        realtime_ = std::make_unique<RealtimeSide>(RealtimeSide::Ports{
+            .relay = {.rt = *deps_.realtime,
+                      .users = deps_.users,
+                      .settings = deps_.settings,
+                      .desktop = deps_.desktop,
+                      .engine = deps_.voip,
+                      .openChat = [this] { return currentChatDialogId; },
+                      .counted = [this](std::int64_t count) { add(DialogsWSSCoreEvent{count}); },
+                      .showMessenger = [this] { add(NavigatePageCoreEvent{0}); }},
+            .offlineDue = later(CoreCommitInternetOfflineEvent{}),
+            .retryDue =
+                [this, g = guard()] {
+                    if (g.isOpen() && state().isInternetAvailable)
+                        add(InternetAvailableEvent{});
+                },
+            .statisticsDue = later(SetTVYCallStatisticRedisEvent{}),
         });
     on<DialogsWSSCoreEvent>([this](const DialogsWSSCoreEvent& event, Emitter<CoreState>& emitter) -> Task<void> {
         log.d(this, "_dialogsWSSCoreEvent");
-        if (!relay_)
+        if (!realtime_)
             co_return;
-        const auto count = co_await relay_->badge(event.count);
+        const auto count = co_await realtime_->relay().badge(event.count);
         if (!count)
             co_return;
         change(emitter, [&](CoreState& s) {
@@ -36,69 +43,125 @@ void CoreBloc::registerRealtimeHandlers()
     });
     on<MessengerReadyCoreEvent>([this](const MessengerReadyCoreEvent&, Emitter<CoreState>&) {
         log.d(this, "_onMessengerReadyCoreEvent");
-        if (relay_)
-            relay_->messengerReady();
+        if (realtime_)
+            realtime_->relay().messengerReady();
     });
-    registerConnectivityHandlers();
-    dailyStatisticsTimer_ = &addTimer();
+    on<InternetAvailableEvent>(&CoreBloc::_internetAvailable);
+    on<InternetNotAvailableEvent>([this](const InternetNotAvailableEvent&, Emitter<CoreState>&) {
+        log.d(this, "_internetNotConnected");
+        // A loss shorter than the debounce never reaches the views.
+        if (realtime_ && state().isInternetAvailable)
+            realtime_->channel().lost();
+    });
+    on<CoreCommitInternetOfflineEvent>([this](const CoreCommitInternetOfflineEvent&, Emitter<CoreState>& emitter) {
+        log.d(this, "_commitInternetOffline");
+        realtime_->channel().back();
+        if (!state().isInternetAvailable)
+            return;
+        realtime_->channel().disconnect();
+        change(emitter, [](CoreState& s) { s.isInternetAvailable = false; });
+    });
+    on<CoreCheckInternetConnectionEvent>(
+        [this](const CoreCheckInternetConnectionEvent&, Emitter<CoreState>&) -> Task<void> {
+            log.d(this, "_coreCheckInternetConnectionEvent");
+            if (!realtime_)
+                co_return;
+            if (co_await realtime_->channel().reachable())
+                add(InternetAvailableEvent{});
+            else
+                add(InternetNotAvailableEvent{});
+        });
+    // The TURN credentials stay fresh while the window is open.
+    on<CheckAppPermissionsCoreEvent>([this](const CheckAppPermissionsCoreEvent&, Emitter<CoreState>&) -> Task<void> {
+        log.d(this, "_checkAppPermissionsCoreEvent");
+        if (realtime_)
+            co_await realtime_->refreshTurn();
+    });
+}
+
+void CoreBloc::addListeners()
+{
+    AbstractEventsBloc::addListeners();
+    if (realtime_)
+        realtime_->hear(*eventsListener(), [this, g = guard()] { return g.isOpen() && !isClosed(); });
 }
 
 std::function<void()> CoreBloc::listenCoreEvents(std::function<void(const CoreStreamEvent&)> listener)
 {
     // Without the real-time side nothing is ever published.
-    if (!relay_)
+    if (!realtime_)
         return [] {};
-    return relay_->listen(std::move(listener));
+    return realtime_->relay().listen(std::move(listener));
 }
 
-// --- the calls the event channel also reports
-
-void CoreBloc::onIncomingCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
-                              std::int64_t serverId, const Text& pushId)
+Task<void> CoreBloc::_internetAvailable(const InternetAvailableEvent&, Emitter<CoreState>& emitter)
 {
-    RealtimeRelay::logCall("onIncomingCall", sipName, callerId, callTime, uniqueId, serverId, " pushId:" + pushId);
+    log.d(this, "_internetConnected");
+    if (!realtime_)
+        co_return;
+    realtime_->channel().back();
+    if (!state().isInternetAvailable)
+        change(emitter, [](CoreState& s) { s.isInternetAvailable = true; });
+    if (co_await realtime_->channel().connect() != ChannelKeeper::Connect::connected)
+        co_return;
+    // What may have changed while the channel was down.
+    add(DialogsWSSCoreEvent{});
+    add(CheckVersionEvent{});
+    add(SetTVYCallStatisticRedisEvent{});
+    add(GetActualSipStatusEvent{});
+    realtime_->connected();
 }
 
-void CoreBloc::onCancelCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
-                            std::int64_t serverId)
+// --- the program's and the system's news
+
+void CoreBloc::onInternetOnline()
 {
-    RealtimeRelay::logCall("onCancelCall", sipName, callerId, callTime, uniqueId, serverId);
+    AbstractEventsBloc::onInternetOnline();
+    if (realtime_ && !isClosed())
+        add(InternetAvailableEvent{});
 }
 
-void CoreBloc::onMissedCall(const Text& sipName, const Text& callerId, std::int64_t callTime, const Text& uniqueId,
-                            std::int64_t serverId)
+void CoreBloc::onInternetOffline()
 {
-    RealtimeRelay::logCall("onMissedCall", sipName, callerId, callTime, uniqueId, serverId);
+    AbstractEventsBloc::onInternetOffline();
+    if (realtime_ && !isClosed())
+        add(InternetNotAvailableEvent{});
 }
 
-void CoreBloc::onPingEvent(const Text& sipName, const Text& pushId, std::int64_t sentTime)
+void CoreBloc::onInactiveLifecycle()
 {
-    log.d(this, "onPingEvent sipName:" + sipName + " pushId:" + pushId + " sentTime:" + std::to_string(sentTime));
+    AbstractEventsBloc::onInactiveLifecycle();
+    if (realtime_)
+        realtime_->channel().inactive();
 }
 
-// --- construction and close
+void CoreBloc::onResumedLifecycle()
+{
+    AbstractEventsBloc::onResumedLifecycle();
+    if (!realtime_ || isClosed())
+        return;
+    realtime_->channel().resumed();
+    add(CoreCheckInternetConnectionEvent{});
+}
+
+void CoreBloc::onWokeUp()
+{
+    log.d(this, "wokeUp");
+    if (!realtime_ || isClosed())
+        return;
+    // The closed channel goes through the connection check like any new
+    // connect, retried until it holds.
+    realtime_->wokeUp();
+    add(CoreCheckInternetConnectionEvent{});
+}
 
 void CoreBloc::startRealtime()
 {
-    if (!rt_)
+    if (!realtime_)
         return;
-    dailyStatisticsTimer_->startSingleShot(kDailyStatistics, later(SetTVYCallStatisticRedisEvent{}));
+    realtime_->start();
     add(CoreCheckInternetConnectionEvent{});
-    relay_->start();
     add(CheckAppPermissionsCoreEvent{});
-}
-
-void CoreBloc::closeRealtime()
-{
-    if (!rt_)
-        return;
-    log.d(this, "_disposeCache");
-    rt_->around.disposeCaches();
-    if (channel_)
-        channel_->close();
-    dailyStatisticsTimer_->stop();
-    rt_->taskbar.clearNotification();
-    relay_->close();
 }
 
 } // namespace tvy

@@ -53,6 +53,20 @@ bool AutoAnswer::mayStart(const AppStatus& status, const CallMap& calls, const s
     return canStart(status, calls, id, lastConversationEnd_, clock().steadyNow(), settings);
 }
 
+bool AutoAnswer::begin(const VoIPState& state, const AutoAnswerSettings& local, const std::string& id)
+{
+    const auto* call = state.calls.find(id);
+    if (!call || !isQueued(*call))
+        return false;
+    const auto effective = EffectiveAutoAnswerSettings::resolve(local, state.user.autoAnswerManagedSettings);
+    // A countdown of another call is never replaced; the same call starts over.
+    if (!mayStart(state.user.appStatus, state.calls, id, effective) ||
+        !shouldStartForCall(state.autoAnswerCallId, state.calls, id))
+        return false;
+    start(id, effective.delayInSeconds);
+    return true;
+}
+
 void AutoAnswer::cancel()
 {
     progressTimer_.stop();

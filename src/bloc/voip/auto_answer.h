@@ -14,6 +14,7 @@
 
 namespace tvy {
 
+struct AutoAnswerSettings;
 struct EffectiveAutoAnswerSettings;
 
 class AutoAnswer {
@@ -49,6 +50,10 @@ public:
     // Whether a countdown for `id` may start now, by the rules above.
     bool mayStart(const AppStatus& status, const CallMap& calls, const std::string& id,
                   const EffectiveAutoAnswerSettings& settings) const;
+    // Starts (or starts over) the countdown of the queued call `id` when the
+    // agent's own settings, the managed ones and the rules above allow it
+    // and no other call's countdown runs; false when it did not start.
+    bool begin(const VoIPState& state, const AutoAnswerSettings& local, const std::string& id);
     // Starts (or starts over) the countdown of `id`.
     void start(const std::string& id, std::int64_t delaySeconds);
     // Stops the countdown's ticks and beep.

@@ -3,6 +3,9 @@
 #include "base/app_logs.h"
 #include "bloc/voip/call_sounds.h"
 #include "bloc/voip/call_ticker.h"
+#include "repositories/telephony/telephony_data_store_repository.h"
+
+#include <QString>
 
 #include <algorithm>
 
@@ -243,6 +246,25 @@ void CallControls::endAll()
         ports_.add(EndCallControlVoIPEvent{{{}, id}, false});
         ports_.add(_EndCallVoIPEvent{{{}, id, c.number}, false});
     }
+}
+
+std::optional<ExtendedCall> CallControls::inConversation(const std::string& id, const std::string& number,
+                                                       std::int64_t nowMs) const
+{
+    const auto* found = state().calls.find(id);
+    if (!found)
+        return std::nullopt;
+    const auto data = ports_.engine.deps.telephony.getTelephonyData(QString::fromStdString(number));
+    ExtendedCall u = *found;
+    u.extendedStatus = ExtendedCallStatuses::progress;
+    u.number = number;
+    u.callStart = nowMs;
+    u.clientId = data.clientIdOrNone();
+    if (const auto name = data.nameFor(number))
+        u.clientName = name;
+    if (u.extendedType == ExtendedCallTypes::deepLinkSpy)
+        u.isNativeMuted = true;
+    return u;
 }
 
 } // namespace tvy

@@ -55,6 +55,11 @@ public:
 
     // Answers call `id`; the call as it was answered, none when it was not.
     Task<std::optional<ExtendedCall>> accept(std::string id);
+    // Call `id` as it goes into conversation with `number` at `nowMs`: what
+    // the telephony data knows of the number, a listen-in call muted; none
+    // when it left the table.
+    std::optional<ExtendedCall> inConversation(const std::string& id, const std::string& number,
+                                               std::int64_t nowMs) const;
     // Refuses call `id`; the call when its session was refused here (the
     // engine takes it out of the table), none otherwise.
     Task<std::optional<ExtendedCall>> decline(std::string id, bool userInitiated);

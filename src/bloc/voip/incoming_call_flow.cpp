@@ -206,4 +206,37 @@ Task<void> IncomingCallFlow::announce(std::string id, std::string number, std::o
         ports_.add(ChangeActiveControlVoipEvent{{{}, id}, true});
 }
 
+VoIPState IncomingCallFlow::ringing(const std::string& id, const std::string& number,
+                                     const std::optional<std::string>& name, const std::string& clientId) const
+{
+    VoIPState next = state();
+    if (auto user = ports_.engine.deps.account.currentUser())
+        next.user = *user;
+    std::optional<ExtendedCall> updated;
+    if (const ExtendedCall* inTable = next.calls.find(id)) {
+        ExtendedCall c = *inTable;
+        c.extendedStatus = ExtendedCallStatuses::connecting;
+        c.number = number;
+        if (c.extendedType == ExtendedCallTypes::deepLinkSpy && !c.clientId)
+            c.clientId = clientId;
+        if (name)
+            c.clientName = name;
+        next.calls.put(c);
+        next.callingCalls.put(c);
+        updated = c;
+    }
+    // A call that rings beside another ringing call leaves that one active.
+    const auto& active = state().activeCall;
+    const bool keepActive = active && active->id != id && active->extendedType == ExtendedCallTypes::incoming &&
+                            (active->extendedStatus == ExtendedCallStatuses::init ||
+                             active->extendedStatus == ExtendedCallStatuses::connecting);
+    if (!keepActive && updated) {
+        if (active)
+            next.previousActiveCallId = active->id;
+        next.activeCall = updated;
+    }
+    next.extendedType = ExtendedCallTypes::incoming;
+    return next;
+}
+
 } // namespace tvy

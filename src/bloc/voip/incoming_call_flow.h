@@ -60,6 +60,11 @@ public:
     // The notification with Accept and Decline, the window in front, and the
     // call view opened for the ringing call `id`.
     Task<void> announce(std::string id, std::string number, std::optional<std::string> name);
+    // The table as the ringing call `id` makes it: connecting, with its number
+    // and name (a listen-in call also takes `clientId` when it has none), and
+    // the active call unless another incoming call already rings.
+    VoIPState ringing(const std::string& id, const std::string& number, const std::optional<std::string>& name,
+                      const std::string& clientId) const;
 
 private:
     void ring(const CallReport& report);

@@ -114,4 +114,44 @@ void OutgoingCallFlow::callClient(const CallClientVoipEvent& event)
                                       event.callType, std::nullopt});
 }
 
+OutgoingCallFlow::Placed OutgoingCallFlow::placed(const std::string& id, const std::string& eventNumber) const
+{
+    const VoIPState& now = ports_.engine.state();
+    const auto data = ports_.engine.deps.telephony.getTelephonyData(QString::fromStdString(eventNumber));
+    const bool spy = now.extendedType == ExtendedCallTypes::deepLinkSpy;
+    std::optional<std::string> clientId = spy ? now.spyClientId : data.clientIdOrNone();
+    std::optional<std::string> number = spy ? now.spyClientNumber : std::optional(eventNumber);
+    const std::optional<std::string> name = data.nameFor(eventNumber);
+
+    Placed placed{now, std::nullopt};
+    VoIPState& next = placed.next;
+    if (auto user = ports_.engine.deps.account.currentUser())
+        next.user = *user;
+    if (const auto* c = next.calls.find(id)) {
+        ExtendedCall u = *c;
+        u.extendedStatus = ExtendedCallStatuses::init;
+        if (number)
+            u.number = *number;
+        if (clientId)
+            u.clientId = clientId;
+        if (name)
+            u.clientName = name;
+        if (data.organizations)
+            u.organizations = data.organizations->toStdString();
+        if (data.contactId)
+            u.contactId = data.contactId;
+        next.calls.put(u);
+        next.callingCalls.put(u);
+        if (next.activeCall)
+            next.previousActiveCallId = next.activeCall->id;
+        next.activeCall = u;
+    }
+
+    const std::string lookup = number.value_or(eventNumber);
+    const bool sipName = lookup.size() >= 6 ? check_helper::checkNumberIsSip(QString::fromStdString(lookup)) : true;
+    if (!name || (!sipName && !data.contactId))
+        placed.lookUp = lookup;
+    return placed;
+}
+
 } // namespace tvy

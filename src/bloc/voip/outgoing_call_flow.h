@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <variant>
@@ -47,6 +48,15 @@ public:
     // Dials a mini-CRM client's number (given, else the first phone), after
     // the number's telephony data learned the client's name.
     void callClient(const CallClientVoipEvent& event);
+    struct Placed {
+        VoIPState next;
+        // The number whose caller data is still to be looked up.
+        std::optional<std::string> lookUp;
+    };
+    // The table as the placed call `id` to `number` makes it: the active
+    // call, being set up, with what the telephony data knows of the number
+    // (a listen-in call shows the client listened to).
+    Placed placed(const std::string& id, const std::string& number) const;
     // Whether the far side's early media of call `id` is heard.
     bool earlyMediaHeard(const std::string& id) const { return earlyMediaHeard_.contains(id); }
     // Forgets a call that left the table.

@@ -1,7 +1,6 @@
 #include "bloc/voip/voip_bloc.h"
 
 #include "base/app_logs.h"
-#include "base/helpers/check_helper.h"
 #include "base/helpers/string_extension.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
@@ -361,40 +360,12 @@ Task<void> VoIPBloc::_incomingCallVoIPEvent(const _IncomingCallVoIPEvent& event,
 {
     log.d(this, "_incomingCallVoIPEvent");
     const std::string id = event.id;
-    const std::string number = event.number;
-    const auto data = deps_.telephony.getTelephonyData(q(number));
-    const std::optional<std::string> name = data.nameFor(number);
-    co_await incoming_.announce(id, number, name);
-
-    VoIPState next = state();
-    if (auto user = deps_.account.currentUser())
-        next.user = *user;
-    std::optional<ExtendedCall> updated;
-    if (const ExtendedCall* inTable = next.calls.find(id)) {
-        ExtendedCall c = *inTable;
-        c.extendedStatus = ExtendedCallStatuses::connecting;
-        c.number = number;
-        if (c.extendedType == ExtendedCallTypes::deepLinkSpy && !c.clientId)
-            c.clientId = data.clientId.toStdString();
-        if (name)
-            c.clientName = name;
-        next.calls.put(c);
-        next.callingCalls.put(c);
-        updated = c;
-    }
-    // A call that rings beside another ringing call leaves that one active.
-    const auto& active = state().activeCall;
-    const bool keepActive = active && active->id != id && active->extendedType == ExtendedCallTypes::incoming &&
-                            (active->extendedStatus == ExtendedCallStatuses::init ||
-                             active->extendedStatus == ExtendedCallStatuses::connecting);
-    if (!keepActive && updated) {
-        if (active)
-            next.previousActiveCallId = active->id;
-        next.activeCall = updated;
-    }
-    next.extendedType = ExtendedCallTypes::incoming;
+    const auto data = deps_.telephony.getTelephonyData(q(event.number));
+    const std::optional<std::string> name = data.nameFor(event.number);
+    co_await incoming_.announce(id, event.number, name);
+    const VoIPState next = incoming_.ringing(id, event.number, name, data.clientId.toStdString());
     emitter(next);
-    add(_GetCrmDataByNumberVoIPEvent{{}, id, number, true});
+    add(_GetCrmDataByNumberVoIPEvent{{}, id, event.number, true});
     startAutoAnswerIfAllowed(id, next.calls);
 }
 
@@ -403,43 +374,12 @@ Task<void> VoIPBloc::_outgoingCallVoIPEvent(const _OutgoingCallVoIPEvent& event,
     log.d(this, "_outgoingCallVoIPEvent");
     if (const auto& active = state().activeCall; active && active->extendedStatus == ExtendedCallStatuses::progress)
         add(HoldCallControlVoipEvent{{{}, active->id}});
-    const auto data = deps_.telephony.getTelephonyData(q(event.number));
-    const bool spy = state().extendedType == ExtendedCallTypes::deepLinkSpy;
-    std::optional<std::string> clientId = spy ? state().spyClientId : data.clientIdOrNone();
-    std::optional<std::string> number = spy ? state().spyClientNumber : std::optional(event.number);
-    const std::optional<std::string> name = data.nameFor(event.number);
+    const auto placed = outgoing_.placed(event.id, event.number);
     add(CloseCallViewVoIPEvent{{}, false});
     add(AutoRouteToCallViewEvent{{}, true});
-
-    update(emitter, [&](VoIPState& next) {
-        if (auto user = deps_.account.currentUser())
-            next.user = *user;
-        const auto* c = next.calls.find(event.id);
-        if (!c)
-            return;
-        ExtendedCall u = *c;
-        u.extendedStatus = ExtendedCallStatuses::init;
-        if (number)
-            u.number = *number;
-        if (clientId)
-            u.clientId = clientId;
-        if (name)
-            u.clientName = name;
-        if (data.organizations)
-            u.organizations = data.organizations->toStdString();
-        if (data.contactId)
-            u.contactId = data.contactId;
-        next.calls.put(u);
-        next.callingCalls.put(u);
-        if (next.activeCall)
-            next.previousActiveCallId = next.activeCall->id;
-        next.activeCall = u;
-    });
-
-    const std::string lookup = number.value_or(event.number);
-    const bool sipName = lookup.size() >= 6 ? check_helper::checkNumberIsSip(q(lookup)) : true;
-    if (!name || (!sipName && !data.contactId))
-        add(_GetCrmDataByNumberVoIPEvent{{}, event.id, lookup, false});
+    emitter(placed.next);
+    if (placed.lookUp)
+        add(_GetCrmDataByNumberVoIPEvent{{}, event.id, *placed.lookUp, false});
     co_return;
 }
 
@@ -475,22 +415,11 @@ Task<void> VoIPBloc::_progressCallVoIPEvent(const _ProgressCallVoIPEvent& event,
     if (!spy)
         add(UnmuteCallControlVoipEvent{{{}, id}, false});
     VoIPState next = state();
-    if (found) {
-        const auto data = deps_.telephony.getTelephonyData(q(event.number));
-        ExtendedCall u = *found;
-        const bool hadName = u.clientName.has_value();
-        u.extendedStatus = ExtendedCallStatuses::progress;
-        u.number = event.number;
-        u.callStart = nowMs();
-        u.clientId = data.clientIdOrNone();
-        if (const auto name = data.nameFor(event.number))
-            u.clientName = name;
-        if (spy)
-            u.isNativeMuted = true;
-        next.calls.put(u);
+    if (const auto u = controls_.inConversation(id, event.number, nowMs())) {
+        next.calls.put(*u);
         next.callingCalls.erase(id);
-        next.activeCall = u;
-        if (!hadName)
+        next.activeCall = *u;
+        if (!found->clientName)
             add(_GetCrmDataByNumberVoIPEvent{{}, id, event.number, true});
     }
     emitter(next);

@@ -3,7 +3,6 @@
 #include "bloc/voip/voip_bloc.h"
 
 #include "base/app_logs.h"
-#include "models/settings/effective_auto_answer_settings.h"
 #include "services/audio/general_player.h"
 
 #include <algorithm>
@@ -11,35 +10,15 @@
 
 namespace tvy {
 
-namespace {
-
-bool isQueued(const ExtendedCall& c)
-{
-    return AutoAnswer::isQueued(c);
-}
-
-} // namespace
-
 void VoIPBloc::registerAutoAnswerHandlers()
 {
     on<_StartAutoAnswerVoIPEvent>([this](const _StartAutoAnswerVoIPEvent& event, Emitter<VoIPState>& emitter) {
-        const std::string& id = event.id;
-        log.d(this, "_startAutoAnswerVoIPEvent id: " + id);
-        const auto* call = state().calls.find(id);
-        if (!call || !isQueued(*call))
-            return;
-        const auto effective =
-            EffectiveAutoAnswerSettings::resolve(settings().autoAnswerSettings, state().user.autoAnswerManagedSettings);
-        // A countdown of another call is never replaced; the same call starts over.
-        if (!autoAnswer_.mayStart(state().user.appStatus, state().calls, id, effective) ||
-            !AutoAnswer::shouldStartForCall(state().autoAnswerCallId, state().calls, id))
-            return;
-        autoAnswer_.cancel();
-        update(emitter, [&](VoIPState& s) {
-            s.autoAnswerCallId = id;
-            s.autoAnswerProgress = 0.0;
-        });
-        autoAnswer_.start(id, effective.delayInSeconds);
+        log.d(this, "_startAutoAnswerVoIPEvent id: " + event.id);
+        if (autoAnswer_.begin(state(), settings().autoAnswerSettings, event.id))
+            update(emitter, [&](VoIPState& s) {
+                s.autoAnswerCallId = event.id;
+                s.autoAnswerProgress = 0.0;
+            });
     });
     on<_UpdateAutoAnswerProgressVoIPEvent>(
         [this](const _UpdateAutoAnswerProgressVoIPEvent& event, Emitter<VoIPState>& emitter) {
@@ -56,7 +35,7 @@ void VoIPBloc::registerAutoAnswerHandlers()
             s.autoAnswerCallId.reset();
             s.autoAnswerProgress = 0.0;
         });
-        if (const auto* call = state().calls.find(event.id); call && isQueued(*call))
+        if (const auto* call = state().calls.find(event.id); call && AutoAnswer::isQueued(*call))
             add(AcceptCallControlVoIPEvent{{{}, event.id}, true});
     });
     on<_CancelAutoAnswerVoIPEvent>([this](const _CancelAutoAnswerVoIPEvent&, Emitter<VoIPState>& emitter) {

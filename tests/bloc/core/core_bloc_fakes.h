@@ -61,7 +61,8 @@ struct FakeUsers : CoreUsers {
 struct FakeEngine : CoreCallEngine {
     std::vector<User> updates;
     int endAllCallsRequests = 0;
-    bool isClosed() const override { return false; }
+    bool closed = false;
+    bool isClosed() const override { return closed; }
     void updateUser(const User& u) override { updates.push_back(u); }
     void endAllCalls() override { ++endAllCallsRequests; }
 };

@@ -6,10 +6,12 @@
 #include "bloc/core/channel_keeper.h"
 #include "bloc/core/cloud_settings_sync.h"
 #include "bloc/core/realtime_relay.h"
+#include "bloc/core/realtime_side.h"
 #include "bloc/core/status_report.h"
 #include "bloc/core/update_flow.h"
 #include "bloc/voip/voip_events.h"
 #include "bloc/voip/voip_state.h"
+#include "models/events/events_listener.h"
 #include "services/hotkeys/hotkey_service.h"
 #include "../../services/hotkeys/fake_global_hotkeys.h"
 #include "core_bloc_fakes.h"
@@ -556,6 +558,126 @@ TEST_F(RealtimeRelayTest, ALinkWaitsForTheMessengersLoadAndGoesOutOnce)
     relay.close();
     EXPECT_EQ(rt.removedHandler, 42);
     stop();
+}
+
+// ---- Real-time side ------------------------------------------------------------
+
+class RealtimeSideTest : public PartsTest {
+protected:
+    FakeRealtime rt;
+    CoreRealtimePorts ports = rt.ports();
+    FakeUsers users;
+    FakeSettings settings;
+    FakeDesktop desktop;
+    FakeEngine engine;
+    int statistics = 0;
+    std::unique_ptr<RealtimeSide> make()
+    {
+        return std::make_unique<RealtimeSide>(RealtimeSide::Ports{
+            .relay = {.rt = ports,
+                      .users = users,
+                      .settings = settings,
+                      .desktop = desktop,
+                      .engine = engine,
+                      .openChat = [] { return std::string(); },
+                      .counted = [](std::int64_t) {},
+                      .showMessenger = [] {}},
+            .offlineDue = [] {},
+            .retryDue = [] {},
+            .statisticsDue = [this] { ++statistics; }});
+    }
+    std::unique_ptr<RealtimeSide> owned = make();
+    RealtimeSide& side = *owned;
+};
+
+TEST_F(RealtimeSideTest, TheStatisticsGoOutADayAfterTheStartAndCloseLetsEverythingGo)
+{
+    side.start();
+    EXPECT_TRUE(rt.link) << "dialog links are heard";
+    advance(23h);
+    EXPECT_EQ(statistics, 0);
+    advance(1h);
+    EXPECT_EQ(statistics, 1);
+    advance(48h);
+    EXPECT_EQ(statistics, 1) << "once per window, not every day";
+
+    side.close();
+    EXPECT_EQ(rt.cacheDisposals, 1);
+    EXPECT_EQ(rt.destroys, 1) << "the channel's records go";
+    EXPECT_EQ(rt.taskbar, std::vector<int>{0}) << "the taskbar badge is cleared";
+    EXPECT_EQ(rt.removedHandler, 42) << "dialog links are no longer heard";
+
+    // A window closed before its day is up posts nothing.
+    const auto early = make();
+    early->start();
+    advance(12h);
+    early->close();
+    advance(24h);
+    EXPECT_EQ(statistics, 1);
+}
+
+TEST_F(RealtimeSideTest, TheRelayHearsItsEventsOnlyWhileTheOwnerIsOpen)
+{
+    EventsListener record;
+    bool open = true;
+    side.hear(record, [&open] { return open; });
+    record.onOutBoundCallEvent("79001112233", "agent");
+    record.onTransferCall("to-1", "from-1", "ext-1", std::optional<std::string>("c-1"));
+    EXPECT_EQ(rt.calls, (std::vector<std::string>{"outbound 79001112233 [] agent []", "transfer from-1 to-1 ext-1 c-1"}));
+
+    open = false;
+    record.onOutBoundCallEvent("79004445566", "agent");
+    record.onTransferCall("to-2", "from-2", "ext-2", std::nullopt);
+    record.onIncomingCall("sip", "caller", 1, "u", 2, "push"); // only ever logged
+    EXPECT_EQ(rt.calls.size(), 2u);
+}
+
+TEST_F(RealtimeSideTest, AWakeClosesTheChannelAndRegistersTheCallsAgainWhileTheEngineRuns)
+{
+    for (const bool engineClosed : {false, true}) {
+        SCOPED_TRACE(engineClosed ? "engine closed" : "engine running");
+        rt.calls.clear();
+        rt.disposes = 0;
+        engine.closed = engineClosed;
+        side.wokeUp();
+        EXPECT_EQ(rt.disposes, 1) << "the channel may look connected but be dead";
+        EXPECT_EQ(rt.calls, engineClosed ? std::vector<std::string>{} : std::vector<std::string>{"reconnect"});
+    }
+}
+
+TEST_F(RealtimeSideTest, TheTurnRefresherStartsOnlyForTurnWithExpiringCredentials)
+{
+    struct Case {
+        const char* name;
+        bool useTurn;
+        bool signedIn;
+        std::optional<std::int64_t> ttl;
+        int starts;
+    };
+    const Case cases[] = {
+        {"turn with a ttl", true, true, 3600, 1},
+        {"turn without a ttl", true, true, std::nullopt, 0},
+        {"no turn", false, true, 3600, 0},
+        {"nobody signed in", true, false, 3600, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        rt.turnStarts = 0;
+        settings.value.voIPSettings.useTurn = c.useTurn;
+        users.user.reset();
+        if (c.signedIn) {
+            users.user = User{};
+            users.user->turnTtl = c.ttl;
+        }
+        auto t = side.refreshTurn();
+        settle();
+        await(t);
+        EXPECT_EQ(rt.turnStarts, c.starts);
+    }
+    // Connected: the caches warm and the power dialer reloads.
+    side.connected();
+    EXPECT_EQ(rt.warmUps, 1);
+    EXPECT_EQ(rt.dialerReloads, 1);
 }
 
 } // namespace

@@ -263,6 +263,56 @@ TEST_F(IncomingCallFlowTest, ACallRingsOnceTheCallbackReturnedUnlessARuleDecline
     }
 }
 
+TEST_F(IncomingCallFlowTest, ARingingCallTakesTheScreenUnlessAnotherIncomingCallAlreadyRings)
+{
+    struct Case {
+        const char* name;
+        std::optional<ExtendedCallStatuses> otherStatus; // none: no other call
+        ExtendedCallTypes otherType;
+        bool ringingBecomesActive;
+    };
+    const Case cases[] = {
+        {"alone", std::nullopt, ExtendedCallTypes::incoming, true},
+        {"beside a ringing call", ExtendedCallStatuses::connecting, ExtendedCallTypes::incoming, false},
+        {"beside a new incoming call", ExtendedCallStatuses::init, ExtendedCallTypes::incoming, false},
+        {"beside a conversation", ExtendedCallStatuses::progress, ExtendedCallTypes::incoming, true},
+        {"beside an outgoing call", ExtendedCallStatuses::connecting, ExtendedCallTypes::outgoing, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = VoIPState::initial(*account.user);
+        if (c.otherStatus)
+            state.activeCall = put(session("other"), *c.otherStatus, c.otherType);
+        put(session("new"), ExtendedCallStatuses::init, ExtendedCallTypes::incoming);
+        account.user->employeeFio = "Agent Now";
+
+        const VoIPState next = flow.ringing("new-tag", "79005556677", std::string("Client"), "c-1");
+        const ExtendedCall* rung = next.calls.find("new-tag");
+        ASSERT_NE(rung, nullptr);
+        EXPECT_EQ(rung->extendedStatus, ExtendedCallStatuses::connecting);
+        EXPECT_EQ(rung->number, "79005556677");
+        EXPECT_EQ(rung->clientName, std::optional<std::string>("Client"));
+        // Only a listen-in call takes the client id from the telephony data.
+        EXPECT_FALSE(rung->clientId.has_value());
+        EXPECT_TRUE(next.callingCalls.contains("new-tag"));
+        EXPECT_EQ(next.extendedType, ExtendedCallTypes::incoming);
+        EXPECT_EQ(next.user.employeeFio, "Agent Now");
+        ASSERT_TRUE(next.activeCall.has_value());
+        EXPECT_EQ(next.activeCall->id, c.ringingBecomesActive ? "new-tag" : "other-tag");
+        EXPECT_EQ(next.previousActiveCallId, c.ringingBecomesActive && c.otherStatus ? "other-tag" : "");
+    }
+
+    // A listen-in call without a client takes the one the number is known by;
+    // a call no longer in the table changes nothing but the kind.
+    state = VoIPState::initial(*account.user);
+    put(session("spy"), ExtendedCallStatuses::init, ExtendedCallTypes::deepLinkSpy);
+    EXPECT_EQ(flow.ringing("spy-tag", "79005556677", std::nullopt, "c-9").calls.find("spy-tag")->clientId,
+              std::optional<std::string>("c-9"));
+    const VoIPState gone = flow.ringing("gone", "79005556677", std::nullopt, "c-9");
+    EXPECT_FALSE(gone.activeCall.has_value());
+    EXPECT_TRUE(gone.callingCalls.empty());
+}
+
 TEST_F(IncomingCallFlowTest, TheRingtoneStopsOnlyWhenNoOtherCallRingsAndTheNotificationOutlivesNothing)
 {
     auto first = session("a");
@@ -353,6 +403,61 @@ TEST_F(OutgoingCallFlowTest, TheRingbackPlaysUntilTheFarSidesOwnTonesAreHeard)
     advance(500ms);
     EXPECT_EQ(sounds.back(), "stop");
     EXPECT_EQ(added.of<_ProgressCallVoIPEvent>().size(), 1u);
+}
+
+TEST_F(OutgoingCallFlowTest, APlacedCallTakesTheScreenWithWhatItsNumberIsKnownBy)
+{
+    struct Case {
+        const char* name;
+        const char* number;
+        std::optional<TelephonyData> known;
+        bool spy;
+        const char* shownNumber;
+        std::optional<std::string> clientId, clientName;
+        std::optional<std::string> lookUp;
+    };
+    TelephonyData named{"c-1", {}, {}, "Client One", {}, {}};
+    TelephonyData contact{"c-2", {}, {}, "Client Two", QString("Acme"), 77};
+    const Case cases[] = {
+        {"an unknown number is looked up", "79001230001", std::nullopt, false, "79001230001", std::nullopt,
+         std::nullopt, "79001230001"},
+        {"a named client without a contact is looked up", "79001230002", named, false, "79001230002", "c-1",
+         "Client One", "79001230002"},
+        {"a contact is not looked up again", "79001230003", contact, false, "79001230003", "c-2", "Client Two",
+         std::nullopt},
+        {"a listen-in call shows the client listened to", "79001230004", std::nullopt, true, "79009998877",
+         "spied", std::nullopt, "79009998877"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = VoIPState::initial(*account.user);
+        state.activeCall = put(session("before", calls::Direction::Outgoing), ExtendedCallStatuses::progress,
+                               ExtendedCallTypes::outgoing);
+        put(session("out", calls::Direction::Outgoing), ExtendedCallStatuses::init, ExtendedCallTypes::outgoing);
+        if (c.known)
+            telephony.setTelephonyData(QString::fromUtf8(c.number), *c.known);
+        if (c.spy) {
+            state.extendedType = ExtendedCallTypes::deepLinkSpy;
+            state.spyClientId = "spied";
+            state.spyClientNumber = "79009998877";
+        }
+
+        const auto placed = flow.placed("out-tag", c.number);
+        const ExtendedCall* call = placed.next.calls.find("out-tag");
+        ASSERT_NE(call, nullptr);
+        EXPECT_EQ(call->extendedStatus, ExtendedCallStatuses::init);
+        EXPECT_EQ(call->number, c.shownNumber);
+        EXPECT_EQ(call->clientId, c.clientId);
+        EXPECT_EQ(call->clientName, c.clientName);
+        EXPECT_TRUE(placed.next.callingCalls.contains("out-tag"));
+        ASSERT_TRUE(placed.next.activeCall.has_value());
+        EXPECT_EQ(placed.next.activeCall->id, "out-tag");
+        EXPECT_EQ(placed.next.previousActiveCallId, "before-tag");
+        EXPECT_EQ(placed.lookUp, c.lookUp);
+    }
+    // A contact's organisation comes along.
+    EXPECT_EQ(flow.placed("out-tag", "79001230003").next.calls.find("out-tag")->organizations,
+              std::optional<std::string>("Acme"));
 }
 
 TEST_F(OutgoingCallFlowTest, EachEndOfADialledCallGoesItsOwnWay)
@@ -451,6 +556,42 @@ TEST_F(CallControlsTest, ASecondAnswerWithinFiveSecondsIsDroppedAndTheOthersCall
     controls.forget("ring-tag");
     EXPECT_TRUE(run(controls.accept("ring-tag")));
     EXPECT_FALSE(run(controls.accept("gone")));
+}
+
+TEST_F(CallControlsTest, ACallInConversationShowsWhatItsNumberIsKnownByAndAListenInStaysMuted)
+{
+    telephony.setTelephonyData("79001230005", TelephonyData{"c-5", {}, {}, "Client Five", {}, {}});
+    struct Case {
+        const char* name;
+        ExtendedCallTypes type;
+        const char* number;
+        std::optional<std::string> clientId, clientName;
+        bool muted;
+    };
+    const Case cases[] = {
+        {"a known number", ExtendedCallTypes::incoming, "79001230005", "c-5", "Client Five", false},
+        {"an unknown number keeps the name it had", ExtendedCallTypes::outgoing, "79001230006", std::nullopt,
+         "Earlier", false},
+        {"a listen-in call", ExtendedCallTypes::deepLinkSpy, "79001230006", std::nullopt, "Earlier", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        state = VoIPState::initial(*account.user);
+        ExtendedCall ringing = put(session("talk"), ExtendedCallStatuses::connecting, c.type);
+        ringing.clientName = "Earlier";
+        ringing.clientId = "stale";
+        state.calls.put(ringing);
+
+        const auto u = controls.inConversation("talk-tag", c.number, 1234);
+        ASSERT_TRUE(u.has_value());
+        EXPECT_EQ(u->extendedStatus, ExtendedCallStatuses::progress);
+        EXPECT_EQ(u->number, c.number);
+        EXPECT_EQ(u->callStart, 1234);
+        EXPECT_EQ(u->clientId, c.clientId) << "the client id is the number's, not the one before";
+        EXPECT_EQ(u->clientName, c.clientName);
+        EXPECT_EQ(u->isNativeMuted, c.muted);
+    }
+    EXPECT_FALSE(controls.inConversation("gone-tag", "79001230005", 1).has_value());
 }
 
 TEST_F(CallControlsTest, ADeclineSays603OnlyForTheAgentsOwnNoWhileNothingElseGoesOn)
