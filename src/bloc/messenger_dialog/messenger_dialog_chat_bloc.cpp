@@ -47,6 +47,11 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
                       add(MessengerDialogSaveDraftEvent{{}, std::move(draft)});
               }),
       pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); }),
+      history_(DialogHistory::Service::of(messenger),
+               [this, guard = guard()](const MessengerDialogChat& fresh) {
+                   if (guard.isOpen())
+                       add(MessengerDialogOnDeferredDoneEvent{{}, fresh});
+               }),
       attachments_(args_.channel, args_.dialogId, media,
                    [this] { return messenger_.getMediaUploadUrl(args_.dialogId); }),
       echoes_(media), client_(messenger, user_ && user_->crmIntegrationExists),
@@ -148,11 +153,6 @@ QString MessengerDialogChatBloc::ketuId() const
     return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
 }
 
-void MessengerDialogChatBloc::loadTemplates()
-{
-    add(MessengerDialogLoadTemplatesEvent{});
-}
-
 void MessengerDialogChatBloc::sendClientDataToCrm()
 {
     MessengerDialog dialog;
@@ -164,11 +164,6 @@ void MessengerDialogChatBloc::sendClientDataToCrm()
     add(MessengerDialogCreateEntityInCRMEvent{{}, std::move(dialog), phone().toStdString()});
 }
 
-void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
-{
-    add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
-}
-
 void MessengerDialogChatBloc::addFileUrls(const QList<QUrl>& urls, bool fromPicker)
 {
     std::vector<PickedFile> files = ChatAttachments::localFiles(urls);
@@ -176,30 +171,10 @@ void MessengerDialogChatBloc::addFileUrls(const QList<QUrl>& urls, bool fromPick
         addFiles(std::move(files), fromPicker ? std::optional(AttachmentsType::files) : std::nullopt);
 }
 
-void MessengerDialogChatBloc::removeFile(int index)
-{
-    add(MessengerDialogFileRemovedEvent{{}, index});
-}
-
-void MessengerDialogChatBloc::closeMediaPopup()
-{
-    add(MessengerDialogMediaPopupClosedEvent{});
-}
-
 void MessengerDialogChatBloc::sendFiles()
 {
     if (const LoadedState* l = loaded())
         add(MessengerDialogSendMediaMessageEvent{{}, l->files});
-}
-
-void MessengerDialogChatBloc::downloadMedia(const MessengerDialogMedia& media)
-{
-    add(MessengerDialogDownloadFileEvent{{}, media});
-}
-
-void MessengerDialogChatBloc::cancelDownload(const MessengerDialogMedia& media)
-{
-    add(MessengerDialogCancelDownloadEvent{{}, media});
 }
 
 QVariantMap MessengerDialogChatBloc::tapMedia(int row, int index)
@@ -237,11 +212,6 @@ void MessengerDialogChatBloc::deleteDraft()
     add(MessengerDialogSaveDraftEvent{});
 }
 
-void MessengerDialogChatBloc::reload()
-{
-    add(MessengerDialogLoadEvent{});
-}
-
 void MessengerDialogChatBloc::requestPhoneNumber(const QString& language)
 {
     try {
@@ -249,26 +219,6 @@ void MessengerDialogChatBloc::requestPhoneNumber(const QString& language)
     } catch (const std::invalid_argument& e) {
         log.w(this, e.what());
     }
-}
-
-void MessengerDialogChatBloc::requestContactDetails()
-{
-    add(MessengerDialogRequestContactDetailsEvent{});
-}
-
-void MessengerDialogChatBloc::sendText(const QString& text)
-{
-    add(MessengerDialogSendTextMessageEvent{{}, text.toStdString()});
-}
-
-void MessengerDialogChatBloc::changeText(const QString& text)
-{
-    add(MessengerDialogTextChangedEvent{{}, text.toStdString()});
-}
-
-void MessengerDialogChatBloc::seedDraft(const QString& text)
-{
-    add(MessengerDialogSeedDraftEvent{{}, text.toStdString()});
 }
 
 void MessengerDialogChatBloc::loadEarlier(const QJSValue& done)
@@ -293,16 +243,6 @@ void MessengerDialogChatBloc::loadMore(std::string messageId, std::function<void
 {
     auto once = std::make_shared<std::function<void()>>(std::move(done));
     add(MessengerDialogLoadMoreEvent{{}, std::move(messageId), once});
-}
-
-void MessengerDialogChatBloc::useTemplates(bool use)
-{
-    add(MessengerDialogUseTemplatesEvent{{}, use});
-}
-
-void MessengerDialogChatBloc::presentToViews(const MessengerDialogSnackBarEvent& event)
-{
-    Q_EMIT presented(event.text, event.type);
 }
 
 // ---- Helpers ----------------------------------------------------------------
@@ -331,14 +271,6 @@ ChatUser MessengerDialogChatBloc::clientOf(const MessengerDialogChat& chat) cons
     return ChatUser{q(args_.dialogId), q(chat.clientName())};
 }
 
-std::function<void(const MessengerDialogChat&)> MessengerDialogChatBloc::deferredCallback()
-{
-    return [this, guard = guard()](const MessengerDialogChat& fresh) {
-        if (guard.isOpen())
-            add(MessengerDialogOnDeferredDoneEvent{{}, fresh});
-    };
-}
-
 void MessengerDialogChatBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter,
                                      bool alert)
 {
@@ -364,9 +296,7 @@ Task<void> MessengerDialogChatBloc::onStart(const MessengerDialogStartEvent&, Em
 {
     log.d(this, "_onMessengerDialogStartEvent");
     try {
-        MessengerDialogChat chat = args_.isClosed
-                                       ? co_await messenger_.getClosedDialogMessages(args_.dialogId)
-                                       : co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
+        MessengerDialogChat chat = co_await history_.open(args_.dialogId, args_.isClosed);
         emitter(freshState(chat));
         if (!chatList_)
             chatList_ = std::make_unique<ChatListService>(clientOf(chat), args_.dialogId, manager(), media_, sender_);
@@ -389,7 +319,7 @@ Task<void> MessengerDialogChatBloc::onLoad(const MessengerDialogLoadEvent& event
     try {
         if (event.showLoading)
             emitter(MessengerDialogLoadingState{});
-        MessengerDialogChat chat = co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
+        MessengerDialogChat chat = co_await history_.cached(args_.dialogId);
         showChat(emitter, chat);
         if (!chatList_)
             throw std::logic_error("the chat list service is not started");
@@ -417,19 +347,15 @@ Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitt
     if (args_.isClosed || !loaded())
         co_return;
     try {
-        const std::vector<MessengerDialogChatMessage> current = loaded()->dialog.messages;
-        MessengerDialogChat fetched = co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
-        const auto& fresh = fetched.messages;
-        const bool same = current.empty() ? fresh.empty() : (!fresh.empty() && fresh.front() == current.front());
-        if (same) {
+        const std::optional<MessengerDialogChat> fetched =
+            co_await history_.newer(args_.dialogId, loaded()->dialog.messages, true);
+        if (!fetched) {
             log.d(this, "_onMessengerDialogUpdate: No new messages");
             co_return;
         }
         log.d(this, "_onMessengerDialogUpdate: New messages");
-        if (auto merged = HistoryPager::withNewer(current, fresh))
-            fetched = fetched.copyWith({.messages = std::move(*merged)});
-        if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = fetched; }) && chatList_)
-            chatList_->requestChat(fetched.messages);
+        if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = *fetched; }) && chatList_)
+            chatList_->requestChat(fetched->messages);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -524,7 +450,7 @@ void MessengerDialogChatBloc::onChatMessage(const MessengerWSSDialogChat& messag
 void MessengerDialogChatBloc::onDialogTransferKetu(const Text&)
 {
     log.d(this, "onDialogTransferKetu");
-    (void)logged(messenger_.invalidateCachedMessages(args_.dialogId), "invalidateCachedMessages");
+    (void)history_.forget(args_.dialogId);
     add(MessengerDialogUpdate{});
 }
 
@@ -533,7 +459,7 @@ void MessengerDialogChatBloc::onDialogClosedEvent(const Text& dialogId, bool)
     log.d(this, "onDialogClosedEvent");
     if (dialogId != args_.dialogId)
         return;
-    (void)logged(messenger_.invalidateCachedMessages(args_.dialogId), "invalidateCachedMessages");
+    (void)history_.forget(args_.dialogId);
     add(MessengerDialogUpdate{});
 }
 

@@ -27,6 +27,7 @@
 #ifndef Q_MOC_RUN
 #include "base/helpers/string_extension.h"
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/bloc/dialog_history.h"
 #include "bloc/bloc/draft_keeper.h"
 #include "bloc/bloc/history_pager.h"
 #include "bloc/messenger_dialog/chat_attachments.h"
@@ -39,6 +40,7 @@
 #include "models/account/user.h"
 #include "models/messenger/messenger_integrations.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -161,7 +163,7 @@ public:
     bool canLoadEarlier() const;
     QString draft() const { return read<QString>([](const auto& l) { return q(l.dialog.draftMessage); }); }
     QString clientName() const { return read<QString>([](const auto& l) { return q(l.dialog.clientName()); }); }
-    bool usingTemplates() const { return read<bool>([](const auto& l) { return l.isUsingTemplates; }); }
+    bool usingTemplates() const { return read<bool>(&LoadedState::isUsingTemplates); }
     QString fio() const { return read<QString>([](const auto& l) { return q(l.dialog.fio); }); }
     QString phone() const { return chat_header::phone(loaded(), args_.phone); }
     QString displayPhone() const { return chat_header::displayPhone(phone()); }
@@ -176,15 +178,9 @@ public:
     // Where the client is looked up in the CRM integration; without it only
     // the mini-CRM is asked.
     void useCrm(VistrelInfoRepository& crm) { client_.useCrm(crm); }
-    bool isSuccessRequestContactDetails() const
-    {
-        return read<bool>([](const auto& l) { return l.isSuccessRequestContactDetails; });
-    }
-    bool isSuccessCreateEntityInCrm() const
-    {
-        return read<bool>([](const auto& l) { return l.isSuccessCreateEntityInCrm; });
-    }
-    bool isLoadingTemplates() const { return read<bool>([](const auto& l) { return l.isLoadingTemplates; }); }
+    bool isSuccessRequestContactDetails() const { return read<bool>(&LoadedState::isSuccessRequestContactDetails); }
+    bool isSuccessCreateEntityInCrm() const { return read<bool>(&LoadedState::isSuccessCreateEntityInCrm); }
+    bool isLoadingTemplates() const { return read<bool>(&LoadedState::isLoadingTemplates); }
     QVariantList templates() const
     {
         return read<QVariantList>([](const auto& l) { return ChatTemplates::list(l.templates); });
@@ -198,7 +194,7 @@ public:
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
     QString ketuId() const;
     int fileCount() const { return read<int>([](const auto& l) { return int(l.files.size()); }); }
-    bool isFileSizeExceeded() const { return read<bool>([](const auto& l) { return l.isFileSizeExceeded; }); }
+    bool isFileSizeExceeded() const { return read<bool>(&LoadedState::isFileSizeExceeded); }
     QVariantList files() const
     {
         return read<QVariantList>([](const auto& l) { return ChatChannelFiles::preview(l.files); });
@@ -215,9 +211,9 @@ public:
     const std::string& currentText() const { return drafts_.text(); }
     ChatListService* chatListService() const { return chatList_.get(); }
 
-    Q_INVOKABLE void sendText(const QString& text);
-    Q_INVOKABLE void changeText(const QString& text);
-    Q_INVOKABLE void seedDraft(const QString& text);
+    Q_INVOKABLE void sendText(const QString& text) { add(MessengerDialogSendTextMessageEvent{{}, text.toStdString()}); }
+    Q_INVOKABLE void changeText(const QString& text) { add(MessengerDialogTextChangedEvent{{}, text.toStdString()}); }
+    Q_INVOKABLE void seedDraft(const QString& text) { add(MessengerDialogSeedDraftEvent{{}, text.toStdString()}); }
     // Loads the page before the oldest shown message; `done` (a function) is
     // called once when it ended, whatever happened.
     Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
@@ -226,29 +222,32 @@ public:
     // oldest message that is no dialog event; its oldest item when all are
     // (the chat screen asks from there rather than not at all).
     static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages);
-    Q_INVOKABLE void useTemplates(bool use);
-    Q_INVOKABLE void loadTemplates();
+    Q_INVOKABLE void useTemplates(bool use) { add(MessengerDialogUseTemplatesEvent{{}, use}); }
+    Q_INVOKABLE void loadTemplates() { add(MessengerDialogLoadTemplatesEvent{}); }
     // Drops the stored draft (the conversation is being ended).
     Q_INVOKABLE void deleteDraft();
-    Q_INVOKABLE void reload();
+    Q_INVOKABLE void reload() { add(MessengerDialogLoadEvent{}); }
     // Asks the client for his phone number in one of the offered languages
     // ("English", "Ukrainian", "Bulgarian", "Russian").
     Q_INVOKABLE void requestPhoneNumber(const QString& language);
-    Q_INVOKABLE void requestContactDetails();
+    Q_INVOKABLE void requestContactDetails() { add(MessengerDialogRequestContactDetailsEvent{}); }
     // Sends the client's name and phone to the CRM.
     Q_INVOKABLE void sendClientDataToCrm();
     // Adds picked files (checked against this channel) to those waiting.
-    void addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source);
+    void addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
+    {
+        add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
+    }
     // Adds the local files behind picked or dropped addresses; a missing
     // file or a remote address adds nothing (nothing is fetched). Files from
     // the picker count as `files`, dropped ones have no source.
     Q_INVOKABLE void addFileUrls(const QList<QUrl>& urls, bool fromPicker);
-    Q_INVOKABLE void removeFile(int index);
-    Q_INVOKABLE void closeMediaPopup();
+    Q_INVOKABLE void removeFile(int index) { add(MessengerDialogFileRemovedEvent{{}, index}); }
+    Q_INVOKABLE void closeMediaPopup() { add(MessengerDialogMediaPopupClosedEvent{}); }
     // Sends the files waiting in the media popup.
     Q_INVOKABLE void sendFiles();
-    void downloadMedia(const MessengerDialogMedia& media);
-    void cancelDownload(const MessengerDialogMedia& media);
+    void downloadMedia(const MessengerDialogMedia& media) { add(MessengerDialogDownloadFileEvent{{}, media}); }
+    void cancelDownload(const MessengerDialogMedia& media) { add(MessengerDialogCancelDownloadEvent{{}, media}); }
     // A tap on a media tile of the chat view: cancels the running download
     // of a downloadable file, starts a downloadable one, or answers what to
     // open: {"path": the local file, "name": its name}; {} when nothing is
@@ -285,7 +284,7 @@ Q_SIGNALS:
     void mediaPopupRequested();
 
 protected:
-    void presentToViews(const MessengerDialogSnackBarEvent& event) override;
+    void presentToViews(const MessengerDialogSnackBarEvent& e) override { Q_EMIT presented(e.text, e.type); }
 
 private:
     using State = MessengerDialogState;
@@ -316,14 +315,13 @@ private:
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
-    std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
     // A value of the loaded state; the empty value without one.
     template <class T, class F>
     T read(F f) const
     {
         const LoadedState* l = loaded();
-        return l ? T(f(*l)) : T();
+        return l ? T(std::invoke(f, *l)) : T();
     }
     ChatUser manager() const;
     ChatUser clientOf(const MessengerDialogChat& chat) const;
@@ -339,6 +337,7 @@ private:
     std::optional<User> user_;
     DraftKeeper drafts_;
     HistoryPager pager_;
+    DialogHistory history_;
     ChatAttachments attachments_;
     ChatEchoes echoes_;
     ChatClientLookup client_;

@@ -15,7 +15,6 @@ namespace tvy {
 namespace {
 
 constexpr const char* kSmsMessengerDialogChatBlocTag = "SMSMessengerDialogChatBloc";
-constexpr const char* kTurboSms = "turbosms";
 
 QString trText(const char* text)
 {
@@ -38,42 +37,6 @@ Task<void> logged(Task<void> task, const char* what)
     }
 }
 
-SMSMessengerNumber ownNumber(std::string alias, std::string integration)
-{
-    return SMSMessengerNumber{std::move(alias), std::move(integration), true, false};
-}
-
-std::vector<SMSMessengerNumber> availableOf(const std::vector<SMSMessengerNumber>& numbers)
-{
-    std::vector<SMSMessengerNumber> out;
-    std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(out),
-                 [](const SMSMessengerNumber& n) { return n.isOwnNumber || n.isFreeNumber; });
-    return out;
-}
-
-// What the chat view draws, newest first.
-std::vector<ChatMessage> chatItemsOf(const MessengerDialogChat& dialog, const ChatUser& manager,
-                                     const ChatUser& client)
-{
-    std::vector<ChatMessage> out;
-    out.reserve(dialog.messages.size());
-    for (const MessengerDialogChatMessage& m : dialog.messages) {
-        ChatMessage item;
-        item.key = q(m.id);
-        item.createdAt = DateTimeHelper::parseUtcStringToLocal(q(m.timestamp.date)).value_or(DateTimeHelper::now());
-        if (m.dialogEvent) {
-            item.text = m.dialogEvent->localizedText();
-            item.author = manager;
-            item.customProperties = {{QStringLiteral("id"), q(m.id)}, {QStringLiteral("isDialogEvent"), true}};
-        } else {
-            item.text = q(m.text);
-            item.author = m.direction == MessengerDialogChatMessageDirection::fromManager ? manager : client;
-        }
-        out.push_back(std::move(item));
-    }
-    return out;
-}
-
 } // namespace
 
 SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArgs args, UserRepository& users,
@@ -88,7 +51,13 @@ SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArg
                   if (guard.isOpen())
                       add(SMSMessengerDialogChatSaveDraftEvent{{}, std::move(draft)});
               }),
-      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(*dialogId_, beforeMessageId); })
+      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(*dialogId_, beforeMessageId); }),
+      history_(DialogHistory::Service::of(messenger),
+               [this, guard = guard()](const MessengerDialogChat& fresh) {
+                   if (guard.isOpen())
+                       add(SMSMessengerDialogChatOnDeferredDoneEvent{{}, fresh});
+               }),
+      numbers_([&messenger](std::int64_t projectId) { return messenger.getNumbersForSms(projectId); })
 {
     drafts_.setWritable(false);
     opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::SmsChat);
@@ -106,7 +75,7 @@ SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArg
     on<SMSMessengerDialogChatSeedDraftEvent>(&SMSMessengerDialogChatBloc::onSeedDraft);
     on<SMSMessengerDialogChatTextChangedEvent>(&SMSMessengerDialogChatBloc::onTextChanged);
     if (hadKetuId_)
-        items_.setUserId(q(*user->ketuId));
+        items_.model()->setUserId(q(*user->ketuId));
     connect(this, &BlocBase::stateChanged, this, [this] { showItems(); });
 }
 
@@ -197,12 +166,8 @@ bool SMSMessengerDialogChatBloc::canLoadEarlier() const
 
 QVariantList SMSMessengerDialogChatBloc::availableNumbers() const
 {
-    QVariantList out;
-    if (const LoadedState* l = loaded())
-        for (const SMSMessengerNumber& n : l->availableSmsNumbers)
-            out.push_back(QVariantMap{{QStringLiteral("alias"), q(n.nAlias)},
-                                      {QStringLiteral("integration"), q(n.integration)}});
-    return out;
+    const LoadedState* l = loaded();
+    return l ? SmsSenderNumbers::list(l->availableSmsNumbers) : QVariantList();
 }
 
 QString SMSMessengerDialogChatBloc::displayPhone() const
@@ -286,23 +251,20 @@ SMSMessengerDialogChatBloc::Sending SMSMessengerDialogChatBloc::submit(const QSt
     if (!l || !args_.canSendMessages || args_.isClosed || text.trimmed().isEmpty())
         return Sending::Refused;
     const std::string body = text.toStdString();
-    if (l->dialog && l->dialog->smsNumber) {
-        const std::string& number = *l->dialog->smsNumber;
-        if (std::any_of(l->smsNumbers.begin(), l->smsNumbers.end(),
-                        [&](const SMSMessengerNumber& n) { return n.nAlias == number; })) {
-            add(SMSMessengerDialogChatSendMessageEvent{{}, body, l->dialogId});
-            return Sending::Sent;
-        }
-    }
-    // A dialog whose number is gone is not written into: a new one starts.
-    if (!l->dialog && l->availableSmsNumbers.size() == 1) {
-        const SMSMessengerNumber& n = l->availableSmsNumbers.front();
-        add(SMSMessengerInitiateDialogEvent{{}, n.nAlias, digitsPhone().toStdString(),
-                                            body, n.integration});
+    const auto choice = SmsSenderNumbers::choose(l->dialog, l->smsNumbers, l->availableSmsNumbers);
+    switch (choice.kind) {
+    case SmsSenderNumbers::Choice::Kind::IntoDialog:
+        add(SMSMessengerDialogChatSendMessageEvent{{}, body, l->dialogId});
+        return Sending::Sent;
+    case SmsSenderNumbers::Choice::Kind::NewDialog:
+        add(SMSMessengerInitiateDialogEvent{{}, choice.from.nAlias, digitsPhone().toStdString(), body,
+                                            choice.from.integration});
         return Sending::Started;
-    }
-    if (!l->availableSmsNumbers.empty())
+    case SmsSenderNumbers::Choice::Kind::ChooseNumber:
         return Sending::ChooseNumber;
+    case SmsSenderNumbers::Choice::Kind::NoNumbers:
+        break;
+    }
     present(SMSMessengerSnackBar{trText(QT_TRANSLATE_NOOP(
         "SMSMessengerDialogChatBloc", "No available numbers for sending SMS. Contact your administrator"))});
     return Sending::NoNumbers;
@@ -344,24 +306,11 @@ void SMSMessengerDialogChatBloc::presentToViews(const SMSMessengerSnackBar& even
 void SMSMessengerDialogChatBloc::showItems()
 {
     const LoadedState* l = loaded();
-    if (!l)
-        return;
-    if (shownDialog_ == l->dialog)
-        return;
-    shownDialog_ = l->dialog;
-    items_.setItems(l->dialog ? chatItemsOf(*l->dialog, l->manager, l->clientUser) : std::vector<ChatMessage>{});
-    log.d(this, "messages shown: " + std::to_string(items_.rowCount()) + ", dialog " + l->dialogId);
+    if (l && items_.show(l->dialog, l->manager, l->clientUser))
+        log.d(this, "messages shown: " + std::to_string(items_.model()->rowCount()) + ", dialog " + l->dialogId);
 }
 
 // ---- Helpers ----------------------------------------------------------------
-
-std::function<void(const MessengerDialogChat&)> SMSMessengerDialogChatBloc::deferredCallback()
-{
-    return [this, guard = guard()](const MessengerDialogChat& fresh) {
-        if (guard.isOpen())
-            add(SMSMessengerDialogChatOnDeferredDoneEvent{{}, fresh});
-    };
-}
 
 void SMSMessengerDialogChatBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter)
 {
@@ -382,15 +331,10 @@ Task<void> SMSMessengerDialogChatBloc::onLoad(const SMSMessengerDialogChatLoadEv
     try {
         const std::optional<User> user = users_.getUser();
         const auto integrations = co_await messenger_.getActiveSMSIntegrations(user ? user->id : 0);
-        std::optional<SMSMessengerIntegration> turbo;
-        for (const auto& i : integrations)
-            if (i.integrationName == kTurboSms) {
-                turbo = i;
-                break;
-            }
         emitter(SMSMessengerIsEnabledState{{}, !integrations.empty()});
         if (!integrations.empty())
-            add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, phone, std::nullopt, dialogId, turbo});
+            add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, phone, std::nullopt, dialogId,
+                                                            SmsSenderNumbers::turboOf(integrations)});
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -419,8 +363,7 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
     const bool crm = user->crmIntegrationExists;
     const std::int64_t projectId = user->id;
     std::optional<Client> client;
-    std::vector<SMSMessengerNumber> numbers;
-    std::vector<SMSMessengerNumber> available;
+    SmsSenderNumbers::Numbers numbers;
     std::optional<std::string> googleClientId;
     try {
         if (!crm) {
@@ -434,10 +377,7 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
                 log.e(this, "_onSMSMessengerLoadOpenedDialogEvent: client lookup", std::current_exception());
             }
         }
-        numbers = co_await messenger_.getNumbersForSms(projectId);
-        if (e.integration)
-            numbers.push_back(ownNumber(e.integration->botName, e.integration->integrationName));
-        available = availableOf(numbers);
+        numbers = co_await numbers_.load(projectId, e.integration);
 
         if (!e.dialogId) {
             const auto found = co_await messenger_.findOpenSmsDialogsByPhone(e.phone.value_or(args_.phone));
@@ -450,23 +390,19 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
             dialogId_ = first.id;
             drafts_.setWritable(true);
             googleClientId = first.googleClientId;
-            if (first.integrationName == kTurboSms && e.smsNumber) {
-                numbers.push_back(ownNumber(*e.smsNumber, first.integrationName));
-                available.push_back(ownNumber(*e.smsNumber, first.integrationName));
-            }
+            SmsSenderNumbers::joinSender(numbers, first.integrationName, e.smsNumber);
         } else {
             dialogId_ = e.dialogId;
             drafts_.setWritable(true);
         }
-        MessengerDialogChat chat = args_.isClosed ? co_await messenger_.getClosedDialogMessages(*dialogId_)
-                                                  : co_await messenger_.getCachedMessages(*dialogId_, deferredCallback());
+        MessengerDialogChat chat = co_await history_.open(*dialogId_, args_.isClosed);
         LoadedState next;
         next.manager = manager;
         next.dialogId = chat.dialogId;
         next.googleClientId = googleClientId;
         next.clientUser = ChatUser{q(chat.dialogId), q(chat.client)};
-        next.availableSmsNumbers = available;
-        next.smsNumbers = numbers;
+        next.availableSmsNumbers = numbers.available;
+        next.smsNumbers = numbers.all;
         next.client = client;
         next.crmIntegrationExists = crm;
         next.projectId = projectId;
@@ -479,8 +415,8 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
         LoadedState next;
         next.manager = manager;
         next.clientUser = ChatUser{QStringLiteral("id"), QString()};
-        next.availableSmsNumbers = available;
-        next.smsNumbers = numbers;
+        next.availableSmsNumbers = numbers.available;
+        next.smsNumbers = numbers.all;
         next.client = client;
         next.crmIntegrationExists = crm;
         next.projectId = projectId;
@@ -574,7 +510,7 @@ Task<void> SMSMessengerDialogChatBloc::onSend(const SMSMessengerDialogChatSendMe
         const bool ok = co_await messenger_.sendMessage(e.dialogId, e.text, dialogSessionId_);
         if (ok) {
             // The chat reloads itself: the real-time echo may never come.
-            co_await logged(messenger_.invalidateCachedMessages(e.dialogId), "invalidateCachedMessages");
+            co_await history_.forget(e.dialogId);
             add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, std::nullopt, std::nullopt, e.dialogId, {}});
             co_return;
         }
@@ -626,7 +562,7 @@ void SMSMessengerDialogChatBloc::onDialogTransferKetu(const Text&)
     log.d(this, "onDialogTransferKetu");
     if (!dialogId_)
         return;
-    (void)logged(messenger_.invalidateCachedMessages(*dialogId_), "invalidateCachedMessages");
+    (void)history_.forget(*dialogId_);
     add(SMSMessengerDialogChatUpdateEvent{});
 }
 
@@ -635,7 +571,7 @@ void SMSMessengerDialogChatBloc::onDialogClosedEvent(const Text& dialogId, bool)
     log.d(this, "onDialogClosedEvent");
     if (!dialogId_ || dialogId != *dialogId_)
         return;
-    (void)logged(messenger_.invalidateCachedMessages(*dialogId_), "invalidateCachedMessages");
+    (void)history_.forget(*dialogId_);
     add(SMSMessengerDialogChatUpdateEvent{});
 }
 
@@ -645,10 +581,8 @@ Task<void> SMSMessengerDialogChatBloc::onUpdate(const SMSMessengerDialogChatUpda
     if (!dialogId_ || !loadedDialog())
         co_return;
     try {
-        const std::vector<MessengerDialogChatMessage> current = loadedDialog()->messages;
-        MessengerDialogChat fetched = co_await messenger_.getCachedMessages(*dialogId_, deferredCallback());
-        const auto& fresh = fetched.messages;
-        if (!current.empty() && !fresh.empty() && current.front() == fresh.front()) {
+        std::optional<MessengerDialogChat> fetched = co_await history_.newer(*dialogId_, loadedDialog()->messages, false);
+        if (!fetched) {
             log.d(this, "_onSMSMessengerDialogChatUpdateEvent: No new messages");
             co_return;
         }
@@ -656,10 +590,7 @@ Task<void> SMSMessengerDialogChatBloc::onUpdate(const SMSMessengerDialogChatUpda
         if (!l)
             co_return;
         LoadedState next = *l;
-        if (auto merged = HistoryPager::withNewer(current, fresh))
-            next.dialog = fetched.copyWith({.messages = std::move(*merged)});
-        else
-            next.dialog = std::move(fetched);
+        next.dialog = std::move(*fetched);
         emitter(std::move(next));
     } catch (const Cancelled&) {
         throw;

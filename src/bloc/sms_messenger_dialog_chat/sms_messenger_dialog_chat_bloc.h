@@ -19,9 +19,12 @@
 
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/bloc/dialog_history.h"
 #include "bloc/bloc/draft_keeper.h"
 #include "bloc/bloc/history_pager.h"
+#include "bloc/sms_messenger_dialog_chat/sms_chat_items.h"
 #include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_state.h"
+#include "bloc/sms_messenger_dialog_chat/sms_sender_numbers.h"
 #include "models/account/user.h"
 
 #include <functional>
@@ -111,7 +114,7 @@ public:
     Status status() const;
     QString errorMessage() const;
     bool errorHasSupportLink() const;
-    ChatItemsModel* items() { return &items_; }
+    ChatItemsModel* items() { return items_.model(); }
     QString phone() const { return QString::fromStdString(args_.phone); }
     QString displayPhone() const;
     QString digitsPhone() const;
@@ -191,7 +194,6 @@ private:
 
     Task<void> loadPage(Emitter<State>& emitter);
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter);
-    std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
     const MessengerDialogChat* loadedDialog() const;
     void showItems();
@@ -207,8 +209,9 @@ private:
     // Writable once the chat has a dialog.
     DraftKeeper drafts_;
     HistoryPager pager_;
-    ChatItemsModel items_;
-    std::optional<MessengerDialogChat> shownDialog_;
+    DialogHistory history_;
+    SmsSenderNumbers numbers_;
+    SmsChatItems items_;
     std::unique_ptr<ContactFormOpener> opener_;
 };
 

@@ -2,6 +2,8 @@
 // at a time, the end of the history, and how pages join the shown messages.
 #include "bloc/bloc/history_pager.h"
 
+#include "history_messages.h"
+
 #include "platform/async/completer.h"
 #include "support/event_loop.h"
 
@@ -15,28 +17,6 @@ namespace tvy::test {
 namespace {
 
 using Messages = HistoryPager::Messages;
-
-MessengerDialogChatMessage message(std::string id)
-{
-    MessengerDialogChatMessage m;
-    m.id = std::move(id);
-    return m;
-}
-
-MessengerDialogChatMessage event(std::string id)
-{
-    MessengerDialogChatMessage m = message(std::move(id));
-    m.dialogEvent = MessengerDialogChatEvent{};
-    return m;
-}
-
-std::vector<std::string> ids(const Messages& list)
-{
-    std::vector<std::string> out;
-    for (const auto& m : list)
-        out.push_back(m.id);
-    return out;
-}
 
 MessengerDialogChat chat(Messages messages, bool isLast = false)
 {
