@@ -55,7 +55,8 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
       attachments_(args_.channel, args_.dialogId, media,
                    [this] { return messenger_.getMediaUploadUrl(args_.dialogId); }),
       echoes_(media), client_(messenger, user_ && user_->crmIntegrationExists),
-      templates_([this] { return messenger_.getTemplates(user_ ? user_->id : 0); })
+      templates_([this] { return messenger_.getTemplates(user_ ? user_->id : 0); }),
+      feed_(args_.dialogId, manager(), media, sender)
 {
     drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
@@ -96,7 +97,6 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogCrmDataEvent>(&MessengerDialogChatBloc::onCrmDataEvent);
     // The cached and the fresh history both ask; the later lookup wins.
     on<MessengerDialogUpdateCrmDataEvent>(&MessengerDialogChatBloc::onUpdateCrmData, restartable());
-    items_.setUserId(manager().id);
     // A client saved from this chat may be the chat's client: the history
     // and the header's CRM data load again.
     opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::MessengerChat, [this, guard = guard()] {
@@ -104,28 +104,15 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
             add(MessengerDialogLoadEvent{{}, true, std::nullopt});
     });
     connect(this, &BlocBase::stateChanged, this, [this] {
-        const LoadedState* l = loaded();
-        if (l && l->chatMessages != shownItems_) {
-            shownItems_ = l->chatMessages;
-            items_.setItems(*shownItems_);
-            // How many files are still on their way, for whoever follows
-            // an upload in the log.
-            std::size_t running = 0;
-            for (const ChatMessage& item : *shownItems_)
-                if (item.medias)
-                    running += std::count_if(item.medias->begin(), item.medias->end(),
-                                             [](const ChatMedia& m) { return m.isRunning; });
-            log.d(this, "items shown: " + std::to_string(shownItems_->size()) + ", running " +
-                            std::to_string(running));
-        }
+        // With how many files are still on their way, for whoever follows
+        // an upload in the log.
+        if (const LoadedState* l = loaded(); l && feed_.show(l->chatMessages))
+            log.d(this, "items shown: " + std::to_string(l->chatMessages->size()) + ", running " +
+                            std::to_string(ChatFeed::running(*l->chatMessages)));
     });
 }
 
-MessengerDialogChatBloc::~MessengerDialogChatBloc()
-{
-    if (stopItems_)
-        stopItems_();
-}
+MessengerDialogChatBloc::~MessengerDialogChatBloc() = default;
 
 // ---- QML face ---------------------------------------------------------------
 
@@ -179,7 +166,7 @@ void MessengerDialogChatBloc::sendFiles()
 
 QVariantMap MessengerDialogChatBloc::tapMedia(int row, int index)
 {
-    const ChatAttachments::Tap tap = ChatAttachments::tap(items_.items(), row, index);
+    const ChatAttachments::Tap tap = ChatAttachments::tap(feed_.model()->items(), row, index);
     switch (tap.kind) {
     case ChatAttachments::Tap::Kind::CancelDownload:
         cancelDownload(tap.media);
@@ -298,9 +285,7 @@ Task<void> MessengerDialogChatBloc::onStart(const MessengerDialogStartEvent&, Em
     try {
         MessengerDialogChat chat = co_await history_.open(args_.dialogId, args_.isClosed);
         emitter(freshState(chat));
-        if (!chatList_)
-            chatList_ = std::make_unique<ChatListService>(clientOf(chat), args_.dialogId, manager(), media_, sender_);
-        chatList_->requestChat(chat.messages);
+        feed_.start(clientOf(chat)).requestChat(chat.messages);
         add(MessengerDialogUpdateCrmDataEvent{{}, chat, std::nullopt});
         add(MessengerDialogChatServiceEvent{});
         add(MessengerDialogLoadVisitorWebsiteEvent{});
@@ -321,9 +306,7 @@ Task<void> MessengerDialogChatBloc::onLoad(const MessengerDialogLoadEvent& event
             emitter(MessengerDialogLoadingState{});
         MessengerDialogChat chat = co_await history_.cached(args_.dialogId);
         showChat(emitter, chat);
-        if (!chatList_)
-            throw std::logic_error("the chat list service is not started");
-        chatList_->requestChat(chat.messages);
+        feed_.started().requestChat(chat.messages);
         add(MessengerDialogUpdateCrmDataEvent{{}, chat, event.phoneNumber});
     } catch (const Cancelled&) {
         throw;
@@ -336,8 +319,8 @@ void MessengerDialogChatBloc::onDeferredDone(const MessengerDialogOnDeferredDone
 {
     log.d(this, "_onMessengerDialogOnDefferedDoneEvent");
     showChat(emitter, event.chat);
-    if (chatList_)
-        chatList_->requestChat(event.chat.messages);
+    if (feed_.service())
+        feed_.service()->requestChat(event.chat.messages);
     add(MessengerDialogUpdateCrmDataEvent{{}, event.chat, std::nullopt});
 }
 
@@ -354,8 +337,8 @@ Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitt
             co_return;
         }
         log.d(this, "_onMessengerDialogUpdate: New messages");
-        if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = *fetched; }) && chatList_)
-            chatList_->requestChat(fetched->messages);
+        if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = *fetched; }) && feed_.service())
+            feed_.service()->requestChat(fetched->messages);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -387,8 +370,8 @@ Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEven
                 l.dialog = page->copyWith({.messages = HistoryPager::withOlder(l.dialog.messages, page->messages)});
             }))
             co_return;
-        if (chatList_)
-            chatList_->addHistoryChatMessages(page->messages);
+        if (feed_.service())
+            feed_.service()->addHistoryChatMessages(page->messages);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -399,19 +382,15 @@ Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEven
 Task<void> MessengerDialogChatBloc::onChatService(const MessengerDialogChatServiceEvent&, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogChatServiceEvent");
-    if (chatServiceStarted_) {
+    // Follows the item lists for the controller's whole life: this handler
+    // waits until close() cancels it.
+    if (!feed_.listen([this, &emitter](const ChatItems& items) {
+            if (!emitter.isDone())
+                emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.chatMessages = items; });
+        })) {
         log.w(this, "!!! _onMessengerDialogStartEvent: Unexpected second call");
         co_return;
     }
-    chatServiceStarted_ = true;
-    if (!chatList_)
-        throw std::logic_error("the chat list service is not started");
-    // Follows the item lists for the controller's whole life: this handler
-    // waits until close() cancels it.
-    stopItems_ = chatList_->listen([this, &emitter](const ChatItems& items) {
-        if (!emitter.isDone())
-            emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.chatMessages = items; });
-    });
     Completer<void> never;
     co_await never;
 }
@@ -543,8 +522,8 @@ Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessage
             l.dialog = l.dialog.copyWith({.messages = std::move(messages)});
         }))
         co_return;
-    if (chatList_)
-        chatList_->onRecieveNewMessage(message);
+    if (feed_.service())
+        feed_.service()->onRecieveNewMessage(message);
 }
 
 // ---- Sending and drafts ---------------------------------------------------------
@@ -586,10 +565,9 @@ Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMess
         messages.insert(messages.begin(), local);
         next.dialog = next.dialog.copyWith({.messages = messages, .draftMessage = [] { return std::nullopt; }});
         emitter(std::move(next));
-        if (!chatList_)
-            throw std::logic_error("the chat list service is not started");
+        ChatListService& service = feed_.started();
         handedOver = true;
-        const bool ok = co_await chatList_->onSendTextMessage(std::move(messages), echoes_.sessionId(), text);
+        const bool ok = co_await service.onSendTextMessage(std::move(messages), echoes_.sessionId(), text);
         if (!ok)
             handleMessageError();
     } catch (const Cancelled&) {
@@ -631,11 +609,11 @@ Task<void> MessengerDialogChatBloc::onRequestPhoneNumber(const MessengerDialogRe
                                                          Emitter<State>& emitter)
 {
     log.d(this, "_requestPhoneNumberMessengerDialogChatEvent");
-    if (!loaded() || trimmed(event.text).empty() || !chatList_)
+    if (!loaded() || trimmed(event.text).empty() || !feed_.service())
         co_return;
     bool sent = false;
     try {
-        sent = co_await chatList_->onRequestPhoneNumber(event.text);
+        sent = co_await feed_.service()->onRequestPhoneNumber(event.text);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -750,7 +728,7 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
                                                 Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogSendMediaMessageEvent");
-    if (!args_.canSendMessages || !loaded() || event.files.empty() || !chatList_)
+    if (!args_.canSendMessages || !loaded() || event.files.empty() || !feed_.service())
         co_return;
     try {
         ChatAttachments::Outgoing out = co_await attachments_.prepare(event.files);
@@ -759,7 +737,7 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
             co_return;
         std::vector<MessengerDialogChatMessage> messages = std::move(out.messages);
         messages.insert(messages.end(), l->dialog.messages.begin(), l->dialog.messages.end());
-        co_await chatList_->onSendMediaMessages(event.files, out.localPaths, messages, out.uploadUrls);
+        co_await feed_.service()->onSendMediaMessages(event.files, out.localPaths, messages, out.uploadUrls);
         emitChanged<LoadedState>(emitter, [&](LoadedState& next) {
             next.dialog = next.dialog.copyWith({.messages = std::move(messages)});
             next.files.clear();
@@ -788,8 +766,8 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
         return;
     DialogUpdateResult result = l->dialog.updateMessageMediaIfNeeded(MessengerDialogMedia::fromMediaEvent(event.payload));
     emitChanged<LoadedState>(emitter, [&](LoadedState& next) { next.dialog = result.chat; });
-    if (result.updatedMessage && chatList_)
-        chatList_->onMediaUploaded(result);
+    if (result.updatedMessage && feed_.service())
+        feed_.service()->onMediaUploaded(result);
 }
 
 // ---- The client in the CRM -------------------------------------------------------
@@ -844,12 +822,7 @@ Task<void> MessengerDialogChatBloc::close()
     const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
     if (args_.canSendMessages)
         (void)logged(messenger_.saveDraftAndDropStale(args_.dialogId, draft, restore), "close: saveDraft failed");
-    if (stopItems_) {
-        stopItems_();
-        stopItems_ = nullptr;
-    }
-    if (chatList_)
-        chatList_->dispose();
+    feed_.close();
     media_.clearMediaCache();
     co_await AbstractEventsBloc::close();
 }

@@ -33,6 +33,7 @@
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_feed.h"
 #include "bloc/messenger_dialog/chat_header.h"
 #include "bloc/messenger_dialog/chat_templates.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
@@ -157,7 +158,7 @@ public:
     // an error, each value is its type's empty one.
     Status status() const;
     QString errorMessage() const;
-    ChatItemsModel* items() { return &items_; }
+    ChatItemsModel* items() { return feed_.model(); }
     bool canSendMessages() const { return args_.canSendMessages; }
     ContactFormOpener* opener() const { return opener_.get(); }
     bool canLoadEarlier() const;
@@ -209,7 +210,7 @@ public:
     QString otherSizeLimit() const { return attachments_.channel().otherSizeLimit(); }
     const std::string& dialogSessionId() const { return echoes_.sessionId(); }
     const std::string& currentText() const { return drafts_.text(); }
-    ChatListService* chatListService() const { return chatList_.get(); }
+    ChatListService* chatListService() const { return feed_.service(); }
 
     Q_INVOKABLE void sendText(const QString& text) { add(MessengerDialogSendTextMessageEvent{{}, text.toStdString()}); }
     Q_INVOKABLE void changeText(const QString& text) { add(MessengerDialogTextChangedEvent{{}, text.toStdString()}); }
@@ -342,12 +343,8 @@ private:
     ChatEchoes echoes_;
     ChatClientLookup client_;
     ChatTemplates templates_;
-    bool chatServiceStarted_ = false;
-    std::unique_ptr<ChatListService> chatList_;
+    ChatFeed feed_;
     std::unique_ptr<ContactFormOpener> opener_;
-    std::function<void()> stopItems_;
-    ChatItemsModel items_;
-    ChatItems shownItems_;
 };
 
 } // namespace tvy
