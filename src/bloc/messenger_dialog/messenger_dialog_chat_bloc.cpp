@@ -22,17 +22,6 @@ std::string trimmed(const std::string& text)
     return QString::fromStdString(text).trimmed().toStdString();
 }
 
-Task<void> logged(Task<void> task, const char* what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e("MessengerDialogChatBloc", what, std::current_exception());
-    }
-}
-
 } // namespace
 
 MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, UserRepository& users,
@@ -46,6 +35,10 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
                   if (guard.isOpen())
                       add(MessengerDialogSaveDraftEvent{{}, std::move(draft)});
               }),
+      draftStore_([this](std::string id, std::optional<std::string> draft) {
+          const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
+          return messenger_.saveDraftAndDropStale(std::move(id), std::move(draft), restore);
+      }),
       pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); }),
       history_(DialogHistory::Service::of(messenger),
                [this, guard = guard()](const MessengerDialogChat& fresh) {
@@ -593,14 +586,7 @@ Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEv
         emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
             l.dialog = l.dialog.copyWith({.draftMessage = [draft] { return draft; }});
         });
-    try {
-        co_await messenger_.saveDraftAndDropStale(
-            args_.dialogId, draft, MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_onMessengerDialogSaveDraftEvent", std::current_exception());
-    }
+    co_await draftStore_.store(args_.dialogId, draft);
 }
 
 // ---- Requests to the client ---------------------------------------------------
@@ -819,9 +805,8 @@ Task<void> MessengerDialogChatBloc::close()
 {
     log.d(this, "close");
     const std::optional<std::string> draft = drafts_.closing();
-    const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
     if (args_.canSendMessages)
-        (void)logged(messenger_.saveDraftAndDropStale(args_.dialogId, draft, restore), "close: saveDraft failed");
+        (void)draftStore_.store(args_.dialogId, draft);
     feed_.close();
     media_.clearMediaCache();
     co_await AbstractEventsBloc::close();

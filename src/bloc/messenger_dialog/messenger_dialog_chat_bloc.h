@@ -29,6 +29,7 @@
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "bloc/bloc/dialog_history.h"
 #include "bloc/bloc/draft_keeper.h"
+#include "bloc/bloc/draft_store.h"
 #include "bloc/bloc/history_pager.h"
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
@@ -337,6 +338,7 @@ private:
     VisitorInsightLookup& visitorInsight_;
     std::optional<User> user_;
     DraftKeeper drafts_;
+    DraftStore draftStore_;
     HistoryPager pager_;
     DialogHistory history_;
     ChatAttachments attachments_;

@@ -26,17 +26,6 @@ struct NoSmsDialog : std::runtime_error {
     NoSmsDialog() : std::runtime_error("No matching SMS dialog found for phone number") {}
 };
 
-Task<void> logged(Task<void> task, const char* what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(kSmsMessengerDialogChatBlocTag, what, std::current_exception());
-    }
-}
-
 } // namespace
 
 SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArgs args, UserRepository& users,
@@ -51,6 +40,10 @@ SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArg
                   if (guard.isOpen())
                       add(SMSMessengerDialogChatSaveDraftEvent{{}, std::move(draft)});
               }),
+      draftStore_([this](std::string id, std::optional<std::string> draft) {
+          const auto restore = MessengerAPIRepository::draftRestoreOf(loadedDialog());
+          return messenger_.saveDraftAndDropStale(std::move(id), std::move(draft), restore);
+      }),
       pager_([this](std::string beforeMessageId) { return messenger_.getMessages(*dialogId_, beforeMessageId); }),
       history_(DialogHistory::Service::of(messenger),
                [this, guard = guard()](const MessengerDialogChat& fresh) {
@@ -104,91 +97,13 @@ SMSMessengerDialogChatBloc::Status SMSMessengerDialogChatBloc::status() const
 
 QString SMSMessengerDialogChatBloc::errorMessage() const
 {
-    const auto* e = std::get_if<SMSMessengerDialogChatErrorState>(&state());
-    return e ? QCoreApplication::translate("ErrorMapper", e->error.message.c_str()) : QString();
-}
-
-bool SMSMessengerDialogChatBloc::errorHasSupportLink() const
-{
-    const auto* e = std::get_if<SMSMessengerDialogChatErrorState>(&state());
-    return e && e->error.withSupportLink;
-}
-
-const MessengerDialogChat* SMSMessengerDialogChatBloc::loadedDialog() const
-{
-    const LoadedState* l = loaded();
-    return l && l->dialog ? &*l->dialog : nullptr;
-}
-
-bool SMSMessengerDialogChatBloc::hasDialog() const { return loadedDialog() != nullptr; }
-
-QString SMSMessengerDialogChatBloc::dialogId() const
-{
-    const LoadedState* l = loaded();
-    return l ? q(l->dialogId) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::smsNumber() const
-{
-    const MessengerDialogChat* d = loadedDialog();
-    return d && d->smsNumber ? q(*d->smsNumber) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::draft() const
-{
-    const MessengerDialogChat* d = loadedDialog();
-    return d && d->draftMessage ? q(*d->draftMessage) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::clientName() const
-{
-    const LoadedState* l = loaded();
-    return l && l->client ? q(l->client->fullName) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::clientId() const
-{
-    const LoadedState* l = loaded();
-    return l && l->client && l->client->id ? QString::number(*l->client->id) : QString();
-}
-
-bool SMSMessengerDialogChatBloc::isLazyLoading() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isLazyLoading;
+    return error() ? QCoreApplication::translate("ErrorMapper", error()->error.message.c_str()) : QString();
 }
 
 bool SMSMessengerDialogChatBloc::canLoadEarlier() const
 {
     const LoadedState* l = loaded();
     return l && l->dialog && !l->isLazyLoading && pager_.canLoad(*l->dialog) && !args_.isClosed;
-}
-
-QVariantList SMSMessengerDialogChatBloc::availableNumbers() const
-{
-    const LoadedState* l = loaded();
-    return l ? SmsSenderNumbers::list(l->availableSmsNumbers) : QVariantList();
-}
-
-QString SMSMessengerDialogChatBloc::displayPhone() const
-{
-    return TransformerHelper::prettyDirectionTransformer(phone());
-}
-
-QString SMSMessengerDialogChatBloc::digitsPhone() const
-{
-    return TransformerHelper::clearedPhoneNumber(phone());
-}
-
-QString SMSMessengerDialogChatBloc::googleClientId() const
-{
-    const LoadedState* l = loaded();
-    return l && l->googleClientId ? q(*l->googleClientId) : q(args_.googleClientId);
-}
-
-QString SMSMessengerDialogChatBloc::assignedManagerName() const
-{
-    return args_.assignedManager ? q(args_.assignedManager->name) : QString();
 }
 
 QString SMSMessengerDialogChatBloc::transferManagerId() const
@@ -199,29 +114,6 @@ QString SMSMessengerDialogChatBloc::transferManagerId() const
         return {};
     const std::optional<User> user = users_.getUser();
     return user && user->ketuId ? q(*user->ketuId) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::dialogPhone() const
-{
-    const MessengerDialogChat* d = loadedDialog();
-    return d ? q(d->phone) : QString();
-}
-
-bool SMSMessengerDialogChatBloc::hasSmsNumbers() const
-{
-    const LoadedState* l = loaded();
-    return l && !l->smsNumbers.empty();
-}
-
-QString SMSMessengerDialogChatBloc::displayNumber(const QString& number) const
-{
-    return TransformerHelper::prettyDirectionTransformer(number);
-}
-
-bool SMSMessengerDialogChatBloc::crmIntegrationExists() const
-{
-    const LoadedState* l = loaded();
-    return l && l->crmIntegrationExists;
 }
 
 void SMSMessengerDialogChatBloc::reload()
@@ -365,6 +257,18 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
     std::optional<Client> client;
     SmsSenderNumbers::Numbers numbers;
     std::optional<std::string> googleClientId;
+    // The chat as loaded so far: the manager, the numbers and the client.
+    const auto withoutDialog = [&] {
+        LoadedState next;
+        next.manager = manager;
+        next.clientUser = ChatUser{QStringLiteral("id"), QString()};
+        next.availableSmsNumbers = numbers.available;
+        next.smsNumbers = numbers.all;
+        next.client = client;
+        next.crmIntegrationExists = crm;
+        next.projectId = projectId;
+        return next;
+    };
     try {
         if (!crm) {
             // The client's name only adorns the header: a failing mini-CRM
@@ -396,31 +300,17 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
             drafts_.setWritable(true);
         }
         MessengerDialogChat chat = co_await history_.open(*dialogId_, args_.isClosed);
-        LoadedState next;
-        next.manager = manager;
+        LoadedState next = withoutDialog();
         next.dialogId = chat.dialogId;
         next.googleClientId = googleClientId;
         next.clientUser = ChatUser{q(chat.dialogId), q(chat.client)};
-        next.availableSmsNumbers = numbers.available;
-        next.smsNumbers = numbers.all;
-        next.client = client;
-        next.crmIntegrationExists = crm;
-        next.projectId = projectId;
         next.dialog = std::move(chat);
         emitter(std::move(next));
     } catch (const Cancelled&) {
         throw;
     } catch (const NoSmsDialog& none) {
         log.d(this, std::string("_onSMSMessengerLoadOpenedDialogEvent: ") + none.what());
-        LoadedState next;
-        next.manager = manager;
-        next.clientUser = ChatUser{QStringLiteral("id"), QString()};
-        next.availableSmsNumbers = numbers.available;
-        next.smsNumbers = numbers.all;
-        next.client = client;
-        next.crmIntegrationExists = crm;
-        next.projectId = projectId;
-        emitter(std::move(next));
+        emitter(withoutDialog());
     } catch (...) {
         failed("_onSMSMessengerLoadOpenedDialogEvent", std::current_exception(), emitter);
     }
@@ -581,7 +471,8 @@ Task<void> SMSMessengerDialogChatBloc::onUpdate(const SMSMessengerDialogChatUpda
     if (!dialogId_ || !loadedDialog())
         co_return;
     try {
-        std::optional<MessengerDialogChat> fetched = co_await history_.newer(*dialogId_, loadedDialog()->messages, false);
+        std::optional<MessengerDialogChat> fetched =
+            co_await history_.newer(*dialogId_, loadedDialog()->messages, false);
         if (!fetched) {
             log.d(this, "_onSMSMessengerDialogChatUpdateEvent: No new messages");
             co_return;
@@ -651,24 +542,15 @@ Task<void> SMSMessengerDialogChatBloc::onSaveDraft(const SMSMessengerDialogChatS
         next.dialog = l->dialog->copyWith({.draftMessage = [draft] { return draft; }});
         emitter(std::move(next));
     }
-    try {
-        co_await messenger_.saveDraftAndDropStale(*dialogId_, draft,
-                                                  MessengerAPIRepository::draftRestoreOf(loadedDialog()));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_onSMSMessengerDialogChatSaveDraftEvent", std::current_exception());
-    }
+    co_await draftStore_.store(*dialogId_, draft);
 }
 
 Task<void> SMSMessengerDialogChatBloc::close()
 {
     log.d(this, "close");
     const std::optional<std::string> draft = drafts_.closing();
-    if (dialogId_ && args_.canSendMessages && !args_.isClosed) {
-        const auto restore = MessengerAPIRepository::draftRestoreOf(loadedDialog());
-        (void)logged(messenger_.saveDraftAndDropStale(*dialogId_, draft, restore), "close: saveDraft failed");
-    }
+    if (dialogId_ && args_.canSendMessages && !args_.isClosed)
+        (void)draftStore_.store(*dialogId_, draft);
     co_await AbstractEventsBloc::close();
 }
 
