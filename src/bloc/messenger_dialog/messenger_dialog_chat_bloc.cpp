@@ -22,6 +22,20 @@ std::string trimmed(const std::string& text)
     return QString::fromStdString(text).trimmed().toStdString();
 }
 
+// Whether the service took what was handed to it; a failure counts as a
+// refusal (logged).
+Task<bool> accepted(Task<bool> handover, const char* handler)
+{
+    try {
+        co_return co_await std::move(handover);
+    } catch (const Cancelled&) {
+        throw;
+    } catch (...) {
+        log.e("MessengerDialogChatBloc", handler, std::current_exception());
+    }
+    co_return false;
+}
+
 } // namespace
 
 MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, UserRepository& users,
@@ -108,30 +122,6 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
 MessengerDialogChatBloc::~MessengerDialogChatBloc() = default;
 
 // ---- QML face ---------------------------------------------------------------
-
-MessengerDialogChatBloc::Status MessengerDialogChatBloc::status() const
-{
-    if (loaded())
-        return Status::Loaded;
-    return std::holds_alternative<MessengerDialogErrorState>(state()) ? Status::Error : Status::Loading;
-}
-
-QString MessengerDialogChatBloc::errorMessage() const
-{
-    const auto* e = std::get_if<MessengerDialogErrorState>(&state());
-    return e ? q(e->message) : QString();
-}
-
-bool MessengerDialogChatBloc::canLoadEarlier() const
-{
-    const LoadedState* l = loaded();
-    return l && !args_.isClosed && !l->dialog.isLastMessages && !l->dialog.messages.empty();
-}
-
-QString MessengerDialogChatBloc::ketuId() const
-{
-    return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
-}
 
 void MessengerDialogChatBloc::sendClientDataToCrm()
 {
@@ -226,30 +216,6 @@ void MessengerDialogChatBloc::loadMore(std::string messageId, std::function<void
 }
 
 // ---- Helpers ----------------------------------------------------------------
-
-ChatUser MessengerDialogChatBloc::manager() const
-{
-    return ChatUser{user_ && user_->ketuId ? q(*user_->ketuId) : QString(), QString()};
-}
-
-MessengerDialogLoadedState MessengerDialogChatBloc::freshState(const MessengerDialogChat& chat) const
-{
-    LoadedState state;
-    state.dialog = chat;
-    state.manager = manager();
-    return state;
-}
-
-void MessengerDialogChatBloc::showChat(Emitter<State>& emitter, const MessengerDialogChat& chat)
-{
-    if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = chat; }))
-        emitter(freshState(chat));
-}
-
-ChatUser MessengerDialogChatBloc::clientOf(const MessengerDialogChat& chat) const
-{
-    return ChatUser{q(args_.dialogId), q(chat.clientName())};
-}
 
 void MessengerDialogChatBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter,
                                      bool alert)
@@ -435,29 +401,20 @@ void MessengerDialogChatBloc::onDialogClosedEvent(const Text& dialogId, bool)
     add(MessengerDialogUpdate{});
 }
 
+// The client gave his number (asked for it, or with his contact data): the
+// chat reloads, with the number for the header where it may show it.
 void MessengerDialogChatBloc::onReceivedPhoneNumber(const Text& dialogId, const Text& phone)
 {
     log.d(this, "onReceivedPhoneNumber");
-    if (dialogId != args_.dialogId) {
-        log.d(this, "onReceivedPhoneNumber dialogId don't match");
-        return;
-    }
-    if (!loaded() || (user_ && user_->crmIntegrationExists))
-        add(MessengerDialogLoadEvent{});
-    else
-        add(MessengerDialogLoadEvent{{}, false, phone});
+    if (dialogId == args_.dialogId)
+        add(MessengerDialogLoadEvent{{}, false, client_.givenNumber(loaded(), phone, false)});
 }
 
 void MessengerDialogChatBloc::onReceivedClientData(const Text& dialogId, const std::optional<Text>& phone)
 {
     log.d(this, "onReceivedClientData");
-    if (dialogId != args_.dialogId)
-        return;
-    if (loaded() && !(user_ && user_->crmIntegrationExists) && phone &&
-        check_helper::checkNumberIsValid(q(*phone)))
-        add(MessengerDialogLoadEvent{{}, false, phone});
-    else
-        add(MessengerDialogLoadEvent{});
+    if (dialogId == args_.dialogId)
+        add(MessengerDialogLoadEvent{{}, false, client_.givenNumber(loaded(), phone, true)});
 }
 
 void MessengerDialogChatBloc::onChatMediaMessageError(const MessengerWSSMediaError& error)
@@ -533,47 +490,32 @@ void MessengerDialogChatBloc::onUseTemplates(const MessengerDialogUseTemplatesEv
 Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMessageEvent& event,
                                                Emitter<State>& emitter)
 {
-    log.d(this, "_onMessengerDialogChatSendMessageEvent");
-    if (!args_.canSendMessages || !loaded())
+    const char* const handler = "_onMessengerDialogChatSendMessageEvent";
+    log.d(this, handler);
+    const std::string text = trimmed(event.text);
+    if (!args_.canSendMessages || !loaded() || text.empty())
         co_return;
-    bool handedOver = false;
-    try {
-        const std::string text = trimmed(event.text);
-        if (text.empty())
-            co_return;
-        if (loaded()->isUsingTemplates) {
-            // A template goes out as it is; the agent sees it when the
-            // service echoes it. A refusal still reaches the agent.
-            handedOver = true;
-            const bool ok = co_await sender_.sendMessage(args_.dialogId, text, echoes_.sessionId());
-            if (!ok)
-                handleMessageError();
-            co_return;
-        }
-        drafts_.sent();
-        MessengerDialogChatMessage local = MessengerDialogChatMessage::template_();
-        local.text = event.text;
-        LoadedState next = *loaded();
-        std::vector<MessengerDialogChatMessage> messages = next.dialog.messages;
-        messages.insert(messages.begin(), local);
-        next.dialog = next.dialog.copyWith({.messages = messages, .draftMessage = [] { return std::nullopt; }});
-        emitter(std::move(next));
-        ChatListService& service = feed_.started();
-        handedOver = true;
-        const bool ok = co_await service.onSendTextMessage(std::move(messages), echoes_.sessionId(), text);
-        if (!ok)
+    if (loaded()->isUsingTemplates) {
+        // A template goes out as it is; the agent sees it when the service
+        // echoes it. A refusal still reaches the agent.
+        if (!co_await accepted(sender_.sendMessage(args_.dialogId, text, echoes_.sessionId()), handler))
             handleMessageError();
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        if (handedOver) {
-            log.e(this, "_onMessengerDialogChatSendMessageEvent", std::current_exception());
-            handleMessageError();
-        } else {
-            failed("_onMessengerDialogChatSendMessageEvent", std::current_exception(), emitter, false);
-            handleMessageError();
-        }
+        co_return;
     }
+    drafts_.sent();
+    MessengerDialogChatMessage local = MessengerDialogChatMessage::template_();
+    local.text = event.text;
+    LoadedState next = *loaded();
+    std::vector<MessengerDialogChatMessage> messages = next.dialog.messages;
+    messages.insert(messages.begin(), local);
+    next.dialog = next.dialog.copyWith({.messages = messages, .draftMessage = [] { return std::nullopt; }});
+    emitter(std::move(next));
+    if (!feed_.service())
+        failed(handler, std::make_exception_ptr(std::logic_error("the chat list service is not started")), emitter,
+               false);
+    if (!feed_.service() ||
+        !co_await accepted(feed_.service()->onSendTextMessage(std::move(messages), echoes_.sessionId(), text), handler))
+        handleMessageError();
 }
 
 Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter)
@@ -592,21 +534,13 @@ Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEv
 // ---- Requests to the client ---------------------------------------------------
 
 Task<void> MessengerDialogChatBloc::onRequestPhoneNumber(const MessengerDialogRequestPhoneNumberEvent& event,
-                                                         Emitter<State>& emitter)
+                                                         Emitter<State>&)
 {
-    log.d(this, "_requestPhoneNumberMessengerDialogChatEvent");
+    const char* const handler = "_requestPhoneNumberMessengerDialogChatEvent";
+    log.d(this, handler);
     if (!loaded() || trimmed(event.text).empty() || !feed_.service())
         co_return;
-    bool sent = false;
-    try {
-        sent = co_await feed_.service()->onRequestPhoneNumber(event.text);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_requestPhoneNumberMessengerDialogChatEvent", std::current_exception());
-    }
-    (void)emitter;
-    if (!sent)
+    if (!co_await accepted(feed_.service()->onRequestPhoneNumber(event.text), handler))
         handleMessageError();
 }
 

@@ -157,12 +157,17 @@ public:
 
     // The QML face reads the loaded state; before it is loaded, or after
     // an error, each value is its type's empty one.
-    Status status() const;
-    QString errorMessage() const;
+    Status status() const { return loaded() ? Status::Loaded : error() ? Status::Error : Status::Loading; }
+    QString errorMessage() const { return error() ? q(error()->message) : QString(); }
     ChatItemsModel* items() { return feed_.model(); }
     bool canSendMessages() const { return args_.canSendMessages; }
     ContactFormOpener* opener() const { return opener_.get(); }
-    bool canLoadEarlier() const;
+    bool canLoadEarlier() const
+    {
+        return read<bool>([this](const auto& l) {
+            return !args_.isClosed && !l.dialog.isLastMessages && !l.dialog.messages.empty();
+        });
+    }
     QString draft() const { return read<QString>([](const auto& l) { return q(l.dialog.draftMessage); }); }
     QString clientName() const { return read<QString>([](const auto& l) { return q(l.dialog.clientName()); }); }
     bool usingTemplates() const { return read<bool>(&LoadedState::isUsingTemplates); }
@@ -194,7 +199,7 @@ public:
     bool crmIntegrationExists() const { return user_ && user_->crmIntegrationExists; }
     bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
-    QString ketuId() const;
+    QString ketuId() const { return manager().id; }
     int fileCount() const { return read<int>([](const auto& l) { return int(l.files.size()); }); }
     bool isFileSizeExceeded() const { return read<bool>(&LoadedState::isFileSizeExceeded); }
     QVariantList files() const
@@ -318,6 +323,7 @@ private:
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
+    const MessengerDialogErrorState* error() const { return std::get_if<MessengerDialogErrorState>(&state()); }
     // A value of the loaded state; the empty value without one.
     template <class T, class F>
     T read(F f) const
@@ -325,11 +331,21 @@ private:
         const LoadedState* l = loaded();
         return l ? T(std::invoke(f, *l)) : T();
     }
-    ChatUser manager() const;
-    ChatUser clientOf(const MessengerDialogChat& chat) const;
-    LoadedState freshState(const MessengerDialogChat& chat) const;
+    ChatUser manager() const { return ChatUser{user_ && user_->ketuId ? q(*user_->ketuId) : QString(), QString()}; }
+    ChatUser clientOf(const MessengerDialogChat& chat) const { return {q(args_.dialogId), q(chat.clientName())}; }
+    LoadedState freshState(const MessengerDialogChat& chat) const
+    {
+        LoadedState state;
+        state.dialog = chat;
+        state.manager = manager();
+        return state;
+    }
     // The chat into the loaded state, or a fresh loaded state of it.
-    void showChat(Emitter<State>& emitter, const MessengerDialogChat& chat);
+    void showChat(Emitter<State>& emitter, const MessengerDialogChat& chat)
+    {
+        if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = chat; }))
+            emitter(freshState(chat));
+    }
 
     MessengerDialogChatArgs args_;
     MessengerAPIRepository& messenger_;

@@ -173,6 +173,30 @@ TEST(ChatClientLookupTest, PushedDataCountsOnlyForTheChatsNumberAndAnIntegration
         << "no records";
     EXPECT_FALSE(ChatClientLookup(f.repo, false).pushed("+380501112233", "380501112233", data)) << "no integration";
 
+    // A number the client gave goes into the header only while the chat is
+    // loaded and no CRM integration names the client; from his contact
+    // data only a valid one.
+    const ChatClientLookup withoutCrm(f.repo, false);
+    const struct {
+        const char* name;
+        const ChatClientLookup& lookup;
+        bool loaded;
+        std::optional<std::string> number;
+        bool mustBeValid;
+        bool taken;
+    } given[] = {
+        {"asked for and given", withoutCrm, true, "+380501112233", false, true},
+        {"before the chat loaded", withoutCrm, false, "+380501112233", false, false},
+        {"with a CRM integration", withCrm, true, "+380501112233", false, false},
+        {"contact data without a number", withoutCrm, true, std::nullopt, true, false},
+        {"contact data with a valid number", withoutCrm, true, "+380501112233", true, true},
+        {"contact data with no phone number", withoutCrm, true, "call me", true, false},
+        {"an invalid number asked for", withoutCrm, true, "call me", false, true},
+    };
+    for (const auto& c : given)
+        EXPECT_EQ(c.lookup.givenNumber(c.loaded, c.number, c.mustBeValid), c.taken ? c.number : std::nullopt)
+            << c.name;
+
     // Without a number nothing is asked.
     const std::size_t before = f.calls("getCallerDataFromCRM");
     withCrm.useCrm(*f.crm.repository);
