@@ -200,15 +200,6 @@ void MessengerDialogChatBloc::loadEarlier(const QJSValue& done)
     });
 }
 
-std::string MessengerDialogChatBloc::loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages)
-{
-    // Newest first: the oldest message is the last one that is no dialog
-    // event (the service pages by messages).
-    if (auto anchor = HistoryPager::anchorOf(messages))
-        return *anchor;
-    return messages.empty() ? std::string() : messages.back().id;
-}
-
 void MessengerDialogChatBloc::loadMore(std::string messageId, std::function<void()> done)
 {
     auto once = std::make_shared<std::function<void()>>(std::move(done));
@@ -308,17 +299,7 @@ Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitt
 Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogChatLoadMoreEvent");
-    struct Complete {
-        std::shared_ptr<std::function<void()>> done;
-        ~Complete()
-        {
-            if (done && *done) {
-                auto f = std::move(*done);
-                *done = nullptr;
-                f();
-            }
-        }
-    } complete{event.completer};
+    const HistoryPager::Ending ending{event.completer};
     if (args_.isClosed || !loaded())
         co_return;
     try {

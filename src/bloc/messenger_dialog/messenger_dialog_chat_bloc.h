@@ -228,7 +228,10 @@ public:
     // The id the page before a history (newest first) is asked from: its
     // oldest message that is no dialog event; its oldest item when all are
     // (the chat screen asks from there rather than not at all).
-    static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages);
+    static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages)
+    {
+        return HistoryPager::anchorOrOldest(messages);
+    }
     Q_INVOKABLE void useTemplates(bool use) { add(MessengerDialogUseTemplatesEvent{{}, use}); }
     Q_INVOKABLE void loadTemplates() { add(MessengerDialogLoadTemplatesEvent{}); }
     // Drops the stored draft (the conversation is being ended).

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -38,8 +40,12 @@ TEST(HistoryPagerTest, PagesFromTheOldestMessageAndStopsAtTheEndOfTheHistory)
         {"events only", {event("e-2"), event("e-1")}, std::nullopt},
         {"nothing", {}, std::nullopt},
     };
-    for (const auto& c : anchors)
+    for (const auto& c : anchors) {
         EXPECT_EQ(HistoryPager::anchorOf(c.history), c.anchor) << c.name;
+        // Asked from the oldest item rather than not at all.
+        const std::string oldest = c.history.empty() ? "" : c.history.back().id;
+        EXPECT_EQ(HistoryPager::anchorOrOldest(c.history), c.anchor.value_or(oldest)) << c.name;
+    }
 
     const HistoryPager pager([](std::string) -> Task<MessengerDialogChat> { co_return MessengerDialogChat{}; });
     const struct {
@@ -91,6 +97,20 @@ TEST(HistoryPagerTest, OnePageAtATimeWhateverTheFirstOneEndsWith)
         EXPECT_FALSE(pager.isLoading());
         EXPECT_TRUE(pager.canLoad(shown));
     }
+}
+
+TEST(HistoryPagerTest, ARequestsDoneIsCalledOnceWhenItEnds)
+{
+    int calls = 0;
+    auto done = std::make_shared<std::function<void()>>([&] { ++calls; });
+    {
+        const HistoryPager::Ending first{done};
+        const HistoryPager::Ending second{done};
+    }
+    EXPECT_EQ(calls, 1) << "two endings of one request";
+    { const HistoryPager::Ending none{nullptr}; }
+    { const HistoryPager::Ending empty{std::make_shared<std::function<void()>>()}; }
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(HistoryPagerTest, PagesJoinTheShownHistoryOlderBelowNewerAbove)
