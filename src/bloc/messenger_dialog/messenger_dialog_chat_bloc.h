@@ -8,11 +8,13 @@
 // is hidden, and at close), and feeds the chat view through the chat list
 // service. Made by the chat screen, closed when it leaves.
 //
-// Its parts: the draft keeper and the history pager the chats share, the
-// attachments of its channel (ChatAttachments), the echoes of what it sent
-// (ChatEchoes), the lookups of its client (ChatClientLookup) and the answer
-// templates (ChatTemplates); the header reads the client through
-// chat_header. The controller maps each event to its state.
+// Its parts: those the chats share (the draft keeper and the draft store,
+// the history pager, the dialog's history on the service), the chat view's
+// feed (ChatFeed), the attachments of its channel (ChatAttachments), the
+// echoes of what it sent (ChatEchoes), the lookups of its client
+// (ChatClientLookup) and the answer templates (ChatTemplates); the header
+// reads the client through chat_header. The controller maps each event to
+// its state.
 
 #include "ui/chat/chat_items_model.h"
 

@@ -9,6 +9,11 @@
 // last change, at once when the window is hidden, and at close), and hears
 // its dialog's real-time events. Made by the SMS chat screen, closed when the
 // screen leaves.
+//
+// Its parts: those the chats share (the draft keeper and the draft store,
+// the history pager, the dialog's history on the service), the numbers it
+// sends from (SmsSenderNumbers) and the chat view's items (SmsChatItems).
+// The controller maps each event to its state.
 
 #include "ui/chat/chat_items_model.h"
 
