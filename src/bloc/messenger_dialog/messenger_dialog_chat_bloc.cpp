@@ -1,8 +1,6 @@
 #include "bloc/messenger_dialog/messenger_dialog_chat_bloc.h"
 
 #include "base/api_exception.h"
-#include "base/helpers/check_helper.h"
-#include "base/helpers/date_time_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "models/messenger/messenger_texts.h"
 #include "repositories/crm/vistrel_info_repository.h"
@@ -10,8 +8,6 @@
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
-
-#include <algorithm>
 
 namespace tvy {
 

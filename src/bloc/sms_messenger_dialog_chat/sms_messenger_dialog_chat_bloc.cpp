@@ -1,6 +1,5 @@
 #include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_bloc.h"
 
-#include "base/helpers/date_time_helper.h"
 #include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
@@ -13,8 +12,6 @@
 namespace tvy {
 
 namespace {
-
-constexpr const char* kSmsMessengerDialogChatBlocTag = "SMSMessengerDialogChatBloc";
 
 QString trText(const char* text)
 {
