@@ -33,10 +33,11 @@ ChatListService& ChatFeed::started() const
 
 bool ChatFeed::listen(std::function<void(const ChatItems&)> onItems)
 {
+    ChatListService& service = started();
     if (listening_)
         return false;
     listening_ = true;
-    stop_ = started().listen(std::move(onItems));
+    stop_ = service.listen(std::move(onItems));
     return true;
 }
 

@@ -35,7 +35,8 @@ public:
     ChatListService& started() const;
 
     // Follows the service's item lists for the feed's life; false (and
-    // nothing follows) when it follows already. A logic error before start().
+    // nothing more follows) when it follows already. A logic error before
+    // start(), which follows nothing.
     bool listen(std::function<void(const ChatItems&)> onItems);
     // Hands `items` to the model unless they are the shown list.
     bool show(const ChatItems& items);

@@ -287,13 +287,15 @@ TEST(ChatFeedTest, TheServiceIsMadeOnceFollowedOnceAndTheViewTakesOnlyANewList)
     EXPECT_EQ(&feed.started(), &service);
 
     std::vector<ChatItems> heard;
-    EXPECT_FALSE(feed.listen([&](const ChatItems& items) { heard.push_back(items); }))
-        << "the failed first try counts: the chat follows once";
+    EXPECT_TRUE(feed.listen([&](const ChatItems& items) { heard.push_back(items); }))
+        << "a try before the start follows nothing and keeps nothing from following";
+    EXPECT_FALSE(feed.listen([](const ChatItems&) {})) << "the chat follows once";
+    feed.close();
+    heard.clear();
 
     ChatFeed fresh("d-2", ChatUser{"k-1", ""}, media, sender);
     fresh.start(ChatUser{"d-2", "Olga"});
     EXPECT_TRUE(fresh.listen([&](const ChatItems& items) { heard.push_back(items); }));
-    EXPECT_FALSE(fresh.listen([](const ChatItems&) {}));
     MessengerDialogChatMessage text;
     text.id = "m-1";
     text.text = "hello";
