@@ -13,6 +13,22 @@ std::optional<std::string> HistoryPager::anchorOf(const Messages& newestFirst)
     return oldest->id;
 }
 
+std::string HistoryPager::anchorOrOldest(const Messages& newestFirst)
+{
+    if (auto anchor = anchorOf(newestFirst))
+        return *anchor;
+    return newestFirst.empty() ? std::string() : newestFirst.back().id;
+}
+
+HistoryPager::Ending::~Ending()
+{
+    if (done && *done) {
+        auto f = std::move(*done);
+        *done = nullptr;
+        f();
+    }
+}
+
 bool HistoryPager::canLoad(const MessengerDialogChat& shown) const
 {
     return !*loading_ && !shown.isLastMessages && !shown.messages.empty();

@@ -29,6 +29,9 @@ public:
     // is no dialog event (the service pages by messages); none when every
     // item is an event.
     static std::optional<std::string> anchorOf(const Messages& newestFirst);
+    // The anchor, or the oldest item when every item is an event (a chat
+    // asks from there rather than not at all); "" for no history.
+    static std::string anchorOrOldest(const Messages& newestFirst);
     // Whether an older page may be asked for: something is shown, the
     // service has not said it was all, and no page is on its way.
     bool canLoad(const MessengerDialogChat& shown) const;
@@ -46,6 +49,13 @@ public:
     // None when the fresh page does not reach back to the newest shown
     // message, or holds nothing newer: then it stands alone.
     static std::optional<Messages> withNewer(const Messages& shown, const Messages& fresh);
+
+    // Calls a page request's `done` once, when the request ends, whatever
+    // happened (also when it is cancelled or asked nothing).
+    struct Ending {
+        std::shared_ptr<std::function<void()>> done;
+        ~Ending();
+    };
 
 private:
     Fetch fetch_;

@@ -1,6 +1,8 @@
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 
 #include "base/app_logs.h"
+#include "base/helpers/check_helper.h"
+#include "base/helpers/string_extension.h"
 #include "base/helpers/str_helper.h"
 #include "models/crm/crm_call_data.h"
 #include "repositories/crm/mini_crm_repository.h"
@@ -58,6 +60,14 @@ std::optional<ChatClientLookup::Pushed> ChatClientLookup::pushed(const std::stri
         log.e(kTag, "onCrmData number: " + number, std::current_exception());
     }
     return std::nullopt;
+}
+
+std::optional<std::string> ChatClientLookup::givenNumber(bool loaded, const std::optional<std::string>& number,
+                                                         bool mustBeValid) const
+{
+    if (!loaded || crmIntegration_ || !number || (mustBeValid && !check_helper::checkNumberIsValid(q(*number))))
+        return std::nullopt;
+    return number;
 }
 
 } // namespace tvy

@@ -4,7 +4,8 @@
 // integration when he has one (the client's records and name), else in the
 // mini-CRM (the first contact with the number); and which CRM data the
 // real-time channel pushes is this client's (his number, after both are
-// normalised). The chat controller puts what is found into its state.
+// normalised), and whether a number he gave goes into the header. The chat
+// controller puts what is found into its state.
 
 #include "models/crm/client.h"
 #include "models/crm/crm_entity.h"
@@ -49,6 +50,12 @@ public:
     };
     std::optional<Pushed> pushed(const std::string& chatPhone, const std::string& number,
                                  const nlohmann::ordered_json& data) const;
+
+    // The number the client gave through the chat, for the header: taken
+    // only while the chat is loaded and no CRM integration names its client,
+    // and, where `mustBeValid`, only a valid phone number.
+    std::optional<std::string> givenNumber(bool loaded, const std::optional<std::string>& number,
+                                           bool mustBeValid) const;
 
 private:
     MiniCrmRepository& miniCrm_;

@@ -1,8 +1,6 @@
 #include "bloc/messenger_dialog/messenger_dialog_chat_bloc.h"
 
 #include "base/api_exception.h"
-#include "base/helpers/check_helper.h"
-#include "base/helpers/date_time_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
 #include "models/messenger/messenger_texts.h"
 #include "repositories/crm/vistrel_info_repository.h"
@@ -10,8 +8,6 @@
 #include "repositories/user/user_repository.h"
 
 #include <QCoreApplication>
-
-#include <algorithm>
 
 namespace tvy {
 
@@ -22,15 +18,18 @@ std::string trimmed(const std::string& text)
     return QString::fromStdString(text).trimmed().toStdString();
 }
 
-Task<void> logged(Task<void> task, const char* what)
+// Whether the service took what was handed to it; a failure counts as a
+// refusal (logged).
+Task<bool> accepted(Task<bool> handover, const char* handler)
 {
     try {
-        co_await std::move(task);
+        co_return co_await std::move(handover);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
-        log.e("MessengerDialogChatBloc", what, std::current_exception());
+        log.e("MessengerDialogChatBloc", handler, std::current_exception());
     }
+    co_return false;
 }
 
 } // namespace
@@ -46,11 +45,21 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
                   if (guard.isOpen())
                       add(MessengerDialogSaveDraftEvent{{}, std::move(draft)});
               }),
+      draftStore_([this](std::string id, std::optional<std::string> draft) {
+          const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
+          return messenger_.saveDraftAndDropStale(std::move(id), std::move(draft), restore);
+      }),
       pager_([this](std::string beforeMessageId) { return messenger_.getMessages(args_.dialogId, beforeMessageId); }),
+      history_(DialogHistory::Service::of(messenger),
+               [this, guard = guard()](const MessengerDialogChat& fresh) {
+                   if (guard.isOpen())
+                       add(MessengerDialogOnDeferredDoneEvent{{}, fresh});
+               }),
       attachments_(args_.channel, args_.dialogId, media,
                    [this] { return messenger_.getMediaUploadUrl(args_.dialogId); }),
       echoes_(media), client_(messenger, user_ && user_->crmIntegrationExists),
-      templates_([this] { return messenger_.getTemplates(user_ ? user_->id : 0); })
+      templates_([this] { return messenger_.getTemplates(user_ ? user_->id : 0); }),
+      feed_(args_.dialogId, manager(), media, sender)
 {
     drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
@@ -91,7 +100,6 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogCrmDataEvent>(&MessengerDialogChatBloc::onCrmDataEvent);
     // The cached and the fresh history both ask; the later lookup wins.
     on<MessengerDialogUpdateCrmDataEvent>(&MessengerDialogChatBloc::onUpdateCrmData, restartable());
-    items_.setUserId(manager().id);
     // A client saved from this chat may be the chat's client: the history
     // and the header's CRM data load again.
     opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::MessengerChat, [this, guard = guard()] {
@@ -99,59 +107,17 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
             add(MessengerDialogLoadEvent{{}, true, std::nullopt});
     });
     connect(this, &BlocBase::stateChanged, this, [this] {
-        const LoadedState* l = loaded();
-        if (l && l->chatMessages != shownItems_) {
-            shownItems_ = l->chatMessages;
-            items_.setItems(*shownItems_);
-            // How many files are still on their way, for whoever follows
-            // an upload in the log.
-            std::size_t running = 0;
-            for (const ChatMessage& item : *shownItems_)
-                if (item.medias)
-                    running += std::count_if(item.medias->begin(), item.medias->end(),
-                                             [](const ChatMedia& m) { return m.isRunning; });
-            log.d(this, "items shown: " + std::to_string(shownItems_->size()) + ", running " +
-                            std::to_string(running));
-        }
+        // With how many files are still on their way, for whoever follows
+        // an upload in the log.
+        if (const LoadedState* l = loaded(); l && feed_.show(l->chatMessages))
+            log.d(this, "items shown: " + std::to_string(l->chatMessages->size()) + ", running " +
+                            std::to_string(ChatFeed::running(*l->chatMessages)));
     });
 }
 
-MessengerDialogChatBloc::~MessengerDialogChatBloc()
-{
-    if (stopItems_)
-        stopItems_();
-}
+MessengerDialogChatBloc::~MessengerDialogChatBloc() = default;
 
 // ---- QML face ---------------------------------------------------------------
-
-MessengerDialogChatBloc::Status MessengerDialogChatBloc::status() const
-{
-    if (loaded())
-        return Status::Loaded;
-    return std::holds_alternative<MessengerDialogErrorState>(state()) ? Status::Error : Status::Loading;
-}
-
-QString MessengerDialogChatBloc::errorMessage() const
-{
-    const auto* e = std::get_if<MessengerDialogErrorState>(&state());
-    return e ? q(e->message) : QString();
-}
-
-bool MessengerDialogChatBloc::canLoadEarlier() const
-{
-    const LoadedState* l = loaded();
-    return l && !args_.isClosed && !l->dialog.isLastMessages && !l->dialog.messages.empty();
-}
-
-QString MessengerDialogChatBloc::ketuId() const
-{
-    return user_ && user_->ketuId ? q(*user_->ketuId) : QString();
-}
-
-void MessengerDialogChatBloc::loadTemplates()
-{
-    add(MessengerDialogLoadTemplatesEvent{});
-}
 
 void MessengerDialogChatBloc::sendClientDataToCrm()
 {
@@ -164,26 +130,11 @@ void MessengerDialogChatBloc::sendClientDataToCrm()
     add(MessengerDialogCreateEntityInCRMEvent{{}, std::move(dialog), phone().toStdString()});
 }
 
-void MessengerDialogChatBloc::addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
-{
-    add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
-}
-
 void MessengerDialogChatBloc::addFileUrls(const QList<QUrl>& urls, bool fromPicker)
 {
     std::vector<PickedFile> files = ChatAttachments::localFiles(urls);
     if (!files.empty())
         addFiles(std::move(files), fromPicker ? std::optional(AttachmentsType::files) : std::nullopt);
-}
-
-void MessengerDialogChatBloc::removeFile(int index)
-{
-    add(MessengerDialogFileRemovedEvent{{}, index});
-}
-
-void MessengerDialogChatBloc::closeMediaPopup()
-{
-    add(MessengerDialogMediaPopupClosedEvent{});
 }
 
 void MessengerDialogChatBloc::sendFiles()
@@ -192,19 +143,9 @@ void MessengerDialogChatBloc::sendFiles()
         add(MessengerDialogSendMediaMessageEvent{{}, l->files});
 }
 
-void MessengerDialogChatBloc::downloadMedia(const MessengerDialogMedia& media)
-{
-    add(MessengerDialogDownloadFileEvent{{}, media});
-}
-
-void MessengerDialogChatBloc::cancelDownload(const MessengerDialogMedia& media)
-{
-    add(MessengerDialogCancelDownloadEvent{{}, media});
-}
-
 QVariantMap MessengerDialogChatBloc::tapMedia(int row, int index)
 {
-    const ChatAttachments::Tap tap = ChatAttachments::tap(items_.items(), row, index);
+    const ChatAttachments::Tap tap = ChatAttachments::tap(feed_.model()->items(), row, index);
     switch (tap.kind) {
     case ChatAttachments::Tap::Kind::CancelDownload:
         cancelDownload(tap.media);
@@ -237,11 +178,6 @@ void MessengerDialogChatBloc::deleteDraft()
     add(MessengerDialogSaveDraftEvent{});
 }
 
-void MessengerDialogChatBloc::reload()
-{
-    add(MessengerDialogLoadEvent{});
-}
-
 void MessengerDialogChatBloc::requestPhoneNumber(const QString& language)
 {
     try {
@@ -249,26 +185,6 @@ void MessengerDialogChatBloc::requestPhoneNumber(const QString& language)
     } catch (const std::invalid_argument& e) {
         log.w(this, e.what());
     }
-}
-
-void MessengerDialogChatBloc::requestContactDetails()
-{
-    add(MessengerDialogRequestContactDetailsEvent{});
-}
-
-void MessengerDialogChatBloc::sendText(const QString& text)
-{
-    add(MessengerDialogSendTextMessageEvent{{}, text.toStdString()});
-}
-
-void MessengerDialogChatBloc::changeText(const QString& text)
-{
-    add(MessengerDialogTextChangedEvent{{}, text.toStdString()});
-}
-
-void MessengerDialogChatBloc::seedDraft(const QString& text)
-{
-    add(MessengerDialogSeedDraftEvent{{}, text.toStdString()});
 }
 
 void MessengerDialogChatBloc::loadEarlier(const QJSValue& done)
@@ -280,64 +196,13 @@ void MessengerDialogChatBloc::loadEarlier(const QJSValue& done)
     });
 }
 
-std::string MessengerDialogChatBloc::loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages)
-{
-    // Newest first: the oldest message is the last one that is no dialog
-    // event (the service pages by messages).
-    if (auto anchor = HistoryPager::anchorOf(messages))
-        return *anchor;
-    return messages.empty() ? std::string() : messages.back().id;
-}
-
 void MessengerDialogChatBloc::loadMore(std::string messageId, std::function<void()> done)
 {
     auto once = std::make_shared<std::function<void()>>(std::move(done));
     add(MessengerDialogLoadMoreEvent{{}, std::move(messageId), once});
 }
 
-void MessengerDialogChatBloc::useTemplates(bool use)
-{
-    add(MessengerDialogUseTemplatesEvent{{}, use});
-}
-
-void MessengerDialogChatBloc::presentToViews(const MessengerDialogSnackBarEvent& event)
-{
-    Q_EMIT presented(event.text, event.type);
-}
-
 // ---- Helpers ----------------------------------------------------------------
-
-ChatUser MessengerDialogChatBloc::manager() const
-{
-    return ChatUser{user_ && user_->ketuId ? q(*user_->ketuId) : QString(), QString()};
-}
-
-MessengerDialogLoadedState MessengerDialogChatBloc::freshState(const MessengerDialogChat& chat) const
-{
-    LoadedState state;
-    state.dialog = chat;
-    state.manager = manager();
-    return state;
-}
-
-void MessengerDialogChatBloc::showChat(Emitter<State>& emitter, const MessengerDialogChat& chat)
-{
-    if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = chat; }))
-        emitter(freshState(chat));
-}
-
-ChatUser MessengerDialogChatBloc::clientOf(const MessengerDialogChat& chat) const
-{
-    return ChatUser{q(args_.dialogId), q(chat.clientName())};
-}
-
-std::function<void(const MessengerDialogChat&)> MessengerDialogChatBloc::deferredCallback()
-{
-    return [this, guard = guard()](const MessengerDialogChat& fresh) {
-        if (guard.isOpen())
-            add(MessengerDialogOnDeferredDoneEvent{{}, fresh});
-    };
-}
 
 void MessengerDialogChatBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter,
                                      bool alert)
@@ -364,13 +229,9 @@ Task<void> MessengerDialogChatBloc::onStart(const MessengerDialogStartEvent&, Em
 {
     log.d(this, "_onMessengerDialogStartEvent");
     try {
-        MessengerDialogChat chat = args_.isClosed
-                                       ? co_await messenger_.getClosedDialogMessages(args_.dialogId)
-                                       : co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
+        MessengerDialogChat chat = co_await history_.open(args_.dialogId, args_.isClosed);
         emitter(freshState(chat));
-        if (!chatList_)
-            chatList_ = std::make_unique<ChatListService>(clientOf(chat), args_.dialogId, manager(), media_, sender_);
-        chatList_->requestChat(chat.messages);
+        feed_.start(clientOf(chat)).requestChat(chat.messages);
         add(MessengerDialogUpdateCrmDataEvent{{}, chat, std::nullopt});
         add(MessengerDialogChatServiceEvent{});
         add(MessengerDialogLoadVisitorWebsiteEvent{});
@@ -389,11 +250,9 @@ Task<void> MessengerDialogChatBloc::onLoad(const MessengerDialogLoadEvent& event
     try {
         if (event.showLoading)
             emitter(MessengerDialogLoadingState{});
-        MessengerDialogChat chat = co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
+        MessengerDialogChat chat = co_await history_.cached(args_.dialogId);
         showChat(emitter, chat);
-        if (!chatList_)
-            throw std::logic_error("the chat list service is not started");
-        chatList_->requestChat(chat.messages);
+        feed_.started().requestChat(chat.messages);
         add(MessengerDialogUpdateCrmDataEvent{{}, chat, event.phoneNumber});
     } catch (const Cancelled&) {
         throw;
@@ -406,8 +265,8 @@ void MessengerDialogChatBloc::onDeferredDone(const MessengerDialogOnDeferredDone
 {
     log.d(this, "_onMessengerDialogOnDefferedDoneEvent");
     showChat(emitter, event.chat);
-    if (chatList_)
-        chatList_->requestChat(event.chat.messages);
+    if (feed_.service())
+        feed_.service()->requestChat(event.chat.messages);
     add(MessengerDialogUpdateCrmDataEvent{{}, event.chat, std::nullopt});
 }
 
@@ -417,19 +276,15 @@ Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitt
     if (args_.isClosed || !loaded())
         co_return;
     try {
-        const std::vector<MessengerDialogChatMessage> current = loaded()->dialog.messages;
-        MessengerDialogChat fetched = co_await messenger_.getCachedMessages(args_.dialogId, deferredCallback());
-        const auto& fresh = fetched.messages;
-        const bool same = current.empty() ? fresh.empty() : (!fresh.empty() && fresh.front() == current.front());
-        if (same) {
+        const std::optional<MessengerDialogChat> fetched =
+            co_await history_.newer(args_.dialogId, loaded()->dialog.messages, true);
+        if (!fetched) {
             log.d(this, "_onMessengerDialogUpdate: No new messages");
             co_return;
         }
         log.d(this, "_onMessengerDialogUpdate: New messages");
-        if (auto merged = HistoryPager::withNewer(current, fresh))
-            fetched = fetched.copyWith({.messages = std::move(*merged)});
-        if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = fetched; }) && chatList_)
-            chatList_->requestChat(fetched.messages);
+        if (emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = *fetched; }) && feed_.service())
+            feed_.service()->requestChat(fetched->messages);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -440,17 +295,7 @@ Task<void> MessengerDialogChatBloc::onUpdate(const MessengerDialogUpdate&, Emitt
 Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogChatLoadMoreEvent");
-    struct Complete {
-        std::shared_ptr<std::function<void()>> done;
-        ~Complete()
-        {
-            if (done && *done) {
-                auto f = std::move(*done);
-                *done = nullptr;
-                f();
-            }
-        }
-    } complete{event.completer};
+    const HistoryPager::Ending ending{event.completer};
     if (args_.isClosed || !loaded())
         co_return;
     try {
@@ -461,8 +306,8 @@ Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEven
                 l.dialog = page->copyWith({.messages = HistoryPager::withOlder(l.dialog.messages, page->messages)});
             }))
             co_return;
-        if (chatList_)
-            chatList_->addHistoryChatMessages(page->messages);
+        if (feed_.service())
+            feed_.service()->addHistoryChatMessages(page->messages);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -473,19 +318,15 @@ Task<void> MessengerDialogChatBloc::onLoadMore(const MessengerDialogLoadMoreEven
 Task<void> MessengerDialogChatBloc::onChatService(const MessengerDialogChatServiceEvent&, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogChatServiceEvent");
-    if (chatServiceStarted_) {
+    // Follows the item lists for the controller's whole life: this handler
+    // waits until close() cancels it.
+    if (!feed_.listen([this, &emitter](const ChatItems& items) {
+            if (!emitter.isDone())
+                emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.chatMessages = items; });
+        })) {
         log.w(this, "!!! _onMessengerDialogStartEvent: Unexpected second call");
         co_return;
     }
-    chatServiceStarted_ = true;
-    if (!chatList_)
-        throw std::logic_error("the chat list service is not started");
-    // Follows the item lists for the controller's whole life: this handler
-    // waits until close() cancels it.
-    stopItems_ = chatList_->listen([this, &emitter](const ChatItems& items) {
-        if (!emitter.isDone())
-            emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.chatMessages = items; });
-    });
     Completer<void> never;
     co_await never;
 }
@@ -524,7 +365,7 @@ void MessengerDialogChatBloc::onChatMessage(const MessengerWSSDialogChat& messag
 void MessengerDialogChatBloc::onDialogTransferKetu(const Text&)
 {
     log.d(this, "onDialogTransferKetu");
-    (void)logged(messenger_.invalidateCachedMessages(args_.dialogId), "invalidateCachedMessages");
+    (void)history_.forget(args_.dialogId);
     add(MessengerDialogUpdate{});
 }
 
@@ -533,33 +374,24 @@ void MessengerDialogChatBloc::onDialogClosedEvent(const Text& dialogId, bool)
     log.d(this, "onDialogClosedEvent");
     if (dialogId != args_.dialogId)
         return;
-    (void)logged(messenger_.invalidateCachedMessages(args_.dialogId), "invalidateCachedMessages");
+    (void)history_.forget(args_.dialogId);
     add(MessengerDialogUpdate{});
 }
 
+// The client gave his number (asked for it, or with his contact data): the
+// chat reloads, with the number for the header where it may show it.
 void MessengerDialogChatBloc::onReceivedPhoneNumber(const Text& dialogId, const Text& phone)
 {
     log.d(this, "onReceivedPhoneNumber");
-    if (dialogId != args_.dialogId) {
-        log.d(this, "onReceivedPhoneNumber dialogId don't match");
-        return;
-    }
-    if (!loaded() || (user_ && user_->crmIntegrationExists))
-        add(MessengerDialogLoadEvent{});
-    else
-        add(MessengerDialogLoadEvent{{}, false, phone});
+    if (dialogId == args_.dialogId)
+        add(MessengerDialogLoadEvent{{}, false, client_.givenNumber(loaded(), phone, false)});
 }
 
 void MessengerDialogChatBloc::onReceivedClientData(const Text& dialogId, const std::optional<Text>& phone)
 {
     log.d(this, "onReceivedClientData");
-    if (dialogId != args_.dialogId)
-        return;
-    if (loaded() && !(user_ && user_->crmIntegrationExists) && phone &&
-        check_helper::checkNumberIsValid(q(*phone)))
-        add(MessengerDialogLoadEvent{{}, false, phone});
-    else
-        add(MessengerDialogLoadEvent{});
+    if (dialogId == args_.dialogId)
+        add(MessengerDialogLoadEvent{{}, false, client_.givenNumber(loaded(), phone, true)});
 }
 
 void MessengerDialogChatBloc::onChatMediaMessageError(const MessengerWSSMediaError& error)
@@ -617,8 +449,8 @@ Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessage
             l.dialog = l.dialog.copyWith({.messages = std::move(messages)});
         }))
         co_return;
-    if (chatList_)
-        chatList_->onRecieveNewMessage(message);
+    if (feed_.service())
+        feed_.service()->onRecieveNewMessage(message);
 }
 
 // ---- Sending and drafts ---------------------------------------------------------
@@ -635,48 +467,32 @@ void MessengerDialogChatBloc::onUseTemplates(const MessengerDialogUseTemplatesEv
 Task<void> MessengerDialogChatBloc::onSendText(const MessengerDialogSendTextMessageEvent& event,
                                                Emitter<State>& emitter)
 {
-    log.d(this, "_onMessengerDialogChatSendMessageEvent");
-    if (!args_.canSendMessages || !loaded())
+    const char* const handler = "_onMessengerDialogChatSendMessageEvent";
+    log.d(this, handler);
+    const std::string text = trimmed(event.text);
+    if (!args_.canSendMessages || !loaded() || text.empty())
         co_return;
-    bool handedOver = false;
-    try {
-        const std::string text = trimmed(event.text);
-        if (text.empty())
-            co_return;
-        if (loaded()->isUsingTemplates) {
-            // A template goes out as it is; the agent sees it when the
-            // service echoes it. A refusal still reaches the agent.
-            handedOver = true;
-            const bool ok = co_await sender_.sendMessage(args_.dialogId, text, echoes_.sessionId());
-            if (!ok)
-                handleMessageError();
-            co_return;
-        }
-        drafts_.sent();
-        MessengerDialogChatMessage local = MessengerDialogChatMessage::template_();
-        local.text = event.text;
-        LoadedState next = *loaded();
-        std::vector<MessengerDialogChatMessage> messages = next.dialog.messages;
-        messages.insert(messages.begin(), local);
-        next.dialog = next.dialog.copyWith({.messages = messages, .draftMessage = [] { return std::nullopt; }});
-        emitter(std::move(next));
-        if (!chatList_)
-            throw std::logic_error("the chat list service is not started");
-        handedOver = true;
-        const bool ok = co_await chatList_->onSendTextMessage(std::move(messages), echoes_.sessionId(), text);
-        if (!ok)
+    if (loaded()->isUsingTemplates) {
+        // A template goes out as it is; the agent sees it when the service
+        // echoes it. A refusal still reaches the agent.
+        if (!co_await accepted(sender_.sendMessage(args_.dialogId, text, echoes_.sessionId()), handler))
             handleMessageError();
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        if (handedOver) {
-            log.e(this, "_onMessengerDialogChatSendMessageEvent", std::current_exception());
-            handleMessageError();
-        } else {
-            failed("_onMessengerDialogChatSendMessageEvent", std::current_exception(), emitter, false);
-            handleMessageError();
-        }
+        co_return;
     }
+    drafts_.sent();
+    MessengerDialogChatMessage local = MessengerDialogChatMessage::template_();
+    local.text = event.text;
+    LoadedState next = *loaded();
+    std::vector<MessengerDialogChatMessage> messages = next.dialog.messages;
+    messages.insert(messages.begin(), local);
+    next.dialog = next.dialog.copyWith({.messages = messages, .draftMessage = [] { return std::nullopt; }});
+    emitter(std::move(next));
+    if (!feed_.service())
+        failed(handler, std::make_exception_ptr(std::logic_error("the chat list service is not started")), emitter,
+               false);
+    if (!feed_.service() ||
+        !co_await accepted(feed_.service()->onSendTextMessage(std::move(messages), echoes_.sessionId(), text), handler))
+        handleMessageError();
 }
 
 Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEvent& event, Emitter<State>& emitter)
@@ -689,34 +505,19 @@ Task<void> MessengerDialogChatBloc::onSaveDraft(const MessengerDialogSaveDraftEv
         emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
             l.dialog = l.dialog.copyWith({.draftMessage = [draft] { return draft; }});
         });
-    try {
-        co_await messenger_.saveDraftAndDropStale(
-            args_.dialogId, draft, MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_onMessengerDialogSaveDraftEvent", std::current_exception());
-    }
+    co_await draftStore_.store(args_.dialogId, draft);
 }
 
 // ---- Requests to the client ---------------------------------------------------
 
 Task<void> MessengerDialogChatBloc::onRequestPhoneNumber(const MessengerDialogRequestPhoneNumberEvent& event,
-                                                         Emitter<State>& emitter)
+                                                         Emitter<State>&)
 {
-    log.d(this, "_requestPhoneNumberMessengerDialogChatEvent");
-    if (!loaded() || trimmed(event.text).empty() || !chatList_)
+    const char* const handler = "_requestPhoneNumberMessengerDialogChatEvent";
+    log.d(this, handler);
+    if (!loaded() || trimmed(event.text).empty() || !feed_.service())
         co_return;
-    bool sent = false;
-    try {
-        sent = co_await chatList_->onRequestPhoneNumber(event.text);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_requestPhoneNumberMessengerDialogChatEvent", std::current_exception());
-    }
-    (void)emitter;
-    if (!sent)
+    if (!co_await accepted(feed_.service()->onRequestPhoneNumber(event.text), handler))
         handleMessageError();
 }
 
@@ -824,7 +625,7 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
                                                 Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogSendMediaMessageEvent");
-    if (!args_.canSendMessages || !loaded() || event.files.empty() || !chatList_)
+    if (!args_.canSendMessages || !loaded() || event.files.empty() || !feed_.service())
         co_return;
     try {
         ChatAttachments::Outgoing out = co_await attachments_.prepare(event.files);
@@ -833,7 +634,7 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
             co_return;
         std::vector<MessengerDialogChatMessage> messages = std::move(out.messages);
         messages.insert(messages.end(), l->dialog.messages.begin(), l->dialog.messages.end());
-        co_await chatList_->onSendMediaMessages(event.files, out.localPaths, messages, out.uploadUrls);
+        co_await feed_.service()->onSendMediaMessages(event.files, out.localPaths, messages, out.uploadUrls);
         emitChanged<LoadedState>(emitter, [&](LoadedState& next) {
             next.dialog = next.dialog.copyWith({.messages = std::move(messages)});
             next.files.clear();
@@ -862,8 +663,8 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
         return;
     DialogUpdateResult result = l->dialog.updateMessageMediaIfNeeded(MessengerDialogMedia::fromMediaEvent(event.payload));
     emitChanged<LoadedState>(emitter, [&](LoadedState& next) { next.dialog = result.chat; });
-    if (result.updatedMessage && chatList_)
-        chatList_->onMediaUploaded(result);
+    if (result.updatedMessage && feed_.service())
+        feed_.service()->onMediaUploaded(result);
 }
 
 // ---- The client in the CRM -------------------------------------------------------
@@ -915,15 +716,9 @@ Task<void> MessengerDialogChatBloc::close()
 {
     log.d(this, "close");
     const std::optional<std::string> draft = drafts_.closing();
-    const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
     if (args_.canSendMessages)
-        (void)logged(messenger_.saveDraftAndDropStale(args_.dialogId, draft, restore), "close: saveDraft failed");
-    if (stopItems_) {
-        stopItems_();
-        stopItems_ = nullptr;
-    }
-    if (chatList_)
-        chatList_->dispose();
+        (void)draftStore_.store(args_.dialogId, draft);
+    feed_.close();
     media_.clearMediaCache();
     co_await AbstractEventsBloc::close();
 }

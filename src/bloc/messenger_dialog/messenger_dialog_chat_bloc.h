@@ -8,11 +8,13 @@
 // is hidden, and at close), and feeds the chat view through the chat list
 // service. Made by the chat screen, closed when it leaves.
 //
-// Its parts: the draft keeper and the history pager the chats share, the
-// attachments of its channel (ChatAttachments), the echoes of what it sent
-// (ChatEchoes), the lookups of its client (ChatClientLookup) and the answer
-// templates (ChatTemplates); the header reads the client through
-// chat_header. The controller maps each event to its state.
+// Its parts: those the chats share (the draft keeper and the draft store,
+// the history pager, the dialog's history on the service), the chat view's
+// feed (ChatFeed), the attachments of its channel (ChatAttachments), the
+// echoes of what it sent (ChatEchoes), the lookups of its client
+// (ChatClientLookup) and the answer templates (ChatTemplates); the header
+// reads the client through chat_header. The controller maps each event to
+// its state.
 
 #include "ui/chat/chat_items_model.h"
 
@@ -27,11 +29,14 @@
 #ifndef Q_MOC_RUN
 #include "base/helpers/string_extension.h"
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/bloc/dialog_history.h"
 #include "bloc/bloc/draft_keeper.h"
+#include "bloc/bloc/draft_store.h"
 #include "bloc/bloc/history_pager.h"
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_feed.h"
 #include "bloc/messenger_dialog/chat_header.h"
 #include "bloc/messenger_dialog/chat_templates.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
@@ -39,6 +44,7 @@
 #include "models/account/user.h"
 #include "models/messenger/messenger_integrations.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -153,15 +159,20 @@ public:
 
     // The QML face reads the loaded state; before it is loaded, or after
     // an error, each value is its type's empty one.
-    Status status() const;
-    QString errorMessage() const;
-    ChatItemsModel* items() { return &items_; }
+    Status status() const { return loaded() ? Status::Loaded : error() ? Status::Error : Status::Loading; }
+    QString errorMessage() const { return error() ? q(error()->message) : QString(); }
+    ChatItemsModel* items() { return feed_.model(); }
     bool canSendMessages() const { return args_.canSendMessages; }
     ContactFormOpener* opener() const { return opener_.get(); }
-    bool canLoadEarlier() const;
+    bool canLoadEarlier() const
+    {
+        return read<bool>([this](const auto& l) {
+            return !args_.isClosed && !l.dialog.isLastMessages && !l.dialog.messages.empty();
+        });
+    }
     QString draft() const { return read<QString>([](const auto& l) { return q(l.dialog.draftMessage); }); }
     QString clientName() const { return read<QString>([](const auto& l) { return q(l.dialog.clientName()); }); }
-    bool usingTemplates() const { return read<bool>([](const auto& l) { return l.isUsingTemplates; }); }
+    bool usingTemplates() const { return read<bool>(&LoadedState::isUsingTemplates); }
     QString fio() const { return read<QString>([](const auto& l) { return q(l.dialog.fio); }); }
     QString phone() const { return chat_header::phone(loaded(), args_.phone); }
     QString displayPhone() const { return chat_header::displayPhone(phone()); }
@@ -176,15 +187,9 @@ public:
     // Where the client is looked up in the CRM integration; without it only
     // the mini-CRM is asked.
     void useCrm(VistrelInfoRepository& crm) { client_.useCrm(crm); }
-    bool isSuccessRequestContactDetails() const
-    {
-        return read<bool>([](const auto& l) { return l.isSuccessRequestContactDetails; });
-    }
-    bool isSuccessCreateEntityInCrm() const
-    {
-        return read<bool>([](const auto& l) { return l.isSuccessCreateEntityInCrm; });
-    }
-    bool isLoadingTemplates() const { return read<bool>([](const auto& l) { return l.isLoadingTemplates; }); }
+    bool isSuccessRequestContactDetails() const { return read<bool>(&LoadedState::isSuccessRequestContactDetails); }
+    bool isSuccessCreateEntityInCrm() const { return read<bool>(&LoadedState::isSuccessCreateEntityInCrm); }
+    bool isLoadingTemplates() const { return read<bool>(&LoadedState::isLoadingTemplates); }
     QVariantList templates() const
     {
         return read<QVariantList>([](const auto& l) { return ChatTemplates::list(l.templates); });
@@ -196,9 +201,9 @@ public:
     bool crmIntegrationExists() const { return user_ && user_->crmIntegrationExists; }
     bool crmIntegrationEnabled() const { return user_ && user_->crmIntegrationEnabled; }
     bool disableRequestContactsDataToCRM() const { return user_ && user_->disableRequestContactsDataToCRM; }
-    QString ketuId() const;
+    QString ketuId() const { return manager().id; }
     int fileCount() const { return read<int>([](const auto& l) { return int(l.files.size()); }); }
-    bool isFileSizeExceeded() const { return read<bool>([](const auto& l) { return l.isFileSizeExceeded; }); }
+    bool isFileSizeExceeded() const { return read<bool>(&LoadedState::isFileSizeExceeded); }
     QVariantList files() const
     {
         return read<QVariantList>([](const auto& l) { return ChatChannelFiles::preview(l.files); });
@@ -213,11 +218,11 @@ public:
     QString otherSizeLimit() const { return attachments_.channel().otherSizeLimit(); }
     const std::string& dialogSessionId() const { return echoes_.sessionId(); }
     const std::string& currentText() const { return drafts_.text(); }
-    ChatListService* chatListService() const { return chatList_.get(); }
+    ChatListService* chatListService() const { return feed_.service(); }
 
-    Q_INVOKABLE void sendText(const QString& text);
-    Q_INVOKABLE void changeText(const QString& text);
-    Q_INVOKABLE void seedDraft(const QString& text);
+    Q_INVOKABLE void sendText(const QString& text) { add(MessengerDialogSendTextMessageEvent{{}, text.toStdString()}); }
+    Q_INVOKABLE void changeText(const QString& text) { add(MessengerDialogTextChangedEvent{{}, text.toStdString()}); }
+    Q_INVOKABLE void seedDraft(const QString& text) { add(MessengerDialogSeedDraftEvent{{}, text.toStdString()}); }
     // Loads the page before the oldest shown message; `done` (a function) is
     // called once when it ended, whatever happened.
     Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
@@ -225,30 +230,36 @@ public:
     // The id the page before a history (newest first) is asked from: its
     // oldest message that is no dialog event; its oldest item when all are
     // (the chat screen asks from there rather than not at all).
-    static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages);
-    Q_INVOKABLE void useTemplates(bool use);
-    Q_INVOKABLE void loadTemplates();
+    static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages)
+    {
+        return HistoryPager::anchorOrOldest(messages);
+    }
+    Q_INVOKABLE void useTemplates(bool use) { add(MessengerDialogUseTemplatesEvent{{}, use}); }
+    Q_INVOKABLE void loadTemplates() { add(MessengerDialogLoadTemplatesEvent{}); }
     // Drops the stored draft (the conversation is being ended).
     Q_INVOKABLE void deleteDraft();
-    Q_INVOKABLE void reload();
+    Q_INVOKABLE void reload() { add(MessengerDialogLoadEvent{}); }
     // Asks the client for his phone number in one of the offered languages
     // ("English", "Ukrainian", "Bulgarian", "Russian").
     Q_INVOKABLE void requestPhoneNumber(const QString& language);
-    Q_INVOKABLE void requestContactDetails();
+    Q_INVOKABLE void requestContactDetails() { add(MessengerDialogRequestContactDetailsEvent{}); }
     // Sends the client's name and phone to the CRM.
     Q_INVOKABLE void sendClientDataToCrm();
     // Adds picked files (checked against this channel) to those waiting.
-    void addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source);
+    void addFiles(std::vector<PickedFile> files, std::optional<AttachmentsType> source)
+    {
+        add(MessengerDialogFilesAddedEvent{{}, std::move(files), source});
+    }
     // Adds the local files behind picked or dropped addresses; a missing
     // file or a remote address adds nothing (nothing is fetched). Files from
     // the picker count as `files`, dropped ones have no source.
     Q_INVOKABLE void addFileUrls(const QList<QUrl>& urls, bool fromPicker);
-    Q_INVOKABLE void removeFile(int index);
-    Q_INVOKABLE void closeMediaPopup();
+    Q_INVOKABLE void removeFile(int index) { add(MessengerDialogFileRemovedEvent{{}, index}); }
+    Q_INVOKABLE void closeMediaPopup() { add(MessengerDialogMediaPopupClosedEvent{}); }
     // Sends the files waiting in the media popup.
     Q_INVOKABLE void sendFiles();
-    void downloadMedia(const MessengerDialogMedia& media);
-    void cancelDownload(const MessengerDialogMedia& media);
+    void downloadMedia(const MessengerDialogMedia& media) { add(MessengerDialogDownloadFileEvent{{}, media}); }
+    void cancelDownload(const MessengerDialogMedia& media) { add(MessengerDialogCancelDownloadEvent{{}, media}); }
     // A tap on a media tile of the chat view: cancels the running download
     // of a downloadable file, starts a downloadable one, or answers what to
     // open: {"path": the local file, "name": its name}; {} when nothing is
@@ -285,7 +296,7 @@ Q_SIGNALS:
     void mediaPopupRequested();
 
 protected:
-    void presentToViews(const MessengerDialogSnackBarEvent& event) override;
+    void presentToViews(const MessengerDialogSnackBarEvent& e) override { Q_EMIT presented(e.text, e.type); }
 
 private:
     using State = MessengerDialogState;
@@ -316,20 +327,30 @@ private:
 
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
-    std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
+    const MessengerDialogErrorState* error() const { return std::get_if<MessengerDialogErrorState>(&state()); }
     // A value of the loaded state; the empty value without one.
     template <class T, class F>
     T read(F f) const
     {
         const LoadedState* l = loaded();
-        return l ? T(f(*l)) : T();
+        return l ? T(std::invoke(f, *l)) : T();
     }
-    ChatUser manager() const;
-    ChatUser clientOf(const MessengerDialogChat& chat) const;
-    LoadedState freshState(const MessengerDialogChat& chat) const;
+    ChatUser manager() const { return ChatUser{user_ && user_->ketuId ? q(*user_->ketuId) : QString(), QString()}; }
+    ChatUser clientOf(const MessengerDialogChat& chat) const { return {q(args_.dialogId), q(chat.clientName())}; }
+    LoadedState freshState(const MessengerDialogChat& chat) const
+    {
+        LoadedState state;
+        state.dialog = chat;
+        state.manager = manager();
+        return state;
+    }
     // The chat into the loaded state, or a fresh loaded state of it.
-    void showChat(Emitter<State>& emitter, const MessengerDialogChat& chat);
+    void showChat(Emitter<State>& emitter, const MessengerDialogChat& chat)
+    {
+        if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = chat; }))
+            emitter(freshState(chat));
+    }
 
     MessengerDialogChatArgs args_;
     MessengerAPIRepository& messenger_;
@@ -338,17 +359,15 @@ private:
     VisitorInsightLookup& visitorInsight_;
     std::optional<User> user_;
     DraftKeeper drafts_;
+    DraftStore draftStore_;
     HistoryPager pager_;
+    DialogHistory history_;
     ChatAttachments attachments_;
     ChatEchoes echoes_;
     ChatClientLookup client_;
     ChatTemplates templates_;
-    bool chatServiceStarted_ = false;
-    std::unique_ptr<ChatListService> chatList_;
+    ChatFeed feed_;
     std::unique_ptr<ContactFormOpener> opener_;
-    std::function<void()> stopItems_;
-    ChatItemsModel items_;
-    ChatItems shownItems_;
 };
 
 } // namespace tvy

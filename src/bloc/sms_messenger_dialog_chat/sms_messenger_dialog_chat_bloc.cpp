@@ -1,6 +1,5 @@
 #include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_bloc.h"
 
-#include "base/helpers/date_time_helper.h"
 #include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
 #include "bloc/contact_page_client_action/contact_form_opener.h"
@@ -14,9 +13,6 @@ namespace tvy {
 
 namespace {
 
-constexpr const char* kSmsMessengerDialogChatBlocTag = "SMSMessengerDialogChatBloc";
-constexpr const char* kTurboSms = "turbosms";
-
 QString trText(const char* text)
 {
     return QCoreApplication::translate("SMSMessengerDialogChatBloc", text);
@@ -26,53 +22,6 @@ QString trText(const char* text)
 struct NoSmsDialog : std::runtime_error {
     NoSmsDialog() : std::runtime_error("No matching SMS dialog found for phone number") {}
 };
-
-Task<void> logged(Task<void> task, const char* what)
-{
-    try {
-        co_await std::move(task);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(kSmsMessengerDialogChatBlocTag, what, std::current_exception());
-    }
-}
-
-SMSMessengerNumber ownNumber(std::string alias, std::string integration)
-{
-    return SMSMessengerNumber{std::move(alias), std::move(integration), true, false};
-}
-
-std::vector<SMSMessengerNumber> availableOf(const std::vector<SMSMessengerNumber>& numbers)
-{
-    std::vector<SMSMessengerNumber> out;
-    std::copy_if(numbers.begin(), numbers.end(), std::back_inserter(out),
-                 [](const SMSMessengerNumber& n) { return n.isOwnNumber || n.isFreeNumber; });
-    return out;
-}
-
-// What the chat view draws, newest first.
-std::vector<ChatMessage> chatItemsOf(const MessengerDialogChat& dialog, const ChatUser& manager,
-                                     const ChatUser& client)
-{
-    std::vector<ChatMessage> out;
-    out.reserve(dialog.messages.size());
-    for (const MessengerDialogChatMessage& m : dialog.messages) {
-        ChatMessage item;
-        item.key = q(m.id);
-        item.createdAt = DateTimeHelper::parseUtcStringToLocal(q(m.timestamp.date)).value_or(DateTimeHelper::now());
-        if (m.dialogEvent) {
-            item.text = m.dialogEvent->localizedText();
-            item.author = manager;
-            item.customProperties = {{QStringLiteral("id"), q(m.id)}, {QStringLiteral("isDialogEvent"), true}};
-        } else {
-            item.text = q(m.text);
-            item.author = m.direction == MessengerDialogChatMessageDirection::fromManager ? manager : client;
-        }
-        out.push_back(std::move(item));
-    }
-    return out;
-}
 
 } // namespace
 
@@ -88,7 +37,17 @@ SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArg
                   if (guard.isOpen())
                       add(SMSMessengerDialogChatSaveDraftEvent{{}, std::move(draft)});
               }),
-      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(*dialogId_, beforeMessageId); })
+      draftStore_([this](std::string id, std::optional<std::string> draft) {
+          const auto restore = MessengerAPIRepository::draftRestoreOf(loadedDialog());
+          return messenger_.saveDraftAndDropStale(std::move(id), std::move(draft), restore);
+      }),
+      pager_([this](std::string beforeMessageId) { return messenger_.getMessages(*dialogId_, beforeMessageId); }),
+      history_(DialogHistory::Service::of(messenger),
+               [this, guard = guard()](const MessengerDialogChat& fresh) {
+                   if (guard.isOpen())
+                       add(SMSMessengerDialogChatOnDeferredDoneEvent{{}, fresh});
+               }),
+      numbers_([&messenger](std::int64_t projectId) { return messenger.getNumbersForSms(projectId); })
 {
     drafts_.setWritable(false);
     opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::SmsChat);
@@ -106,7 +65,7 @@ SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArg
     on<SMSMessengerDialogChatSeedDraftEvent>(&SMSMessengerDialogChatBloc::onSeedDraft);
     on<SMSMessengerDialogChatTextChangedEvent>(&SMSMessengerDialogChatBloc::onTextChanged);
     if (hadKetuId_)
-        items_.setUserId(q(*user->ketuId));
+        items_.model()->setUserId(q(*user->ketuId));
     connect(this, &BlocBase::stateChanged, this, [this] { showItems(); });
 }
 
@@ -135,95 +94,13 @@ SMSMessengerDialogChatBloc::Status SMSMessengerDialogChatBloc::status() const
 
 QString SMSMessengerDialogChatBloc::errorMessage() const
 {
-    const auto* e = std::get_if<SMSMessengerDialogChatErrorState>(&state());
-    return e ? QCoreApplication::translate("ErrorMapper", e->error.message.c_str()) : QString();
-}
-
-bool SMSMessengerDialogChatBloc::errorHasSupportLink() const
-{
-    const auto* e = std::get_if<SMSMessengerDialogChatErrorState>(&state());
-    return e && e->error.withSupportLink;
-}
-
-const MessengerDialogChat* SMSMessengerDialogChatBloc::loadedDialog() const
-{
-    const LoadedState* l = loaded();
-    return l && l->dialog ? &*l->dialog : nullptr;
-}
-
-bool SMSMessengerDialogChatBloc::hasDialog() const { return loadedDialog() != nullptr; }
-
-QString SMSMessengerDialogChatBloc::dialogId() const
-{
-    const LoadedState* l = loaded();
-    return l ? q(l->dialogId) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::smsNumber() const
-{
-    const MessengerDialogChat* d = loadedDialog();
-    return d && d->smsNumber ? q(*d->smsNumber) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::draft() const
-{
-    const MessengerDialogChat* d = loadedDialog();
-    return d && d->draftMessage ? q(*d->draftMessage) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::clientName() const
-{
-    const LoadedState* l = loaded();
-    return l && l->client ? q(l->client->fullName) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::clientId() const
-{
-    const LoadedState* l = loaded();
-    return l && l->client && l->client->id ? QString::number(*l->client->id) : QString();
-}
-
-bool SMSMessengerDialogChatBloc::isLazyLoading() const
-{
-    const LoadedState* l = loaded();
-    return l && l->isLazyLoading;
+    return error() ? QCoreApplication::translate("ErrorMapper", error()->error.message.c_str()) : QString();
 }
 
 bool SMSMessengerDialogChatBloc::canLoadEarlier() const
 {
     const LoadedState* l = loaded();
     return l && l->dialog && !l->isLazyLoading && pager_.canLoad(*l->dialog) && !args_.isClosed;
-}
-
-QVariantList SMSMessengerDialogChatBloc::availableNumbers() const
-{
-    QVariantList out;
-    if (const LoadedState* l = loaded())
-        for (const SMSMessengerNumber& n : l->availableSmsNumbers)
-            out.push_back(QVariantMap{{QStringLiteral("alias"), q(n.nAlias)},
-                                      {QStringLiteral("integration"), q(n.integration)}});
-    return out;
-}
-
-QString SMSMessengerDialogChatBloc::displayPhone() const
-{
-    return TransformerHelper::prettyDirectionTransformer(phone());
-}
-
-QString SMSMessengerDialogChatBloc::digitsPhone() const
-{
-    return TransformerHelper::clearedPhoneNumber(phone());
-}
-
-QString SMSMessengerDialogChatBloc::googleClientId() const
-{
-    const LoadedState* l = loaded();
-    return l && l->googleClientId ? q(*l->googleClientId) : q(args_.googleClientId);
-}
-
-QString SMSMessengerDialogChatBloc::assignedManagerName() const
-{
-    return args_.assignedManager ? q(args_.assignedManager->name) : QString();
 }
 
 QString SMSMessengerDialogChatBloc::transferManagerId() const
@@ -234,29 +111,6 @@ QString SMSMessengerDialogChatBloc::transferManagerId() const
         return {};
     const std::optional<User> user = users_.getUser();
     return user && user->ketuId ? q(*user->ketuId) : QString();
-}
-
-QString SMSMessengerDialogChatBloc::dialogPhone() const
-{
-    const MessengerDialogChat* d = loadedDialog();
-    return d ? q(d->phone) : QString();
-}
-
-bool SMSMessengerDialogChatBloc::hasSmsNumbers() const
-{
-    const LoadedState* l = loaded();
-    return l && !l->smsNumbers.empty();
-}
-
-QString SMSMessengerDialogChatBloc::displayNumber(const QString& number) const
-{
-    return TransformerHelper::prettyDirectionTransformer(number);
-}
-
-bool SMSMessengerDialogChatBloc::crmIntegrationExists() const
-{
-    const LoadedState* l = loaded();
-    return l && l->crmIntegrationExists;
 }
 
 void SMSMessengerDialogChatBloc::reload()
@@ -286,23 +140,20 @@ SMSMessengerDialogChatBloc::Sending SMSMessengerDialogChatBloc::submit(const QSt
     if (!l || !args_.canSendMessages || args_.isClosed || text.trimmed().isEmpty())
         return Sending::Refused;
     const std::string body = text.toStdString();
-    if (l->dialog && l->dialog->smsNumber) {
-        const std::string& number = *l->dialog->smsNumber;
-        if (std::any_of(l->smsNumbers.begin(), l->smsNumbers.end(),
-                        [&](const SMSMessengerNumber& n) { return n.nAlias == number; })) {
-            add(SMSMessengerDialogChatSendMessageEvent{{}, body, l->dialogId});
-            return Sending::Sent;
-        }
-    }
-    // A dialog whose number is gone is not written into: a new one starts.
-    if (!l->dialog && l->availableSmsNumbers.size() == 1) {
-        const SMSMessengerNumber& n = l->availableSmsNumbers.front();
-        add(SMSMessengerInitiateDialogEvent{{}, n.nAlias, digitsPhone().toStdString(),
-                                            body, n.integration});
+    const auto choice = SmsSenderNumbers::choose(l->dialog, l->smsNumbers, l->availableSmsNumbers);
+    switch (choice.kind) {
+    case SmsSenderNumbers::Choice::Kind::IntoDialog:
+        add(SMSMessengerDialogChatSendMessageEvent{{}, body, l->dialogId});
+        return Sending::Sent;
+    case SmsSenderNumbers::Choice::Kind::NewDialog:
+        add(SMSMessengerInitiateDialogEvent{{}, choice.from.nAlias, digitsPhone().toStdString(), body,
+                                            choice.from.integration});
         return Sending::Started;
-    }
-    if (!l->availableSmsNumbers.empty())
+    case SmsSenderNumbers::Choice::Kind::ChooseNumber:
         return Sending::ChooseNumber;
+    case SmsSenderNumbers::Choice::Kind::NoNumbers:
+        break;
+    }
     present(SMSMessengerSnackBar{trText(QT_TRANSLATE_NOOP(
         "SMSMessengerDialogChatBloc", "No available numbers for sending SMS. Contact your administrator"))});
     return Sending::NoNumbers;
@@ -344,24 +195,11 @@ void SMSMessengerDialogChatBloc::presentToViews(const SMSMessengerSnackBar& even
 void SMSMessengerDialogChatBloc::showItems()
 {
     const LoadedState* l = loaded();
-    if (!l)
-        return;
-    if (shownDialog_ == l->dialog)
-        return;
-    shownDialog_ = l->dialog;
-    items_.setItems(l->dialog ? chatItemsOf(*l->dialog, l->manager, l->clientUser) : std::vector<ChatMessage>{});
-    log.d(this, "messages shown: " + std::to_string(items_.rowCount()) + ", dialog " + l->dialogId);
+    if (l && items_.show(l->dialog, l->manager, l->clientUser))
+        log.d(this, "messages shown: " + std::to_string(items_.model()->rowCount()) + ", dialog " + l->dialogId);
 }
 
 // ---- Helpers ----------------------------------------------------------------
-
-std::function<void(const MessengerDialogChat&)> SMSMessengerDialogChatBloc::deferredCallback()
-{
-    return [this, guard = guard()](const MessengerDialogChat& fresh) {
-        if (guard.isOpen())
-            add(SMSMessengerDialogChatOnDeferredDoneEvent{{}, fresh});
-    };
-}
 
 void SMSMessengerDialogChatBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter)
 {
@@ -382,15 +220,10 @@ Task<void> SMSMessengerDialogChatBloc::onLoad(const SMSMessengerDialogChatLoadEv
     try {
         const std::optional<User> user = users_.getUser();
         const auto integrations = co_await messenger_.getActiveSMSIntegrations(user ? user->id : 0);
-        std::optional<SMSMessengerIntegration> turbo;
-        for (const auto& i : integrations)
-            if (i.integrationName == kTurboSms) {
-                turbo = i;
-                break;
-            }
         emitter(SMSMessengerIsEnabledState{{}, !integrations.empty()});
         if (!integrations.empty())
-            add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, phone, std::nullopt, dialogId, turbo});
+            add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, phone, std::nullopt, dialogId,
+                                                            SmsSenderNumbers::turboOf(integrations)});
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -419,9 +252,20 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
     const bool crm = user->crmIntegrationExists;
     const std::int64_t projectId = user->id;
     std::optional<Client> client;
-    std::vector<SMSMessengerNumber> numbers;
-    std::vector<SMSMessengerNumber> available;
+    SmsSenderNumbers::Numbers numbers;
     std::optional<std::string> googleClientId;
+    // The chat as loaded so far: the manager, the numbers and the client.
+    const auto withoutDialog = [&] {
+        LoadedState next;
+        next.manager = manager;
+        next.clientUser = ChatUser{QStringLiteral("id"), QString()};
+        next.availableSmsNumbers = numbers.available;
+        next.smsNumbers = numbers.all;
+        next.client = client;
+        next.crmIntegrationExists = crm;
+        next.projectId = projectId;
+        return next;
+    };
     try {
         if (!crm) {
             // The client's name only adorns the header: a failing mini-CRM
@@ -434,10 +278,7 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
                 log.e(this, "_onSMSMessengerLoadOpenedDialogEvent: client lookup", std::current_exception());
             }
         }
-        numbers = co_await messenger_.getNumbersForSms(projectId);
-        if (e.integration)
-            numbers.push_back(ownNumber(e.integration->botName, e.integration->integrationName));
-        available = availableOf(numbers);
+        numbers = co_await numbers_.load(projectId, e.integration);
 
         if (!e.dialogId) {
             const auto found = co_await messenger_.findOpenSmsDialogsByPhone(e.phone.value_or(args_.phone));
@@ -450,41 +291,23 @@ Task<void> SMSMessengerDialogChatBloc::onLoadOpened(const SMSMessengerDialogChat
             dialogId_ = first.id;
             drafts_.setWritable(true);
             googleClientId = first.googleClientId;
-            if (first.integrationName == kTurboSms && e.smsNumber) {
-                numbers.push_back(ownNumber(*e.smsNumber, first.integrationName));
-                available.push_back(ownNumber(*e.smsNumber, first.integrationName));
-            }
+            SmsSenderNumbers::joinSender(numbers, first.integrationName, e.smsNumber);
         } else {
             dialogId_ = e.dialogId;
             drafts_.setWritable(true);
         }
-        MessengerDialogChat chat = args_.isClosed ? co_await messenger_.getClosedDialogMessages(*dialogId_)
-                                                  : co_await messenger_.getCachedMessages(*dialogId_, deferredCallback());
-        LoadedState next;
-        next.manager = manager;
+        MessengerDialogChat chat = co_await history_.open(*dialogId_, args_.isClosed);
+        LoadedState next = withoutDialog();
         next.dialogId = chat.dialogId;
         next.googleClientId = googleClientId;
         next.clientUser = ChatUser{q(chat.dialogId), q(chat.client)};
-        next.availableSmsNumbers = available;
-        next.smsNumbers = numbers;
-        next.client = client;
-        next.crmIntegrationExists = crm;
-        next.projectId = projectId;
         next.dialog = std::move(chat);
         emitter(std::move(next));
     } catch (const Cancelled&) {
         throw;
     } catch (const NoSmsDialog& none) {
         log.d(this, std::string("_onSMSMessengerLoadOpenedDialogEvent: ") + none.what());
-        LoadedState next;
-        next.manager = manager;
-        next.clientUser = ChatUser{QStringLiteral("id"), QString()};
-        next.availableSmsNumbers = available;
-        next.smsNumbers = numbers;
-        next.client = client;
-        next.crmIntegrationExists = crm;
-        next.projectId = projectId;
-        emitter(std::move(next));
+        emitter(withoutDialog());
     } catch (...) {
         failed("_onSMSMessengerLoadOpenedDialogEvent", std::current_exception(), emitter);
     }
@@ -574,7 +397,7 @@ Task<void> SMSMessengerDialogChatBloc::onSend(const SMSMessengerDialogChatSendMe
         const bool ok = co_await messenger_.sendMessage(e.dialogId, e.text, dialogSessionId_);
         if (ok) {
             // The chat reloads itself: the real-time echo may never come.
-            co_await logged(messenger_.invalidateCachedMessages(e.dialogId), "invalidateCachedMessages");
+            co_await history_.forget(e.dialogId);
             add(SMSMessengerDialogChatLoadOpenedDialogEvent{{}, std::nullopt, std::nullopt, e.dialogId, {}});
             co_return;
         }
@@ -626,7 +449,7 @@ void SMSMessengerDialogChatBloc::onDialogTransferKetu(const Text&)
     log.d(this, "onDialogTransferKetu");
     if (!dialogId_)
         return;
-    (void)logged(messenger_.invalidateCachedMessages(*dialogId_), "invalidateCachedMessages");
+    (void)history_.forget(*dialogId_);
     add(SMSMessengerDialogChatUpdateEvent{});
 }
 
@@ -635,7 +458,7 @@ void SMSMessengerDialogChatBloc::onDialogClosedEvent(const Text& dialogId, bool)
     log.d(this, "onDialogClosedEvent");
     if (!dialogId_ || dialogId != *dialogId_)
         return;
-    (void)logged(messenger_.invalidateCachedMessages(*dialogId_), "invalidateCachedMessages");
+    (void)history_.forget(*dialogId_);
     add(SMSMessengerDialogChatUpdateEvent{});
 }
 
@@ -645,10 +468,9 @@ Task<void> SMSMessengerDialogChatBloc::onUpdate(const SMSMessengerDialogChatUpda
     if (!dialogId_ || !loadedDialog())
         co_return;
     try {
-        const std::vector<MessengerDialogChatMessage> current = loadedDialog()->messages;
-        MessengerDialogChat fetched = co_await messenger_.getCachedMessages(*dialogId_, deferredCallback());
-        const auto& fresh = fetched.messages;
-        if (!current.empty() && !fresh.empty() && current.front() == fresh.front()) {
+        std::optional<MessengerDialogChat> fetched =
+            co_await history_.newer(*dialogId_, loadedDialog()->messages, false);
+        if (!fetched) {
             log.d(this, "_onSMSMessengerDialogChatUpdateEvent: No new messages");
             co_return;
         }
@@ -656,10 +478,7 @@ Task<void> SMSMessengerDialogChatBloc::onUpdate(const SMSMessengerDialogChatUpda
         if (!l)
             co_return;
         LoadedState next = *l;
-        if (auto merged = HistoryPager::withNewer(current, fresh))
-            next.dialog = fetched.copyWith({.messages = std::move(*merged)});
-        else
-            next.dialog = std::move(fetched);
+        next.dialog = std::move(*fetched);
         emitter(std::move(next));
     } catch (const Cancelled&) {
         throw;
@@ -720,24 +539,15 @@ Task<void> SMSMessengerDialogChatBloc::onSaveDraft(const SMSMessengerDialogChatS
         next.dialog = l->dialog->copyWith({.draftMessage = [draft] { return draft; }});
         emitter(std::move(next));
     }
-    try {
-        co_await messenger_.saveDraftAndDropStale(*dialogId_, draft,
-                                                  MessengerAPIRepository::draftRestoreOf(loadedDialog()));
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_onSMSMessengerDialogChatSaveDraftEvent", std::current_exception());
-    }
+    co_await draftStore_.store(*dialogId_, draft);
 }
 
 Task<void> SMSMessengerDialogChatBloc::close()
 {
     log.d(this, "close");
     const std::optional<std::string> draft = drafts_.closing();
-    if (dialogId_ && args_.canSendMessages && !args_.isClosed) {
-        const auto restore = MessengerAPIRepository::draftRestoreOf(loadedDialog());
-        (void)logged(messenger_.saveDraftAndDropStale(*dialogId_, draft, restore), "close: saveDraft failed");
-    }
+    if (dialogId_ && args_.canSendMessages && !args_.isClosed)
+        (void)draftStore_.store(*dialogId_, draft);
     co_await AbstractEventsBloc::close();
 }
 

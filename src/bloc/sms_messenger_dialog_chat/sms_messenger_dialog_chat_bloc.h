@@ -9,6 +9,11 @@
 // last change, at once when the window is hidden, and at close), and hears
 // its dialog's real-time events. Made by the SMS chat screen, closed when the
 // screen leaves.
+//
+// Its parts: those the chats share (the draft keeper and the draft store,
+// the history pager, the dialog's history on the service), the numbers it
+// sends from (SmsSenderNumbers) and the chat view's items (SmsChatItems).
+// The controller maps each event to its state.
 
 #include "ui/chat/chat_items_model.h"
 
@@ -18,10 +23,16 @@
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
+#include "base/helpers/string_extension.h"
+#include "base/helpers/transformer_helper.h"
 #include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/bloc/dialog_history.h"
 #include "bloc/bloc/draft_keeper.h"
+#include "bloc/bloc/draft_store.h"
 #include "bloc/bloc/history_pager.h"
+#include "bloc/sms_messenger_dialog_chat/sms_chat_items.h"
 #include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_state.h"
+#include "bloc/sms_messenger_dialog_chat/sms_sender_numbers.h"
 #include "models/account/user.h"
 
 #include <functional>
@@ -110,31 +121,49 @@ public:
 
     Status status() const;
     QString errorMessage() const;
-    bool errorHasSupportLink() const;
-    ChatItemsModel* items() { return &items_; }
+    bool errorHasSupportLink() const { return error() && error()->error.withSupportLink; }
+    ChatItemsModel* items() { return items_.model(); }
     QString phone() const { return QString::fromStdString(args_.phone); }
-    QString displayPhone() const;
-    QString digitsPhone() const;
-    QString googleClientId() const;
-    QString assignedManagerName() const;
+    QString displayPhone() const { return displayNumber(phone()); }
+    QString digitsPhone() const { return TransformerHelper::clearedPhoneNumber(phone()); }
+    QString googleClientId() const
+    {
+        const LoadedState* l = loaded();
+        return l && l->googleClientId ? q(*l->googleClientId) : q(args_.googleClientId);
+    }
+    QString assignedManagerName() const { return args_.assignedManager ? q(args_.assignedManager->name) : QString(); }
     QString transferManagerId() const;
-    QString dialogPhone() const;
-    bool hasSmsNumbers() const;
+    QString dialogPhone() const { return loadedDialog() ? q(loadedDialog()->phone) : QString(); }
+    bool hasSmsNumbers() const { return read<bool>([](const auto& l) { return !l.smsNumbers.empty(); }); }
     // A number in its display form.
-    Q_INVOKABLE QString displayNumber(const QString& number) const;
+    Q_INVOKABLE QString displayNumber(const QString& number) const
+    {
+        return TransformerHelper::prettyDirectionTransformer(number);
+    }
     bool canSendMessages() const { return args_.canSendMessages; }
     ContactFormOpener* opener() const { return opener_.get(); }
     bool isClosedDialog() const { return args_.isClosed; }
-    bool hasDialog() const;
-    QString dialogId() const;
-    QString smsNumber() const;
-    QString draft() const;
-    QString clientName() const;
-    QString clientId() const;
-    bool isLazyLoading() const;
+    bool hasDialog() const { return loadedDialog() != nullptr; }
+    QString dialogId() const { return read<QString>([](const auto& l) { return q(l.dialogId); }); }
+    QString smsNumber() const { return fromDialog(&MessengerDialogChat::smsNumber); }
+    QString draft() const { return fromDialog(&MessengerDialogChat::draftMessage); }
+    // The mini-CRM client's.
+    QString clientName() const
+    {
+        return read<QString>([](const auto& l) { return l.client ? q(l.client->fullName) : QString(); });
+    }
+    QString clientId() const
+    {
+        return read<QString>(
+            [](const auto& l) { return l.client && l.client->id ? QString::number(*l.client->id) : QString(); });
+    }
+    bool isLazyLoading() const { return read<bool>(&LoadedState::isLazyLoading); }
     bool canLoadEarlier() const;
-    QVariantList availableNumbers() const;
-    bool crmIntegrationExists() const;
+    QVariantList availableNumbers() const
+    {
+        return read<QVariantList>([](const auto& l) { return SmsSenderNumbers::list(l.availableSmsNumbers); });
+    }
+    bool crmIntegrationExists() const { return read<bool>(&LoadedState::crmIntegrationExists); }
     const std::string& dialogSessionId() const { return dialogSessionId_; }
     const std::optional<std::string>& currentDialogId() const { return dialogId_; }
 
@@ -191,9 +220,28 @@ private:
 
     Task<void> loadPage(Emitter<State>& emitter);
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter);
-    std::function<void(const MessengerDialogChat&)> deferredCallback();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
-    const MessengerDialogChat* loadedDialog() const;
+    const SMSMessengerDialogChatErrorState* error() const
+    {
+        return std::get_if<SMSMessengerDialogChatErrorState>(&state());
+    }
+    const MessengerDialogChat* loadedDialog() const
+    {
+        return loaded() && loaded()->dialog ? &*loaded()->dialog : nullptr;
+    }
+    // A value of the loaded state; the empty value without one.
+    template <class T, class F>
+    T read(F f) const
+    {
+        const LoadedState* l = loaded();
+        return l ? T(std::invoke(f, *l)) : T();
+    }
+    // A text of the loaded dialog; "" without one.
+    QString fromDialog(std::optional<std::string> MessengerDialogChat::*field) const
+    {
+        const MessengerDialogChat* d = loadedDialog();
+        return d && std::invoke(field, *d) ? q(*std::invoke(field, *d)) : QString();
+    }
     void showItems();
 
     SMSMessengerDialogChatArgs args_;
@@ -206,9 +254,11 @@ private:
     std::string dialogSessionId_;
     // Writable once the chat has a dialog.
     DraftKeeper drafts_;
+    DraftStore draftStore_;
     HistoryPager pager_;
-    ChatItemsModel items_;
-    std::optional<MessengerDialogChat> shownDialog_;
+    DialogHistory history_;
+    SmsSenderNumbers numbers_;
+    SmsChatItems items_;
     std::unique_ptr<ContactFormOpener> opener_;
 };
 

@@ -1,13 +1,19 @@
 // The composer's draft of a chat on the fake clock: when a change is saved,
 // what counts as saved already, and what sending, discarding and closing
-// leave behind.
+// leave behind; and how the draft is stored on the service.
 #include "bloc/bloc/draft_keeper.h"
+#include "bloc/bloc/draft_store.h"
+
+#include "platform/async/completer.h"
+#include "support/event_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -164,6 +170,38 @@ TEST_F(DraftKeeperTest, ASaveStoresTheTrimmedOutcomeAndCountsItSaved)
         keeper.flush();
         EXPECT_TRUE(saves.empty()) << "what was saved is not saved again";
     }
+}
+
+TEST(DraftStoreTest, StoresForTheDialogAndNoFailureReachesTheChatNorDoesTheChatsEnd)
+{
+    std::vector<std::pair<std::string, Draft>> stored;
+    auto answer = std::make_shared<Completer<void>>();
+    auto store = std::make_unique<DraftStore>([&, answer](std::string id, Draft draft) -> Task<void> {
+        stored.emplace_back(std::move(id), std::move(draft));
+        co_await *answer;
+    });
+
+    for (const bool fails : {false, true}) {
+        SCOPED_TRACE(fails ? "the service fails" : "the service stores");
+        *answer = Completer<void>();
+        stored.clear();
+        auto saving = store->store("d-1", Draft("hello"));
+        EXPECT_EQ(stored, (std::vector<std::pair<std::string, Draft>>{{"d-1", Draft("hello")}})) << "asked at once";
+        if (fails)
+            answer->fail(std::make_exception_ptr(std::runtime_error("offline")));
+        else
+            answer->complete();
+        EXPECT_NO_THROW(await(saving));
+    }
+
+    // The chat closes while its last save is on its way: the save ends on
+    // its own, failing or not.
+    *answer = Completer<void>();
+    (void)store->store("d-1", std::nullopt);
+    store.reset();
+    answer->fail(std::make_exception_ptr(std::runtime_error("offline")));
+    finishPostedWork();
+    EXPECT_EQ(stored.back(), (std::pair<std::string, Draft>{"d-1", std::nullopt}));
 }
 
 } // namespace

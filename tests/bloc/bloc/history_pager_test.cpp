@@ -2,11 +2,15 @@
 // at a time, the end of the history, and how pages join the shown messages.
 #include "bloc/bloc/history_pager.h"
 
+#include "history_messages.h"
+
 #include "platform/async/completer.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -15,28 +19,6 @@ namespace tvy::test {
 namespace {
 
 using Messages = HistoryPager::Messages;
-
-MessengerDialogChatMessage message(std::string id)
-{
-    MessengerDialogChatMessage m;
-    m.id = std::move(id);
-    return m;
-}
-
-MessengerDialogChatMessage event(std::string id)
-{
-    MessengerDialogChatMessage m = message(std::move(id));
-    m.dialogEvent = MessengerDialogChatEvent{};
-    return m;
-}
-
-std::vector<std::string> ids(const Messages& list)
-{
-    std::vector<std::string> out;
-    for (const auto& m : list)
-        out.push_back(m.id);
-    return out;
-}
 
 MessengerDialogChat chat(Messages messages, bool isLast = false)
 {
@@ -58,8 +40,12 @@ TEST(HistoryPagerTest, PagesFromTheOldestMessageAndStopsAtTheEndOfTheHistory)
         {"events only", {event("e-2"), event("e-1")}, std::nullopt},
         {"nothing", {}, std::nullopt},
     };
-    for (const auto& c : anchors)
+    for (const auto& c : anchors) {
         EXPECT_EQ(HistoryPager::anchorOf(c.history), c.anchor) << c.name;
+        // Asked from the oldest item rather than not at all.
+        const std::string oldest = c.history.empty() ? "" : c.history.back().id;
+        EXPECT_EQ(HistoryPager::anchorOrOldest(c.history), c.anchor.value_or(oldest)) << c.name;
+    }
 
     const HistoryPager pager([](std::string) -> Task<MessengerDialogChat> { co_return MessengerDialogChat{}; });
     const struct {
@@ -111,6 +97,20 @@ TEST(HistoryPagerTest, OnePageAtATimeWhateverTheFirstOneEndsWith)
         EXPECT_FALSE(pager.isLoading());
         EXPECT_TRUE(pager.canLoad(shown));
     }
+}
+
+TEST(HistoryPagerTest, ARequestsDoneIsCalledOnceWhenItEnds)
+{
+    int calls = 0;
+    auto done = std::make_shared<std::function<void()>>([&] { ++calls; });
+    {
+        const HistoryPager::Ending first{done};
+        const HistoryPager::Ending second{done};
+    }
+    EXPECT_EQ(calls, 1) << "two endings of one request";
+    { const HistoryPager::Ending none{nullptr}; }
+    { const HistoryPager::Ending empty{std::make_shared<std::function<void()>>()}; }
+    EXPECT_EQ(calls, 1);
 }
 
 TEST(HistoryPagerTest, PagesJoinTheShownHistoryOlderBelowNewerAbove)

@@ -1,10 +1,12 @@
 // The dialog chat's parts alone: its attachments (files on their way, the
 // downloads and their cancellation, what a tap on a tile means, local files
 // behind addresses), the echoes of what it sent, the lookups of its client,
-// its answer templates and how its header reads the client.
+// its answer templates, how its header reads the client, and the feed of
+// the chat view.
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_feed.h"
 #include "bloc/messenger_dialog/chat_header.h"
 #include "bloc/messenger_dialog/chat_templates.h"
 #include "chat_fixture.h"
@@ -171,6 +173,30 @@ TEST(ChatClientLookupTest, PushedDataCountsOnlyForTheChatsNumberAndAnIntegration
         << "no records";
     EXPECT_FALSE(ChatClientLookup(f.repo, false).pushed("+380501112233", "380501112233", data)) << "no integration";
 
+    // A number the client gave goes into the header only while the chat is
+    // loaded and no CRM integration names the client; from his contact
+    // data only a valid one.
+    const ChatClientLookup withoutCrm(f.repo, false);
+    const struct {
+        const char* name;
+        const ChatClientLookup& lookup;
+        bool loaded;
+        std::optional<std::string> number;
+        bool mustBeValid;
+        bool taken;
+    } given[] = {
+        {"asked for and given", withoutCrm, true, "+380501112233", false, true},
+        {"before the chat loaded", withoutCrm, false, "+380501112233", false, false},
+        {"with a CRM integration", withCrm, true, "+380501112233", false, false},
+        {"contact data without a number", withoutCrm, true, std::nullopt, true, false},
+        {"contact data with a valid number", withoutCrm, true, "+380501112233", true, true},
+        {"contact data with no phone number", withoutCrm, true, "call me", true, false},
+        {"an invalid number asked for", withoutCrm, true, "call me", false, true},
+    };
+    for (const auto& c : given)
+        EXPECT_EQ(c.lookup.givenNumber(c.loaded, c.number, c.mustBeValid), c.taken ? c.number : std::nullopt)
+            << c.name;
+
     // Without a number nothing is asked.
     const std::size_t before = f.calls("getCallerDataFromCRM");
     withCrm.useCrm(*f.crm.repository);
@@ -244,6 +270,67 @@ TEST(ChatHeaderTest, TheHeaderReadsTheClientFromTheLoadedChat)
     l.clientMiniCrm->id = 17;
     EXPECT_EQ(chat_header::miniCrmId(l), "17");
     EXPECT_EQ(chat_header::miniCrmName(l), "Olga Ivanova");
+}
+
+TEST(ChatFeedTest, TheServiceIsMadeOnceFollowedOnceAndTheViewTakesOnlyANewList)
+{
+    FakeChatMedia media;
+    FakeChatSender sender;
+    ChatFeed feed("d-1", ChatUser{"k-1", ""}, media, sender);
+    EXPECT_EQ(feed.model()->userId(), "k-1");
+    EXPECT_EQ(feed.service(), nullptr);
+    EXPECT_THROW(feed.started(), std::logic_error);
+    EXPECT_THROW(feed.listen([](const ChatItems&) {}), std::logic_error) << "nothing to follow before the start";
+
+    ChatListService& service = feed.start(ChatUser{"d-1", "Olga"});
+    EXPECT_EQ(&feed.start(ChatUser{"d-1", "Someone else"}), &service) << "made once";
+    EXPECT_EQ(&feed.started(), &service);
+
+    std::vector<ChatItems> heard;
+    EXPECT_TRUE(feed.listen([&](const ChatItems& items) { heard.push_back(items); }))
+        << "a try before the start follows nothing and keeps nothing from following";
+    EXPECT_FALSE(feed.listen([](const ChatItems&) {})) << "the chat follows once";
+    feed.close();
+    heard.clear();
+
+    ChatFeed fresh("d-2", ChatUser{"k-1", ""}, media, sender);
+    fresh.start(ChatUser{"d-2", "Olga"});
+    EXPECT_TRUE(fresh.listen([&](const ChatItems& items) { heard.push_back(items); }));
+    MessengerDialogChatMessage text;
+    text.id = "m-1";
+    text.text = "hello";
+    fresh.started().requestChat({text});
+    finishPostedWork();
+    ASSERT_FALSE(heard.empty());
+    ASSERT_EQ(heard.back()->size(), 1u);
+
+    EXPECT_TRUE(fresh.show(heard.back()));
+    EXPECT_EQ(fresh.model()->rowCount(), 1);
+    EXPECT_FALSE(fresh.show(heard.back())) << "the shown list again";
+    EXPECT_TRUE(fresh.show(std::make_shared<const std::vector<ChatMessage>>()));
+    EXPECT_EQ(fresh.model()->rowCount(), 0);
+
+    // Closed, the feed hears no more lists.
+    fresh.close();
+    const std::size_t before = heard.size();
+    MessengerDialogChatMessage more = text;
+    more.id = "m-2";
+    fresh.started().requestChat({more, text});
+    finishPostedWork();
+    EXPECT_EQ(heard.size(), before);
+}
+
+TEST(ChatFeedTest, CountsTheFilesStillOnTheirWay)
+{
+    ChatMessage plain;
+    ChatMessage files;
+    files.medias = std::vector<ChatMedia>(3);
+    (*files.medias)[0].isRunning = true;
+    (*files.medias)[2].isRunning = true;
+    ChatMessage done;
+    done.medias = std::vector<ChatMedia>(1);
+    EXPECT_EQ(ChatFeed::running({}), 0u);
+    EXPECT_EQ(ChatFeed::running({plain, files, done, files}), 4u);
 }
 
 } // namespace
