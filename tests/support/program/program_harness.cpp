@@ -703,7 +703,7 @@ bool Program::waitForFocus(const QString& objectName, std::chrono::milliseconds 
     return spinUntil([&] { return hasFocus(objectName) == true; }, timeout);
 }
 
-std::optional<QRect> Program::waitReady(const QString& objectName, std::chrono::milliseconds timeout)
+std::optional<QRect> Program::waitReady(const QString& objectName, std::chrono::milliseconds timeout, QPoint* tap)
 {
     // Ready twice alike a moment apart: nothing slides it any more.
     std::optional<QByteArray> last;
@@ -716,9 +716,13 @@ std::optional<QRect> Program::waitReady(const QString& objectName, std::chrono::
         last = ready ? answer : std::nullopt;
         if (still) {
             const QList<QByteArray> parts = answer->mid(6).split(' ');
-            if (parts.size() >= 4)
+            // A tap waits while something else covers the item.
+            if (parts.size() >= 4 && !(tap && parts.value(5) == "covered"))
                 at = QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt());
-            return at.has_value();
+            if (at && tap)
+                *tap = parts.size() >= 7 ? QPoint(parts[5].toInt(), parts[6].toInt()) : at->center();
+            if (at)
+                return true;
         }
         spinUntil([] { return false; }, 100ms);
         return false;
@@ -736,10 +740,9 @@ bool Program::click(const QString& objectName, std::chrono::milliseconds timeout
     // where it is now; the button goes down unless the item is seen
     // elsewhere.
     for (int aim = 0; aim < 3; ++aim) {
-        const std::optional<QRect> at = waitReady(objectName, timeout);
-        if (!at)
+        QPoint middle;
+        if (!waitReady(objectName, timeout, &middle))
             return false;
-        const QPoint middle = at->center();
         // Through a point beside it, so that the window sees a move even
         // where the pointer already was.
         if (!desktop_.xdotool({"mousemove", QString::number(middle.x() + 1), QString::number(middle.y()), "mousemove",

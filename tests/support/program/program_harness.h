@@ -263,10 +263,13 @@ public:
     // Whether the first shown item with this objectName takes input (a
     // greyed-out button does not).
     std::optional<bool> isEnabled(const QString& objectName);
-    // Where that item lies while a tap in its middle lands on it now
-    // (shown, enabled, inside an exposed window, no page, popup or list
-    // moving on the way, and where it was a moment before); waits for that.
-    std::optional<QRect> waitReady(const QString& objectName, std::chrono::milliseconds timeout = 10s);
+    // Where that item lies while it is settled for a tap (shown, enabled,
+    // inside an exposed window, no page, popup or list moving on the way,
+    // and where it was a moment before); waits for that. With `tap`, also
+    // for a point of it that nothing else covers (its middle where that is
+    // free), given there.
+    std::optional<QRect> waitReady(const QString& objectName, std::chrono::milliseconds timeout = 10s,
+                                   QPoint* tap = nullptr);
     // Whether the first shown item with this objectName has the keyboard.
     std::optional<bool> hasFocus(const QString& objectName);
     // Waits until that item has the keyboard.

@@ -10,8 +10,12 @@
 //   "text <objectName>"  -> "text <what it reads>" or "none"
 //   "value <objectName>" -> "value <its number>" or "none" (a progress, a slider)
 //   "enabled <objectName>" -> "enabled true|false" or "none"
-//   "ready <objectName>" -> "ready <x> <y> <width> <height> <opacity>" when a tap
-//                           there lands on it now, else "busy <why>" or "none"
+//   "ready <objectName>" -> "ready <x> <y> <width> <height> <opacity> <tap x> <tap y>"
+//                           when it is settled and a tap at <tap x> <tap y>
+//                           lands on it now ("... <opacity> covered by <what>"
+//                           where something else would take every tap: an
+//                           open drop-down over its box), else "busy <why>"
+//                           or "none"
 //   "focus <objectName>" -> "focus true|false" (whether it has the keyboard) or "none"
 //   "pointer"            -> "pointer <x> <y>": where the program last saw
 //                           the mouse pointer over one of its windows, or
@@ -28,6 +32,9 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QSet>
+
+#include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -191,10 +198,66 @@ double shownOpacity(QQuickItem* item)
     return opacity;
 }
 
-// Whether a tap in the middle of the item lands on it now: it shows, takes
-// input, lies whole inside an exposed window, and nothing on the way moves.
-// The caller sees it still from one answer to the next (a Behavior on its
-// position or opacity is no popup or page) before it taps.
+// The item a press at `scene` reaches first, as the window delivers it: the
+// topmost shown, enabled item there that takes mouse buttons, children in
+// paint order (by z, then as declared), a clipping item only within its
+// bounds. The overlay lets a press through to what lies under it; the
+// popups in it do not.
+QQuickItem* receiverAt(QQuickItem* item, QPointF scene)
+{
+    if (!item->isVisible() || !item->isEnabled())
+        return nullptr;
+    const QPointF local = item->mapFromScene(scene);
+    if (item->clip() && !item->contains(local))
+        return nullptr;
+    // A list's delegates kept for reuse are not drawn and take no taps.
+    QQuickItem* parent = item->parentItem();
+    const bool viewContent = parent && parent->inherits("QQuickItemView") &&
+                             parent->property("contentItem").value<QQuickItem*>() == item;
+    const QSet<QQuickItem*> shown = viewContent ? shownByView(parent) : QSet<QQuickItem*>();
+    QList<QQuickItem*> children = item->childItems();
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (!viewContent || shown.contains(*it))
+            if (QQuickItem* found = receiverAt(*it, scene))
+                return found;
+    if (item->acceptedMouseButtons() != Qt::NoButton && item->contains(local) && !item->inherits("QQuickOverlay"))
+        return item;
+    return nullptr;
+}
+
+// Where in the item a tap lands on it (or on what holds it): its middle,
+// else the first of the middles of its ninths that nothing else covers (a
+// row half under a bar). Empty when something covers all of them; `cover`
+// then names it.
+std::optional<QPointF> tapPoint(QQuickItem* item, QByteArray* cover)
+{
+    QQuickItem* root = item->window()->contentItem();
+    const QRectF scene = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QRectF window(0, 0, item->window()->width(), item->window()->height());
+    QList<QPointF> points{scene.center()};
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            points << QPointF(scene.left() + scene.width() * (2 * column + 1) / 6,
+                              scene.top() + scene.height() * (2 * row + 1) / 6);
+    for (const QPointF& p : points) {
+        if (!window.contains(p))
+            continue;
+        QQuickItem* receiver = receiverAt(root, p);
+        if (!receiver || receiver == item || item->isAncestorOf(receiver) || receiver->isAncestorOf(item))
+            return p;
+        if (cover->isEmpty())
+            *cover = receiver->objectName().isEmpty() ? QByteArray(receiver->metaObject()->className())
+                                                      : receiver->objectName().toUtf8();
+    }
+    return std::nullopt;
+}
+
+// Whether the item is settled for a tap: it shows, takes input, lies inside
+// an exposed window, and nothing on the way moves; the answer ends with the
+// point where a tap lands on it, or with what covers it. The caller sees it
+// still from one answer to the next (a Behavior on its position or opacity
+// is no popup or page) before it taps.
 QByteArray readyOf(const QString& name)
 {
     QQuickItem* item = findVisible(name);
@@ -211,10 +274,14 @@ QByteArray readyOf(const QString& name)
     for (QObject* root : {static_cast<QObject*>(window->contentItem()), static_cast<QObject*>(window)})
         if (QByteArray why = unsettled(root, item); !why.isEmpty())
             return "busy " + why;
+    QByteArray cover;
+    const std::optional<QPointF> tap = tapPoint(item, &cover);
     const QPointF topLeft = item->mapToGlobal(QPointF(0, 0));
+    const QPointF at = tap ? window->contentItem()->mapToGlobal(*tap) : QPointF();
     return "ready " + QByteArray::number(qRound(topLeft.x())) + ' ' + QByteArray::number(qRound(topLeft.y())) + ' ' +
            QByteArray::number(qRound(item->width())) + ' ' + QByteArray::number(qRound(item->height())) + ' ' +
-           QByteArray::number(shownOpacity(item), 'f', 3);
+           QByteArray::number(shownOpacity(item), 'f', 3) + ' ' +
+           (tap ? QByteArray::number(qRound(at.x())) + ' ' + QByteArray::number(qRound(at.y())) : "covered by " + cover);
 }
 
 // Whether a shown item, or an item within it, has the keyboard (a field
