@@ -162,6 +162,7 @@ void ShellApp::showRoot()
     *conn = connect(window, &QQuickWindow::frameSwapped, this, [this, conn] {
         disconnect(*conn);
         ui::loadFonts();
+        appLifecycle().watchMemoryPressure();
         emit firstFrame();
         detach(appDeepLinking().ensureInitialized());
     }, Qt::QueuedConnection);
