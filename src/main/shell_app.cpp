@@ -227,13 +227,12 @@ void ShellApp::startProbe(QQuickWindow* window)
         std::printf("%s\n", line);
         std::fflush(stdout);
     };
-    auto first = std::make_shared<QMetaObject::Connection>();
     // The first frame is marked as it is swapped, on the thread that swaps
     // it, not after the work queued behind it (the fonts, the deep links).
     // With "first-frame" the run ends there, for profiles of the start alone.
     const bool endAtFirstFrame = qgetenv("TELVOY_STARTUP_PROBE") == "first-frame";
     auto swapped = std::make_shared<std::atomic_bool>(false);
-    *first = connect(window, &QQuickWindow::frameSwapped, this, [first, print, endAtFirstFrame, swapped] {
+    connect(window, &QQuickWindow::frameSwapped, this, [print, endAtFirstFrame, swapped] {
         if (swapped->exchange(true))
             return;
         print("first-frame");
