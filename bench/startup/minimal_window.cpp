@@ -49,6 +49,8 @@ Window { width: 400; height: 710; visible: true; Text { anchors.centerIn: parent
             return;
         std::printf("first-frame\n");
         std::fflush(stdout);
+        if (qgetenv("TELVOY_STARTUP_PROBE") == "first-frame")
+            std::_Exit(0);
         if (idleSeconds <= 0) {
             QTimer::singleShot(2000, [] {
                 printRss();

@@ -8,7 +8,10 @@ Both programs print "first-frame" (Telvoy: "first-frame" for its first frame,
 the splash, and "login-frame" for the first frame of the login screen, which
 follows the designed one-second wait after the stored sign-in's check)
 and, two seconds later, "rss-kb N". Telvoy also prints "step NAME" as each
-start-up step begins (--steps shows when).
+start-up step begins (--steps shows when). Telvoy marks its first frame as
+the frame is swapped, not after the work queued behind it. Run by hand with
+TELVOY_STARTUP_PROBE=first-frame, either program ends at its first frame,
+so that `perf stat -r N` or `perf record` see the start alone.
 
 By default every run starts over the same prepared data folder (one untimed
 run creates the store), as every start but the very first does; --first-run

@@ -31,7 +31,9 @@
 #include <QTimer>
 #include <QTranslator>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 
 namespace tvy {
@@ -162,6 +164,7 @@ void ShellApp::showRoot()
     *conn = connect(window, &QQuickWindow::frameSwapped, this, [this, conn] {
         disconnect(*conn);
         ui::loadFonts();
+        appLifecycle().watchMemoryPressure();
         emit firstFrame();
         detach(appDeepLinking().ensureInitialized());
     }, Qt::QueuedConnection);
@@ -224,11 +227,18 @@ void ShellApp::startProbe(QQuickWindow* window)
         std::printf("%s\n", line);
         std::fflush(stdout);
     };
-    auto first = std::make_shared<QMetaObject::Connection>();
-    *first = connect(window, &QQuickWindow::frameSwapped, this, [first, print] {
-        disconnect(*first);
+    // The first frame is marked as it is swapped, on the thread that swaps
+    // it, not after the work queued behind it (the fonts, the deep links).
+    // With "first-frame" the run ends there, for profiles of the start alone.
+    const bool endAtFirstFrame = qgetenv("TELVOY_STARTUP_PROBE") == "first-frame";
+    auto swapped = std::make_shared<std::atomic_bool>(false);
+    connect(window, &QQuickWindow::frameSwapped, this, [print, endAtFirstFrame, swapped] {
+        if (swapped->exchange(true))
+            return;
         print("first-frame");
-    }, Qt::QueuedConnection);
+        if (endAtFirstFrame)
+            std::_Exit(0);
+    }, Qt::DirectConnection);
     auto onLogin = std::make_shared<QMetaObject::Connection>();
     *onLogin = connect(root_, &RootListener::stateChanged, this, [this, window, print, onLogin] {
         if (root_->route() != RootListener::Route::Login)

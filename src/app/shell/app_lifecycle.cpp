@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <utility>
 
 namespace tvy {
 
@@ -33,6 +34,13 @@ Task<bool> AppLifecycle::initialization()
         connect(app, &QCoreApplication::aboutToQuit, this,
                 [this] { onLifecycleStateChanged(AppLifecycleState::detached); });
     }
+    co_return true;
+}
+
+void AppLifecycle::watchMemoryPressure()
+{
+    if (std::exchange(watchingMemory_, true))
+        return;
     // Memory pressure: the freedesktop low-memory monitor on the system bus
     // (without one the notice never comes).
     QDBusConnection bus = QDBusConnection::systemBus();
@@ -40,7 +48,6 @@ Task<bool> AppLifecycle::initialization()
         bus.connect(QStringLiteral("org.freedesktop.LowMemoryMonitor"), QStringLiteral("/org/freedesktop/LowMemoryMonitor"),
                     QStringLiteral("org.freedesktop.LowMemoryMonitor"), QStringLiteral("LowMemoryWarning"), this,
                     SLOT(onLowMemoryWarning(uchar)));
-    co_return true;
 }
 
 void AppLifecycle::onLowMemoryWarning(uchar level)

@@ -35,8 +35,12 @@ public:
     // Logs the state and calls every record's callback of it, each guarded.
     void onLifecycleStateChanged(AppLifecycleState state);
     // Logs the resident set size now and at its peak. The system's
-    // low-memory monitor calls it (see initialization()).
+    // low-memory monitor calls it (see watchMemoryPressure()).
     void onMemoryPressure();
+    // Subscribes, once, to the system's low-memory warnings. Connecting to the
+    // system bus blocks for some milliseconds, so the shell calls it after the
+    // first frame rather than during start-up.
+    void watchMemoryPressure();
 
     // The state the application is in (resumed until told otherwise).
     AppLifecycleState state() const { return state_; }
@@ -52,6 +56,7 @@ private Q_SLOTS:
 
 private:
     AppLifecycleState state_;
+    bool watchingMemory_ = false;
 };
 
 inline AppLifecycle& appLifecycle() { return AppLifecycle::instance(); }

@@ -1,41 +1,32 @@
 import QtQuick
-import QtQuick.Shapes
 import Telvoy.Ui
 
 // The brand background of the sign-in screens: a diagonal gradient from top left
 // to bottom right through nine stops: brand green, brandTint, the page
 // background five times, brandTint, brand green.
+// It is a plain rectangle's vertical gradient turned onto the diagonal and
+// clipped to the item: the splash of the first frame then needs Qt Quick
+// alone, not the shapes module, which takes milliseconds to load.
 Item {
     id: root
-    // The shape is made again when the colours change: a shape's gradient does
-    // not follow changes of its stops on every renderer.
-    Loader {
-        anchors.fill: parent
-        sourceComponent: shape
-        property real darkness: Theme.darkness
-        onDarknessChanged: { active = false; active = true; }
-    }
-    Component {
-        id: shape
-        Shape {
-            ShapePath {
-                strokeWidth: -1
-                strokeColor: "transparent"
-                fillGradient: LinearGradient {
-                    x1: 0; y1: 0; x2: root.width; y2: root.height
-                    GradientStop { position: 0 / 8; color: Theme.primary }
-                    GradientStop { position: 1 / 8; color: Theme.brandTint }
-                    GradientStop { position: 2 / 8; color: Theme.background }
-                    GradientStop { position: 6 / 8; color: Theme.background }
-                    GradientStop { position: 7 / 8; color: Theme.brandTint }
-                    GradientStop { position: 8 / 8; color: Theme.primary }
-                }
-                startX: 0; startY: 0
-                PathLine { x: root.width; y: 0 }
-                PathLine { x: root.width; y: root.height }
-                PathLine { x: 0; y: root.height }
-                PathLine { x: 0; y: 0 }
-            }
+    clip: true
+    Rectangle {
+        // Along the diagonal the gradient spans the diagonal's length, from
+        // the line through the top left corner to the one through the bottom
+        // right; across it, the rectangle reaches the other two corners.
+        readonly property real diagonal: Math.sqrt(root.width * root.width + root.height * root.height)
+        width: diagonal > 0 ? 2 * root.width * root.height / diagonal + 2 : 0
+        height: diagonal
+        x: (root.width - width) / 2
+        y: (root.height - height) / 2
+        rotation: -Math.atan2(root.width, root.height) * 180 / Math.PI
+        gradient: Gradient {
+            GradientStop { position: 0 / 8; color: Theme.primary }
+            GradientStop { position: 1 / 8; color: Theme.brandTint }
+            GradientStop { position: 2 / 8; color: Theme.background }
+            GradientStop { position: 6 / 8; color: Theme.background }
+            GradientStop { position: 7 / 8; color: Theme.brandTint }
+            GradientStop { position: 8 / 8; color: Theme.primary }
         }
     }
 }
