@@ -3,6 +3,7 @@
 #include "models/settings/effective_auto_answer_settings.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tvy {
 
@@ -65,6 +66,37 @@ bool AutoAnswer::begin(const VoIPState& state, const AutoAnswerSettings& local, 
         return false;
     start(id, effective.delayInSeconds);
     return true;
+}
+
+std::optional<VoIPState> AutoAnswer::started(const VoIPState& s, const AutoAnswerSettings& local,
+                                             const std::string& id)
+{
+    if (!begin(s, local, id))
+        return std::nullopt;
+    VoIPState next = s;
+    next.autoAnswerCallId = id;
+    next.autoAnswerProgress = 0.0;
+    return next;
+}
+
+std::optional<VoIPState> AutoAnswer::progressed(const VoIPState& s, double progress)
+{
+    if (!s.autoAnswerCallId || (std::abs(progress - s.autoAnswerProgress) < 0.01 && progress < 1.0))
+        return std::nullopt;
+    VoIPState next = s;
+    next.autoAnswerProgress = progress;
+    return next;
+}
+
+std::optional<VoIPState> AutoAnswer::stopped(const VoIPState& s)
+{
+    cancel();
+    if (!s.autoAnswerCallId && s.autoAnswerProgress == 0.0)
+        return std::nullopt;
+    VoIPState next = s;
+    next.autoAnswerCallId.reset();
+    next.autoAnswerProgress = 0.0;
+    return next;
 }
 
 void AutoAnswer::cancel()

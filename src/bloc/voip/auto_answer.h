@@ -54,6 +54,15 @@ public:
     // agent's own settings, the managed ones and the rules above allow it
     // and no other call's countdown runs; false when it did not start.
     bool begin(const VoIPState& state, const AutoAnswerSettings& local, const std::string& id);
+    // The countdown as the call screen shows it; each gives the state `s`
+    // becomes, none when it stays.
+    // Begins the countdown of `id` as `begin` allows it, shown from 0.
+    std::optional<VoIPState> started(const VoIPState& s, const AutoAnswerSettings& local, const std::string& id);
+    // A tick: late ticks of a countdown that has ended are dropped, and a
+    // change under a hundredth is not shown (the end always is).
+    static std::optional<VoIPState> progressed(const VoIPState& s, double progress);
+    // The countdown stops and is shown no more.
+    std::optional<VoIPState> stopped(const VoIPState& s);
     // Starts (or starts over) the countdown of `id`.
     void start(const std::string& id, std::int64_t delaySeconds);
     // Stops the countdown's ticks and beep.

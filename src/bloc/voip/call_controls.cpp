@@ -267,4 +267,22 @@ std::optional<ExtendedCall> CallControls::inConversation(const std::string& id, 
     return u;
 }
 
+VoIPState CallControls::conversation(const std::string& id, const std::string& number, std::int64_t nowMs) const
+{
+    if (const auto& active = state().activeCall; active && active->id != id)
+        ports_.add(HoldCallControlVoipEvent{{{}, active->id}});
+    const auto* found = state().calls.find(id);
+    if (!found || found->extendedType != ExtendedCallTypes::deepLinkSpy)
+        ports_.add(UnmuteCallControlVoipEvent{{{}, id}, false});
+    VoIPState next = state();
+    if (const auto u = inConversation(id, number, nowMs)) {
+        next.calls.put(*u);
+        next.callingCalls.erase(id);
+        next.activeCall = *u;
+        if (!found->clientName)
+            ports_.add(_GetCrmDataByNumberVoIPEvent{{}, id, number, true});
+    }
+    return next;
+}
+
 } // namespace tvy

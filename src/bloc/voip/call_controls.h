@@ -31,7 +31,8 @@ public:
     // The engine's events a control adds.
     using Event = std::variant<_CancelAutoAnswerVoIPEvent, HoldCallControlVoipEvent, UnmuteCallControlVoipEvent,
                                EndSpyCallEvent, _EndCallVoIPEvent, EndCallControlVoIPEvent,
-                               ChangeActiveControlVoipEvent, _ClearPendingDeepLinkDialVoIPEvent>;
+                               ChangeActiveControlVoipEvent, _ClearPendingDeepLinkDialVoIPEvent,
+                               _GetCrmDataByNumberVoIPEvent>;
     struct Ports {
         VoIPEngineView engine;
         std::function<void(Event)> add;
@@ -60,6 +61,11 @@ public:
     // when it left the table.
     std::optional<ExtendedCall> inConversation(const std::string& id, const std::string& number,
                                                std::int64_t nowMs) const;
+    // The table as call `id` goes into conversation with `number` at `nowMs`:
+    // the active call before it is held, the agent's voice goes out (not on
+    // a listen-in call) and the caller data is looked up when the call has
+    // no name yet.
+    VoIPState conversation(const std::string& id, const std::string& number, std::int64_t nowMs) const;
     // Refuses call `id`; the call when its session was refused here (the
     // engine takes it out of the table), none otherwise.
     Task<std::optional<ExtendedCall>> decline(std::string id, bool userInitiated);

@@ -5,6 +5,7 @@
 #include "base/helpers/str_helper.h"
 #include "base/helpers/string_extension.h"
 #include "bloc/voip/call_message_router.h"
+#include "bloc/voip/call_session_router.h"
 #include "bloc/voip/mobile_call_screen.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
 
@@ -137,6 +138,7 @@ void CallHooks::cancel()
 
 Task<void> CallHooks::lookUpCaller(std::string id, std::string number)
 {
+    log.d(kHooksTag, "_getCrmDataByNumberVoIPEvent");
     auto& telephony = ports_.telephony;
     try {
         if (check_helper::checkNumberIsInternalIdentifier(q(number))) {
@@ -185,6 +187,7 @@ Task<void> CallHooks::lookUpCaller(std::string id, std::string number)
 
 void CallHooks::contactBookLoaded()
 {
+    log.d(kHooksTag, "_contactBookLoadedVoIPEvent: resolving pending SIP/extension calls without client name");
     for (const auto& [id, c] : ports_.state().calls) {
         if (c.clientName || !check_helper::checkNumberIsInternalIdentifier(q(c.number)))
             continue;
@@ -267,6 +270,12 @@ void CallHooks::clientDataFromHeaders(const std::string& number, std::optional<s
     }
 }
 
+void CallHooks::clientDataFromHeaders(const calls::CallSession& session, const std::string& number)
+{
+    clientDataFromHeaders(number, CallSessionRouter::headerValue(session, "X-G-Clientid"),
+                          CallSessionRouter::headerValue(session, "Diversion"));
+}
+
 // ---- Listen-in calls -----------------------------------------------------------
 
 Task<void> CallHooks::onListenInLink(ListenInLink link)
@@ -297,6 +306,7 @@ bool CallHooks::callToSpy(const std::string& spyId)
 
 Task<void> CallHooks::applyRemoteSettings()
 {
+    log.d(kHooksTag, "_applyRemoteVoIPSettingsVoIPEvent");
     if (ports_.settings.settings().voIPSettings.useTurn && ports_.remoteSettings) {
         const std::weak_ptr<bool> alive = alive_;
         try {
@@ -329,6 +339,7 @@ void CallHooks::stateChanged()
 
 Task<void> CallHooks::switchTurnServer(std::string id, std::set<std::string> relaysToExclude)
 {
+    log.d(kHooksTag, "_switchTurnServerVoIPEvent: call " + id);
     const auto* found = ports_.state().calls.find(id);
     if (!found) {
         log.d(kHooksTag, "_switchTurnServerVoIPEvent: call " + id + " is gone, skipped");

@@ -82,6 +82,8 @@ public:
     // The client id and the diverted-from number of a new call's headers.
     void clientDataFromHeaders(const std::string& number, std::optional<std::string> clientId,
                                const std::optional<std::string>& diversion);
+    // The same, read from the headers of a new call's session.
+    void clientDataFromHeaders(const calls::CallSession& session, const std::string& number);
 
     // The remote VoIP settings changed: fresh TURN credentials, then a new
     // registration once no call is up.

@@ -1,6 +1,9 @@
 #include "bloc/voip/call_media.h"
 
 #include "base/app_logs.h"
+#include "repositories/telephony/telephony_data_store_repository.h"
+
+#include <QString>
 
 namespace tvy {
 
@@ -118,6 +121,23 @@ bool CallMedia::switchTo(const std::string& id, bool unholdAlone)
     return true;
 }
 
+std::optional<VoIPState> CallMedia::switched(const std::string& id, bool unholdAlone)
+{
+    if (!switchTo(id, unholdAlone))
+        return std::nullopt;
+    VoIPState next = state();
+    ExtendedCall u = *next.calls.find(id);
+    const auto data = ports_.engine.deps.telephony.getTelephonyData(QString::fromStdString(u.number));
+    if (!data.clientId.isEmpty())
+        u.clientId = data.clientId.toStdString();
+    next.calls.put(u);
+    if (next.callingCalls.contains(id))
+        next.callingCalls.put(u);
+    next.previousActiveCallId = next.activeCall ? next.activeCall->id : std::string();
+    next.activeCall = u;
+    return next;
+}
+
 void CallMedia::sendDtmf(const std::string& tones)
 {
     log.d(kEngineLogTag, "_sendDTMFVoipEvent");
@@ -157,6 +177,38 @@ Task<void> CallMedia::followMicrophone(ExtendedCall call, bool mute)
         log.w(kEngineLogTag, "_muteMicrophone: ADM unmute failed for " + id + ", the call is shown muted again");
         ports_.add(_SetNativeMutedToCallVoIPEvent{{{}, id}, true});
         log.d(kEngineLogTag, "setMuted: uuid:" + c->uuid + " muted:true");
+    }
+}
+
+Task<void> CallMedia::muteMarked(ExtendedCall call, bool mute)
+{
+    if (auto* monitor = ports_.engine.deps.audioMonitor)
+        monitor->setLocalMicMuted(call.id, mute);
+    if (state().activeCall && state().activeCall->id == call.id)
+        co_await followMicrophone(std::move(call), mute);
+}
+
+bool CallMedia::muteReported(const std::string& id)
+{
+    const auto s = sessionOf(id);
+    if (s && !s->isMuted())
+        s->mute(true);
+    return s != nullptr;
+}
+
+bool CallMedia::unmute(const std::string& id, bool byPlatform)
+{
+    try {
+        const auto* c = state().calls.find(id);
+        if (!byPlatform && c)
+            log.d(kEngineLogTag, "setMuted: uuid:" + c->uuid + " muted:false");
+        if (c && c->call)
+            c->call->unmute(true);
+        return true;
+    } catch (const std::exception& e) {
+        log.e(kEngineLogTag, "_unmuteCallControlVoipEvent: id:" + id + " calls:" + std::to_string(state().calls.size()),
+              e);
+        return false;
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <variant>
 
@@ -49,10 +50,24 @@ public:
     // when `unholdAlone` says so. False when there is nothing to switch to:
     // no such call, or it is the active one already.
     bool switchTo(const std::string& id, bool unholdAlone);
+    // The table as the active call switches to `id` (see switchTo), with the
+    // client id its number's telephony data knows; none without a switch.
+    std::optional<VoIPState> switched(const std::string& id, bool unholdAlone);
     // Key tones for the active call in conversation.
     void sendDtmf(const std::string& tones);
     // The system microphone follows `mute` for the active call.
     Task<void> followMicrophone(ExtendedCall call, bool mute);
+    // The agent's mute mark of `call` changed: the call-quality monitor hears
+    // of it, and the microphone follows it when the call is the active one (a
+    // held call's mark waits until it becomes active).
+    Task<void> muteMarked(ExtendedCall call, bool mute);
+    // The session of call `id` reported a mute: it is muted unless it is
+    // already, so that a session reporting every mute cannot start a loop.
+    // False without a session.
+    bool muteReported(const std::string& id);
+    // The session of call `id` sends the agent's voice again; `byPlatform`:
+    // the platform call screen asked. False when the session failed (logged).
+    bool unmute(const std::string& id, bool byPlatform);
     // A listen-in call never sends the agent's voice.
     Task<void> muteListenIn(std::string id);
     // The call-quality monitor watches the call's audio once its media is established.

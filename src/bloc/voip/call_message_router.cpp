@@ -2,6 +2,7 @@
 
 #include "base/app_logs.h"
 #include "base/helpers/json_input.h"
+#include "bloc/voip/voip_ports.h"
 
 #include <nlohmann/json.hpp>
 
@@ -96,6 +97,20 @@ bool CallMessageRouter::belongsToCall(const calls::CallMessage& request, const s
     return true;
 }
 
+CallMessageRouter::CallMessageRouter(std::function<const VoIPState&()> state, const std::function<void(Event)>& add)
+    : CallMessageRouter(Hooks{
+          .calls = [state = std::move(state)] { return dialogsOf(state().calls); },
+          .reportsUniqueId =
+              [add](const std::string& sipCallId, const std::string& uniqueId) {
+                  add(_SetReportsUniqueIdToCallVoIPEvent{{}, sipCallId, uniqueId});
+              },
+          .forwardingScheme =
+              [add](const std::string& sipCallId, const std::string& scheme) {
+                  add(_SetForwardingSchemeToCallVoIPEvent{{}, sipCallId, scheme});
+              }})
+{
+}
+
 void CallMessageRouter::route(const calls::CallMessage& request) const
 {
     const std::string& callIdHeader = request.callId;
@@ -154,6 +169,37 @@ void CallMessageRouter::route(const calls::CallMessage& request) const
     } catch (const std::exception& e) {
         log.e(kCallMessageRouterTag, "onNewMessage: error parsing message", e);
     }
+}
+
+std::optional<ExtendedCall> CallMessageRouter::callWithSipCallId(const CallMap& calls, const std::string& sipCallId)
+{
+    for (const auto& [id, c] : calls)
+        if (c.sipCallId == sipCallId)
+            return c;
+    log.d(kEngineLogTag, "_updateCallBySipCallId: no call found for sipCallId: " + sipCallId);
+    return std::nullopt;
+}
+
+std::optional<ExtendedCall> CallMessageRouter::withForwardingScheme(const CallMap& calls,
+                                                                    const _SetForwardingSchemeToCallVoIPEvent& event)
+{
+    log.d(kEngineLogTag, "_setForwardingSchemeToCallVoIPEvent: sipCallId: " + event.sipCallId +
+                             ", forwardingScheme: " + clip(event.forwardingScheme));
+    auto call = callWithSipCallId(calls, event.sipCallId);
+    if (call)
+        call->forwardingScheme = event.forwardingScheme;
+    return call;
+}
+
+std::optional<ExtendedCall> CallMessageRouter::withReportsUniqueId(const CallMap& calls,
+                                                                   const _SetReportsUniqueIdToCallVoIPEvent& event)
+{
+    log.d(kEngineLogTag, "_setReportsUniqueIdToCallVoIPEvent: sipCallId: " + event.sipCallId +
+                             ", reportsUniqueId: " + event.reportsUniqueId);
+    auto call = callWithSipCallId(calls, event.sipCallId);
+    if (call)
+        call->reportsUniqueId = event.reportsUniqueId;
+    return call;
 }
 
 std::vector<CallMessageRouter::Dialog> CallMessageRouter::dialogsOf(const CallMap& calls)

@@ -7,6 +7,11 @@ namespace tvy {
 
 CallSounds::CallSounds(std::unique_ptr<GeneralPlayer> player) : player_(std::move(player)) {}
 
+CallSounds::CallSounds(int volume, std::unique_ptr<SoundOutput> output)
+    : CallSounds(std::make_unique<GeneralPlayer>(volume, output ? std::move(output) : makeGstSoundOutput()))
+{
+}
+
 CallSounds::~CallSounds() = default;
 
 void CallSounds::setVolume(int percent)
@@ -33,6 +38,13 @@ void CallSounds::stop()
     ++generation_;
     stopTimer_.stop();
     player_->stop();
+}
+
+void CallSounds::beep(const std::string& file, int volume, Millis length)
+{
+    setVolume(volume);
+    playAsset(file);
+    stopLater(length);
 }
 
 void CallSounds::stopLater(Millis delay)

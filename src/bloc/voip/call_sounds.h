@@ -14,10 +14,13 @@
 namespace tvy {
 
 class GeneralPlayer;
+class SoundOutput;
 
 class CallSounds {
 public:
     explicit CallSounds(std::unique_ptr<GeneralPlayer> player);
+    // A player at `volume` on `output`, the system's sound output without one.
+    CallSounds(int volume, std::unique_ptr<SoundOutput> output);
     ~CallSounds();
     CallSounds(const CallSounds&) = delete;
     CallSounds& operator=(const CallSounds&) = delete;
@@ -28,6 +31,9 @@ public:
     // A sound shipped with the application, once.
     void playAsset(const std::string& file);
     void stop();
+    // A short sound shipped with the application at `volume`, in place of
+    // whatever plays, stopped after `length`.
+    void beep(const std::string& file, int volume, Millis length);
     // Stops the sound playing now after `delay`, unless another one started.
     void stopLater(Millis delay);
     // Plays a file to its end; a stop scheduled earlier leaves it alone.

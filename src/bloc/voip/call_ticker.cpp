@@ -1,8 +1,30 @@
 #include "bloc/voip/call_ticker.h"
 
 #include "base/app_logs.h"
+#include "bloc/voip/voip_ports.h"
+#include "bloc/voip/voip_state.h"
 
 namespace tvy {
+
+CallTicker::CallTicker(std::function<int()> dialingTicks, std::function<std::optional<DialerCall>()> dialerCall,
+                       const std::function<void(Event)>& add)
+    : CallTicker(Ports{.dialingTicks = std::move(dialingTicks),
+                       .dialerCall = std::move(dialerCall),
+                       .tick = [add] { add(_TickCallVoipEvent{}); },
+                       .ringedOut = [add](const std::string& id) { add(EndCallControlVoIPEvent{{{}, id}, false}); },
+                       .closeCallView = [add] { add(CloseCallViewVoIPEvent{{}, true}); }})
+{
+}
+
+std::optional<CallTicker::DialerCall> CallTicker::dialerCallOf(const VoIPState& state, const VoIPPowerDialer* dialer)
+{
+    if (!dialer || !dialer->isRunning() || !state.activeCall)
+        return std::nullopt;
+    const auto& active = *state.activeCall;
+    return DialerCall{active.id, active.extendedType == ExtendedCallTypes::outgoing,
+                      active.extendedStatus == ExtendedCallStatuses::init ||
+                          active.extendedStatus == ExtendedCallStatuses::connecting};
+}
 
 void CallTicker::start()
 {

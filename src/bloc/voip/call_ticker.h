@@ -5,13 +5,18 @@
 // the call view closes three seconds after the last call ended unless
 // something keeps it open.
 
+#include "bloc/voip/voip_events.h"
 #include "platform/async/clock.h"
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <variant>
 
 namespace tvy {
+
+class VoIPPowerDialer;
+struct VoIPState;
 
 class CallTicker {
 public:
@@ -33,9 +38,19 @@ public:
         std::function<void()> closeCallView;
     };
     static constexpr std::chrono::seconds kTick{1};
+
+    // The active call of `state` while `dialer` runs a campaign.
+    static std::optional<DialerCall> dialerCallOf(const VoIPState& state, const VoIPPowerDialer* dialer);
     static constexpr std::chrono::seconds kCloseCallViewDelay{3};
 
+    // The engine's events the clock adds.
+    using Event = std::variant<_TickCallVoipEvent, EndCallControlVoIPEvent, CloseCallViewVoIPEvent>;
+
     explicit CallTicker(Ports ports) : ports_(std::move(ports)) {}
+    // The engine's clock: its ticks, the call rung out and the closing of the
+    // call view are the engine's events.
+    CallTicker(std::function<int()> dialingTicks, std::function<std::optional<DialerCall>()> dialerCall,
+               const std::function<void(Event)>& add);
     CallTicker(const CallTicker&) = delete;
     CallTicker& operator=(const CallTicker&) = delete;
 

@@ -4,6 +4,33 @@
 
 namespace tvy {
 
+ConnectionWatch::ConnectionWatch(std::function<bool()> registered, std::function<bool()> open,
+                                 std::function<void(Event)> add, std::function<void()> conflict)
+    : ConnectionWatch(Ports{.registrationDue =
+                                [registered = std::move(registered), open, add] {
+                                    if (!open())
+                                        return;
+                                    const bool skip = registered();
+                                    log.d(kEngineLogTag,
+                                          std::string("registrationStateChanged:_conflictRegistrationTimer: ") +
+                                              (skip ? "skip" : "add") + " ReconnectVoIPEvent");
+                                    if (!skip)
+                                        add(ReconnectVoIPEvent{});
+                                },
+                            .callsLost =
+                                [open, add] {
+                                    if (!open())
+                                        return;
+                                    log.d(kEngineLogTag, "EndAllCallsVoIPEvent from _activeCallReconnectionTimer in "
+                                                         "_transportDisconnectedEvent");
+                                    add(EndAllCallsVoIPEvent{});
+                                },
+                            .open = open,
+                            .add = add,
+                            .conflict = std::move(conflict)})
+{
+}
+
 void ConnectionWatch::registrationChanged(calls::RegistrationState state, const calls::Cause& cause)
 {
     log.d(kEngineLogTag, std::string("registrationStateChanged: state:") + calls::toString(state) + " cause:" +

@@ -21,7 +21,7 @@ class ConnectionWatch {
 public:
     // The engine's events a report adds.
     using Event = std::variant<_TransportConnectedEvent, _TransportDisconnectedEvent, _TransportConnectingEvent,
-                               _TransportRegistrationStatusChangedEvent>;
+                               _TransportRegistrationStatusChangedEvent, ReconnectVoIPEvent, EndAllCallsVoIPEvent>;
     struct Ports {
         // A minute after a failed registration.
         std::function<void()> registrationDue;
@@ -39,6 +39,11 @@ public:
     static constexpr int kConflict = 409;
 
     explicit ConnectionWatch(Ports ports) : ports_(std::move(ports)) {}
+    // The engine's watch: a due registration reconnects unless `registered`
+    // says it came back meanwhile, and lost calls are all ended, as the
+    // engine's events.
+    ConnectionWatch(std::function<bool()> registered, std::function<bool()> open, std::function<void(Event)> add,
+                    std::function<void()> conflict);
     ConnectionWatch(const ConnectionWatch&) = delete;
     ConnectionWatch& operator=(const ConnectionWatch&) = delete;
 

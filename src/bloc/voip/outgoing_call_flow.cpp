@@ -154,4 +154,32 @@ OutgoingCallFlow::Placed OutgoingCallFlow::placed(const std::string& id, const s
     return placed;
 }
 
+bool OutgoingCallFlow::dialRequested(const CallTheNumberVoipEvent& event) const
+{
+    if (!ports_.engine.deps.sip.isConnected()) {
+        log.w(kEngineLogTag, "_callTheNumberVoipEvent: SIP UA not ready, deferring");
+        ports_.add(
+            _SetAwaitedNumberEvent{{}, AwaitedDial{event.number, event.clientId, event.callType, event.campaignRowId}});
+        return false;
+    }
+    if (event.clientId.empty())
+        ports_.add(SetClientDataFromTelephonyEvent{{}, event.number, "", "", ""});
+    ports_.add(CloseCallViewVoIPEvent{{}, false});
+    ports_.add(EndSpyCallEvent{});
+    return true;
+}
+
+VoIPState OutgoingCallFlow::place(const std::string& id, const std::string& number) const
+{
+    if (const auto& active = ports_.engine.state().activeCall;
+        active && active->extendedStatus == ExtendedCallStatuses::progress)
+        ports_.add(HoldCallControlVoipEvent{{{}, active->id}});
+    auto [next, lookUp] = placed(id, number);
+    ports_.add(CloseCallViewVoIPEvent{{}, false});
+    ports_.add(AutoRouteToCallViewEvent{{}, true});
+    if (lookUp)
+        ports_.add(_GetCrmDataByNumberVoIPEvent{{}, id, *lookUp, false});
+    return next;
+}
+
 } // namespace tvy

@@ -26,7 +26,10 @@ class OutgoingCallFlow {
 public:
     // The engine's events the road adds.
     using Event = std::variant<_OutgoingCallVoIPEvent, _ConnectingCallVoIPEvent, _ProgressCallVoIPEvent,
-                               _BusyCallControlVoipEvent, _EndCallVoIPEvent, CallTheNumberVoipEvent>;
+                               _BusyCallControlVoipEvent, _EndCallVoIPEvent, CallTheNumberVoipEvent,
+                               _SetAwaitedNumberEvent, SetClientDataFromTelephonyEvent, CloseCallViewVoIPEvent,
+                               EndSpyCallEvent, HoldCallControlVoipEvent, AutoRouteToCallViewEvent,
+                               _GetCrmDataByNumberVoIPEvent>;
     struct Ports {
         VoIPEngineView engine;
         std::function<void(Event)> add;
@@ -43,6 +46,12 @@ public:
 
     // A state the call's session reported.
     void onState(const CallReport& report);
+    // The agent asks to dial: false when the SIP agent is not ready (the
+    // number waits for it, with its client id and kind: a power-dialer call
+    // stays one when it is dialled later); else the telephony data learns the
+    // number unless its client is known, the call view opens and a listen-in
+    // call ends.
+    bool dialRequested(const CallTheNumberVoipEvent& event) const;
     // Places the call once the engine's state says what it is.
     Task<void> dial(std::string number, ExtendedCallTypes callType);
     // Dials a mini-CRM client's number (given, else the first phone), after
@@ -57,6 +66,10 @@ public:
     // call, being set up, with what the telephony data knows of the number
     // (a listen-in call shows the client listened to).
     Placed placed(const std::string& id, const std::string& number) const;
+    // The call `id` to `number` went out: a conversation up is held, the call
+    // view opens and the caller data is looked up when needed; the table as
+    // `placed` makes it.
+    VoIPState place(const std::string& id, const std::string& number) const;
     // Whether the far side's early media of call `id` is heard.
     bool earlyMediaHeard(const std::string& id) const { return earlyMediaHeard_.contains(id); }
     // Forgets a call that left the table.

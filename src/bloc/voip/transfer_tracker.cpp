@@ -3,6 +3,7 @@
 #include "base/app_config.h"
 #include "base/app_logs.h"
 #include "base/env/app_stage.h"
+#include "bloc/voip/voip_ports.h"
 #include "models/calls/call_session.h"
 #include "platform/async/awaitables.h"
 
@@ -17,6 +18,21 @@ TransferTracker::TransferTracker(Hooks hooks, Millis timeout) : hooks_(std::move
 TransferTracker::~TransferTracker()
 {
     close();
+}
+
+std::optional<ExtendedCall> TransferTracker::partyAfterTransfer(const SetActiveCallNumberAfterTransferEvent& event) const
+{
+    log.d(kEngineLogTag, "_setActiveCallNumberAfterTransferEvent: number: " + event.number + ", to: " + event.to +
+                             ", clientId: " + event.clientId);
+    const VoIPState& s = hooks_.state();
+    const auto* c = s.activeCall && s.activeCall->number == event.number ? s.calls.find(s.activeCall->id) : nullptr;
+    if (!c)
+        return std::nullopt;
+    ExtendedCall u = *c;
+    u.number = event.to;
+    u.clientName.reset();
+    u.crmCallData.reset();
+    return u;
 }
 
 void TransferTracker::close()

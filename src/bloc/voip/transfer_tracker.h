@@ -5,6 +5,7 @@
 // accepted transfer ends the agent's calls it named; a refused, failed or
 // timed-out one leaves them and tells the agent.
 
+#include "bloc/voip/voip_events.h"
 #include "bloc/voip/voip_state.h"
 #include "platform/async/clock.h"
 #include "platform/async/task.h"
@@ -13,6 +14,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,10 @@ public:
     // Follows the REFER behind `subscriber` (named `name` in the log); on
     // acceptance the calls of `endIds` are ended.
     void watch(const std::string& name, calls::ReferSubscriber& subscriber, std::vector<std::string> endIds);
+    // The active call with `event.number` as it went on with the far party
+    // of a transfer: its number, and no name or CRM data of the party who
+    // left; none when the active call has another number or is gone.
+    std::optional<ExtendedCall> partyAfterTransfer(const SetActiveCallNumberAfterTransferEvent& event) const;
     // The transfers still waiting for the far side.
     std::size_t pending() const { return pending_.size(); }
     // Forgets every transfer; no verdict reaches the hooks afterwards.

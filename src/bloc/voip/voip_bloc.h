@@ -7,6 +7,7 @@
 
 #include "bloc/bloc/abstract_internet_bloc.h"
 #include "bloc/voip/auto_answer.h"
+#include "bloc/voip/awaited_requests.h"
 #include "bloc/voip/call_controls.h"
 #include "bloc/voip/call_hooks.h"
 #include "bloc/voip/call_media.h"
@@ -36,8 +37,6 @@
 
 namespace tvy {
 
-class GeneralPlayer;
-
 class VoIPBloc : public AbstractInternetBloc<VoIPState, VoIPPresentationEvent>, public calls::CallListener {
 public:
     // Fails without a signed-in agent.
@@ -47,38 +46,29 @@ public:
     void start() override;
     Task<void> close() override;
 
-    static constexpr int kMaxCalls = IncomingCallFlow::kMaxCalls;
-    static constexpr std::chrono::seconds kAcceptThrottle = CallControls::kAcceptThrottle;
-
-    // calls::CallListener: the SIP user agent's reports
-    void transportStateChanged(calls::TransportState state, const calls::Cause& cause) override;
-    void registrationStateChanged(calls::RegistrationState state, const calls::Cause& cause) override;
-    void callStateChanged(const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event) override;
+    // calls::CallListener: the SIP user agent's reports, each to the part it concerns
+    void transportStateChanged(calls::TransportState state, const calls::Cause& cause) override
+    {
+        connection_.transportChanged(state, cause);
+    }
+    void registrationStateChanged(calls::RegistrationState state, const calls::Cause& cause) override
+    {
+        connection_.registrationChanged(state, cause);
+    }
+    void callStateChanged(const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event) override
+    {
+        router_.stateChanged(session, event);
+    }
     void newReinvite(const std::shared_ptr<calls::CallSession>& session) override;
     // A MESSAGE of the telephony platform about one of the calls (its reports
     // id or its forwarding scheme).
-    void newMessage(const calls::CallMessage& request) override;
+    void newMessage(const calls::CallMessage& request) override { messages_.route(request); }
 
-    static bool shouldThrottleAcceptCall(std::optional<SteadyTime> lastAccept, SteadyTime now)
-    {
-        return CallControls::shouldThrottleAcceptCall(lastAccept, now);
-    }
-    // The calls to hold when `acceptedId` is answered, in order.
-    static std::vector<std::string> callIdsToHoldOnAccept(const std::string& acceptedId,
-                                                          const std::vector<std::string>& inConversation,
-                                                          const std::vector<std::string>& holdSent,
-                                                          const std::string& previousActiveCallId)
-    {
-        return CallControls::callIdsToHoldOnAccept(acceptedId, inConversation, holdSent, previousActiveCallId);
-    }
-    // The settings-based decline of a new incoming call.
-    bool isDeclineCall() const { return incoming_.isDeclineCall(); }
     // The id a session is known by in the table (also after it ended).
     std::optional<std::string> idOfSession(const calls::CallSession* session) const
     {
         return router_.idOfSession(session);
     }
-    GeneralPlayer& player() { return sounds_.player(); }
     bool isTickerRunning() const { return ticker_.running(); }
 
 protected:
@@ -87,7 +77,6 @@ protected:
 
 private:
     static VoIPState initialStateFor(VoIPAccount& account);
-    static std::unique_ptr<GeneralPlayer> makePlayer(VoIPBlocDeps& deps);
     // The engine's queue as a part sees it: closed with the engine.
     template <class Variant>
     std::function<void(Variant)> adder()
@@ -106,47 +95,59 @@ private:
         change(next);
         emitter(next);
     }
+    // Emits the state a part gave, if any.
+    static void emitIf(Emitter<VoIPState>& emitter, std::optional<VoIPState> next)
+    {
+        if (next)
+            emitter(std::move(*next));
+    }
+    // Emits the state with the call screen's clock set to now.
+    void touch(Emitter<VoIPState>& emitter)
+    {
+        update(emitter, [this](VoIPState& s) { s.activeCallsSessionTime = nowMs(); });
+    }
+    // Puts a changed call into the table, into the calls being set up when
+    // it is one of them, and into the active call when it is that one.
+    void putCall(const ExtendedCall& changed, Emitter<VoIPState>& emitter)
+    {
+        update(emitter, [&](VoIPState& s) { s.putCall(changed); });
+    }
+    // Handles E by putting the call `change` makes of it, if any, into the table.
+    template <class E, class F>
+    void putCallOn(F change)
+    {
+        on<E>([this, change = std::move(change)](const E& event, Emitter<VoIPState>& emitter) {
+            if (const std::optional<ExtendedCall> call = change(event))
+                putCall(*call, emitter);
+        });
+    }
     void keep(Task<void> task);
     std::int64_t nowMs() const;
     Settings settings() const { return deps_.settings.settings(); }
     // Forgets what the parts kept of a call that left the table.
     void forget(const std::string& id);
 
-    // ---- The roads of the calls, answer, decline and end (voip_bloc.cpp)
+    // ---- The link to the server and what the sources around tell of calls (voip_bloc.cpp)
+    void registerTransportHandlers();
+    void registerHookHandlers();
+    Task<void> _spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
+
+    // ---- The roads of the calls, answer, decline, end, auto answer (voip_bloc_calls.cpp)
     void registerCallHandlers();
+    void registerAutoAnswerHandlers();
     Task<void> _incomingCallVoIPEvent(const _IncomingCallVoIPEvent& event, Emitter<VoIPState>& emitter);
-    Task<void> _outgoingCallVoIPEvent(const _OutgoingCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _callTheNumberVoipEvent(const CallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _progressCallVoIPEvent(const _ProgressCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _acceptCallControlVoIPEvent(const AcceptCallControlVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _declineCallControlVoIPEvent(const DeclineCallControlVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _busyCallControlVoipEvent(const _BusyCallControlVoipEvent& event, Emitter<VoIPState>& emitter);
-    // ---- The link to the server (voip_bloc.cpp)
-    void registerTransportHandlers();
 
     // ---- Hold, mute, transfers, DTMF, switching (voip_bloc_in_call.cpp)
     void registerInCallHandlers();
     Task<void> _setNativeMutedToCallVoIPEvent(const _SetNativeMutedToCallVoIPEvent& event,
                                               Emitter<VoIPState>& emitter);
     Task<void> _changeActiveControlVoipEvent(const ChangeActiveControlVoipEvent& event, Emitter<VoIPState>& emitter);
-
-    // ---- Auto answer and the call-quality monitor (voip_bloc_auto_answer.cpp)
-    void registerAutoAnswerHandlers();
-    void playAutoAnswerBeep();
-    // The incoming road hands a ringing call to the countdown.
-    void startAutoAnswerIfAllowed(const std::string& id, const CallMap& calls);
-    // A call that ends after it was in conversation starts the pause of auto answer.
-    void noteCallEndedForAutoAnswer(const std::string& id, bool wasConversation);
-
-    // ---- Caller data, listen-in, hooks (voip_bloc_hooks.cpp)
-    void registerHookHandlers();
-    // Puts a changed call into the table, into the calls being set up when
-    // it is one of them, and into the active call when it is that one.
-    void putCall(const ExtendedCall& changed, Emitter<VoIPState>& emitter);
-    void updateCallBySipCallId(const std::string& sipCallId, Emitter<VoIPState>& emitter,
-                               const std::function<void(ExtendedCall&)>& change);
-    Task<void> _spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
 
     VoIPBlocDeps deps_;
     std::vector<Task<void>> background_;
@@ -167,6 +168,7 @@ private:
     PowerDialerHook powerDialer_;
     CallMessageRouter messages_;
     CallHooks hooks_;
+    AwaitedRequests awaited_;
 };
 
 } // namespace tvy

@@ -127,6 +127,12 @@ struct VoIPState : AbstractState {
     // Writes a changed call into the table, into the calls being set up when
     // they hold it, and into the active call when the ids match.
     void putCall(const ExtendedCall& call);
+    // Takes call `id` out of the table and out of the calls being set up.
+    void removeCall(const std::string& id)
+    {
+        calls.erase(id);
+        callingCalls.erase(id);
+    }
     CallMap getCallsExcludingActive() const;
     // Ringing, dialling and held calls: all but those in conversation.
     CallMap getWaitingCalls() const;

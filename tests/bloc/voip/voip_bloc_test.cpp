@@ -220,10 +220,10 @@ TEST_F(VoIPBlocTest, AcceptIsThrottledForFiveSecondsAndUsesTheTurnConfig)
     settle();
     EXPECT_EQ(s->answers.size(), 2u);
 
-    EXPECT_TRUE(VoIPBloc::shouldThrottleAcceptCall(SteadyTime{} + 1s, SteadyTime{} + 5999ms));
-    EXPECT_FALSE(VoIPBloc::shouldThrottleAcceptCall(SteadyTime{} + 1s, SteadyTime{} + 6s));
-    EXPECT_FALSE(VoIPBloc::shouldThrottleAcceptCall(std::nullopt, SteadyTime{}));
-    EXPECT_EQ(VoIPBloc::callIdsToHoldOnAccept("x", {"p", "x", "q", "r"}, {"q"}, "p"),
+    EXPECT_TRUE(CallControls::shouldThrottleAcceptCall(SteadyTime{} + 1s, SteadyTime{} + 5999ms));
+    EXPECT_FALSE(CallControls::shouldThrottleAcceptCall(SteadyTime{} + 1s, SteadyTime{} + 6s));
+    EXPECT_FALSE(CallControls::shouldThrottleAcceptCall(std::nullopt, SteadyTime{}));
+    EXPECT_EQ(CallControls::callIdsToHoldOnAccept("x", {"p", "x", "q", "r"}, {"q"}, "p"),
               (std::vector<std::string>{"p", "r"}));
 }
 

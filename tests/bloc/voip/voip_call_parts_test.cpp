@@ -16,6 +16,7 @@
 #include "repositories/telephony/telephony_data_store_repository.h"
 #include "services/audio/general_player.h"
 #include "support/event_loop.h"
+#include "call_parts_fixture.h"
 #include "voip_fakes.h"
 
 #include <gtest/gtest.h>
@@ -30,88 +31,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using calls::CallState;
-
-// The events a part added, in order.
-template <class Variant>
-struct Added {
-    std::vector<Variant> events;
-    std::function<void(Variant)> port()
-    {
-        return [this](Variant e) { events.push_back(std::move(e)); };
-    }
-    template <class E>
-    std::vector<E> of() const
-    {
-        std::vector<E> out;
-        for (const auto& e : events)
-            if (const auto* x = std::get_if<E>(&e))
-                out.push_back(*x);
-        return out;
-    }
-};
-
-class CallPartsTest : public ::testing::Test {
-protected:
-    CallPartsTest() { qputenv("TELVOY_ASSETS_DIR", QByteArray(TELVOY_SOURCE_DIR "/assets")); }
-    void SetUp() override
-    {
-        setClock(&clock);
-        account.user->appStatus = AppStatus::online();
-        state.user = *account.user;
-        settings.value.voIPSettings.declineInbound = false;
-    }
-    void TearDown() override { setClock(nullptr); }
-    void advance(Millis d)
-    {
-        clock.advance(d);
-        for (int i = 0; i < 5; ++i) {
-            clock.runDue();
-            processEvents();
-        }
-    }
-    // A call of the table with its session.
-    template <class S>
-    ExtendedCall put(const std::shared_ptr<S>& session, ExtendedCallStatuses status, ExtendedCallTypes type)
-    {
-        ExtendedCall c;
-        c.id = session->id();
-        c.number = session->remoteIdentity().user;
-        c.call = session;
-        c.extendedStatus = status;
-        c.extendedType = type;
-        state.calls.put(c);
-        return c;
-    }
-    std::shared_ptr<FakeSession> session(const std::string& callId,
-                                         calls::Direction dir = calls::Direction::Incoming)
-    {
-        return std::make_shared<FakeSession>(dir, callId, "79001112233");
-    }
-    CallReport report(const std::shared_ptr<calls::CallSession>& s, CallState st, int status = 0,
-                      calls::Originator who = calls::Originator::Remote)
-    {
-        return CallReport{s->id(), "79001112233", s, calls::CallStateEvent{st, who, {status, ""}, true}};
-    }
-
-    FakeClock clock;
-    FakeGateway sip;
-    FakeAccount account;
-    FakeSettings settings;
-    TelephonyDataStoreRepository telephony;
-    FakeNotifier notifier;
-    FakeDialer dialer;
-    VoIPBlocDeps deps{.sip = sip, .account = account, .settings = settings, .telephony = telephony, .notifier = notifier, .powerDialer = &dialer};
-    VoIPState state = VoIPState::initial(User{});
-    VoIPEngineView engine{deps, [this]() -> const VoIPState& { return state; }};
-    std::vector<std::string> sounds;
-    CallSounds player{std::make_unique<GeneralPlayer>(100, std::make_unique<FakeSoundOutput>(sounds))};
-    int ticks = 0;
-    CallTicker ticker{{.dialingTicks = [] { return 30; },
-                       .dialerCall = [] { return std::nullopt; },
-                       .tick = [this] { ++ticks; },
-                       .ringedOut = [](const std::string&) {},
-                       .closeCallView = [] {}}};
-};
 
 // ---- Which call a session is -------------------------------------------------------
 
@@ -460,6 +379,50 @@ TEST_F(OutgoingCallFlowTest, APlacedCallTakesTheScreenWithWhatItsNumberIsKnownBy
               std::optional<std::string>("Acme"));
 }
 
+TEST_F(OutgoingCallFlowTest, ADialWaitsForTheSipAgentAndAPlacedCallHoldsTheConversation)
+{
+    // The SIP agent is not ready: the number waits with its client and kind.
+    sip.connected = false;
+    EXPECT_FALSE(flow.dialRequested({{}, "101", "client-1", ExtendedCallTypes::powerDialer, 7}));
+    ASSERT_EQ(added.events.size(), 1u);
+    const auto waiting = added.of<_SetAwaitedNumberEvent>();
+    ASSERT_EQ(waiting.size(), 1u);
+    EXPECT_EQ(waiting[0].dial, (AwaitedDial{"101", "client-1", ExtendedCallTypes::powerDialer, 7}));
+
+    // Ready: the call view opens, a listen-in call ends, and a number without
+    // a client is learnt from the telephony data.
+    sip.connected = true;
+    EXPECT_TRUE(flow.dialRequested({{}, "102", "", ExtendedCallTypes::outgoing, std::nullopt}));
+    EXPECT_TRUE(flow.dialRequested({{}, "103", "client-3", ExtendedCallTypes::outgoing, std::nullopt}));
+    const auto learnt = added.of<SetClientDataFromTelephonyEvent>();
+    ASSERT_EQ(learnt.size(), 1u);
+    EXPECT_EQ(learnt[0].number, "102");
+    EXPECT_EQ(added.of<CloseCallViewVoIPEvent>().size(), 2u);
+    EXPECT_EQ(added.of<EndSpyCallEvent>().size(), 2u);
+
+    // Placed beside a conversation: the conversation is held and the new
+    // call is the active one.
+    added.events.clear();
+    const auto talking = put(session("talk"), ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
+    state.activeCall = talking;
+    put(session("out", calls::Direction::Outgoing), ExtendedCallStatuses::init, ExtendedCallTypes::outgoing);
+    const VoIPState next = flow.place("out-tag", "79001230001");
+    ASSERT_TRUE(next.activeCall);
+    EXPECT_EQ(next.activeCall->id, "out-tag");
+    EXPECT_EQ(next.previousActiveCallId, "talk-tag");
+    ASSERT_EQ(added.of<HoldCallControlVoipEvent>().size(), 1u);
+    EXPECT_EQ(added.of<HoldCallControlVoipEvent>()[0].id, "talk-tag");
+    EXPECT_EQ(added.of<AutoRouteToCallViewEvent>().size(), 1u);
+    ASSERT_EQ(added.of<_GetCrmDataByNumberVoIPEvent>().size(), 1u);
+    EXPECT_EQ(added.of<_GetCrmDataByNumberVoIPEvent>()[0].number, "79001230001");
+
+    // Placed while the active call still rings: nothing to hold.
+    added.events.clear();
+    state.activeCall = next.activeCall;
+    flow.place("out-tag", "79001230001");
+    EXPECT_TRUE(added.of<HoldCallControlVoipEvent>().empty());
+}
+
 TEST_F(OutgoingCallFlowTest, EachEndOfADialledCallGoesItsOwnWay)
 {
     struct Case {
@@ -592,6 +555,52 @@ TEST_F(CallControlsTest, ACallInConversationShowsWhatItsNumberIsKnownByAndAListe
         EXPECT_EQ(u->isNativeMuted, c.muted);
     }
     EXPECT_FALSE(controls.inConversation("gone-tag", "79001230005", 1).has_value());
+}
+
+TEST_F(CallControlsTest, AConversationHoldsTheOtherActiveCallAndLooksUpACallerWithoutAName)
+{
+    struct Case {
+        const char* name;
+        ExtendedCallTypes type;
+        std::optional<std::string> clientName;
+        bool otherActive;
+        bool unmuted, held, lookedUp;
+    };
+    const Case cases[] = {
+        {"a call without a name, alone", ExtendedCallTypes::incoming, std::nullopt, false, true, false, true},
+        {"a named call beside another", ExtendedCallTypes::outgoing, "Client", true, true, true, false},
+        {"a listen-in call stays silent", ExtendedCallTypes::deepLinkSpy, "Client", false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        added.events.clear();
+        state = VoIPState::initial(*account.user);
+        ExtendedCall talk = put(session("talk"), ExtendedCallStatuses::connecting, c.type);
+        talk.clientName = c.clientName;
+        state.calls.put(talk);
+        state.callingCalls.put(talk);
+        if (c.otherActive)
+            state.activeCall = put(session("other"), ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
+
+        const VoIPState next = controls.conversation("talk-tag", "79001230007", 99);
+        ASSERT_TRUE(next.activeCall);
+        EXPECT_EQ(next.activeCall->id, "talk-tag");
+        EXPECT_EQ(next.activeCall->extendedStatus, ExtendedCallStatuses::progress);
+        EXPECT_EQ(next.calls.find("talk-tag")->callStart, 99);
+        EXPECT_FALSE(next.callingCalls.contains("talk-tag"));
+        EXPECT_EQ(added.of<UnmuteCallControlVoipEvent>().size(), c.unmuted ? 1u : 0u);
+        const auto held = added.of<HoldCallControlVoipEvent>();
+        EXPECT_EQ(held.size(), c.held ? 1u : 0u);
+        if (c.held)
+            EXPECT_EQ(held[0].id, "other-tag");
+        const auto lookUps = added.of<_GetCrmDataByNumberVoIPEvent>();
+        ASSERT_EQ(lookUps.size(), c.lookedUp ? 1u : 0u);
+        if (c.lookedUp)
+            EXPECT_EQ(lookUps[0].number, "79001230007");
+    }
+    // A call that left the table changes nothing.
+    const VoIPState before = state;
+    EXPECT_EQ(controls.conversation("gone-tag", "79001230007", 1), before);
 }
 
 TEST_F(CallControlsTest, ADeclineSays603OnlyForTheAgentsOwnNoWhileNothingElseGoesOn)
@@ -795,6 +804,36 @@ TEST_F(CallMediaTest, TheSessionStandsInForAMicrophoneThatDidNotFollow)
     auto late = media.followMicrophone(row, false);
     advance(0ms);
     EXPECT_EQ(added.events.size(), 1u);
+}
+
+TEST_F(CallMediaTest, AMuteMarkReachesTheMonitorAlwaysAndTheMicrophoneOnlyForTheActiveCall)
+{
+    InCallAudioMonitor monitor;
+    deps.host = &host;
+    deps.audioMonitor = &monitor;
+    auto talking = inCall("talk");
+    auto held = inCall("held");
+    const auto active = put(talking, ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
+    const auto other = put(held, ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
+    state.activeCall = active;
+
+    auto a = media.muteMarked(active, true);
+    auto b = media.muteMarked(other, true);
+    advance(0ms);
+    EXPECT_EQ(monitor.micMuted, (std::vector<std::pair<std::string, bool>>{{"talk-tag", true}, {"held-tag", true}}));
+    EXPECT_EQ(host.micMutes, std::vector<bool>{true}) << "a held call's mark waits until it is active";
+
+    // The session's own reports: muted once, however often it reports.
+    held->reportEveryMute = true;
+    EXPECT_TRUE(media.muteReported("held-tag"));
+    EXPECT_TRUE(media.muteReported("held-tag"));
+    EXPECT_EQ(held->mutes, 1);
+    EXPECT_FALSE(media.muteReported("gone-tag"));
+
+    // The agent's unmute reaches the session.
+    EXPECT_TRUE(media.unmute("held-tag", false));
+    EXPECT_FALSE(held->muted);
+    EXPECT_TRUE(media.unmute("gone-tag", true));
 }
 
 // ---- Transfers and the link's reports ---------------------------------------------

@@ -93,6 +93,22 @@ TEST_F(CallSoundsTest, AScheduledStopSilencesOnlyTheSoundItWasScheduledFor)
     EXPECT_EQ(out.size(), before);
 }
 
+TEST_F(CallSoundsTest, ABeepTakesThePlaceOfTheRingtoneAndStopsAfterItsLengthUnlessAnotherSoundStarted)
+{
+    sounds.play("ringing.mp3", true);
+    sounds.beep("beep-auto-start.wav", 40, 500ms);
+    advance(499ms);
+    EXPECT_EQ(out.back().rfind("play:beep-auto-start.wav", 0), 0u) << out.back();
+    advance(1ms);
+    EXPECT_EQ(out.back(), "stop");
+
+    // A sound started during the beep keeps playing.
+    sounds.beep("beep-auto-start.wav", 40, 500ms);
+    sounds.play("ringing.mp3", true);
+    advance(1s);
+    EXPECT_EQ(out.back(), "play:ringing.mp3:loop");
+}
+
 TEST_F(CallSoundsTest, APlayToTheEndOutlivesAnEarlierScheduledStop)
 {
     sounds.playAsset("beep-end.wav");
@@ -449,6 +465,56 @@ TEST_F(AutoAnswerTest, ACancelledCountdownStaysQuietAndThePauseAfterAConversatio
     EXPECT_FALSE(countdown.mayStart(AppStatus::online(), calls, "y", on));
     advance(10s);
     EXPECT_TRUE(countdown.mayStart(AppStatus::online(), calls, "y", on));
+}
+
+TEST_F(AutoAnswerTest, TheCountdownShownStartsAtZeroMovesByHundredthsAndStopsForGood)
+{
+    VoIPState s = VoIPState::initial(User{});
+    s.user.appStatus = AppStatus::online();
+    ExtendedCall ringing;
+    ringing.id = "y";
+    ringing.extendedType = ExtendedCallTypes::incoming;
+    ringing.extendedStatus = ExtendedCallStatuses::connecting;
+    s.calls.put(ringing);
+    AutoAnswerSettings local;
+    local.isEnabled = true;
+
+    // Not allowed (off, or not a queued call): nothing is shown or counted.
+    EXPECT_FALSE(countdown.started(s, AutoAnswerSettings{}, "y"));
+    EXPECT_FALSE(countdown.started(s, local, "gone"));
+    EXPECT_FALSE(countdown.isRunning());
+    const auto shown = countdown.started(s, local, "y");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->autoAnswerCallId, "y");
+    EXPECT_EQ(shown->autoAnswerProgress, 0.0);
+    EXPECT_TRUE(countdown.isRunning());
+
+    struct Case {
+        double progress;
+        std::optional<double> shownAs;
+    };
+    VoIPState at = *shown;
+    at.autoAnswerProgress = 0.5;
+    for (const Case& c : {Case{0.505, std::nullopt}, Case{0.52, 0.52}, Case{0.2, 0.2}, Case{1.0, 1.0}}) {
+        SCOPED_TRACE(c.progress);
+        const auto next = AutoAnswer::progressed(at, c.progress);
+        EXPECT_EQ(next ? std::optional(next->autoAnswerProgress) : std::nullopt, c.shownAs);
+    }
+    at.autoAnswerProgress = 0.995;
+    EXPECT_TRUE(AutoAnswer::progressed(at, 1.0)) << "the end is always shown";
+    VoIPState ended = at;
+    ended.autoAnswerCallId.reset();
+    EXPECT_FALSE(AutoAnswer::progressed(ended, 0.9)) << "a late tick of an ended countdown";
+
+    const auto stopped = countdown.stopped(at);
+    ASSERT_TRUE(stopped);
+    EXPECT_FALSE(stopped->autoAnswerCallId);
+    EXPECT_EQ(stopped->autoAnswerProgress, 0.0);
+    EXPECT_FALSE(countdown.isRunning());
+    EXPECT_FALSE(countdown.stopped(*stopped));
+    advance(5s);
+    EXPECT_TRUE(completed.empty());
+    EXPECT_TRUE(beeps.empty());
 }
 
 // ---- Power-dialer hook ---------------------------------------------------------------------
