@@ -72,4 +72,21 @@ std::optional<VoIPState> AwaitedRequests::call(const VoIPState& s, const std::st
     return next;
 }
 
+VoIPState AwaitedRequests::refused(const VoIPState& s, const std::string& id)
+{
+    log.d(kEngineLogTag, "_setAwaitedIOSDeclineCallIdEvent");
+    VoIPState next = s;
+    next.callingCalls.erase(id);
+    next.awaitedIOSDeclineCallId.reset();
+    return next;
+}
+
+VoIPState AwaitedRequests::answered(const VoIPState& s)
+{
+    log.d(kEngineLogTag, "_clearAutoAcceptCallVoIPEvent");
+    VoIPState next = s;
+    next.awaitedCallId.reset();
+    return next;
+}
+
 } // namespace tvy

@@ -41,6 +41,11 @@ public:
     std::optional<VoIPState> accept(const VoIPState& s, const std::string& id) const;
     std::optional<VoIPState> decline(const VoIPState& s, const std::string& id) const;
     std::optional<VoIPState> call(const VoIPState& s, const std::string& number) const;
+    // A refusal that waited for call `id` was carried out: the call is no
+    // longer being set up and nothing waits to refuse it.
+    static VoIPState refused(const VoIPState& s, const std::string& id);
+    // An answer that waited was carried out or given up.
+    static VoIPState answered(const VoIPState& s);
 
 private:
     void dialNow(const AwaitedDial& dial) const;

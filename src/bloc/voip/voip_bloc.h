@@ -2,8 +2,10 @@
 
 // The call engine: owns the call table and maps its events to the state the
 // views read. The roads of incoming and outgoing calls, the agent's controls,
-// sounds, timers, hold, transfers, auto answer and the hooks to the sources
-// around it are parts it owns, each with its own state.
+// sounds, timers, hold, transfers, auto answer, the requests that wait for
+// the link or the call, and the hooks to the sources around it are parts it
+// owns, each with its own state; a part adds the engine's events or gives the
+// state the engine emits, and never emits one itself.
 
 #include "bloc/bloc/abstract_internet_bloc.h"
 #include "bloc/voip/auto_answer.h"

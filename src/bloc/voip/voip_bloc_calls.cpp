@@ -48,18 +48,13 @@ void VoIPBloc::registerCallHandlers()
         emitter(outgoing_.place(event.id, event.number));
     });
     on<CallTheNumberVoipEvent>(&VoIPBloc::_callTheNumberVoipEvent);
-    on<CallClientVoipEvent>([this](const CallClientVoipEvent& event, Emitter<VoIPState>&) { outgoing_.callClient(event); });
+    on<CallClientVoipEvent>([this](const auto& event, Emitter<VoIPState>&) { outgoing_.callClient(event); });
     on<_SetAwaitedNumberEvent>([this](const _SetAwaitedNumberEvent& event, Emitter<VoIPState>& emitter) {
         emitIf(emitter, awaited_.dial(state(), event.dial));
     });
-    on<_SetAwaitedIOSDeclineCallIdEvent>(
-        [this](const _SetAwaitedIOSDeclineCallIdEvent& event, Emitter<VoIPState>& emitter) {
-            log.d(this, "_setAwaitedIOSDeclineCallIdEvent");
-            update(emitter, [&](VoIPState& s) {
-                s.callingCalls.erase(event.id);
-                s.awaitedIOSDeclineCallId.reset();
-            });
-        });
+    on<_SetAwaitedIOSDeclineCallIdEvent>([this](const auto& event, Emitter<VoIPState>& emitter) {
+        emitter(AwaitedRequests::refused(state(), event.id));
+    });
     on<_ProgressCallVoIPEvent>(&VoIPBloc::_progressCallVoIPEvent);
     on<AcceptCallControlVoIPEvent>(&VoIPBloc::_acceptCallControlVoIPEvent);
     on<DeclineCallControlVoIPEvent>(&VoIPBloc::_declineCallControlVoIPEvent);
@@ -233,9 +228,8 @@ void VoIPBloc::registerAutoAnswerHandlers()
     on<_AutoCallVoIPEvent>([this](const _AutoCallVoIPEvent& event, Emitter<VoIPState>& emitter) {
         emitIf(emitter, awaited_.call(state(), event.number));
     });
-    on<_ClearAutoAcceptCallVoIPEvent>([this](const _ClearAutoAcceptCallVoIPEvent&, Emitter<VoIPState>& emitter) {
-        log.d(this, "_clearAutoAcceptCallVoIPEvent");
-        update(emitter, [](VoIPState& s) { s.awaitedCallId.reset(); });
+    on<_ClearAutoAcceptCallVoIPEvent>([this](const auto&, Emitter<VoIPState>& emitter) {
+        emitter(AwaitedRequests::answered(state()));
     });
 }
 

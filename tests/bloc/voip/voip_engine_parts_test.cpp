@@ -125,6 +125,13 @@ TEST_F(AwaitedRequestsTest, ThePlatformScreensRequestsActOnARingingCallAndWaitFo
     EXPECT_FALSE(up->awaitedIOSDirection);
     EXPECT_FALSE(up->awaitedNumber);
     EXPECT_EQ(dialled(), (std::vector<std::string>{"101::outgoing", "102::outgoing", "103:c-3:outgoing"}));
+
+    // Carried out: what waited is forgotten, and a refused call is no longer
+    // being set up.
+    const VoIPState refused = AwaitedRequests::refused(*decline, "ringing");
+    EXPECT_FALSE(refused.awaitedIOSDeclineCallId);
+    EXPECT_FALSE(refused.callingCalls.contains("ringing"));
+    EXPECT_FALSE(AwaitedRequests::answered(*accept).awaitedCallId);
 }
 
 // ---- The engine's watch and clock ---------------------------------------------------
