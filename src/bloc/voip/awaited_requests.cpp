@@ -3,6 +3,8 @@
 #include "base/app_logs.h"
 #include "bloc/voip/voip_ports.h"
 
+#include <utility>
+
 namespace tvy {
 
 void AwaitedRequests::dialNow(const AwaitedDial& dial) const
