@@ -16,7 +16,7 @@ Rectangle {
         model: window.bloc.items
         canSend: window.bloc.canSendMessages
         onLoadEarlier: window.bloc.canLoadEarlier ? function (done) { window.bloc.loadEarlier(done) } : null
-        onSend: text => window.bloc.sendText(text)
-        onTextChanged: window.bloc.changeText(chat.text)
+        onSend: text => window.bloc.composer.sendText(text)
+        onTextChanged: window.bloc.composer.changeText(chat.text)
     }
 }
