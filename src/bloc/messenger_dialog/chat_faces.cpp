@@ -115,9 +115,15 @@ QStringList ChatComposerFace::templateLanguages() const
     return read<QStringList>([](const LoadedState& l) { return ChatTemplates::languages(l.templates); });
 }
 
-void ChatComposerFace::sendText(const QString& text) { post(MessengerDialogSendTextMessageEvent{{}, text.toStdString()}); }
+void ChatComposerFace::sendText(const QString& text)
+{
+    post(MessengerDialogSendTextMessageEvent{{}, text.toStdString()});
+}
 
-void ChatComposerFace::changeText(const QString& text) { post(MessengerDialogTextChangedEvent{{}, text.toStdString()}); }
+void ChatComposerFace::changeText(const QString& text)
+{
+    post(MessengerDialogTextChangedEvent{{}, text.toStdString()});
+}
 
 void ChatComposerFace::seedDraft(const QString& text) { post(MessengerDialogSeedDraftEvent{{}, text.toStdString()}); }
 
@@ -140,6 +146,8 @@ void ChatAttachmentsFace::clear()
 
 void ChatAttachmentsFace::reset()
 {
+    if (waiting_.empty() && !source_ && !tooLarge_)
+        return;
     tooLarge_ = false;
     waiting_.clear();
     source_.reset();

@@ -69,9 +69,9 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
       feed_(args_.dialogId, manager(), media, sender), headerFace_([this] { return loaded(); }, args_.phone, this),
       crmFace_([this] { return loaded(); }, this, user_, crmRecordOf(args_), headerFace_, this),
       composerFace_([this] { return loaded(); }, this, this),
-      attachmentsFace_(
-          [this] { return loaded(); }, this, args_.channel, [this] { return !isClosed() && args_.canSendMessages && loaded(); },
-          [this](const QString& alert) { present(MessengerDialogSnackBarEvent{alert}); }, this)
+      attachmentsFace_([this] { return loaded(); }, this, args_.channel,
+                       [this] { return !isClosed() && args_.canSendMessages && loaded(); },
+                       [this](const QString& alert) { present(MessengerDialogSnackBarEvent{alert}); }, this)
 {
     drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);

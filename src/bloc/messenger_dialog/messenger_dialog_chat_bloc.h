@@ -161,7 +161,10 @@ Q_SIGNALS:
 
 protected:
     void presentToViews(const MessengerDialogSnackBarEvent& e) override { Q_EMIT presented(e.text, e.type); }
-    void saveDraft(std::optional<std::string> draft) override { add(MessengerDialogSaveDraftEvent{{}, std::move(draft)}); }
+    void saveDraft(std::optional<std::string> draft) override
+    {
+        add(MessengerDialogSaveDraftEvent{{}, std::move(draft)});
+    }
 
 private:
     using State = MessengerDialogState;
