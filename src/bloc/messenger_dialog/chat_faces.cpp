@@ -1,6 +1,7 @@
 #include "bloc/messenger_dialog/chat_faces.h"
 
 #include "base/helpers/string_extension.h"
+#include "bloc/bloc/history_pager.h"
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_header.h"
 #include "bloc/messenger_dialog/chat_templates.h"
@@ -224,6 +225,34 @@ QVariantMap ChatAttachmentsFace::tapMedia(int row, int index)
         break;
     }
     return {};
+}
+
+// ---- History ------------------------------------------------------------------
+
+bool ChatHistoryFace::canLoadEarlier() const
+{
+    const LoadedState* l = loaded();
+    return l && !dialogClosed_ && !l->dialog.isLastMessages && !l->dialog.messages.empty();
+}
+
+void ChatHistoryFace::loadEarlier(const QJSValue& done)
+{
+    const LoadedState* l = loaded();
+    loadMore(l ? loadEarlierAnchor(l->dialog.messages) : std::string(), [done]() mutable {
+        if (done.isCallable())
+            done.call();
+    });
+}
+
+void ChatHistoryFace::loadMore(std::string messageId, std::function<void()> done)
+{
+    auto once = std::make_shared<std::function<void()>>(std::move(done));
+    post(MessengerDialogLoadMoreEvent{{}, std::move(messageId), once});
+}
+
+std::string ChatHistoryFace::loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages)
+{
+    return HistoryPager::anchorOrOldest(messages);
 }
 
 } // namespace tvy

@@ -3,14 +3,16 @@
 // What the chat screen reads of one messenger chat and asks of it, by topic:
 // its header (`chat.header`: the client, his phone, the page a web visitor
 // is on), the client in the CRM (`chat.crm`), the composer (`chat.composer`:
-// the draft, sending, the answer templates) and the files (`chat.attachments`:
-// those waiting to go, the media tiles of the chat view). Each face reads the
+// the draft, sending, the answer templates), the files (`chat.attachments`:
+// those waiting to go, the media tiles of the chat view) and the paging of
+// its history (`chat.history`). Each face reads the
 // controller's loaded state when asked; before the chat is loaded, or after
 // an error, every value is its type's empty one. What a face is asked to do
 // becomes the controller's event; only the files waiting in the media popup
 // are the attachments face's own. The controller owns the faces and tells
 // them when its state changed.
 
+#include <QJSValue>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -27,6 +29,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 #endif
 
 namespace tvy {
@@ -286,6 +289,34 @@ private:
     std::optional<AttachmentsType> source_;
     // The last pick held a file over the channel's size limit.
     bool tooLarge_ = false;
+};
+
+class ChatHistoryFace : public ChatFace {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by the chat controller")
+    // Older messages remain to be loaded.
+    Q_PROPERTY(bool canLoadEarlier READ canLoadEarlier NOTIFY changed)
+
+public:
+    // `dialogClosed`: the dialog is closed (its history is whole).
+    ChatHistoryFace(Loaded loaded, MessengerDialogChatBloc* chat, bool dialogClosed, QObject* parent)
+        : ChatFace(std::move(loaded), chat, parent), dialogClosed_(dialogClosed)
+    {
+    }
+
+    bool canLoadEarlier() const;
+    // Loads the page before the oldest shown message; `done` (a function) is
+    // called once when it ended, whatever happened.
+    Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
+    void loadMore(std::string messageId, std::function<void()> done);
+    // The id the page before a history (newest first) is asked from: its
+    // oldest message that is no dialog event; its oldest item when all are
+    // (the chat screen asks from there rather than not at all).
+    static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages);
+
+private:
+    bool dialogClosed_;
 };
 
 } // namespace tvy

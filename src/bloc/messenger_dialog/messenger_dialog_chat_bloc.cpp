@@ -71,7 +71,8 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
       composerFace_([this] { return loaded(); }, this, this),
       attachmentsFace_([this] { return loaded(); }, this, args_.channel,
                        [this] { return !isClosed() && args_.canSendMessages && loaded(); },
-                       [this](const QString& alert) { present(MessengerDialogSnackBarEvent{alert}); }, this)
+                       [this](const QString& alert) { present(MessengerDialogSnackBarEvent{alert}); }, this),
+      historyFace_([this] { return loaded(); }, this, args_.isClosed, this)
 {
     drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
@@ -115,7 +116,8 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
         if (guard.isOpen())
             add(MessengerDialogLoadEvent{{}, true, std::nullopt});
     });
-    for (ChatFace* face : std::initializer_list<ChatFace*>{&headerFace_, &crmFace_, &composerFace_, &attachmentsFace_})
+    for (ChatFace* face : std::initializer_list<ChatFace*>{&headerFace_, &crmFace_, &composerFace_, &attachmentsFace_,
+                                                     &historyFace_})
         connect(this, &BlocBase::stateChanged, face, &ChatFace::changed);
     connect(this, &BlocBase::stateChanged, this, [this] {
         if (!loaded())
@@ -146,21 +148,6 @@ void MessengerDialogChatBloc::deleteDraft()
     // again.
     drafts_.discard();
     add(MessengerDialogSaveDraftEvent{});
-}
-
-void MessengerDialogChatBloc::loadEarlier(const QJSValue& done)
-{
-    const LoadedState* l = loaded();
-    loadMore(l ? loadEarlierAnchor(l->dialog.messages) : std::string(), [done]() mutable {
-        if (done.isCallable())
-            done.call();
-    });
-}
-
-void MessengerDialogChatBloc::loadMore(std::string messageId, std::function<void()> done)
-{
-    auto once = std::make_shared<std::function<void()>>(std::move(done));
-    add(MessengerDialogLoadMoreEvent{{}, std::move(messageId), once});
 }
 
 // ---- Helpers ----------------------------------------------------------------

@@ -20,12 +20,8 @@
 #include "bloc/messenger_dialog/chat_faces.h"
 #include "ui/chat/chat_items_model.h"
 
-#include <QJSValue>
 #include <QObject>
 #include <QString>
-#include <QUrl>
-#include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #ifndef Q_MOC_RUN
@@ -38,7 +34,6 @@
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
 #include "bloc/messenger_dialog/chat_feed.h"
-#include "bloc/messenger_dialog/chat_header.h"
 #include "bloc/messenger_dialog/chat_templates.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
 #include "bloc/messenger_dialog/visitor_insight.h"
@@ -85,13 +80,12 @@ class MessengerDialogChatBloc : public AbstractChatBloc<MessengerDialogState, Me
     Q_PROPERTY(bool canSendMessages READ canSendMessages CONSTANT)
     // What the contact forms opened from this chat report a saved client to.
     Q_PROPERTY(tvy::ContactFormOpener* opener READ opener CONSTANT)
-    // Older messages remain to be loaded.
-    Q_PROPERTY(bool canLoadEarlier READ canLoadEarlier NOTIFY stateChanged)
     // The loaded chat by topic (see chat_faces.h).
     Q_PROPERTY(tvy::ChatHeaderFace* header READ header CONSTANT)
     Q_PROPERTY(tvy::ChatCrmFace* crm READ crm CONSTANT)
     Q_PROPERTY(tvy::ChatComposerFace* composer READ composer CONSTANT)
     Q_PROPERTY(tvy::ChatAttachmentsFace* attachments READ attachments CONSTANT)
+    Q_PROPERTY(tvy::ChatHistoryFace* history READ history CONSTANT)
 
 public:
     enum class Status { Loading, Loaded, Error };
@@ -109,15 +103,11 @@ public:
     ChatItemsModel* items() { return feed_.model(); }
     bool canSendMessages() const { return args_.canSendMessages; }
     ContactFormOpener* opener() const { return opener_.get(); }
-    bool canLoadEarlier() const
-    {
-        const LoadedState* l = loaded();
-        return l && !args_.isClosed && !l->dialog.isLastMessages && !l->dialog.messages.empty();
-    }
     ChatHeaderFace* header() { return &headerFace_; }
     ChatCrmFace* crm() { return &crmFace_; }
     ChatComposerFace* composer() { return &composerFace_; }
     ChatAttachmentsFace* attachments() { return &attachmentsFace_; }
+    ChatHistoryFace* history() { return &historyFace_; }
     // Where the client is looked up in the CRM integration; without it only
     // the mini-CRM is asked.
     void useCrm(VistrelInfoRepository& crm) { client_.useCrm(crm); }
@@ -125,17 +115,6 @@ public:
     const std::string& currentText() const { return drafts_.text(); }
     ChatListService* chatListService() const { return feed_.service(); }
 
-    // Loads the page before the oldest shown message; `done` (a function) is
-    // called once when it ended, whatever happened.
-    Q_INVOKABLE void loadEarlier(const QJSValue& done = QJSValue());
-    void loadMore(std::string messageId, std::function<void()> done);
-    // The id the page before a history (newest first) is asked from: its
-    // oldest message that is no dialog event; its oldest item when all are
-    // (the chat screen asks from there rather than not at all).
-    static std::string loadEarlierAnchor(const std::vector<MessengerDialogChatMessage>& messages)
-    {
-        return HistoryPager::anchorOrOldest(messages);
-    }
     // Drops the stored draft (the conversation is being ended).
     Q_INVOKABLE void deleteDraft();
     Q_INVOKABLE void reload() { add(MessengerDialogLoadEvent{}); }
@@ -229,6 +208,7 @@ private:
     ChatCrmFace crmFace_;
     ChatComposerFace composerFace_;
     ChatAttachmentsFace attachmentsFace_;
+    ChatHistoryFace historyFace_;
 };
 
 } // namespace tvy

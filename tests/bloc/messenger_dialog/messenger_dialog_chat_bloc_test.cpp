@@ -48,7 +48,7 @@ TEST_F(MessengerDialogChatBlocTest, HistoryIsCachedDeferredMergedAndPaged)
 
     // Load more: 25 older ones, and the completion is signalled.
     int done = 0;
-    second->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
+    second->history()->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
     ASSERT_TRUE(spinUntil([&] { return done == 1; }));
     EXPECT_EQ(st(*second).dialog.messages.size(), 50u);
     EXPECT_EQ(second->items()->rowCount(), 50);
@@ -72,7 +72,7 @@ TEST_F(MessengerDialogChatBlocTest, HistoryIsCachedDeferredMergedAndPaged)
 
     // Load more always completes, also when the service fails.
     f.messenger.failWith("getClientHistoryMessages", -32000, "History unavailable");
-    second->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
+    second->history()->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
     ASSERT_TRUE(spinUntil([&] { return done == 2; }));
     EXPECT_EQ(second->status(), Status::Error);
     EXPECT_FALSE(f.alerts.empty());
@@ -228,11 +228,11 @@ TEST_F(MessengerDialogChatBlocTest, AClosedDialogLoadsOnceAndWritesNothing)
 {
     auto bloc = f.loaded("d-closed", false, true);
     EXPECT_EQ(f.calls("getDialogMessages"), 1u);
-    EXPECT_FALSE(bloc->canLoadEarlier());
+    EXPECT_FALSE(bloc->history()->canLoadEarlier());
     int done = 0;
     bloc->add(MessengerDialogLoadEvent{});
     bloc->add(MessengerDialogUpdate{});
-    bloc->loadMore(st(*bloc).dialog.messages.back().id, [&] { ++done; });
+    bloc->history()->loadMore(st(*bloc).dialog.messages.back().id, [&] { ++done; });
     bloc->composer()->changeText("typed anyway");
     bloc->composer()->sendText("typed anyway");
     ASSERT_TRUE(spinUntil([&] { return done == 1; }));
@@ -285,7 +285,7 @@ TEST(MessengerDialogLoadEarlier, PagesFromTheOldestMessageNotFromADialogEvent)
         {"nothing", {}, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MessengerDialogChatBloc::loadEarlierAnchor(c.history), c.anchor) << c.name;
+        EXPECT_EQ(ChatHistoryFace::loadEarlierAnchor(c.history), c.anchor) << c.name;
 }
 
 TEST(MessengerDialogFileCheck, EachChannelAcceptsItsOwnTypesWithinItsLimits)

@@ -378,8 +378,8 @@ Page {
             canSend: chat.canSendMessages
             canAttach: chat.canAttach
             onAttach: chat.attach()
-            onLoadEarlier: chat.loaded && chat.chatBloc.canLoadEarlier
-                           ? function(done) { chat.chatBloc.loadEarlier(done) } : null
+            onLoadEarlier: chat.loaded && chat.chatBloc.history.canLoadEarlier
+                           ? function(done) { chat.chatBloc.history.loadEarlier(done) } : null
             onSend: function(text) {
                 if (!chat.canSendMessages)
                     return;
