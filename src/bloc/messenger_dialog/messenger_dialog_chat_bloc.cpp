@@ -32,19 +32,26 @@ Task<bool> accepted(Task<bool> handover, const char* handler)
     co_return false;
 }
 
+// The dialog as the CRM files it.
+MessengerDialog crmRecordOf(const MessengerDialogChatArgs& args)
+{
+    MessengerDialog dialog;
+    dialog.id = args.dialogId;
+    dialog.userName = args.userName;
+    dialog.integrationName = args.channelName;
+    dialog.googleClientId = args.googleClientId;
+    dialog.fio = args.fio;
+    return dialog;
+}
+
 } // namespace
 
 MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, UserRepository& users,
                                                  MessengerAPIRepository& messenger, ChatMediaSource& media,
                                                  ChatMessageSender& sender, EventsListenerRegistrar& events,
                                                  VisitorInsightLookup& visitorInsight, QObject* parent)
-    : AbstractEventsBloc(events, MessengerDialogLoadingState{}, parent), args_(std::move(args)),
+    : AbstractChatBloc(events, MessengerDialogLoadingState{}, kDraftDelayMs, parent), args_(std::move(args)),
       messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight), user_(users.getUser()),
-      drafts_(kDraftDelayMs,
-              [this, guard = guard()](std::optional<std::string> draft) {
-                  if (guard.isOpen())
-                      add(MessengerDialogSaveDraftEvent{{}, std::move(draft)});
-              }),
       draftStore_([this](std::string id, std::optional<std::string> draft) {
           const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
           return messenger_.saveDraftAndDropStale(std::move(id), std::move(draft), restore);
@@ -59,7 +66,13 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
                    [this] { return messenger_.getMediaUploadUrl(args_.dialogId); }),
       echoes_(media), client_(messenger, user_ && user_->crmIntegrationExists),
       templates_([this] { return messenger_.getTemplates(user_ ? user_->id : 0); }),
-      feed_(args_.dialogId, manager(), media, sender)
+      feed_(args_.dialogId, manager(), media, sender), headerFace_([this] { return loaded(); }, args_.phone, this),
+      crmFace_([this] { return loaded(); }, this, user_, crmRecordOf(args_), headerFace_, this),
+      composerFace_([this] { return loaded(); }, this, this),
+      attachmentsFace_([this] { return loaded(); }, this, args_.channel,
+                       [this] { return !isClosed() && args_.canSendMessages && loaded(); },
+                       [this](const QString& alert) { present(MessengerDialogSnackBarEvent{alert}); }, this),
+      historyFace_([this] { return loaded(); }, this, args_.isClosed, this)
 {
     drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
@@ -84,9 +97,6 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogRequestContactDetailsEvent>(&MessengerDialogChatBloc::onRequestContactDetails);
     on<MessengerDialogLoadTemplatesEvent>(&MessengerDialogChatBloc::onLoadTemplates);
     on<MessengerDialogCreateEntityInCRMEvent>(&MessengerDialogChatBloc::onCreateEntityInCrm);
-    on<MessengerDialogFilesAddedEvent>(&MessengerDialogChatBloc::onFilesAdded);
-    on<MessengerDialogFileRemovedEvent>(&MessengerDialogChatBloc::onFileRemoved);
-    on<MessengerDialogMediaPopupClosedEvent>(&MessengerDialogChatBloc::onMediaPopupClosed);
     on<MessengerDialogSendMediaMessageEvent>(&MessengerDialogChatBloc::onSendMedia);
     on<MessengerDialogDownloadFileEvent>([this](const auto& e, Emitter<State>&) {
         log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Download media " + e.media.id);
@@ -106,7 +116,12 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
         if (guard.isOpen())
             add(MessengerDialogLoadEvent{{}, true, std::nullopt});
     });
+    for (ChatFace* face : std::initializer_list<ChatFace*>{&headerFace_, &crmFace_, &composerFace_, &attachmentsFace_,
+                                                     &historyFace_})
+        connect(this, &BlocBase::stateChanged, face, &ChatFace::changed);
     connect(this, &BlocBase::stateChanged, this, [this] {
+        if (!loaded())
+            attachmentsFace_.reset();
         // With how many files are still on their way, for whoever follows
         // an upload in the log.
         if (const LoadedState* l = loaded(); l && feed_.show(l->chatMessages))
@@ -118,49 +133,6 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
 MessengerDialogChatBloc::~MessengerDialogChatBloc() = default;
 
 // ---- QML face ---------------------------------------------------------------
-
-void MessengerDialogChatBloc::sendClientDataToCrm()
-{
-    MessengerDialog dialog;
-    dialog.id = args_.dialogId;
-    dialog.userName = args_.userName;
-    dialog.integrationName = args_.channelName;
-    dialog.googleClientId = args_.googleClientId;
-    dialog.fio = args_.fio;
-    add(MessengerDialogCreateEntityInCRMEvent{{}, std::move(dialog), phone().toStdString()});
-}
-
-void MessengerDialogChatBloc::addFileUrls(const QList<QUrl>& urls, bool fromPicker)
-{
-    std::vector<PickedFile> files = ChatAttachments::localFiles(urls);
-    if (!files.empty())
-        addFiles(std::move(files), fromPicker ? std::optional(AttachmentsType::files) : std::nullopt);
-}
-
-void MessengerDialogChatBloc::sendFiles()
-{
-    if (const LoadedState* l = loaded())
-        add(MessengerDialogSendMediaMessageEvent{{}, l->files});
-}
-
-QVariantMap MessengerDialogChatBloc::tapMedia(int row, int index)
-{
-    const ChatAttachments::Tap tap = ChatAttachments::tap(feed_.model()->items(), row, index);
-    switch (tap.kind) {
-    case ChatAttachments::Tap::Kind::CancelDownload:
-        cancelDownload(tap.media);
-        break;
-    case ChatAttachments::Tap::Kind::Download:
-        downloadMedia(tap.media);
-        break;
-    case ChatAttachments::Tap::Kind::Open:
-        log.d(this, "_onTapMedia: open " + tap.name.toStdString());
-        return {{QStringLiteral("path"), tap.path}, {QStringLiteral("name"), tap.name}};
-    case ChatAttachments::Tap::Kind::Nothing:
-        break;
-    }
-    return {};
-}
 
 void MessengerDialogChatBloc::openFailed(const QString& fileName)
 {
@@ -176,30 +148,6 @@ void MessengerDialogChatBloc::deleteDraft()
     // again.
     drafts_.discard();
     add(MessengerDialogSaveDraftEvent{});
-}
-
-void MessengerDialogChatBloc::requestPhoneNumber(const QString& language)
-{
-    try {
-        add(MessengerDialogRequestPhoneNumberEvent{{}, RequestPhoneNumberOptions::getMessage(language.toStdString())});
-    } catch (const std::invalid_argument& e) {
-        log.w(this, e.what());
-    }
-}
-
-void MessengerDialogChatBloc::loadEarlier(const QJSValue& done)
-{
-    const LoadedState* l = loaded();
-    loadMore(l ? loadEarlierAnchor(l->dialog.messages) : std::string(), [done]() mutable {
-        if (done.isCallable())
-            done.call();
-    });
-}
-
-void MessengerDialogChatBloc::loadMore(std::string messageId, std::function<void()> done)
-{
-    auto once = std::make_shared<std::function<void()>>(std::move(done));
-    add(MessengerDialogLoadMoreEvent{{}, std::move(messageId), once});
 }
 
 // ---- Helpers ----------------------------------------------------------------
@@ -412,26 +360,8 @@ void MessengerDialogChatBloc::onChatMessageDeliveryError(const Text& dialogId, s
 
 void MessengerDialogChatBloc::onInternetOnline()
 {
-    AbstractEventsBloc::onInternetOnline();
+    AbstractChatBloc::onInternetOnline();
     add(MessengerDialogUpdate{});
-}
-
-void MessengerDialogChatBloc::onHiddenLifecycle()
-{
-    AbstractEventsBloc::onHiddenLifecycle();
-    drafts_.flush();
-}
-
-void MessengerDialogChatBloc::onInactiveLifecycle()
-{
-    AbstractEventsBloc::onInactiveLifecycle();
-    drafts_.flush();
-}
-
-void MessengerDialogChatBloc::onPausedLifecycle()
-{
-    AbstractEventsBloc::onPausedLifecycle();
-    drafts_.flush();
 }
 
 Task<void> MessengerDialogChatBloc::onNewMessage(const MessengerDialogNewMessageEvent& event, Emitter<State>& emitter)
@@ -578,49 +508,6 @@ Task<void> MessengerDialogChatBloc::onCreateEntityInCrm(const MessengerDialogCre
 
 // ---- Files and media ----------------------------------------------------------
 
-MessengerDialogChatBloc::FileCheck MessengerDialogChatBloc::checkSelectedFiles(MessengerIntegrations channel,
-                                                                              std::vector<PickedFile> waiting,
-                                                                              const std::vector<PickedFile>& picked)
-{
-    return ChatChannelFiles(channel).check(std::move(waiting), picked);
-}
-
-void MessengerDialogChatBloc::onFilesAdded(const MessengerDialogFilesAddedEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, "_onMessengerDialogChatFilesAddedEvent");
-    const LoadedState* l = loaded();
-    if (!args_.canSendMessages || !l)
-        return;
-    FileCheck check = attachments_.channel().check(l->files, event.files);
-    for (const QString& alert : check.alerts)
-        present(MessengerDialogSnackBarEvent{alert});
-    const bool show = check.files.size() != l->files.size() && !check.files.empty();
-    emitChanged<LoadedState>(emitter, [&](LoadedState& next) {
-        next.files = std::move(check.files);
-        next.attachmentsType = event.attachmentsType;
-        next.isFileSizeExceeded = check.tooLarge;
-    });
-    if (show)
-        Q_EMIT mediaPopupRequested();
-}
-
-void MessengerDialogChatBloc::onFileRemoved(const MessengerDialogFileRemovedEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, "_onMessengerDialogFileRemovedEvent");
-    const LoadedState* l = loaded();
-    if (l && event.index >= 0 && std::size_t(event.index) < l->files.size())
-        emitChanged<LoadedState>(emitter, [&](LoadedState& n) { n.files.erase(n.files.begin() + event.index); });
-}
-
-void MessengerDialogChatBloc::onMediaPopupClosed(const MessengerDialogMediaPopupClosedEvent&, Emitter<State>& emitter)
-{
-    log.d(this, "_onMessengerDialogChatFilesRemovedEvent");
-    emitChanged<LoadedState>(emitter, [](LoadedState& l) {
-        l.files.clear();
-        l.attachmentsType.reset();
-    });
-}
-
 Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMessageEvent& event,
                                                 Emitter<State>& emitter)
 {
@@ -637,9 +524,8 @@ Task<void> MessengerDialogChatBloc::onSendMedia(const MessengerDialogSendMediaMe
         co_await feed_.service()->onSendMediaMessages(event.files, out.localPaths, messages, out.uploadUrls);
         emitChanged<LoadedState>(emitter, [&](LoadedState& next) {
             next.dialog = next.dialog.copyWith({.messages = std::move(messages)});
-            next.files.clear();
-            next.attachmentsType.reset();
         });
+        attachmentsFace_.clear();
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -720,7 +606,7 @@ Task<void> MessengerDialogChatBloc::close()
         (void)draftStore_.store(args_.dialogId, draft);
     feed_.close();
     media_.clearMediaCache();
-    co_await AbstractEventsBloc::close();
+    co_await AbstractChatBloc::close();
 }
 
 } // namespace tvy

@@ -49,11 +49,6 @@ struct MessengerDialogLoadedState : AbstractState {
     // The project's answer templates, and whether they are being loaded.
     bool isLoadingTemplates = false;
     DialogTemplateResponse templates;
-    // Files waiting in the media popup, the source they came from, and
-    // whether the last pick held a file over the channel's size limit.
-    std::vector<PickedFile> files;
-    std::optional<AttachmentsType> attachmentsType;
-    bool isFileSizeExceeded = false;
     // The client in the CRM integration (its records) or in the mini-CRM.
     std::optional<std::vector<CRMEntity>> crmEntity;
     std::optional<Client> clientMiniCrm;
@@ -132,18 +127,6 @@ struct MessengerDialogCreateEntityInCRMEvent : AbstractEvent {
     MessengerDialog dialog;
     std::string phone;
     bool operator==(const MessengerDialogCreateEntityInCRMEvent&) const = default;
-};
-struct MessengerDialogFilesAddedEvent : AbstractEvent {
-    std::vector<PickedFile> files;
-    std::optional<AttachmentsType> attachmentsType;
-    bool operator==(const MessengerDialogFilesAddedEvent&) const = default;
-};
-struct MessengerDialogFileRemovedEvent : AbstractEvent {
-    int index = -1;
-    bool operator==(const MessengerDialogFileRemovedEvent&) const = default;
-};
-struct MessengerDialogMediaPopupClosedEvent : AbstractEvent {
-    bool operator==(const MessengerDialogMediaPopupClosedEvent&) const = default;
 };
 struct MessengerDialogSendMediaMessageEvent : AbstractEvent {
     std::vector<PickedFile> files;

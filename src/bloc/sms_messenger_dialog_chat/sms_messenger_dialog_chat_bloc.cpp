@@ -29,14 +29,9 @@ SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArg
                                                        MessengerAPIRepository& messenger,
                                                        EventsListenerRegistrar& events, SmsChatClients& clients,
                                                        SmsChatCalls calls, QObject* parent)
-    : AbstractEventsBloc(events, SMSMessengerDialogChatLoadingState{}, parent), args_(std::move(args)),
+    : AbstractChatBloc(events, SMSMessengerDialogChatLoadingState{}, kDraftDelayMs, parent), args_(std::move(args)),
       users_(users), messenger_(messenger), clients_(clients), calls_(std::move(calls)),
       dialogSessionId_(QUuid::createUuid().toString(QUuid::WithoutBraces).toStdString()),
-      drafts_(kDraftDelayMs,
-              [this, guard = guard()](std::optional<std::string> draft) {
-                  if (guard.isOpen())
-                      add(SMSMessengerDialogChatSaveDraftEvent{{}, std::move(draft)});
-              }),
       draftStore_([this](std::string id, std::optional<std::string> draft) {
           const auto restore = MessengerAPIRepository::draftRestoreOf(loadedDialog());
           return messenger_.saveDraftAndDropStale(std::move(id), std::move(draft), restore);
@@ -49,6 +44,7 @@ SMSMessengerDialogChatBloc::SMSMessengerDialogChatBloc(SMSMessengerDialogChatArg
                }),
       numbers_([&messenger](std::int64_t projectId) { return messenger.getNumbersForSms(projectId); })
 {
+    // Drafts are writable once the chat has a dialog.
     drafts_.setWritable(false);
     opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::SmsChat);
     const std::optional<User> user = users_.getUser();
@@ -489,27 +485,9 @@ Task<void> SMSMessengerDialogChatBloc::onUpdate(const SMSMessengerDialogChatUpda
 
 void SMSMessengerDialogChatBloc::onInternetOnline()
 {
-    AbstractEventsBloc::onInternetOnline();
+    AbstractChatBloc::onInternetOnline();
     if (dialogId_)
         add(SMSMessengerDialogChatLoadEvent{{}, std::nullopt, dialogId_});
-}
-
-void SMSMessengerDialogChatBloc::onHiddenLifecycle()
-{
-    AbstractEventsBloc::onHiddenLifecycle();
-    drafts_.flush();
-}
-
-void SMSMessengerDialogChatBloc::onInactiveLifecycle()
-{
-    AbstractEventsBloc::onInactiveLifecycle();
-    drafts_.flush();
-}
-
-void SMSMessengerDialogChatBloc::onPausedLifecycle()
-{
-    AbstractEventsBloc::onPausedLifecycle();
-    drafts_.flush();
 }
 
 // ---- Drafts -------------------------------------------------------------------
@@ -548,7 +526,7 @@ Task<void> SMSMessengerDialogChatBloc::close()
     const std::optional<std::string> draft = drafts_.closing();
     if (dialogId_ && args_.canSendMessages && !args_.isClosed)
         (void)draftStore_.store(*dialogId_, draft);
-    co_await AbstractEventsBloc::close();
+    co_await AbstractChatBloc::close();
 }
 
 } // namespace tvy

@@ -10,9 +10,10 @@
 // its dialog's real-time events. Made by the SMS chat screen, closed when the
 // screen leaves.
 //
-// Its parts: those the chats share (the draft keeper and the draft store,
-// the history pager, the dialog's history on the service), the numbers it
-// sends from (SmsSenderNumbers) and the chat view's items (SmsChatItems).
+// Its parts: those the chats share (the draft keeper of AbstractChatBloc,
+// the draft store, the history pager, the dialog's history on the service),
+// the numbers it sends from (SmsSenderNumbers) and the chat view's items
+// (SmsChatItems).
 // The controller maps each event to its state.
 
 #include "ui/chat/chat_items_model.h"
@@ -25,9 +26,8 @@
 #ifndef Q_MOC_RUN
 #include "base/helpers/string_extension.h"
 #include "base/helpers/transformer_helper.h"
-#include "bloc/bloc/abstract_events_bloc.h"
+#include "bloc/bloc/abstract_chat_bloc.h"
 #include "bloc/bloc/dialog_history.h"
-#include "bloc/bloc/draft_keeper.h"
 #include "bloc/bloc/draft_store.h"
 #include "bloc/bloc/history_pager.h"
 #include "bloc/sms_messenger_dialog_chat/sms_chat_items.h"
@@ -62,8 +62,7 @@ struct SmsChatCalls {
     std::function<void(const std::string& number)> dial;
 };
 
-class SMSMessengerDialogChatBloc
-    : public AbstractEventsBloc<SMSMessengerDialogChatState, SMSMessengerSnackBar> {
+class SMSMessengerDialogChatBloc : public AbstractChatBloc<SMSMessengerDialogChatState, SMSMessengerSnackBar> {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by SmsChatScreens")
@@ -187,9 +186,6 @@ public:
 
     Task<void> close() override;
 
-    void onHiddenLifecycle() override;
-    void onInactiveLifecycle() override;
-    void onPausedLifecycle() override;
     void onInternetOnline() override;
     void onChatMessage(const MessengerWSSDialogChat& message) override;
     void onDialogTransferKetu(const Text& fromManagerName) override;
@@ -201,6 +197,10 @@ Q_SIGNALS:
 
 protected:
     void presentToViews(const SMSMessengerSnackBar& event) override;
+    void saveDraft(std::optional<std::string> draft) override
+    {
+        add(SMSMessengerDialogChatSaveDraftEvent{{}, std::move(draft)});
+    }
 
 private:
     using State = SMSMessengerDialogChatState;
@@ -252,8 +252,6 @@ private:
     bool hadKetuId_ = false;
     std::optional<std::string> dialogId_;
     std::string dialogSessionId_;
-    // Writable once the chat has a dialog.
-    DraftKeeper drafts_;
     DraftStore draftStore_;
     HistoryPager pager_;
     DialogHistory history_;

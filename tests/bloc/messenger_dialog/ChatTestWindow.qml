@@ -15,8 +15,8 @@ Rectangle {
         anchors.fill: parent
         model: window.bloc.items
         canSend: window.bloc.canSendMessages
-        onLoadEarlier: window.bloc.canLoadEarlier ? function (done) { window.bloc.loadEarlier(done) } : null
-        onSend: text => window.bloc.sendText(text)
-        onTextChanged: window.bloc.changeText(chat.text)
+        onLoadEarlier: window.bloc.history.canLoadEarlier ? function (done) { window.bloc.history.loadEarlier(done) } : null
+        onSend: text => window.bloc.composer.sendText(text)
+        onTextChanged: window.bloc.composer.changeText(chat.text)
     }
 }

@@ -1,11 +1,12 @@
 // The dialog chat's parts alone: its attachments (files on their way, the
 // downloads and their cancellation, what a tap on a tile means, local files
 // behind addresses), the echoes of what it sent, the lookups of its client,
-// its answer templates, how its header reads the client, and the feed of
-// the chat view.
+// its answer templates, how its header reads the client, the faces QML
+// reads the loaded chat through, and the feed of the chat view.
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
+#include "bloc/messenger_dialog/chat_faces.h"
 #include "bloc/messenger_dialog/chat_feed.h"
 #include "bloc/messenger_dialog/chat_header.h"
 #include "bloc/messenger_dialog/chat_templates.h"
@@ -270,6 +271,125 @@ TEST(ChatHeaderTest, TheHeaderReadsTheClientFromTheLoadedChat)
     l.clientMiniCrm->id = 17;
     EXPECT_EQ(chat_header::miniCrmId(l), "17");
     EXPECT_EQ(chat_header::miniCrmName(l), "Olga Ivanova");
+}
+
+TEST(ChatFacesTest, EachFaceReadsItsTopicOfTheLoadedChatAndEmptyWithout)
+{
+    const MessengerDialogLoadedState* shown = nullptr;
+    const ChatFace::Loaded loaded = [&shown] { return shown; };
+    User agent;
+    agent.ketuId = "k-7";
+    agent.crmIntegrationEnabled = true;
+    agent.disableRequestContactsDataToCRM = true;
+    ChatHeaderFace header(loaded, "+380501112233", nullptr);
+    ChatCrmFace crm(loaded, nullptr, agent, MessengerDialog{}, header, nullptr);
+    ChatCrmFace signedOut(loaded, nullptr, std::nullopt, MessengerDialog{}, header, nullptr);
+    ChatComposerFace composer(loaded, nullptr, nullptr);
+    std::vector<QString> alerts;
+    ChatAttachmentsFace attachments(
+        loaded, nullptr, MessengerIntegrations::telegram, [&shown] { return shown != nullptr; },
+        [&alerts](const QString& text) { alerts.push_back(text); }, nullptr);
+
+    // Before the chat is loaded: the dialog list's phone, the agent's
+    // switches and the channel's limits; everything else empty.
+    EXPECT_EQ(header.phone(), "+380501112233");
+    EXPECT_EQ(header.digitsPhone(), "+380501112233");
+    EXPECT_EQ(header.fio(), "");
+    EXPECT_FALSE(header.hasHeaderPanelContent());
+    EXPECT_TRUE(crm.crmEntities().isEmpty());
+    EXPECT_EQ(crm.miniCrmClientName(), "");
+    EXPECT_EQ(composer.draft(), "");
+    EXPECT_TRUE(composer.templates().isEmpty());
+    EXPECT_EQ(attachments.fileCount(), 0);
+    EXPECT_TRUE(attachments.files().isEmpty());
+    EXPECT_EQ(attachments.supportsMedia(), ChatChannelFiles(MessengerIntegrations::telegram).supportsMedia());
+    EXPECT_EQ(attachments.fileNameFilters(), ChatChannelFiles(MessengerIntegrations::telegram).fileNameFilters());
+    EXPECT_EQ(crm.ketuId(), "k-7");
+    EXPECT_TRUE(crm.crmIntegrationEnabled());
+    EXPECT_FALSE(crm.crmIntegrationExists());
+    EXPECT_TRUE(crm.disableRequestContactsDataToCRM());
+    EXPECT_EQ(signedOut.ketuId(), "");
+    EXPECT_FALSE(signedOut.crmIntegrationEnabled());
+
+    MessengerDialogLoadedState l;
+    l.dialog.phone = "+380 50 999-99-99";
+    l.dialog.fio = "Olena";
+    l.dialog.needIntroduce = true;
+    l.dialog.draftMessage = "Dear client";
+    l.visitorWebsite = VisitorWebsite{"Prices", "shop.example/prices"};
+    l.isUsingTemplates = true;
+    l.isSuccessCreateEntityInCrm = true;
+    Client contact;
+    contact.id = 17;
+    contact.fullName = "Olga Ivanova";
+    l.clientMiniCrm = contact;
+    shown = &l;
+    EXPECT_EQ(header.phone(), "+380 50 999-99-99") << "the chat's own phone";
+    EXPECT_EQ(header.digitsPhone(), "+380509999999");
+    EXPECT_EQ(header.fio(), "Olena");
+    EXPECT_TRUE(header.needIntroduce());
+    EXPECT_EQ(header.visitorWebsite(), "Prices");
+    EXPECT_EQ(header.visitorWebsitePath(), "shop.example/prices");
+    EXPECT_TRUE(header.hasHeaderPanelContent());
+    EXPECT_EQ(crm.miniCrmClientId(), "17");
+    EXPECT_EQ(crm.miniCrmClientName(), "Olga Ivanova");
+    EXPECT_TRUE(crm.isSuccessCreateEntityInCrm());
+    EXPECT_FALSE(crm.isSuccessRequestContactDetails());
+    EXPECT_EQ(composer.draft(), "Dear client");
+    EXPECT_TRUE(composer.usingTemplates());
+    EXPECT_FALSE(composer.isLoadingTemplates());
+}
+
+TEST(ChatFacesTest, TheMediaPopupsFilesWaitUntilSentDismissedOrTheChatLeaves)
+{
+    MessengerDialogLoadedState l;
+    const MessengerDialogLoadedState* shown = nullptr;
+    std::vector<QString> alerts;
+    ChatAttachmentsFace attachments(
+        [&shown] { return shown; }, nullptr, MessengerIntegrations::telegram, [&shown] { return shown != nullptr; },
+        [&alerts](const QString& text) { alerts.push_back(text); }, nullptr);
+    int popups = 0;
+    int changes = 0;
+    QObject::connect(&attachments, &ChatAttachmentsFace::mediaPopupRequested, [&] { ++popups; });
+    QObject::connect(&attachments, &ChatAttachmentsFace::changed, [&] { ++changes; });
+    const PickedFile notes{std::nullopt, "notes.pdf", 3, QByteArray("abc")};
+    const PickedFile huge{"/home/agent/huge.png", "huge.png", 6 * 1048576, std::nullopt};
+
+    attachments.addFiles({notes}, AttachmentsType::files);
+    EXPECT_EQ(attachments.fileCount(), 0) << "a chat not loaded takes no files";
+    EXPECT_EQ(changes, 0);
+
+    shown = &l;
+    attachments.addFiles({notes, huge}, AttachmentsType::files);
+    EXPECT_EQ(attachments.fileCount(), 1);
+    EXPECT_TRUE(attachments.isFileSizeExceeded());
+    EXPECT_EQ(alerts.size(), 1u);
+    EXPECT_EQ(popups, 1);
+    ASSERT_EQ(attachments.files().size(), 1);
+    EXPECT_EQ(attachments.files()[0].toMap()["name"].toString(), "notes.pdf");
+    attachments.addFiles({huge}, std::nullopt);
+    EXPECT_EQ(popups, 1) << "nothing new waits: no popup";
+    EXPECT_EQ(attachments.fileCount(), 1);
+
+    attachments.removeFile(3); // out of range: nothing
+    attachments.removeFile(-1);
+    EXPECT_EQ(attachments.fileCount(), 1);
+    attachments.removeFile(0);
+    EXPECT_EQ(attachments.fileCount(), 0);
+
+    attachments.addFiles({notes, huge}, AttachmentsType::files);
+    EXPECT_EQ(attachments.source(), AttachmentsType::files);
+    attachments.closeMediaPopup();
+    EXPECT_EQ(attachments.fileCount(), 0);
+    EXPECT_FALSE(attachments.source());
+    EXPECT_TRUE(attachments.isFileSizeExceeded()) << "kept until the next pick";
+
+    attachments.addFiles({notes}, AttachmentsType::files);
+    const int before = changes;
+    attachments.reset();
+    EXPECT_EQ(attachments.fileCount(), 0);
+    EXPECT_FALSE(attachments.isFileSizeExceeded());
+    EXPECT_GT(changes, before);
 }
 
 TEST(ChatFeedTest, TheServiceIsMadeOnceFollowedOnceAndTheViewTakesOnlyANewList)

@@ -48,7 +48,7 @@ TEST_F(MessengerDialogChatBlocTest, HistoryIsCachedDeferredMergedAndPaged)
 
     // Load more: 25 older ones, and the completion is signalled.
     int done = 0;
-    second->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
+    second->history()->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
     ASSERT_TRUE(spinUntil([&] { return done == 1; }));
     EXPECT_EQ(st(*second).dialog.messages.size(), 50u);
     EXPECT_EQ(second->items()->rowCount(), 50);
@@ -72,7 +72,7 @@ TEST_F(MessengerDialogChatBlocTest, HistoryIsCachedDeferredMergedAndPaged)
 
     // Load more always completes, also when the service fails.
     f.messenger.failWith("getClientHistoryMessages", -32000, "History unavailable");
-    second->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
+    second->history()->loadMore(st(*second).dialog.messages.back().id, [&] { ++done; });
     ASSERT_TRUE(spinUntil([&] { return done == 2; }));
     EXPECT_EQ(second->status(), Status::Error);
     EXPECT_FALSE(f.alerts.empty());
@@ -83,11 +83,11 @@ TEST_F(MessengerDialogChatBlocTest, SendingShowsTheTextOnceAndReloadsOnFailure)
     auto bloc = f.loaded();
     const auto sends = [&] { return f.calls("sendMessage"); };
 
-    bloc->sendText("   \n ");
+    bloc->composer()->sendText("   \n ");
     settle();
     EXPECT_EQ(sends(), 0u); // blank: nothing
 
-    bloc->sendText("  Your parcel is here  ");
+    bloc->composer()->sendText("  Your parcel is here  ");
     ASSERT_TRUE(spinUntil([&] { return sends() == 1; }));
     EXPECT_EQ(f.lastParams("sendMessage")["msg"], "Your parcel is here");
     EXPECT_EQ(f.lastParams("sendMessage")["dialogSessionId"], bloc->dialogSessionId());
@@ -115,7 +115,7 @@ TEST_F(MessengerDialogChatBlocTest, SendingShowsTheTextOnceAndReloadsOnFailure)
     // A refused send shows the alert and reloads the chat from the service.
     f.messenger.failWith("sendMessage", -32000);
     const auto loads = f.calls("getClientHistoryMessages");
-    bloc->sendText("Will fail");
+    bloc->composer()->sendText("Will fail");
     ASSERT_TRUE(spinUntil([&] { return !f.alerts.empty(); }));
     EXPECT_EQ(f.alerts.back(), "Failed to send message");
     EXPECT_TRUE(spinUntil([&] { return f.calls("getClientHistoryMessages") > loads; }));
@@ -125,38 +125,38 @@ TEST_F(MessengerDialogChatBlocTest, TemplateModeSendsWithoutALocalMessageAndEnds
 {
     auto bloc = f.loaded();
     const auto loads = f.calls("getClientHistoryMessages");
-    bloc->useTemplates(true);
-    ASSERT_TRUE(spinUntil([&] { return bloc->usingTemplates(); }));
+    bloc->composer()->useTemplates(true);
+    ASSERT_TRUE(spinUntil([&] { return bloc->composer()->usingTemplates(); }));
     // Choosing a template reloads the history.
     EXPECT_TRUE(spinUntil([&] { return f.calls("getClientHistoryMessages") > loads; }));
     ASSERT_TRUE(spinUntil([&] { return bloc->status() == Status::Loaded; }));
-    bloc->sendText("Template answer");
+    bloc->composer()->sendText("Template answer");
     ASSERT_TRUE(spinUntil([&] { return f.calls("sendMessage") == 1; }));
     settle();
     EXPECT_EQ(st(*bloc).dialog.messages.size(), 25u);
 
     // A refusal in template mode is waited for and shown.
     f.messenger.failWith("sendMessage", -32000);
-    bloc->sendText("Another template");
+    bloc->composer()->sendText("Another template");
     ASSERT_TRUE(spinUntil([&] { return !f.alerts.empty(); }));
     EXPECT_EQ(f.alerts.back(), "Failed to send message");
 
     // Another dialog's traffic leaves template mode on; this dialog's message ends it.
     bloc->eventsListener()->onChatMessage(payload("d-9", chatText("x-1", "elsewhere")));
     settle();
-    EXPECT_TRUE(bloc->usingTemplates());
+    EXPECT_TRUE(bloc->composer()->usingTemplates());
     bloc->eventsListener()->onChatMessage(payload("d-1", chatText("x-2", "thanks")));
-    EXPECT_TRUE(spinUntil([&] { return !bloc->usingTemplates(); }));
+    EXPECT_TRUE(spinUntil([&] { return !bloc->composer()->usingTemplates(); }));
 }
 
 TEST_F(MessengerDialogChatBlocTest, DraftsAreDebouncedFlushedAndSavedAtClose)
 {
     auto bloc = f.loaded();
     const auto drafts = [&] { return f.calls("saveDraft"); };
-    bloc->seedDraft("");
+    bloc->composer()->seedDraft("");
 
-    bloc->changeText("Dear cl");
-    bloc->changeText("Dear client");
+    bloc->composer()->changeText("Dear cl");
+    bloc->composer()->changeText("Dear client");
     settle();
     f.clock.advance(1499ms);
     settle();
@@ -164,25 +164,25 @@ TEST_F(MessengerDialogChatBlocTest, DraftsAreDebouncedFlushedAndSavedAtClose)
     f.clock.advance(1ms);
     ASSERT_TRUE(spinUntil([&] { return drafts() == 1; }));
     EXPECT_EQ(f.lastParams("saveDraft")["text"], "Dear client");
-    ASSERT_TRUE(spinUntil([&] { return bloc->draft() == "Dear client"; }));
+    ASSERT_TRUE(spinUntil([&] { return bloc->composer()->draft() == "Dear client"; }));
 
     // Typing back the saved text cancels the pending save.
-    bloc->changeText("Dear client,");
-    bloc->changeText("Dear client");
+    bloc->composer()->changeText("Dear client,");
+    bloc->composer()->changeText("Dear client");
     settle();
     f.clock.advance(3000ms);
     settle();
     EXPECT_EQ(drafts(), 1u);
 
     // Hiding the window saves a change at once.
-    bloc->changeText("Dear client, wait");
+    bloc->composer()->changeText("Dear client, wait");
     settle();
     bloc->lifecycleListener()->onHidden();
     ASSERT_TRUE(spinUntil([&] { return drafts() == 2; }));
     EXPECT_EQ(f.lastParams("saveDraft")["text"], "Dear client, wait");
 
     // A blank text clears the draft.
-    bloc->changeText("   ");
+    bloc->composer()->changeText("   ");
     settle();
     f.clock.advance(1500ms);
     ASSERT_TRUE(spinUntil([&] { return drafts() == 3; }));
@@ -190,7 +190,7 @@ TEST_F(MessengerDialogChatBlocTest, DraftsAreDebouncedFlushedAndSavedAtClose)
     EXPECT_FALSE(f.messenger.dialog("d-1")->draft);
 
     // Closing saves even an unchanged text.
-    bloc->changeText("Bye");
+    bloc->composer()->changeText("Bye");
     settle();
     await(bloc->close());
     ASSERT_TRUE(spinUntil([&] { return drafts() == 4; }));
@@ -228,13 +228,13 @@ TEST_F(MessengerDialogChatBlocTest, AClosedDialogLoadsOnceAndWritesNothing)
 {
     auto bloc = f.loaded("d-closed", false, true);
     EXPECT_EQ(f.calls("getDialogMessages"), 1u);
-    EXPECT_FALSE(bloc->canLoadEarlier());
+    EXPECT_FALSE(bloc->history()->canLoadEarlier());
     int done = 0;
     bloc->add(MessengerDialogLoadEvent{});
     bloc->add(MessengerDialogUpdate{});
-    bloc->loadMore(st(*bloc).dialog.messages.back().id, [&] { ++done; });
-    bloc->changeText("typed anyway");
-    bloc->sendText("typed anyway");
+    bloc->history()->loadMore(st(*bloc).dialog.messages.back().id, [&] { ++done; });
+    bloc->composer()->changeText("typed anyway");
+    bloc->composer()->sendText("typed anyway");
     ASSERT_TRUE(spinUntil([&] { return done == 1; }));
     f.clock.advance(2000ms);
     bloc->lifecycleListener()->onHidden();
@@ -285,7 +285,7 @@ TEST(MessengerDialogLoadEarlier, PagesFromTheOldestMessageNotFromADialogEvent)
         {"nothing", {}, ""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MessengerDialogChatBloc::loadEarlierAnchor(c.history), c.anchor) << c.name;
+        EXPECT_EQ(ChatHistoryFace::loadEarlierAnchor(c.history), c.anchor) << c.name;
 }
 
 TEST(MessengerDialogFileCheck, EachChannelAcceptsItsOwnTypesWithinItsLimits)
@@ -318,7 +318,7 @@ TEST(MessengerDialogFileCheck, EachChannelAcceptsItsOwnTypesWithinItsLimits)
     for (const Row& row : rows) {
         SCOPED_TRACE(row.file.name.toStdString() + " on " +
                      std::string(messenger_integrations::title(row.channel)));
-        const auto check = MessengerDialogChatBloc::checkSelectedFiles(row.channel, {}, {row.file});
+        const auto check = ChatChannelFiles(row.channel).check({}, {row.file});
         EXPECT_EQ(check.files.size(), row.accepted ? 1u : 0u);
         EXPECT_EQ(check.tooLarge, row.tooLarge);
         if (row.alert.isEmpty())
@@ -330,13 +330,13 @@ TEST(MessengerDialogFileCheck, EachChannelAcceptsItsOwnTypesWithinItsLimits)
 
 TEST(MessengerDialogFileCheck, ASelectionHoldsTenFilesWaitingOnesFirst)
 {
-    const auto twelve = MessengerDialogChatBloc::checkSelectedFiles(MessengerIntegrations::telegram, {},
+    const auto twelve = ChatChannelFiles(MessengerIntegrations::telegram).check( {},
                                                                     pickedMany(12, "p"));
     ASSERT_EQ(twelve.files.size(), 10u);
     EXPECT_EQ(twelve.files.back().name, "p9.png");
     EXPECT_EQ(twelve.alerts, std::vector<QString>{"Files count limit exceeded: at most 10"});
 
-    const auto added = MessengerDialogChatBloc::checkSelectedFiles(MessengerIntegrations::telegram,
+    const auto added = ChatChannelFiles(MessengerIntegrations::telegram).check(
                                                                    pickedMany(8, "w"), pickedMany(5, "p"));
     ASSERT_EQ(added.files.size(), 10u);
     EXPECT_EQ(added.files[7].name, "w7.png");
@@ -349,32 +349,32 @@ TEST_F(MessengerDialogChatBlocTest, PickedFilesWaitInThePopupAndGoOutAsLocalMess
 {
     auto bloc = f.loaded();
     int popups = 0;
-    QObject::connect(bloc.get(), &MessengerDialogChatBloc::mediaPopupRequested, [&] { ++popups; });
+    QObject::connect(bloc->attachments(), &ChatAttachmentsFace::mediaPopupRequested, [&] { ++popups; });
 
     // Only refused files: nothing waits, no popup; the too-large flag stays until the next pick.
-    bloc->addFiles({picked("x.exe"), picked("huge.png", 6 * 1048576)}, AttachmentsType::files);
+    bloc->attachments()->addFiles({picked("x.exe"), picked("huge.png", 6 * 1048576)}, AttachmentsType::files);
     ASSERT_TRUE(spinUntil([&] { return f.alerts.size() == 2; }));
     settle();
     EXPECT_EQ(popups, 0);
-    EXPECT_EQ(bloc->fileCount(), 0);
-    EXPECT_TRUE(bloc->isFileSizeExceeded());
+    EXPECT_EQ(bloc->attachments()->fileCount(), 0);
+    EXPECT_TRUE(bloc->attachments()->isFileSizeExceeded());
 
-    bloc->addFiles({picked("a.png"), picked("b.pdf")}, AttachmentsType::files);
-    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 2; }));
-    bloc->addFiles({PickedFile{std::nullopt, "c.png", 3, QByteArray("png")}}, std::nullopt);
-    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 3; }));
+    bloc->attachments()->addFiles({picked("a.png"), picked("b.pdf")}, AttachmentsType::files);
+    ASSERT_TRUE(spinUntil([&] { return bloc->attachments()->fileCount() == 2; }));
+    bloc->attachments()->addFiles({PickedFile{std::nullopt, "c.png", 3, QByteArray("png")}}, std::nullopt);
+    ASSERT_TRUE(spinUntil([&] { return bloc->attachments()->fileCount() == 3; }));
     EXPECT_EQ(popups, 2);
-    EXPECT_FALSE(bloc->isFileSizeExceeded());
-    bloc->removeFile(7); // out of range: nothing
-    bloc->removeFile(1);
-    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 2; }));
-    bloc->addFiles({picked("b.pdf")}, AttachmentsType::files);
-    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 3; }));
+    EXPECT_FALSE(bloc->attachments()->isFileSizeExceeded());
+    bloc->attachments()->removeFile(7); // out of range: nothing
+    bloc->attachments()->removeFile(1);
+    ASSERT_TRUE(spinUntil([&] { return bloc->attachments()->fileCount() == 2; }));
+    bloc->attachments()->addFiles({picked("b.pdf")}, AttachmentsType::files);
+    ASSERT_TRUE(spinUntil([&] { return bloc->attachments()->fileCount() == 3; }));
 
     const auto messagesBefore = st(*bloc).dialog.messages.size();
     const auto uploadUrls = f.calls("getMediaUploadUrl");
-    bloc->sendFiles();
-    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 0 && f.media.uploads.size() == 1; }));
+    bloc->attachments()->sendFiles();
+    ASSERT_TRUE(spinUntil([&] { return bloc->attachments()->fileCount() == 0 && f.media.uploads.size() == 1; }));
     EXPECT_EQ(f.calls("getMediaUploadUrl"), uploadUrls + 3);
     EXPECT_EQ(f.media.copied, (std::vector<QString>{"/home/agent/a.png", "3 bytes", "/home/agent/b.pdf"}));
     const auto& messages = st(*bloc).dialog.messages;
@@ -392,21 +392,21 @@ TEST_F(MessengerDialogChatBlocTest, PickedFilesWaitInThePopupAndGoOutAsLocalMess
     }
     EXPECT_EQ(messages[0].media->front().fileType, "file");
     EXPECT_EQ(messages[0].media->front().mimeType, (std::pair<MediaKind, std::string>{MediaKind::file, "pdf"}));
-    EXPECT_FALSE(st(*bloc).attachmentsType);
+    EXPECT_FALSE(bloc->attachments()->source());
 
     // The popup dismissed drops what waits.
-    bloc->addFiles({picked("d.png")}, AttachmentsType::files);
-    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 1; }));
-    bloc->closeMediaPopup();
-    EXPECT_TRUE(spinUntil([&] { return bloc->fileCount() == 0; }));
+    bloc->attachments()->addFiles({picked("d.png")}, AttachmentsType::files);
+    ASSERT_TRUE(spinUntil([&] { return bloc->attachments()->fileCount() == 1; }));
+    bloc->attachments()->closeMediaPopup();
+    EXPECT_TRUE(spinUntil([&] { return bloc->attachments()->fileCount() == 0; }));
 }
 
 TEST_F(MessengerDialogChatBlocTest, ADialogTheAgentCannotWriteInTakesNoFiles)
 {
     auto bloc = f.loaded("d-1", /*canSend=*/false);
-    bloc->addFiles({picked("a.png")}, AttachmentsType::files);
+    bloc->attachments()->addFiles({picked("a.png")}, AttachmentsType::files);
     settle();
-    EXPECT_EQ(bloc->fileCount(), 0);
+    EXPECT_EQ(bloc->attachments()->fileCount(), 0);
     EXPECT_TRUE(f.alerts.empty());
 }
 
@@ -415,10 +415,10 @@ TEST_F(MessengerDialogChatBlocTest, ARunningCancellationKeepsDownloadsAndCancels
     auto bloc = f.loaded();
     const auto pdf = chatMedia("m-pdf", "file", MediaKind::file, "pdf");
     const auto other = chatMedia("m-png", "image", MediaKind::image, "png");
-    bloc->cancelDownload(pdf);
-    bloc->cancelDownload(pdf);
-    bloc->downloadMedia(pdf);
-    bloc->downloadMedia(other);
+    bloc->attachments()->cancelDownload(pdf);
+    bloc->attachments()->cancelDownload(pdf);
+    bloc->attachments()->downloadMedia(pdf);
+    bloc->attachments()->downloadMedia(other);
     ASSERT_TRUE(spinUntil([&] { return f.media.downloads.size() == 1; }));
     settle();
     EXPECT_EQ(f.media.cancels, std::vector<std::string>{"m-pdf"});
@@ -426,7 +426,7 @@ TEST_F(MessengerDialogChatBlocTest, ARunningCancellationKeepsDownloadsAndCancels
 
     f.media.finishCancels();
     settle();
-    bloc->downloadMedia(pdf);
+    bloc->attachments()->downloadMedia(pdf);
     EXPECT_TRUE(spinUntil([&] { return f.media.downloads.size() == 2; }));
     EXPECT_EQ(f.media.downloads.back(), "m-pdf");
 }
@@ -453,19 +453,19 @@ TEST_F(MessengerDialogChatBlocTest, AnUploadedReportFinishesThatMediaInThisDialo
 TEST_F(MessengerDialogChatBlocTest, ClientDataGoesToTheCrmWithTheChatsNameAndPhone)
 {
     auto bloc = f.loaded();
-    bloc->sendClientDataToCrm();
-    ASSERT_TRUE(spinUntil([&] { return bloc->isSuccessCreateEntityInCrm(); }));
+    bloc->crm()->sendClientDataToCrm();
+    ASSERT_TRUE(spinUntil([&] { return bloc->crm()->isSuccessCreateEntityInCrm(); }));
     ASSERT_EQ(f.messenger.filledUp().size(), 1u);
     const json& sent = f.messenger.filledUp().back();
     EXPECT_EQ(sent["fio"], "Olena K"); // the chat's client name
     EXPECT_EQ(sent["userName"], "olena_k");
     EXPECT_EQ(sent["messengerName"], "telegram");
-    EXPECT_EQ(sent["phone"], bloc->phone().toStdString());
+    EXPECT_EQ(sent["phone"], bloc->header()->phone().toStdString());
     EXPECT_EQ(f.alerts.back(), "Data successfully sent");
 
     // A refusal shows the service's own text and leaves the loaded chat.
     f.messenger.failWith("fillUpMessengerData", -32000, "CRM is down");
-    bloc->sendClientDataToCrm();
+    bloc->crm()->sendClientDataToCrm();
     ASSERT_TRUE(spinUntil([&] { return f.alerts.back() != "Data successfully sent"; }));
     EXPECT_EQ(f.alerts.back(), "CRM is down");
     EXPECT_EQ(bloc->status(), Status::Error);
@@ -476,21 +476,21 @@ TEST_F(MessengerDialogChatBlocTest, TemplatesLoadForTheProjectOrShowWhyNot)
 {
     auto bloc = f.loaded();
     f.messenger.failWith("getProjectTemplates", -32000);
-    bloc->loadTemplates();
+    bloc->composer()->loadTemplates();
     ASSERT_TRUE(spinUntil([&] { return !f.alerts.empty(); }));
     EXPECT_EQ(f.alerts.back(), "Failed to load templates");
-    EXPECT_FALSE(bloc->isLoadingTemplates());
-    EXPECT_TRUE(bloc->templates().isEmpty());
+    EXPECT_FALSE(bloc->composer()->isLoadingTemplates());
+    EXPECT_TRUE(bloc->composer()->templates().isEmpty());
 
     f.messenger.clearFailures();
-    bloc->loadTemplates();
-    ASSERT_TRUE(spinUntil([&] { return !bloc->templates().isEmpty(); }));
-    EXPECT_FALSE(bloc->isLoadingTemplates());
+    bloc->composer()->loadTemplates();
+    ASSERT_TRUE(spinUntil([&] { return !bloc->composer()->templates().isEmpty(); }));
+    EXPECT_FALSE(bloc->composer()->isLoadingTemplates());
     EXPECT_EQ(f.lastParams("getProjectTemplates")["projectId"], CrmFixture::kProjectId);
-    const QVariantMap first = bloc->templates().front().toMap();
+    const QVariantMap first = bloc->composer()->templates().front().toMap();
     EXPECT_EQ(first["name"].toString(), "Greeting");
     EXPECT_EQ(first["texts"].toList().front().toMap()["text"].toString(), "Hello!");
-    EXPECT_EQ(bloc->templateLanguages(), QStringList{"en"});
+    EXPECT_EQ(bloc->composer()->templateLanguages(), QStringList{"en"});
     EXPECT_EQ(f.alerts.size(), 1u);
 }
 
@@ -510,26 +510,26 @@ TEST_F(MessengerDialogChatBlocTest, PickedAndDroppedAddressesAddOnlyExistingLoca
 
     auto bloc = f.loaded();
     int popups = 0;
-    QObject::connect(bloc.get(), &MessengerDialogChatBloc::mediaPopupRequested, [&] { ++popups; });
+    QObject::connect(bloc->attachments(), &ChatAttachmentsFace::mediaPopupRequested, [&] { ++popups; });
     // Remote links and a vanished file add nothing; no attempt to fetch.
-    bloc->addFileUrls({QUrl("https://example.org/x.png"), QUrl("ftp://example.org/y.pdf")}, false);
+    bloc->attachments()->addFileUrls({QUrl("https://example.org/x.png"), QUrl("ftp://example.org/y.pdf")}, false);
     settle();
-    EXPECT_EQ(bloc->fileCount(), 0);
+    EXPECT_EQ(bloc->attachments()->fileCount(), 0);
     EXPECT_EQ(popups, 0);
 
-    bloc->addFileUrls({photo, QUrl::fromLocalFile(dir.filePath("gone.png")), report}, true);
-    ASSERT_TRUE(spinUntil([&] { return bloc->fileCount() == 2; }));
+    bloc->attachments()->addFileUrls({photo, QUrl::fromLocalFile(dir.filePath("gone.png")), report}, true);
+    ASSERT_TRUE(spinUntil([&] { return bloc->attachments()->fileCount() == 2; }));
     EXPECT_EQ(popups, 1);
-    const auto& files = st(*bloc).files;
+    const auto& files = bloc->attachments()->waiting();
     EXPECT_EQ(files[0].name, "photo.png");
     EXPECT_EQ(files[0].size, 9);
     EXPECT_EQ(files[0].path, dir.filePath("photo.png"));
     EXPECT_FALSE(files[0].bytes); // left on disk until it is sent
     EXPECT_EQ(files[1].name, "report.pdf");
-    EXPECT_EQ(st(*bloc).attachmentsType, AttachmentsType::files);
+    EXPECT_EQ(bloc->attachments()->source(), AttachmentsType::files);
 
     // What the popup draws: the picture's address, or the kind's icon.
-    const QVariantList shown = bloc->files();
+    const QVariantList shown = bloc->attachments()->files();
     ASSERT_EQ(shown.size(), 2);
     const QVariantMap first = shown[0].toMap();
     const QVariantMap second = shown[1].toMap();
@@ -562,17 +562,17 @@ TEST_F(MessengerDialogChatBlocTest, EachChannelOffersItsOwnPickerAndLimits)
         SCOPED_TRACE(row.title.toStdString());
         MessengerDialogChatArgs args{"d-1", "", row.channel, true, "", false, "", "", ""};
         auto bloc = makeBloc<MessengerDialogChatBloc>(args, f.users, f.repo, f.media, f.sender, f.events, f.visitors);
-        EXPECT_EQ(bloc->supportsMedia(), row.media);
-        EXPECT_EQ(bloc->channelTitle(), row.title);
-        EXPECT_EQ(bloc->pickerTitle(), messenger_integrations::pickerTitle(row.channel));
-        ASSERT_EQ(bloc->fileNameFilters().size(), 1);
-        const QString filter = bloc->fileNameFilters().front();
+        EXPECT_EQ(bloc->attachments()->supportsMedia(), row.media);
+        EXPECT_EQ(bloc->attachments()->channelTitle(), row.title);
+        EXPECT_EQ(bloc->attachments()->pickerTitle(), messenger_integrations::pickerTitle(row.channel));
+        ASSERT_EQ(bloc->attachments()->fileNameFilters().size(), 1);
+        const QString filter = bloc->attachments()->fileNameFilters().front();
         EXPECT_EQ(filter.contains(" *.svg "), row.takesSvg) << filter.toStdString();
         if (row.media) // capitals too: the check lower-cases, the picker does not
             EXPECT_TRUE(filter.contains("*.jpg *.JPG")) << filter.toStdString();
-        EXPECT_EQ(!bloc->videoSizeLimit().isEmpty(), row.namesVideo);
-        EXPECT_EQ(bloc->imageSizeLimit(), messenger_integrations::getReadableSizeLimit(row.channel, MediaKind::image));
-        EXPECT_EQ(bloc->otherSizeLimit(), messenger_integrations::getReadableSizeLimit(row.channel, MediaKind::file));
+        EXPECT_EQ(!bloc->attachments()->videoSizeLimit().isEmpty(), row.namesVideo);
+        EXPECT_EQ(bloc->attachments()->imageSizeLimit(), messenger_integrations::getReadableSizeLimit(row.channel, MediaKind::image));
+        EXPECT_EQ(bloc->attachments()->otherSizeLimit(), messenger_integrations::getReadableSizeLimit(row.channel, MediaKind::file));
     }
 }
 

@@ -81,17 +81,17 @@ TEST_F(MessengerDialogCrmTest, EachLoadLooksTheClientUpWhereTheAgentsCrmIs)
         const std::size_t before = f.crm.fake.rpcCalls("getCallerDataFromCRM").size();
         auto bloc = open(c.dialogId, c.crmIntegration);
         if (*c.miniCrmId)
-            ASSERT_TRUE(spinUntil([&] { return !bloc->miniCrmClientId().isEmpty(); }));
+            ASSERT_TRUE(spinUntil([&] { return !bloc->crm()->miniCrmClientId().isEmpty(); }));
         else if (!c.entities.empty())
             ASSERT_TRUE(spinUntil([&] { return st(*bloc).crmEntity.has_value(); }));
         settle();
-        EXPECT_EQ(bloc->miniCrmClientId().toStdString(), c.miniCrmId);
+        EXPECT_EQ(bloc->crm()->miniCrmClientId().toStdString(), c.miniCrmId);
         EXPECT_EQ(st(*bloc).crmEntity.value_or(std::vector<CRMEntity>{}), c.entities);
-        EXPECT_EQ(bloc->hasHeaderPanelContent(), !c.entities.empty());
+        EXPECT_EQ(bloc->header()->hasHeaderPanelContent(), !c.entities.empty());
         EXPECT_EQ(st(*bloc).dialog.fio, c.fio);
         EXPECT_EQ(f.crm.fake.rpcCalls("getCallerDataFromCRM").size() - before, c.crmCalls);
         if (*c.miniCrmId)
-            EXPECT_EQ(bloc->miniCrmClientName(), "Olga Ivanova");
+            EXPECT_EQ(bloc->crm()->miniCrmClientName(), "Olga Ivanova");
         await(bloc->close());
     }
 }

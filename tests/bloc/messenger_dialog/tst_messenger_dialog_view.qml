@@ -322,15 +322,15 @@ TestCase {
         tryVerify(() => sheet.opened);
         shotBoth("source_sheet");
         const picker = findChild(view, "attachFilePicker");
-        compare(picker.title, desk.bloc.pickerTitle);
-        compare(picker.nameFilters, desk.bloc.fileNameFilters);
+        compare(picker.title, desk.bloc.attachments.pickerTitle);
+        compare(picker.nameFilters, desk.bloc.attachments.fileNameFilters);
         verify(picker.nameFilters[0].indexOf("*.png") > 0);
         clickButton(findChild(sheet, "attachSource_files"));
         tryVerify(() => !sheet.visible);
         tryVerify(() => picker.visible);
         picker.reject();
         tryVerify(() => !picker.visible);
-        compare(desk.bloc.fileCount, 0);
+        compare(desk.bloc.attachments.fileCount, 0);
         verify(!view.mediaPopupOpen);
     }
 
@@ -369,17 +369,17 @@ TestCase {
         verify(!overlay.visible);
         compare(spy.count, 1);
         compare(spy.signalArguments[0][0].length, 2);
-        tryCompare(desk.bloc, "fileCount", 2);
+        tryCompare(desk.bloc.attachments, "fileCount", 2);
         const popup = popupOf(view);
         tryVerify(() => popup.opened);
         popup.closeAndDrop();
         tryVerify(() => !view.mediaPopupOpen);
-        compare(desk.bloc.fileCount, 0);
+        compare(desk.bloc.attachments.fileCount, 0);
 
         desk.drag(region, { png: 160 }, "enter");
         desk.drag(region, { png: 160 }, "drop");
-        tryCompare(desk.bloc, "fileCount", 1);
-        verify(/^dropped_image_\d+_0\.png$/.test(desk.bloc.files[0].name), desk.bloc.files[0].name);
+        tryCompare(desk.bloc.attachments, "fileCount", 1);
+        verify(/^dropped_image_\d+_0\.png$/.test(desk.bloc.attachments.files[0].name), desk.bloc.attachments.files[0].name);
         tryVerify(() => popup.opened);
         compare(popup.previewForm, "single");
         popup.closeAndDrop();
@@ -399,10 +399,10 @@ TestCase {
     function test_popupPreviews(row) {
         const view = open({ dialogId: "d-1" });
         const urls = row.files.map(f => desk.writeFile(f[0], f[1], 240));
-        desk.bloc.addFileUrls(urls, true);
+        desk.bloc.attachments.addFileUrls(urls, true);
         const popup = popupOf(view);
         tryVerify(() => popup.opened);
-        tryCompare(desk.bloc, "fileCount", row.files.length);
+        tryCompare(desk.bloc.attachments, "fileCount", row.files.length);
         compare(popup.previewForm, row.form);
         verify(findChild(popup.contentItem, row.form === "single" ? "singleImagePreview"
                          : row.form === "double" ? "doubleImagePreview" : "multipleMediaPreview").visible);
@@ -413,7 +413,7 @@ TestCase {
         shotBoth("popup_" + row.form + (row.tag === "an svg is listed" ? "_svg" : ""));
         if (row.trash > 0) {
             clickButton(findChild(popup.contentItem, "removeFile_1"));
-            tryCompare(desk.bloc, "fileCount", row.files.length - 1);
+            tryCompare(desk.bloc.attachments, "fileCount", row.files.length - 1);
             tryVerify(() => visibleTrash() === 0);
             verify(popup.opened);
         }
@@ -428,10 +428,10 @@ TestCase {
         const view = open({ dialogId: "d-1" });
         const popup = popupOf(view);
         const opened = createTemporaryObject(spyC, tc, { target: popup, signalName: "opened" });
-        desk.bloc.addFileUrls([desk.writeFile("a.png", "png", 200)], true);
+        desk.bloc.attachments.addFileUrls([desk.writeFile("a.png", "png", 200)], true);
         tryVerify(() => popup.opened);
-        desk.bloc.addFileUrls([desk.writeFile("b.pdf", "pdf")], false);
-        tryCompare(desk.bloc, "fileCount", 2);
+        desk.bloc.attachments.addFileUrls([desk.writeFile("b.pdf", "pdf")], false);
+        tryCompare(desk.bloc.attachments, "fileCount", 2);
         compare(opened.count, 1);
         verify(view.mediaPopupOpen);
 
@@ -447,8 +447,8 @@ TestCase {
         const more = [];
         for (let i = 0; i < 9; ++i)
             more.push(desk.writeFile("n" + i + ".pdf", "pdf"));
-        desk.bloc.addFileUrls(more, true);
-        tryCompare(desk.bloc, "fileCount", 10);
+        desk.bloc.attachments.addFileUrls(more, true);
+        tryCompare(desk.bloc.attachments, "fileCount", 10);
         verify(!findChild(popup.contentItem, "mediaPopupAdd").visible);
         verify(findChild(popup.contentItem, "mediaPopupCounter").text.indexOf("10/10</font>") > 0);
         tryVerify(() => host.current && host.current.message.indexOf("Files count limit exceeded") === 0);
@@ -457,7 +457,7 @@ TestCase {
         const uploads = desk.calls("getMediaUploadUrl");
         clickButton(findChild(popup.contentItem, "mediaPopupSend"));
         tryVerify(() => !view.mediaPopupOpen);
-        tryCompare(desk.bloc, "fileCount", 0);
+        tryCompare(desk.bloc.attachments, "fileCount", 0);
         tryVerify(() => desk.calls("getMediaUploadUrl") === uploads + 10, 5000);
     }
 
@@ -465,11 +465,11 @@ TestCase {
     function test_popupTellsOfTooLargeFiles() {
         const view = open({ dialogId: "d-1" });
         const fiveMiB = 5 * 1048576;
-        desk.bloc.addFileUrls([desk.writeFile("ok.png", "png"), desk.writeFile("huge.png", "sized", fiveMiB + 1)], true);
+        desk.bloc.attachments.addFileUrls([desk.writeFile("ok.png", "png"), desk.writeFile("huge.png", "sized", fiveMiB + 1)], true);
         const popup = popupOf(view);
         tryVerify(() => popup.opened);
-        tryCompare(desk.bloc, "fileCount", 1);
-        verify(desk.bloc.isFileSizeExceeded);
+        tryCompare(desk.bloc.attachments, "fileCount", 1);
+        verify(desk.bloc.attachments.isFileSizeExceeded);
         tryVerify(() => findChild(popup.contentItem, "sizeLimitExceededLabel").visible);
         tryVerify(() => host.current && host.current.message === "File huge.png is too large: the limit is 5 MB");
         shotBoth("popup_too_large");
@@ -516,7 +516,7 @@ TestCase {
             clickButton(findChild(templates.contentItem, "templatesClose"));
         tryVerify(() => !templates.visible);
         compare(chat.text, row.field);
-        tryCompare(desk.bloc, "usingTemplates", row.used);
+        tryCompare(desk.bloc.composer, "usingTemplates", row.used);
     }
 
     // The language menu narrows the texts; a language no template has

@@ -17,8 +17,8 @@ Popup {
     // Runs the screen's attach action with the popup still open.
     property var attachAction: null
 
-    readonly property var files: chatBloc ? chatBloc.files : []
-    readonly property int limit: chatBloc ? chatBloc.fileLimit : 10
+    readonly property var files: chatBloc ? chatBloc.attachments.files : []
+    readonly property int limit: chatBloc ? chatBloc.attachments.fileLimit : 10
     readonly property bool full: files.length >= limit
     // "single", "double" or "list": how the preview shows the files.
     readonly property string previewForm: files.length === 1 && files[0].isRenderImage ? "single"
@@ -26,11 +26,11 @@ Popup {
 
     // Only the close button drops the selection; "Send" sends it.
     function closeAndDrop() {
-        chatBloc.closeMediaPopup();
+        chatBloc.attachments.closeMediaPopup();
         close();
     }
     function send() {
-        chatBloc.sendFiles();
+        chatBloc.attachments.sendFiles();
         close();
     }
 
@@ -49,7 +49,7 @@ Popup {
     contentItem: TVYDropRegion {
         objectName: "mediaPopupDropRegion"
         implicitHeight: content.implicitHeight
-        onFilesDropped: urls => popup.chatBloc.addFileUrls(urls, false)
+        onFilesDropped: urls => popup.chatBloc.attachments.addFileUrls(urls, false)
 
         ColumnLayout {
             id: content
@@ -89,10 +89,10 @@ Popup {
                 Layout.fillWidth: true
                 Layout.leftMargin: Sizes.spacingS
                 Layout.rightMargin: Sizes.spacingS
-                channelTitle: popup.chatBloc ? popup.chatBloc.channelTitle : ""
-                imageLimit: popup.chatBloc ? popup.chatBloc.imageSizeLimit : ""
-                videoLimit: popup.chatBloc ? popup.chatBloc.videoSizeLimit : ""
-                otherLimit: popup.chatBloc ? popup.chatBloc.otherSizeLimit : ""
+                channelTitle: popup.chatBloc ? popup.chatBloc.attachments.channelTitle : ""
+                imageLimit: popup.chatBloc ? popup.chatBloc.attachments.imageSizeLimit : ""
+                videoLimit: popup.chatBloc ? popup.chatBloc.attachments.videoSizeLimit : ""
+                otherLimit: popup.chatBloc ? popup.chatBloc.attachments.otherSizeLimit : ""
             }
 
             SizeLimitExceededLabel {
@@ -100,7 +100,7 @@ Popup {
                 Layout.topMargin: Sizes.spacingS
                 Layout.leftMargin: Sizes.spacingS
                 Layout.rightMargin: Sizes.spacingS
-                visible: popup.chatBloc !== null && popup.chatBloc.isFileSizeExceeded
+                visible: popup.chatBloc !== null && popup.chatBloc.attachments.isFileSizeExceeded
             }
 
             // One drawable image, without a remove button.
@@ -143,7 +143,7 @@ Popup {
                         TrashButton {
                             objectName: "removeFile_" + index
                             anchors { top: parent.top; right: parent.right; margins: 8 }
-                            pressAction: function() { popup.chatBloc.removeFile(index) }
+                            pressAction: function() { popup.chatBloc.attachments.removeFile(index) }
                         }
                     }
                 }
@@ -209,7 +209,7 @@ Popup {
                     TrashButton {
                         objectName: "removeFile_" + index
                         visible: popup.files.length >= 2
-                        pressAction: function() { popup.chatBloc.removeFile(index) }
+                        pressAction: function() { popup.chatBloc.attachments.removeFile(index) }
                     }
                 }
             }

@@ -17,9 +17,9 @@ Popup {
     property string chosenText: ""
     signal finished(string text)
 
-    readonly property bool loading: chatBloc !== null && chatBloc.isLoadingTemplates
-    readonly property var allTemplates: chatBloc ? chatBloc.templates : []
-    readonly property var languages: chatBloc ? chatBloc.templateLanguages : []
+    readonly property bool loading: chatBloc !== null && chatBloc.composer.isLoadingTemplates
+    readonly property var allTemplates: chatBloc ? chatBloc.composer.templates : []
+    readonly property var languages: chatBloc ? chatBloc.composer.templateLanguages : []
     // The templates with their texts for the language; one without any is
     // left out.
     readonly property var shown: {

@@ -42,34 +42,34 @@ Page {
     readonly property string channel: dialog.channel || ""
     readonly property bool isWebChat: channel === "chat"
     readonly property bool loaded: chatBloc !== null && chatBloc.status === MessengerDialogChatBloc.Loaded
-    readonly property string phone: loaded ? chatBloc.phone : ""
+    readonly property string phone: loaded ? chatBloc.header.phone : ""
     readonly property bool hasPhone: phone.length > 0
     property bool infoPanelOpen: false
     // The media popup is shown (at most one at a time).
     property bool mediaPopupOpen: false
-    readonly property bool canAttach: canSendMessages && chatBloc !== null && chatBloc.supportsMedia
-    readonly property bool panelShown: loaded && infoPanelOpen && chatBloc.hasHeaderPanelContent
+    readonly property bool canAttach: canSendMessages && chatBloc !== null && chatBloc.attachments.supportsMedia
+    readonly property bool panelShown: loaded && infoPanelOpen && chatBloc.header.hasHeaderPanelContent
 
     // Which call to action stands under the header ("" for none).
     readonly property string callToAction: {
         if (!loaded || panelShown || isClosed)
             return "";
-        if (canSendMessages && !chatBloc.isSuccessRequestContactDetails && chatBloc.needIntroduce
-                && chatBloc.fio.length === 0 && !hasPhone)
+        if (canSendMessages && !chatBloc.crm.isSuccessRequestContactDetails && chatBloc.header.needIntroduce
+                && chatBloc.header.fio.length === 0 && !hasPhone)
             return "contactDetails";
         if (canSendMessages && !isWebChat && !hasPhone)
             return "phoneNumber";
-        if (!chatBloc.disableRequestContactsDataToCRM && chatBloc.crmIntegrationEnabled && hasPhone)
+        if (!chatBloc.crm.disableRequestContactsDataToCRM && chatBloc.crm.crmIntegrationEnabled && hasPhone)
             return "sendToCrm";
         return "";
     }
     readonly property bool headerExpanded: panelShown || callToAction.length > 0
     readonly property real expandedHeight: panelShown
-        ? infoPanel.heightFor(chatBloc.crmEntities.length > 0, chatBloc.visitorWebsite.length > 0) : 35
+        ? infoPanel.heightFor(chatBloc.crm.crmEntities.length > 0, chatBloc.header.visitorWebsite.length > 0) : 35
 
-    readonly property string clientName: loaded && !chatBloc.crmIntegrationExists && chatBloc.miniCrmClientName.length > 0
-        ? chatBloc.miniCrmClientName
-        : loaded && chatBloc.fio.length > 0 ? chatBloc.fio : (dialog.name || "")
+    readonly property string clientName: loaded && !chatBloc.crm.crmIntegrationExists && chatBloc.crm.miniCrmClientName.length > 0
+        ? chatBloc.crm.miniCrmClientName
+        : loaded && chatBloc.header.fio.length > 0 ? chatBloc.header.fio : (dialog.name || "")
     // Who holds the dialog; shown while the agent only reads it.
     readonly property string managerName: !canSendMessages ? (dialog.assignedManagerName || "") : ""
 
@@ -98,13 +98,13 @@ Page {
 
     // The number as it is dialled, "+" kept.
     function copyPhone() {
-        UiText.copyToClipboard(chat.chatBloc.digitsPhone);
+        UiText.copyToClipboard(chat.chatBloc.header.digitsPhone);
         Qt.callLater(function() { SnackBars.info(chat, qsTr("Number copied to clipboard")) });
     }
 
     // The agent has typed or kept something he would lose.
     function hasUnsentMessage() {
-        return (loaded && chatBloc.draft.trim().length > 0) || chatView.text.trim().length > 0;
+        return (loaded && chatBloc.composer.draft.trim().length > 0) || chatView.text.trim().length > 0;
     }
     function endConversation() {
         endAlert.hasUnsentMessage = chat.hasUnsentMessage();
@@ -122,13 +122,13 @@ Page {
             chat.act("addToExisting", phone, chatBloc.opener);
             break;
         case actionsMenu.editContact:
-            chat.act("editContact", chatBloc.miniCrmClientId, phone, chatBloc.opener);
+            chat.act("editContact", chatBloc.crm.miniCrmClientId, phone, chatBloc.opener);
             break;
         case actionsMenu.call:
             chat.act("call", phone);
             break;
         case actionsMenu.sendToCrm:
-            chat.chatBloc.sendClientDataToCrm();
+            chat.chatBloc.crm.sendClientDataToCrm();
             break;
         case actionsMenu.transferDialog:
             chat.transfer();
@@ -136,7 +136,7 @@ Page {
         }
     }
     function transfer() {
-        const managerId = dialog.assignedManagerId || (canSendMessages && chatBloc ? chatBloc.ketuId : "");
+        const managerId = dialog.assignedManagerId || (canSendMessages && chatBloc ? chatBloc.crm.ketuId : "");
         chat.act("transfer", phone, dialog.dialogId, managerId, function(choice) {
             if (!choice || choice.toManagerId === undefined || chat.done)
                 return;
@@ -160,14 +160,14 @@ Page {
         mediaPopup.open();
     }
     function pickTemplate() {
-        chat.chatBloc.loadTemplates();
+        chat.chatBloc.composer.loadTemplates();
         templatesSheet.open();
     }
     // A chosen template joins what is typed after a space.
     function insertTemplate(text) {
         if (text.length === 0 || chat.done)
             return;
-        chat.chatBloc.useTemplates(true);
+        chat.chatBloc.composer.useTemplates(true);
         chatView.text = chatView.text.length > 0 ? chatView.text + " " + text : text;
         // The agent goes on in the field; the history reloading meanwhile
         // leaves his text alone.
@@ -218,7 +218,7 @@ Page {
                         visible: chat.hasPhone
                         readOnly: true
                         selectByMouse: true
-                        text: chat.loaded ? chat.chatBloc.displayPhone : ""
+                        text: chat.loaded ? chat.chatBloc.header.displayPhone : ""
                         textFormat: TextEdit.PlainText
                         font.pixelSize: Sizes.textBody * Sizes.textScale
                         color: Theme.textPrimary
@@ -243,8 +243,8 @@ Page {
                 }
                 ToolButton {
                     objectName: "crmButton"
-                    visible: chat.loaded && chat.chatBloc.crmIntegrationExists
-                    enabled: chat.loaded && chat.chatBloc.hasHeaderPanelContent
+                    visible: chat.loaded && chat.chatBloc.crm.crmIntegrationExists
+                    enabled: chat.loaded && chat.chatBloc.header.hasHeaderPanelContent
                     contentItem: TvyIcon {
                         codePoint: 0xE818
                         size: 18
@@ -256,7 +256,7 @@ Page {
                 }
                 ToolButton {
                     objectName: "visitorWebsiteButton"
-                    visible: chat.loaded && !chat.chatBloc.crmIntegrationExists && chat.chatBloc.visitorWebsite.length > 0
+                    visible: chat.loaded && !chat.chatBloc.crm.crmIntegrationExists && chat.chatBloc.header.visitorWebsite.length > 0
                     contentItem: MaterialIcon { name: "language"; size: 18; color: Theme.primary }
                     ToolTip.visible: hovered
                     ToolTip.text: qsTr("Request from site")
@@ -275,10 +275,10 @@ Page {
                     contentItem: MaterialIcon { name: "more_horiz"; size: 22; color: Theme.primary }
                     onClicked: {
                         actionsMenu.entries = actionsMenu.build(
-                            chat.chatBloc.miniCrmClientId, chat.isClosed, chat.phone, chat.isWebChat && chat.chatBloc.fio.length === 0, {
-                                crmIntegrationEnabled: chat.chatBloc.crmIntegrationEnabled,
-                                crmIntegrationExists: chat.chatBloc.crmIntegrationExists,
-                                disableRequestContactsDataToCRM: chat.chatBloc.disableRequestContactsDataToCRM
+                            chat.chatBloc.crm.miniCrmClientId, chat.isClosed, chat.phone, chat.isWebChat && chat.chatBloc.header.fio.length === 0, {
+                                crmIntegrationEnabled: chat.chatBloc.crm.crmIntegrationEnabled,
+                                crmIntegrationExists: chat.chatBloc.crm.crmIntegrationExists,
+                                disableRequestContactsDataToCRM: chat.chatBloc.crm.disableRequestContactsDataToCRM
                             });
                         actionsMenu.popup(this, 0, height);
                     }
@@ -296,9 +296,9 @@ Page {
                 id: infoPanel
                 anchors.fill: parent
                 visible: chat.panelShown
-                visitorWebsite: chat.loaded ? chat.chatBloc.visitorWebsite : ""
-                visitorWebsitePath: chat.loaded ? chat.chatBloc.visitorWebsitePath : ""
-                entities: chat.loaded ? chat.chatBloc.crmEntities : null
+                visitorWebsite: chat.loaded ? chat.chatBloc.header.visitorWebsite : ""
+                visitorWebsitePath: chat.loaded ? chat.chatBloc.header.visitorWebsitePath : ""
+                entities: chat.loaded ? chat.chatBloc.crm.crmEntities : null
             }
             CallToActionBar {
                 objectName: "requestContactsDetail"
@@ -307,7 +307,7 @@ Page {
                 visible: chat.callToAction === "contactDetails"
                 picture: "assets/images/getData.svg"
                 text: qsTr("Request contact details")
-                pressAction: function() { chat.chatBloc.requestContactDetails() }
+                pressAction: function() { chat.chatBloc.crm.requestContactDetails() }
             }
             CallToActionBar {
                 id: phoneRequest
@@ -329,7 +329,7 @@ Page {
                             objectName: "phoneRequest_" + modelData
                             implicitHeight: 48
                             text: modelData // own-text: the language names above
-                            onTriggered: chat.chatBloc.requestPhoneNumber(modelData)
+                            onTriggered: chat.chatBloc.crm.requestPhoneNumber(modelData)
                         }
                     }
                 }
@@ -344,7 +344,7 @@ Page {
                 fill: Theme.lightGreen
                 labelColor: Theme.darkText
                 text: qsTr("Send client data to CRM")
-                pressAction: function() { chat.chatBloc.sendClientDataToCrm() }
+                pressAction: function() { chat.chatBloc.crm.sendClientDataToCrm() }
             }
         }
     }
@@ -378,16 +378,16 @@ Page {
             canSend: chat.canSendMessages
             canAttach: chat.canAttach
             onAttach: chat.attach()
-            onLoadEarlier: chat.loaded && chat.chatBloc.canLoadEarlier
-                           ? function(done) { chat.chatBloc.loadEarlier(done) } : null
+            onLoadEarlier: chat.loaded && chat.chatBloc.history.canLoadEarlier
+                           ? function(done) { chat.chatBloc.history.loadEarlier(done) } : null
             onSend: function(text) {
                 if (!chat.canSendMessages)
                     return;
                 chatView.text = "";
-                chat.chatBloc.sendText(text);
+                chat.chatBloc.composer.sendText(text);
                 chatView.text = "";
             }
-            onTextChanged: if (chat.canSendMessages && chat.chatBloc) chat.chatBloc.changeText(chatView.text)
+            onTextChanged: if (chat.canSendMessages && chat.chatBloc) chat.chatBloc.composer.changeText(chatView.text)
             onMediaTapped: (row, media) => chat.tapMedia(row, media)
         }
         ReopenDialogButton {
@@ -412,7 +412,7 @@ Page {
         width: chatView.width
         height: chatView.height
         enabled: chat.loaded && chat.canAttach
-        onFilesDropped: urls => chat.chatBloc.addFileUrls(urls, false)
+        onFilesDropped: urls => chat.chatBloc.attachments.addFileUrls(urls, false)
     }
 
     // A draft that arrives while the agent is not typing takes the field.
@@ -421,20 +421,23 @@ Page {
         function onStateChanged() {
             if (!chat.loaded || chatView.field.activeFocus || chat.attaching)
                 return;
-            const draft = chat.chatBloc.draft;
+            const draft = chat.chatBloc.composer.draft;
             if (chatView.text === draft)
                 return;
-            chat.chatBloc.seedDraft(draft);
+            chat.chatBloc.composer.seedDraft(draft);
             chatView.text = draft;
-        }
-        function onMediaPopupRequested() {
-            chat.openMediaPopup();
         }
         function onPresented(text, type) {
             if (type === SnackBarType.Info)
                 SnackBars.info(chat, text);
             else
                 SnackBars.alert(chat, text);
+        }
+    }
+    Connections {
+        target: chat.chatBloc ? chat.chatBloc.attachments : null
+        function onMediaPopupRequested() {
+            chat.openMediaPopup();
         }
     }
 
@@ -453,12 +456,12 @@ Page {
         objectName: "attachFilePicker"
         fileMode: FileDialog.OpenFiles
         currentFolder: places.pickerStartFolder()
-        title: chat.chatBloc ? chat.chatBloc.pickerTitle : ""
-        nameFilters: chat.chatBloc ? chat.chatBloc.fileNameFilters : []
+        title: chat.chatBloc ? chat.chatBloc.attachments.pickerTitle : ""
+        nameFilters: chat.chatBloc ? chat.chatBloc.attachments.fileNameFilters : []
         modality: Qt.WindowModal
         onAccepted: {
             if (!chat.done && chat.chatBloc)
-                chat.chatBloc.addFileUrls(selectedFiles, true);
+                chat.chatBloc.attachments.addFileUrls(selectedFiles, true);
         }
     }
     MediaPopup {
@@ -493,7 +496,7 @@ Page {
     function tapMedia(row, media) {
         if (!chat.chatBloc)
             return;
-        const target = chat.chatBloc.tapMedia(row, media);
+        const target = chat.chatBloc.attachments.tapMedia(row, media);
         if (!target.path)
             return;
         if (!chat.opener.open(target.path) && !chat.done)
