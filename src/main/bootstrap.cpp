@@ -26,21 +26,34 @@
 
 namespace tvy {
 
-Task<bool> ensureStorageInitialized(bool encryption, const LocalStorageOptions& options)
+namespace {
+
+// The store, opened and read. A preferences file that is not JSON is deleted
+// and the store opened afresh; nothing when there is no folder to look in.
+Task<std::unique_ptr<LocalStorage>> openCheckedStorage(bool encryption, const LocalStorageOptions& options)
 {
     log.d("StorageChecker", "ensureInitialized");
     try {
         auto store = createLocalStorage(encryption, options);
         co_await store->init();
-        co_return true;
+        co_return store;
     } catch (const StorageFormatError& e) {
         log.e("StorageChecker", "ensureInitialized", e);
     }
     const std::string folder = options.folder.empty() ? defaultStorageFolder() : options.folder;
     if (folder.empty())
-        co_return false;
+        co_return nullptr;
     QFile::remove(QDir(QString::fromStdString(folder)).filePath(QString::fromLatin1(kPreferencesFileName)));
-    co_return true;
+    auto fresh = createLocalStorage(encryption, options);
+    co_await fresh->init();
+    co_return fresh;
+}
+
+} // namespace
+
+Task<bool> ensureStorageInitialized(bool encryption, const LocalStorageOptions& options)
+{
+    co_return (co_await openCheckedStorage(encryption, options)) != nullptr;
 }
 
 Bootstrap::Bootstrap(Options options) : options_(std::move(options)) {}
@@ -64,10 +77,14 @@ Task<void> Bootstrap::run()
     co_await appLifecycle().ensureInitialized();
     step("storageCheck");
     const bool encryption = appDebug().localStorageEncryption();
-    co_await ensureStorageInitialized(encryption, options_.storage);
+    // The store that passed the check is the one kept: reading the file and
+    // unwrapping its key a second time would only lengthen the start.
+    storage_ = co_await openCheckedStorage(encryption, options_.storage);
     step("localStorage");
-    storage_ = createLocalStorage(encryption, options_.storage);
-    co_await storage_->init();
+    if (!storage_) {
+        storage_ = createLocalStorage(encryption, options_.storage);
+        co_await storage_->init();
+    }
     step("localization"); // translations load with the view tree, in the settings' language
     step("dateFormatting"); // QLocale carries every locale's data
     step("appVersion");

@@ -91,11 +91,21 @@ Task<void> FileLocalStorage::set(const std::string& key, const nlohmann::ordered
 Task<void> FileLocalStorage::remove(const std::string& key)
 {
     log.d(this, "remove");
+    bool erased = false;
     try {
-        file_.erase(entryName(key));
+        erased = file_.erase(entryName(key));
     } catch (const std::exception& e) {
         log.e(this, "remove", e);
         throw;
+    }
+    if (!erased) {
+        // The file on disk stays as it is: rewriting it would only cost a
+        // synced write, and a start without a signed-in agent clears the
+        // agent's keys, long gone, before its first frame. What was changed
+        // before is still awaited.
+        Task<void> pending = file_.flush();
+        co_await pending;
+        co_return;
     }
     Task<void> write = committed("remove");
     co_await write;

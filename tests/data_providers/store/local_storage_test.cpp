@@ -144,6 +144,26 @@ TYPED_TEST(LocalStorageTest, RemoveAndReload)
     EXPECT_FALSE(store->get("a").has_value());
 }
 
+// Removing a key the store does not hold leaves the file as it is (no
+// synced rewrite at every start), yet waits for the changes made before it.
+TYPED_TEST(LocalStorageTest, RemovingAnAbsentKeyWritesNothing)
+{
+    auto writes = std::make_shared<std::atomic<int>>(0);
+    auto store = this->open([writes](const std::string& path, const std::string& bytes) {
+        ++*writes;
+        atomicFileWriter()(path, bytes);
+    });
+    const int afterInit = writes->load();
+    (void)store->set("a", ordered_json{{"n", 1}});
+    test::await(store->remove("never-there"));
+    EXPECT_EQ(writes->load(), afterInit + 1);
+    EXPECT_EQ(this->open()->get("a"), (ordered_json{{"n", 1}})); // the set reached the disk
+
+    test::await(store->remove("a"));
+    EXPECT_EQ(writes->load(), afterInit + 2);
+    EXPECT_FALSE(this->open()->get("a").has_value());
+}
+
 TYPED_TEST(LocalStorageTest, ChangedMachineId)
 {
     {
