@@ -162,6 +162,11 @@ def main():
                 worst = max(worst, got[0])
                 if ref and ref[1] > 0:
                     print(f"{'':34}{'RSS / minimal window':>22}{got[1] / ref[1]:12.2f}")
+    for key in ("telvoy", "other"):
+        for n, r in enumerate(res[key]):
+            missing = [s for s in STOPS if s not in r]
+            if missing:
+                print(f"{key} run {n + 1} did not reach: {', '.join(missing)}")
     measured = res["telvoy"] + res["other"]
     reached = all(all(s in r for s in STOPS) for r in measured) and res["telvoy"]
     print(f"highest idle CPU: {worst:.2f} % of one core")
