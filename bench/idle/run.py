@@ -5,6 +5,7 @@ coturn) beside the minimal Qt Quick window of bench/startup, alternating runs
 on the same display.
 
   python3 bench/idle/run.py [--build build/default] [--runs 3] [--seconds 10]
+                            [--telvoy PATH] [--other PATH] [--other-env NAME=VALUE ...]
 
 Signs in through bench/main_page's plugin (main_page_probe), which then stays
 on the main page as signed in (the Dialer tab), opens each other tab and then
@@ -18,6 +19,10 @@ medians of the runs: CPU in percent of one core, frames per second, RSS.
 With TELVOY_BENCH_SMAPS=DIR in the environment both programs write what holds
 their memory at each stop (DIR/STOP.smaps and DIR/STOP.malloc, "window" for
 the minimal window); bench/idle/what_holds.py compares two of them.
+
+To weigh a lever, --other measures a second Telvoy binary (or the same one,
+with --other-env set in its environment) in the same runs, alternating with
+the first, and prints it beside; its files go to DIR/other.
 """
 import argparse, importlib.util, os, shutil, statistics, subprocess, sys, tempfile, threading
 
@@ -74,7 +79,12 @@ def main():
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--seconds", type=int, default=10)
     ap.add_argument("--telvoy", help="the Telvoy program to measure (default: the build's)")
+    ap.add_argument("--other", help="a second Telvoy program measured in the same runs, alternating")
+    ap.add_argument("--other-env", action="append", default=[], metavar="NAME=VALUE",
+                    help="set in the environment of the second program (with --other, or the same program)")
     a = ap.parse_args()
+    if a.other_env and not a.other:
+        a.other = a.telvoy or os.path.join(os.path.abspath(a.build), "src/main/telvoy")
     build = os.path.abspath(a.build)
     telvoy = a.telvoy or os.path.join(build, "src/main/telvoy")
     minimal = os.path.join(build, "bench/startup/startup_minimal_window")
@@ -82,7 +92,7 @@ def main():
     main_page.reexec_in_netns()
     display, xvfb = start_xvfb()
     tour_timeout = 60 + len(STOPS) * (a.seconds + 16)
-    res = {"window": [], "telvoy": []}
+    res = {"window": [], "telvoy": [], "other": []}
     with tempfile.TemporaryDirectory() as tmp:
         stack_env = dict(os.environ, TELVOY_STACK_DIR=os.path.join(tmp, "stack"), TELVOY_BUILD_DIR=build,
                          XDG_RUNTIME_DIR=tmp)
@@ -111,6 +121,19 @@ def main():
                                          a.seconds + 30))
                 res["telvoy"].append(run([telvoy], env_for(home, i), tour_timeout))
                 shutil.rmtree(home, ignore_errors=True)
+                if a.other:
+                    home = os.path.join(tmp, "other%d" % i)
+                    main_page.copy_folder(prepared, home)
+                    env = env_for(home, 100 + i)
+                    env.update(item.split("=", 1) for item in a.other_env)
+                    if env.get("TELVOY_BENCH_SMAPS"):
+                        env["TELVOY_BENCH_SMAPS"] = os.path.join(env["TELVOY_BENCH_SMAPS"], "other")
+                        os.makedirs(env["TELVOY_BENCH_SMAPS"], exist_ok=True)
+                    if env.get("TELVOY_BENCH_SHOTS"):
+                        env["TELVOY_BENCH_SHOTS"] = os.path.join(env["TELVOY_BENCH_SHOTS"], "other")
+                        os.makedirs(env["TELVOY_BENCH_SHOTS"], exist_ok=True)
+                    res["other"].append(run([a.other], env, tour_timeout))
+                    shutil.rmtree(home, ignore_errors=True)
         finally:
             subprocess.run([os.path.join(ROOT, "scripts/local-stack.sh"), "stop"], env=stack_env,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -131,12 +154,21 @@ def main():
     ref = row("minimal Qt Quick window", res["window"], "window")
     worst = 0.0
     for stop in STOPS:
-        got = row("Telvoy: " + stop, res["telvoy"], stop)
-        if got:
-            worst = max(worst, got[0])
-            if ref and ref[1] > 0:
-                print(f"{'':34}{'RSS / minimal window':>22}{got[1] / ref[1]:12.2f}")
-    reached = all(all(s in r for s in STOPS) for r in res["telvoy"]) and res["telvoy"]
+        for label, key in (("Telvoy", "telvoy"), ("other", "other")):
+            if key == "other" and not a.other:
+                continue
+            got = row(label + ": " + stop, res[key], stop)
+            if got:
+                worst = max(worst, got[0])
+                if ref and ref[1] > 0:
+                    print(f"{'':34}{'RSS / minimal window':>22}{got[1] / ref[1]:12.2f}")
+    for key in ("telvoy", "other"):
+        for n, r in enumerate(res[key]):
+            missing = [s for s in STOPS if s not in r]
+            if missing:
+                print(f"{key} run {n + 1} did not reach: {', '.join(missing)}")
+    measured = res["telvoy"] + res["other"]
+    reached = all(all(s in r for s in STOPS) for r in measured) and res["telvoy"]
     print(f"highest idle CPU: {worst:.2f} % of one core")
     return 0 if reached else 1
 

@@ -30,7 +30,9 @@
 // STOP MS", how long that took; =2 also trims the QML engine's component
 // cache and collects its garbage first;
 // TELVOY_BENCH_SMAPS=DIR writes what holds the memory at each stop (see
-// bench/common/process_figures.h).
+// bench/common/process_figures.h); TELVOY_BENCH_SHOTS=DIR saves the window
+// as drawn at each stop, after it was measured (DIR/STOP.png), to compare how
+// the screens look with and without a lever.
 //
 // Only the bench loads it; the program knows nothing of it.
 #include "../common/process_figures.h"
@@ -39,6 +41,7 @@
 #include <QFile>
 #include <QGenericPlugin>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPointer>
 #include <QQmlEngine>
 #include <QQuickItem>
@@ -243,9 +246,17 @@ private:
                             nowMs() - wall0, frames_ - frames0, tvy::bench::residentKb());
                 std::fflush(stdout);
                 tvy::bench::dumpMemory(stops_[i].name);
+                saveShot(stops_[i].name);
                 visit(i + 1);
             });
         });
+    }
+
+    void saveShot(const char* stop)
+    {
+        const QString dir = qEnvironmentVariable("TELVOY_BENCH_SHOTS");
+        if (!dir.isEmpty() && window_)
+            window_->grabWindow().save(dir + QLatin1Char('/') + QLatin1String(stop) + QStringLiteral(".png"));
     }
 
     QQuickItem* corePage() const

@@ -38,6 +38,13 @@ int main(int argc, char* argv[])
     // has to be said before the application is made, though the web view
     // itself loads only when the chat opens.
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The icons share one texture, by default as wide and high as the window
+    // rounded up to a power of two (512 x 1024 at our window's first size, 2
+    // MiB that a software renderer holds in memory, more for a larger
+    // window); they fit in 512 x 512.
+    for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
+        if (!qEnvironmentVariableIsSet(side))
+            qputenv(side, "512");
     QGuiApplication app(argc, argv);
     mark("application");
     QGuiApplication::setApplicationName(QStringLiteral("Telvoy"));

@@ -100,6 +100,11 @@ bool ShellApp::run(Bootstrap& bootstrap)
 {
     setLanguage(QString::fromStdString(bootstrap.settings().applicationSettings.lang));
     storage_ = bootstrap.takeStorage();
+    // Text drawn as the desktop draws it, hinted glyphs at each size, as
+    // KDE's desktop style does: the distance-field glyph textures, one per
+    // face and grown as glyphs come, held 3-5 MiB more in the render
+    // thread's memory with a software renderer. Before any text is made.
+    QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     engine_ = std::make_unique<QQmlApplicationEngine>();
     ui::installUi(*engine_, false); // the fonts follow the first frame
     caretBlink_ = std::make_unique<ui::CaretBlinkTimeout>();
