@@ -74,7 +74,18 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
     on<MessengerCreateDialogFromDeepLinkWithTextEvent>(&MessengerBloc::onCreateFromDeepLink, droppable());
     on<MessengerReopenArchivedDialogEvent>(&MessengerBloc::onReopenArchived, droppable());
     on<MessengerDeferredUpdateDialogsWithoutManager>(queued("_deferredUpdateDialogsWithoutManager"));
-    on<MessengerDeferredUpdateOpenedDialogs>(&MessengerBloc::onDeferredOpened);
+    // The cache's refresh of the first page of "My chats", while it shows
+    // all channels.
+    on<MessengerDeferredUpdateOpenedDialogs>([this](const auto& event, Emitter<State>& emitter) {
+        log.d(this, "_deferredUpdateOpenedDialogs");
+        if (const Loaded* s = loaded(); !s || s->openedDialogsChannel != Channel_::all)
+            return;
+        emitChanged<Loaded>(emitter, [&](Loaded& l) {
+            DialogTabs::setRows(l, MessengerScopeTab::mine, event.result);
+            l.openedDialogsSmsTotal = event.result.smsTotal;
+            l.openedDialogsChatTotal = event.result.chatTotal;
+        });
+    });
     on<MessengerExitDialogChatEvent>([this](const auto& event, Emitter<State>&) {
         log.d(this, "_exitDialogChat dialogId:" + event.dialogId);
         links_.chatLeft(event.dialogId);
@@ -422,21 +433,6 @@ Task<void> MessengerBloc::loadMoreList(MessengerScopeTab tab, Emitter<State>& em
         log.e(this, list.loadMore, std::current_exception());
         setFlag(false);
     }
-}
-
-// --- counters
-
-void MessengerBloc::onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs& event, Emitter<State>& emitter)
-{
-    log.d(this, "_deferredUpdateOpenedDialogs");
-    const Loaded* s = loaded();
-    if (!s || s->openedDialogsChannel != Channel_::all)
-        return;
-    emitChanged<Loaded>(emitter, [&](Loaded& l) {
-        DialogTabs::setRows(l, MessengerScopeTab::mine, event.result);
-        l.openedDialogsSmsTotal = event.result.smsTotal;
-        l.openedDialogsChatTotal = event.result.chatTotal;
-    });
 }
 
 // --- taking, opening, closing, transferring

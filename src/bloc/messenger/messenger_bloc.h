@@ -59,9 +59,6 @@ class MessengerBloc : public AbstractEventsBloc<MessengerState, MessengerPresent
     Q_PROPERTY(tvy::MessengerDialogListModel* archivedDialogs READ archivedDialogs CONSTANT)
     Q_PROPERTY(qint64 dialogsWithoutManager READ dialogsWithoutManager NOTIFY stateChanged)
     Q_PROPERTY(bool isDataLoading READ isDataLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool hasAccessToAllDialogs READ hasAccessToAllDialogs NOTIFY stateChanged)
-    Q_PROPERTY(bool hasLoadedProjectDialogs READ hasLoadedProjectDialogs NOTIFY stateChanged)
-    Q_PROPERTY(bool hasLoadedArchivedDialogs READ hasLoadedArchivedDialogs NOTIFY stateChanged)
     // The channel filter of the project tab, a Channel.
     Q_PROPERTY(int projectDialogsChannel READ projectDialogsChannel NOTIFY stateChanged)
 
@@ -105,9 +102,6 @@ public:
     MessengerDialogListModel* archivedDialogs() { return tabs_.model(MessengerScopeTab::closed); }
     qint64 dialogsWithoutManager() const { return loaded() ? loaded()->dialogsWithoutManager : 0; }
     bool isDataLoading() const { return loaded() && loaded()->isDataLoading; }
-    bool hasAccessToAllDialogs() const { return loaded() && loaded()->hasAccessToAllDialogs; }
-    bool hasLoadedProjectDialogs() const { return loaded() && loaded()->hasLoadedProjectDialogs; }
-    bool hasLoadedArchivedDialogs() const { return loaded() && loaded()->hasLoadedArchivedDialogs; }
     int projectDialogsChannel() const { return loaded() ? int(loaded()->projectDialogsChannel) : 0; }
 
     // What the page shows of a tab: {"count" (-1: none), "hasMore",
@@ -157,7 +151,6 @@ private:
     Task<void> onLoadOpened(const MessengerLoadOpenedDialogsEvent& event, Emitter<State>& emitter);
     Task<void> onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEvent& event, Emitter<State>& emitter);
     Task<void> onGetFreeDialog(const MessengerGetFreeDialogEvent& event, Emitter<State>& emitter);
-    void onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs& event, Emitter<State>& emitter);
     void onOpenChat(const MessengerOpenDialogChatEvent& event, Emitter<State>& emitter);
     Task<void> onCloseDialog(const MessengerCloseDialogEvent& event, Emitter<State>& emitter);
     Task<void> onTransfer(const MessengerTransferDialogEvent& event, Emitter<State>& emitter);
