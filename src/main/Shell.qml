@@ -81,7 +81,8 @@ AppRoot {
         CallView {
             screen: shell.coreScope ? shell.coreScope.callScreen : null
             audioStats: shell.coreScope ? shell.coreScope.audioStats : null
-            core: shell.coreScope ? shell.coreScope.core : null
+            closeWindows: shell.coreScope ? shell.coreScope.core.closeWindows : false
+            callViewRoute: shell.coreScope ? shell.coreScope.core.callViewRoute : ""
             dialer: shell.coreScope ? shell.coreScope.dialer : null
             powerDialer: shell.coreScope ? shell.coreScope.powerDialer : null
             contactBook: shell.contactBook

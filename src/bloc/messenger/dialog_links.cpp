@@ -3,10 +3,17 @@
 #include "base/api_exception.h"
 #include "base/app_logs.h"
 #include "bloc/messenger/dialog_rows.h"
+#include "bloc/messenger/messenger_prompts.h"
 
 #include <QCoreApplication>
 
 namespace tvy {
+
+std::optional<std::string> DialogLinks::firstMessage(const QString& typed)
+{
+    const QString text = typed.trimmed();
+    return text.isEmpty() ? std::nullopt : std::optional(text.toStdString());
+}
 
 std::optional<QString> DialogLinks::refusal(std::exception_ptr error)
 {
@@ -195,6 +202,25 @@ Task<DialogLinks::Outcome> DialogLinks::reopen(std::string dialogId, std::string
         log.w("MessengerBloc", "_reopenArchivedDialog", std::current_exception());
         co_return failedWith(std::current_exception(), false);
     }
+}
+
+Task<std::optional<MessengerPresentation>> DialogLinks::prompt(std::string link, Outcome out, bool replaceCurrentRoute)
+{
+    namespace prompts = messenger_prompts;
+    if (out.otherProject)
+        co_return prompts::projectMismatch();
+    if (out.refused)
+        co_return prompts::notification(*out.refused, ui::SnackBarType::Alert);
+    if (out.lookElsewhere) {
+        if (auto existing = co_await findExisting(link))
+            co_return prompts::openDialog(existing->id);
+        co_return std::nullopt;
+    }
+    if (out.open)
+        co_return prompts::openDialog(*out.open, replaceCurrentRoute);
+    if (out.askClient)
+        co_return prompts::askFirstMessage(link, *out.askClient);
+    co_return std::nullopt;
 }
 
 } // namespace tvy

@@ -8,9 +8,10 @@
 // (until its chat is left; the same link may come twice) and the dialogs
 // found by their client, which may lie beyond the loaded pages. Following a
 // link, starting a link's dialog and reopening an archived one each end in an
-// outcome, which the controller shows.
+// outcome, and each outcome in what the agent is shown.
 
 #include "bloc/messenger/messenger_ports.h"
+#include "bloc/messenger/messenger_state.h"
 
 #include <QString>
 
@@ -28,6 +29,9 @@ public:
     // The alert text of a refusal the service names by its code (logged with
     // the code); none for any other failure.
     static std::optional<QString> refusal(std::exception_ptr error);
+
+    // The first message the agent typed, trimmed; none when it is blank.
+    static std::optional<std::string> firstMessage(const QString& typed);
 
     // The link's chat is open already.
     bool isOpen(const std::string& link) const { return !opened_.link.empty() && opened_.link == link; }
@@ -85,6 +89,13 @@ public:
     Task<Outcome> create(std::string link, std::string client, std::string text);
     // An archived dialog reopened by a first message to its client.
     Task<Outcome> reopen(std::string dialogId, std::string text);
+
+    // What the agent is shown where `link` ended in `out`: a link of another
+    // project, the alert of a refusal, the chat to open (on a failure, his
+    // open dialog with the link's client, looked up anew), or the first
+    // message asked for. None: nothing to show.
+    Task<std::optional<MessengerPresentation>> prompt(std::string link, Outcome out,
+                                                      bool replaceCurrentRoute = false);
 
 private:
     void remember(const MessengerDialog& dialog);

@@ -153,6 +153,14 @@ DialogTabs::Loaded DialogTabs::afterFullLoad(const Loaded& before, Channel chann
     return next;
 }
 
+void DialogTabs::drop(Loaded& s, Tab tab, const std::string& dialogId)
+{
+    const Fields& f = of(tab);
+    const std::size_t before = (s.*f.dialogs).size();
+    s.*f.dialogs = dialog_rows::without(std::move(s.*f.dialogs), dialogId);
+    s.*f.total -= std::int64_t(before - (s.*f.dialogs).size());
+}
+
 void DialogTabs::clearLocked(Loaded& s)
 {
     for (const auto tab : {Tab::all, Tab::closed}) {

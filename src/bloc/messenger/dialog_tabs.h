@@ -69,6 +69,8 @@ public:
     // loading until their own load ends.
     static Loaded afterFullLoad(const Loaded& before, Channel channel, const MessengerProjectDialogsResult& page,
                                 std::int64_t queued, bool hasAccess);
+    // The tab without the dialog, its total less the rows dropped.
+    static void drop(Loaded& s, Tab tab, const std::string& dialogId);
     // Access to the project's dialogs lost: "All" and "Closed" hold nothing.
     static void clearLocked(Loaded& s);
     // The events of the page's verbs on a tab, by the view's numbers (tab:

@@ -24,7 +24,8 @@ std::string name(MessengerProjectDialogChannel channel) { return std::string(cha
 MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistrar& events,
                              MessengerMainWindow& mainWindow, QObject* parent)
     : AbstractEventsBloc(events, MessengerLoadingState{}, parent), source_(source), mainWindow_(mainWindow),
-      opened_(source), cache_(source), actions_(source, user_), links_(source), feeds_(mainWindow, source),
+      opened_(source), cache_(source), actions_(source, user_), links_(source),
+      chat_(mainWindow, links_, user_), feeds_(mainWindow, source),
       pages_(source, opened_, returns_),
       tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); })
 {
@@ -51,30 +52,67 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
     onIf<MessengerLoadMoreClosedDialogsEvent, Loaded>(more(MessengerScopeTab::closed), droppable());
     onIf<MessengerLoadSecondaryTabsEvent, Loaded>(&MessengerBloc::onLoadSecondaryTabs, droppable());
     onIf<MessengerGetFreeDialogEvent, Loaded>(&MessengerBloc::onGetFreeDialog, droppable());
-    onIf<MessengerUpdateDialogsWithoutManagerEvent, Loaded>(
-        [this](const auto& event, Emitter<State>& emitter) {
-            setQueued("_updateDialogsWithoutManager", event.count, emitter);
-        },
-        droppable());
+    // The queue count, from a real-time event or the cache's refresh.
+    const auto queued = [this](const char* handler) {
+        return [this, handler](const auto& event, Emitter<State>& emitter) {
+            log.d(this, std::string(handler) + " count:" + std::to_string(event.count));
+            emitChanged<Loaded>(emitter, [&](Loaded& s) { s.dialogsWithoutManager = event.count; });
+        };
+    };
+    onIf<MessengerUpdateDialogsWithoutManagerEvent, Loaded>(queued("_updateDialogsWithoutManager"), droppable());
     on<MessengerOpenDialogChatEvent>(&MessengerBloc::onOpenChat, droppable());
     on<MessengerRemoveDialogHandlerEvent>(&MessengerBloc::onRemoveDialog, droppable());
     on<MessengerTransferDialogEvent>(&MessengerBloc::onTransfer, droppable());
     on<MessengerCloseDialogEvent>(&MessengerBloc::onCloseDialog, droppable());
-    on<MessengerNoKetuIdEvent>(&MessengerBloc::onNoKetuId, droppable());
+    on<MessengerNoKetuIdEvent>(
+        [this](const auto& event, Emitter<State>& emitter) {
+            log.d(this, "_noKetuId projectId:" + std::to_string(event.projectId));
+            emitter(MessengerNoKetuIdState{{}, event.projectId});
+        },
+        droppable());
     on<MessengerOpenDialogFromDeepLinkEvent>(&MessengerBloc::onOpenFromDeepLink, droppable());
     on<MessengerCreateDialogFromDeepLinkWithTextEvent>(&MessengerBloc::onCreateFromDeepLink, droppable());
     on<MessengerReopenArchivedDialogEvent>(&MessengerBloc::onReopenArchived, droppable());
-    on<MessengerDeferredUpdateDialogsWithoutManager>([this](const auto& event, Emitter<State>& emitter) {
-        setQueued("_deferredUpdateDialogsWithoutManager", event.count, emitter);
+    on<MessengerDeferredUpdateDialogsWithoutManager>(queued("_deferredUpdateDialogsWithoutManager"));
+    // The cache's refresh of the first page of "My chats", while it shows
+    // all channels.
+    on<MessengerDeferredUpdateOpenedDialogs>([this](const auto& event, Emitter<State>& emitter) {
+        log.d(this, "_deferredUpdateOpenedDialogs");
+        if (const Loaded* s = loaded(); !s || s->openedDialogsChannel != Channel_::all)
+            return;
+        emitChanged<Loaded>(emitter, [&](Loaded& l) {
+            DialogTabs::setRows(l, MessengerScopeTab::mine, event.result);
+            l.openedDialogsSmsTotal = event.result.smsTotal;
+            l.openedDialogsChatTotal = event.result.chatTotal;
+        });
     });
-    on<MessengerDeferredUpdateOpenedDialogs>(&MessengerBloc::onDeferredOpened);
-    on<MessengerExitDialogChatEvent>(&MessengerBloc::onExitChat);
-    on<MessengerGetFreeDialogWSSEvent>(&MessengerBloc::onFreeDialogWSS);
-    on<MessengerCloseDialogWSSEvent>(&MessengerBloc::onCloseDialogWSS);
+    on<MessengerExitDialogChatEvent>([this](const auto& event, Emitter<State>&) {
+        log.d(this, "_exitDialogChat dialogId:" + event.dialogId);
+        links_.chatLeft(event.dialogId);
+        chat_.leave(event.dialogId);
+    });
+    // A taken dialog, a chat message and a closed dialog come with the page
+    // of a full load.
+    on<MessengerGetFreeDialogWSSEvent>([this](const auto& event, Emitter<State>&) {
+        log.d(this, "_getFreeDialogWSS");
+        addRealtimeLoad(realtimeLoad(event.page));
+    });
+    on<MessengerChatMessageWSSEvent>([this](const auto& event, Emitter<State>&) {
+        log.d(this, "_chatMessageWSS");
+        addRealtimeLoad(realtimeLoad(readInOpenChat(event.page, chat_.id())));
+    });
+    on<MessengerCloseDialogWSSEvent>([this](const auto& event, Emitter<State>&) {
+        log.d(this, "_closeDialogWSS dialogId:" + event.dialogId);
+        source_.removeMedia(event.dialogId);
+        addRealtimeLoad(realtimeLoad(event.page, event.dialogId));
+    });
     on<MessengerDialogAutoClosedWSSEvent>(&MessengerBloc::onAutoClosedWSS);
     on<MessengerDialogReturnedToQueueWSSEvent>(&MessengerBloc::onReturnedToQueueWSS);
-    on<MessengerChatMessageWSSEvent>(&MessengerBloc::onChatMessageWSS);
-    on<MessengerDialogCounterClearedWSSEvent>(&MessengerBloc::onCounterClearedWSS);
+    on<MessengerDialogCounterClearedWSSEvent>([this](const auto& event, Emitter<State>& emitter) {
+        log.d(this, "_dialogCounterClearedWSS dialogId:" + event.dialogId);
+        if (const Loaded* s = loaded())
+            emitter(cache_.withOpened(*s, read(s->openedDialogs, event.dialogId)));
+    });
     on<MessengerDialogsAccessChangedEvent>(&MessengerBloc::onAccessChanged);
     on<MessengerUpdateDialogDraftEvent>(&MessengerBloc::onDraft);
 
@@ -137,37 +175,23 @@ QVariantMap MessengerBloc::tabInfo(int tab) const
     return MessengerDialogListModel::toMap(DialogTabs::info(MessengerScopeTab(tab), *loaded()));
 }
 
-void MessengerBloc::reloadTab(int tab, int channel)
-{
-    if (auto event = DialogTabs::reload(tab, channel))
-        std::visit([this](auto e) { add(std::move(e)); }, std::move(*event));
-}
+void MessengerBloc::reloadTab(int tab, int channel) { addAny(DialogTabs::reload(tab, channel)); }
 
-void MessengerBloc::loadMore(int tab)
-{
-    if (auto event = DialogTabs::more(tab))
-        std::visit([this](auto e) { add(std::move(e)); }, std::move(*event));
-}
+void MessengerBloc::loadMore(int tab) { addAny(DialogTabs::more(tab)); }
 
-const MessengerDialog* MessengerBloc::findDialog(const std::string& dialogId) const
+bool MessengerBloc::hasDialog(const QString& dialogId) const
 {
-    const MessengerDialog* d = loaded() ? DialogTabs::find(*loaded(), dialogId) : nullptr;
-    // A dialog found by its client may lie beyond the loaded pages.
-    return d ? d : links_.found(dialogId);
+    return chat_.find(loaded(), dialogId.toStdString()) != nullptr;
 }
-
-bool MessengerBloc::hasDialog(const QString& dialogId) const { return findDialog(dialogId.toStdString()) != nullptr; }
 
 QVariantMap MessengerBloc::openChat(const QString& id)
 {
-    const MessengerDialog* found = findDialog(id.toStdString());
+    const MessengerDialog* found = chat_.find(loaded(), id.toStdString());
     if (!found)
         return {};
     const MessengerDialog dialog = *found;
     add(MessengerOpenDialogChatEvent{{}, dialog.id});
-    const Loaded* s = loaded();
-    const bool mine = s && findById(s->openedDialogs, dialog.id);
-    const bool canSend = !dialog.closedAt && (mine || dialog.isAssignedTo(user_.ketuId));
+    const bool canSend = chat_.canSend(loaded(), dialog);
     log.d(this, "_openMessengerDialogChat dialogId:" + dialog.id + " isSms:" +
                     (dialog.isSmsMessengerDialog() ? "true" : "false") + " isClosed:" +
                     (dialog.closedAt ? "true" : "false") + " canSendMessages:" + (canSend ? "true" : "false"));
@@ -183,17 +207,15 @@ void MessengerBloc::transferDialog(const QString& dialogId, const QString& toMan
 void MessengerBloc::createDialogFromDeepLink(const QString& dialogId, const QString& externalClientId,
                                              const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (!trimmed.isEmpty())
-        add(MessengerCreateDialogFromDeepLinkWithTextEvent{{}, dialogId.toStdString(),
-                                                           externalClientId.toStdString(), trimmed.toStdString()});
+    if (auto first = DialogLinks::firstMessage(text))
+        add(MessengerCreateDialogFromDeepLinkWithTextEvent{{}, dialogId.toStdString(), externalClientId.toStdString(),
+                                                           std::move(*first)});
 }
 
 void MessengerBloc::reopenArchivedDialog(const QString& dialogId, const QString& text)
 {
-    const QString trimmed = text.trimmed();
-    if (!trimmed.isEmpty())
-        add(MessengerReopenArchivedDialogEvent{{}, dialogId.toStdString(), trimmed.toStdString()});
+    if (auto first = DialogLinks::firstMessage(text))
+        add(MessengerReopenArchivedDialogEvent{{}, dialogId.toStdString(), std::move(*first)});
 }
 
 void MessengerBloc::onEventsReconnected() { load(); }
@@ -238,11 +260,6 @@ void MessengerBloc::setDataLoading(Emitter<State>& emitter, bool loading)
     emitChanged<Loaded>(emitter, [&](Loaded& s) { s.isDataLoading = loading; });
 }
 
-void MessengerBloc::notify(Emitter<State>& emitter, const QString& text, ui::SnackBarType type)
-{
-    present(emitter, prompts::notification(text, type));
-}
-
 // --- the full load
 
 Task<void> MessengerBloc::onLoad(const MessengerLoadEvent& event, Emitter<State>& emitter)
@@ -284,7 +301,7 @@ Task<void> MessengerBloc::onLoad(const MessengerLoadEvent& event, Emitter<State>
         emitter(DialogTabs::afterFullLoad(base, channel, result, count, hasAccess));
 
         if (!event.openedDialogs || !event.dialogsWithoutManager) {
-            mainWindow_.reportDialogsCount(badge(result, count, mainWindow_.openChatDialogId()));
+            mainWindow_.reportDialogsCount(badge(result, count, chat_.id()));
             mainWindow_.reportReady();
         }
         if (hasAccess)
@@ -345,7 +362,8 @@ Task<void> MessengerBloc::loadList(MessengerScopeTab tab, Channel_ channel, Emit
                 s.isDataLoading = false;
                 s.*list.hasLoaded = true;
             });
-            notify(emitter, QString::fromStdString(ApiException::getUserMessage(error)), ui::SnackBarType::Alert);
+            present(emitter, prompts::notification(QString::fromStdString(ApiException::getUserMessage(error)),
+                                                   ui::SnackBarType::Alert));
         }
     }
 }
@@ -417,27 +435,6 @@ Task<void> MessengerBloc::loadMoreList(MessengerScopeTab tab, Emitter<State>& em
     }
 }
 
-// --- counters
-
-void MessengerBloc::setQueued(const char* handler, std::int64_t count, Emitter<State>& emitter)
-{
-    log.d(this, std::string(handler) + " count:" + std::to_string(count));
-    emitChanged<Loaded>(emitter, [&](Loaded& s) { s.dialogsWithoutManager = count; });
-}
-
-void MessengerBloc::onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs& event, Emitter<State>& emitter)
-{
-    log.d(this, "_deferredUpdateOpenedDialogs");
-    const Loaded* s = loaded();
-    if (!s || s->openedDialogsChannel != Channel_::all)
-        return;
-    emitChanged<Loaded>(emitter, [&](Loaded& l) {
-        DialogTabs::setRows(l, MessengerScopeTab::mine, event.result);
-        l.openedDialogsSmsTotal = event.result.smsTotal;
-        l.openedDialogsChatTotal = event.result.chatTotal;
-    });
-}
-
 // --- taking, opening, closing, transferring
 
 Task<void> MessengerBloc::onGetFreeDialog(const MessengerGetFreeDialogEvent&, Emitter<State>& emitter)
@@ -459,7 +456,7 @@ Task<void> MessengerBloc::onGetFreeDialog(const MessengerGetFreeDialogEvent&, Em
 void MessengerBloc::onOpenChat(const MessengerOpenDialogChatEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_openDialogChat dialogId:" + event.dialogId);
-    mainWindow_.setOpenChatDialogId(event.dialogId);
+    chat_.open(event.dialogId);
     const Loaded* s = loaded();
     if (!s)
         return;
@@ -469,20 +466,12 @@ void MessengerBloc::onOpenChat(const MessengerOpenDialogChatEvent& event, Emitte
         emitter(cache_.withOpened(*s, std::move(rows)));
 }
 
-void MessengerBloc::onExitChat(const MessengerExitDialogChatEvent& event, Emitter<State>&)
-{
-    log.d(this, "_exitDialogChat dialogId:" + event.dialogId);
-    links_.chatLeft(event.dialogId);
-    if (mainWindow_.openChatDialogId() == event.dialogId)
-        mainWindow_.setOpenChatDialogId("");
-}
-
 Task<void> MessengerBloc::onCloseDialog(const MessengerCloseDialogEvent& event, Emitter<State>& emitter)
 {
     log.d(this, "_closeDialog dialogId:" + event.dialogId);
     const DialogActions::Closed closed = co_await actions_.close(event.dialogId);
     if (!closed.success)
-        notify(emitter, closed.alert, ui::SnackBarType::Alert);
+        present(emitter, prompts::notification(closed.alert, ui::SnackBarType::Alert));
     add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, closed.success});
 }
 
@@ -492,7 +481,7 @@ void MessengerBloc::onRemoveDialog(const MessengerRemoveDialogHandlerEvent& even
     const Loaded* s = loaded();
     if (!s)
         return;
-    mainWindow_.setOpenChatDialogId("");
+    chat_.clear();
     if (!event.success)
         return;
     emitter(cache_.withOpened(*s, without(s->openedDialogs, event.dialogId)));
@@ -503,54 +492,27 @@ Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, 
 {
     log.d(this, "_transferDialog dialogId:" + event.dialogId + " to:" + event.toManagerId);
     const bool self = actions_.isSelf(event.toManagerId);
-    DialogActions::Transferred t = co_await actions_.transfer(event.dialogId, event.toManagerId, event.message);
-    if (const Loaded* s = loaded(); s && t.answered && !self)
+    const DialogActions::Transferred t = co_await actions_.transfer(event.dialogId, event.toManagerId, event.message);
+    const Loaded* s = loaded();
+    if (s && t.answered && !self)
         add(MessengerLoadProjectDialogsEvent{{}, s->projectDialogsChannel});
-    const bool success = t.success;
-    if (!success) {
-        if (const Loaded* s = loaded())
-            returns_.forgetIfReassigned(event.dialogId, s->openedDialogs, s->projectDialogs);
-        if (returns_.isReturned(event.dialogId))
-            t.text = DialogActions::returnedToQueue();
-    }
-    if (self && success) {
+    if (self && t.success) {
         if (t.mine) {
             cache_.write(*t.mine);
-            emitChanged<Loaded>(emitter, [&](Loaded& s) { DialogTabs::setRows(s, MessengerScopeTab::mine, *t.mine); });
+            emitChanged<Loaded>(emitter, [&](Loaded& l) { DialogTabs::setRows(l, MessengerScopeTab::mine, *t.mine); });
         }
         present(emitter, prompts::switchToTab(MessengerScopeTab::mine));
         co_return;
     }
-    add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, success});
-    notify(emitter, t.text, success ? ui::SnackBarType::Info : ui::SnackBarType::Alert);
-}
-
-void MessengerBloc::onNoKetuId(const MessengerNoKetuIdEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, "_noKetuId projectId:" + std::to_string(event.projectId));
-    emitter(MessengerNoKetuIdState{{}, event.projectId});
+    if (!t.success && s)
+        returns_.forgetIfReassigned(event.dialogId, s->openedDialogs, s->projectDialogs);
+    const bool returned = !t.success && returns_.isReturned(event.dialogId);
+    add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, t.success});
+    present(emitter, prompts::notification(returned ? DialogActions::returnedToQueue() : t.text,
+                                           t.success ? ui::SnackBarType::Info : ui::SnackBarType::Alert));
 }
 
 // --- live updates
-
-void MessengerBloc::onFreeDialogWSS(const MessengerGetFreeDialogWSSEvent& event, Emitter<State>&)
-{
-    log.d(this, "_getFreeDialogWSS");
-    addRealtimeLoad(realtimeLoad(event.page));
-}
-
-void MessengerBloc::onChatMessageWSS(const MessengerChatMessageWSSEvent& event, Emitter<State>&)
-{
-    log.d(this, "_chatMessageWSS");
-    addRealtimeLoad(realtimeLoad(readInOpenChat(event.page, mainWindow_.openChatDialogId())));
-}
-
-void MessengerBloc::onCloseDialogWSS(const MessengerCloseDialogWSSEvent& event, Emitter<State>&)
-{
-    log.d(this, "_closeDialogWSS dialogId:" + event.dialogId);
-    source_.removeMedia(event.dialogId);
-    addRealtimeLoad(realtimeLoad(event.page, event.dialogId));
-}
 
 void MessengerBloc::onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& event, Emitter<State>& emitter)
 {
@@ -558,8 +520,7 @@ void MessengerBloc::onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& eve
     const Loaded* s = loaded();
     if (!s)
         return;
-    if (!event.dialogId.empty() && mainWindow_.openChatDialogId() == event.dialogId) {
-        mainWindow_.setOpenChatDialogId("");
+    if (chat_.leave(event.dialogId)) {
         present(emitter, cache_.withOpened(*s, without(s->openedDialogs, event.dialogId)), prompts::chatAutoClosed());
         source_.removeMedia(event.dialogId);
         return;
@@ -572,25 +533,14 @@ void MessengerBloc::onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSS
 {
     log.d(this, "_dialogReturnedToQueueWSS dialogId:" + event.dialogId);
     returns_.returned(event.dialogId);
-    if (!event.dialogId.empty() && mainWindow_.openChatDialogId() == event.dialogId) {
-        mainWindow_.setOpenChatDialogId("");
+    if (chat_.leave(event.dialogId))
         present(emitter, prompts::chatReturnedToQueue());
-    }
     const Loaded* s = loaded();
     if (!s)
         return;
-    auto project = without(s->projectDialogs, event.dialogId);
     Loaded next = cache_.withOpened(*s, without(s->openedDialogs, event.dialogId));
-    next.projectDialogsTotal = s->projectDialogsTotal - std::int64_t(s->projectDialogs.size() - project.size());
-    next.projectDialogs = std::move(project);
+    DialogTabs::drop(next, MessengerScopeTab::all, event.dialogId);
     emitter(std::move(next));
-}
-
-void MessengerBloc::onCounterClearedWSS(const MessengerDialogCounterClearedWSSEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, "_dialogCounterClearedWSS dialogId:" + event.dialogId);
-    if (const Loaded* s = loaded())
-        emitter(cache_.withOpened(*s, read(s->openedDialogs, event.dialogId)));
 }
 
 void MessengerBloc::onAccessChanged(const MessengerDialogsAccessChangedEvent& event, Emitter<State>& emitter)
@@ -629,29 +579,20 @@ void MessengerBloc::onDraft(const MessengerUpdateDialogDraftEvent& event, Emitte
 
 // --- dialog links and reopening
 
-void MessengerBloc::showStarted(Emitter<State>& emitter, const MessengerProjectDialogsResult& page)
+Task<void> MessengerBloc::showStarted(Emitter<State>& emitter, const std::string& link,
+                                      const DialogLinks::Outcome& out, bool reopened)
 {
+    if (out.started)
+        cache_.write(*out.started);
+    // Without the link's dialog on the first page the list stays as it was.
+    const bool rows = out.started && (reopened || out.open);
     emitChanged<Loaded>(emitter, [&](Loaded& s) {
         s.isDataLoading = false;
-        DialogTabs::setRows(s, MessengerScopeTab::mine, page);
+        if (rows)
+            DialogTabs::setRows(s, MessengerScopeTab::mine, *out.started);
     });
-}
-
-Task<void> MessengerBloc::showLink(Emitter<State>& emitter, const std::string& link, const DialogLinks::Outcome& out,
-                                   bool replaceCurrentRoute)
-{
-    if (out.otherProject) {
-        present(emitter, prompts::projectMismatch());
-    } else if (out.refused) {
-        notify(emitter, *out.refused, ui::SnackBarType::Alert);
-    } else if (out.lookElsewhere) {
-        if (auto existing = co_await links_.findExisting(link))
-            present(emitter, prompts::openDialog(existing->id));
-    } else if (out.open) {
-        present(emitter, prompts::openDialog(*out.open, replaceCurrentRoute));
-    } else if (out.askClient) {
-        present(emitter, prompts::askFirstMessage(link, *out.askClient));
-    }
+    if (auto prompt = co_await links_.prompt(link, out, reopened))
+        present(emitter, std::move(*prompt));
 }
 
 Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLinkEvent& event,
@@ -659,15 +600,14 @@ Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLi
 {
     log.d(this, "_openDialogFromDeepLink projectId=" + event.projectId + " dialogId=" + event.dialogId);
     const bool listed = loaded() && DialogTabs::find(*loaded(), event.dialogId);
-    if (const auto settled =
-            links_.settle(event.projectId, user_.id, event.dialogId, mainWindow_.openChatDialogId(), listed)) {
-        co_await showLink(emitter, event.dialogId, *settled);
-        co_return;
+    auto out = links_.settle(event.projectId, user_.id, event.dialogId, chat_.id(), listed);
+    if (!out) {
+        setDataLoading(emitter, true);
+        out = co_await links_.follow(event.dialogId);
+        setDataLoading(emitter, false);
     }
-    setDataLoading(emitter, true);
-    const DialogLinks::Outcome out = co_await links_.follow(event.dialogId);
-    setDataLoading(emitter, false);
-    co_await showLink(emitter, event.dialogId, out);
+    if (auto prompt = co_await links_.prompt(event.dialogId, *out))
+        present(emitter, std::move(*prompt));
 }
 
 Task<void> MessengerBloc::onCreateFromDeepLink(const MessengerCreateDialogFromDeepLinkWithTextEvent& event,
@@ -676,14 +616,7 @@ Task<void> MessengerBloc::onCreateFromDeepLink(const MessengerCreateDialogFromDe
     log.d(this, "_createDialogFromDeepLinkWithText dialogId:" + event.dialogId);
     setDataLoading(emitter, true);
     const DialogLinks::Outcome out = co_await links_.create(event.dialogId, event.externalClientId, event.text);
-    if (out.started)
-        cache_.write(*out.started);
-    // Without its dialog on the first page the list stays as it was.
-    if (out.started && out.open)
-        showStarted(emitter, *out.started);
-    else
-        setDataLoading(emitter, false);
-    co_await showLink(emitter, event.dialogId, out);
+    co_await showStarted(emitter, event.dialogId, out, false);
 }
 
 Task<void> MessengerBloc::onReopenArchived(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter)
@@ -691,13 +624,7 @@ Task<void> MessengerBloc::onReopenArchived(const MessengerReopenArchivedDialogEv
     log.d(this, "_reopenArchivedDialog dialogId:" + event.dialogId);
     setDataLoading(emitter, true);
     const DialogLinks::Outcome out = co_await links_.reopen(event.dialogId, event.text);
-    if (out.started) {
-        cache_.write(*out.started);
-        showStarted(emitter, *out.started);
-    } else {
-        setDataLoading(emitter, false);
-    }
-    co_await showLink(emitter, event.dialogId, out, true);
+    co_await showStarted(emitter, event.dialogId, out, true);
 }
 
 } // namespace tvy

@@ -13,7 +13,8 @@
 // and their cached first page (OpenedCache), the gate of the full load and
 // the opened list's load generation (LoadGate), the dialogs returned to the
 // queue (QueueReturns), closing and transferring (DialogActions), following
-// dialog links (DialogLinks), and the real-time events and drafts it follows
+// dialog links and what they end in (DialogLinks), the chat the main window
+// shows (OpenChat), and the real-time events and drafts it follows
 // (MessengerFeeds, as its own events: messengerLiveEvent); the row edits are
 // dialog_rows, the one-shot presentations messenger_prompts. The controller
 // maps each event to its state.
@@ -31,6 +32,7 @@
 #include "bloc/messenger/messenger_feeds.h"
 #include "bloc/messenger/messenger_ports.h"
 #include "bloc/messenger/messenger_state.h"
+#include "bloc/messenger/open_chat.h"
 #include "bloc/messenger/opened_cache.h"
 #include "bloc/messenger/opened_pages.h"
 #include "bloc/messenger/queue_returns.h"
@@ -57,9 +59,6 @@ class MessengerBloc : public AbstractEventsBloc<MessengerState, MessengerPresent
     Q_PROPERTY(tvy::MessengerDialogListModel* archivedDialogs READ archivedDialogs CONSTANT)
     Q_PROPERTY(qint64 dialogsWithoutManager READ dialogsWithoutManager NOTIFY stateChanged)
     Q_PROPERTY(bool isDataLoading READ isDataLoading NOTIFY stateChanged)
-    Q_PROPERTY(bool hasAccessToAllDialogs READ hasAccessToAllDialogs NOTIFY stateChanged)
-    Q_PROPERTY(bool hasLoadedProjectDialogs READ hasLoadedProjectDialogs NOTIFY stateChanged)
-    Q_PROPERTY(bool hasLoadedArchivedDialogs READ hasLoadedArchivedDialogs NOTIFY stateChanged)
     // The channel filter of the project tab, a Channel.
     Q_PROPERTY(int projectDialogsChannel READ projectDialogsChannel NOTIFY stateChanged)
 
@@ -103,9 +102,6 @@ public:
     MessengerDialogListModel* archivedDialogs() { return tabs_.model(MessengerScopeTab::closed); }
     qint64 dialogsWithoutManager() const { return loaded() ? loaded()->dialogsWithoutManager : 0; }
     bool isDataLoading() const { return loaded() && loaded()->isDataLoading; }
-    bool hasAccessToAllDialogs() const { return loaded() && loaded()->hasAccessToAllDialogs; }
-    bool hasLoadedProjectDialogs() const { return loaded() && loaded()->hasLoadedProjectDialogs; }
-    bool hasLoadedArchivedDialogs() const { return loaded() && loaded()->hasLoadedArchivedDialogs; }
     int projectDialogsChannel() const { return loaded() ? int(loaded()->projectDialogsChannel) : 0; }
 
     // What the page shows of a tab: {"count" (-1: none), "hasMore",
@@ -155,28 +151,26 @@ private:
     Task<void> onLoadOpened(const MessengerLoadOpenedDialogsEvent& event, Emitter<State>& emitter);
     Task<void> onLoadSecondaryTabs(const MessengerLoadSecondaryTabsEvent& event, Emitter<State>& emitter);
     Task<void> onGetFreeDialog(const MessengerGetFreeDialogEvent& event, Emitter<State>& emitter);
-    // The queue count, from a real-time event or the cache's refresh.
-    void setQueued(const char* handler, std::int64_t count, Emitter<State>& emitter);
-    void onDeferredOpened(const MessengerDeferredUpdateOpenedDialogs& event, Emitter<State>& emitter);
     void onOpenChat(const MessengerOpenDialogChatEvent& event, Emitter<State>& emitter);
-    void onExitChat(const MessengerExitDialogChatEvent& event, Emitter<State>& emitter);
     Task<void> onCloseDialog(const MessengerCloseDialogEvent& event, Emitter<State>& emitter);
     Task<void> onTransfer(const MessengerTransferDialogEvent& event, Emitter<State>& emitter);
     void onRemoveDialog(const MessengerRemoveDialogHandlerEvent& event, Emitter<State>& emitter);
-    void onNoKetuId(const MessengerNoKetuIdEvent& event, Emitter<State>& emitter);
     void onDraft(const MessengerUpdateDialogDraftEvent& event, Emitter<State>& emitter);
-    void onFreeDialogWSS(const MessengerGetFreeDialogWSSEvent& event, Emitter<State>& emitter);
-    void onChatMessageWSS(const MessengerChatMessageWSSEvent& event, Emitter<State>& emitter);
-    void onCloseDialogWSS(const MessengerCloseDialogWSSEvent& event, Emitter<State>& emitter);
     void onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& event, Emitter<State>& emitter);
     void onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSSEvent& event, Emitter<State>& emitter);
-    void onCounterClearedWSS(const MessengerDialogCounterClearedWSSEvent& event, Emitter<State>& emitter);
     void onAccessChanged(const MessengerDialogsAccessChangedEvent& event, Emitter<State>& emitter);
     Task<void> onOpenFromDeepLink(const MessengerOpenDialogFromDeepLinkEvent& event, Emitter<State>& emitter);
     Task<void> onCreateFromDeepLink(const MessengerCreateDialogFromDeepLinkWithTextEvent& event,
                                     Emitter<State>& emitter);
     Task<void> onReopenArchived(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter);
 
+    // Adds the one event a variant holds; none: nothing.
+    template <class Variant>
+    void addAny(std::optional<Variant> event)
+    {
+        if (event)
+            std::visit([this](auto e) { this->add(std::move(e)); }, std::move(*event));
+    }
     // A real-time load: run now, or once after the running full load.
     void addRealtimeLoad(MessengerLoadEvent event);
     Task<void> loadList(MessengerScopeTab tab, Channel_ channel, Emitter<State>& emitter);
@@ -184,13 +178,10 @@ private:
     // An error state; while one stands, the message comes as an alert bar.
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter);
     void setDataLoading(Emitter<State>& emitter, bool loading);
-    // The first page after a started dialog, as the opened rows.
-    void showStarted(Emitter<State>& emitter, const MessengerProjectDialogsResult& page);
-    // Where following a link, a first message or a reopening ended.
-    Task<void> showLink(Emitter<State>& emitter, const std::string& link, const DialogLinks::Outcome& out,
-                        bool replaceCurrentRoute = false);
-    void notify(Emitter<State>& emitter, const QString& text, ui::SnackBarType type);
-    const MessengerDialog* findDialog(const std::string& dialogId) const;
+    // A dialog started by a first message (`reopened`: an archived one):
+    // its first page as the agent's rows, then where it ended.
+    Task<void> showStarted(Emitter<State>& emitter, const std::string& link, const DialogLinks::Outcome& out,
+                           bool reopened);
 
     MessengerListSource& source_;
     MessengerMainWindow& mainWindow_;
@@ -202,6 +193,7 @@ private:
     OpenedCache cache_;
     DialogActions actions_;
     DialogLinks links_;
+    OpenChat chat_;
     MessengerFeeds feeds_;
     TabPages pages_;
     DialogTabs tabs_;

@@ -34,7 +34,7 @@ Task<void> closeAndDelete(std::unique_ptr<SMSMessengerDialogChatBloc> bloc)
 
 } // namespace
 
-SmsChatScreens::SmsChatScreens(Deps deps, QObject* parent) : QObject(parent), deps_(std::move(deps)) {}
+SmsChatScreens::SmsChatScreens(Deps deps, QObject* parent) : SmsChatOpener(parent), deps_(std::move(deps)) {}
 
 SmsChatScreens::~SmsChatScreens()
 {

@@ -13,6 +13,8 @@
 #include <QVariantMap>
 #include <QtQml/qqmlregistration.h>
 
+#include "bloc/sms_messenger_dialog_chat/sms_chat_opener.h"
+
 #ifndef Q_MOC_RUN
 #include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_bloc.h"
 #include "platform/async/task.h"
@@ -28,7 +30,7 @@ class MessengerAPIRepository;
 class UserRepository;
 struct MessengerDialog;
 
-class SmsChatScreens : public QObject {
+class SmsChatScreens : public SmsChatOpener {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("made by the main window's scope")
@@ -47,18 +49,18 @@ public:
     // Looks up the manager's open SMS dialogs with the phone; the answer
     // comes as chatReady, choiceReady or lookupFailed with the request's
     // number, which lookupStarted announced at once.
-    Q_INVOKABLE int openSmsMessengerDialog(const QString& googleClientId, const QString& phone);
+    int openSmsMessengerDialog(const QString& googleClientId, const QString& phone) override;
 
     // A chat page's controller from its arguments ({phone, dialogId,
     // googleClientId, assignedManagerId, assignedManagerName,
     // canSendMessages, isClosed}); it starts loading at once and lives until
     // release().
-    Q_INVOKABLE tvy::SMSMessengerDialogChatBloc* create(const QVariantMap& args);
+    tvy::SMSMessengerDialogChatBloc* create(const QVariantMap& args) override;
     // Closes a page's controller (its draft is saved) and lets it go.
-    Q_INVOKABLE void release(tvy::SMSMessengerDialogChatBloc* bloc);
+    void release(tvy::SMSMessengerDialogChatBloc* bloc) override;
     // The arguments of the chat page of a picker row.
-    Q_INVOKABLE QVariantMap argsForRow(const QVariantMap& row, const QString& googleClientId,
-                                       const QString& phone) const;
+    QVariantMap argsForRow(const QVariantMap& row, const QString& googleClientId,
+                           const QString& phone) const override;
 
     // The picker's rows, newest first (dialogs without a time last): {dialogId,
     // name, phone, integration, showFlag, time, preview, prefix,
@@ -69,15 +71,6 @@ public:
 
     // Closes every controller still open (the main window leaves).
     Task<void> close();
-
-Q_SIGNALS:
-    void lookupStarted(int request);
-    // Exactly one open dialog, or none: the chat page's arguments.
-    void chatReady(int request, const QVariantMap& args);
-    // Several: the picker's rows; the choice opens argsForRow(row, ...).
-    void choiceReady(int request, const QVariantList& rows, const QString& googleClientId, const QString& phone);
-    // The lookup failed: the translated error; retrying opens anew.
-    void lookupFailed(int request, const QString& message, const QString& googleClientId, const QString& phone);
 
 private:
     Task<void> lookUp(int request, QString googleClientId, QString phone);

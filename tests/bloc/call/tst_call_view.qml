@@ -64,7 +64,8 @@ TestCase {
         CallView {
             screen: rig.screen
             audioStats: rig.audioStats
-            core: rig.core
+            closeWindows: rig.core.closeWindows
+            callViewRoute: rig.core.callViewRoute
             dialer: rig.dialer
             powerDialer: null
             contactBook: null

@@ -1,7 +1,8 @@
 // The dialog list's parts alone: the row edits, the dialogs returned to the
 // queue, the gate of the full load, the three tabs as one type and where
 // their pages come from, the cached first page, the presentations, the feeds
-// the list follows, and following dialog links.
+// the list follows, following dialog links, and the chat the main window
+// shows.
 #include "bloc/messenger/dialog_actions.h"
 #include "bloc/messenger/dialog_rows.h"
 #include "bloc/messenger/dialog_tabs.h"
@@ -9,6 +10,7 @@
 #include "bloc/messenger/messenger_feeds.h"
 #include "bloc/messenger/messenger_live_events.h"
 #include "bloc/messenger/messenger_prompts.h"
+#include "bloc/messenger/open_chat.h"
 #include "bloc/messenger/opened_cache.h"
 #include "bloc/messenger/opened_pages.h"
 #include "bloc/messenger/queue_returns.h"
@@ -510,6 +512,145 @@ TEST_F(DialogLinksTest, AFirstMessageOrAReopeningEndsInTheStartedPage)
         EXPECT_FALSE(failedReopen.lookElsewhere) << "a reopening looks nowhere else";
         EXPECT_FALSE(failedReopen.started || failedReopen.open);
     }
+}
+
+TEST_F(DialogLinksTest, EachEndingShowsItsOwnPromptAndAFailureSendsTheAgentToHisOpenDialog)
+{
+    using Kind = MessengerPresentation::Kind;
+    using Outcome = DialogLinks::Outcome;
+    auto open = dialog("x-9");
+    open.externalChatId = "client-x-5";
+    source.openWithClient = {open};
+    const auto with = [](auto set) {
+        Outcome out;
+        set(out);
+        return out;
+    };
+    const struct {
+        const char* name;
+        std::string link;
+        Outcome out;
+        bool replace;
+        std::optional<Kind> kind; // none: nothing is shown
+        QVariantMap args;
+    } cases[] = {
+        {"another project, whatever else", "x-1", with([](Outcome& o) {
+             o.otherProject = true;
+             o.open = "x-1";
+         }),
+         false, Kind::deepLinkProjectMismatch, {}},
+        {"a refusal", "x-1", with([](Outcome& o) { o.refused = QString("Bot was blocked"); }), false,
+         Kind::notification, {{"message", "Bot was blocked"}, {"type", int(ui::SnackBarType::Alert)}}},
+        {"a failure, his open dialog found", "x-5", with([](Outcome& o) { o.lookElsewhere = true; }), true,
+         Kind::openDialogFromDeepLink, {{"dialogId", "x-9"}, {"replaceCurrentRoute", false}}},
+        {"a failure, no open dialog", "x-6", with([](Outcome& o) { o.lookElsewhere = true; }), false, std::nullopt,
+         {}},
+        {"the chat to open", "x-1", with([](Outcome& o) { o.open = "n-1"; }), true, Kind::openDialogFromDeepLink,
+         {{"dialogId", "n-1"}, {"replaceCurrentRoute", true}}},
+        {"a first message asked for", "x-6", with([](Outcome& o) { o.askClient = "client-x-6"; }), false,
+         Kind::showDeepLinkTextInputDialog, {{"dialogId", "x-6"}, {"externalClientId", "client-x-6"}}},
+        {"nothing to do", "x-1", Outcome{}, false, std::nullopt, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto prompt = await(links.prompt(c.link, c.out, c.replace));
+        ASSERT_EQ(prompt.has_value(), c.kind.has_value());
+        if (!prompt)
+            continue;
+        EXPECT_EQ(prompt->kind, *c.kind);
+        const QVariantMap args = messenger_prompts::args(*prompt);
+        for (auto it = c.args.begin(); it != c.args.end(); ++it)
+            EXPECT_EQ(args.value(it.key()), it.value()) << it.key().toStdString();
+    }
+    EXPECT_EQ(source.calls("externalClient"), 2) << "only a failure looks the client up";
+}
+
+TEST_F(DialogLinksTest, AFirstMessageIsSentTrimmedAndABlankOneNotAtAll)
+{
+    const struct {
+        const char* typed;
+        std::optional<std::string> sent;
+    } cases[] = {{"Hello", "Hello"}, {"  Hello there \n", "Hello there"}, {"", std::nullopt}, {" \t\n ", std::nullopt}};
+    for (const auto& c : cases)
+        EXPECT_EQ(DialogLinks::firstMessage(QString::fromUtf8(c.typed)), c.sent) << c.typed;
+}
+
+TEST(OpenChatTest, OnlyTheOpenChatsDialogLeavesItAndAChatOpensFromAnyTabOrALink)
+{
+    FakeListSource source;
+    FakeMainWindow window;
+    DialogLinks links(source);
+    User user;
+    user.ketuId = "m-7";
+    OpenChat chat(window, links, user);
+
+    chat.open("d-1");
+    EXPECT_EQ(window.openChat, "d-1");
+    for (const char* other : {"d-2", ""}) {
+        EXPECT_FALSE(chat.leave(other)) << other;
+        EXPECT_EQ(chat.id(), "d-1") << "another dialog's chat is left";
+    }
+    EXPECT_TRUE(chat.leave("d-1"));
+    EXPECT_EQ(window.openChat, "");
+    EXPECT_FALSE(chat.leave("d-1")) << "left once";
+
+    MessengerLoadedState s;
+    s.openedDialogs = {dialog("m-1")};
+    s.projectDialogs = {dialog("p-1")};
+    s.archivedDialogs = {dialog("c-1")};
+    for (const char* id : {"m-1", "p-1", "c-1"}) {
+        ASSERT_NE(chat.find(&s, id), nullptr) << id;
+        EXPECT_EQ(chat.find(&s, id)->id, id);
+    }
+    EXPECT_EQ(chat.find(&s, "x-9"), nullptr);
+    EXPECT_EQ(chat.find(nullptr, "m-1"), nullptr) << "no lists while they load";
+    auto beyond = dialog("x-9");
+    beyond.externalChatId = "client-x-5";
+    source.openWithClient = {beyond};
+    ASSERT_TRUE(await(links.lookUp("x-5")).open);
+    for (const MessengerLoadedState* lists : std::initializer_list<const MessengerLoadedState*>{&s, nullptr})
+        EXPECT_NE(chat.find(lists, "x-9"), nullptr) << "a dialog a link found lies beyond the loaded pages";
+
+    // The agent writes in a dialog not closed that is his own or assigned to him.
+    const auto held = [](const char* id, const char* manager, bool closed) {
+        auto d = dialog(id);
+        if (*manager)
+            d.assignedManager = MessengerDialogAssignedManager{manager, "Manager"};
+        if (closed)
+            d.closedAt = QDateTime::fromSecsSinceEpoch(1700000000);
+        return d;
+    };
+    const struct {
+        const char* name;
+        MessengerDialog dialog;
+        bool canSend;
+    } cases[] = {
+        {"his own", held("m-1", "", false), true},
+        {"assigned to him", held("p-1", "m-7", false), true},
+        {"another manager's", held("p-1", "m-8", false), false},
+        {"without a manager", held("p-1", "", false), false},
+        {"his own but closed", held("m-1", "m-7", true), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(chat.canSend(&s, c.dialog), c.canSend) << c.name;
+    EXPECT_FALSE(chat.canSend(nullptr, held("m-1", "", false))) << "no lists: not his own";
+    finishPostedWork();
+}
+
+TEST(DialogTabsTest, ADroppedDialogLeavesItsTabAndItsTotal)
+{
+    using Tab = MessengerScopeTab;
+    MessengerLoadedState s;
+    s.projectDialogs = dialogs({"p-1", "p-2"});
+    s.projectDialogsTotal = 9;
+    s.openedDialogs = dialogs({"p-1"});
+    s.openedDialogsTotal = 1;
+    DialogTabs::drop(s, Tab::all, "p-1");
+    EXPECT_EQ(idsOf(s.projectDialogs), (Ids{"p-2"}));
+    EXPECT_EQ(s.projectDialogsTotal, 8);
+    EXPECT_EQ(idsOf(s.openedDialogs), (Ids{"p-1"})) << "another tab keeps it";
+    DialogTabs::drop(s, Tab::all, "p-9");
+    EXPECT_EQ(s.projectDialogsTotal, 8) << "a dialog not in the tab moves nothing";
 }
 
 TEST(OpenedCacheTest, ARowChangeMovesTheTotalAndGoesToTheCacheAndAFailedWriteIsOnlyLogged)

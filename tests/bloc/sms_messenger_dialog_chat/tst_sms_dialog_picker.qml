@@ -27,30 +27,7 @@ TestCase {
     Component { id: pickerC; SmsDialogPicker {} }
 
     // What SmsChatScreens answers, as the test scripts it.
-    QtObject {
-        id: screens
-        property int next: 1
-        property var created: []
-        property var retried: []
-        signal lookupStarted(int request)
-        signal chatReady(int request, var args)
-        signal choiceReady(int request, var rows, string googleClientId, string phone)
-        signal lookupFailed(int request, string message, string googleClientId, string phone)
-        function openSmsMessengerDialog(googleClientId, phone) {
-            retried.push(phone);
-            const r = next++;
-            lookupStarted(r);
-            return r;
-        }
-        function create(args) {
-            created.push(args);
-            return desk.open(desk.phoneWithDialog(), args.dialogId || "", true, false);
-        }
-        function release(bloc) {}
-        function argsForRow(row, googleClientId, phone) {
-            return { phone: phone, dialogId: row.dialogId, googleClientId: googleClientId, canSendMessages: true };
-        }
-    }
+    ScriptedSmsChats { id: screens; world: desk }
     // The dialog list's controller, as far as the host hands it what a chat
     // asked for.
     DialogListHost {

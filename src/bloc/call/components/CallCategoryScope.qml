@@ -13,13 +13,15 @@ Item {
     property CallCardBloc bloc: null
     implicitHeight: block.active ? block.implicitHeight : 0
 
-    // One holder per id: the previous controller closes with its holder.
-    property QtObject holder: null
+    // The owner of one id's controller: the previous controller closes with
+    // its holder.
+    component CardHolder: QtObject {}
+    property CardHolder holder: null
     // The id the current controller was made for: the first value of the id
     // reaches both the change handler and the completion, and a second
     // controller would leave the first one's load (and its error) unseen.
     property string madeFor: ""
-    Component { id: holderC; QtObject {} }
+    Component { id: holderC; CardHolder {} }
     onCallIdChanged: renew()
     Component.onCompleted: renew()
     function renew() {

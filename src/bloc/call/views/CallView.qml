@@ -26,9 +26,11 @@ Page {
     // what it drives is then left out).
     required property CallScreen screen
     required property AudioStatsOverlayModel audioStats
-    // The main window's controller (a CoreBloc): the screen reads its close
-    // flow's `closeWindows` and the recorded `callViewRoute` only.
-    required property QtObject core
+    // What the screen reads of the main window's controller (a CoreBloc):
+    // whether its close flow closes the windows, and the call screen's route
+    // as it recorded it ("" when none).
+    required property bool closeWindows
+    required property string callViewRoute
     required property DialerBloc dialer
     required property PowerDialerBloc powerDialer
     required property ContactBookBloc contactBook
@@ -84,13 +86,13 @@ Page {
     // Auto-close: with the route recorded, exactly this page goes and any
     // page over it stays; without, the top of the navigation goes. The
     // screen's sheets go with it.
-    readonly property bool closeDue: screen !== null && screen.closeRequested && !(core && core.closeWindows)
+    readonly property bool closeDue: screen !== null && screen.closeRequested && !closeWindows
     onCloseDueChanged: if (closeDue) Qt.callLater(view.autoClose)
     function autoClose() {
         if (!closeDue || retired)
             return;
         const stack = view.StackView.view;
-        const recorded = core !== null && core.callViewRoute !== "";
+        const recorded = callViewRoute !== "";
         const top = topSheet();
         screen.cancelClose();
         if (!recorded) {

@@ -12,8 +12,8 @@ import Telvoy.Ui
 // dialog list's controller, as the list's own chats do.
 QtObject {
     id: host
-    // An SmsChatScreens (or what stands in for it; null: none).
-    required property QtObject screens
+    // The main window's SMS chats (an SmsChatScreens; null: none).
+    required property SmsChatOpener screens
     property StackView stack: null
     // The dialog list (its controller's face for the chats): closes and
     // transfers. Null: none.
@@ -21,7 +21,7 @@ QtObject {
     // The stage's links the chats open.
     required property AppLinks links
     // The picker while it is shown.
-    property var picker: null
+    property SmsDialogPicker picker: null
     // Each open request: the page that was on top when it was made.
     property var callers: ({})
 

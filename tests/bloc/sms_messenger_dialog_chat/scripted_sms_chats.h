@@ -1,0 +1,62 @@
+#pragma once
+
+// The main window's SMS chats as the opener's tests script them: every
+// lookup is numbered and its phone recorded, its answer is the test's own
+// (it emits the signals itself), every chat page's arguments are recorded
+// and its controller comes from the desk (`world`).
+
+#include "bloc/sms_messenger_dialog_chat/sms_chat_opener.h"
+#include "sms_chat_desk.h"
+
+#include <QPointer>
+#include <QVariantList>
+
+namespace tvy::test {
+
+class ScriptedSmsChats : public SmsChatOpener {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(tvy::test::SmsChatDesk* world MEMBER desk_ NOTIFY recorded)
+    // The phones looked up, and the arguments of the pages made, in order.
+    Q_PROPERTY(QVariantList retried MEMBER retried_ NOTIFY recorded)
+    Q_PROPERTY(QVariantList created MEMBER created_ NOTIFY recorded)
+
+public:
+    using SmsChatOpener::SmsChatOpener;
+
+    int openSmsMessengerDialog(const QString&, const QString& phone) override
+    {
+        retried_.append(phone);
+        Q_EMIT recorded();
+        const int request = next_++;
+        Q_EMIT lookupStarted(request);
+        return request;
+    }
+    tvy::SMSMessengerDialogChatBloc* create(const QVariantMap& args) override
+    {
+        created_.append(args);
+        Q_EMIT recorded();
+        return desk_ ? desk_->open(desk_->phoneWithDialog(), args.value("dialogId").toString(), true, false)
+                     : nullptr;
+    }
+    void release(tvy::SMSMessengerDialogChatBloc*) override {}
+    QVariantMap argsForRow(const QVariantMap& row, const QString& googleClientId,
+                           const QString& phone) const override
+    {
+        return {{"phone", phone},
+                {"dialogId", row.value("dialogId")},
+                {"googleClientId", googleClientId},
+                {"canSendMessages", true}};
+    }
+
+Q_SIGNALS:
+    void recorded();
+
+private:
+    QPointer<SmsChatDesk> desk_;
+    QVariantList retried_;
+    QVariantList created_;
+    int next_ = 1;
+};
+
+} // namespace tvy::test
