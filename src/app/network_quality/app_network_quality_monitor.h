@@ -18,7 +18,7 @@ namespace tvy {
 
 class AppInternetConnectionChecker;
 
-class AppNetworkQualityMonitor final : public QObject, public App {
+class AppNetworkQualityMonitor : public QObject, public App {
     Q_OBJECT
 public:
     static AppNetworkQualityMonitor& instance();

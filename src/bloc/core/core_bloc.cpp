@@ -1,10 +1,11 @@
 #include "bloc/core/core_bloc.h"
 
+#include "bloc/core/core_state_views.h"
+
 #include "bloc/voip/voip_state.h"
 #include "base/error_reporter.h"
 
 #include <QCoreApplication>
-#include <QVariantMap>
 
 #include <nlohmann/json.hpp>
 
@@ -102,6 +103,9 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
     on<CoreReRegisterHotkeysEvent>([this](const CoreReRegisterHotkeysEvent&, Emitter<CoreState>&) {
         hotkeys_.reRegister();
     });
+    update_ = new CoreUpdateView(*this);
+    status_ = new CoreStatusView(*this);
+    user_ = new CoreUserView(*this);
 }
 
 CoreBloc::~CoreBloc() = default;
@@ -237,26 +241,6 @@ Task<void> CoreBloc::_getStatuses(const CoreGetStatusesEvent& event, Emitter<Cor
         log.e(this, "_coreGetStatusesEvent", e);
         showStatuses(emitter, std::vector<AppStatus>{});
     }
-}
-
-void CoreBloc::setStatus(int statusId)
-{
-    if (auto status = Presence::menuChoice(statusId, state().customStatuses))
-        setStatusFromApp(std::move(*status));
-}
-
-void CoreBloc::setCustomStatus(qint64 statusId, int periodStatusId)
-{
-    if (auto status = Presence::customChoice(statusId, periodStatusId, state().customStatuses))
-        setStatusFromApp(std::move(*status));
-}
-
-void CoreBloc::disableDnd() { setStatusFromApp(AppStatus::online()); }
-
-bool CoreBloc::takeForcedUpdateSheet() const
-{
-    static bool shown = false;
-    return !std::exchange(shown, true);
 }
 
 // --- window, close flow and navigation
@@ -423,25 +407,6 @@ Task<void> CoreBloc::_getActualSipStatus(const GetActualSipStatusEvent&, Emitter
 }
 
 // --- QML face
-
-QStringList CoreBloc::departments() const
-{
-    QStringList out;
-    for (const auto& d : state().user.departments)
-        out << QString::fromStdString(d.name);
-    return out;
-}
-
-QVariantList CoreBloc::statusesModel(const std::optional<std::vector<AppStatus>>& list)
-{
-    QVariantList out;
-    for (const AppStatus& s : list.value_or(std::vector<AppStatus>{}))
-        out.push_back(QVariantMap{{"id", qint64(s.id)}, {"name", QString::fromStdString(s.name)}, {"color", int(s.color)}});
-    return out;
-}
-
-QVariantList CoreBloc::customStatusesModel() const { return statusesModel(state().customStatuses); }
-QVariantList CoreBloc::filteredCustomStatusesModel() const { return statusesModel(state().filteredCustomStatuses); }
 
 void CoreBloc::presentToViews(const CorePresentationEvent& event)
 {

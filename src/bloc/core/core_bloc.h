@@ -5,13 +5,14 @@
 // (statuses, do-not-disturb and their reports), the wrap-up time, the
 // presence's sync with the backend, the window, the settings' cloud copy, the
 // managed rules, updates, audio devices, call hotkeys, the real-time relay
-// and the event channel. Made after the call engine, closed before it.
+// and the event channel. The views read the window's own state here and the
+// rest by topic (core_state_views.h). Made after the call engine, closed
+// before it.
 
 #include <QObject>
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
 #include <functional>
@@ -35,9 +36,14 @@
 #include "bloc/core/wrap_up_time.h"
 #endif
 
+Q_MOC_INCLUDE("bloc/core/core_state_views.h")
+
 namespace tvy {
 
 struct VoIPState;
+class CoreUpdateView;
+class CoreStatusView;
+class CoreUserView;
 
 class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     Q_OBJECT
@@ -48,16 +54,6 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     // The count on the messengers tab (0: none).
     Q_PROPERTY(int messengersBadge READ messengersBadge NOTIFY stateChanged)
     Q_PROPERTY(bool internetAvailable READ internetAvailable NOTIFY stateChanged)
-    Q_PROPERTY(StatusKind statusKind READ statusKind NOTIFY stateChanged)
-    Q_PROPERTY(int statusId READ statusId NOTIFY stateChanged)
-    Q_PROPERTY(QString statusName READ statusName NOTIFY stateChanged)
-    // 0xRRGGBB.
-    Q_PROPERTY(int statusColor READ statusColor NOTIFY stateChanged)
-    Q_PROPERTY(QString employeeName READ employeeName NOTIFY stateChanged)
-    Q_PROPERTY(QString extensionNumber READ extensionNumber NOTIFY stateChanged)
-    Q_PROPERTY(QString sipName READ sipName NOTIFY stateChanged)
-    Q_PROPERTY(QString host READ host NOTIFY stateChanged)
-    Q_PROPERTY(QString photoUrl READ photoUrl NOTIFY stateChanged)
     Q_PROPERTY(bool closeWindows READ closeWindows NOTIFY stateChanged)
     Q_PROPERTY(bool confirmedCloseWindows READ confirmedCloseWindows NOTIFY stateChanged)
     Q_PROPERTY(QString lang READ lang NOTIFY stateChanged)
@@ -65,25 +61,10 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     Q_PROPERTY(QString callViewRoute READ callViewRoute NOTIFY stateChanged)
     Q_PROPERTY(QSize screenSize READ screenSize NOTIFY stateChanged)
     Q_PROPERTY(bool mediaDeviceAccessError READ mediaDeviceAccessError NOTIFY stateChanged)
-    // The account's administrator-managed auto answer is on: the agent's own
-    // auto-answer settings take no effect meanwhile.
-    Q_PROPERTY(bool autoAnswerManaged READ autoAnswerManaged NOTIFY stateChanged)
-    // Whether the custom statuses were loaded; each entry of the two lists is
-    // {"id", "name", "color"}.
-    Q_PROPERTY(bool customStatusesLoaded READ customStatusesLoaded NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList customStatuses READ customStatusesModel NOTIFY stateChanged)
-    Q_PROPERTY(QVariantList filteredCustomStatuses READ filteredCustomStatusesModel NOTIFY stateChanged)
-    Q_PROPERTY(NewVersion newVersion READ newVersion NOTIFY stateChanged)
-    Q_PROPERTY(QString newVersionText READ newVersionText NOTIFY stateChanged)
-    Q_PROPERTY(bool updateDownloading READ updateDownloading NOTIFY stateChanged)
-    Q_PROPERTY(double updateDownloadProgress READ updateDownloadProgress NOTIFY stateChanged)
-    Q_PROPERTY(QString updateDownloadedFilePath READ updateDownloadedFilePath NOTIFY stateChanged)
-    Q_PROPERTY(bool updateDownloadError READ updateDownloadError NOTIFY stateChanged)
-    // The main page's drawer: the agent's departments by name, and the fixed
-    // status (0-3) a custom status stands for by its period (the status's
-    // own id for the fixed ones).
-    Q_PROPERTY(QStringList departments READ departments NOTIFY stateChanged)
-    Q_PROPERTY(int statusEquivalentId READ statusEquivalentId NOTIFY stateChanged)
+    // The rest of the state by topic (core_state_views.h).
+    Q_PROPERTY(tvy::CoreUpdateView* update READ update CONSTANT)
+    Q_PROPERTY(tvy::CoreStatusView* status READ status CONSTANT)
+    Q_PROPERTY(tvy::CoreUserView* user READ user CONSTANT)
 
 public:
     enum class StatusKind { Online, Dnd1h, Dnd1d, Dnd, Custom };
@@ -130,15 +111,6 @@ public:
     int navigationIndex() const { return state().navigationIndex; }
     int messengersBadge() const { return state().messengersBadge(); }
     bool internetAvailable() const { return state().isInternetAvailable; }
-    StatusKind statusKind() const { return kindOf(state().appStatus); }
-    int statusId() const { return int(state().appStatus.id); }
-    QString statusName() const { return QString::fromStdString(state().appStatus.name); }
-    int statusColor() const { return int(state().appStatus.color); }
-    QString employeeName() const { return QString::fromStdString(state().user.employeeFio); }
-    QString extensionNumber() const { return QString::fromStdString(state().user.extensionNumber); }
-    QString sipName() const { return QString::fromStdString(state().user.tvySip); }
-    QString host() const { return QString::fromStdString(state().user.host); }
-    QString photoUrl() const { return QString::fromStdString(state().user.photoUrl.value_or("")); }
     bool closeWindows() const { return state().closeWindows; }
     bool confirmedCloseWindows() const { return state().confirmedCloseWindows; }
     QString lang() const { return QString::fromStdString(state().lang); }
@@ -146,55 +118,17 @@ public:
     QString callViewRoute() const { return QString::fromStdString(state().callViewRoute.value_or("")); }
     QSize screenSize() const { return state().screenSize; }
     bool mediaDeviceAccessError() const { return state().mediaDeviceAccessError; }
-    bool autoAnswerManaged() const
-    {
-        return state().user.autoAnswerManagedSettings && state().user.autoAnswerManagedSettings->enabled;
-    }
-    bool customStatusesLoaded() const { return state().customStatuses.has_value(); }
-    QVariantList customStatusesModel() const;
-    QVariantList filteredCustomStatusesModel() const;
-    NewVersion newVersion() const { return NewVersion(int(state().newVersionSeverity.kind)); }
-    QString newVersionText() const
-    {
-        return QString::fromStdString(state().newVersionSeverity.version.value_or(""));
-    }
-    bool updateDownloading() const { return state().isUpdateDownloading; }
-    double updateDownloadProgress() const { return state().updateDownloadProgress; }
-    QString updateDownloadedFilePath() const
-    {
-        return QString::fromStdString(state().updateDownloadedFilePath.value_or(""));
-    }
-    bool updateDownloadError() const { return state().hasUpdateDownloadError; }
-    QStringList departments() const;
-    int statusEquivalentId() const { return state().statusEquivalentId(); }
+    CoreUpdateView* update() const { return update_; }
+    CoreStatusView* status() const { return status_; }
+    CoreUserView* user() const { return user_; }
 
     // Views' verbs.
     Q_INVOKABLE void navigate(int index) { add(NavigatePageCoreEvent{index}); }
-    // The status menu and the custom-status sheet: kinds 0-3 by id, a custom
-    // status by its id among the loaded ones.
-    Q_INVOKABLE void setStatus(int statusId);
-    // A loaded custom status taken for the period of the fixed status
-    // `periodStatusId` (1 an hour, 2 a day, 3 without end), whatever period
-    // the server gave it.
-    Q_INVOKABLE void setCustomStatus(qint64 statusId, int periodStatusId);
-    // The "Disable" action of the do-not-disturb bars.
-    Q_INVOKABLE void disableDnd();
-    Q_INVOKABLE void loadCustomStatuses() { add(CoreGetStatusesEvent{}); }
-    Q_INVOKABLE void filterCustomStatuses(const QString& query) { add(CoreFilterCustomStatusesEvent{query.toStdString()}); }
     Q_INVOKABLE void cancelClose() { add(CancelCloseAppEvent{}); }
     Q_INVOKABLE void confirmClose() { add(ConfirmCloseAppEvent{}); }
     Q_INVOKABLE void saveSettingsToCloud(bool showResult) { add(CoreSaveSettingsToCloudEvent{showResult}); }
     // The application section stored a new language: read the settings again.
     Q_INVOKABLE void applyAppSettings() { add(ApplyAppSettingsEvent{}); }
-    // The update: the about screen's check and the update sheet's actions.
-    Q_INVOKABLE void checkVersion() { add(CheckVersionEvent{}); }
-    Q_INVOKABLE void startUpdateDownload() { add(CoreStartUpdateDownloadEvent{}); }
-    Q_INVOKABLE void cancelUpdateDownload() { add(CoreCancelUpdateDownloadEvent{}); }
-    Q_INVOKABLE void installUpdate() { add(CoreRunInstallerAndExitEvent{}); }
-    // True the first time in the process: a critical or blocking version
-    // forces the update sheet once per run, however often the main window
-    // is made again.
-    Q_INVOKABLE bool takeForcedUpdateSheet() const;
     // The hotkeys section: the accept or the decline key changed.
     Q_INVOKABLE void reRegisterHotkeys() { add(CoreReRegisterHotkeysEvent{}); }
 
@@ -283,7 +217,6 @@ private:
                 add(event);
         };
     }
-    static QVariantList statusesModel(const std::optional<std::vector<AppStatus>>& list);
 
     // Version checks and the update download (core_bloc_update.cpp).
     void registerUpdateHandlers();
@@ -311,6 +244,9 @@ private:
     UpdateFlow updates_;
     CallHotkeys hotkeys_;
     AudioDeviceChoice audio_;
+    CoreUpdateView* update_;
+    CoreStatusView* status_;
+    CoreUserView* user_;
 };
 
 } // namespace tvy

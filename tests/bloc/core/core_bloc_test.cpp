@@ -2,6 +2,7 @@
 
 #include "bloc/core/core_audio_ports.h"
 #include "bloc/core/core_bloc.h"
+#include "bloc/core/core_state_views.h"
 #include "bloc/core/core_update_ports.h"
 #include "bloc/voip/voip_state.h"
 #include "base/error_reporter.h"
@@ -16,6 +17,7 @@
 
 #include <QDateTime>
 #include <QProcess>
+#include <QSignalSpy>
 
 #include <nlohmann/json.hpp>
 
@@ -206,13 +208,13 @@ TEST_F(CoreBlocTest, ServerStatusChangesAndCustomStatuses)
     const AppStatus meeting = AppStatus::custom(DndTimerValue::oneHour, 8, "Meeting");
     users.statuses = {lunch, meeting};
     make();
-    bloc->loadCustomStatuses();
+    bloc->status()->loadCustom();
     settle();
     ASSERT_TRUE(bloc->state().customStatuses.has_value());
-    bloc->filterCustomStatuses("lUNCH");
+    bloc->status()->filterCustom("lUNCH");
     settle();
     EXPECT_EQ(bloc->state().filteredCustomStatuses, (std::vector<AppStatus>{lunch}));
-    bloc->filterCustomStatuses("");
+    bloc->status()->filterCustom("");
     settle();
     EXPECT_EQ(bloc->state().filteredCustomStatuses->size(), 2u);
 
@@ -255,7 +257,7 @@ TEST_F(CoreBlocTest, ServerStatusChangesAndCustomStatuses)
     // name, stored too.
     setStatus(lunch);
     users.statuses = {AppStatus::custom(std::nullopt, 7, "Long lunch"), meeting};
-    bloc->loadCustomStatuses();
+    bloc->status()->loadCustom();
     settle();
     EXPECT_EQ(bloc->state().appStatus.id, 7);
     EXPECT_EQ(bloc->state().appStatus.name, "Long lunch");
@@ -264,10 +266,73 @@ TEST_F(CoreBlocTest, ServerStatusChangesAndCustomStatuses)
     // The project deleted the agent's custom status: DND and its alert.
     setStatus(lunch);
     users.statuses = {meeting};
-    bloc->loadCustomStatuses();
+    bloc->status()->loadCustom();
     settle();
     EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
     EXPECT_EQ(count(CoreBloc::Prompt::CustomStatusError), 1);
+}
+
+// The views read the state by topic and take the agent's choices there; a
+// choice goes the whole status path (reported like any status).
+TEST_F(CoreBlocTest, TopicViewsReadTheStateAndTakeTheAgentsChoices)
+{
+    const AppStatus lunch = AppStatus::custom(std::nullopt, 7, "Lunch");
+    users.statuses = {lunch};
+    users.user->employeeFio = "Olena Demo";
+    users.user->extensionNumber = "101";
+    users.user->host = "demo.example.org";
+    users.user->photoUrl = "https://demo.example.org/p.png";
+    users.user->autoAnswerManagedSettings = AutoAnswerManagedSettings{};
+    users.user->autoAnswerManagedSettings->enabled = true;
+    make();
+    const CoreUserView& user = *bloc->user();
+    EXPECT_EQ(user.employeeName(), "Olena Demo");
+    EXPECT_EQ(user.extensionNumber(), "101");
+    EXPECT_EQ(user.sipName(), "1001");
+    EXPECT_EQ(user.host(), "demo.example.org");
+    EXPECT_EQ(user.photoUrl(), "https://demo.example.org/p.png");
+    EXPECT_EQ(user.departments(), QStringList{"Sales"});
+    EXPECT_TRUE(user.autoAnswerManaged());
+
+    CoreStatusView& status = *bloc->status();
+    // A custom status is chosen only among the loaded ones.
+    status.choose(7);
+    settle();
+    EXPECT_EQ(status.kind(), CoreBloc::StatusKind::Online);
+    EXPECT_FALSE(status.customLoaded());
+    status.loadCustom();
+    settle();
+    ASSERT_TRUE(status.customLoaded());
+    EXPECT_EQ(status.custom(), (QVariantList{QVariantMap{{"id", qint64(7)}, {"name", "Lunch"}, {"color", int(lunch.color)}}}));
+
+    struct Case {
+        const char* name;
+        std::function<void()> choose;
+        CoreBloc::StatusKind kind;
+        int id;
+        QString shown;
+        int equivalentId;
+    };
+    const Case cases[] = {
+        {"a day of do-not-disturb", [&] { status.choose(2); }, CoreBloc::StatusKind::Dnd1d, 2, "", 2},
+        {"a custom one from the menu", [&] { status.choose(7); }, CoreBloc::StatusKind::Custom, 7, "Lunch", 3},
+        {"a custom one for an hour", [&] { status.chooseCustom(7, 1); }, CoreBloc::StatusKind::Custom, 7, "Lunch", 1},
+        {"do-not-disturb disabled", [&] { status.disableDnd(); }, CoreBloc::StatusKind::Online, 0, "Online", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QSignalSpy changed(&status, &CoreTopicView::changed);
+        const auto reports = users.reports.size();
+        c.choose();
+        settle();
+        EXPECT_GT(changed.count(), 0);
+        EXPECT_EQ(status.kind(), c.kind);
+        EXPECT_EQ(status.id(), c.id);
+        if (!c.shown.isEmpty())
+            EXPECT_EQ(status.name(), c.shown);
+        EXPECT_EQ(status.equivalentId(), c.equivalentId);
+        EXPECT_EQ(users.reports.size(), reports + 1);
+    }
 }
 
 TEST_F(CoreBlocTest, WindowCloseFlowAndNavigation)
@@ -554,7 +619,7 @@ TEST_F(CoreBlocUpdateTest, ChecksEveryFourHoursAfterASecondAndAnnouncesOrCleansU
     EXPECT_EQ(fake.checks, 1);
     EXPECT_EQ(fake.deletes, 1); // nothing offered: a leftover file goes
     EXPECT_TRUE(desktop.notices.empty());
-    EXPECT_EQ(bloc->newVersion(), CoreBloc::NewVersion::None);
+    EXPECT_EQ(bloc->update()->severity(), CoreBloc::NewVersion::None);
 
     // A blocking update: a notice, unlimited do-not-disturb reported, and
     // the offer in the state; each later check does it again.
@@ -566,8 +631,8 @@ TEST_F(CoreBlocUpdateTest, ChecksEveryFourHoursAfterASecondAndAnnouncesOrCleansU
                                    {"Newer version is available", "There is a newer version available for downloading"}}));
     EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
     EXPECT_EQ(users.reports, (std::vector<std::optional<int>>{std::nullopt}));
-    EXPECT_EQ(bloc->newVersion(), CoreBloc::NewVersion::Block);
-    EXPECT_EQ(bloc->newVersionText(), "3.0");
+    EXPECT_EQ(bloc->update()->severity(), CoreBloc::NewVersion::Block);
+    EXPECT_EQ(bloc->update()->version(), "3.0");
     EXPECT_EQ(bloc->state().lastCheckVersionTime, clock.systemNow()); // when it was announced
     EXPECT_EQ(fake.deletes, 1);
     nextCheck();
@@ -578,7 +643,7 @@ TEST_F(CoreBlocUpdateTest, ChecksEveryFourHoursAfterASecondAndAnnouncesOrCleansU
     fake.checkFails = true;
     nextCheck();
     EXPECT_EQ(fake.checks, 4);
-    EXPECT_EQ(bloc->newVersion(), CoreBloc::NewVersion::Block);
+    EXPECT_EQ(bloc->update()->severity(), CoreBloc::NewVersion::Block);
     auto done = bloc->close();
     processEvents();
     nextCheck();
@@ -590,61 +655,61 @@ TEST_F(CoreBlocUpdateTest, DownloadEndsDownloadedOrFailedOnceAndInstallsTheFile)
 {
     make();
     // Nothing offered (or an offer without a version): nothing to download.
-    bloc->startUpdateDownload();
+    bloc->update()->startDownload();
     settle();
     offer(NewVersionSeverity::Kind::minor, std::nullopt);
-    bloc->startUpdateDownload();
+    bloc->update()->startDownload();
     settle();
     EXPECT_TRUE(fake.downloads.empty());
 
     offer(NewVersionSeverity::Kind::minor);
     recordStates();
-    bloc->startUpdateDownload();
+    bloc->update()->startDownload();
     settle();
     EXPECT_EQ(fake.downloads, std::vector<std::string>{"2.4.1"});
-    EXPECT_TRUE(bloc->updateDownloading());
+    EXPECT_TRUE(bloc->update()->downloading());
     for (double f : {0.25, 0.5}) {
         fake.progress(f);
         settle();
-        EXPECT_EQ(bloc->updateDownloadProgress(), f);
+        EXPECT_EQ(bloc->update()->progress(), f);
     }
     fake.pending.complete("/cache/tvy_update/tvy_app_update.AppImage");
     settle();
-    EXPECT_FALSE(bloc->updateDownloading());
-    EXPECT_EQ(bloc->updateDownloadProgress(), 1.0);
-    EXPECT_EQ(bloc->updateDownloadedFilePath(), "/cache/tvy_update/tvy_app_update.AppImage");
-    EXPECT_FALSE(bloc->updateDownloadError());
-    bloc->installUpdate();
+    EXPECT_FALSE(bloc->update()->downloading());
+    EXPECT_EQ(bloc->update()->progress(), 1.0);
+    EXPECT_EQ(bloc->update()->filePath(), "/cache/tvy_update/tvy_app_update.AppImage");
+    EXPECT_FALSE(bloc->update()->failed());
+    bloc->update()->install();
     settle();
     EXPECT_EQ(fake.installs, std::vector<std::string>{"/cache/tvy_update/tvy_app_update.AppImage"});
 
     // A failure of any kind (here the signature) ends downloading once, in
     // the failed state, without a path; "Try again" starts afresh.
-    bloc->startUpdateDownload();
+    bloc->update()->startDownload();
     settle();
-    EXPECT_EQ(bloc->updateDownloadedFilePath(), "");
+    EXPECT_EQ(bloc->update()->filePath(), "");
     fake.pending.fail(std::make_exception_ptr(std::runtime_error("the signature does not hold")));
     settle();
-    EXPECT_FALSE(bloc->updateDownloading());
-    EXPECT_TRUE(bloc->updateDownloadError());
-    EXPECT_EQ(bloc->updateDownloadProgress(), 0.0);
+    EXPECT_FALSE(bloc->update()->downloading());
+    EXPECT_TRUE(bloc->update()->failed());
+    EXPECT_EQ(bloc->update()->progress(), 0.0);
     EXPECT_EQ(failedStates(), 1);
-    bloc->startUpdateDownload();
+    bloc->update()->startDownload();
     settle();
-    EXPECT_TRUE(bloc->updateDownloadError()); // until the first progress report
+    EXPECT_TRUE(bloc->update()->failed()); // until the first progress report
     fake.progress(0.1);
     settle();
-    EXPECT_FALSE(bloc->updateDownloadError());
+    EXPECT_FALSE(bloc->update()->failed());
 
     // Cancel: downloading ends, and the cancelled download shows as failed.
-    bloc->cancelUpdateDownload();
+    bloc->update()->cancelDownload();
     settle();
     EXPECT_EQ(fake.cancels, 1);
-    EXPECT_FALSE(bloc->updateDownloading());
-    EXPECT_TRUE(bloc->updateDownloadError());
+    EXPECT_FALSE(bloc->update()->downloading());
+    EXPECT_TRUE(bloc->update()->failed());
     EXPECT_EQ(failedStates(), 2);
     // No path: installing only logs.
-    bloc->installUpdate();
+    bloc->update()->install();
     settle();
     EXPECT_EQ(fake.installs.size(), 1u);
 }
@@ -682,12 +747,12 @@ TEST_F(CoreBlocUpdateTest, InstallEndsEveryCallBeforeTheProgramLeaves)
         }
         bloc->onCallEngineState(voip);
         offer(NewVersionSeverity::Kind::minor);
-        bloc->startUpdateDownload();
+        bloc->update()->startDownload();
         settle();
         fake.pending.complete("/cache/tvy_update/tvy_app_update.AppImage");
         settle();
 
-        bloc->installUpdate();
+        bloc->update()->install();
         settle();
         EXPECT_EQ(engine.endAllCallsRequests, c.calls > 0 ? 1 : 0);
         int installedAt = fake.installs.empty() ? -1 : 0;
@@ -708,7 +773,7 @@ TEST_F(CoreBlocUpdateTest, ProgressAfterTheCloseIsDropped)
 {
     make();
     offer(NewVersionSeverity::Kind::major);
-    bloc->startUpdateDownload();
+    bloc->update()->startDownload();
     settle();
     auto done = bloc->close();
     processEvents();

@@ -52,13 +52,13 @@ Rectangle {
                     radius: width / 2
                     color: "transparent"
                     border.width: 2
-                    border.color: bar.core ? Qt.rgba(((bar.core.statusColor >> 16) & 255) / 255, ((bar.core.statusColor >> 8) & 255) / 255, (bar.core.statusColor & 255) / 255, 1) : "transparent"
+                    border.color: bar.core ? Qt.rgba(((bar.core.status.color >> 16) & 255) / 255, ((bar.core.status.color >> 8) & 255) / 255, (bar.core.status.color & 255) / 255, 1) : "transparent"
                     visible: bar.registered
                 }
                 UserPhotoAvatar {
                     anchors.centerIn: parent
                     size: 36
-                    photoUrl: bar.core ? bar.core.photoUrl : ""
+                    photoUrl: bar.core ? bar.core.user.photoUrl : ""
                     fallback: Component { DummyIcon {} }
                 }
                 StatusIcon {
@@ -66,7 +66,7 @@ Rectangle {
                     visible: bar.registered
                     anchors.right: parent.right
                     anchors.bottom: parent.bottom
-                    kind: !bar.core ? "dot" : ["dot", "dndOneHour", "dndAllDay", "dnd"][bar.core.statusEquivalentId] || "dot"
+                    kind: !bar.core ? "dot" : ["dot", "dndOneHour", "dndAllDay", "dnd"][bar.core.status.equivalentId] || "dot"
                     isAvatar: true
                     isAutoAnswerEnabled: kind === "dot" && bar.autoAnswer
                 }

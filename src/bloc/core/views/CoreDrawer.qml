@@ -51,17 +51,17 @@ Drawer {
                 Layout.minimumHeight: 40
                 spacing: Sizes.spacingM
                 Avatar {
-                    name: drawer.core.employeeName
-                    photoUrl: drawer.core.photoUrl
+                    name: drawer.core.user.employeeName
+                    photoUrl: drawer.core.user.photoUrl
                     size: 40
-                    statusColor: Qt.rgba(((drawer.core.statusColor >> 16) & 255) / 255,
-                                         ((drawer.core.statusColor >> 8) & 255) / 255,
-                                         (drawer.core.statusColor & 255) / 255, 1)
+                    statusColor: Qt.rgba(((drawer.core.status.color >> 16) & 255) / 255,
+                                         ((drawer.core.status.color >> 8) & 255) / 255,
+                                         (drawer.core.status.color & 255) / 255, 1)
                 }
                 AppText {
                     objectName: "employeeName"
                     Layout.fillWidth: true
-                    text: drawer.core.employeeName
+                    text: drawer.core.user.employeeName
                     size: Sizes.textSubtitle
                     color: Theme.textSecondary
                     maximumLineCount: 2
@@ -71,8 +71,8 @@ Drawer {
             }
             // The line.
             Repeater {
-                model: [{ icon: "person", label: qsTr("Internal number"), value: drawer.core.extensionNumber },
-                        { icon: "phone", label: qsTr("SIP"), value: drawer.core.sipName }]
+                model: [{ icon: "person", label: qsTr("Internal number"), value: drawer.core.user.extensionNumber },
+                        { icon: "phone", label: qsTr("SIP"), value: drawer.core.user.sipName }]
                 delegate: RowLayout {
                     required property var modelData
                     Layout.fillWidth: true
@@ -110,14 +110,14 @@ Drawer {
                 ProgressBar {
                     objectName: "statusesLoading"
                     anchors.fill: parent
-                    visible: !drawer.core.customStatusesLoaded
+                    visible: !drawer.core.status.customLoaded
                     indeterminate: true
                 }
                 Rectangle {
                     anchors.fill: parent
                     anchors.leftMargin: Sizes.spacingL
                     anchors.rightMargin: Sizes.spacingL
-                    visible: drawer.core.customStatusesLoaded
+                    visible: drawer.core.status.customLoaded
                     color: Theme.divider
                 }
             }
@@ -136,16 +136,16 @@ Drawer {
                         Layout.margins: Sizes.spacingL
                         spacing: Sizes.spacingXxs
                         AppText { text: qsTr("Project"); size: Sizes.textBody; color: Theme.textHint }
-                        AppText { objectName: "projectHost"; text: drawer.core.host; size: Sizes.textBody; color: Theme.textSecondary }
+                        AppText { objectName: "projectHost"; text: drawer.core.user.host; size: Sizes.textBody; color: Theme.textSecondary }
                     }
                     Divider {}
                     DepartmentsItem {
                         Layout.fillWidth: true
                         Layout.margins: Sizes.spacingL
-                        visible: drawer.core.departments.length > 0
-                        departments: drawer.core.departments
+                        visible: drawer.core.user.departments.length > 0
+                        departments: drawer.core.user.departments
                     }
-                    Divider { visible: drawer.core.departments.length > 0 }
+                    Divider { visible: drawer.core.user.departments.length > 0 }
                     ColumnLayout {
                         Layout.fillWidth: true
                         Layout.margins: Sizes.spacingL
@@ -175,18 +175,18 @@ Drawer {
                             objectName: "statusEntry" + index
                             Layout.fillWidth: true
                             item: modelData
-                            readonly property bool waits: modelData.statusId > 0 && !drawer.core.customStatusesLoaded
+                            readonly property bool waits: modelData.statusId > 0 && !drawer.core.status.customLoaded
                             handler: waits ? null : drawer.handler
-                            selected: !waits && drawer.core.statusEquivalentId === modelData.statusId
-                            subtitle: !waits && drawer.core.statusKind === CoreBloc.Custom
-                                      && drawer.core.statusEquivalentId === modelData.statusId ? drawer.core.statusName : ""
+                            selected: !waits && drawer.core.status.equivalentId === modelData.statusId
+                            subtitle: !waits && drawer.core.status.kind === CoreBloc.Custom
+                                      && drawer.core.status.equivalentId === modelData.statusId ? drawer.core.status.name : ""
                         }
                     }
                     AutoAnswerItem {
                         Layout.fillWidth: true
-                        visible: drawer.core.statusId === 0 && drawer.autoAnswer !== null
+                        visible: drawer.core.status.id === 0 && drawer.autoAnswer !== null
                         autoAnswer: drawer.autoAnswer
-                        managed: drawer.core.autoAnswerManaged
+                        managed: drawer.core.user.autoAnswerManaged
                     }
                 }
             }

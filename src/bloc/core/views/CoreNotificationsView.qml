@@ -2,6 +2,7 @@ import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
 import Telvoy.Core
+import Telvoy.Dialer
 import Telvoy.Ui
 
 // The strip at the top of the main page: the state banners (no connection
@@ -10,16 +11,16 @@ import Telvoy.Ui
 // links, which it puts into the dial pad for the agent to call.
 Item {
     id: root
-    // The main window's controller (a CoreBloc), the sign-in controller (an
-    // AuthenticationBloc), the call engine's controls (CoreCallControls) and
-    // the dial links (CoreDialLinks), read by their properties and signals.
-    property QtObject core: null
+    // The main window's controller and the dial links the strip hands to
+    // the dial pad (its number is every pad's).
+    required property CoreBloc core
     property VoIPStateView voipState: null
+    required property CoreDialLinks dialLinks
+    required property DialerBloc dialer
+    // The sign-in controller (an AuthenticationBloc) and the call engine's
+    // controls (CoreCallControls), read by their signals.
     property QtObject authentication: null
     property QtObject callEngine: null
-    property QtObject dialLinks: null
-    // The number of every dial pad (a DialerBloc).
-    property QtObject dialer: null
     // The main page: `popToMainPage()` closes the pages above it,
     // `showDialerTab()` shows the dial pad.
     property Item host: null
@@ -36,8 +37,8 @@ Item {
 
     readonly property bool connectionLost: (voipState !== null && voipState.transport === VoIPStateView.Disconnected)
                                            || (core !== null && !core.internetAvailable)
-    readonly property bool newVersionShown: core !== null && !core.updateDownloading
-                                            && core.updateDownloadedFilePath === "" && core.newVersion !== CoreBloc.None
+    readonly property bool newVersionShown: core !== null && !core.update.downloading
+                                            && core.update.filePath === "" && core.update.severity !== CoreBloc.None
     readonly property bool audioBroken: core !== null && core.mediaDeviceAccessError
 
     // A banner fades in within 100 ms and out within 2 s; it keeps its
@@ -78,8 +79,8 @@ Item {
         shown: root.newVersionShown
         implicitHeight: versionRow.implicitHeight + 16
         readonly property color severityColor: !root.core ? "transparent"
-            : root.core.newVersion === CoreBloc.Minor ? Theme.updateMinor
-            : root.core.newVersion === CoreBloc.Major ? Theme.updateMajor : Theme.updateCritical
+            : root.core.update.severity === CoreBloc.Minor ? Theme.updateMinor
+            : root.core.update.severity === CoreBloc.Major ? Theme.updateMajor : Theme.updateCritical
         Rectangle {
             anchors.fill: parent
             color: versionBanner.severityColor
@@ -108,7 +109,7 @@ Item {
                     color: Theme.onPrimary
                     font.underline: true
                 }
-                onClicked: root.updateRequested(root.core.newVersion)
+                onClicked: root.updateRequested(root.core.update.severity)
             }
         }
     }
@@ -138,7 +139,7 @@ Item {
 
     function disableDnd() {
         if (core)
-            core.disableDnd();
+            core.status.disableDnd();
     }
     Connections {
         target: root.authentication

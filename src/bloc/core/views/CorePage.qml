@@ -205,14 +205,14 @@ Page {
     // it too.
     function showUpdateModal(severity) {
         if (page.core)
-            updateSheet.openWith(severity === undefined ? page.core.newVersion : severity);
+            updateSheet.openWith(severity === undefined ? page.core.update.severity : severity);
     }
 
     // What a tapped drawer entry does.
     function handleEntry(entry) {
         switch (entry.kind) {
         case "online":
-            page.core.setStatus(0);
+            page.core.status.choose(0);
             drawer.close();
             break;
         case "dndOneHour":
@@ -220,11 +220,11 @@ Page {
         case "dnd":
             drawer.close();
             // With reasons for absence the agent picks one for that period.
-            if (page.core.customStatusesLoaded && page.core.customStatuses.length > 0) {
+            if (page.core.status.customLoaded && page.core.status.custom.length > 0) {
                 customStatuses.periodStatusId = entry.statusId;
                 customStatuses.open();
             } else {
-                page.core.setStatus(entry.statusId);
+                page.core.status.choose(entry.statusId);
             }
             break;
         case "settings":
@@ -275,8 +275,8 @@ Page {
         if (page.wasOnline && !online)
             noInternet.open();
         page.wasOnline = online;
-        const severity = page.core.newVersion;
-        if ((severity === CoreBloc.Critical || severity === CoreBloc.Block) && page.core.takeForcedUpdateSheet())
+        const severity = page.core.update.severity;
+        if ((severity === CoreBloc.Critical || severity === CoreBloc.Block) && page.core.update.takeForcedSheet())
             page.showUpdateModal(severity);
     }
     Connections {
@@ -292,7 +292,7 @@ Page {
         core: page.core
         title: page.tabs[page.tabIndex] ? qsTranslate("CorePage", page.tabs[page.tabIndex].title) : ""
         registered: page.voipState !== null && page.voipState.registered
-        autoAnswer: page.core !== null && (page.core.autoAnswerManaged
+        autoAnswer: page.core !== null && (page.core.user.autoAnswerManaged
                                            || (page.autoAnswer !== null && page.autoAnswer.stored))
         offersNewContact: page.tabIndex === 4 && page.contactBook !== null && page.contactBook.offersNewClient
         onNewContactRequested: {
@@ -305,7 +305,7 @@ Page {
             if (!page.core)
                 return;
             // The reasons for absence are loaded again at each opening.
-            page.core.loadCustomStatuses();
+            page.core.status.loadCustom();
             drawer.open();
         }
     }
@@ -463,10 +463,10 @@ Page {
     // The main window's controller as the settings pages reach it.
     SettingsHost {
         id: settingsHost
-        autoAnswerManaged: page.core ? page.core.autoAnswerManaged : false
+        autoAnswerManaged: page.core ? page.core.user.autoAnswerManaged : false
         onSaveToCloudRequested: showResult => { if (page.core) page.core.saveSettingsToCloud(showResult); }
         onApplyAppSettingsRequested: if (page.core) page.core.applyAppSettings()
-        onVersionCheckRequested: if (page.core) page.core.checkVersion()
+        onVersionCheckRequested: if (page.core) page.core.update.check()
         onHotkeysReRegistrationRequested: if (page.core) page.core.reRegisterHotkeys()
     }
 }

@@ -13,9 +13,9 @@ Popup {
     required property CoreBloc core
     // The fixed status whose period the reason takes: 1, 2 or 3.
     property int periodStatusId: 3
-    readonly property var all: core ? core.customStatuses : []
+    readonly property var all: core ? core.status.custom : []
     // The filter narrows the loaded statuses; it starts as all of them.
-    readonly property var shown: core && core.customStatusesLoaded ? core.filteredCustomStatuses : all
+    readonly property var shown: core && core.status.customLoaded ? core.status.filteredCustom : all
     parent: Overlay.overlay
     modal: true
     focus: true
@@ -56,7 +56,7 @@ Popup {
             objectName: "customStatusesSearch"
             Layout.fillWidth: true
             visible: sheet.all.length > 6
-            onChanged: (text) => sheet.core.filterCustomStatuses(text)
+            onChanged: (text) => sheet.core.status.filterCustom(text)
         }
         ListView {
             objectName: "customStatusesList"
@@ -71,7 +71,7 @@ Popup {
                 width: ListView.view.width
                 objectName: "customStatus_" + modelData.id
                 onClicked: {
-                    sheet.core.setCustomStatus(modelData.id, sheet.periodStatusId);
+                    sheet.core.status.chooseCustom(modelData.id, sheet.periodStatusId);
                     sheet.close();
                 }
                 contentItem: RowLayout {

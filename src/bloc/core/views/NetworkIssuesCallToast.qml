@@ -11,7 +11,7 @@ Item {
     id: root
     objectName: "network_issues_call_toast"
     // The monitor read (the program's own when none is given).
-    property QtObject monitor: null
+    property AppNetworkQualityMonitor monitor: null
     readonly property bool shown: model.shown
     implicitHeight: shown ? box.implicitHeight : 0
     implicitWidth: parent ? parent.width : 360

@@ -9,7 +9,7 @@ Item {
     id: root
     objectName: "networkQualityIndicator"
     // The monitor read (the program's own when none is given).
-    property QtObject monitor: null
+    property AppNetworkQualityMonitor monitor: null
     readonly property bool shown: model.issues
     implicitWidth: shown ? badge.width : 0
     implicitHeight: shown ? badge.height : 0

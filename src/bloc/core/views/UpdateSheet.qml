@@ -16,15 +16,15 @@ Popup {
     // The severity the sheet was opened with (CoreBloc.NewVersion).
     property int severity: CoreBloc.Minor
     readonly property bool blocking: severity === CoreBloc.Block
-    readonly property bool failed: core && core.updateDownloadError
-    readonly property bool downloading: core && core.updateDownloading
-    readonly property bool downloaded: core && core.updateDownloadedFilePath !== ""
+    readonly property bool failed: core && core.update.failed
+    readonly property bool downloading: core && core.update.downloading
+    readonly property bool downloaded: core && core.update.filePath !== ""
     // Fixed when opened: whether a swipe or a click beside closes it.
     property bool dismissible: true
 
     function openWith(severity) {
         sheet.severity = severity;
-        sheet.dismissible = severity !== CoreBloc.Block && !(core && core.updateDownloading);
+        sheet.dismissible = severity !== CoreBloc.Block && !(core && core.update.downloading);
         sheet.open();
     }
     // The keyboard starts on the action, and comes back to it when it shows
@@ -82,9 +82,9 @@ Popup {
             text: sheet.failed ? qsTr("Try again") : sheet.downloaded ? qsTr("Install and restart") : qsTr("Download")
             pressAction: function() {
                 if (sheet.downloaded && !sheet.failed)
-                    sheet.core.installUpdate();
+                    sheet.core.update.install();
                 else
-                    sheet.core.startUpdateDownload();
+                    sheet.core.update.startDownload();
             }
         }
         ColumnLayout {
@@ -97,13 +97,13 @@ Popup {
             ProgressBar {
                 objectName: "updateProgressBar"
                 Layout.fillWidth: true
-                value: sheet.core ? sheet.core.updateDownloadProgress : 0
+                value: sheet.core ? sheet.core.update.progress : 0
             }
             Item { Layout.preferredHeight: 8 }
             OutlinedAction {
                 objectName: "updateCancel"
                 text: qsTr("Cancel")
-                onClicked: sheet.core.cancelUpdateDownload()
+                onClicked: sheet.core.update.cancelDownload()
             }
         }
         OutlinedAction {

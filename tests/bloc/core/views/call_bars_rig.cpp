@@ -50,7 +50,7 @@ void CallBarsRig::setCalls(const QString& table, bool autoRoute, int talkedSecon
     world_->view.update(next);
 }
 
-QObject* CallBarsRig::monitor() const { return &world_->monitor; }
+tvy::AppNetworkQualityMonitor* CallBarsRig::monitor() const { return &world_->monitor; }
 
 void CallBarsRig::setTransport(int status)
 {

@@ -10,23 +10,25 @@
 #include <memory>
 
 Q_MOC_INCLUDE("bloc/core/voip_state_view.h")
+Q_MOC_INCLUDE("app/network_quality/app_network_quality_monitor.h")
 
 namespace tvy {
 class VoIPStateView;
+class AppNetworkQualityMonitor;
 }
 
 class CallBarsRig : public QObject {
     Q_OBJECT
     QML_ELEMENT
     Q_PROPERTY(tvy::VoIPStateView* voipState READ voipState CONSTANT)
-    // A network-quality monitor of the rig's own (an AppNetworkQualityMonitor).
-    Q_PROPERTY(QObject* monitor READ monitor CONSTANT)
+    // A network-quality monitor of the rig's own.
+    Q_PROPERTY(tvy::AppNetworkQualityMonitor* monitor READ monitor CONSTANT)
 public:
     explicit CallBarsRig(QObject* parent = nullptr);
     ~CallBarsRig() override;
 
     tvy::VoIPStateView* voipState() const;
-    QObject* monitor() const;
+    tvy::AppNetworkQualityMonitor* monitor() const;
 
     // A new call table; `autoRoute` is the engine's request for the call
     // screen. Calls in progress started `talkedSeconds` ago.

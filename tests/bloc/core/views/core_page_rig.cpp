@@ -3,6 +3,7 @@
 #include "bloc/core/auto_answer_switch.h"
 #include "bloc/core/core_bloc.h"
 #include "bloc/core/voip_state_view.h"
+#include "bloc/dialer/dialer_bloc.h"
 #include "bloc/voip/voip_state.h"
 #include "platform/async/completer.h"
 #include "../core_bloc_fakes.h"
@@ -67,6 +68,14 @@ struct HeldUsers : FakeUsers {
     }
 };
 
+// An engine without calls and a messenger without chats.
+struct NoCalls : DialerCalls, SmsChats {
+    int callCount() const override { return 0; }
+    void callTheNumber(const std::string&) override {}
+    void sendDtmf(const std::string&) override {}
+    void openSmsMessengerDialog(const std::string&, const std::string&) override {}
+};
+
 } // namespace
 
 struct CorePageRig::World {
@@ -80,6 +89,8 @@ struct CorePageRig::World {
     std::unique_ptr<ViewCoreBloc> bloc;
     VoIPStateView voip;
     std::unique_ptr<AutoAnswerSwitch> autoAnswer;
+    NoCalls noCalls;
+    std::unique_ptr<DialerBloc> dialer;
     VoIPState line;
 
     World()
@@ -96,6 +107,7 @@ struct CorePageRig::World {
         CoreBlocDeps deps{.users = users, .voip = engine, .settings = settings, .desktop = desktop};
         bloc = makeBloc<ViewCoreBloc>(deps, events);
         autoAnswer = std::make_unique<AutoAnswerSwitch>(storage);
+        dialer = makeBloc<DialerBloc>(noCalls, noCalls);
         line.kamailioRegistrationStatus = KamailioRegistrationStatus::registered;
         line.kamailioTransportStatus = KamailioTransportStatus::connected;
         voip.update(line);
@@ -104,6 +116,8 @@ struct CorePageRig::World {
     {
         if (bloc && !bloc->isClosed())
             detach(bloc->close());
+        if (dialer && !dialer->isClosed())
+            detach(dialer->close());
     }
     CoreState state() const { return bloc->state(); }
     void put(const std::function<void(CoreState&)>& change)
@@ -120,6 +134,7 @@ CorePageRig::~CorePageRig() = default;
 CoreBloc* CorePageRig::core() const { return world_ ? world_->bloc.get() : nullptr; }
 VoIPStateView* CorePageRig::voipState() const { return world_ ? &world_->voip : nullptr; }
 AutoAnswerSwitch* CorePageRig::autoAnswer() const { return world_ ? world_->autoAnswer.get() : nullptr; }
+DialerBloc* CorePageRig::dialer() const { return world_ ? world_->dialer.get() : nullptr; }
 bool CorePageRig::storedAutoAnswer() const { return world_ && world_->store.value.autoAnswerSettings.isEnabled; }
 int CorePageRig::reports() const
 {
@@ -228,6 +243,11 @@ void CorePageRig::setLine(bool registered, bool transportConnected)
     world_->line.kamailioTransportStatus =
         transportConnected ? KamailioTransportStatus::connected : KamailioTransportStatus::disconnected;
     world_->voip.update(world_->line);
+}
+
+void CorePageRig::setAudioError(bool failed)
+{
+    world_->put([&](CoreState& s) { s.mediaDeviceAccessError = failed; });
 }
 
 void CorePageRig::requestClose()

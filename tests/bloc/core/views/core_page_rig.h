@@ -10,16 +10,23 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#ifndef Q_MOC_RUN
+#include "bloc/core/core_dial_links.h"
+#endif
+
 #include <memory>
+#include <utility>
 
 Q_MOC_INCLUDE("bloc/core/core_bloc.h")
 Q_MOC_INCLUDE("bloc/core/voip_state_view.h")
 Q_MOC_INCLUDE("bloc/core/auto_answer_switch.h")
+Q_MOC_INCLUDE("bloc/dialer/dialer_bloc.h")
 
 namespace tvy {
 class CoreBloc;
 class VoIPStateView;
 class AutoAnswerSwitch;
+class DialerBloc;
 } // namespace tvy
 
 class CorePageRig : public QObject {
@@ -28,6 +35,8 @@ class CorePageRig : public QObject {
     Q_PROPERTY(tvy::CoreBloc* core READ core NOTIFY reset)
     Q_PROPERTY(tvy::VoIPStateView* voipState READ voipState NOTIFY reset)
     Q_PROPERTY(tvy::AutoAnswerSwitch* autoAnswer READ autoAnswer NOTIFY reset)
+    // The dial pad's number, over an engine without calls.
+    Q_PROPERTY(tvy::DialerBloc* dialer READ dialer NOTIFY reset)
     // The stored auto-answer value.
     Q_PROPERTY(bool storedAutoAnswer READ storedAutoAnswer)
     // The statuses reported to the platform (the last one's id; -1: none).
@@ -39,6 +48,7 @@ public:
     tvy::CoreBloc* core() const;
     tvy::VoIPStateView* voipState() const;
     tvy::AutoAnswerSwitch* autoAnswer() const;
+    tvy::DialerBloc* dialer() const;
     bool storedAutoAnswer() const;
     int reports() const;
 
@@ -59,6 +69,8 @@ public:
     Q_INVOKABLE void setDepartments(int count);
     Q_INVOKABLE void setManagedAutoAnswer(bool managed);
     Q_INVOKABLE void setLine(bool registered, bool transportConnected);
+    // The audio devices cannot be used.
+    Q_INVOKABLE void setAudioError(bool failed);
     // The window's close button.
     Q_INVOKABLE void requestClose();
     // The next cloud save's answer, held until answerSave() when `hold`.
@@ -72,4 +84,23 @@ Q_SIGNALS:
 private:
     struct World;
     std::unique_ptr<World> world_;
+};
+
+// Dial links as the test hands them over: the number waiting from before
+// the main page, and what the strip did with it.
+class TestDialLinks : public tvy::CoreDialLinks {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(QString pending MEMBER pending)
+    Q_PROPERTY(int shown MEMBER shown)
+    Q_PROPERTY(int cleared MEMBER cleared)
+public:
+    using CoreDialLinks::CoreDialLinks;
+    QString consumePending() override { return std::exchange(pending, QString()); }
+    void clearPending() override { ++cleared; }
+    void showWindow() override { ++shown; }
+
+    QString pending;
+    int shown = 0;
+    int cleared = 0;
 };

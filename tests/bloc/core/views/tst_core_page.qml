@@ -140,7 +140,7 @@ TestCase {
         rig.setCustomStatuses(0);
         tryVerify(() => child("statusEntry3").enabled);
         mouseClick(child("statusEntry3"));
-        tryCompare(rig.core, "statusName", "Do not disturb");
+        tryCompare(rig.core.status, "name", "Do not disturb");
         tryVerify(() => !drawer.visible);
         verify(!child("customStatusesSheet").visible);
 
@@ -156,7 +156,7 @@ TestCase {
         shoot("custom-status-sheet", sheet);
         mouseClick(child("customStatusesClose"));
         tryVerify(() => !sheet.visible);
-        compare(rig.core.statusName, "Online");
+        compare(rig.core.status.name, "Online");
 
         // The reason chosen from "Do not disturb (1h)" is taken for an hour.
         drawer = openDrawer();
@@ -164,8 +164,8 @@ TestCase {
         tryVerify(() => sheet.opened);
         mouseClick(child("customStatus_11"));
         tryVerify(() => !sheet.visible);
-        tryCompare(rig.core, "statusName", "Reason 2");
-        compare(rig.core.statusEquivalentId, 1);
+        tryCompare(rig.core.status, "name", "Reason 2");
+        compare(rig.core.status.equivalentId, 1);
         drawer = openDrawer();
         verify(child("statusEntry1").selected);
         compare(findChild(child("statusEntry1"), "entrySubtitle").text, "Reason 2");
@@ -190,7 +190,7 @@ TestCase {
         // A search that matches nothing leaves an empty list, not the
         // project's "none".
         keyClick("z"); keyClick("z"); keyClick("z");
-        tryCompare(rig.core.filteredCustomStatuses, "length", 0);
+        tryCompare(rig.core.status.filteredCustom, "length", 0);
         verify(!child("noCustomStatuses").visible);
     }
 

@@ -14,19 +14,10 @@ Item {
     height: 700
 
     CallBarsRig { id: rig }
-    // The parts of the main window's controller the strip reads.
-    QtObject {
-        id: fakeCore
-        property bool internetAvailable: true
-        property int newVersion: CoreBloc.None
-        property bool updateDownloading: false
-        property string updateDownloadedFilePath: ""
-        property bool mediaDeviceAccessError: false
-        property int onlineRequests: 0
-        signal presented(int prompt, string text)
-        signal statusPresented(int kind)
-        function disableDnd() { onlineRequests++; }
-    }
+    // The main window's controller, whose state the test sets, and the dial
+    // pad.
+    CorePageRig { id: world }
+    TestDialLinks { id: links }
     QtObject {
         id: fakeAuth
         property int refreshes: 0
@@ -36,21 +27,6 @@ Item {
     QtObject {
         id: fakeCallEngine
         signal errorPresented(int error)
-    }
-    QtObject {
-        id: fakeLinks
-        property string pending: ""
-        property int shown: 0
-        property int cleared: 0
-        signal numberArrived(string number)
-        function consumePending() { var p = pending; pending = ""; return p; }
-        function clearPending() { cleared++; }
-        function showWindow() { shown++; }
-    }
-    QtObject {
-        id: fakeDialer
-        property string number: ""
-        function changeNumber(n) { number = n; }
     }
     // The main page and the pages above it.
     StackView {
@@ -71,12 +47,12 @@ Item {
         id: stripC
         CoreNotificationsView {
             width: window.width
-            core: fakeCore
+            core: world.core
             voipState: rig.voipState
             authentication: fakeAuth
             callEngine: fakeCallEngine
-            dialLinks: fakeLinks
-            dialer: fakeDialer
+            dialLinks: links
+            dialer: world.dialer
             host: mainPage
         }
     }
@@ -91,17 +67,11 @@ Item {
             return strip;
         }
         function init() {
-            fakeCore.internetAvailable = true;
-            fakeCore.newVersion = CoreBloc.None;
-            fakeCore.updateDownloading = false;
-            fakeCore.updateDownloadedFilePath = "";
-            fakeCore.mediaDeviceAccessError = false;
-            fakeCore.onlineRequests = 0;
+            world.start();
             rig.setTransport(1);
-            fakeLinks.pending = "";
-            fakeLinks.shown = 0;
-            fakeLinks.cleared = 0;
-            fakeDialer.number = "";
+            links.pending = "";
+            links.shown = 0;
+            links.cleared = 0;
             mainPage.dialerTabShown = 0;
             fakeAuth.refreshes = 0;
         }
@@ -119,13 +89,13 @@ Item {
         function test_bannersFollowTheState_data() {
             return [
                 { tag: "transport down", set: function() { rig.setTransport(2); }, top: "connectionBanner" },
-                { tag: "no internet", set: function() { fakeCore.internetAvailable = false; }, top: "connectionBanner" },
-                { tag: "new version", set: function() { fakeCore.newVersion = CoreBloc.Minor; }, top: "versionBanner" },
-                { tag: "while downloading", set: function() { fakeCore.newVersion = CoreBloc.Major; fakeCore.updateDownloading = true; }, top: "" },
-                { tag: "installer waiting", set: function() { fakeCore.newVersion = CoreBloc.Major; fakeCore.updateDownloadedFilePath = "/tmp/x.exe"; }, top: "" },
-                { tag: "audio broken", set: function() { fakeCore.mediaDeviceAccessError = true; }, top: "audioBanner" },
+                { tag: "no internet", set: function() { world.setInternet(false); }, top: "connectionBanner" },
+                { tag: "new version", set: function() { world.setSeverity(CoreBloc.Minor); }, top: "versionBanner" },
+                { tag: "while downloading", set: function() { world.setSeverity(CoreBloc.Major); world.setUpdate(true, 0, "", false); }, top: "" },
+                { tag: "installer waiting", set: function() { world.setSeverity(CoreBloc.Major); world.setUpdate(false, 1, "/tmp/x.exe", false); }, top: "" },
+                { tag: "audio broken", set: function() { world.setAudioError(true); }, top: "audioBanner" },
                 // The audio banner lies over the connection banner.
-                { tag: "both", set: function() { fakeCore.internetAvailable = false; fakeCore.mediaDeviceAccessError = true; }, top: "audioBanner" },
+                { tag: "both", set: function() { world.setInternet(false); world.setAudioError(true); }, top: "audioBanner" },
             ];
         }
         function test_bannersFollowTheState(data) {
@@ -147,17 +117,17 @@ Item {
         }
         function test_versionColourBySeverity(data) {
             var strip = makeStrip();
-            fakeCore.newVersion = data.severity;
+            world.setSeverity(data.severity);
             compare(String(banner(strip, "versionBanner").severityColor), data.color);
         }
 
         function test_versionBannerBackAfterAFailedDownload() {
             var strip = makeStrip();
-            fakeCore.newVersion = CoreBloc.Critical;
-            fakeCore.updateDownloading = true;
+            world.setSeverity(CoreBloc.Critical);
+            world.setUpdate(true, 0, "", false);
             verify(!banner(strip, "versionBanner").shown);
             // The download failed: nothing downloads, no installer waits.
-            fakeCore.updateDownloading = false;
+            world.setUpdate(false, 0, "", false);
             verify(banner(strip, "versionBanner").shown);
             tryCompare(banner(strip, "versionBanner"), "opacity", 1);
             var spy = signalSpy.createObject(strip, { target: strip, signalName: "updateRequested" });
@@ -171,7 +141,7 @@ Item {
         // the permission center.
         function test_audioBannerLeadsToThePermissionCenter() {
             var strip = makeStrip();
-            fakeCore.mediaDeviceAccessError = true;
+            world.setAudioError(true);
             tryCompare(banner(strip, "audioBanner"), "opacity", 1, 500);
             var spy = signalSpy.createObject(strip, { target: strip, signalName: "permissionsRequested" });
             mouseClick(findChild(strip, "audioBannerTap"));
@@ -180,10 +150,10 @@ Item {
 
         function test_bannerFadesOutOverTwoSeconds() {
             var strip = makeStrip();
-            fakeCore.mediaDeviceAccessError = true;
+            world.setAudioError(true);
             var audio = banner(strip, "audioBanner");
             tryCompare(audio, "opacity", 1, 500);
-            fakeCore.mediaDeviceAccessError = false;
+            world.setAudioError(false);
             wait(300);
             verify(audio.opacity > 0 && audio.visible, "still fading");
             tryCompare(audio, "visible", false, 3000);
@@ -191,19 +161,19 @@ Item {
 
         function test_presentationsBecomeMessageBars_data() {
             return [
-                { tag: "hotkey", emit: function() { fakeCore.presented(CoreBloc.HotkeyAction, "Call answered"); }, text: "Call answered" },
-                { tag: "custom status gone", emit: function() { fakeCore.presented(CoreBloc.CustomStatusError, ""); },
+                { tag: "hotkey", emit: function() { world.core.presented(CoreBloc.HotkeyAction, "Call answered"); }, text: "Call answered" },
+                { tag: "custom status gone", emit: function() { world.core.presented(CoreBloc.CustomStatusError, ""); },
                   text: "Your custom status no longer exists, you are switched to \"Do Not Disturb\"", action: "Disable" },
-                { tag: "audio device", emit: function() { fakeCore.presented(CoreBloc.SelectAudioDeviceError, ""); },
+                { tag: "audio device", emit: function() { world.core.presented(CoreBloc.SelectAudioDeviceError, ""); },
                   text: "An error occurred while changing one of the audio devices" },
-                { tag: "saved", emit: function() { fakeCore.presented(CoreBloc.SettingsSaved, ""); }, text: "Settings saved successfully" },
-                { tag: "save failed", emit: function() { fakeCore.presented(CoreBloc.SettingsSaveFailed, ""); },
+                { tag: "saved", emit: function() { world.core.presented(CoreBloc.SettingsSaved, ""); }, text: "Settings saved successfully" },
+                { tag: "save failed", emit: function() { world.core.presented(CoreBloc.SettingsSaveFailed, ""); },
                   text: "Oops! Something went wrong while saving the settings" },
-                { tag: "dnd", emit: function() { fakeCore.statusPresented(CoreBloc.Dnd); }, text: "You are in Do Not Disturb mode", action: "Disable" },
-                { tag: "custom status", emit: function() { fakeCore.statusPresented(CoreBloc.Custom); }, text: "You are in Do Not Disturb mode", action: "Disable" },
-                { tag: "dnd for an hour", emit: function() { fakeCore.statusPresented(CoreBloc.Dnd1h); }, text: "" },
-                { tag: "dnd for a day", emit: function() { fakeCore.statusPresented(CoreBloc.Dnd1d); }, text: "" },
-                { tag: "online", emit: function() { fakeCore.statusPresented(CoreBloc.Online); }, text: "" },
+                { tag: "dnd", emit: function() { world.core.statusPresented(CoreBloc.Dnd); }, text: "You are in Do Not Disturb mode", action: "Disable" },
+                { tag: "custom status", emit: function() { world.core.statusPresented(CoreBloc.Custom); }, text: "You are in Do Not Disturb mode", action: "Disable" },
+                { tag: "dnd for an hour", emit: function() { world.core.statusPresented(CoreBloc.Dnd1h); }, text: "" },
+                { tag: "dnd for a day", emit: function() { world.core.statusPresented(CoreBloc.Dnd1d); }, text: "" },
+                { tag: "online", emit: function() { world.core.statusPresented(CoreBloc.Online); }, text: "" },
                 { tag: "sign-in error", emit: function() { fakeAuth.presented(0, "Session expired"); }, text: "Session expired", action: "Retry" },
                 { tag: "listen-in failed", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.ConnectToSpy); },
                   text: "Failed to connect to the dialog, please try again" },
@@ -230,9 +200,12 @@ Item {
 
         function test_disableAndRetryActions() {
             var strip = makeStrip();
-            fakeCore.statusPresented(CoreBloc.Custom);
+            world.setStatus(2, 11);
+            world.core.statusPresented(CoreBloc.Custom);
             bars.current.action.callback();
-            compare(fakeCore.onlineRequests, 1);
+            // The agent is online again, and the platform was told.
+            tryCompare(world.core.status, "kind", CoreBloc.Online);
+            compare(world.reports, 0);
             fakeAuth.presented(0, "Session expired");
             bars.current.action.callback();
             compare(fakeAuth.refreshes, 1);
@@ -244,37 +217,37 @@ Item {
             stack.push(pageC, {}, StackView.Immediate);
             dialog.open();
             tryCompare(dialog, "opened", true);
-            fakeLinks.pending = "+380445551234";
-            fakeLinks.numberArrived("+380445551234");
-            tryCompare(fakeDialer, "number", "+380445551234");
-            compare(fakeLinks.shown, 1);
+            links.pending = "+380445551234";
+            links.numberArrived("+380445551234");
+            tryCompare(world.dialer, "phoneNumber", "+380445551234");
+            compare(links.shown, 1);
             compare(stack.depth, 1);
             tryCompare(dialog, "visible", false);
             compare(mainPage.dialerTabShown, 1);
-            compare(fakeLinks.cleared, 1);
+            compare(links.cleared, 1);
             // Taken from the pending slot, so no second prefill follows.
-            compare(fakeLinks.pending, "");
+            compare(links.pending, "");
             compare(rig.voipState.calls.count, 0);
         }
 
         function test_pendingLinkFromBeforeSignInIsPrefilledOnce() {
-            fakeLinks.pending = "+380931112233";
+            links.pending = "+380931112233";
             var strip = makeStrip();
-            tryCompare(fakeDialer, "number", "+380931112233");
-            compare(fakeLinks.shown, 1);
+            tryCompare(world.dialer, "phoneNumber", "+380931112233");
+            compare(links.shown, 1);
             wait(50);
-            compare(fakeLinks.shown, 1);
-            compare(fakeLinks.pending, "");
+            compare(links.shown, 1);
+            compare(links.pending, "");
         }
 
         function test_emptyNumberDoesNothing() {
             var strip = makeStrip();
             wait(0);
-            fakeLinks.numberArrived("");
+            links.numberArrived("");
             wait(50);
-            compare(fakeLinks.shown, 0);
+            compare(links.shown, 0);
             compare(mainPage.dialerTabShown, 0);
-            compare(fakeDialer.number, "");
+            compare(world.dialer.phoneNumber, "");
         }
 
         function test_screenshots_data() {
@@ -285,9 +258,9 @@ Item {
             Theme.animationDuration = 0;
             var strip = makeStrip();
             var cases = [
-                ["connection", function() { fakeCore.internetAvailable = false; }],
-                ["version", function() { fakeCore.newVersion = CoreBloc.Major; }],
-                ["audio", function() { fakeCore.mediaDeviceAccessError = true; }],
+                ["connection", function() { world.setInternet(false); }],
+                ["version", function() { world.setSeverity(CoreBloc.Major); }],
+                ["audio", function() { world.setAudioError(true); }],
             ];
             for (var i = 0; i < cases.length; ++i) {
                 init();
