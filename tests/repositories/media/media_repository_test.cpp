@@ -297,7 +297,9 @@ TEST_F(MediaRepositoryTest, RunningDownloadsAreNotStartedTwiceAndCancel)
     ASSERT_TRUE(spinUntil([&] { return status("m-pdf") == TaskStatus::canceled; }));
     EXPECT_FALSE(engine().runningTask("m-pdf"));
     EXPECT_TRUE(QDir(*downloads + "/Telvoy").entryList(QDir::Files | QDir::Hidden).isEmpty());
-    EXPECT_EQ(transfers.activeCount(), 0u);
+    // The worker reports the status and then the task's end, each posted on
+    // its own: the manager lets the task go with the second.
+    EXPECT_TRUE(spinUntil([&] { return transfers.activeCount() == 0u; })) << transfers.activeCount();
 }
 
 TEST_F(MediaRepositoryTest, UploadsRetriesAndFailures)
@@ -340,7 +342,13 @@ TEST_F(MediaRepositoryTest, UploadsRetriesAndFailures)
     mine.media->at(0).status = 0;
     messenger.failUploads("Uploaded file is too big", 413);
     await(engine().requestMediaFiles("d-1", "ketu-101", {mine}));
-    ASSERT_TRUE(spinUntil([&] { return requests("/media/upload/").size() == 2 && !engine().runningTask(mediaId); }));
+    // The second request can reach the service before the engine has marked
+    // the retry as running: wait for the retry's end, not for a gap.
+    ASSERT_TRUE(spinUntil([&] {
+        return requests("/media/upload/").size() == 2 && status(mediaId) != TaskStatus::complete &&
+               status(mediaId) != TaskStatus::enqueued && status(mediaId) != TaskStatus::running &&
+               !engine().runningTask(mediaId);
+    })) << "the retry did not end";
     EXPECT_EQ(requests("/media/upload/").back().path, QString::fromStdString("/media/upload/" + mediaId));
     // The service refused it, and the chat shows why.
     EXPECT_EQ(engine().state(mediaId)->errorType(), MediaErrorType::tooBigFile);
