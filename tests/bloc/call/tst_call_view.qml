@@ -5,6 +5,7 @@ import Telvoy.Ui
 import Telvoy.Call
 import Telvoy.Call.Testing
 import Telvoy.ContactBook
+import Telvoy.ContactPage
 
 TestCase {
     id: tc
@@ -18,14 +19,15 @@ TestCase {
     // A real contact book over a fake platform, for the sheets' lists.
     ContactBookDesk { id: desk }
 
-    // The contact pages and forms, as the main window's ContactForms opens
-    // them: each call is recorded and pushes a stand-in page.
-    QtObject {
+    // The contact pages and forms, as the main window's router opens them:
+    // each call is recorded and pushes a stand-in page; the engine's opener
+    // is the text "engine".
+    ContactFormsRouter {
         id: fakeForms
         property var calls: []
         property var onClosed: null
         property var closePicker: null
-        property QtObject pages: QtObject { property string engineOpener: "engine" }
+        function engineOpener() { return "engine"; }
         function record(text, onClosed) {
             calls = calls.concat([text]);
             fakeForms.onClosed = onClosed || null;
@@ -622,6 +624,26 @@ TestCase {
     }
 
     // ---- The contact forms ------------------------------------------------------
+
+    // A screen whose opener forgot the contact forms does not load, instead
+    // of showing contact buttons that do nothing; given them, it does.
+    Component { id: loaderC; Loader { visible: false } }
+    function test_withoutTheContactFormsTheScreenDoesNotLoad() {
+        const url = "qrc:/qt/qml/Telvoy/Call/CallView.qml";
+        const given = { screen: rig.screen, audioStats: rig.audioStats, closeWindows: false, callViewRoute: "CallView",
+                        dialer: rig.dialer, powerDialer: null, contactBook: null, contactBookCalls: null,
+                        callCards: null, callBars: null, vistrelInfo: null, voipState: rig.voipState };
+        const loader = createTemporaryObject(loaderC, tc);
+        ignoreWarning(/.*Required property contactForms was not initialized.*/);
+        loader.setSource(url, given);
+        tryCompare(loader, "status", Loader.Error);
+        compare(loader.item, null, "a screen without the contact forms is not made");
+        given.contactForms = fakeForms;
+        loader.setSource(url, given);
+        tryCompare(loader, "status", Loader.Ready);
+        compare(loader.item.contactForms, fakeForms);
+        loader.active = false;
+    }
 
     // Each form names the call engine as its opener, so that a saved client
     // names the call; the web visitor's id goes only with a full number.

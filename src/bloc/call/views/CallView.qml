@@ -4,6 +4,7 @@ import QtQuick.Layouts
 import Telvoy.Call
 import Telvoy.CallCard
 import Telvoy.ContactBook
+import Telvoy.ContactPage
 import Telvoy.Core
 import Telvoy.Dialer
 import Telvoy.PowerDialer
@@ -44,9 +45,9 @@ Page {
     // The visitor-insight factory of the caller's panels.
     required property VistrelInfoTVYBlocFactory vistrelInfo
     // The contact pages and the contact form on the main window's stack
-    // (ContactForms): the forms opened from here name the engine as their
-    // opener, so that a saved client names the call. None: nothing opens.
-    property QtObject contactForms: null
+    // (the ContactForms router): the forms opened from here name the engine
+    // as their opener, so that a saved client names the call.
+    required property ContactFormsRouter contactForms
     property int debugLevel: DebugLevel.None
 
     // The number the opener knew, for the first frame's panels only.
@@ -191,13 +192,10 @@ Page {
                                         transfers: transfers, sendsTones: !underlying });
     }
     function openCreateContact() { return openSheet(createContactSheet); }
-    function engineOpener() { return contactForms && contactForms.pages ? contactForms.pages.engineOpener : null; }
     // The form for a new client made from the call's number, over the sheet
     // it was asked from; a save closes that sheet too.
     function createContact(sheet, args) {
-        if (!contactForms)
-            return null;
-        const form = contactForms.openCreateContactPage(args.clientId, "", args.number, engineOpener(),
+        const form = contactForms.openCreateContactPage(args.clientId, "", args.number, contactForms.engineOpener(),
                                                         args.closesSheetBelow, view.afterForm(sheet));
         if (form && sheet)
             sheet.cover();
@@ -205,17 +203,16 @@ Page {
     }
     // The form that adds the call's number to the client chosen in a sheet.
     function addToClient(sheet, clientId, number) {
-        if (!contactForms)
-            return null;
-        const form = contactForms.openAddToClientPage(clientId, number, engineOpener(), view.afterForm(sheet));
+        const form = contactForms.openAddToClientPage(clientId, number, contactForms.engineOpener(),
+                                                      view.afterForm(sheet));
         if (form && sheet)
             sheet.cover();
         return form;
     }
     function editContact() {
-        if (!contactForms || !screen)
+        if (!screen)
             return null;
-        return contactForms.openEditContactPage(screen.contactId, screen.number, engineOpener(), null);
+        return contactForms.openEditContactPage(screen.contactId, screen.number, contactForms.engineOpener(), null);
     }
     // After a form over a sheet: the sheet goes when the save says so, else
     // it shows again. The sheet may have gone with the page meanwhile.
@@ -232,7 +229,7 @@ Page {
     // The employee page of a colleague tapped in a transfer or new-call
     // sheet, in the sheet's mode; a number chosen there closes the sheet.
     function openEmployee(sheet, staffId, isSelf) {
-        if (!contactForms || !sheet)
+        if (!sheet)
             return null;
         const stack = view.StackView.view;
         const page = contactForms.openEmployeePage(staffId, isSelf, sheet.transfers === true, sheet.transfers !== true,

@@ -10,7 +10,9 @@ import Telvoy.VistrelInfoTvy
 
 // The one way every screen opens the contact pages, the contact form and the
 // "Select contact" picker, so that each opener hands the form its own
-// controller the same way. The main window installs it once:
+// controller the same way. A screen of a module the other users build on
+// (the call screen) takes it as a ContactFormsRouter from its opener. The
+// main window installs it once:
 //
 //   ContactForms.install(stackView, pages, contactBook, contactBookCalls, openCallView,
 //                        smsChats, vistrelInfo)
@@ -28,11 +30,11 @@ import Telvoy.VistrelInfoTvy
 //   openSms(googleClientId, number)
 //   openCallView(number)
 //
-// `callerBloc` is the opener's ContactFormOpener (pages.engineOpener, the
+// `callerBloc` is the opener's ContactFormOpener (engineOpener(), the
 // contact book's, or the one a screen makes for itself; null for none).
 // `onClosed(result)` runs once when the form (or the picker) is gone: true
 // after a save, null when the agent left otherwise.
-QtObject {
+ContactFormsRouter {
     id: forms
     property StackView navigator: null
     property ContactPages pages: null
@@ -70,6 +72,9 @@ QtObject {
         forms.vistrelInfo = vistrelInfo || null;
     }
     function ready() { return forms.navigator !== null && forms.pages !== null }
+    // The call engine's opener: a client saved from a form it opened names
+    // the call (null before the pages are installed).
+    function engineOpener() { return forms.pages !== null ? forms.pages.engineOpener : null }
     function crmIntegration() { return forms.contactBook !== null && forms.contactBook.crmIntegrationExists }
 
     function openForm(args, callerBloc, onClosed) {
