@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Layouts
+import Telvoy.Authentication
 import Telvoy.Core
 import Telvoy.Dialer
 import Telvoy.Ui
@@ -17,10 +18,10 @@ Item {
     property VoIPStateView voipState: null
     required property CoreDialLinks dialLinks
     required property DialerBloc dialer
-    // The sign-in controller (an AuthenticationBloc) and the call engine's
-    // controls (CoreCallControls), read by their signals.
-    property QtObject authentication: null
-    property QtObject callEngine: null
+    // The sign-in controller and the call engine's controls, read by their
+    // messages for the agent.
+    required property AuthenticationBloc authentication
+    required property CoreCallControls callEngine
     // The main page: `popToMainPage()` closes the pages above it,
     // `showDialerTab()` shows the dial pad.
     property Item host: null

@@ -1,7 +1,8 @@
 #pragma once
 
 // The call bars' world for the views' tests: a scripted state of the call
-// engine (call tables written as in call_bars_fixture.h) on a fake clock.
+// engine (call tables written as in call_bars_fixture.h) on a fake clock, and
+// the main page's controls over an engine of fakes.
 
 #include <QObject>
 #include <QString>
@@ -11,10 +12,12 @@
 
 Q_MOC_INCLUDE("bloc/core/voip_state_view.h")
 Q_MOC_INCLUDE("app/network_quality/app_network_quality_monitor.h")
+Q_MOC_INCLUDE("bloc/core/call_bars.h")
 
 namespace tvy {
 class VoIPStateView;
 class AppNetworkQualityMonitor;
+class CoreCallControls;
 }
 
 class CallBarsRig : public QObject {
@@ -23,12 +26,17 @@ class CallBarsRig : public QObject {
     Q_PROPERTY(tvy::VoIPStateView* voipState READ voipState CONSTANT)
     // A network-quality monitor of the rig's own.
     Q_PROPERTY(tvy::AppNetworkQualityMonitor* monitor READ monitor CONSTANT)
+    // The call engine's controls of the main page, over an engine without
+    // calls whose SIP side, account and sounds are fakes (made when first
+    // read).
+    Q_PROPERTY(tvy::CoreCallControls* controls READ controls CONSTANT)
 public:
     explicit CallBarsRig(QObject* parent = nullptr);
     ~CallBarsRig() override;
 
     tvy::VoIPStateView* voipState() const;
     tvy::AppNetworkQualityMonitor* monitor() const;
+    tvy::CoreCallControls* controls() const;
 
     // A new call table; `autoRoute` is the engine's request for the call
     // screen. Calls in progress started `talkedSeconds` ago.

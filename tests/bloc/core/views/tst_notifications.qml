@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtTest
+import Telvoy.Authentication
 import Telvoy.Core
 import Telvoy.Core.Testing
 import Telvoy.Ui
@@ -13,21 +14,14 @@ Item {
     width: 420
     height: 700
 
+    // The call state and the call engine's controls.
     CallBarsRig { id: rig }
     // The main window's controller, whose state the test sets, and the dial
     // pad.
     CorePageRig { id: world }
+    // The sign-in controller of an agent signed in on the fake platform.
+    SignInRig { id: agent }
     TestDialLinks { id: links }
-    QtObject {
-        id: fakeAuth
-        property int refreshes: 0
-        signal presented(int prompt, string text)
-        function refreshUser() { refreshes++; }
-    }
-    QtObject {
-        id: fakeCallEngine
-        signal errorPresented(int error)
-    }
     // The main page and the pages above it.
     StackView {
         id: stack
@@ -49,8 +43,8 @@ Item {
             width: window.width
             core: world.core
             voipState: rig.voipState
-            authentication: fakeAuth
-            callEngine: fakeCallEngine
+            authentication: agent.authentication
+            callEngine: rig.controls
             dialLinks: links
             dialer: world.dialer
             host: mainPage
@@ -61,6 +55,9 @@ Item {
         name: "NotificationStrip"
         when: windowShown
 
+        function initTestCase() {
+            agent.start();
+        }
         function makeStrip() {
             var strip = createTemporaryObject(stripC, window);
             verify(strip);
@@ -73,7 +70,6 @@ Item {
             links.shown = 0;
             links.cleared = 0;
             mainPage.dialerTabShown = 0;
-            fakeAuth.refreshes = 0;
         }
         function banner(strip, name) { return findChild(strip, name); }
         function topBanner(strip) {
@@ -85,6 +81,29 @@ Item {
             return top;
         }
         function shownBar() { return bars.current ? bars.current : null; }
+
+        // A strip whose opener forgot the sign-in controller or the call
+        // engine's controls does not load, instead of dropping their
+        // messages; given each, even as none, it does.
+        function test_aMissingControllerFailsToLoad_data() {
+            return [ { tag: "authentication" }, { tag: "callEngine" } ];
+        }
+        function test_aMissingControllerFailsToLoad(data) {
+            const url = "qrc:/qt/qml/Telvoy/Core/CoreNotificationsView.qml";
+            const given = { core: world.core, voipState: rig.voipState, authentication: null, callEngine: null,
+                            dialLinks: links, dialer: world.dialer, host: mainPage };
+            delete given[data.tag];
+            const loader = createTemporaryObject(loaderC, window);
+            ignoreWarning(new RegExp(".*Required property " + data.tag + " was not initialized.*"));
+            loader.setSource(url, given);
+            tryCompare(loader, "status", Loader.Error);
+            compare(loader.item, null, "a strip without it is not made");
+            given[data.tag] = null;
+            loader.setSource(url, given);
+            tryCompare(loader, "status", Loader.Ready);
+            loader.active = false;
+        }
+        Component { id: loaderC; Loader { visible: false } }
 
         function test_bannersFollowTheState_data() {
             return [
@@ -174,12 +193,12 @@ Item {
                 { tag: "dnd for an hour", emit: function() { world.core.statusPresented(CoreBloc.Dnd1h); }, text: "" },
                 { tag: "dnd for a day", emit: function() { world.core.statusPresented(CoreBloc.Dnd1d); }, text: "" },
                 { tag: "online", emit: function() { world.core.statusPresented(CoreBloc.Online); }, text: "" },
-                { tag: "sign-in error", emit: function() { fakeAuth.presented(0, "Session expired"); }, text: "Session expired", action: "Retry" },
-                { tag: "listen-in failed", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.ConnectToSpy); },
+                { tag: "sign-in error", emit: function() { agent.authentication.presented(AuthenticationBloc.Error, "Session expired"); }, text: "Session expired", action: "Retry" },
+                { tag: "listen-in failed", emit: function() { rig.controls.errorPresented(CoreCallControls.ConnectToSpy); },
                   text: "Failed to connect to the dialog, please try again" },
-                { tag: "listen-in busy", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.SpyCallExists); },
+                { tag: "listen-in busy", emit: function() { rig.controls.errorPresented(CoreCallControls.SpyCallExists); },
                   text: "Finish the call before starting to listen to a new one" },
-                { tag: "transfer failed", emit: function() { fakeCallEngine.errorPresented(CoreCallControls.TransferFailed); },
+                { tag: "transfer failed", emit: function() { rig.controls.errorPresented(CoreCallControls.TransferFailed); },
                   text: "The call could not be transferred, it stays with you" },
             ];
         }
@@ -206,9 +225,14 @@ Item {
             // The agent is online again, and the platform was told.
             tryCompare(world.core.status, "kind", CoreBloc.Online);
             compare(world.reports, 0);
-            fakeAuth.presented(0, "Session expired");
+            // Retry refreshes the signed-in agent's data on the platform,
+            // once.
+            const refreshes = agent.refreshes;
+            agent.authentication.presented(AuthenticationBloc.Error, "Session expired");
             bars.current.action.callback();
-            compare(fakeAuth.refreshes, 1);
+            tryCompare(agent, "refreshes", refreshes + 1);
+            wait(50);
+            compare(agent.refreshes, refreshes + 1);
         }
 
         function test_dialLinkFillsTheDialPadWithoutCalling() {

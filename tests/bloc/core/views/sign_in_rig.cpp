@@ -1,0 +1,33 @@
+#include "sign_in_rig.h"
+
+#include "../../../repositories/auth/sign_in_fixture.h"
+
+#include "bloc/authentication/authentication_bloc.h"
+
+struct SignInRig::World {
+    tvy::test::SignInFixture f;
+    std::unique_ptr<tvy::AuthenticationBloc> bloc;
+    World()
+    {
+        f.signInAs(101, "ada_101");
+        bloc = std::make_unique<tvy::AuthenticationBloc>(*f.repo);
+    }
+    ~World() { tvy::test::await(bloc->close()); }
+};
+
+SignInRig::SignInRig(QObject* parent) : QObject(parent) {}
+SignInRig::~SignInRig() = default;
+
+tvy::AuthenticationBloc* SignInRig::authentication() const { return world_ ? world_->bloc.get() : nullptr; }
+
+int SignInRig::refreshes() const
+{
+    return world_ ? int(world_->f.fake.rpcCalls(QStringLiteral("tvyApplicationGetSips")).size()) : 0;
+}
+
+void SignInRig::start()
+{
+    world_.reset();
+    world_ = std::make_unique<World>();
+    emit reset();
+}
