@@ -109,7 +109,7 @@ Page {
         const stack = page.StackView.view;
         if (!stack || !page.callCards || !row.uniqueId)
             return;
-        const card = stack.push(callCardPage, { factory: page.callCards, row: row });
+        const card = stack.push(page.callCardPage, { factory: page.callCards, row: row });
         const opener = history ? history.opener : null;
         const linked = function() {
             if (card)
@@ -133,7 +133,10 @@ Page {
             ContactForms.openVistrelInfo({ "clientId": clientId, "number": number });
         });
     }
-    Component { id: callCardPage; CallCardView {} }
+    // The pages the main page opens seldom go by address, not by type: a
+    // type named here would be loaded (with every type it names) along with
+    // this page at start, and held for the whole run, opened or not.
+    readonly property string callCardPage: "qrc:/qt/qml/Telvoy/CallCard/CallCardView.qml"
     // The page of an AI voice agent call, opened from its history row. A
     // processed call refreshes the AI list once, if it is still shown.
     function openAiCallInfo(row, history) {
@@ -141,14 +144,14 @@ Page {
         if (!stack || !page.aiCallInfo || !row.uniqueId)
             return;
         const crmPanels = page.vistrelInfo ? page.vistrelInfo.crmPanels : null;
-        const info = stack.push(aiCallInfoPage, { screens: page.aiCallInfo, row: row, crmPanels: crmPanels });
+        const info = stack.push(page.aiCallInfoPage, { screens: page.aiCallInfo, row: row, crmPanels: crmPanels });
         if (info)
             info.finished.connect(function(result) {
                 if (result === true && history && history.bloc)
                     history.bloc.refreshAiVoiceAgent();
             });
     }
-    Component { id: aiCallInfoPage; AiVoiceAgentCallInfoView {} }
+    readonly property string aiCallInfoPage: "qrc:/qt/qml/Telvoy/AiVoiceAgentCallInfo/AiVoiceAgentCallInfoView.qml"
 
     // What a dialog's chat asks of the other screens.
     readonly property var chatActions: ({
@@ -191,7 +194,7 @@ Page {
     }
     function openSettings() {
         if (page.core && page.settings && page.StackView.view)
-            return page.StackView.view.push(settingsMenu, { core: settingsHost, screens: page.settings });
+            return page.StackView.view.push(page.settingsMenu, { core: settingsHost, screens: page.settings });
         return null;
     }
     // The settings menu, and the permission center over it; leaving the
@@ -459,7 +462,8 @@ Page {
         enabled: page.StackView.status === StackView.Active
         onActivated: page.openSettings()
     }
-    Component { id: settingsMenu; SettingsView {} }
+    // The settings menu and its pages, by address (see callCardPage).
+    readonly property string settingsMenu: "qrc:/qt/qml/Telvoy/Settings/SettingsView.qml"
     // The main window's controller as the settings pages reach it.
     SettingsHost {
         id: settingsHost
