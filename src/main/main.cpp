@@ -97,10 +97,6 @@ int main(int argc, char* argv[])
         fail(e.what());
         return QGuiApplication::exec();
     }
-    // The root page needs nothing of the start-up until it is made: its
-    // engine comes first and the page compiles on the engine's loader thread
-    // while the start-up opens the store and reads the settings.
-    shell.loadRootPage();
     Bootstrap bootstrap({.storage = {}, .onStep = mark, .runApp = [&](Bootstrap& b) {
                              if (!shell.run(b))
                                  throw std::runtime_error("the main window could not be loaded");

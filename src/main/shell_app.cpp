@@ -56,9 +56,7 @@ ShellApp::ShellApp(QObject* parent) : QObject(parent) {}
 ShellApp::~ShellApp()
 {
     // The views use the controllers, the controllers the store: each goes
-    // before what it uses; a root page that was never shown goes with its
-    // engine.
-    delete std::exchange(rootComponent_, nullptr);
+    // before what it uses.
     engine_.reset();
     delete core_;
     core_ = nullptr;
@@ -98,10 +96,10 @@ bool ShellApp::setLanguage(const QString& lang)
     return loaded;
 }
 
-void ShellApp::loadRootPage()
+bool ShellApp::run(Bootstrap& bootstrap)
 {
-    if (engine_)
-        return;
+    setLanguage(QString::fromStdString(bootstrap.settings().applicationSettings.lang));
+    storage_ = bootstrap.takeStorage();
     // Text drawn as the desktop draws it, hinted glyphs at each size, as
     // KDE's desktop style does: the distance-field glyph textures, one per
     // face and grown as glyphs come, held 3-5 MiB more in the render
@@ -109,17 +107,6 @@ void ShellApp::loadRootPage()
     QQuickWindow::setTextRenderType(QQuickWindow::NativeTextRendering);
     engine_ = std::make_unique<QQmlApplicationEngine>();
     ui::installUi(*engine_, false); // the fonts follow the first frame
-    probeMark("loadRootPage");
-    rootComponent_ = new QQmlComponent(engine_.get(), kRootPage, QQmlComponent::Asynchronous, this);
-    if (rootComponent_->isLoading())
-        connect(rootComponent_, &QQmlComponent::statusChanged, this, &ShellApp::showRoot);
-}
-
-bool ShellApp::run(Bootstrap& bootstrap)
-{
-    loadRootPage();
-    setLanguage(QString::fromStdString(bootstrap.settings().applicationSettings.lang));
-    storage_ = bootstrap.takeStorage();
     caretBlink_ = std::make_unique<ui::CaretBlinkTimeout>();
     // What a left screen freed goes back to the system once the next one has
     // settled: after each switch of route, tab or page over them.
@@ -141,20 +128,22 @@ bool ShellApp::run(Bootstrap& bootstrap)
                                    {QStringLiteral("appDebug"), QVariant::fromValue(&appDebug())},
                                    {QStringLiteral("routeHistory"), QVariant::fromValue(&ui::routeHistory())},
                                    {QStringLiteral("links"), QVariant::fromValue(makeLinks(this))}});
-    if (rootComponent_ && rootComponent_->isError()) {
+    probeMark("loadRootPage");
+    rootComponent_ = new QQmlComponent(engine_.get(), kRootPage, QQmlComponent::Asynchronous, this);
+    if (rootComponent_->isError()) {
         log.e(this, "run: the main window could not be loaded", rootComponent_->errorString().toStdString());
         return false;
     }
-    // A page that is compiled by now shows at once, one still loading when
-    // it is.
-    showRoot();
+    if (rootComponent_->isLoading())
+        connect(rootComponent_, &QQmlComponent::statusChanged, this, &ShellApp::showRoot);
+    else
+        showRoot();
     return true;
 }
 
 void ShellApp::showRoot()
 {
-    // Made once the page is compiled and the start-up has handed over.
-    if (!rootComponent_ || rootComponent_->isLoading() || !signIn_)
+    if (!rootComponent_ || rootComponent_->isLoading())
         return;
     QQmlComponent* component = std::exchange(rootComponent_, nullptr);
     component->deleteLater();

@@ -34,10 +34,6 @@ public:
     explicit ShellApp(QObject* parent = nullptr);
     ~ShellApp() override;
 
-    // Starts loading the root page in the background (its engine, the
-    // design system and the page's compilation need nothing of the
-    // start-up); run() does it when it was not done before.
-    void loadRootPage();
     // Builds the tree over what the start-up made. The root page loads in the
     // background meanwhile (the stored sign-in is checked at the same time)
     // and shows when ready, see `rootLoaded()`; a page that fails to load

@@ -14,7 +14,6 @@
 #include "main/core_scope.h"
 #include "main/root_listener.h"
 #include "main/shell_app.h"
-#include "main/sign_in_scope.h"
 #include "models/settings/settings.h"
 #include "platform/async/clock.h"
 #include "support/event_loop.h"
@@ -30,7 +29,6 @@
 #include <QFile>
 #include <QPointer>
 #include <QQmlApplicationEngine>
-#include <QQmlComponent>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
@@ -338,33 +336,6 @@ TEST_F(SignInFlow, AStatusBeforeTheRootPageIsFollowed)
     EXPECT_EQ(app.root->route(), RootListener::Route::Login);
     EXPECT_TRUE(test::spinUntil([&] { return findVisibleNamed(app.window->contentItem(), "loginView") != nullptr; }));
     EXPECT_EQ(countNamed(app.window->contentItem(), "loginView"), 1);
-}
-
-// The program starts loading the root page before its start-up steps, so the
-// page may be compiled before the start-up hands over or still be loading
-// then: either way the window is made once both are done, on the splash.
-TEST_F(SignInFlow, TheRootPageLoadedBeforeTheStartUpShowsAtTheHandOver)
-{
-    for (const bool compiledFirst : {true, false}) {
-        SCOPED_TRACE(compiledFirst ? "compiled before the hand-over" : "still loading at the hand-over");
-        RunningShell app;
-        app.holdRouteWaits();
-        app.shell.loadRootPage();
-        ASSERT_TRUE(app.shell.engine());
-        if (compiledFirst) {
-            auto* page = app.shell.findChild<QQmlComponent*>();
-            ASSERT_TRUE(page);
-            ASSERT_TRUE(test::spinUntil([&] { return page->status() == QQmlComponent::Ready; }, kPageMade));
-        }
-        EXPECT_TRUE(app.shell.engine()->rootObjects().isEmpty()) << "not made before the hand-over";
-        app.start(fake, test::FakeSignIn::kRealm);
-        ASSERT_TRUE(app.window);
-        EXPECT_EQ(app.shell.engine()->rootObjects().size(), 1);
-        EXPECT_TRUE(findVisibleNamed(app.window->contentItem(), "splashPage"));
-        EXPECT_EQ(app.root->route(), RootListener::Route::Splash);
-        // The page was given the start-up's controllers.
-        EXPECT_EQ(QQmlProperty::read(app.window, "signIn").value<QObject*>(), static_cast<QObject*>(app.shell.signIn()));
-    }
 }
 
 // The local stack's demo agent (the README's sign-in) against the platform the
