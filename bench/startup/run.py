@@ -3,6 +3,7 @@
 minimal Qt Quick window, alternating runs in the same session.
 
   python3 bench/startup/run.py [--build build/default] [--runs 9] [--steps] [--first-run]
+                               [--telvoy PATH] [--other PATH]
 
 Both programs print "first-frame" (Telvoy: "first-frame" for its first frame,
 the splash, and "login-frame" for the first frame of the login screen, which
@@ -17,8 +18,12 @@ By default every run starts over the same prepared data folder (one untimed
 run creates the store), as every start but the very first does; --first-run
 gives every run an empty folder, so the store's key is made and written to
 disk within the measured time.
+
+To weigh a lever, --other measures a second Telvoy binary in the same runs
+(minimal window, Telvoy, the other, in turn, over the same data folder) and
+prints its figures beside, with its ratio to the minimal window.
 """
-import argparse, os, statistics, subprocess, sys, tempfile, time
+import argparse, os, shutil, statistics, subprocess, sys, tempfile, time
 
 def run(cmd, env, marks):
     start = time.monotonic()
@@ -45,10 +50,14 @@ def main():
     ap.add_argument("--steps", action="store_true", help="also print when each start-up step began")
     ap.add_argument("--first-run", action="store_true", help="an empty data folder for every run")
     ap.add_argument("--telvoy", help="the Telvoy program to measure (default: the build's)")
+    ap.add_argument("--other", help="a second Telvoy program measured in the same runs")
     a = ap.parse_args()
     telvoy = a.telvoy or os.path.join(a.build, "src/main/telvoy")
     minimal = os.path.join(a.build, "bench/startup/startup_minimal_window")
-    res = {"minimal": [], "telvoy": []}
+    programs = {"telvoy": telvoy}
+    if a.other:
+        programs["other"] = a.other
+    res = {"minimal": [], **{name: [] for name in programs}}
     with tempfile.TemporaryDirectory() as shared:
         def env_for(home, i):
             env = dict(os.environ, QT_QPA_PLATFORM=os.environ.get("QT_QPA_PLATFORM", "offscreen"),
@@ -58,12 +67,17 @@ def main():
             return env
         if not a.first_run:  # the untimed first start of both programs
             run([minimal], env_for(shared, -1), set())
-            run([telvoy], env_for(shared, -1), set())
+            for program in programs.values():
+                run([program], env_for(shared, -1), set())
         for i in range(a.runs):
             with tempfile.TemporaryDirectory() as fresh:
                 env = env_for(fresh if a.first_run else shared, i)
                 res["minimal"].append(run([minimal], env, {"first-frame"}))
-                res["telvoy"].append(run([telvoy], env, {"first-frame", "login-frame"}))
+                for name, program in programs.items():
+                    if a.first_run and name != "telvoy":  # each program starts from an empty folder
+                        shutil.rmtree(fresh)
+                        os.mkdir(fresh)
+                    res[name].append(run([program], env, {"first-frame", "login-frame"}))
     def med(name, mark):
         v = [r[0].get(mark) for r in res[name] if r[0].get(mark) is not None]
         return statistics.median(v) if v else float("nan")
@@ -85,17 +99,27 @@ def main():
     print(f"{'  designed wait (ms)':28}{'':16}{t_switch - t_status:12.0f}{'':8}")
     print(f"{'  switch to frame (ms)':28}{'':16}{t_lf - t_switch:12.0f}{'':8}")
     print(f"{'idle RSS (MiB)':28}{m_rss:16.1f}{t_rss:12.1f}{t_rss / m_rss:8.2f}")
+    if a.other:
+        o_ff, o_lf, o_rss = med("other", "first-frame"), med("other", "login-frame"), rss("other")
+        print(f"the other Telvoy ({a.other}):")
+        print(f"{'first frame (ms)':28}{m_ff:16.0f}{o_ff:12.0f}{o_ff / m_ff:8.2f}")
+        print(f"{'login screen frame (ms)':28}{m_ff:16.0f}{o_lf:12.0f}{o_lf / m_ff:8.2f}")
+        print(f"{'idle RSS (MiB)':28}{m_rss:16.1f}{o_rss:12.1f}{o_rss / m_rss:8.2f}")
     if a.steps:
-        print(f"{'main() reached (ms)':28}{med('minimal', 'step main'):16.0f}{med('telvoy', 'step main'):12.0f}")
+        other = " and the other's" if a.other else ""
+        o_main = f"{med('other', 'step main'):12.0f}" if a.other else ""
+        print(f"{'main() reached (ms)':28}{med('minimal', 'step main'):16.0f}{med('telvoy', 'step main'):12.0f}{o_main}")
         steps = []
-        for r in res["telvoy"]:
-            for k in r[0]:
-                if k.startswith("step ") and k not in steps:
-                    steps.append(k)
+        for name in programs:
+            for r in res[name]:
+                for k in r[0]:
+                    if k.startswith("step ") and k not in steps:
+                        steps.append(k)
         steps.sort(key=lambda k: med("telvoy", k))
-        print("Telvoy's start-up steps began at (ms, median):")
+        print(f"Telvoy's{other} start-up steps began at (ms, median):")
         for k in steps:
-            print(f"  {k[5:]:26}{med('telvoy', k):12.0f}")
+            o_step = f"{med('other', k):12.0f}" if a.other else ""
+            print(f"  {k[5:]:26}{med('telvoy', k):12.0f}{o_step}")
 
 if __name__ == "__main__":
     sys.exit(main())
