@@ -11,6 +11,7 @@
 #include <QQuickWindow>
 #include <QTimer>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,13 +45,20 @@ Window { width: 400; height: 710; visible: true; Text { anchors.centerIn: parent
         return 1;
     const int idleSeconds = argc > 2 && std::strcmp(argv[1], "--idle") == 0 ? std::atoi(argv[2]) : 0;
     static int frames = 0;
-    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [idleSeconds] {
-        if (frames++ > 0)
+    // The first frame is marked as it is swapped, on the thread that swaps
+    // it, as Telvoy marks its own: both figures stop at the same moment.
+    static std::atomic_bool swapped{false};
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [] {
+        if (swapped.exchange(true))
             return;
         std::printf("first-frame\n");
         std::fflush(stdout);
         if (qgetenv("TELVOY_STARTUP_PROBE") == "first-frame")
             std::_Exit(0);
+    }, Qt::DirectConnection);
+    QObject::connect(window, &QQuickWindow::frameSwapped, &app, [idleSeconds] {
+        if (frames++ > 0)
+            return;
         if (idleSeconds <= 0) {
             QTimer::singleShot(2000, [] {
                 printRss();
