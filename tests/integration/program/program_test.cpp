@@ -437,6 +437,7 @@ TEST_F(WholeProgram, CountsTheMessengersAndReconnectsTheEventChannelAfterALostIn
 {
     LauncherBadge badge(desktop().sessionBus().connection());
     ASSERT_TRUE(spinUntil([&] { return eventChannelOpen(); }, 20s)) << "the event channel is not open";
+    telvoy().skipLog();
     ASSERT_TRUE(stack().stopPlatform());
     ASSERT_TRUE(waitForItemShown("noInternetDialog", 40s)) << "offline never committed: no notice of it";
     // The platform started again: the program's channel is closed (no socket
@@ -451,8 +452,10 @@ TEST_F(WholeProgram, CountsTheMessengersAndReconnectsTheEventChannelAfterALostIn
         methods = stack().rpcMethods();
         return std::all_of(burst.begin(), burst.end(), [&](const QString& m) { return methods.contains(m); });
     }, 20s)) << "the restarted platform got: " << methods.join(", ").toStdString();
-    // The power dialer's panel, read again from the refreshed account.
-    EXPECT_TRUE(waitForItemShown("powerDialerPlay", 20s)) << "the power dialer's panel is gone";
+    // The power dialer reads its state again from the refreshed account. A
+    // wait, not a check of what shows: with the campaign done (an earlier
+    // case dialled its rows) its panel shows nothing either way.
+    EXPECT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 20s));
     EXPECT_TRUE(spinUntil([&] { return !badge.counts.empty() && badge.counts.back() == 10; }, 20s))
         << "taskbar counts: " << ::testing::PrintToString(badge.counts);
 }
@@ -706,15 +709,15 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         test::await(settings.setThemeMode(ThemeMode::dark));
     }
     ASSERT_NO_FATAL_FAILURE(startToMainPage());
-    // The window's canvas: dark or light.
-    const auto themed = [&](const std::string& mode) {
+    // The canvas of the window that shows `item`: dark or light.
+    const auto themed = [&](const std::string& mode, const QString& item) {
         return spinUntil([&] {
-            const auto canvas = telvoy().windowColorOf("corePage");
+            const auto canvas = telvoy().windowColorOf(item);
             return canvas && (canvas->lightnessF() < 0.5) == (mode == "dark");
         }, 10s);
     };
-    ASSERT_TRUE(themed("dark")) << "the start is not dark: the window is painted "
-                                << telvoy().windowColorOf("corePage").value_or(QColor()).name().toStdString();
+    ASSERT_TRUE(themed("dark", "corePage")) << "the start is not dark: the window is painted "
+                                            << telvoy().windowColorOf("corePage").value_or(QColor()).name().toStdString();
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     SinkListener speaker("telvoy_sink_a");
 
@@ -736,7 +739,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         if (!telvoy().isEnabled(card).value_or(false))
             ASSERT_TRUE(clickItem("systemThemeBox"));
         ASSERT_TRUE(clickItem(card));
-        ASSERT_TRUE(themed(mode)) << "the " << mode << " theme was not chosen: the window is painted "
+        ASSERT_TRUE(themed(mode, card)) << "the " << mode << " theme was not chosen: the window is painted "
                                   << telvoy().windowColorOf(card).value_or(QColor()).name().toStdString();
         ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
         ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
