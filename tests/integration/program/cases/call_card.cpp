@@ -16,7 +16,7 @@ TEST_F(WholeProgram, CallCardFromTheHistorySavesACategoryAndAComment)
         // Back from the card, the page slides out over the history, whose
         // row shows open until the history is in place again with its rows
         // shut: look at the row once it is.
-        if (!telvoy().waitReady("historyContent", 20s))
+        if (!telvoy().waitReady("callRow_index-0/tileHeader", 20s))
             return false;
         if (!telvoy().locate("tileDetailsButton") && !clickItem("callRow_index-0/tileHeader", 20s))
             return false;
