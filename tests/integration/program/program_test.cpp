@@ -75,7 +75,7 @@ TEST_F(WholeProgram, AnswersACallFromItsNotification)
 
     page.send("hangup");
     EXPECT_TRUE(page.waitFor("ended"));
-    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"})) << "the call table did not empty";
+    EXPECT_TRUE(noCallShows()) << "the call table did not empty: a call still shows";
 }
 
 TEST_F(WholeProgram, MainWindowSyncsTheSettingsFollowsTheStatusAndAsksBeforeClosing)
@@ -120,6 +120,9 @@ TEST_F(WholeProgram, MainWindowSyncsTheSettingsFollowsTheStatusAndAsksBeforeClos
     // Logging out (the drawer's last entry, by pointer) closes the main window's
     // controllers and its event channel.
     ASSERT_NO_FATAL_FAILURE(logOut());
+    // Waits, not checks: the closed event channel below is what shows from
+    // outside. The log line from which nothing of the closed controllers may
+    // run is after the scope's last step, which nothing outside tells.
     ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "close"}));
     ASSERT_TRUE(telvoy().waitForLog({"VistrelInfoRepository", "clearCallerDataCache"})); // the scope's last step
     session->closedCore = "CoreBloc";
@@ -147,11 +150,18 @@ TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
     ASSERT_FALSE(state.isEmpty());
 
     // The browser hands the return to a second start, which passes it on to
-    // the running program and ends. A foreign state is refused.
+    // the running program and ends. A foreign state is refused: the code
+    // does not reach the platform and the login page stays.
+    const auto signInsWithTheCode = [&] { return requestsMatching(QRegularExpression::escape(kGoogleCode)); };
+    EXPECT_EQ(signInsWithTheCode(), 0);
     EXPECT_EQ(telvoy().secondStart({QString("kelvora-oauth://auth?code=%1&state=%2x").arg(kGoogleCode, state)}), 0);
+    // A wait, not the check: a refusal changes nothing one could wait for.
     EXPECT_TRUE(telvoy().waitForLog({"state does not match"}));
+    EXPECT_EQ(signInsWithTheCode(), 0) << "the link of a foreign state signed in";
+    EXPECT_FALSE(telvoy().locate("sip_1001")) << "the link of a foreign state opened the accounts";
     EXPECT_EQ(telvoy().secondStart({QString("kelvora-oauth://auth?code=%1&state=%2").arg(kGoogleCode, state)}), 0);
     chooseFirstSipName();
+    EXPECT_GT(signInsWithTheCode(), 0) << "the link of the sign-in's own state did not reach the platform";
     for (const std::string& line : telvoy().log())
         EXPECT_EQ(line.find(kGoogleCode), std::string::npos) << "the code reached the log: " << line;
 
@@ -176,14 +186,18 @@ TEST_F(WholeProgram, KeepsTheAgentsOwnSettingsOverALostInternet)
         s.autoAnswerSettings.timeoutBetweenCallsInSeconds = "0";
     });
     // Started again: the stored sign-in is refreshed at once; then the
-    // internet goes away and comes back, which refreshes it again.
+    // internet goes away and comes back, which refreshes it again: each
+    // refresh asks the platform for the account anew.
+    const auto signIns = [&] { return stack().rpcMethods().count("tvyApplicationGetSips"); };
+    const qsizetype before = signIns();
     ASSERT_NO_FATAL_FAILURE(startToMainPage());
-    ASSERT_TRUE(telvoy().waitForLog({"refreshUser: set user"}, 30s));
+    ASSERT_TRUE(spinUntil([&] { return signIns() > before; }, 30s)) << "the stored sign-in was not refreshed";
     ASSERT_TRUE(stack().stopPlatform());
-    ASSERT_TRUE(telvoy().waitForLog({"verdict:false"}, 30s)) << "the program did not notice the lost internet";
+    ASSERT_TRUE(waitForItemShown("noInternetDialog", 40s)) << "the program did not notice the lost internet";
+    // The platform started again keeps no word of the requests before.
     ASSERT_TRUE(stack().startPlatform());
-    ASSERT_TRUE(telvoy().waitForLog({"verdict:true"}, 30s));
-    ASSERT_TRUE(telvoy().waitForLog({"refreshUser: set user"}, 30s));
+    ASSERT_TRUE(waitForItemGone("noInternetDialog", 40s)) << "the program did not notice the internet back";
+    ASSERT_TRUE(spinUntil([&] { return signIns() > 0; }, 30s)) << "the sign-in was not refreshed with the internet back";
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
 
     // Auto answer still on: a call is answered without any click.
@@ -192,7 +206,8 @@ TEST_F(WholeProgram, KeepsTheAgentsOwnSettingsOverALostInternet)
     page.send("call 1001");
     ASSERT_TRUE(page.waitFor("confirmed", 20s)) << "the call was not answered by itself";
     page.send("hangup");
-    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+    EXPECT_TRUE(page.waitFor("ended"));
+    EXPECT_TRUE(noCallShows()) << "the call table did not empty: a call still shows";
 }
 
 TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
@@ -206,13 +221,15 @@ TEST_F(WholeProgram, RegistersAgainAfterTheComputerSlept)
     telvoy().skipLog();
     desktop().system().prepareForSleep(true);
     desktop().system().prepareForSleep(false);
-    EXPECT_TRUE(telvoy().waitForLog({"wokeUp"}));
+    // Kamailio sees the wake-up: a new registration.
     EXPECT_TRUE(spinUntil([&] {
         const QString now = callIdOf();
         return !now.isEmpty() && now != before;
     }, 30s)) << "no new registration after the wake-up";
 
-    // Low memory: the program reports what it uses.
+    // Low memory: the program reports what it uses. That report is all it
+    // does (nothing shows, nothing goes out): its log line is the only
+    // sign of it.
     desktop().system().lowMemoryWarning(100);
     EXPECT_TRUE(telvoy().waitForLog({"didHaveMemoryPressure: currentRSS="}));
 }
@@ -249,7 +266,7 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
     const Shown first = shown();
     EXPECT_GT(first.employees, 0);
     EXPECT_EQ(first.departments, 3);
-    EXPECT_EQ(telvoy().countLog("_onContactBookLoadEvent page:2"), 0);
+    EXPECT_EQ(requestsMatching("^GET \\S*/contacts\\?itemsPerPage=\\d+&page=2 "), 0);
 
     // The wheel over the list down to its end brings the second page.
     const auto window = desktop().windowNamed("Telvoy");
@@ -260,10 +277,13 @@ TEST_F(WholeProgram, OpensTheContactBookPagesOnScrollAndSearchesAllTabs)
     ASSERT_TRUE(size.hasMatch()) << geometry.toStdString();
     ASSERT_TRUE(desktop().xdotool({"mousemove", "--window", *window, QString::number(size.captured(1).toInt() / 2),
                                    QString::number(size.captured(2).toInt() * 2 / 3)}));
+    // The platform is asked for the clients' second page.
+    const QString secondPage = "^GET \\S*/contacts\\?itemsPerPage=\\d+&page=2 ";
+    const int asked = requestsMatching(secondPage);
     bool paged = false;
     for (int i = 0; i < 10 && !paged; ++i) {
         ASSERT_TRUE(desktop().xdotool({"click", "--repeat", "20", "--delay", "20", "5"}));
-        paged = telvoy().waitForLog({"_onContactBookLoadEvent page:2"}, 1s).has_value();
+        paged = spinUntil([&] { return requestsMatching(secondPage) > asked; }, 1s);
     }
     ASSERT_TRUE(paged) << "scrolling to the end asked for no next page";
     EXPECT_TRUE(spinUntil([&] { return shown().clients == 60; }, 20s)) << "the second page was not appended";
@@ -310,7 +330,7 @@ TEST_F(WholeProgram, DialsFromThePadAndRunsThePowerDialer)
     EXPECT_EQ(telvoy().countLog("media session: echo canceller off"), 1);
     EXPECT_EQ(telvoy().countLog("media session: echo canceller on"), 0);
     page.send("hangup");
-    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+    ASSERT_TRUE(noCallShows()) << "the call table did not empty: a call still shows";
 
     // The panel's play button.
     telvoy().skipLog();
@@ -416,12 +436,15 @@ TEST_F(WholeProgram, ChangesTheCallSettingsFromTheSettingsMenu)
 TEST_F(WholeProgram, CountsTheMessengersAndReconnectsTheEventChannelAfterALostInternet)
 {
     LauncherBadge badge(desktop().sessionBus().connection());
+    ASSERT_TRUE(spinUntil([&] { return eventChannelOpen(); }, 20s)) << "the event channel is not open";
     telvoy().skipLog();
     ASSERT_TRUE(stack().stopPlatform());
-    ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "_commitInternetOffline"}, 40s)) << "offline never committed";
-    ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "_closeEvents"}, 5s));
+    ASSERT_TRUE(waitForItemShown("noInternetDialog", 40s)) << "offline never committed: no notice of it";
+    // The platform started again: the program's channel is closed (no socket
+    // of the platform before is still open) until the program connects it.
     ASSERT_TRUE(stack().startPlatform());
-    ASSERT_TRUE(telvoy().waitForLog({"CoreBloc", "_runEvents"}, 40s)) << "the event channel was not connected again";
+    ASSERT_TRUE(waitForItemGone("noInternetDialog", 40s)) << "the program did not notice the internet back";
+    ASSERT_TRUE(spinUntil([&] { return eventChannelOpen(); }, 40s)) << "the event channel was not connected again";
     const QStringList burst{"getDialogsWithOutManager", "getOpenedDialogsByManagerPaginated",
                             "setTelvoyCallStatisticsRedis", "getActualSipStatus"};
     QStringList methods;
@@ -429,11 +452,12 @@ TEST_F(WholeProgram, CountsTheMessengersAndReconnectsTheEventChannelAfterALostIn
         methods = stack().rpcMethods();
         return std::all_of(burst.begin(), burst.end(), [&](const QString& m) { return methods.contains(m); });
     }, 20s)) << "the restarted platform got: " << methods.join(", ").toStdString();
+    // The power dialer reads its state again from the refreshed account. A
+    // wait, not a check of what shows: with the campaign done (an earlier
+    // case dialled its rows) its panel shows nothing either way.
     EXPECT_TRUE(telvoy().waitForLog({"_onPowerDialerLoadEvent"}, 20s));
     EXPECT_TRUE(spinUntil([&] { return !badge.counts.empty() && badge.counts.back() == 10; }, 20s))
         << "taskbar counts: " << ::testing::PrintToString(badge.counts);
-    EXPECT_TRUE(spinUntil([&] { return stack().pushEvent("wssMessageNotify", "{\"eventid\":\"ping\"}") > 0; }, 20s))
-        << "the event channel is not open again";
 }
 
 // The call keys work whatever window has the keyboard: Ctrl+Shift+A answers
@@ -469,13 +493,13 @@ TEST_F(WholeProgram, AnswersDeclinesAndEndsCallsWithTheCallKeys)
     // A second call rings during the conversation: declined first.
     ASSERT_TRUE(ringsFrom(second));
     ASSERT_TRUE(desktop().keys({"ctrl+shift+d"}));
-    EXPECT_TRUE(telvoy().waitForLog({"_declineCallControlVoIPEvent", "declineStatus: 486"}))
-        << "Ctrl+Shift+D did not decline the ringing call";
-    EXPECT_TRUE(spinUntil([&] { return second.waitFor("failed", 1s) || second.waitFor("ended", 1s); }, 20s))
-        << "the second caller did not hear the decline";
+    const auto declined = second.waitFor("failed", 20s);
+    EXPECT_TRUE(declined) << "Ctrl+Shift+D did not decline the ringing call: the second caller did not hear it";
+    if (declined)
+        EXPECT_EQ(declined->value("code").toInt(), 486) << "the decline is no \"Busy Here\"";
     ASSERT_TRUE(desktop().keys({"ctrl+shift+d"}));
     EXPECT_TRUE(anna.waitFor("ended")) << "Ctrl+Shift+D did not end the conversation";
-    EXPECT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}));
+    EXPECT_TRUE(noCallShows()) << "the call table did not empty: a call still shows";
 }
 
 // The main page's drawer sets the presence: "Do not disturb" reaches the
@@ -685,7 +709,15 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         test::await(settings.setThemeMode(ThemeMode::dark));
     }
     ASSERT_NO_FATAL_FAILURE(startToMainPage());
-    ASSERT_TRUE(telvoy().waitForLog({"setThemeMode: themeMode:ThemeMode.dark"}, 30s)) << "the start is not dark";
+    // The canvas of the window that shows `item`: dark or light.
+    const auto themed = [&](const std::string& mode, const QString& item) {
+        return spinUntil([&] {
+            const auto canvas = telvoy().windowColorOf(item);
+            return canvas && (canvas->lightnessF() < 0.5) == (mode == "dark");
+        }, 10s);
+    };
+    ASSERT_TRUE(themed("dark", "corePage")) << "the start is not dark: the window is painted "
+                                            << telvoy().windowColorOf("corePage").value_or(QColor()).name().toStdString();
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
     SinkListener speaker("telvoy_sink_a");
 
@@ -706,11 +738,9 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         ASSERT_TRUE(waitForItemShown(card));
         if (!telvoy().isEnabled(card).value_or(false))
             ASSERT_TRUE(clickItem("systemThemeBox"));
-        telvoy().skipLog();
         ASSERT_TRUE(clickItem(card));
-        // The colours change, no text: the page's word on it.
-        ASSERT_TRUE(telvoy().waitForLog({"_applicationSettingsUpdateThemeModeEvent: " + mode}))
-            << "the " << mode << " theme was not chosen";
+        ASSERT_TRUE(themed(mode, card)) << "the " << mode << " theme was not chosen: the window is painted "
+                                  << telvoy().windowColorOf(card).value_or(QColor()).name().toStdString();
         ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
         ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
         ASSERT_TRUE(telvoy().waitReady("corePage")) << "the menu did not close to the main page";
@@ -778,7 +808,14 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         telvoy().skipLog();
         ASSERT_NO_FATAL_FAILURE(openSheet("dialpadButton", "dialerSheet"));
         ASSERT_TRUE(telvoy().waitForFocus("dialerSheet")) << "the pad does not have the keyboard";
+        const QString padBefore = telvoy().textOf("dialerSheet/dialerField").value_or("");
         ASSERT_TRUE(desktop().type("5"));
+        EXPECT_TRUE(spinUntil([&] { return telvoy().textOf("dialerSheet/dialerField") == padBefore + "5"; }, 10s))
+            << "the pad shows " << telvoy().textOf("dialerSheet/dialerField").value_or("nothing").toStdString();
+        // The tone goes out as telephone-events on the call's audio, which
+        // the browser peer takes without telling (it reports only tones in
+        // SIP INFO): the call's word that it sent one is all there is here
+        // (the media tests hear such tones at a peer).
         EXPECT_TRUE(telvoy().waitForLog({"_sendDTMFVoipEvent"})) << "the pad's digit sent no tone";
         shoot("dialer_sheet");
         ASSERT_NO_FATAL_FAILURE(closeSheet("dialerSheet"));
@@ -931,20 +968,27 @@ TEST_F(WholeProgram, ListsTheDialogsTakesOneAndOpensDialogLinks)
         << "taskbar counts: " << ::testing::PrintToString(badge.counts);
 
     // "Take a dialog".
+    const qsizetype takes = stack().rpcMethods().count("assignFreeDialogToManager");
     ASSERT_TRUE(clickItem("takeDialogButton"));
-    ASSERT_TRUE(telvoy().waitForLog({"_getFreeDialog"})) << "\"Take a dialog\" did not take one";
+    ASSERT_TRUE(spinUntil([&] { return stack().rpcMethods().count("assignFreeDialogToManager") > takes; }, 20s))
+        << "\"Take a dialog\" did not take one: the platform was not asked";
     EXPECT_TRUE(spinUntil([&] { return shown().find("mine 7") != std::string::npos &&
                                        shown().find("queued 1") != std::string::npos; }, 20s))
         << shown();
 
     // A link to the colleague's dialog, which no list of the agent holds.
+    // Its chat shows its history.
     EXPECT_EQ(telvoy().secondStart({"kvdialog://open?projectId=1001&dialogId=d-107"}), 0);
-    EXPECT_TRUE(telvoy().waitForLog({"_openMessengerDialogChat dialogId:d-107"}, 20s))
-        << "the linked dialog's chat did not open";
+    EXPECT_TRUE(spinUntil([&] { return telvoy().textsOf("messageText").contains("I need help with my account"); }, 20s))
+        << "the linked dialog's chat did not open: the chat shows "
+        << telvoy().textsOf("messageText").join(" | ").toStdString();
     EXPECT_EQ(telvoy().countLog("_openMessengerDialogChat dialogId:d-107"), 1);
     // Another project's link reaches the page, which refuses it.
     EXPECT_EQ(telvoy().secondStart({"kvdialog://open?projectId=2002&dialogId=d-101"}), 0);
-    EXPECT_TRUE(telvoy().waitForLog({"_openDialogFromDeepLink: another project"}, 20s));
+    EXPECT_TRUE(spinUntil([&] {
+        return telvoy().textOf("messageBarText").value_or("").startsWith("The link is intended for another project");
+    }, 20s)) << "the link of another project was not refused: the bar reads "
+             << telvoy().textOf("messageBarText").value_or("nothing").toStdString();
 }
 
 // The call history of the demo project: the own calls of today come first
@@ -977,17 +1021,18 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
     EXPECT_EQ(my.find("rows: row"), my.find("rows:")) << "today's calls come first, without a header: " << my;
     EXPECT_LT(my.find("[Yesterday]"), my.find("day, ")) << "older days follow under their dates: " << my;
 
-    // Clicks the tab; the list under it loads.
-    const auto chooseTab = [&](const QString& item, const char* expected) {
-        return clickItem(item) && telvoy().waitForLog({expected}).has_value();
+    // Clicks the tab; the list under it shows.
+    const auto chooseTab = [&](const QString& item, const QString& list) {
+        return clickItem(item) && waitForItemShown(list, 20s);
     };
 
     // The missed tab (the middle of three), then "My calls only" from its
     // drop-down.
-    ASSERT_TRUE(chooseTab("callHistoryTab1", "_onCallHistoryTabChangedEvent: tabIndex:1"))
+    ASSERT_TRUE(chooseTab("callHistoryTab1", "missedCallsFilter"))
         << "the missed tab was not chosen";
-    const int missedAll = std::atoi(shown("missed").c_str() + 7);
-    EXPECT_GT(missedAll, 0);
+    int missedAll = 0;
+    EXPECT_TRUE(spinUntil([&] { return (missedAll = std::atoi(shown("missed").c_str() + 7)) > 0; }, 20s))
+        << shown("missed");
     // Its list takes the keys once it has opened.
     ASSERT_TRUE(clickItem("missedCallsFilter"));
     ASSERT_TRUE(telvoy().waitReady("missedCallsFilter")) << "the filter's list did not open";
@@ -1000,15 +1045,18 @@ TEST_F(WholeProgram, ShowsTheHistoryByDayFiltersMissedCallsAndPagesTheAiCalls)
 
     // The AI voice agent's tab: its first page, then the next one once the
     // wheel reaches the end of the list.
-    ASSERT_TRUE(chooseTab("callHistoryTab2", "_onCallHistoryTabChangedEvent: tabIndex:2")) << "the AI tab was not chosen";
+    ASSERT_TRUE(chooseTab("callHistoryTab2", "aiCallsList")) << "the AI tab was not chosen";
     ASSERT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 25 rows", 0) == 0; }, 20s)) << shown("ai");
     const auto list = waitForItem("aiCallsList");
     ASSERT_TRUE(list) << "no AI list shown";
     ASSERT_TRUE(desktop().xdotool({"mousemove", QString::number(list->center().x()), QString::number(list->center().y())}));
+    // The platform is asked for the AI calls' second page.
+    const QString secondPage = "^GET \\S*/calls\\?page=2&";
+    const int asked = requestsMatching(secondPage);
     bool paged = false;
     for (int i = 0; i < 10 && !paged; ++i) {
         ASSERT_TRUE(desktop().xdotool({"click", "--repeat", "20", "--delay", "20", "5"}));
-        paged = telvoy().waitForLog({"_onCallHistoryLoadMoreAiVoiceAgentEvent"}, 1s).has_value();
+        paged = spinUntil([&] { return requestsMatching(secondPage) > asked; }, 1s);
     }
     ASSERT_TRUE(paged) << "scrolling to the end asked for no next page";
     EXPECT_TRUE(spinUntil([&] { return shown("ai").rfind("ai 30 rows", 0) == 0; }, 20s)) << shown("ai");

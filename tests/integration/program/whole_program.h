@@ -261,7 +261,50 @@ protected:
         }
         return out;
     }
-    // How many of them hold every one of `parts` somewhere in their text.
+    // How many requests the fake platform answered that match `pattern` (see
+    // LocalStack::requests for their form).
+    int requestsMatching(const QString& pattern)
+    {
+        const QRegularExpression re(pattern);
+        const QStringList requests = stack().requests();
+        return int(std::count_if(requests.begin(), requests.end(), [&](const QString& r) { return re.match(r).hasMatch(); }));
+    }
+    // Whether the platform's event channel to the program is open: a frame
+    // pushed on it reaches a socket.
+    bool eventChannelOpen() { return stack().pushEvent("wssMessageNotify", R"({"eventid":"ping"})") > 0; }
+    // Whether the open chat shows `text` in one message, and still in one a
+    // few seconds later: time enough for an echo the platform sent as it took
+    // the message to come and (wrongly) show it twice.
+    bool showsOnceInTheChat(const QString& text)
+    {
+        const auto shown = [&] { return telvoy().textsOf("messageText").count(text); };
+        return spinUntil([&] { return shown() == 1; }, 10s) && !spinUntil([&] { return shown() != 1; }, 3s);
+    }
+    // No call of the agent shows: no call screen, no bar of a call ringing
+    // or in conversation on the main page (the call table is empty).
+    bool noCallShows(std::chrono::milliseconds timeout = 20s)
+    {
+        return spinUntil([&] {
+            return !telvoy().locate("callView") && !telvoy().locate("activeCallBar") &&
+                   !telvoy().locate("callingCallBar");
+        }, timeout);
+    }
+    // How many requests (INVITEs) the stack's Kamailio refused so far
+    // because no one is registered under a name of these digits (with or
+    // without a "+"): its log names whom; -1 without a log.
+    int kamailioRefusalsOf(const QString& digits)
+    {
+        QFile log(stack().stateDir() + "/stack/kamailio/kamailio.log");
+        if (!log.open(QIODevice::ReadOnly))
+            return -1;
+        const QRegularExpression refused("404 no contact for INVITE to \\+?" + QRegularExpression::escape(digits) + "\\b");
+        int n = 0;
+        for (auto it = refused.globalMatch(QString::fromUtf8(log.readAll())); it.hasNext(); it.next())
+            ++n;
+        return n;
+    }
+    // How many calls of `method` hold every one of `parts` somewhere in
+    // their text.
     int rpcCallsWith(const QString& method, const QStringList& parts)
     {
         int n = 0;
@@ -435,8 +478,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(openDrawer());
         ASSERT_TRUE(clickItem("logoutEntry"));
         ASSERT_TRUE(telvoy().waitReady("usernameField", 20s)) << "the drawer's Logout did not reach the login page";
-        // Nothing on the screen tells when the main window's controllers are
-        // gone: their last word does.
+        // A wait, not a check: nothing on the screen or on the wire tells when
+        // the main window's controllers are gone (the login page shows
+        // before they are), and the steps after a logout need them gone.
+        // Their last word does.
         ASSERT_TRUE(telvoy().waitForLog({"core scope closed"}));
     }
     // Escape on the page `from` (a shortcut of the window), once the page

@@ -31,7 +31,8 @@
 //   POST /control/event {"channel": "wssMessageNotify", "frame": {...}}  a frame to the channel's sockets
 //   POST /control/rpc-methods {}      {"methods": [...]}: the JSON-RPC methods called so far, in order
 //   POST /control/requests {}         {"requests": ["POST /rest/miniCRM/contacts {body}", ...]}: verb, path
-//                                     and body (JSON, "null" when none) of every request so far, in order
+//                                     (with "?query" when it has one) and body (JSON, "null" when none) of
+//                                     every request so far, in order
 //   POST /control/history/add-call {"projectId": 1001, "call": {...row}}  a call at the head of the
 //                                     project's own calls, as the platform lists a call that just ended
 //   POST /control/history/remove-call {"projectId": 1001, "uniqueid": "..."}  takes it off again
@@ -164,7 +165,10 @@ int main(int argc, char** argv)
         auto requests = nlohmann::ordered_json::array();
         for (const auto& r : fake.requests())
             if (!r.path.startsWith(QStringLiteral("/control/")))
-                requests.push_back((r.verb + ' ' + r.path.toUtf8() + ' ').toStdString() + r.data.dump());
+                requests.push_back((r.verb + ' ' + r.path.toUtf8() + (r.query.isEmpty() ? "" : "?" + r.query.toUtf8()) +
+                                    ' ')
+                                       .toStdString() +
+                                   r.data.dump());
         return tvy::test::FakePlatform::Reply::ofJson({{"requests", requests}});
     });
     const auto historyProject = [&history](const nlohmann::ordered_json& body) {

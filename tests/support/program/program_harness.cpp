@@ -661,6 +661,28 @@ std::optional<QString> Program::textOf(const QString& objectName)
     return QString::fromUtf8(answer->mid(5));
 }
 
+QStringList Program::textsOf(const QString& objectName)
+{
+    const auto answer = askProbe("texts " + objectName.toUtf8());
+    QStringList texts;
+    if (!answer || !answer->startsWith("texts "))
+        return texts;
+    for (const QJsonValue& text : QJsonDocument::fromJson(answer->mid(6)).array())
+        texts << text.toString();
+    return texts;
+}
+
+std::optional<QColor> Program::windowColorOf(const QString& objectName)
+{
+    const auto answer = askProbe("windowcolor " + objectName.toUtf8());
+    if (!answer || !answer->startsWith("windowcolor "))
+        return std::nullopt;
+    const QColor colour(QString::fromUtf8(answer->mid(12).trimmed()));
+    if (!colour.isValid())
+        return std::nullopt;
+    return colour;
+}
+
 std::optional<double> Program::valueOf(const QString& objectName)
 {
     const auto answer = askProbe("value " + objectName.toUtf8());

@@ -16,6 +16,7 @@
 //   desktop.keys({"Tab"}); desktop.type("demo.agent");
 
 #include <QByteArray>
+#include <QColor>
 #include <QDBusConnection>
 #include <QJsonObject>
 #include <QObject>
@@ -188,8 +189,9 @@ public:
     // The JSON-RPC methods the fake platform was called with, in order.
     QStringList rpcMethods();
     // Every request the fake platform answered but its control routes, in
-    // order, each as "<verb> <path> <body as JSON>" (the body "null" when
-    // none): "POST /rest/miniCRM/contacts {...}".
+    // order, each as "<verb> <path> <body as JSON>" (the path with its
+    // "?query" when it has one, the body "null" when none):
+    // "POST /rest/miniCRM/contacts {...}".
     QStringList requests();
     // A call at the head of the agent's own calls in project `projectId`, as
     // the platform lists a call that just ended (a row of its list, with
@@ -257,6 +259,14 @@ public:
     std::optional<QRect> locate(const QString& objectName);
     // What the first shown item with this objectName reads (its "text").
     std::optional<QString> textOf(const QString& objectName);
+    // What every item with this objectName shown on its page reads, in sight
+    // or scrolled out of it (a chat's messages), in the order they are
+    // declared; for a path, those within the first shown item of the names
+    // before the last. Empty when none shows.
+    QStringList textsOf(const QString& objectName);
+    // The colour the window that shows this item is painted with (the
+    // theme's canvas); nothing while the item does not show.
+    std::optional<QColor> windowColorOf(const QString& objectName);
     // The number the first shown item with this objectName holds (its
     // "value": a progress ring's share done).
     std::optional<double> valueOf(const QString& objectName);

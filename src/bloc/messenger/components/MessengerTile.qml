@@ -95,6 +95,7 @@ ItemDelegate {
                     color: Theme.primary
                     Text {
                         id: unreadText
+                        objectName: "tileUnreadCount"
                         anchors.centerIn: parent
                         textFormat: Text.PlainText
                         text: String(tile.unreadCount)

@@ -13,6 +13,11 @@ TEST_F(WholeProgram, CallCardFromTheHistorySavesACategoryAndAComment)
 
     // The newest own call of the demo (my-1, with a category and a comment).
     const auto openCard = [&] {
+        // Back from the card, the page slides out over the history, whose
+        // row shows open until the history is in place again with its rows
+        // shut: look at the row once it is.
+        if (!telvoy().waitReady("callRow_index-0/tileHeader", 20s))
+            return false;
         if (!telvoy().locate("tileDetailsButton") && !clickItem("callRow_index-0/tileHeader", 20s))
             return false;
         return clickItem("tileDetailsButton") && waitForItemShown("cardName", 20s);

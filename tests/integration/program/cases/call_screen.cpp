@@ -157,16 +157,19 @@ TEST_F(WholeProgram, SmsChatOpenedFromACallStaysWhenTheCallEnds)
     ASSERT_TRUE(shows("SMSMessengerDialogChatView")) << "the SMS chat did not open";
     telvoy().skipLog();
     client.send("hangup");
-    ASSERT_TRUE(client.waitFor("ended"));
-    // The call ended and its screen closed itself under the chat, which
-    // covers both: the program's word on them.
-    ASSERT_TRUE(telvoy().waitForLog({"_endCallVoIPEvent: no calls left"}, 20s)) << "the call did not end";
-    ASSERT_TRUE(telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s)) << "the call screen did not close";
+    ASSERT_TRUE(client.waitFor("ended")) << "the call did not end";
+    // A wait, not the check: the call screen closes itself under the chat,
+    // out of sight, a few seconds after the call ended; the chat is looked at
+    // after that.
+    telvoy().waitForLog({"_closeCallViewVoIPEvent:false"}, 20s);
     EXPECT_TRUE(shows("SMSMessengerDialogChatView", 5s)) << "the SMS chat closed with the call screen";
     EXPECT_FALSE(telvoy().locate("callView")) << "the call screen shows";
 
+    // Back from the chat: the main page, with no call left in its bars and
+    // no call screen.
     ASSERT_TRUE(clickItem("smsBackButton"));
     EXPECT_TRUE(waitForItemShown("corePage")) << "back from the chat is not the main page";
+    EXPECT_TRUE(noCallShows()) << "the call did not end: a call still shows";
     EXPECT_TRUE(waitForItemGone("callView")) << "the closed call screen came back";
 }
 

@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QPainter>
 
+#include <algorithm>
+
 namespace tvy::test::program {
 namespace {
 
@@ -23,6 +25,24 @@ bool writePicture(const QString& path, int width, QColor colour)
     p.drawEllipse(image.rect().adjusted(width / 4, width / 8, -width / 4, -width / 8));
     p.end();
     return image.save(path, "PNG");
+}
+
+// The dialogs "My chats" lists: d-101 and on (the demo's, then those the
+// platform made meanwhile).
+bool aboveEveryOtherDialog(const QString& dialogId)
+{
+    const auto tile = session->telvoy->locate("dialogTile_" + dialogId);
+    if (!tile)
+        return false;
+    for (int n = 101; n <= 130; ++n) {
+        const QString other = QStringLiteral("d-%1").arg(n);
+        if (other == dialogId)
+            continue;
+        const auto at = session->telvoy->locate("dialogTile_" + other);
+        if (at && at->top() < tile->top())
+            return false;
+    }
+    return true;
 }
 
 // The running-files count of the chat's last "items shown" line ("" when none).
@@ -41,6 +61,7 @@ std::string lastItemsShown(const std::vector<std::string>& log)
 struct AttachSteps {
     Program& telvoy;
     Desktop& desktop;
+    LocalStack& stack;
 
     bool shown(const QString& objectName, std::chrono::milliseconds timeout = 10s)
     {
@@ -90,14 +111,22 @@ struct AttachSteps {
         ASSERT_TRUE(shown("mediaPopupSend")) << "the picked file did not reach the chat's media popup";
     }
 
+    // The files the platform took in so far.
+    int uploads()
+    {
+        const QStringList requests = stack.requests();
+        return int(std::count_if(requests.begin(), requests.end(),
+                                 [](const QString& r) { return r.startsWith("POST /media/upload/"); }));
+    }
+
     // "Send" in the popup; the tiles show uploading, then complete once the
-    // platform reports every file uploaded.
+    // platform reports every file uploaded (it does as it takes each in).
     void sendFromPopup(int files)
     {
-        telvoy.skipLog();
         const std::size_t from = telvoy.log().size();
+        const int uploaded = uploads();
         ASSERT_TRUE(telvoy.click("mediaPopupSend"));
-        ASSERT_TRUE(telvoy.waitForLog({"onSendMediaMessages"}, 20s)) << "the popup did not send";
+        ASSERT_TRUE(spinUntil([&] { return uploads() > uploaded; }, 20s)) << "the popup did not send: nothing reached the platform";
         const auto running = [&] { return lastItemsShown(telvoy.log()); };
         // Some shown list after "Send" held files on their way.
         const auto sawUploading = [&] {
@@ -108,9 +137,8 @@ struct AttachSteps {
             return false;
         };
         EXPECT_TRUE(spinUntil(sawUploading, 20s)) << "no tile was uploading: " << running();
-        for (int i = 0; i < files; ++i)
-            EXPECT_TRUE(telvoy.waitForLog({"_onMessengerDialogMediaUploadedEvent"}, 30s))
-                << "no upload report for file " << i;
+        EXPECT_TRUE(spinUntil([&] { return uploads() >= uploaded + files; }, 30s))
+            << "the platform took " << uploads() - uploaded << " of " << files << " files: no upload report for the others";
         EXPECT_TRUE(spinUntil([&] { return running().find(", running 0") != std::string::npos; }, 30s))
             << "the tiles did not complete: " << running();
         EXPECT_TRUE(spinUntil([&] { return !telvoy.locate("mediaPopupSend"); }, 10s)) << "the popup stayed open";
@@ -120,7 +148,7 @@ struct AttachSteps {
 TEST_F(WholeProgram, ChatAttachPicksPicturesAndSendsThemFromThePopup)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
-    AttachSteps steps{telvoy(), desktop()};
+    AttachSteps steps{telvoy(), desktop(), stack()};
     const QString picked = steps.pictures() + "/parcel_front.png";
     const QString added = steps.pictures() + "/parcel_back.png";
     const QString dropped = telvoy().home() + "/Desktop/parcel label.png";
@@ -161,18 +189,25 @@ TEST_F(WholeProgram, ChatAttachAnswersAClientWithTextAndAPicture)
 {
     LauncherBadge taskbar(desktop().sessionBus().connection());
     ASSERT_NO_FATAL_FAILURE(restart());
-    AttachSteps steps{telvoy(), desktop()};
+    AttachSteps steps{telvoy(), desktop(), stack()};
     const QString picture = steps.pictures() + "/price_list.png";
     ASSERT_TRUE(writePicture(picture, 280, QColor(0xF2, 0x99, 0x4A)));
     ASSERT_TRUE(clickItem("tabMessengers"));
     ASSERT_TRUE(steps.dialogShown("dialogTile_d-104")) << "d-104 is not listed";
 
-    telvoy().skipLog();
     ASSERT_TRUE(spinUntil([&] { return !taskbar.counts.empty(); }, 20s)) << "no taskbar count";
     const qint64 before = taskbar.counts.back();
+    // Its row counts one more unread message and moves to the top of the
+    // list (the wheel brings the list's top back in sight).
+    const QString tile = "dialogTile_d-104";
+    const auto unread = [&] { return telvoy().textOf(tile + "/tileUnreadCount").value_or("0").toInt(); };
+    const int unreadBefore = unread();
     QString out;
     ASSERT_TRUE(stack().command({"client-says", "d-104", "Do you have a price list?"}, &out)) << out.toStdString();
-    EXPECT_TRUE(telvoy().waitForLog({"top d-104 unread"}, 20s)) << "the client's message did not arrive";
+    EXPECT_TRUE(spinUntil([&] {
+        return wheelIntoView(telvoy(), desktop(), tile, "dialogListView", true, 4) && unread() > unreadBefore &&
+               aboveEveryOtherDialog("d-104");
+    }, 30s)) << "the client's message did not arrive: d-104 counts " << unread() << " unread after " << unreadBefore;
     EXPECT_TRUE(spinUntil([&] { return taskbar.counts.back() > before; }, 20s))
         << "taskbar counts: " << ::testing::PrintToString(taskbar.counts);
 

@@ -95,7 +95,9 @@ TEST_F(WholeProgram, ChatMediaDownloadsThePdfAndOpensIt)
     ASSERT_TRUE(tap()) << "no tile to tap";
     EXPECT_TRUE(spinUntil([&] { return telvoy().openedUrls().contains(url); }, 10s))
         << "opened: " << telvoy().openedUrls().join(", ").toStdString();
-    EXPECT_FALSE(telvoy().waitForLog({"_onTapMedia: the file did not open"}, 1s)) << "the open failed";
+    // A failed open would say so in a bar naming the file.
+    EXPECT_FALSE(spinUntil([&] { return telvoy().textOf("messageBarText").value_or("").contains("claim-form.pdf"); }, 2s))
+        << "the open failed: " << telvoy().textOf("messageBarText").value_or("").toStdString();
 }
 
 } // namespace tvy::test::program

@@ -26,12 +26,12 @@ TEST_F(WholeProgram, ChatSendsATextAndEndsTheConversation)
     const int sent = sends();
     ASSERT_TRUE(clickItem("composerField"));
     ASSERT_NO_FATAL_FAILURE(typeInto("composerField", text));
-    telvoy().skipLog();
     ASSERT_TRUE(desktop().keys({"Return"}));
     ASSERT_TRUE(spinUntil([&] { return sends() > sent; }, 20s)) << "the text was not sent";
-    // The platform's echo of this chat's own session comes back; the chat
-    // shows the text already, so only the program's word tells it.
-    EXPECT_TRUE(telvoy().waitForLog({"_onMessengerDialogNewMessageEvent"}, 20s)) << "no echo came back";
+    // The platform echoes it on its event channel as it takes it: the chat,
+    // which shows the text already, shows it once still.
+    EXPECT_TRUE(eventChannelOpen()) << "no echo came back: the event channel is closed";
+    EXPECT_TRUE(showsOnceInTheChat(text)) << "the chat shows: " << telvoy().textsOf("messageText").join(" | ").toStdString();
 
     // Ending it: the question, then the dialog goes.
     ASSERT_TRUE(clickItem("closeDialogButton"));

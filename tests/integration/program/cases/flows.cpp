@@ -84,12 +84,14 @@ TEST_F(WholeProgram, CallsADemoClientFromItsPage)
     ASSERT_NO_FATAL_FAILURE(openClientPage("Demchenko"));
     const int refused = kamailioStatistic("sl:404_replies");
     ASSERT_GE(refused, 0) << "no statistics from Kamailio";
-    telvoy().skipLog();
+    const int refusedHere = kamailioRefusalsOf(kPavloPhone);
+    ASSERT_GE(refusedHere, 0) << "no log of Kamailio";
     ASSERT_TRUE(clickItem("callButton"));
     ASSERT_TRUE(waitForItemShown("callView")) << "\"Call\" placed no call: the call screen did not open";
-    // Kamailio keeps no word of whom it refused: the number the program
-    // dialled is in its own word only.
-    EXPECT_TRUE(telvoy().waitForLog({"_outgoingCall:", "number:+380671234567"}));
+    // The INVITE went to the client's first phone, which Kamailio names in
+    // its refusal.
+    EXPECT_TRUE(spinUntil([&] { return kamailioRefusalsOf(kPavloPhone) > refusedHere; }, 10s))
+        << "Kamailio got no call to +" << kPavloPhone.toStdString();
     EXPECT_TRUE(spinUntil([&] { return kamailioStatistic("sl:404_replies") > refused; }, 10s))
         << "Kamailio did not answer the INVITE";
     // The call ends; the screen takes only its own route: the client's page

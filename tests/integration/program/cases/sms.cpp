@@ -62,14 +62,32 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
     const auto shownInChat = [&] { return lastLoggedNumber("messages shown: ", 0, ", dialog d-106"); };
     ASSERT_TRUE(spinUntil([&] { return mine() >= 0; }, 30s)) << "the dialog list did not load";
     ASSERT_TRUE(clickItem("tabMessengers"));
-    // The SMS dialogs alone, so that the demo one is in sight. The list
-    // shows its old rows while it loads, then the channel's.
+    // The SMS dialogs alone, so that the demo one is in sight: the platform
+    // is asked for the channel's dialogs ("all" asks with no channel), and
+    // the list shows its old rows while it loads, then the channel's: the
+    // demo's SMS dialog d-106 and no chat of a messenger (d-102 to d-105),
+    // or those again.
+    const auto asked = [&](const std::string& channel) {
+        int n = 0;
+        for (const QJsonObject& body : rpcCalls("getOpenedDialogsByManagerPaginated")) {
+            const QJsonValue chosen = body.value("params").toObject().value("channel");
+            n += channel == "all" ? chosen.isUndefined() : chosen == QString::fromStdString(channel);
+        }
+        return n;
+    };
+    const auto chatsShown = [&] {
+        for (const char* chat : {"dialogTile_d-102", "dialogTile_d-103", "dialogTile_d-104", "dialogTile_d-105"})
+            if (telvoy().locate(chat))
+                return true;
+        return false;
+    };
     const auto showChannel = [&](const char* entry, const std::string& channel) {
-        telvoy().skipLog();
+        const int before = asked(channel);
         const bool chosen = clickItem("channelTrigger") && clickItem(entry) &&
-                            telvoy().waitForLog({"_loadOpenedDialogs channel:" + channel}).has_value();
-        return chosen && telvoy().waitForLog({"rows shown: mine "}, 20s) &&
-               telvoy().waitForLog({"rows shown: mine "}, 20s) &&
+                            spinUntil([&] { return asked(channel) > before; }, 20s);
+        const bool listed = channel == "sms" ? spinUntil([&] { return !chatsShown() && telvoy().locate("dialogTile_d-106"); }, 20s)
+                                             : spinUntil(chatsShown, 20s);
+        return chosen && listed &&
                spinUntil([&] { return !telvoy().locate("channelAll") && !telvoy().locate("channelSms"); }, 10s);
     };
     ASSERT_TRUE(showChannel("channelSms", "sms")) << "the SMS channel was not chosen";
@@ -86,13 +104,13 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
     const int sends = rpcCallsWith("sendMessage", {"d-106", "dialogSessionId", text});
     ASSERT_TRUE(clickItem("composerField"));
     ASSERT_NO_FATAL_FAILURE(typeInto("composerField", text));
-    telvoy().skipLog();
     ASSERT_TRUE(desktop().keys({"Return"}));
     ASSERT_TRUE(spinUntil([&] { return rpcCallsWith("sendMessage", {"d-106", "dialogSessionId", text}) > sends; }, 20s))
         << "the SMS was not sent";
-    // The echo changes nothing on the screen (that is the point): only the
-    // program's word tells that it came.
-    EXPECT_TRUE(telvoy().waitForLog({"_onSMSMessengerChatMessageWSSEvent"}, 20s)) << "no echo came back";
+    // The platform echoes it on its event channel as it takes it; the echo
+    // changes nothing on the screen (that is the point): the text shows once.
+    EXPECT_TRUE(eventChannelOpen()) << "no echo came back: the event channel is closed";
+    EXPECT_TRUE(showsOnceInTheChat(text)) << "the chat shows: " << telvoy().textsOf("messageText").join(" | ").toStdString();
     EXPECT_TRUE(spinUntil([&] { return shownInChat() == history + 1; }, 20s))
         << "the chat shows " << shownInChat() << " messages after " << history;
     ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not come back after the send";
@@ -103,12 +121,14 @@ TEST_F(WholeProgram, SmsChatFromTheListSendsCallsAndEndsTheDialog)
     ASSERT_TRUE(clickItem("smsMenuButton"));
     ASSERT_TRUE(telvoy().waitReady("dialogAction_call")) << "the menu did not open";
     EXPECT_TRUE(waitForItemShown("dialogAction_transfer_dialog")) << "no transfer in an open dialog's menu";
-    telvoy().skipLog();
+    const int refused = kamailioRefusalsOf("14155550123");
+    ASSERT_GE(refused, 0) << "no log of Kamailio";
     ASSERT_TRUE(clickItem("dialogAction_call"));
-    // Kamailio refuses the number at once: the call screen may come and go
-    // between two looks, and Kamailio keeps no word of whom it refused.
-    ASSERT_TRUE(telvoy().waitForLog({"_outgoingCall:", "14155550123"})) << "\"Call\" placed no call";
-    EXPECT_TRUE(telvoy().waitForLog({"_coreChangeCurrentPage: CallView"})) << "the call screen did not open";
+    // Kamailio refuses the number at once and names it; the ended call's
+    // screen stays some seconds before it closes itself.
+    EXPECT_TRUE(waitForItemShown("callView")) << "the call screen did not open";
+    ASSERT_TRUE(spinUntil([&] { return kamailioRefusalsOf("14155550123") > refused; }, 20s))
+        << "\"Call\" placed no call: Kamailio got none to the client's number";
     ASSERT_TRUE(spinUntil([&] { return !telvoy().locate("callView") && telvoy().locate("smsCloseDialog"); }, 20s))
         << "the call screen did not leave for the SMS chat";
 

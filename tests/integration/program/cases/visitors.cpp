@@ -18,16 +18,23 @@ TEST_F(WholeProgram, ListsTheVisitorsOnTheSiteAndOpensTheirInsight)
     EXPECT_EQ(telvoy().textOf("visitorTitle_0"), QString("Pavlo Demchenko"));
     EXPECT_EQ(telvoy().textOf("visitorTitle_2"), QString("Olena"));
 
-    const std::string insight = "loaded clientId:GA1.1.18.1700000000 sessions:3 topPages:2";
+    // The visitor's insight: three visits and two top pages on the page,
+    // in sight or further down.
+    const auto shownOnThePage = [&](const QString& objectName) { return telvoy().textsOf(objectName).size(); };
+    const auto visitsShown = [&] {
+        return shownOnThePage("vistrelSession_2") == 1 && shownOnThePage("vistrelSession_3") == 0 &&
+               shownOnThePage("vistrelTopPage") == 2;
+    };
     const auto openedTheInsight = [&] {
         ASSERT_TRUE(waitForItemShown("vistrelInfoPage")) << "the insight page did not open";
-        ASSERT_TRUE(telvoy().waitForLog({insight}, 20s)) << "the visitor's visits were not loaded";
+        ASSERT_TRUE(spinUntil(visitsShown, 20s))
+            << "the visitor's visits were not loaded: the page shows visit 3 "
+            << shownOnThePage("vistrelSession_2") << " times, " << shownOnThePage("vistrelTopPage") << " top pages";
         ASSERT_TRUE(waitForItemShown("vistrelCurrentPage")) << "the insight is not shown";
     };
 
     // From the row of the visitor who is a demo client. The row opens its
     // actions with an animation, which the tap on them waits for.
-    telvoy().skipLog();
     if (!telvoy().locate("menuTileVistrelInfo"))
         ASSERT_TRUE(clickItem("visitorRow_0/tileHeader"));
     ASSERT_TRUE(clickItem("menuTileVistrelInfo")) << "the row did not open its actions";
@@ -37,7 +44,6 @@ TEST_F(WholeProgram, ListsTheVisitorsOnTheSiteAndOpensTheirInsight)
 
     // From the demo client's page in the contact book.
     ASSERT_NO_FATAL_FAILURE(openClientPage("Demchenko"));
-    telvoy().skipLog();
     ASSERT_TRUE(clickItem("vistrelButton"));
     ASSERT_NO_FATAL_FAILURE(openedTheInsight());
 

@@ -8,6 +8,11 @@
 // Protocol on the local socket, one request per line:
 //   "where <objectName>" -> "<x> <y> <width> <height>" (screen pixels) or "none"
 //   "text <objectName>"  -> "text <what it reads>" or "none"
+//   "texts <objectName>" -> "texts [\"<what it reads>\", ...]": every item of
+//                           that name shown on its page, in sight or scrolled
+//                           out of it (a JSON array, empty when there is none)
+//   "windowcolor <objectName>" -> "windowcolor #rrggbb": the colour the window
+//                           that shows the item is painted with, or "none"
 //   "value <objectName>" -> "value <its number>" or "none" (a progress, a slider)
 //   "enabled <objectName>" -> "enabled true|false" or "none"
 //   "ready <objectName>" -> "ready <x> <y> <width> <height> <opacity> <tap x> <tap y>"
@@ -24,6 +29,8 @@
 // last name within the items of the names before it.
 #include <QEvent>
 #include <QGenericPlugin>
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QLocalServer>
@@ -56,6 +63,19 @@ QSet<QQuickItem*> shownByView(QQuickItem* view)
     return shown;
 }
 
+// The children of an item that are drawn, in declaration order: a list's
+// delegates kept for reuse stay "visible" but are not drawn.
+QList<QQuickItem*> drawnChildren(QQuickItem* item)
+{
+    QList<QQuickItem*> children = item->childItems();
+    QQuickItem* parent = item->parentItem();
+    if (parent && parent->inherits("QQuickItemView") && parent->property("contentItem").value<QQuickItem*>() == item) {
+        const QSet<QQuickItem*> shown = shownByView(parent);
+        children.removeIf([&](QQuickItem* child) { return !shown.contains(child); });
+    }
+    return children;
+}
+
 // The first item of that name one can see: shown, and its middle inside
 // the window and inside every clipping item around it (a list's delegates
 // kept for reuse stay "visible" below the list's end). Depth first from each
@@ -83,17 +103,10 @@ QQuickItem* findVisible(QQuickItem* item, const QString& name, QRectF clip)
             return content;
     }
     // The last children paint on top: look at them first.
-    QQuickItem* parent = item->parentItem();
-    const bool viewContent = parent && parent->inherits("QQuickItemView") &&
-                             parent->property("contentItem").value<QQuickItem*>() == item;
-    const QSet<QQuickItem*> shown = viewContent ? shownByView(parent) : QSet<QQuickItem*>();
-    const auto children = item->childItems();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) {
-        if (viewContent && !shown.contains(*it))
-            continue;
+    const auto children = drawnChildren(item);
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (auto* found = findVisible(*it, name, clip))
             return found;
-    }
     return nullptr;
 }
 
@@ -163,6 +176,50 @@ QByteArray enabledOf(const QString& name)
     return item->isEnabled() ? "enabled true" : "enabled false";
 }
 
+// Every item of that name shown on its page, in sight or scrolled out of it
+// (a chat's messages above its edge): drawn, with some size, in declaration
+// order.
+void collectShown(QQuickItem* item, const QString& name, QList<QQuickItem*>& out)
+{
+    if (!item || !item->isVisible() || item->opacity() <= 0.0)
+        return;
+    if (item->objectName() == name && item->width() > 0 && item->height() > 0)
+        out << item;
+    for (QQuickItem* child : drawnChildren(item))
+        collectShown(child, name, out);
+}
+
+// What each of them reads, as a JSON array; for a path, the items of its
+// last name within the first shown item of the names before it.
+QByteArray textsOf(const QString& name)
+{
+    QStringList path = name.split(u'/');
+    const QString last = path.takeLast();
+    QList<QQuickItem*> found;
+    if (!path.isEmpty()) {
+        if (QQuickItem* within = findVisible(path.join(u'/')))
+            collectShown(within, last, found);
+    } else {
+        for (QWindow* window : QGuiApplication::topLevelWindows())
+            if (auto* quick = qobject_cast<QQuickWindow*>(window); quick && quick->isVisible())
+                collectShown(quick->contentItem(), last, found);
+    }
+    QJsonArray texts;
+    for (QQuickItem* item : found)
+        texts.append(item->property("text").toString().simplified());
+    return "texts " + QJsonDocument(texts).toJson(QJsonDocument::Compact);
+}
+
+// The colour the window that shows the item is painted with (the theme's
+// canvas).
+QByteArray windowColorOf(const QString& name)
+{
+    QQuickItem* item = findVisible(name);
+    if (!item || !item->window())
+        return "none";
+    return "windowcolor " + item->window()->color().name().toUtf8();
+}
+
 
 // What keeps a tap from landing where an item shows now: a page still
 // sliding in (a stack view busy), a popup, menu or drawer still opening or
@@ -211,16 +268,11 @@ QQuickItem* receiverAt(QQuickItem* item, QPointF scene)
     if (item->clip() && !item->contains(local))
         return nullptr;
     // A list's delegates kept for reuse are not drawn and take no taps.
-    QQuickItem* parent = item->parentItem();
-    const bool viewContent = parent && parent->inherits("QQuickItemView") &&
-                             parent->property("contentItem").value<QQuickItem*>() == item;
-    const QSet<QQuickItem*> shown = viewContent ? shownByView(parent) : QSet<QQuickItem*>();
-    QList<QQuickItem*> children = item->childItems();
+    QList<QQuickItem*> children = drawnChildren(item);
     std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
     for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (!viewContent || shown.contains(*it))
-            if (QQuickItem* found = receiverAt(*it, scene))
-                return found;
+        if (QQuickItem* found = receiverAt(*it, scene))
+            return found;
     if (item->acceptedMouseButtons() != Qt::NoButton && item->contains(local) && !item->inherits("QQuickOverlay"))
         return item;
     return nullptr;
@@ -349,6 +401,10 @@ public:
                             answer = where(QString::fromUtf8(line.mid(6)));
                         else if (line.startsWith("text "))
                             answer = textOf(QString::fromUtf8(line.mid(5)));
+                        else if (line.startsWith("texts "))
+                            answer = textsOf(QString::fromUtf8(line.mid(6)));
+                        else if (line.startsWith("windowcolor "))
+                            answer = windowColorOf(QString::fromUtf8(line.mid(12)));
                         else if (line.startsWith("value "))
                             answer = valueOf(QString::fromUtf8(line.mid(6)));
                         else if (line.startsWith("enabled "))
