@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy.Core
+import Telvoy.Core.Testing
 import Telvoy.Ui
 
 // The top of the main page as the bench shows it: the notification strip
@@ -15,16 +16,20 @@ Item {
     width: 420
     height: 700
 
-    // The parts of the main window's controller the strip reads.
-    QtObject {
-        id: fakeCore
-        property bool internetAvailable: true
-        property int newVersion: CoreBloc.Minor
-        property bool updateDownloading: false
-        property string updateDownloadedFilePath: ""
-        property bool mediaDeviceAccessError: false
-        signal presented(int prompt, string text)
-        signal statusPresented(int kind)
+    // The strip's controllers, as the views' tests make them: the main
+    // window's controller offering a minor version, the dial pad, an agent
+    // signed in on the fake platform, and the call engine's controls over an
+    // engine of fakes. The views are made once they are set.
+    property bool ready: false
+    CorePageRig { id: world }
+    SignInRig { id: agent }
+    CallBarsRig { id: engine }
+    TestDialLinks { id: links }
+    Component.onCompleted: {
+        world.start();
+        world.setSeverity(CoreBloc.Minor);
+        agent.start();
+        ready = true;
     }
     // A page above the main page: the call screen does not open by itself.
     Item {
@@ -34,14 +39,21 @@ Item {
         function openCallView(number) {}
     }
     Loader {
+        objectName: "views"
         width: parent.width
-        active: root.mode !== "absent"
+        active: root.ready && root.mode !== "absent"
         visible: root.mode !== "hidden"
         sourceComponent: Column {
             width: root.width
             CoreNotificationsView {
-                core: fakeCore
+                objectName: "notificationStrip"
+                width: root.width
+                core: world.core
                 voipState: root.voipState
+                authentication: agent.authentication
+                callEngine: engine.controls
+                dialLinks: links
+                dialer: world.dialer
             }
             CoreWaitingCallListCallBarView {
                 id: bars

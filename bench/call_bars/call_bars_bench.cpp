@@ -5,6 +5,9 @@
 // but hidden, and without the views; then with the call list open.
 //
 //   QT_QPA_PLATFORM=offscreen build/default/bench/call_bars/call_bars_bench [seconds=10] [rounds=2]
+//
+// A window whose views were not made is not measured: the bench stops with
+// a message and a non-zero exit.
 
 #include "call_bars_fixture.h"
 
@@ -17,6 +20,7 @@
 #include <QEventLoop>
 #include <QGuiApplication>
 #include <QQmlComponent>
+#include <QQmlError>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickStyle>
@@ -31,6 +35,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -81,7 +86,30 @@ struct Figures {
     std::vector<double> tickMs;
 };
 
-Figures measure(QQmlEngine& engine, const QString& mode, int seconds)
+// Why the views of `mode` were not made as the bench means them: a warning
+// while the window was made or settled, the views' loader failing, or the
+// strip or the bars missing; once `settled`, a strip without its banner.
+// Empty when they were made.
+QString missingViews(const QQuickItem& root, const QString& mode, const QStringList& warnings, bool settled)
+{
+    if (!warnings.isEmpty())
+        return QStringLiteral("the window warned while it was made: ") + warnings.join(QStringLiteral("; "));
+    if (mode == QLatin1String("absent"))
+        return {};
+    const QObject* loader = root.findChild<QObject*>(QStringLiteral("views"));
+    if (!loader)
+        return QStringLiteral("the views' loader is missing");
+    if (loader->property("status").toInt() != 1 /* Loader.Ready */)
+        return QStringLiteral("the views' loader did not load them");
+    for (const char* name : {"notificationStrip", "callBars"})
+        if (!root.findChild<QObject*>(QLatin1String(name)))
+            return QStringLiteral("the view \"%1\" was not made").arg(QLatin1String(name));
+    if (settled && root.findChild<QQuickItem*>(QStringLiteral("notificationStrip"))->height() <= 0)
+        return QStringLiteral("the notification strip shows no banner");
+    return {};
+}
+
+std::optional<Figures> measure(QQmlEngine& engine, const QString& mode, int seconds)
 {
     VoIPStateView view;
     VoIPState state = fiveCalls();
@@ -89,22 +117,40 @@ Figures measure(QQmlEngine& engine, const QString& mode, int seconds)
         std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::system_clock::now().time_since_epoch()).count();
     view.update(state);
 
+    QStringList warnings;
+    QObject guard;
+    QObject::connect(&engine, &QQmlEngine::warnings, &guard, [&](const QList<QQmlError>& errors) {
+        for (const QQmlError& e : errors)
+            warnings << e.toString();
+    });
     QQuickWindow window;
     window.resize(420, 700);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/bench/CallBarsBench.qml")));
     std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(
         component.createWithInitialProperties({{"voipState", QVariant::fromValue(&view)}, {"mode", mode}})));
-    Figures f;
     if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return f;
+        std::fprintf(stderr, "call_bars_bench: the window (%s) was not made: %s\n", qPrintable(mode),
+                     qPrintable(component.errorString()));
+        return std::nullopt;
     }
+    const auto unmade = [&](bool settled) {
+        const QString why = missingViews(*root, mode, warnings, settled);
+        if (!why.isEmpty())
+            std::fprintf(stderr, "call_bars_bench: not measured (%s): %s\n", qPrintable(mode), qPrintable(why));
+        return !why.isEmpty();
+    };
+    if (unmade(false))
+        return std::nullopt;
     root->setParentItem(window.contentItem());
     window.show();
     // Settle: the first frames, the banner's fade, the sheet's opening.
     if (mode == QLatin1String("sheet"))
         QMetaObject::invokeMethod(root->findChild<QObject*>(QStringLiteral("callBars")), "openCallsList");
     idleFor(1500);
+    if (unmade(true))
+        return std::nullopt;
+    QObject::disconnect(&engine, nullptr, &guard, nullptr);
+    Figures f;
 
     // A frame: from the scene's animation step on the main thread to its swap.
     std::mutex lock;
@@ -157,8 +203,12 @@ int run(int seconds, int rounds)
                                      QStringLiteral("sheet")};
     std::map<QString, std::vector<Figures>> all;
     for (int r = 0; r < rounds; ++r)
-        for (const QString& mode : modes)
-            all[mode].push_back(measure(engine, mode, seconds));
+        for (const QString& mode : modes) {
+            std::optional<Figures> f = measure(engine, mode, seconds);
+            if (!f)
+                return 1;
+            all[mode].push_back(std::move(*f));
+        }
     std::printf("five calls ticking once a second, %d s per run, %d rounds (medians of the rounds; frames pooled)\n",
                 seconds, rounds);
     std::printf("%-28s%14s%10s%14s%12s%12s\n", "window", "CPU ms/s", "frames/s", "frame median", "frame p95",
