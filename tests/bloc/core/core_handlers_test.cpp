@@ -592,6 +592,7 @@ TEST_F(UpdateHandlersTest, AnOfferIsShownAndABlockedVersionPutsTheAgentIntoDnd)
         updates.answers = {offer};
         rig->add(CheckVersionEvent{});
         settle();
+        advance(UpdateFlow::kCheckDelay);
         EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{c.added});
         if (c.kind == Kind::none)
             continue;
@@ -607,8 +608,11 @@ TEST_F(UpdateHandlersTest, AnOfferIsShownAndABlockedVersionPutsTheAgentIntoDnd)
     }
     // A failed check offers nothing.
     updates.fail = true;
+    const int checks = updates.checks;
     rig->add(CheckVersionEvent{});
     settle();
+    advance(UpdateFlow::kCheckDelay);
+    EXPECT_EQ(updates.checks, checks + 1);
     EXPECT_TRUE(rig->added.empty());
 }
 
