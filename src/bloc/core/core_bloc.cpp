@@ -5,101 +5,60 @@
 #include "bloc/voip/voip_state.h"
 #include "base/error_reporter.h"
 
-#include <QCoreApplication>
-
-#include <nlohmann/json.hpp>
-
 namespace tvy {
 
 CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* parent)
     : AbstractEventsBloc(events, CoreState::initial(deps.users.getUser(), deps.settings.getSettings()), parent),
       deps_(deps),
-      presence_({
-          .users = deps.users,
-          .settings = deps.settings,
-          .desktop = deps.desktop,
-          .store = [this](const User& user) { return storeUser(user); },
-          .dndEnded = later(UserSetAppStatusCoreEvent{AppStatus::online(), ChangeStatusInitiator::app, true}),
-          .freshStatuses = [this, g = guard()](const std::vector<AppStatus>& fresh) {
-              if (g.isOpen() && !isClosed())
-                  add(CoreGetStatusesEvent{fresh});
-          },
-          .reportFailed =
-              [this](const AppStatus& status) {
-                  present(CorePresentationEvent{
-                      CorePrompt::statusReportFailed, status, false,
-                      QCoreApplication::translate("CoreBloc", "Your status could not be sent. Retrying…")});
-              },
-          .retryDue =
-              [this, g = guard()](std::uint64_t generation) {
-                  if (g.isOpen())
-                      add(CoreRetryStatusReportEvent{generation});
-              },
-      }),
-      wrapUp_(deps.users, presence_),
-      presenceSync_({
-          .users = deps.users,
-          .presence = presence_,
-          .status = [this] { return state().appStatus; },
-          .customStatuses = [this] { return state().customStatuses; },
-      }),
-      window_({.settings = deps.settings,
-               .desktop = deps.desktop,
-               .saveDue = later(CoreSaveSettingsToCloudEvent{false})}),
-      cloud_(deps.settings),
-      rules_({.users = deps.users,
-              .store = [this](const User& user) { return storeUser(user); },
-              .desktop = deps.desktop}),
+      presence_({.users = deps.users,
+                 .settings = deps.settings,
+                 .desktop = deps.desktop,
+                 .store = [this](const User& user) { return storeUser(user); },
+                 .control = control<PresenceHandlers::Event>()}),
+      window_({.settings = deps.settings, .desktop = deps.desktop, .control = control<WindowHandlers::Event>()}),
+      settings_({.users = deps.users,
+                 .settings = deps.settings,
+                 .desktop = deps.desktop,
+                 .store = [this](const User& user) { return storeUser(user); },
+                 .control = control<SettingsHandlers::Event>()}),
       updates_({.updates = deps.updates,
+                .engine = deps.voip,
+                .desktop = &deps.desktop,
+                .control = control<UpdateHandlers::Event>()}),
+      audio_({.audio = deps.audio,
+              .settings = deps.settings,
+              .desktop = deps.desktop,
+              .control = control<AudioHandlers::Event>()}),
+      realtime_({.realtime = deps.realtime,
+                 .users = deps.users,
+                 .settings = deps.settings,
+                 .desktop = deps.desktop,
                  .engine = deps.voip,
-                 .checkDue = later(CheckVersionEvent{}),
-                 .desktop = &deps.desktop}),
+                 .openChat = [this] { return currentChatDialogId; },
+                 .control = control<RealtimeHandlers::Event>()}),
       hotkeys_({
           .hotkeys = deps.hotkeys,
           .acted =
               [this](const QString& text) {
                   present(CorePresentationEvent{CorePrompt::hotkeyAction, {}, false, text});
               },
-      }),
-      audio_({
-          .audio = deps.audio,
-          .settings = deps.settings,
-          .desktop = deps.desktop,
-          .shown = [this] { return audioShown(); },
-          .changed = later(CoreChangeAudioDeviceEvent{true}),
       })
 {
-    on<NavigatePageCoreEvent>([this](const NavigatePageCoreEvent& event, Emitter<CoreState>& emitter) {
-        log.d(this, "_coreNavigatePage");
-        change(emitter, [&](CoreState& s) {
-            s.navigationIndex = event.navigationIndex;
-            s.pageTitle = coreNavigationTitle(event.navigationIndex);
-        });
-    });
-    on<UserSetAppStatusCoreEvent>(&CoreBloc::_userSetAppStatus);
-    registerWindowHandlers();
-    on<SetTVYCallStatisticRedisEvent>(
-        [this](const SetTVYCallStatisticRedisEvent&, Emitter<CoreState>&) { return presenceSync_.postStatistics(); });
-    on<CoreGetStatusesEvent>(&CoreBloc::_getStatuses);
-    on<CoreFilterCustomStatusesEvent>([this](const CoreFilterCustomStatusesEvent& event, Emitter<CoreState>& emitter) {
-        log.d(this, "_coreFilterCustomStatusesEvent: " + event.query);
-        change(emitter,
-               [&](CoreState& s) { s.filteredCustomStatuses = Presence::filter(s.customStatuses, event.query); });
-    });
-    on<CoreCustomStatusErrorEvent>([this](const CoreCustomStatusErrorEvent&, Emitter<CoreState>& emitter) {
-        log.d(this, "_coreCustomStatusErrorEvent");
-        present(emitter, CorePresentationEvent{CorePrompt::customStatusError, AppStatus::dnd(), false, {}});
-        // Through the whole status path: the stored user, the call engine and
-        // the backend must all stop counting on the refused status.
-        setStatusFromApp(AppStatus::dnd());
-    });
-    registerRulesHandlers();
-    on<CoreRetryStatusReportEvent>([this](const CoreRetryStatusReportEvent& event, Emitter<CoreState>&) {
-        return presence_.retry(state().appStatus, event.generation);
-    });
-    registerUpdateHandlers();
-    registerAudioHandlers();
-    registerRealtimeHandlers();
+    handTo<UserSetAppStatusCoreEvent, CoreGetStatusesEvent, CoreFilterCustomStatusesEvent, CoreCustomStatusErrorEvent,
+           CoreRetryStatusReportEvent, CoreApplyWrapUpTimeSettingsEvent, KamailioRegisteredCoreEvent,
+           GetActualSipStatusEvent, SetTVYCallStatisticRedisEvent>(presence_);
+    handTo<NavigatePageCoreEvent, CloseAppEvent, CancelCloseAppEvent, ConfirmCloseAppEvent, ApplyAppSettingsEvent,
+           CoreChangeCurrentPageEvent, CoreSetCurrentCallViewRouteEvent, CoreScreenSizeChangedEvent>(window_);
+    handTo<CoreSaveSettingsToCloudEvent, CoreWrapUpTimeSettingsUpdatedEvent, CoreAutoAnswerSettingsUpdatedEvent,
+           CoreManagedAutoAnswerEnabledNotificationEvent>(settings_);
+    // A cloud copy is taken or written back one at a time.
+    handTo<CoreSyncSettingsWithCloudEvent, CoreRefreshSettingsFromCloudEvent>(settings_, sequential());
+    handTo<CheckVersionEvent, NewerVersionIsAvailableEvent, CoreStartUpdateDownloadEvent, CoreCancelUpdateDownloadEvent,
+           CoreRunInstallerAndExitEvent, CoreDeleteDownloadedUpdateFileEvent>(updates_);
+    handTo<CoreInitAudioDeviceEvent, CoreChangeAudioDeviceEvent, CoreUpdateAudioInputEvent, CoreUpdateAudioOutputEvent,
+           CoreSelectAudioDeviceErrorEvent>(audio_);
+    handTo<DialogsWSSCoreEvent, MessengerReadyCoreEvent, InternetAvailableEvent, InternetNotAvailableEvent,
+           CoreCommitInternetOfflineEvent, CoreCheckInternetConnectionEvent, CheckAppPermissionsCoreEvent>(realtime_);
     on<CoreReRegisterHotkeysEvent>([this](const CoreReRegisterHotkeysEvent&, Emitter<CoreState>&) {
         hotkeys_.reRegister();
     });
@@ -117,20 +76,14 @@ void CoreBloc::start()
     AbstractEventsBloc::start();
     const User& user = state().user;
     errorReporter().setUser(ErrorReportingUser{std::to_string(user.id), user.username, {{"sip", user.tvySip}}});
-    // A stored status whose period's end is lost becomes the unlimited
-    // do-not-disturb (not reported: nothing changed).
-    if (!presence_.restore(user))
-        setStatusFromApp(AppStatus::dnd(), false);
+    presence_.start(user);
     updates_.start();
     log.d(this, "_setPreventClose");
     deps_.desktop.setPreventClose(true);
     if (deps_.hooks)
         deps_.hooks->started(*this);
-    startRealtime();
-    if (audio_.enabled()) {
-        audio_.start();
-        add(CoreInitAudioDeviceEvent{});
-    }
+    realtime_.start();
+    audio_.start();
     hotkeys_.start();
     add(CoreSyncSettingsWithCloudEvent{});
 }
@@ -142,8 +95,7 @@ Task<void> CoreBloc::close()
     log.d(this, "close");
     presence_.close();
     updates_.close();
-    if (realtime_)
-        realtime_->close();
+    realtime_.close();
     if (deps_.hooks)
         deps_.hooks->closing(*this);
     audio_.close();
@@ -155,40 +107,6 @@ Task<void> CoreBloc::close()
     co_await AbstractEventsBloc::close();
 }
 
-// --- presence
-
-Task<void> CoreBloc::_userSetAppStatus(const UserSetAppStatusCoreEvent& event, Emitter<CoreState>& emitter)
-{
-    log.d(this, "_userSetAppStatusCoreEvent:status: " + event.appStatus.name);
-    const auto generation = co_await presence_.take(event.appStatus);
-    if (!generation)
-        co_return;
-    const bool bar = !(Presence::isDndKind(state().appStatus) && Presence::isDndKind(event.appStatus));
-    change(emitter, [&](CoreState& s) { s.appStatus = event.appStatus; });
-    if (event.sendToBackend && !co_await presence_.report(event.appStatus, *generation) &&
-        event.appStatus.isCustom()) {
-        add(CoreCustomStatusErrorEvent{});
-        co_return;
-    }
-    if (bar)
-        present(emitter, CorePresentationEvent{CorePrompt::statusChanged, event.appStatus, false, {}});
-}
-
-void CoreBloc::showStatus(Emitter<CoreState>& emitter, const AppStatus& status, bool bar)
-{
-    auto next = state();
-    next.appStatus = status;
-    if (bar)
-        present(emitter, next, CorePresentationEvent{CorePrompt::statusChanged, status, false, {}});
-    else
-        emitter(next);
-}
-
-void CoreBloc::showStatuses(Emitter<CoreState>& emitter, const std::optional<std::vector<AppStatus>>& list)
-{
-    change(emitter, [&](CoreState& s) { s.customStatuses = s.filteredCustomStatuses = list; });
-}
-
 Task<void> CoreBloc::storeUser(const User& user)
 {
     co_await deps_.users.setUser(user);
@@ -196,214 +114,103 @@ Task<void> CoreBloc::storeUser(const User& user)
         deps_.voip.updateUser(user);
 }
 
-void CoreBloc::onStatusChanged(const Text& sipName, const Text& status, ChangeStatusInitiator initiator,
-                               std::optional<std::int64_t> customStatusId)
-{
-    log.d(this, "onStatusChanged sipname:" + sipName + " status:" + status + " customStatusId:" +
-                    (customStatusId ? std::to_string(*customStatusId) : std::string("none")));
-    if (!presence_.isOwn(sipName))
-        return;
-    if (auto taken = Presence::fromServer(status, customStatusId, state().customStatuses))
-        setStatusFromApp(std::move(*taken));
-    presence_.noticeChangedElsewhere(initiator);
-}
-
-void CoreBloc::onAutoDndNotification()
-{
-    log.d(this, "onAutoDndNotification");
-    presence_.noticeAutoDnd();
-}
-
-Task<void> CoreBloc::_getStatuses(const CoreGetStatusesEvent& event, Emitter<CoreState>& emitter)
-{
-    log.d(this, "_coreGetStatusesEvent");
-    try {
-        std::vector<AppStatus> list;
-        if (event.customStatuses)
-            list = *event.customStatuses;
-        else
-            list = co_await presence_.loadStatuses();
-        // A custom status in force takes its name from the list; one the
-        // project deleted becomes the unlimited do-not-disturb.
-        if (const AppStatus current = state().appStatus; current.isCustom()) {
-            const auto checked = Presence::recheck(current, list);
-            if (checked.gone) {
-                log.d(this, "_coreGetStatusesEvent: customStatusName is null, set DndStatus");
-                present(emitter, CorePresentationEvent{CorePrompt::customStatusError, AppStatus::dnd(), false, {}});
-            }
-            co_await presence_.keep(checked.status);
-            showStatus(emitter, checked.status, false);
-        }
-        showStatuses(emitter, list);
-    } catch (const Cancelled&) {
-        throw;
-    } catch (const std::exception& e) {
-        log.e(this, "_coreGetStatusesEvent", e);
-        showStatuses(emitter, std::vector<AppStatus>{});
-    }
-}
-
-// --- window, close flow and navigation
-
-void CoreBloc::registerWindowHandlers()
-{
-    const auto closeFlow = [this](const char* name, bool CoreState::* field, bool value) {
-        return [this, name, field, value](const auto&, Emitter<CoreState>& emitter) {
-            log.d(this, name);
-            change(emitter, [&](CoreState& s) { s.*field = value; });
-        };
-    };
-    on<CloseAppEvent>(closeFlow("_closeAppHandler", &CoreState::closeWindows, true));
-    on<CancelCloseAppEvent>(closeFlow("_cancelCloseAppHandler", &CoreState::closeWindows, false));
-    on<ConfirmCloseAppEvent>(closeFlow("_confirmCloseWindowAppHandler", &CoreState::confirmedCloseWindows, true));
-    on<ApplyAppSettingsEvent>([this](const ApplyAppSettingsEvent&, Emitter<CoreState>& emitter) {
-        log.d(this, "_applyAppSettingsHandler");
-        if (auto lang = window_.applySettings())
-            change(emitter, [&](CoreState& s) { s.lang = *lang; });
-    });
-    on<CoreSaveSettingsToCloudEvent>(
-        [this](const CoreSaveSettingsToCloudEvent& event, Emitter<CoreState>& emitter) -> Task<void> {
-            log.d(this, "_coreSaveSettingsToCloud");
-            const bool saved = co_await cloud_.save() == true;
-            if (!saved)
-                log.w(this, "_coreSaveSettingsToCloud: not saved");
-            if (!saved || event.showResult)
-                present(emitter, CorePresentationEvent{CorePrompt::saveSettingsToCloud, state().appStatus, saved, {}});
-        });
-    on<CoreChangeCurrentPageEvent>([this](const CoreChangeCurrentPageEvent& event, Emitter<CoreState>& emitter) {
-        log.d(this, "_coreChangeCurrentPage: " + event.pageName);
-        change(emitter, [&](CoreState& s) { s.currentPageName = event.pageName; });
-    });
-    on<CoreSetCurrentCallViewRouteEvent>(
-        [this](const CoreSetCurrentCallViewRouteEvent& event, Emitter<CoreState>& emitter) {
-            log.d(this, "_coreSetCurrentCallViewRouteEvent: " + event.route);
-            change(emitter, [&](CoreState& s) { s.callViewRoute = event.route; });
-        });
-    on<CoreScreenSizeChangedEvent>([this](const CoreScreenSizeChangedEvent& event, Emitter<CoreState>& emitter) {
-        log.d(this, "_coreScreenSizeChangedEventEvent");
-        change(emitter, [&](CoreState& s) { s.screenSize = event.size; });
-    });
-}
+// --- the shell's, the call engine's and the event channel's news
 
 void CoreBloc::onWindowResized()
 {
     log.d(this, "onWindowResized");
-    if (isClosed())
-        return;
-    if (const auto size = window_.resized())
-        add(CoreScreenSizeChangedEvent{*size});
+    if (!isClosed())
+        window_.resized();
 }
 
 void CoreBloc::onWindowClose()
 {
     log.d(this, "onWindowClose");
-    if (!isClosed())
-        add(CloseAppEvent{});
+    window_.closeAsked();
 }
 
 void CoreBloc::onTerminateApp()
 {
     log.d(this, "onTerminateApp");
-    if (!isClosed())
-        add(CloseAppEvent{});
+    window_.closeAsked();
 }
 
-void CoreBloc::onRoutesChanged(const QStringList& routes)
+void CoreBloc::onRoutesChanged(const QStringList& routes) { window_.routesChanged(routes); }
+
+void CoreBloc::onCallEngineState(const VoIPState& voip)
 {
-    // An unnamed page leaves the current page name as it was.
-    const auto page = WindowTracker::pageOf(routes);
-    if (isClosed() || !page)
-        return;
-    add(CoreChangeCurrentPageEvent{*page});
-    if (WindowTracker::isCallView(*page))
-        add(CoreSetCurrentCallViewRouteEvent{*page});
+    presence_.callEngineState(voip.lastEndedConversationCallId,
+                              voip.kamailioRegistrationStatus == KamailioRegistrationStatus::registered);
+    updates_.callsChanged(voip.calls.size());
 }
 
-// --- settings, wrap-up, managed auto answer and presence sync
+void CoreBloc::onStatusChanged(const Text& sipName, const Text& status, ChangeStatusInitiator initiator,
+                               std::optional<std::int64_t> customStatusId)
+{
+    log.d(this, "onStatusChanged sipname:" + sipName + " status:" + status + " customStatusId:" +
+                    (customStatusId ? std::to_string(*customStatusId) : std::string("none")));
+    presence_.statusChanged(sipName, status, initiator, customStatusId);
+}
+
+void CoreBloc::onAutoDndNotification()
+{
+    log.d(this, "onAutoDndNotification");
+    presence_.autoDnd();
+}
 
 void CoreBloc::onAppSettingsUpdated()
 {
     log.d(this, "onAppSettingsUpdated");
-    cloud_.changedRemotely();
+    settings_.settingsChanged();
+}
+
+void CoreBloc::onWrapUpTimeSettingsUpdated(const Json& message) { settings_.wrapUpRule(message); }
+
+void CoreBloc::onAutoAnswerSettingsUpdated(const Json& message) { settings_.autoAnswerRule(message); }
+
+// --- the real-time side and the program's and the system's news
+
+void CoreBloc::addListeners()
+{
+    AbstractEventsBloc::addListeners();
+    realtime_.hear(*eventsListener(), [this, g = guard()] { return g.isOpen() && !isClosed(); });
+}
+
+std::function<void()> CoreBloc::listenCoreEvents(std::function<void(const CoreStreamEvent&)> listener)
+{
+    return realtime_.listen(std::move(listener));
+}
+
+void CoreBloc::onInternetOnline()
+{
+    AbstractEventsBloc::onInternetOnline();
+    realtime_.online();
+}
+
+void CoreBloc::onInternetOffline()
+{
+    AbstractEventsBloc::onInternetOffline();
+    realtime_.offline();
+}
+
+void CoreBloc::onInactiveLifecycle()
+{
+    AbstractEventsBloc::onInactiveLifecycle();
+    realtime_.inactive();
+}
+
+void CoreBloc::onResumedLifecycle()
+{
+    AbstractEventsBloc::onResumedLifecycle();
     if (!isClosed())
-        add(CoreRefreshSettingsFromCloudEvent{});
+        realtime_.resumed();
 }
 
-void CoreBloc::onWrapUpTimeSettingsUpdated(const Json& message)
+void CoreBloc::onWokeUp()
 {
-    log.d(this, "onWrapUpTimeSettingsUpdated: " + ManagedRules::describe(message));
+    log.d(this, "wokeUp");
     if (!isClosed())
-        add(CoreWrapUpTimeSettingsUpdatedEvent{message});
-}
-
-void CoreBloc::onAutoAnswerSettingsUpdated(const Json& message)
-{
-    log.d(this, "onAutoAnswerSettingsUpdated: " + ManagedRules::describe(message));
-    if (!isClosed())
-        add(CoreAutoAnswerSettingsUpdatedEvent{message});
-}
-
-void CoreBloc::registerRulesHandlers()
-{
-    on<CoreApplyWrapUpTimeSettingsEvent>(&CoreBloc::_applyWrapUpTime);
-    on<CoreWrapUpTimeSettingsUpdatedEvent>(
-        [this](const CoreWrapUpTimeSettingsUpdatedEvent& event, Emitter<CoreState>&) -> Task<void> {
-            log.d(this, "_wrapUpTimeSettingsUpdated");
-            co_await rules_.wrapUpTime(event.message);
-        });
-    on<CoreAutoAnswerSettingsUpdatedEvent>(
-        [this](const CoreAutoAnswerSettingsUpdatedEvent& event, Emitter<CoreState>&) -> Task<void> {
-            log.d(this, "_autoAnswerSettingsUpdated");
-            if (co_await rules_.autoAnswer(event.message) && !isClosed())
-                add(CoreManagedAutoAnswerEnabledNotificationEvent{});
-        });
-    on<CoreSyncSettingsWithCloudEvent>(
-        [this](const CoreSyncSettingsWithCloudEvent&, Emitter<CoreState>&) { return cloud_.sync(); }, sequential());
-    on<CoreRefreshSettingsFromCloudEvent>(
-        [this](const CoreRefreshSettingsFromCloudEvent&, Emitter<CoreState>&) { return cloud_.refresh(); },
-        sequential());
-    on<CoreManagedAutoAnswerEnabledNotificationEvent>(
-        [this](const CoreManagedAutoAnswerEnabledNotificationEvent&, Emitter<CoreState>&) {
-            return rules_.announceAutoAnswer();
-        });
-    on<KamailioRegisteredCoreEvent>([this](const KamailioRegisteredCoreEvent&, Emitter<CoreState>&) -> Task<void> {
-        if (!co_await presenceSync_.afterRegistration())
-            add(CoreCustomStatusErrorEvent{});
-    });
-    on<GetActualSipStatusEvent>(&CoreBloc::_getActualSipStatus);
-}
-
-void CoreBloc::onCallEngineState(const VoIPState& voip)
-{
-    if (wrapUp_.conversationEnded(voip.lastEndedConversationCallId) && !isClosed())
-        add(CoreApplyWrapUpTimeSettingsEvent{});
-    if (presenceSync_.registrationCompleted(voip.kamailioRegistrationStatus ==
-                                            KamailioRegistrationStatus::registered) &&
-        !isClosed())
-        add(KamailioRegisteredCoreEvent{});
-    updates_.callsChanged(voip.calls.size());
-}
-
-Task<void> CoreBloc::_applyWrapUpTime(const CoreApplyWrapUpTimeSettingsEvent&, Emitter<CoreState>& emitter)
-{
-    const auto status = co_await wrapUp_.apply(state().customStatuses);
-    if (!status)
-        co_return;
-    if (co_await presence_.report(*status, presence_.renew()) || !status->isCustom())
-        showStatus(emitter, *status, !Presence::isDndKind(state().appStatus));
-    else
-        add(CoreCustomStatusErrorEvent{});
-}
-
-Task<void> CoreBloc::_getActualSipStatus(const GetActualSipStatusEvent&, Emitter<CoreState>& emitter)
-{
-    const auto actual = co_await presenceSync_.actual();
-    if (actual.take)
-        setStatusFromApp(*actual.take, false);
-    if (actual.statuses && !state().customStatuses)
-        showStatuses(emitter, actual.statuses);
-    if (actual.refused)
-        add(CoreCustomStatusErrorEvent{});
+        realtime_.wokeUp();
 }
 
 // --- QML face

@@ -1,13 +1,14 @@
 #pragma once
 
-// The controller of the main window ("/core"). It maps events to state; the
-// jobs behind them are parts it owns, each with its own state: the presence
-// (statuses, do-not-disturb and their reports), the wrap-up time, the
-// presence's sync with the backend, the window, the settings' cloud copy, the
-// managed rules, updates, audio devices, call hotkeys, the real-time relay
-// and the event channel. The views read the window's own state here and the
-// rest by topic (core_state_views.h). Made after the call engine, closed
-// before it.
+// The controller of the main window ("/core"). Its jobs are handler parts
+// it owns, each running a few of its events over the parts of that job:
+// the presence (statuses, do-not-disturb and their reports, the wrap-up time,
+// the sync with the backend), the window, the settings (their cloud copy and
+// the managed rules), updates, audio devices and the real-time side (the
+// relay and the event channel); the call hotkeys are a part of their own. It
+// keeps which event goes to which part, its start and close, and its QML
+// face. The views read the window's own state here and the rest by topic
+// (core_state_views.h). Made after the call engine, closed before it.
 
 #include <QObject>
 #include <QSize>
@@ -17,23 +18,23 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <variant>
 
 #ifndef Q_MOC_RUN
 #include "bloc/bloc/abstract_events_bloc.h"
-#include "bloc/core/audio_device_choice.h"
+#include "bloc/core/audio_handlers.h"
 #include "bloc/core/call_hotkeys.h"
-#include "bloc/core/cloud_settings_sync.h"
+#include "bloc/core/core_control.h"
 #include "bloc/core/core_ports.h"
 #include "bloc/core/core_realtime_events.h"
 #include "bloc/core/core_realtime_ports.h"
 #include "bloc/core/core_state.h"
-#include "bloc/core/managed_rules.h"
-#include "bloc/core/presence.h"
-#include "bloc/core/presence_sync.h"
-#include "bloc/core/realtime_side.h"
-#include "bloc/core/update_flow.h"
-#include "bloc/core/window_tracker.h"
-#include "bloc/core/wrap_up_time.h"
+#include "bloc/core/presence_handlers.h"
+#include "bloc/core/realtime_handlers.h"
+#include "bloc/core/settings_handlers.h"
+#include "bloc/core/update_handlers.h"
+#include "bloc/core/window_handlers.h"
 #endif
 
 Q_MOC_INCLUDE("bloc/core/core_state_views.h")
@@ -155,7 +156,7 @@ public:
     std::function<void()> listenCoreEvents(std::function<void(const CoreStreamEvent&)> listener);
     // The dialog whose chat is open ("" when none); the messenger writes it.
     std::string currentChatDialogId;
-    bool eventsConnected() const { return realtime_ && realtime_->channel().connected(); }
+    bool eventsConnected() const { return realtime_.connected(); }
     // The system woke up from sleep.
     void onWokeUp();
 
@@ -166,11 +167,14 @@ public:
 
     // The name the agent sees for a device: "default (X)" gives "X"; none
     // for an empty label.
-    static std::optional<std::string> audioDeviceName(const AudioDevice& device);
+    static std::optional<std::string> audioDeviceName(const AudioDevice& device)
+    {
+        return AudioDeviceChoice::displayName(device);
+    }
 
     // Inspection (tests).
-    bool dndTimerActive() const { return presence_.dndTimerActive(); }
-    bool statusRetryPending() const { return presence_.retryPending(); }
+    bool dndTimerActive() const { return presence_.presence().dndTimerActive(); }
+    bool statusRetryPending() const { return presence_.presence().retryPending(); }
 
 Q_SIGNALS:
     void presented(tvy::CoreBloc::Prompt prompt, const QString& text);
@@ -183,67 +187,51 @@ protected:
     void addListeners() override;
 
 private:
-    // Presence (core_bloc.cpp).
-    Task<void> _userSetAppStatus(const UserSetAppStatusCoreEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _getStatuses(const CoreGetStatusesEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _applyWrapUpTime(const CoreApplyWrapUpTimeSettingsEvent& event, Emitter<CoreState>& emitter);
-    Task<void> _getActualSipStatus(const GetActualSipStatusEvent& event, Emitter<CoreState>& emitter);
-    void registerWindowHandlers();
-    void registerRulesHandlers();
-    // A status taken by the program: `emitter` gets it, with the bar unless
-    // the agent already was in a do-not-disturb kind.
-    void showStatus(Emitter<CoreState>& emitter, const AppStatus& status, bool bar);
-    void setStatusFromApp(AppStatus status, bool sendToBackend = true)
+    // What a handler part sees of the controller (core_control.h).
+    template <class Event>
+    CoreControl<Event> control()
     {
-        add(UserSetAppStatusCoreEvent{std::move(status), ChangeStatusInitiator::app, sendToBackend});
+        return {
+            .tag = this,
+            .state = [this]() -> const CoreState& { return state(); },
+            .add =
+                [this, g = guard()](Event event) {
+                    if (g.isOpen())
+                        std::visit([this](auto& e) { this->add(std::move(e)); }, event);
+                },
+            .present =
+                [this](Emitter<CoreState>& emitter, std::optional<CoreState> next, const CorePresentationEvent& event) {
+                    if (next)
+                        present(emitter, std::move(*next), event);
+                    else
+                        present(emitter, event);
+                },
+            .announce =
+                [this, g = guard()](const CorePresentationEvent& event) {
+                    if (g.isOpen())
+                        present(event);
+                },
+        };
     }
-    void showStatuses(Emitter<CoreState>& emitter, const std::optional<std::vector<AppStatus>>& list);
-    // Emits the state as `edit` changes it.
-    template <class Edit>
-    void change(Emitter<CoreState>& emitter, Edit edit)
+    // Hands the events of the types Es to `part`'s handle().
+    template <class... Es, class Part>
+    void handTo(Part& part, EventTransformer transformer = concurrent())
     {
-        auto next = state();
-        edit(next);
-        emitter(next);
+        (on<Es>([&part](const Es& event, Emitter<CoreState>& emitter) { return part.handle(event, emitter); },
+                transformer),
+         ...);
     }
     // Stores the user and hands it to the call engine.
     Task<void> storeUser(const User& user);
-    // Adds `event` unless the controller is closed; for the parts' callbacks.
-    template <class E>
-    std::function<void()> later(E event)
-    {
-        return [this, g = guard(), event] {
-            if (g.isOpen() && !isClosed())
-                add(event);
-        };
-    }
 
-    // Version checks and the update download (core_bloc_update.cpp).
-    void registerUpdateHandlers();
-    Task<void> _coreStartUpdateDownload(const CoreStartUpdateDownloadEvent& event, Emitter<CoreState>& emitter);
-
-    // Audio devices (core_bloc_audio.cpp).
-    void registerAudioHandlers();
-    AudioDevicesShown audioShown() const;
-    void applyAudio(const std::optional<AudioDevicesUpdate>& update, Emitter<CoreState>& emitter);
-
-    // Real-time events, the badge and the event channel (core_bloc_realtime.cpp).
-    void registerRealtimeHandlers();
-    void startRealtime();
-    Task<void> _internetAvailable(const InternetAvailableEvent& event, Emitter<CoreState>& emitter);
-
-    // Only with the real-time side.
-    std::unique_ptr<RealtimeSide> realtime_;
     CoreBlocDeps deps_;
-    Presence presence_;
-    WrapUpTime wrapUp_;
-    PresenceSync presenceSync_;
-    WindowTracker window_;
-    CloudSettingsSync cloud_;
-    ManagedRules rules_;
-    UpdateFlow updates_;
+    PresenceHandlers presence_;
+    WindowHandlers window_;
+    SettingsHandlers settings_;
+    UpdateHandlers updates_;
+    AudioHandlers audio_;
+    RealtimeHandlers realtime_;
     CallHotkeys hotkeys_;
-    AudioDeviceChoice audio_;
     CoreUpdateView* update_;
     CoreStatusView* status_;
     CoreUserView* user_;

@@ -12,6 +12,8 @@
 #include <QSize>
 #include <QString>
 
+#include <nlohmann/json.hpp>
+
 #include <map>
 #include <optional>
 #include <string>

@@ -15,6 +15,7 @@
 #include "services/hotkeys/hotkey_service.h"
 #include "../../services/hotkeys/fake_global_hotkeys.h"
 #include "core_bloc_fakes.h"
+#include "core_part_fakes.h"
 #include "parts_fixture.h"
 #include "support/event_loop.h"
 
@@ -206,39 +207,6 @@ TEST_F(PartsTest, TheCloudCopyNeverReplacesUnsentOrNewerSettings)
 
 // ---- Updates -----------------------------------------------------------------
 
-struct Updates : CoreUpdates {
-    std::deque<NewVersionSeverity> answers;
-    bool fail = false;
-    int checks = 0;
-    std::vector<std::string> installs;
-    Task<NewVersionSeverity> checkVersion() override
-    {
-        ++checks;
-        if (fail)
-            throw std::runtime_error("offline");
-        NewVersionSeverity a;
-        if (!answers.empty()) {
-            a = answers.front();
-            answers.pop_front();
-        }
-        co_return a;
-    }
-    Task<std::string> download(std::string version, std::function<void(double)> progress) override
-    {
-        progress(0.5);
-        if (fail)
-            throw std::runtime_error("the signature does not hold");
-        co_return "/cache/" + version;
-    }
-    Task<void> cancelDownload() override { co_return; }
-    Task<void> deleteDownloadedFile() override { co_return; }
-    Task<void> runInstallerAndExit(std::string path) override
-    {
-        installs.push_back(path);
-        co_return;
-    }
-};
-
 class UpdateFlowTest : public PartsTest {
 protected:
     Updates updates;
@@ -381,40 +349,6 @@ TEST_F(ChannelKeeperTest, OnlyALongTimeInTheBackgroundGivesTheWakeGrace)
 }
 
 // ---- Audio devices -------------------------------------------------------------
-
-AudioDevice mic(std::string id, std::string label) { return {std::move(id), std::move(label), AudioDeviceType::input}; }
-AudioDevice spk(std::string id, std::string label) { return {std::move(id), std::move(label), AudioDeviceType::output}; }
-
-struct Audio : CoreAudioDevices {
-    std::vector<AudioDevice> inputs, outputs;
-    std::optional<AudioDevice> defaultInput, defaultOutput;
-    int reads = 0;
-    std::function<void()> onChange;
-    std::vector<AudioDevice> selections;
-    void addListener(std::function<void()> f) override { onChange = std::move(f); }
-    void removeListener() override { onChange = {}; }
-    Task<Devices> getInputDevices() override
-    {
-        ++reads;
-        co_return inputs;
-    }
-    Task<Devices> getOutputDevices() override { co_return outputs; }
-    Task<std::optional<AudioDevice>> getDefaultInputDevice() override { co_return defaultInput; }
-    Task<std::optional<AudioDevice>> getDefaultOutputDevice() override { co_return defaultOutput; }
-    Task<bool> checkAudioDevicesAreAvailable() override { co_return !inputs.empty(); }
-    Task<bool> hasSystemAudioDevices() override { co_return !inputs.empty(); }
-    Task<bool> setInputDevice(AudioDevice d) override
-    {
-        selections.push_back(d);
-        co_return true;
-    }
-    Task<bool> setOutputDevice(AudioDevice d) override
-    {
-        selections.push_back(d);
-        co_return true;
-    }
-    Task<void> setSettings(const Settings&) override { co_return; }
-};
 
 class AudioDeviceChoiceTest : public PartsTest {
 protected:
