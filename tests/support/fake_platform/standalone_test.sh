@@ -65,6 +65,6 @@ case "$(own_calls)" in *peer-1*) echo "own calls after remove-call: $(own_calls)
 code=$(curl -s -o /dev/null -w '%{http_code}' --max-time 5 -d '{"projectId":999,"call":{"uniqueid":"x"}}' \
   "$base/control/history/add-call")
 [ "$code" = 400 ] || { echo "add-call to an unknown project gave $code"; exit 1; }
-case "$(control requests '{}')" in *'"POST /rest/miniCRM/login '*'"GET /rest/api/calls/list '*) ;;
+case "$(control requests '{}')" in *'"POST /rest/miniCRM/login '*'"GET /rest/api/calls/list?filters=employee_number%3D1001%2C&auth-key=example-key-1001&limit=10 '*) ;;
   *) echo "requests: $(control requests '{}')"; exit 1;; esac
 echo "standalone fake platform answered"
