@@ -95,6 +95,7 @@ WebRtcMediaHandler::WebRtcMediaHandler(std::unique_ptr<webrtc::MediaSession> ses
 {
     // The first decoded audio of the far side: before the answer, early media.
     session_->onRemoteAudio = [this] {
+        log.d(kWebrtcMediaHandlerTag, "media session: the far side's audio arrives");
         if (onRemoteMedia)
             onRemoteMedia();
     };

@@ -65,11 +65,14 @@ TEST_F(WholeProgram, AnswersACallFromItsNotification)
     EXPECT_TRUE(shown->summary.contains("Anna Koval")) << shown->summary.toStdString();
     EXPECT_EQ(shown->label("accept"), "Accept");
     EXPECT_EQ(shown->label("decline"), "Decline");
+    // The ringtone's chime ends on its highest note.
+    EXPECT_TRUE(speaker.hears(1047)) << "no ringtone while the call rings; the streams:\n"
+                                     << SinkListener::streams().toStdString();
     desktop().notifications().invokeAction(shown->id, "accept");
     ASSERT_TRUE(page.waitFor("confirmed")) << "the notification's Accept did not answer";
 
     EXPECT_TRUE(page.hears(kProgramTone)) << "the page does not hear the program";
-    EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
+    EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page; the streams:\n" << SinkListener::streams().toStdString();
     // Echo cancellation is on in a fresh settings document.
     EXPECT_EQ(telvoy().countLog("media session: echo canceller on"), 1);
 
@@ -784,7 +787,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         ASSERT_TRUE(clickItem("pickUpButton"));
         ASSERT_TRUE(anna.waitFor("confirmed")) << "the pick-up button did not answer";
         EXPECT_TRUE(anna.hears(kProgramTone)) << "the page does not hear the program";
-        EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page";
+        EXPECT_TRUE(speaker.hears(kPageTone)) << "the program does not play the page; the streams:\n" << SinkListener::streams().toStdString();
         shoot("connected");
 
         // The category block, opened and closed by its button; its

@@ -520,6 +520,9 @@ Program::Program(Desktop& desktop, LocalStack& stack)
     binary_ = app + "/telvoy";
     if (::link(kBinary, QFile::encodeName(binary_).constData()) != 0)
         QFile::copy(QString::fromLatin1(kBinary), binary_);
+    // Its sounds where an installed program finds them (the ringtone, the
+    // call's beeps), so what a user hears plays here too.
+    QFile::link(QString::fromLatin1(kSource) + "/assets", app + "/assets");
     QFile debug(app + "/debug.env");
     debug.open(QIODevice::WriteOnly);
     debug.write("TVY_DEBUG=true\n");
@@ -949,6 +952,16 @@ std::vector<std::int16_t> SinkListener::latestBlock()
     std::vector<std::int16_t> block(pending_.end() - kBlock, pending_.end());
     pending_.clear();
     return block;
+}
+
+QString SinkListener::streams()
+{
+    QProcess pactl;
+    pactl.start(QStringLiteral("pactl"), {QStringLiteral("list"), QStringLiteral("sink-inputs")});
+    if (!pactl.waitForFinished(5000))
+        return QStringLiteral("(pactl did not answer)");
+    const QString out = QString::fromUtf8(pactl.readAllStandardOutput()).trimmed();
+    return out.isEmpty() ? QStringLiteral("(no stream plays)") : out;
 }
 
 bool SinkListener::hears(double hz, std::chrono::milliseconds timeout)

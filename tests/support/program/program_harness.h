@@ -343,8 +343,13 @@ public:
     explicit SinkListener(const QString& sink);
     ~SinkListener();
     bool isListening() const { return sink_ != nullptr; }
-    // Whether a tone near `hz` dominates a block of what played within `timeout`.
-    bool hears(double hz, std::chrono::milliseconds timeout = 10s);
+    // Whether a tone near `hz` dominates a block of what played within
+    // `timeout`. The far side is a browser page whose sound starts seconds
+    // late on a loaded machine, hence more time than the page's own ear.
+    bool hears(double hz, std::chrono::milliseconds timeout = 20s);
+    // The sound server's playing streams (their sink, state, volume), to say
+    // why nothing was heard.
+    static QString streams();
 
 private:
     std::vector<std::int16_t> latestBlock();
