@@ -14,6 +14,7 @@
 #include "../common/measure.h"
 
 #include "bloc/core/voip_state_view.h"
+#include "platform/async/clock.h"
 #include "ui/setup/ui_setup.h"
 
 #include <QElapsedTimer>
@@ -141,6 +142,10 @@ std::optional<Figures> measure(QQmlEngine& engine, const QString& mode, int seco
     };
     if (unmade(false))
         return std::nullopt;
+    // The engine's rig puts the process on a fake clock, which the views' tests
+    // advance by hand; here the calls age in real time, so that each tick
+    // changes the durations the bars show.
+    setClock(nullptr);
     root->setParentItem(window.contentItem());
     window.show();
     // Settle: the first frames, the banner's fade, the sheet's opening.
