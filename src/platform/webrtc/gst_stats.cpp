@@ -1,6 +1,8 @@
 #define GST_USE_UNSTABLE_API
 #include "platform/webrtc/gst_stats.h"
 
+#include <algorithm>
+
 #include <gst/gst.h>
 #include <gst/webrtc/webrtc.h>
 
@@ -133,6 +135,15 @@ std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const Sta
             selectedPair = r.values["selectedCandidatePairId"].get<std::string>();
         out.push_back(std::move(r));
     }
+    // webrtcbin lists an inbound stream for every SSRC the far side's RTCP
+    // names, also one that never carries a packet (a sender report sent from
+    // the far side's RTP session before its stream's SSRC was settled, seen on
+    // a loaded machine). Once a stream carries packets, it is the one received.
+    const auto carries = [](const StatsReport& r) {
+        return r.type == "inbound-rtp" && r.values.value("packetsReceived", std::uint64_t(0)) > 0;
+    };
+    if (std::any_of(out.begin(), out.end(), carries))
+        std::erase_if(out, [&](const StatsReport& r) { return r.type == "inbound-rtp" && !carries(r); });
     // webrtcbin's pairs carry no state or counters: the selected pair is the
     // one the transport names. Its bytes sent are counted at the socket
     // (withPairBytesSent), never taken from the RTP streams: a pair that

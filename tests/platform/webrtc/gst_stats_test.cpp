@@ -5,7 +5,11 @@
 #include <gst/webrtc/webrtc.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <string>
+#include <utility>
+#include <vector>
 
 namespace wr = tvy::webrtc;
 
@@ -60,6 +64,45 @@ TEST(GstStats, InboundPacketsLostComesFromWebrtcbinOrElseFromTheJitterBuffer)
             EXPECT_EQ(in.values.value("packetsLost", std::int64_t(-1)), *c.expected) << c.name;
         else
             EXPECT_FALSE(in.values.contains("packetsLost")) << c.name << ": " << in.values.dump();
+    }
+}
+
+// A stream the far side's RTCP named but no packet came on is not the one
+// received, once another carries packets: every reader takes the stream that
+// does, whatever the order webrtcbin lists them in.
+TEST(GstStats, AnInboundStreamWithoutPacketsGivesWayToTheOneThatCarriesThem)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::pair<unsigned, std::uint64_t>> streams; // SSRC, packets received
+        std::vector<unsigned> kept;
+    };
+    const Case cases[] = {
+        {"a silent stream listed first", {{5u, 0u}, {7u, 50u}}, {7u}},
+        {"a silent stream listed last", {{7u, 50u}, {5u, 0u}}, {7u}},
+        {"none carries packets yet: all stay", {{5u, 0u}, {7u, 0u}}, {5u, 7u}},
+        {"two carry packets: both stay", {{5u, 3u}, {7u, 50u}}, {5u, 7u}},
+    };
+    for (const auto& c : cases) {
+        if (!gst_is_initialized())
+            gst_init(nullptr, nullptr);
+        GstStructure* all = gst_structure_new_empty("application/x-webrtc-stats");
+        for (const auto& [ssrc, packets] : c.streams) {
+            const std::string id = "rtp-inbound-stream-stats_" + std::to_string(ssrc);
+            GstStructure* in = gst_structure_new(id.c_str(), "type", GST_TYPE_WEBRTC_STATS_TYPE,
+                                                 GST_WEBRTC_STATS_INBOUND_RTP, "id", G_TYPE_STRING, id.c_str(), "ssrc",
+                                                 G_TYPE_UINT, ssrc, "packets-received", G_TYPE_UINT64, packets, nullptr);
+            gst_structure_set(all, id.c_str(), GST_TYPE_STRUCTURE, in, nullptr);
+            gst_structure_free(in);
+        }
+        auto reports = wr::statsFromStructure(all, wr::StatsExtras{});
+        gst_structure_free(all);
+        std::vector<unsigned> kept;
+        for (const auto& r : reports)
+            if (r.type == "inbound-rtp")
+                kept.push_back(r.values.value("ssrc", 0u));
+        std::sort(kept.begin(), kept.end());
+        EXPECT_EQ(kept, c.kept) << c.name;
     }
 }
 

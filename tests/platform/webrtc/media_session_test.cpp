@@ -211,8 +211,15 @@ TEST_F(MediaSessionTest, StatisticsReportPacketsJitterAndRoundTripTime)
 
     // The answerer's loss figure too: it depends on the offer naming the
     // sender's SSRC, and the offer is made before any packet is sent.
-    auto bReports = await(b.session->getStats());
-    auto* bIn = find(bReports, "inbound-rtp");
+    std::vector<wr::StatsReport> bReports;
+    const wr::StatsReport* bIn = nullptr;
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            bReports = await(b.session->getStats());
+            bIn = find(bReports, "inbound-rtp");
+            return bIn && bIn->values.value("packetsReceived", 0) > 0;
+        },
+        15s));
     ASSERT_NE(bIn, nullptr);
     EXPECT_TRUE(bIn->values.contains("packetsLost")) << bIn->values.dump();
     EXPECT_EQ(bIn->values.value("ssrc", 0u), out->values.value("ssrc", 1u));
