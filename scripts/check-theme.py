@@ -26,16 +26,17 @@ read. The rules, checked on every .qml file under src/:
    something else (an icon's size times a factor) names it and may stand.
 5. No literal gap: a spacing, margin, padding or inset (`spacing`,
    `rowSpacing`, `anchors.leftMargin`, `Layout.margins`, `topPadding`,
-   `leftInset`, a component's own `contentPadding`, ... also inside a group
-   such as `anchors { margins: ... }` and as a property's default) holds no
-   number other than 0 as a term of its own: neither alone (`spacing: 6`),
-   nor added to something (`icon.width + 10`), nor as an arm of a choice
-   (`shown ? 40 : 12`), nor as an argument (`Math.max(8, w)`). Gaps are the
-   steps of Sizes (Sizes.spacingXxs .. Sizes.spacingXl); a number as a factor
-   of a named thing (`Sizes.spacingXl * 2`, `parent.width / 3`) may stand,
-   as may a gap computed from another item or a controller's value. The
-   `spacing` of a text (AppText, anything built on Text or Label) is its
-   letter spacing, not a gap, and so is `font.letterSpacing`.
+   `leftInset`, a component's own `contentPadding` or `gap`, ... also
+   inside a group such as `anchors { margins: ... }` and as a property's
+   default) holds no number other than 0 as a term of its own: neither
+   alone (`spacing: 6`), nor added to something (`icon.width + 10`), nor as
+   an arm of a choice (`shown ? 40 : 12`), nor as an argument
+   (`Math.max(8, w)`). Gaps are the steps of Sizes (Sizes.spacingXxs ..
+   Sizes.spacingXl); a number as a factor of a named thing
+   (`Sizes.spacingXl * 2`, `parent.width / 3`) may stand, as may a gap
+   computed from another item or a controller's value. The `spacing` of a
+   text (AppText, anything built on Text or Label) is its letter spacing,
+   not a gap, and so is `font.letterSpacing`.
 
 Usage: scripts/check-theme.py [file or folder ...]   (default: src/;
 exit status 1 on a finding)
@@ -200,8 +201,8 @@ def text_size_findings(src, rel):
 # The gaps Qt's items and layouts know, and our components' own paddings.
 GAP_NAMES = {"spacing", "rowSpacing", "columnSpacing", "margins", "leftMargin", "rightMargin", "topMargin",
              "bottomMargin", "padding", "leftPadding", "rightPadding", "topPadding", "bottomPadding",
-             "horizontalPadding", "verticalPadding", "leftInset", "rightInset", "topInset", "bottomInset"}
-OWN_GAP = re.compile(r"[a-z](?:Padding|Margin|Margins|Inset)$")
+             "horizontalPadding", "verticalPadding", "leftInset", "rightInset", "topInset", "bottomInset", "gap"}
+OWN_GAP = re.compile(r"[a-z](?:Padding|Margin|Margins|Inset|Gap)$")
 # Neighbours that leave a number standing as a gap of its own rather than a
 # factor, an index or a side of a comparison.
 TERM_BEFORE = {"", "(", ",", "?", ":", "+", "-", "return"}

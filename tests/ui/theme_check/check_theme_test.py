@@ -80,6 +80,7 @@ CASES = [
     ("gapOfOtherItems", "Item { anchors.bottomMargin: consent.height; leftPadding: row.indicator.width + row.spacing }", 0),
     ("gapInsetsAndGrid", "GridLayout { leftInset: 5; topInset: 10; columnSpacing: 10; rowSpacing: 10 }", 4),
     ("gapOwnPaddingDefault", "Button { property real contentPadding: 12; innerPadding: Sizes.spacingS }", 1),
+    ("gapOwnGaps", "Button { property real gap: 6; labelGap: 4; gapCount: 3 }", 2),
     ("gapInStates", "Item { states: State { PropertyChanges { target: bar; anchors.leftMargin: 10 } } }", 1),
     ("gapNameAsAnArm", "Row { width: t.implicitWidth + (i > 0 ? spacing : 0) }", 0),
     ("gapInComment", "Column { spacing: Sizes.spacingS } // was 6", 0),
