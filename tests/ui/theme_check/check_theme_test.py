@@ -177,54 +177,40 @@ class ThemeRules(unittest.TestCase):
                 else:
                     self.assertIn(member, roles[head])
 
-    def test_aPlantedLiteralFailsTheTree(self):
-        tree = os.path.join(self.dir.name, "src", "feature", "views")
+    def plant(self, folder, name, clean, planted):
+        """Checks a tree whose one view is clean (the check passes), then with
+        `planted` added to it (the check fails); the failing run's output."""
+        tree = os.path.join(self.dir.name, "src", "feature", folder)
         os.makedirs(tree)
-        view = os.path.join(tree, "FeatureView.qml")
+        view = os.path.join(tree, name)
         with open(view, "w", encoding="utf-8") as f:
-            f.write(HEADER + "Rectangle { color: Theme.background }\n")
+            f.write(HEADER + clean)
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
             self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 0, out.getvalue())
         with open(view, "a", encoding="utf-8") as f:
-            f.write('Rectangle { color: "#FFF2994A" }\n')
+            f.write(planted)
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
             self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 1)
-        self.assertIn('FeatureView.qml:4: colour literal "#FFF2994A"', out.getvalue())
+        return out.getvalue()
+
+    def test_aPlantedLiteralFailsTheTree(self):
+        out = self.plant("views", "FeatureView.qml", "Rectangle { color: Theme.background }\n",
+                         'Rectangle { color: "#FFF2994A" }\n')
+        self.assertIn('FeatureView.qml:4: colour literal "#FFF2994A"', out)
 
     def test_aPlantedFontSizeFailsTheTree(self):
-        tree = os.path.join(self.dir.name, "src", "feature", "components")
-        os.makedirs(tree)
-        view = os.path.join(tree, "FeatureRow.qml")
-        with open(view, "w", encoding="utf-8") as f:
-            f.write(HEADER + "Text {\n    font.pixelSize: Sizes.textBody\n}\n")
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 0, out.getvalue())
-        with open(view, "a", encoding="utf-8") as f:
-            f.write("Text {\n    font.pixelSize: 13\n}\n")
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 1)
-        self.assertIn("FeatureRow.qml:7: literal font size 13", out.getvalue())
+        out = self.plant("components", "FeatureRow.qml", "Text {\n    font.pixelSize: Sizes.textBody\n}\n",
+                         "Text {\n    font.pixelSize: 13\n}\n")
+        self.assertIn("FeatureRow.qml:7: literal font size 13", out)
 
     def test_aPlantedGapFailsTheTree(self):
-        tree = os.path.join(self.dir.name, "src", "feature", "views")
-        os.makedirs(tree)
-        view = os.path.join(tree, "FeatureList.qml")
-        with open(view, "w", encoding="utf-8") as f:
-            f.write(HEADER + "Column {\n    spacing: Sizes.spacingS\n    AppText { spacing: 0.15 }\n}\n")
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 0, out.getvalue())
-        with open(view, "a", encoding="utf-8") as f:
-            f.write("Row {\n    anchors { fill: parent; margins: 10 }\n}\n")
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 1)
-        self.assertIn("FeatureList.qml:8: literal gap 10 in margins", out.getvalue())
-
+        # The clean view's letter spacing of a text passes; a literal margin does not.
+        out = self.plant("views", "FeatureList.qml",
+                         "Column {\n    spacing: Sizes.spacingS\n    AppText { spacing: 0.15 }\n}\n",
+                         "Row {\n    anchors { fill: parent; margins: 10 }\n}\n")
+        self.assertIn("FeatureList.qml:8: literal gap 10 in margins", out)
 
 if __name__ == "__main__":
     unittest.main()
