@@ -3,8 +3,8 @@ import QtQuick.Templates as T
 import Telvoy.Ui
 
 // The filled rounded button: fill and label colour by role, at least `width` by
-// 48, padded by 6 % of the window width left and right inside its fill. Without `pressAction`
-// it is drawn disabled.
+// 48, padded by 6 % of the window width left and right inside its fill.
+// Without `pressAction` it is drawn disabled.
 T.Button {
     id: control
     property var pressAction: null
