@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Finds colours and text sizes in QML that do not come from the theme.
+"""Finds colours, text sizes and gaps in QML that do not come from the theme.
 
 Views and components take every colour from the `Theme` singleton by its
 role (src/ui/painting/theme.h, values in app_colors.h) and every spacing,
@@ -24,11 +24,25 @@ read. The rules, checked on every .qml file under src/:
    given to Sizes.font(), or a number times Sizes.textScale. Text sizes are
    the text roles of `Sizes` (Sizes.textBody, ...); a size computed from
    something else (an icon's size times a factor) names it and may stand.
+5. No literal gap: a spacing, margin, padding or inset (`spacing`,
+   `rowSpacing`, `anchors.leftMargin`, `Layout.margins`, `topPadding`,
+   `leftInset`, a component's own `contentPadding` or `gap`, ... also
+   inside a group such as `anchors { margins: ... }` and as a property's
+   default) holds no number other than 0 as a term of its own: neither
+   alone (`spacing: 6`), nor added to something (`icon.width + 10`), nor as
+   an arm of a choice (`shown ? 40 : 12`), nor as an argument
+   (`Math.max(8, w)`). Gaps are the steps of Sizes (Sizes.spacingXxs ..
+   Sizes.spacingXl); a number as a factor of a named thing
+   (`Sizes.spacingXl * 2`, `parent.width / 3`) may stand, as may a gap
+   computed from another item or a controller's value. The `spacing` of a
+   text (AppText, anything built on Text or Label) is its letter spacing,
+   not a gap, and so is `font.letterSpacing`.
 
 Usage: scripts/check-theme.py [file or folder ...]   (default: src/;
 exit status 1 on a finding)
 """
 
+import functools
 import importlib.util
 import os
 import re
@@ -46,6 +60,8 @@ _spec.loader.exec_module(_plain)
 tokens = _plain.tokens
 qml_files = _plain.qml_files
 TRANSLATIONS = _plain.TRANSLATIONS
+read_components = _plain.read_components
+TEXT_TYPES = _plain.TEXT_TYPES
 
 HEX = re.compile(r"#(?:[0-9a-fA-F]{3}|[0-9a-fA-F]{4}|[0-9a-fA-F]{6}|[0-9a-fA-F]{8})")
 ALLOWED_NAMES = {"transparent"}
@@ -182,29 +198,126 @@ def text_size_findings(src, rel):
     return findings
 
 
-def findings_of(src, rel, roles):
-    return colour_findings(src, rel, roles) + text_size_findings(src, rel)
+# The gaps Qt's items and layouts know, and our components' own paddings.
+GAP_NAMES = {"spacing", "rowSpacing", "columnSpacing", "margins", "leftMargin", "rightMargin", "topMargin",
+             "bottomMargin", "padding", "leftPadding", "rightPadding", "topPadding", "bottomPadding",
+             "horizontalPadding", "verticalPadding", "leftInset", "rightInset", "topInset", "bottomInset", "gap"}
+OWN_GAP = re.compile(r"[a-z](?:Padding|Margin|Margins|Inset|Gap)$")
+# Neighbours that leave a number standing as a gap of its own rather than a
+# factor, an index or a side of a comparison.
+TERM_BEFORE = {"", "(", ",", "?", ":", "+", "-", "return"}
+TERM_AFTER = {"", ")", ",", "?", ":", "+", "-", ";"}
 
 
-def check_file(path, rel, roles):
+def is_gap(name):
+    last = name.split(".")[-1]
+    return last in GAP_NAMES or bool(OWN_GAP.search(last))
+
+
+def base_type(type_name, comps):
+    """The Qt type one of our components is built on (itself for a Qt type)."""
+    seen = set()
+    while type_name in comps and type_name not in seen:
+        seen.add(type_name)
+        type_name = comps[type_name].type
+    return type_name
+
+
+def literal_terms(value):
+    """The numbers other than 0 that stand as terms of their own in a value."""
+    terms = []
+    for k, (kind, text, _, _) in enumerate(value):
+        if kind != "number" or float_or_none(text) == 0:
+            continue
+        before = value[k - 1][1] if k else ""
+        after = value[k + 1][1] if k + 1 < len(value) else ""
+        if before in TERM_BEFORE and after in TERM_AFTER:
+            sign = "-" if before == "-" and (k < 2 or value[k - 2][1] in TERM_BEFORE - {"+", "-"}) else ""
+            terms.append(sign + text)
+    return terms
+
+
+def float_or_none(text):
+    try:
+        return float(text)
+    except ValueError:
+        return None  # 0x.., 1e3 and the like are numbers all the same
+
+
+def literal_text(value):
+    text = " ".join(t[1] for t in value)
+    return text.replace("- ", "-", 1) if len(value) == 2 and value[0][1] == "-" else text
+
+
+def gap_findings(src, rel, comps):
+    findings = []
+    toks = [t for t in tokens(src) if t[0] != "comment"]
+    # For each open bracket: the object type it opens, or the enclosing one's.
+    owners = []
+    for i, (kind, text, _, line) in enumerate(toks):
+        prev = toks[i - 1] if i else ("punct", "", 0, 0)
+        if kind == "punct" and text == "{":
+            opens = prev[0] == "name" and prev[1].split(".")[-1][:1].isupper() \
+                and (i < 2 or toks[i - 2][1] != "on")
+            owners.append(prev[1].split(".")[-1] if opens else (owners[-1] if owners else None))
+            continue
+        if kind == "punct" and text == "}":
+            if owners:
+                owners.pop()
+            continue
+        if kind != "name" or not is_gap(text) or i + 1 >= len(toks) or toks[i + 1][1] != ":":
+            continue
+        # A binding starts a statement (or is a property's default), never an arm of a choice.
+        starts = prev[1] in ("{", ";", ",") or prev[3] < line or (i > 1 and toks[i - 2][1] == "property")
+        if not starts or prev[1] == "?":
+            continue
+        if text == "spacing" and owners and base_type(owners[-1], comps) in TEXT_TYPES:
+            continue  # a text's letter spacing
+        value = expression(toks, i + 2)
+        names = any(t[0] in ("name", "string") for t in value)
+        terms = literal_terms(value) if names else \
+            ([literal_text(value)] if any(float_or_none(t[1]) != 0 for t in value if t[0] == "number") else [])
+        if terms:
+            findings.append(f"{rel}:{line}: literal gap {', '.join(terms)} in {text}: "
+                            f"take a step of Sizes (Sizes.spacingXxs .. Sizes.spacingXl)")
+    return findings
+
+
+@functools.lru_cache(maxsize=None)
+def tree_components(root):
+    """Our own components, from the whole tree: a text component's `spacing` is its letter spacing."""
+    return read_components(list(qml_files([root])))
+
+
+def findings_of(src, rel, roles, comps=None):
+    comps = tree_components(os.path.join(ROOT, "src")) if comps is None else comps
+    return colour_findings(src, rel, roles) + text_size_findings(src, rel) + gap_findings(src, rel, comps)
+
+
+def check_file(path, rel, roles, comps=None):
     with open(path, encoding="utf-8") as f:
-        return findings_of(f.read(), rel, roles)
+        return findings_of(f.read(), rel, roles, comps)
 
 
 def main(argv=None):
     argv = sys.argv[1:] if argv is None else argv
     targets = argv or [os.path.join(ROOT, "src")]
     roles = known_roles()
+    # Components are known from the whole tree, whatever is checked.
+    comps = dict(tree_components(os.path.join(ROOT, "src")))
+    for target in targets:
+        if os.path.isdir(target):
+            comps.update(read_components(list(qml_files([target]))))
     findings = []
     for path in qml_files(targets):
-        findings += check_file(path, os.path.relpath(path), roles)
+        findings += check_file(path, os.path.relpath(path), roles, comps)
     for f in findings:
         print(f)
     if findings:
-        print(f"check-theme: {len(findings)} colour(s), text size(s) or role(s) outside the theme; "
+        print(f"check-theme: {len(findings)} colour(s), text size(s), gap(s) or role(s) outside the theme; "
               f"the rules are in scripts/check-theme.py")
         return 1
-    print("check-theme: every colour and text size of the views comes from the theme")
+    print("check-theme: every colour, text size and gap of the views comes from the theme")
     return 0
 
 

@@ -106,7 +106,7 @@ Item {
         id: fileRow
         objectName: "fileRow"
         visible: !tile.asPicture
-        anchors { left: parent.left; top: parent.top; margins: 8 }
+        anchors { left: parent.left; top: parent.top; margins: Sizes.spacingS }
         spacing: Sizes.spacingS
 
         Item {

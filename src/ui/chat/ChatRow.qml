@@ -53,11 +53,11 @@ Item {
         width: Math.min(implicitWidth, row.maxBubble)
         sourceComponent: RowLayout {
             readonly property bool event: row.kind === ChatItemsModel.DialogEvent
-            spacing: 5
+            spacing: Sizes.spacingXs
             MaterialIcon { name: parent.event ? "info_outline" : "check_circle_outline"; size: Sizes.iconS; color: Theme.grey }
             AppText {
                 objectName: parent.event ? "eventText" : "autoclosedText"
-                Layout.maximumWidth: row.maxBubble - 23
+                Layout.maximumWidth: row.maxBubble - Sizes.iconS - parent.spacing
                 text: row.text
                 color: parent.event ? Theme.grey : Theme.icon
                 wrapMode: Text.Wrap
@@ -100,7 +100,7 @@ Item {
                 }
                 readonly property real preferredWidth: Math.min(row.width * 0.7, tilesWidth)
                 width: preferredWidth
-                spacing: 5
+                spacing: Sizes.spacingXs
                 layoutDirection: row.isOwn ? Qt.RightToLeft : Qt.LeftToRight
                 Repeater {
                     id: tiles

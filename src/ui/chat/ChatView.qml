@@ -113,7 +113,7 @@ Item {
                 width: 30
                 height: 30
                 padding: 0
-                anchors { right: parent.right; rightMargin: 10; bottom: parent.bottom; bottomMargin: 10 }
+                anchors { right: parent.right; rightMargin: Sizes.spacingM; bottom: parent.bottom; bottomMargin: Sizes.spacingM }
                 visible: d.bottomDistance > 200
                 Material.background: Theme.background
                 Material.elevation: 5
@@ -156,24 +156,25 @@ Item {
                 Rectangle {
                     Layout.fillWidth: true
                     Layout.preferredHeight: Math.min(fieldScroll.implicitHeight, field.lineHeight * 11 + field.topPadding + field.bottomPadding)
-                    Layout.topMargin: 6
-                    Layout.bottomMargin: 6
+                    Layout.topMargin: Sizes.spacingXs
+                    Layout.bottomMargin: Sizes.spacingXs
                     color: Theme.chatInputFill
                     radius: Sizes.radiusS
 
                     AppText {
                         objectName: "composerLabel"
                         visible: !view.isSms || sms.textCount(field.text) < 1
-                        anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                        anchors { left: parent.left; leftMargin: Sizes.spacingM; verticalCenter: parent.verticalCenter }
                         text: qsTr("Write message")
                         size: Sizes.textSubtitle
                         color: Theme.textHint
                         opacity: field.text.length === 0 ? 1 : 0
                     }
                     SmsInputLabel {
+                        id: smsLabel
                         objectName: "smsLabel"
                         visible: view.isSms && characters >= 1
-                        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: 12; rightMargin: 12; topMargin: 2 }
+                        anchors { left: parent.left; right: parent.right; top: parent.top; leftMargin: Sizes.spacingM; rightMargin: Sizes.spacingM; topMargin: Sizes.spacingXxs }
                         characters: sms.textCount(field.text)
                         segments: sms.smsCount(field.text)
                         exceeded: view.smsLimitExceeded
@@ -191,7 +192,8 @@ Item {
                             font.family: Theme.fontFamily
                             font.pixelSize: Sizes.textSubtitle
                             color: Theme.textPrimary
-                            topPadding: view.isSms && text.length > 0 ? 18 : 8
+                            // Below the SMS label once there is text: its top margin and a line of its own.
+                            topPadding: view.isSms && text.length > 0 ? smsLabel.anchors.topMargin + Sizes.spacingL : Sizes.spacingS
                             bottomPadding: Sizes.spacingS
                             leftPadding: Sizes.spacingM
                             rightPadding: Sizes.spacingM

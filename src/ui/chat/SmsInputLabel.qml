@@ -8,7 +8,7 @@ RowLayout {
     property int characters
     property int segments
     property bool exceeded
-    spacing: 3
+    spacing: Sizes.spacingXs
 
     AppText {
         objectName: "smsCount"

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The theme check on one document per case, and on a tree with a planted literal colour or text size."""
+"""The theme check on one document per case, and on a tree with a planted literal colour, text size or gap."""
 
 import contextlib
 import importlib.util
@@ -61,6 +61,32 @@ CASES = [
     ("iconSizeTimesFactor", "Text { font.pixelSize: Sizes.iconSize * 0.8 }", 0),
     ("pixelSizeOfProperty", "Text { property real size: 14; font.pixelSize: size }", 0),
     ("pixelSizeOfComputation", "Text { font.pixelSize: Math.min(24, grid.cellHeight - 8) }", 0),
+    # Gaps are steps of Sizes, or computed from a named thing.
+    ("gapAlone", "Column { spacing: 6 }", 1),
+    ("gapOnTheScale", "Column { spacing: Sizes.spacingS }", 0),
+    ("gapZero", "Column { spacing: 0; padding: 0.0 }", 0),
+    ("gapNegative", "Item { anchors.margins: -2 }", 1),
+    ("gapOfNumbers", "Item { anchors.leftMargin: 12 + 4 }", 1),
+    ("gapProductOfNumbers", "Item { Layout.margins: 4 * 8 }", 1),
+    ("gapOnItsLine", "Item {\n    Layout.topMargin: 20\n    Layout.fillWidth: true\n}", 1),
+    ("gapsOfOneLine", "Item { anchors { left: parent.left; leftMargin: 12; bottom: parent.bottom; bottomMargin: 10 } }", 2),
+    ("gapGroupOnTheScale", "Item { anchors { fill: parent; margins: Sizes.spacingM } }", 0),
+    ("gapArmsOfChoice", "TextField { leftPadding: glyph.length ? 40 : 12 }", 1),
+    ("gapChoiceOnTheScale", "Item { anchors.rightMargin: shown ? Sizes.spacingXs : Sizes.spacingS }", 0),
+    ("gapComparedNotGiven", "Item { topPadding: count > 1 ? Sizes.spacingL : Sizes.spacingS }", 0),
+    ("gapNamedPlusLiteral", "Item { anchors.topMargin: -dialog.topPadding + 4 }", 1),
+    ("gapLiteralArgument", "Item { anchors.margins: Math.max(8, parent.width / 10) }", 1),
+    ("gapFactorOfAStep", "Column { spacing: Sizes.spacingXl * 2 }", 0),
+    ("gapOfOtherItems", "Item { anchors.bottomMargin: consent.height; leftPadding: row.indicator.width + row.spacing }", 0),
+    ("gapInsetsAndGrid", "GridLayout { leftInset: 5; topInset: 10; columnSpacing: 10; rowSpacing: 10 }", 4),
+    ("gapOwnPaddingDefault", "Button { property real contentPadding: 12; innerPadding: Sizes.spacingS }", 1),
+    ("gapOwnGaps", "Button { property real gap: 6; labelGap: 4; gapCount: 3 }", 2),
+    ("gapInStates", "Item { states: State { PropertyChanges { target: bar; anchors.leftMargin: 10 } } }", 1),
+    ("gapNameAsAnArm", "Row { width: t.implicitWidth + (i > 0 ? spacing : 0) }", 0),
+    ("gapInComment", "Column { spacing: Sizes.spacingS } // was 6", 0),
+    ("letterSpacing", "AppText { spacing: 0.25; font.letterSpacing: 0.5 }", 0),
+    ("letterSpacingOfOwnText", "SettingsTitleText { spacing: 0.1 }", 0),
+    ("gapBesideAText", "Column {\n    AppText { spacing: 0.1 }\n    spacing: 6\n}", 1),
 ]
 THEME_H = """
 class Theme : public QObject {
@@ -76,9 +102,19 @@ public:
     Q_INVOKABLE QColor vistrelSection(const QString& title) const;
 };
 """
+# Our own texts: a `spacing` on them is letter spacing.
+COMPONENTS = {
+    "AppText.qml": "Text {\n    property real spacing: 0\n    font.letterSpacing: spacing\n}\n",
+    "SettingsTitleText.qml": "AppText {\n    size: Sizes.textSubtitle\n}\n",
+}
 SIZES_H = """
 class Sizes : public QObject {
     Q_PROPERTY(qreal radiusM READ radiusM CONSTANT)
+    Q_PROPERTY(qreal spacingXs READ spacingXs CONSTANT)
+    Q_PROPERTY(qreal spacingS READ spacingS CONSTANT)
+    Q_PROPERTY(qreal spacingM READ spacingM CONSTANT)
+    Q_PROPERTY(qreal spacingL READ spacingL CONSTANT)
+    Q_PROPERTY(qreal spacingXl READ spacingXl CONSTANT)
     Q_PROPERTY(qreal iconSize READ iconSize NOTIFY changed)
     Q_PROPERTY(qreal textScale READ textScale NOTIFY changed)
     Q_PROPERTY(qreal textBody READ textBody CONSTANT)
@@ -98,11 +134,17 @@ class ThemeRules(unittest.TestCase):
                 f.write(text)
         self.roles = {"Theme": check.class_names(headers["theme.h"], "Theme"),
                       "Sizes": check.class_names(headers["sizes.h"], "Sizes")}
+        components = os.path.join(self.dir.name, "components")
+        os.makedirs(components)
+        for name, text in COMPONENTS.items():
+            with open(os.path.join(components, name), "w", encoding="utf-8") as f:
+                f.write(HEADER + text)
+        self.comps = check.read_components(list(check.qml_files([components])))
 
     def test_cases(self):
         for name, document, expected in CASES:
             with self.subTest(name):
-                findings = check.findings_of(HEADER + document + "\n", name, self.roles)
+                findings = check.findings_of(HEADER + document + "\n", name, self.roles, self.comps)
                 self.assertEqual(len(findings), expected, "\n".join(findings) or document)
 
     def test_findingNamesTheLine(self):
@@ -110,48 +152,65 @@ class ThemeRules(unittest.TestCase):
                                          "View.qml", self.roles)
         self.assertEqual(findings, ['View.qml:5: colour literal "#33000000": take a role of Theme'])
 
+    def test_gapFindingNamesTheLineAndTheNumbers(self):
+        document = HEADER + "Item {\n    TextField {\n        leftPadding: glyph.length ? 40 : 12\n    }\n" \
+            "    Item { anchors.margins: -2 }\n}\n"
+        self.assertEqual(check.gap_findings(document, "Field.qml", self.comps), [
+            "Field.qml:5: literal gap 40, 12 in leftPadding: take a step of Sizes (Sizes.spacingXxs .. Sizes.spacingXl)",
+            "Field.qml:7: literal gap -2 in anchors.margins: take a step of Sizes (Sizes.spacingXxs .. Sizes.spacingXl)",
+        ])
+
+    def test_theRealTextsHaveLetterSpacing(self):
+        # The tree's own AppText keeps `spacing` as letter spacing: its users are no gaps.
+        comps = check.tree_components(os.path.join(check.ROOT, "src"))
+        self.assertEqual(check.base_type("AppText", comps), "Text")
+        self.assertEqual(check.gap_findings(HEADER + "AppText { spacing: 0.44 }\n", "T.qml", comps), [])
+
     def test_theRealThemeHasItsRoles(self):
         roles = check.known_roles()
         for head, member in (("Theme", "primary"), ("Theme", "colorsChanged"), ("Theme", "Dark"),
-                             ("Theme", "brandGradient"), ("Sizes", "spacingS"), ("Sizes", "font"), ("Sizes", "textBody")):
+                             ("Theme", "brandGradient"), ("Sizes", "spacingS"), ("Sizes", "spacingXl"),
+                             ("Sizes", "font"), ("Sizes", "textBody")):
             with self.subTest(f"{head}.{member}"):
                 if member == "colorsChanged":  # a signal is no role
                     self.assertNotIn(member, roles[head])
                 else:
                     self.assertIn(member, roles[head])
 
-    def test_aPlantedLiteralFailsTheTree(self):
-        tree = os.path.join(self.dir.name, "src", "feature", "views")
+    def plant(self, folder, name, clean, planted):
+        """Checks a tree whose one view is clean (the check passes), then with
+        `planted` added to it (the check fails); the failing run's output."""
+        tree = os.path.join(self.dir.name, "src", "feature", folder)
         os.makedirs(tree)
-        view = os.path.join(tree, "FeatureView.qml")
+        view = os.path.join(tree, name)
         with open(view, "w", encoding="utf-8") as f:
-            f.write(HEADER + "Rectangle { color: Theme.background }\n")
+            f.write(HEADER + clean)
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
             self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 0, out.getvalue())
         with open(view, "a", encoding="utf-8") as f:
-            f.write('Rectangle { color: "#FFF2994A" }\n')
+            f.write(planted)
         out = io.StringIO()
         with contextlib.redirect_stdout(out):
             self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 1)
-        self.assertIn('FeatureView.qml:4: colour literal "#FFF2994A"', out.getvalue())
+        return out.getvalue()
+
+    def test_aPlantedLiteralFailsTheTree(self):
+        out = self.plant("views", "FeatureView.qml", "Rectangle { color: Theme.background }\n",
+                         'Rectangle { color: "#FFF2994A" }\n')
+        self.assertIn('FeatureView.qml:4: colour literal "#FFF2994A"', out)
 
     def test_aPlantedFontSizeFailsTheTree(self):
-        tree = os.path.join(self.dir.name, "src", "feature", "components")
-        os.makedirs(tree)
-        view = os.path.join(tree, "FeatureRow.qml")
-        with open(view, "w", encoding="utf-8") as f:
-            f.write(HEADER + "Text {\n    font.pixelSize: Sizes.textBody\n}\n")
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 0, out.getvalue())
-        with open(view, "a", encoding="utf-8") as f:
-            f.write("Text {\n    font.pixelSize: 13\n}\n")
-        out = io.StringIO()
-        with contextlib.redirect_stdout(out):
-            self.assertEqual(check.main([os.path.join(self.dir.name, "src")]), 1)
-        self.assertIn("FeatureRow.qml:7: literal font size 13", out.getvalue())
+        out = self.plant("components", "FeatureRow.qml", "Text {\n    font.pixelSize: Sizes.textBody\n}\n",
+                         "Text {\n    font.pixelSize: 13\n}\n")
+        self.assertIn("FeatureRow.qml:7: literal font size 13", out)
 
+    def test_aPlantedGapFailsTheTree(self):
+        # The clean view's letter spacing of a text passes; a literal margin does not.
+        out = self.plant("views", "FeatureList.qml",
+                         "Column {\n    spacing: Sizes.spacingS\n    AppText { spacing: 0.15 }\n}\n",
+                         "Row {\n    anchors { fill: parent; margins: 10 }\n}\n")
+        self.assertIn("FeatureList.qml:8: literal gap 10 in margins", out)
 
 if __name__ == "__main__":
     unittest.main()

@@ -46,7 +46,7 @@ Dialog {
     closePolicy: Popup.CloseOnEscape
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 420, 440)
-    padding: 20
+    padding: Sizes.spacingXl
     background: Rectangle { color: Theme.dialogBackground; radius: Sizes.radiusM }
 
     contentItem: ColumnLayout {

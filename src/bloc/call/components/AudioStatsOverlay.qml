@@ -28,7 +28,7 @@ Rectangle {
 
     ColumnLayout {
         id: rows
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 8 }
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Sizes.spacingS }
         spacing: Sizes.spacingXxs
         Repeater {
             model: panel.model ? panel.model.rows : []
@@ -46,7 +46,7 @@ Rectangle {
         id: title
         RowLayout {
             property var entry: ({})
-            spacing: 6
+            spacing: Sizes.spacingXs
             MaterialIcon { name: "graphic_eq"; size: 16; color: Theme.debugAccent }
             Label { textFormat: Text.PlainText; text: entry.value; color: Theme.debugAccent; font.bold: true; font.pixelSize: Sizes.textCaption }
         }
@@ -61,7 +61,7 @@ Rectangle {
             objectName: "soundQualityBadge"
             property var entry: ({})
             readonly property var look: panel.badgeLooks[entry.quality] || panel.badgeLooks.good
-            spacing: 6
+            spacing: Sizes.spacingXs
             MaterialIcon { name: look.icon; size: 16; color: look.color }
             Label { textFormat: Text.PlainText; text: "Sound quality: " + look.label; color: look.color; font.pixelSize: Sizes.textCaption }
         }
@@ -73,7 +73,7 @@ Rectangle {
             objectName: "statsRow_" + entry.label
             readonly property bool warn: entry.warn
             readonly property string value: entry.value
-            spacing: 6
+            spacing: Sizes.spacingS
             Label {
                 Layout.preferredWidth: 110
                 textFormat: Text.PlainText

@@ -35,7 +35,7 @@ LinearSurfaceGradient {
     }
 
     RowLayout {
-        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: 16 }
+        anchors { left: parent.left; right: parent.right; bottom: parent.bottom; bottomMargin: Sizes.spacingL }
         spacing: 0
         Item { Layout.fillWidth: true }
         SmsNumber {

@@ -21,8 +21,8 @@ Rectangle {
 
     ColumnLayout {
         id: layout
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
-        spacing: 6
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Sizes.spacingM }
+        spacing: Sizes.spacingS
         // The call bars' autocallback badge, for a call the platform
         // called back.
         AutocallbackBadge {

@@ -44,8 +44,8 @@ CallSheet {
             visible: !sheet.selecting
             Layout.fillWidth: true
             text: qsTr("Create new contact")
-            leftPadding: 56
-            PopupMenuIcon { name: "add_contact"; x: 16; anchors.verticalCenter: parent.verticalCenter }
+            leftPadding: addIcon.x + addIcon.width + Sizes.spacingM
+            PopupMenuIcon { id: addIcon; name: "add_contact"; x: 16; anchors.verticalCenter: parent.verticalCenter }
             onClicked: if (sheet.callView) sheet.callView.createContact(sheet, sheet.templateArgs())
         }
         Rectangle { visible: !sheet.selecting; Layout.fillWidth: true; height: 1; color: Theme.divider }
@@ -54,8 +54,8 @@ CallSheet {
             visible: !sheet.selecting
             Layout.fillWidth: true
             text: qsTr("Add to existing")
-            leftPadding: 56
-            PopupMenuIcon { name: "add_to_contact"; x: 16; anchors.verticalCenter: parent.verticalCenter }
+            leftPadding: addToIcon.x + addToIcon.width + Sizes.spacingM
+            PopupMenuIcon { id: addToIcon; name: "add_to_contact"; x: 16; anchors.verticalCenter: parent.verticalCenter }
             onClicked: sheet.selecting = true
         }
         Rectangle { visible: !sheet.selecting; Layout.fillWidth: true; height: 1; color: Theme.divider }

@@ -31,7 +31,7 @@ Rectangle {
 
     ColumnLayout {
         id: column
-        anchors { left: parent.left; right: parent.right; top: parent.top; margins: 12 }
+        anchors { left: parent.left; right: parent.right; top: parent.top; margins: Sizes.spacingM }
         spacing: Sizes.spacingS
         Label {
             text: qsTr("Vistrel")

@@ -162,7 +162,7 @@ SimplePage {
                 }
                 RowLayout {
                     visible: (page.row.cardDate || "") !== ""
-                    spacing: 6
+                    spacing: Sizes.spacingXs
                     SvgIcon {
                         objectName: "cardDirectionIcon"
                         readonly property string iconName: page.row.cardIcon || ""

@@ -165,8 +165,8 @@ ListView {
             width: parent.width
             sourceComponent: AppText {
                 objectName: "dayHeader"
-                topPadding: 12
-                bottomPadding: 6
+                topPadding: Sizes.spacingM
+                bottomPadding: Sizes.spacingS
                 horizontalAlignment: Text.AlignHCenter
                 text: entry.title
                 size: 12

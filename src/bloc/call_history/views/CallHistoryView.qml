@@ -149,17 +149,17 @@ Item {
             }
             // Missed calls.
             ColumnLayout {
-                spacing: 4
+                spacing: Sizes.spacingXs
                 ComboBox {
                     id: filter
                     objectName: "missedCallsFilter"
-                    Layout.leftMargin: 12
-                    Layout.topMargin: 6
+                    Layout.leftMargin: Sizes.spacingM
+                    Layout.topMargin: Sizes.spacingS
                     implicitHeight: 32
                     Layout.preferredWidth: 200
                     model: [qsTr("All missed"), qsTr("My calls only")]
                     contentItem: Text {
-                        leftPadding: 14
+                        leftPadding: Sizes.spacingM
                         verticalAlignment: Text.AlignVCenter
                         textFormat: Text.PlainText
                         text: filter.displayText

@@ -17,7 +17,7 @@ Dialog {
     closePolicy: Popup.CloseOnPressOutside | Popup.CloseOnEscape
     anchors.centerIn: Overlay.overlay
     width: Math.min(parent ? parent.width - 32 : 400, 420)
-    padding: 20
+    padding: Sizes.spacingXl
     onOpened: { field.clear(); field.forceActiveFocus() }
     background: Rectangle { color: Theme.dialogBackground; radius: Sizes.radiusM }
 

@@ -39,8 +39,8 @@ Item {
 
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 10
-        spacing: 6
+        anchors.margins: Sizes.spacingS
+        spacing: Sizes.spacingS
         ContactSearchField {
             id: search
             objectName: "clientsSearch"

@@ -23,9 +23,9 @@ Item {
     }
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 10
+        anchors.margins: Sizes.spacingS
         visible: !tab.bloc.departmentsError && (tab.bloc.departments.count > 0 || tab.bloc.search.length > 0)
-        spacing: 6
+        spacing: Sizes.spacingS
         ContactSearchField {
             objectName: "departmentsSearch"
             Layout.fillWidth: true
@@ -45,7 +45,7 @@ Item {
             model: tab.bloc.departments
             ScrollBar.vertical: ScrollBar {}
             delegate: DepartmentRow { view: tab.view }
-            spacing: 1
+            spacing: Sizes.spacingXxs
         }
     }
 }

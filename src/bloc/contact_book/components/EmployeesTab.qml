@@ -25,9 +25,9 @@ Item {
     }
     ColumnLayout {
         anchors.fill: parent
-        anchors.margins: 10
+        anchors.margins: Sizes.spacingS
         visible: !tab.bloc.employeesError && (tab.bloc.employees.count > 0 || tab.filtered)
-        spacing: 6
+        spacing: Sizes.spacingS
         RowLayout {
             Layout.fillWidth: true
             spacing: Sizes.spacingS
@@ -94,7 +94,7 @@ Item {
             ScrollBar.vertical: ScrollBar {}
             delegate: EmployeeRow { view: tab.view }
             section.property: ""
-            spacing: 1
+            spacing: Sizes.spacingXxs
         }
     }
 }

@@ -115,9 +115,9 @@ Item {
                 id: bar
                 objectName: "contactBookTabs"
                 Layout.fillWidth: true
-                Layout.leftMargin: 10
-                Layout.rightMargin: 10
-                Layout.topMargin: 10
+                Layout.leftMargin: Sizes.spacingS
+                Layout.rightMargin: Sizes.spacingS
+                Layout.topMargin: Sizes.spacingS
                 visible: book.tabs.length > 1
                 Layout.preferredHeight: visible ? Sizes.sizeTabMenu : 0
                 background: Item {}

@@ -102,7 +102,7 @@ SimplePage {
             property string iconName
             implicitHeight: 48
             contentItem: Row {
-                spacing: 10
+                spacing: Sizes.spacingM
                 leftPadding: Sizes.spacingM
                 SvgIcon {
                     width: 28; height: 28
@@ -168,7 +168,7 @@ SimplePage {
             Row {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.margins: Sizes.spacingM
-                spacing: 30
+                spacing: Sizes.spacingXl
                 CircleIconButton {
                     objectName: "smsButton"
                     backgroundColor: page.hasPhones ? Theme.secondaryAction : Theme.grey

@@ -51,7 +51,7 @@ ContactPageField {
                     implicitHeight: 48
                     text: qsTr("Delete")
                     contentItem: Row {
-                        spacing: 10
+                        spacing: Sizes.spacingM
                         leftPadding: Sizes.spacingM
                         SvgIcon {
                             width: 28; height: 28

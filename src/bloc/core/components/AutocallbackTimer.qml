@@ -10,8 +10,8 @@ Item {
     required property string compactDuration
     property real textSize: Sizes.textBody
     property color textColor: Theme.onCall
-    // The badge's parts (icon 12 and padding 12, gap 4) and the gap of 6.
-    readonly property real neededWidth: 12 + 12 + 4 + badge.labelWidth + 6 + fullMetrics.advanceWidth
+    // The badge's parts (icon 12 and padding 12, gap 4) and the row's gap.
+    readonly property real neededWidth: 12 + 12 + 4 + badge.labelWidth + row.spacing + fullMetrics.advanceWidth
     readonly property bool compact: width < neededWidth
     implicitWidth: row.implicitWidth
     implicitHeight: row.implicitHeight
@@ -22,7 +22,7 @@ Item {
     }
     Row {
         id: row
-        spacing: 6
+        spacing: Sizes.spacingS
         anchors.verticalCenter: parent.verticalCenter
         scale: root.width > 0 && implicitWidth > root.width ? root.width / implicitWidth : 1
         transformOrigin: Item.Left

@@ -41,7 +41,7 @@ Rectangle {
                 BusyIndicator {
                     objectName: "avatarSpinner"
                     anchors.fill: parent
-                    anchors.margins: -2
+                    anchors.margins: -Sizes.spacingXxs
                     visible: !bar.registered
                     running: visible
                     Material.accent: Theme.orange

@@ -78,7 +78,7 @@ Drawer {
                     Layout.fillWidth: true
                     Layout.leftMargin: Sizes.spacingL
                     Layout.rightMargin: Sizes.spacingL
-                    Layout.bottomMargin: 6
+                    Layout.bottomMargin: Sizes.spacingS
                     spacing: Sizes.spacingS
                     MaterialIcon { name: modelData.icon; size: Sizes.iconM; color: Theme.grey }
                     // The label, then the account's value as it came.

@@ -84,7 +84,7 @@ Popup {
         AppText {
             objectName: "noCustomStatuses"
             Layout.fillWidth: true
-            Layout.margins: 32
+            Layout.margins: Sizes.spacingXl
             visible: sheet.all.length === 0
             horizontalAlignment: Text.AlignHCenter
             text: qsTr("No custom statuses available")

@@ -34,7 +34,7 @@ Item {
             z: -1
             anchors.fill: parent
             anchors.topMargin: Sizes.spacingXxs
-            anchors.bottomMargin: -2
+            anchors.bottomMargin: -Sizes.spacingXxs
             radius: Sizes.radiusM
             color: Theme.callToastShadow
         }
@@ -43,7 +43,7 @@ Item {
             anchors.fill: parent
             anchors.leftMargin: Sizes.spacingM
             anchors.rightMargin: Sizes.spacingXs
-            spacing: 10
+            spacing: Sizes.spacingS
             TvyIcon { codePoint: 0xE81F; size: Sizes.iconXs; color: Theme.onCall }
             AppText {
                 Layout.fillWidth: true

@@ -47,7 +47,7 @@ Item {
         background: Rectangle {
             radius: Sizes.radiusM
             color: Theme.card
-            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: Sizes.spacingXxs; anchors.bottomMargin: -2; radius: Sizes.radiusM; color: Theme.tipShadow }
+            Rectangle { z: -1; anchors.fill: parent; anchors.topMargin: Sizes.spacingXxs; anchors.bottomMargin: -Sizes.spacingXxs; radius: Sizes.radiusM; color: Theme.tipShadow }
         }
         onOpened: tipTimer.restart()
         contentItem: AppText {

@@ -38,13 +38,13 @@ Dialog {
         }
         RowLayout {
             Layout.alignment: Qt.AlignHCenter
-            spacing: 5
+            spacing: Sizes.spacingXs
             SvgIcon { width: 24; height: 24; path: "assets/images/error.svg" }
             AppText { text: qsTr("No internet connection"); size: Sizes.textSubtitle; color: Theme.error }
         }
     }
     contentItem: ColumnLayout {
-        spacing: 20
+        spacing: Sizes.spacingL
         LoadingView { Layout.fillWidth: true; Layout.preferredHeight: 48 }
         AppText {
             Layout.fillWidth: true

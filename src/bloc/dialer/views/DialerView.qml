@@ -166,8 +166,9 @@ Item {
                 focus: true
                 horizontalAlignment: TextInput.AlignHCenter
                 verticalAlignment: TextInput.AlignVCenter
-                leftPadding: 40
-                rightPadding: 40
+                // Clear of the clear button, and as much on the left: the number stays centred.
+                leftPadding: rightPadding
+                rightPadding: clearButton.width
                 font.family: Theme.fontFamily
                 font.pixelSize: Sizes.font(Sizes.textHeadline)
                 color: Theme.textPrimary
@@ -191,6 +192,7 @@ Item {
                 onAccepted: view.placeCall()
 
                 ToolButton {
+                    id: clearButton
                     objectName: "dialerClearButton"
                     anchors.right: parent.right
                     anchors.verticalCenter: parent.verticalCenter

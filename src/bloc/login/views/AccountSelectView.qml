@@ -95,7 +95,7 @@ Item {
                     id: group
                     required property var modelData
                     width: list.width
-                    spacing: 6
+                    spacing: Sizes.spacingS
 
                     AppText {
                         width: parent.width

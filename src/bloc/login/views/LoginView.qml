@@ -135,7 +135,7 @@ Item {
                 text: qsTr("Sign in with") + " Google"
                 pressAction: function() { page.bloc.requestGoogleSignIn() }
                 contentItem: Row {
-                    spacing: 10
+                    spacing: Sizes.spacingS
                     anchors.centerIn: parent
                     SvgIcon { width: 22; height: 22; path: "assets/images/google.svg"; anchors.verticalCenter: parent.verticalCenter }
                     AppText {

@@ -95,7 +95,7 @@ Item {
             CapsuleButton {
                 objectName: "takeDialogButton"
                 label: qsTr("Take a dialog")
-                contentPadding: 8
+                contentPadding: Sizes.spacingS
                 pressAction: !list.bloc.isDataLoading && list.bloc.dialogsWithoutManager >= 1
                              ? function() { list.bloc.takeDialog() } : null
             }
@@ -128,7 +128,7 @@ Item {
                     objectName: ["tabMine", "tabAll", "tabClosed"][index]
                     readonly property int count: list.tabInfos[index].count === undefined ? -1 : list.tabInfos[index].count
                     contentItem: RowLayout {
-                        spacing: 6
+                        spacing: Sizes.spacingXs
                         Item { Layout.fillWidth: true }
                         TabsIndicatorText { text: tabButton.modelData }
                         Rectangle {
@@ -210,7 +210,7 @@ Item {
                 visible: list.locked
                 ColumnLayout {
                     anchors.centerIn: parent
-                    spacing: 32
+                    spacing: Sizes.spacingXl
                     CircledBadge {
                         Layout.alignment: Qt.AlignHCenter
                         size: 100

@@ -107,7 +107,7 @@ ItemDelegate {
             RowLayout {
                 objectName: "tileAssignedManager"
                 visible: tile.assignedManager !== ""
-                spacing: 6
+                spacing: Sizes.spacingXs
                 Rectangle {
                     width: 16; height: 16
                     color: Theme.amber

@@ -63,7 +63,7 @@ Menu {
             icon.color: Theme.textPrimary
             icon.width: 20
             icon.height: 20
-            spacing: 20
+            spacing: Sizes.spacingL
             font.pixelSize: Sizes.textBody
             onTriggered: menu.chosen(modelData.value)
         }

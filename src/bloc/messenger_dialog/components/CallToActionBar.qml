@@ -19,7 +19,7 @@ ItemDelegate {
     contentItem: Item {
         RowLayout {
             anchors.centerIn: parent
-            spacing: 6
+            spacing: Sizes.spacingS
             SvgIcon {
                 path: bar.picture
                 Layout.preferredWidth: 30

@@ -15,7 +15,7 @@ Dialog {
     modal: true
     anchors.centerIn: parent
     width: Math.min(parent ? parent.width - 32 : 480, 480)
-    padding: 20
+    padding: Sizes.spacingXl
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
     property bool answered: false
     onAboutToShow: answered = false
@@ -26,7 +26,7 @@ Dialog {
         if (yes) confirmed(); else cancelled();
     }
     contentItem: ColumnLayout {
-        spacing: 20
+        spacing: Sizes.spacingL
         AppText {
             objectName: "endConversationTitle"
             Layout.fillWidth: true
@@ -39,11 +39,12 @@ Dialog {
                   : qsTr("Are you sure you want to end the conversation?")
         }
         GridLayout {
+            id: buttons
             Layout.alignment: Qt.AlignHCenter
             // The draft warning's wide buttons stack when they do not fit.
-            columns: !alert.hasUnsentMessage || alert.availableWidth >= 2 * 220 + 10 ? 2 : 1
-            columnSpacing: 10
-            rowSpacing: 10
+            columns: !alert.hasUnsentMessage || alert.availableWidth >= 2 * 220 + buttons.columnSpacing ? 2 : 1
+            columnSpacing: Sizes.spacingM
+            rowSpacing: Sizes.spacingM
             CapsuleButton {
                 objectName: "endConversationConfirm"
                 label: alert.hasUnsentMessage ? qsTr("Close and delete") : qsTr("Yes")

@@ -142,7 +142,7 @@ Popup {
                         }
                         TrashButton {
                             objectName: "removeFile_" + index
-                            anchors { top: parent.top; right: parent.right; margins: 8 }
+                            anchors { top: parent.top; right: parent.right; margins: Sizes.spacingS }
                             pressAction: function() { popup.chatBloc.attachments.removeFile(index) }
                         }
                     }
@@ -218,7 +218,7 @@ Popup {
                 objectName: "mediaPopupSend"
                 Layout.alignment: Qt.AlignHCenter
                 Layout.topMargin: Sizes.spacingM
-                contentPadding: 10
+                contentPadding: Sizes.spacingS
                 label: qsTr("Send")
                 pressAction: popup.send
             }

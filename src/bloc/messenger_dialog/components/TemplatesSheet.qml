@@ -90,7 +90,7 @@ Popup {
             Layout.bottomMargin: Sizes.spacingS
             AbstractButton {
                 objectName: "templatesClose"
-                anchors { left: parent.left; leftMargin: 12; verticalCenter: parent.verticalCenter }
+                anchors { left: parent.left; leftMargin: Sizes.spacingM; verticalCenter: parent.verticalCenter }
                 implicitWidth: closeText.implicitWidth
                 implicitHeight: 40
                 contentItem: AppText { id: closeText; text: qsTr("Close"); size: Sizes.textSubtitle; color: Theme.primary; verticalAlignment: Text.AlignVCenter }
@@ -107,7 +107,7 @@ Popup {
                 id: globe
                 objectName: "templatesLanguageButton"
                 visible: sheet.languages.length > 0
-                anchors { right: parent.right; rightMargin: 12; verticalCenter: parent.verticalCenter }
+                anchors { right: parent.right; rightMargin: Sizes.spacingM; verticalCenter: parent.verticalCenter }
                 contentItem: MaterialIcon { name: "language"; size: 22; color: Theme.textSecondary }
                 onClicked: languageMenu.popup(globe, 0, globe.height)
                 Menu {
@@ -143,7 +143,7 @@ Popup {
                 objectName: "templatesEmpty"
                 anchors.centerIn: parent
                 width: parent.width - 80
-                spacing: 20
+                spacing: Sizes.spacingL
                 visible: !sheet.loading && sheet.allTemplates.length === 0
                 SvgIcon {
                     anchors.horizontalCenter: parent.horizontalCenter
@@ -167,8 +167,8 @@ Popup {
                 anchors.fill: parent
                 anchors.leftMargin: Sizes.spacingL
                 anchors.rightMargin: Sizes.spacingL
-                topMargin: 8
-                bottomMargin: 8
+                topMargin: Sizes.spacingS
+                bottomMargin: Sizes.spacingS
                 clip: true
                 visible: !sheet.loading && sheet.allTemplates.length > 0
                 model: visible ? sheet.shown : []

@@ -21,7 +21,7 @@ Dialog {
         property int number
         property string text
         Layout.fillWidth: true
-        spacing: 6
+        spacing: Sizes.spacingS
         AppText {
             Layout.alignment: Qt.AlignTop
             text: parent.number + "."

@@ -25,7 +25,7 @@ Item {
         anchors.left: parent.left
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        spacing: 6
+        spacing: Sizes.spacingS
         Rectangle {
             Layout.fillWidth: true
             Layout.preferredHeight: 114
@@ -49,10 +49,10 @@ Item {
                         RowLayout {
                             required property real modelData
                             Layout.fillWidth: true
-                            spacing: 6
+                            spacing: Sizes.spacingS
                             Rectangle { Layout.preferredWidth: 10; Layout.preferredHeight: 10; radius: 5; color: Theme.primary }
                             Rectangle {
-                                Layout.preferredWidth: (column.width - 36) * parent.modelData
+                                Layout.preferredWidth: (column.width - 38) * parent.modelData
                                 Layout.preferredHeight: 5
                                 radius: 2.5
                                 color: card.secondaryColor

@@ -16,7 +16,7 @@ SettingsPage {
 
     title: qsTr("Call history settings")
 
-    SettingsSubTitleText { text: qsTr("Days period"); Layout.topMargin: 20 }
+    SettingsSubTitleText { text: qsTr("Days period"); Layout.topMargin: Sizes.spacingL }
     SettingsDropDown {
         objectName: "historyPeriodBox"
         Layout.fillWidth: true
@@ -28,7 +28,7 @@ SettingsPage {
     SettingsDropDown {
         objectName: "historyLimitBox"
         Layout.fillWidth: true
-        Layout.bottomMargin: 20
+        Layout.bottomMargin: Sizes.spacingL
         choices: page.bloc.limitChoices
         current: page.bloc.callsLimit
         onChosen: function(value) { page.bloc.chooseLimit(value) }

@@ -34,7 +34,7 @@ SettingsPage {
     SettingsButton {
         objectName: "clearCacheButton"
         visible: page.bloc.kind === MediaSettingsBloc.Loaded
-        Layout.topMargin: 32
+        Layout.topMargin: Sizes.spacingXl
         Layout.alignment: Qt.AlignHCenter
         label: qsTr("Clear cache")
         pressAction: page.bloc.canClear ? function() { confirm.open() } : null

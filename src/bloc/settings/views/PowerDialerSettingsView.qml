@@ -35,8 +35,8 @@ SettingsPage {
     }
     Rectangle {
         Layout.fillWidth: true
-        Layout.topMargin: 10
-        Layout.bottomMargin: 10
+        Layout.topMargin: Sizes.spacingS
+        Layout.bottomMargin: Sizes.spacingS
         implicitHeight: 1
         color: Theme.panelShade
     }

@@ -18,8 +18,8 @@ SettingsPage {
 
     RowLayout {
         Layout.fillWidth: true
-        Layout.topMargin: 20
-        Layout.bottomMargin: 20
+        Layout.topMargin: Sizes.spacingL
+        Layout.bottomMargin: Sizes.spacingL
         spacing: Sizes.spacingXl
         ColumnLayout {
             Layout.fillWidth: true

@@ -59,7 +59,7 @@ Popup {
                     sheet.close();
                 }
                 contentItem: RowLayout {
-                    spacing: 10
+                    spacing: Sizes.spacingM
                     FlagIcon {
                         objectName: "smsNumberFlag"
                         visible: row.modelData.integration !== "turbosms"

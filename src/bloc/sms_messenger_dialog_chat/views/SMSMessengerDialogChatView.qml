@@ -190,7 +190,7 @@ Page {
                 color: Theme.primary
                 RowLayout {
                     anchors.centerIn: parent
-                    spacing: 6
+                    spacing: Sizes.spacingXs
                     MaterialIcon { name: "phone"; size: 14; color: Theme.onPrimary }
                     AppText {
                         text: qsTr("Sent to") + ": " + page.chat.displayNumber(page.chat.smsNumber)

@@ -10,7 +10,7 @@ Row {
     property string operatingSystem
     property string device
     layoutDirection: Qt.RightToLeft
-    spacing: 6
+    spacing: Sizes.spacingS
     Repeater {
         model: [
             { path: AppIcons.device(icons.device), tip: icons.device },

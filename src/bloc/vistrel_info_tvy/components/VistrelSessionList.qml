@@ -10,7 +10,7 @@ ColumnLayout {
     property var entries: []
     signal openPage(string path)
     signal openLink(string url)
-    spacing: 6
+    spacing: Sizes.spacingS
 
     Repeater {
         model: list.entries

@@ -7,7 +7,7 @@ T.Button {
     id: control
     property var pressAction: null
     property string label
-    property real contentPadding: 12
+    property real contentPadding: Sizes.spacingM
 
     text: label
     enabled: typeof pressAction === "function"

@@ -14,11 +14,11 @@ T.Button {
     property color labelColor: Theme.primary
     property string leading: ""
     property real leadingSize: 18
-    property real gap: 6
+    property real gap: Sizes.spacingS
     // Space around the content, and space of the button itself.
     property real contentHorizontalPadding: 0
-    property real contentVerticalPadding: 4
-    property real buttonHorizontalPadding: 12
+    property real contentVerticalPadding: Sizes.spacingXs
+    property real buttonHorizontalPadding: Sizes.spacingM
     property real buttonVerticalPadding: 0
 
     enabled: typeof pressAction === "function"

@@ -13,7 +13,7 @@ T.Button {
 
     implicitWidth: 42
     implicitHeight: 42
-    padding: 5
+    padding: Sizes.spacingXs
     onClicked: if (typeof pressAction === "function") pressAction()
 
     contentItem: Item { id: holder }

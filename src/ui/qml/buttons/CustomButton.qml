@@ -3,8 +3,8 @@ import QtQuick.Templates as T
 import Telvoy.Ui
 
 // The filled rounded button: fill and label colour by role, at least `width` by
-// 48, padded by 6 % of the window width left and right. Without `pressAction`
-// it is drawn disabled.
+// 48, padded by 6 % of the window width left and right inside its fill.
+// Without `pressAction` it is drawn disabled.
 T.Button {
     id: control
     property var pressAction: null
@@ -15,10 +15,10 @@ T.Button {
     property bool alwaysEnabled: false
 
     enabled: alwaysEnabled || typeof pressAction === "function"
-    leftInset: 5; rightInset: 5; topInset: 10; bottomInset: 10
-    leftPadding: 5 + Sizes.crmBtnPadding
-    rightPadding: 5 + Sizes.crmBtnPadding
-    topPadding: 18; bottomPadding: 18
+    leftInset: Sizes.spacingXs; rightInset: Sizes.spacingXs; topInset: Sizes.spacingS; bottomInset: Sizes.spacingS
+    leftPadding: leftInset + Sizes.crmBtnPadding
+    rightPadding: rightInset + Sizes.crmBtnPadding
+    topPadding: topInset + Sizes.spacingS; bottomPadding: bottomInset + Sizes.spacingS
     implicitWidth: Math.max(minimumWidth + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 48 + topInset + bottomInset
     focusPolicy: Qt.StrongFocus
@@ -50,9 +50,9 @@ T.Button {
         // A one-pixel shadow under the button: the raised look at elevation 1.
         Rectangle {
             z: -1
-            anchors.fill: parent
-            anchors.topMargin: 1
-            anchors.bottomMargin: -1
+            y: 1
+            width: parent.width
+            height: parent.height
             radius: parent.radius
             color: Theme.buttonShadow
             visible: control.enabled

@@ -12,9 +12,9 @@ T.Button {
     property color disabledColor: Theme.grey
 
     enabled: isEnabled
-    leftInset: 5; rightInset: 5; topInset: 10; bottomInset: 10
-    leftPadding: 5; rightPadding: 5
-    topPadding: 18; bottomPadding: 18
+    leftInset: Sizes.spacingXs; rightInset: Sizes.spacingXs; topInset: Sizes.spacingS; bottomInset: Sizes.spacingS
+    leftPadding: Sizes.spacingXs; rightPadding: Sizes.spacingXs
+    topPadding: topInset + Sizes.spacingS; bottomPadding: bottomInset + Sizes.spacingS
     implicitWidth: Math.max(160 + leftInset + rightInset, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: 48 + topInset + bottomInset
 

@@ -5,6 +5,6 @@ PhoneButton {
     iconName: "call"
     iconColor: Theme.primary
     iconSize: 25
-    innerPadding: 5
+    innerPadding: Sizes.spacingXs
     size: 40
 }

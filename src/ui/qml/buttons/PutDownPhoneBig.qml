@@ -6,6 +6,6 @@ PhoneButton {
     iconColor: Theme.onPrimary
     circleColor: Theme.hangUpRed
     iconSize: 30
-    innerPadding: 18
+    innerPadding: Sizes.spacingL
     size: Sizes.buttonSizeDialPad
 }

@@ -45,7 +45,7 @@ Item {
         id: field
         objectName: "categoryField"
         width: parent.width
-        height: Math.max(48, Math.min(chipArea.contentHeight, 4 * select.chipHeight + 18) + 16)
+        height: Math.max(48, Math.min(chipArea.contentHeight, 4 * select.chipHeight + 3 * chips.spacing) + 16)
         radius: Sizes.radiusM
         color: "transparent"
         border.color: menu.visible ? Theme.primary : Theme.border
@@ -66,7 +66,8 @@ Item {
             id: chipArea
             anchors.fill: parent
             anchors.margins: Sizes.spacingS
-            anchors.rightMargin: 36
+            // Clear of the drop-down arrow at the right.
+            anchors.rightMargin: dropArrow.anchors.rightMargin + dropArrow.width + Sizes.spacingXs
             contentHeight: chips.implicitHeight
             clip: true
             interactive: contentHeight > height
@@ -74,7 +75,7 @@ Item {
             Flow {
                 id: chips
                 width: chipArea.width
-                spacing: 6
+                spacing: Sizes.spacingS
                 Repeater {
                     model: select.shownChips
                     delegate: Rectangle {
@@ -129,6 +130,7 @@ Item {
             }
         }
         MaterialIcon {
+            id: dropArrow
             anchors.verticalCenter: parent.verticalCenter
             anchors.right: parent.right
             anchors.rightMargin: Sizes.spacingS

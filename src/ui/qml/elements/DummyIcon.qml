@@ -1,8 +1,8 @@
 import QtQuick
 import Telvoy.Ui
 
-// The placeholder of a user without a photo: the user picture 20 × 20 with 6 of
-// padding, in a circle.
+// The placeholder of a user without a photo: the user picture inside a padding
+// of 8, in a circle.
 Rectangle {
     implicitWidth: 32
     implicitHeight: 32
@@ -11,7 +11,7 @@ Rectangle {
     clip: true
     SvgIcon {
         anchors.fill: parent
-        anchors.margins: 6
+        anchors.margins: Sizes.spacingS
         path: AppIcons.dummyUser()
         ink: Theme.onPrimary
     }

@@ -24,7 +24,7 @@ Rectangle {
 
     Row {
         anchors.centerIn: parent
-        spacing: badge.look.glyph.length && badge.look.label.length ? 2 : 0
+        spacing: badge.look.glyph.length && badge.look.label.length ? Sizes.spacingXxs : 0
         // Scaled down to fit inside a padding of 2.
         scale: Math.min(1, (badge.width - 4) / Math.max(1, implicitWidth), (badge.height - 4) / Math.max(1, implicitHeight))
         MaterialIcon {

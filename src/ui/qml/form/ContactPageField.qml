@@ -30,11 +30,12 @@ ColumnLayout {
         Layout.fillWidth: true
         spacing: Sizes.spacingM
         MaterialIcon {
+            id: icon
             name: root.iconName
             size: 18
             color: Theme.textHint
             Layout.alignment: Qt.AlignTop
-            Layout.topMargin: 20
+            Layout.topMargin: Sizes.spacingXl
         }
         ColumnLayout {
             Layout.fillWidth: true
@@ -79,7 +80,8 @@ ColumnLayout {
     }
     AppText {
         Layout.fillWidth: true
-        Layout.leftMargin: 30
+        // Under the field, past the icon.
+        Layout.leftMargin: icon.width + Sizes.spacingM
         visible: root.validationError.length > 0
         text: root.validationError
         size: Sizes.textCaption

@@ -49,8 +49,8 @@ ColumnLayout {
             selectionColor: Theme.textSelection
             font.family: Theme.fontFamily
             font.pixelSize: Sizes.font(root.textSize)
-            leftPadding: root.leadingGlyph.length ? 40 : 12
-            rightPadding: trailingHolder.children.length ? 44 : 12
+            leftPadding: root.leadingGlyph.length ? leading.x + leading.width + Sizes.spacingS : Sizes.spacingM
+            rightPadding: trailingHolder.children.length ? trailingHolder.width + trailingHolder.anchors.rightMargin : Sizes.spacingM
             topPadding: root.verticalPadding
             bottomPadding: root.verticalPadding
             onTextEdited: {
@@ -67,6 +67,7 @@ ColumnLayout {
             }
         }
         MaterialIcon {
+            id: leading
             visible: root.leadingGlyph.length > 0
             name: root.leadingGlyph
             size: 22

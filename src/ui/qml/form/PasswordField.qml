@@ -9,7 +9,6 @@ OutlinedField {
     property var fieldSubmitted: null      // function(text), on "done"
 
     leadingGlyph: "lock"
-    verticalPadding: 14
     echoMode: obscured ? TextInput.Password : TextInput.Normal
     onSubmitted: function(t) { if (typeof fieldSubmitted === "function") fieldSubmitted(t) }
     trailing: [

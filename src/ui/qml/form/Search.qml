@@ -12,8 +12,8 @@ TextField {
     signal changed(string text)
 
     implicitHeight: 40
-    leftPadding: 40
-    rightPadding: showClear ? 40 : 12
+    leftPadding: searchIcon.x + searchIcon.width + Sizes.spacingS
+    rightPadding: showClear ? clearButton.width : Sizes.spacingM
     topPadding: 0
     bottomPadding: 0
     verticalAlignment: TextInput.AlignVCenter
@@ -31,6 +31,7 @@ TextField {
         color: Theme.hover
     }
     MaterialIcon {
+        id: searchIcon
         name: "search"
         size: 22
         color: Theme.grey
@@ -38,6 +39,7 @@ TextField {
         anchors.verticalCenter: parent.verticalCenter
     }
     ToolButton {
+        id: clearButton
         visible: root.showClear
         width: 40; height: 40
         anchors.right: parent.right

@@ -5,7 +5,6 @@ import Telvoy.Ui
 OutlinedField {
     property string initialValue
     textSize: Sizes.textBody
-    verticalPadding: 14
     input.wrapMode: TextInput.NoWrap
     Component.onCompleted: text = initialValue
 }

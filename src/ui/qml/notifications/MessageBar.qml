@@ -51,7 +51,7 @@ Rectangle {
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
         anchors.leftMargin: Sizes.spacingL
-        anchors.rightMargin: bar.showCloseIcon ? 4 : 8
+        anchors.rightMargin: bar.showCloseIcon ? Sizes.spacingXs : Sizes.spacingS
         spacing: Sizes.spacingS
 
         AppText {

@@ -13,7 +13,8 @@ Dialog {
 
     modal: true
     padding: Sizes.spacingXl
-    topPadding: 32
+    // A step more above, for the close button in the corner.
+    topPadding: padding + Sizes.spacingS
     anchors.centerIn: parent ? Overlay.overlay : undefined
     width: Math.min(parent ? parent.width - 48 : 320, 340)
     background: Rectangle { radius: Sizes.radiusS; color: Theme.dialogBackground }
@@ -46,8 +47,8 @@ Dialog {
         DialogCloseButton {
             anchors.right: parent.right
             anchors.top: parent.top
-            anchors.rightMargin: -dialog.rightPadding + 4
-            anchors.topMargin: -dialog.topPadding + 4
+            anchors.rightMargin: -dialog.rightPadding + Sizes.spacingXs
+            anchors.topMargin: -dialog.topPadding + Sizes.spacingXs
             onClicked: dialog.reject()
         }
     }

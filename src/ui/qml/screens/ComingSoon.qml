@@ -13,11 +13,11 @@ Item {
         spacing: 0
         Mascot {
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 30
+            Layout.topMargin: Sizes.spacingXl
         }
         AppText {
             Layout.fillWidth: true
-            Layout.margins: 30
+            Layout.margins: Sizes.spacingXl
             text: qsTr("Coming soon")
             size: Sizes.textSubtitle
             wrapMode: Text.Wrap

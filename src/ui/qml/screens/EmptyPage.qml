@@ -19,11 +19,11 @@ Flickable {
         spacing: 0
         Mascot {
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 30
+            Layout.topMargin: Sizes.spacingXl
         }
         AppText {
             Layout.fillWidth: true
-            Layout.margins: 25
+            Layout.margins: Sizes.spacingXl
             text: root.text.length ? qsTr(root.text) : ""
             size: Sizes.textSubtitle
             wrapMode: Text.Wrap

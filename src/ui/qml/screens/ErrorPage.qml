@@ -17,13 +17,13 @@ Item {
         Mascot {
             picture: "mascot_qa"
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 15
-            Layout.bottomMargin: 15
+            Layout.topMargin: Sizes.spacingL
+            Layout.bottomMargin: Sizes.spacingL
         }
         TextEdit {
             Layout.fillWidth: true
-            Layout.leftMargin: 30
-            Layout.rightMargin: 30
+            Layout.leftMargin: Sizes.spacingXl
+            Layout.rightMargin: Sizes.spacingXl
             readOnly: true
             selectByMouse: true
             wrapMode: Text.Wrap
@@ -36,8 +36,8 @@ Item {
         }
         PrimaryButton {
             Layout.alignment: Qt.AlignHCenter
-            Layout.topMargin: 5
-            Layout.bottomMargin: 5
+            Layout.topMargin: Sizes.spacingXs
+            Layout.bottomMargin: Sizes.spacingXs
             text: qsTr("Reload")
             minimumWidth: 160
             fontSize: Sizes.textTitle

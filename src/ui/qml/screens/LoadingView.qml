@@ -8,7 +8,7 @@ Item {
     implicitHeight: 68
     BusyIndicator {
         anchors.centerIn: parent
-        padding: 10
+        padding: Sizes.spacingS
         running: visible
     }
 }

@@ -16,11 +16,11 @@ Item {
         Mascot {
             picture: "mascot_doesnt_know"
             Layout.alignment: Qt.AlignHCenter
-            Layout.margins: 20
+            Layout.margins: Sizes.spacingL
         }
         AppText {
             Layout.fillWidth: true
-            Layout.margins: 20
+            Layout.margins: Sizes.spacingL
             text: root.text
             size: Sizes.textBody
             wrapMode: Text.Wrap

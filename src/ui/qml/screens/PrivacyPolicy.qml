@@ -13,7 +13,7 @@ AppText {
         return "<a href=\"" + href + "\">" + escapeHtml(label) + "</a>";
     }
 
-    padding: 10
+    padding: Sizes.spacingS
     size: Sizes.textCaption
     color: Theme.textHint
     linkColor: Theme.primary

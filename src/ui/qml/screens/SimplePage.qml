@@ -21,7 +21,7 @@ Page {
         background: Rectangle { color: Theme.background }
         RowLayout {
             anchors.fill: parent
-            anchors.leftMargin: page.canGoBack ? 4 : 16
+            anchors.leftMargin: page.canGoBack ? Sizes.spacingXs : Sizes.spacingL
             spacing: Sizes.spacingXs
             ToolButton {
                 objectName: "pageBackButton"

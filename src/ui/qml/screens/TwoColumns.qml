@@ -19,7 +19,7 @@ RowLayout {
         property string title
         property string value
         Layout.fillWidth: true
-        Layout.bottomMargin: 10
+        Layout.bottomMargin: Sizes.spacingS
         implicitHeight: inner.implicitHeight + 16
         radius: 5
         color: { Theme.darkness; return Theme.vistrelSection(title); }
@@ -30,8 +30,8 @@ RowLayout {
             spacing: 0
             AppText {
                 Layout.fillWidth: true
-                Layout.topMargin: 10
-                Layout.bottomMargin: 10
+                Layout.topMargin: Sizes.spacingS
+                Layout.bottomMargin: Sizes.spacingS
                 text: qsTr(cell.title)
                 size: Sizes.textCaption
                 spacing: 0.44
@@ -39,7 +39,7 @@ RowLayout {
             }
             AppText {
                 Layout.fillWidth: true
-                Layout.bottomMargin: 10
+                Layout.bottomMargin: Sizes.spacingS
                 text: cell.value
                 size: Sizes.textSubtitle
                 weight: Font.DemiBold
@@ -51,7 +51,7 @@ RowLayout {
     ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredWidth: 5
-        Layout.rightMargin: 5
+        Layout.rightMargin: Sizes.spacingXs
         Layout.alignment: Qt.AlignTop
         spacing: 0
         Repeater {
@@ -62,7 +62,7 @@ RowLayout {
     ColumnLayout {
         Layout.fillWidth: true
         Layout.preferredWidth: 5
-        Layout.leftMargin: 5
+        Layout.leftMargin: Sizes.spacingXs
         Layout.alignment: Qt.AlignTop
         spacing: 0
         Repeater {

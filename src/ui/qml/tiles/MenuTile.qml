@@ -32,7 +32,7 @@ MenuTileChildren {
     TileMenuButton {
         objectName: "tileDetailsButton"
         visible: tile.hasDetails
-        glyph: "info_outline"; iconSize: 21; iconPadding: 3.5
+        glyph: "info_outline"; glyphSize: 21
         label: qsTr("Details") + "\n"
         pressAction: function() { tile.details() }
     }
@@ -86,7 +86,7 @@ MenuTileChildren {
                 property string iconPath
                 implicitHeight: 48
                 contentItem: Row {
-                    spacing: 10
+                    spacing: Sizes.spacingM
                     leftPadding: Sizes.spacingM
                     SvgIcon {
                         width: 28; height: 28

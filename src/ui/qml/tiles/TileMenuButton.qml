@@ -10,7 +10,7 @@ T.AbstractButton {
     property string iconPath: ""      // popup-menu SVG icon
     property string glyph: ""         // or a Material icon by name
     property real iconSize: 28
-    property real iconPadding: 0
+    property real glyphSize: iconSize  // a Material glyph drawn smaller in the icon's box
     property string label
     property var pressAction: null
 
@@ -28,7 +28,7 @@ T.AbstractButton {
         spacing: Sizes.spacingXxs
         Item {
             id: iconBox
-            width: control.iconSize + 2 * control.iconPadding
+            width: control.iconSize
             height: width
             anchors.horizontalCenter: parent.horizontalCenter
             SvgIcon {
@@ -43,7 +43,7 @@ T.AbstractButton {
                 visible: control.glyph.length > 0
                 anchors.centerIn: parent
                 name: control.glyph
-                size: control.iconSize
+                size: control.glyphSize
                 color: control.hovered ? Theme.icon : Theme.textHint
             }
         }
