@@ -24,6 +24,9 @@ read. The rules, checked on every .qml file under src/:
    given to Sizes.font(), or a number times Sizes.textScale. Text sizes are
    the text roles of `Sizes` (Sizes.textBody, ...); a size computed from
    something else (an icon's size times a factor) names it and may stand.
+   The `size` of an AppText (or a component built on it) is its text size:
+   a number there is a literal text size too (as a term of its own, as for
+   gaps below).
 5. No literal gap: a spacing, margin, padding or inset (`spacing`,
    `rowSpacing`, `anchors.leftMargin`, `Layout.margins`, `topPadding`,
    `leftInset`, a component's own `contentPadding` or `gap`, ... also
@@ -223,6 +226,19 @@ def base_type(type_name, comps):
     return type_name
 
 
+def built_on(type_name, base, comps):
+    """Whether a type is `base` or one of our components built on it."""
+    seen = set()
+    while type_name not in seen:
+        if type_name == base:
+            return True
+        seen.add(type_name)
+        if type_name not in comps:
+            return False
+        type_name = comps[type_name].type
+    return False
+
+
 def literal_terms(value):
     """The numbers other than 0 that stand as terms of their own in a value."""
     terms = []
@@ -265,7 +281,8 @@ def gap_findings(src, rel, comps):
             if owners:
                 owners.pop()
             continue
-        if kind != "name" or not is_gap(text) or i + 1 >= len(toks) or toks[i + 1][1] != ":":
+        text_size = text == "size" and owners and built_on(owners[-1], "AppText", comps)
+        if kind != "name" or not (is_gap(text) or text_size) or i + 1 >= len(toks) or toks[i + 1][1] != ":":
             continue
         # A binding starts a statement (or is a property's default), never an arm of a choice.
         starts = prev[1] in ("{", ";", ",") or prev[3] < line or (i > 1 and toks[i - 2][1] == "property")
@@ -277,7 +294,10 @@ def gap_findings(src, rel, comps):
         names = any(t[0] in ("name", "string") for t in value)
         terms = literal_terms(value) if names else \
             ([literal_text(value)] if any(float_or_none(t[1]) != 0 for t in value if t[0] == "number") else [])
-        if terms:
+        if terms and text_size:
+            findings.append(f"{rel}:{line}: literal text size {', '.join(terms)} in size: "
+                            f"take a text size of Sizes (Sizes.textBody, ...)")
+        elif terms:
             findings.append(f"{rel}:{line}: literal gap {', '.join(terms)} in {text}: "
                             f"take a step of Sizes (Sizes.spacingXxs .. Sizes.spacingXl)")
     return findings

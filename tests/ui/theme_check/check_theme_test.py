@@ -60,6 +60,11 @@ CASES = [
     ("roleTimesTextScale", "Text { font.pixelSize: Sizes.textBody * Sizes.textScale }", 0),
     ("iconSizeTimesFactor", "Text { font.pixelSize: Sizes.iconSize * 0.8 }", 0),
     ("pixelSizeOfProperty", "Text { property real size: 14; font.pixelSize: size }", 0),
+    # An AppText's `size` is its text size; an icon's is not.
+    ("appTextSizeLiteral", "AppText { size: 12 }", 1),
+    ("ownTextSizeInAChoice", "SettingsTitleText { size: floating ? 12 : root.textSize }", 1),
+    ("appTextSizeOfRole", "AppText { size: Sizes.textBody }", 0),
+    ("iconSizeIsNoTextSize", "MaterialIcon { size: 12 }", 0),
     ("pixelSizeOfComputation", "Text { font.pixelSize: Math.min(24, grid.cellHeight - 8) }", 0),
     # Gaps are steps of Sizes, or computed from a named thing.
     ("gapAlone", "Column { spacing: 6 }", 1),

@@ -169,7 +169,7 @@ ListView {
                 bottomPadding: Sizes.spacingS
                 horizontalAlignment: Text.AlignHCenter
                 text: entry.title
-                size: 12
+                size: Sizes.textCaption
                 font.weight: Font.DemiBold
                 color: Theme.textHint
             }

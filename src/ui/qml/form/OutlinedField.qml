@@ -95,7 +95,7 @@ ColumnLayout {
                 id: labelText
                 anchors.centerIn: parent
                 text: root.label
-                size: parent.floating ? 12 : root.textSize
+                size: parent.floating ? Sizes.textCaption : root.textSize
                 color: parent.floating ? (root.shownError.length ? Theme.red : Theme.primary) : Theme.textHint
             }
         }
