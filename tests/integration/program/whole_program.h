@@ -355,7 +355,21 @@ protected:
     // Starts the stopped program up to its main page. On a loaded machine the
     // display has been seen to keep a new client waiting for a minute: a
     // start that printed nothing at all by then is ended and made once more.
-    void startToMainPage() { startUntilReady("corePage"); }
+    void startToMainPage()
+    {
+        startUntilReady("corePage");
+        if (!HasFatalFailure())
+            awaitTheOfferedBuildsBanner();
+    }
+    // The local stack offers a newer build, and the main window's check finds
+    // it some moments after the main page is shown: the banner then comes in
+    // above the lists and pushes every row and tab down by its height, under
+    // a pointer already on its way. A case begins once it is in.
+    void awaitTheOfferedBuildsBanner()
+    {
+        if (!waitForItemShown("versionBanner", 20s))
+            std::fprintf(stderr, "--- no new-version banner 20 s after the main page\n");
+    }
     // The same, up to the item of that name (the login screen's field after
     // a logout).
     void startUntilReady(const char* item)
@@ -607,6 +621,8 @@ protected:
         ASSERT_TRUE(desktop().keys({"Return"}));
         ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("1001"); }, 30s))
             << "Kamailio shows no registration of 1001";
+        ASSERT_TRUE(telvoy().waitReady("corePage", 30s)) << "no main page after the sign-in";
+        awaitTheOfferedBuildsBanner();
     }
 };
 

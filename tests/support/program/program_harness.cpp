@@ -780,8 +780,15 @@ bool Program::click(const QString& objectName, std::chrono::milliseconds timeout
             return false;
         const std::optional<QByteArray> now = askProbe("ready " + objectName.toUtf8());
         const QList<QByteArray> parts = now && now->startsWith("ready ") ? now->mid(6).split(' ') : QList<QByteArray>();
-        const bool moved = parts.size() >= 4 &&
-                           !QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()).contains(middle);
+        // Moved: its middle is no longer where the pointer went (a tall item
+        // pushed down by less than half its height still holds the point, at
+        // its edge, where a button's own area may end).
+        // The point is the one the probe names to tap, as when aimed.
+        const QPoint nowMiddle =
+            parts.size() >= 7   ? QPoint(parts[5].toInt(), parts[6].toInt())
+            : parts.size() >= 4 ? QRect(parts[0].toInt(), parts[1].toInt(), parts[2].toInt(), parts[3].toInt()).center()
+                                : middle;
+        const bool moved = (nowMiddle - middle).manhattanLength() > 2;
         if (!moved)
             return desktop_.xdotool({"click", "1"});
         std::fprintf(stderr, "--- %s moved under the pointer: aimed again\n", qPrintable(objectName));
