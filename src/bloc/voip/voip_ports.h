@@ -75,7 +75,8 @@ class VoIPHost {
 public:
     virtual ~VoIPHost() = default;
     virtual Task<void> showAndFocusWindow() { co_return; }
-    // Fetches the agent's call list again unless its cached copy is recent.
+    // A call ended, was declined or met a busy line: the agent's call list
+    // is asked for at once, and the history's next load asks once more.
     virtual void refreshCallHistory() {}
     virtual void setMicrophoneMuted(bool) {}
     // Mutes or unmutes the system microphone; true when it reads back in the

@@ -65,7 +65,7 @@ void WindowVoIPHost::refreshCallHistory()
         return;
     detach([](CallHistoryRepository& history) -> Task<void> {
         try {
-            co_await history.getCachedMyCallsList();
+            co_await history.prefetchMyCallsList();
         } catch (const Cancelled&) {
             throw;
         } catch (...) {

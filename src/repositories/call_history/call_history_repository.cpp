@@ -100,6 +100,12 @@ Task<std::vector<MyCall>> CallHistoryRepository::getCachedMyCallsList()
     return my_->get([this] { return getMyCallsList(); });
 }
 
+Task<void> CallHistoryRepository::prefetchMyCallsList()
+{
+    log.d(this, "prefetchMyCallsList");
+    return my_->prefetch([this] { return getMyCallsList(); });
+}
+
 Task<std::vector<MyCall>> CallHistoryRepository::getMyCallsList()
 {
     log.d(this, "getMyCallsList");

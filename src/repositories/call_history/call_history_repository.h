@@ -47,6 +47,10 @@ public:
 
     Task<std::vector<MyCall>> getCachedMyCallsList();
     Task<std::vector<MyCall>> getMyCallsList();
+    // After a call: the own calls asked for at once, held for the history to
+    // show while it loads, but the platform may list the call only a moment
+    // later, so the next read asks again rather than take this answer.
+    Task<void> prefetchMyCallsList();
     Task<std::vector<MissedCall>> getCachedMissedCallsList(MissedCallsFilter filter);
     Task<std::vector<MissedCall>> getMissedCallsList(MissedCallsFilter filter);
 

@@ -1,7 +1,8 @@
 #pragma once
 
 // One value of type T with a time-to-live; callers that ask while no fresh
-// value is held share one fetch.
+// value is held share one fetch. A prefetch reads the source early for a
+// value to show at once without standing in for the next reader's request.
 
 #include "base/api_exception.h"
 #include "base/app_logs.h"
@@ -9,6 +10,7 @@
 #include "platform/async/clock.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +32,8 @@ public:
         // Waiters still suspended hold the shared core and learn of the end.
         if (core_->operation)
             core_->operation->cancel();
+        if (core_->prefetching)
+            core_->prefetching->cancel();
     }
     AsyncTtlCache(const AsyncTtlCache&) = delete;
     AsyncTtlCache& operator=(const AsyncTtlCache&) = delete;
@@ -39,6 +43,16 @@ public:
     // Fails with the fetch's failure, or RequestCancelled when the shared
     // fetch was cancelled while this caller waited.
     Task<T> get(Fetch fetch) { return getImpl(core_, std::move(fetch)); }
+
+    // Asks the source anew whatever the held value's age, and holds the
+    // answer (value()) as an expired one: every get() from now on asks once
+    // more itself, and does not join a fetch that started before. For a
+    // source that lists a change only a moment after it happened: read
+    // early, the answer can be shown at once, but the next reader still
+    // gets a list asked for after it came. Completes once the answer is
+    // held, or at once when cleared meanwhile; fails with the fetch's
+    // failure (the held value stays).
+    Task<void> prefetch(Fetch fetch) { return prefetchImpl(core_, std::move(fetch)); }
 
     bool isCacheExpired() { return isExpired(*core_); }
 
@@ -64,8 +78,16 @@ private:
     struct Core {
         std::chrono::seconds ttl{0};
         std::optional<CancelableOperation<T>> operation;
+        std::optional<CancelableOperation<T>> prefetching;
         std::optional<SteadyTime> cacheTime;
         std::optional<T> value;
+        // Every fetch is numbered as it starts: an answer older than the one
+        // held is not held, and a get() joins only a fetch begun after the
+        // last prefetch.
+        std::uint64_t started = 0;
+        std::uint64_t operationNumber = 0;
+        std::uint64_t prefetchNumber = 0;
+        std::uint64_t heldNumber = 0;
         const AsyncTtlCache* self = nullptr; // for the log tag only, never dereferenced
         LogTag tag() const { return LogTag(self); }
     };
@@ -83,13 +105,17 @@ private:
     static bool isNewOperationAllowed(Core& c)
     {
         log.d(c.tag(), "_isNewOperationAllowed");
-        return !c.operation || c.operation->isCompleted() || c.operation->isCanceled();
+        return !c.operation || c.operation->isCompleted() || c.operation->isCanceled() ||
+               c.operationNumber < c.prefetchNumber;
     }
 
-    static void updateCache(Core& c, const T& value)
+    static void updateCache(Core& c, const T& value, std::uint64_t number)
     {
         log.d(c.tag(), "_updateCache");
+        if (number < c.heldNumber)
+            return;
         c.value = value;
+        c.heldNumber = number;
         c.cacheTime = clock().steadyNow();
     }
 
@@ -98,14 +124,34 @@ private:
         log.d(c->tag(), "get");
         if (c->value && !isExpired(*c))
             co_return *c->value;
-        if (isNewOperationAllowed(*c))
+        if (isNewOperationAllowed(*c)) {
             c->operation = CancelableOperation<T>::start(fetch);
+            c->operationNumber = ++c->started;
+        }
         const CancelableOperation<T> operation = *c->operation;
+        const std::uint64_t number = c->operationNumber;
         std::optional<T> result = co_await operation.valueOrCancellation();
         if (!result)
             throw RequestCancelled{};
-        updateCache(*c, *result);
+        updateCache(*c, *result, number);
         co_return std::move(*result);
+    }
+
+    static Task<void> prefetchImpl(std::shared_ptr<Core> c, Fetch fetch)
+    {
+        log.d(c->tag(), "prefetch");
+        c->cacheTime.reset();
+        // A newer prefetch makes an older one's answer useless.
+        if (c->prefetching)
+            c->prefetching->cancel();
+        c->prefetching = CancelableOperation<T>::start(fetch);
+        const std::uint64_t number = c->prefetchNumber = ++c->started;
+        const CancelableOperation<T> operation = *c->prefetching;
+        std::optional<T> result = co_await operation.valueOrCancellation();
+        if (!result || number < c->heldNumber)
+            co_return;
+        c->value = std::move(*result);
+        c->heldNumber = number;
     }
 
     static Task<void> forget(std::shared_ptr<Core> c, const char* name)
@@ -114,6 +160,11 @@ private:
         if (c->operation)
             c->operation->cancel();
         c->operation.reset();
+        if (c->prefetching)
+            c->prefetching->cancel();
+        c->prefetching.reset();
+        // No answer of a fetch begun before is held.
+        c->heldNumber = c->started;
         c->value.reset();
         c->cacheTime.reset();
         co_return;

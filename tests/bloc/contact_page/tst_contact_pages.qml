@@ -268,6 +268,39 @@ TestCase {
         return page;
     }
 
+    // The form of a new client opens with the keyboard on its empty phone,
+    // and a new direction takes it as it comes; one click on the name field
+    // then takes the keyboard there, and it stays while the agent types.
+    function test_form_one_click_moves_the_keyboard_to_the_name_data() {
+        return [
+            { tag: "from the new phone", focused: (page) => "directionField_" + page.bloc.phones[0].id },
+            { tag: "from a new e-mail", focused: (page) => {
+                page.bloc.addDirection(ContactPageClientActionBloc.Email);
+                tryCompare(page.bloc.emails, "length", 1);
+                return "directionField_" + page.bloc.emails[0].id;
+            } }
+        ];
+    }
+    function test_form_one_click_moves_the_keyboard_to_the_name(data) {
+        const page = ContactForms.openNewClientPage(null, null);
+        verify(page);
+        tryVerify(() => page.bloc && page.bloc.status === ContactPageClientActionBloc.Loaded, 5000);
+        tryCompare(stack, "busy", false);
+        const focusedName = data.focused(page);
+        tryVerify(() => findChild(page, focusedName) && findChild(page, focusedName).input.activeFocus, 5000,
+                  focusedName + " does not take the keyboard");
+        const before = findChild(page, focusedName);
+        page.Window.window.update(); waitForRendering(page);
+        const name = findChild(page, "fullNameField");
+        mouseClick(name.input);
+        verify(name.input.activeFocus, "one click left the keyboard on " + page.Window.window.activeFocusItem);
+        keyClick(Qt.Key_A);
+        verify(name.input.activeFocus, "typing moved the keyboard to " + page.Window.window.activeFocusItem);
+        compare(name.text, "a");
+        compare(page.bloc.fullName, "a");
+        compare(findChild(page, focusedName).text, "");
+    }
+
     function test_form_limit_and_errors() {
         const created = openForm({ "kind": "create", "name": "Caller", "number": "+380671234567" });
         const field = findChild(created, "directionField_" + created.bloc.phones[0].id);

@@ -322,29 +322,32 @@ protected:
         ASSERT_TRUE(desktop().focus(*window));
     }
     // The window manager's close request on the main page: the program
-    // asks first.
+    // asks first. Where the question does not come, what the program made
+    // of the request tells where it stopped: the window never got it, the
+    // guard let it through, or the question was not opened.
     void requestCloseAndSeeTheQuestion()
     {
         ASSERT_TRUE(telvoy().waitReady("corePage")) << "no main page";
-        // A request has been seen to go unanswered after a call on a busy
-        // machine, with the main page in place: asked again then (not
-        // explained yet; a user would press the close button again).
-        bool asked = false;
-        for (int request = 0; request < 3 && !asked; ++request) {
-            const auto window = desktop().windowNamed("Telvoy");
-            ASSERT_TRUE(window);
-            ASSERT_TRUE(desktop().requestClose(*window));
-            asked = telvoy().waitReady("closeAppYes", 10s).has_value();
-            if (!asked) {
-                // Which windows bear the name, mapped or not: a request sent
-                // to another than the program's main window goes nowhere.
-                QString all;
-                desktop().xdotool({"search", "--name", "^Telvoy$"}, &all, 3s);
-                std::fprintf(stderr, "--- the close request %d to window %s went unanswered; windows named Telvoy: %s\n",
-                             request + 1, qPrintable(*window), qPrintable(QString(all).replace('\n', ' ')));
-            }
-        }
-        ASSERT_TRUE(asked) << "the close request did not reach the main window";
+        const auto window = desktop().windowNamed("Telvoy");
+        ASSERT_TRUE(window);
+        const std::size_t from = telvoy().log().size();
+        ASSERT_TRUE(desktop().requestClose(*window));
+        // A busy machine may answer late; a late answer is no lost one.
+        if (telvoy().waitReady("closeAppYes", 20s))
+            return;
+        QString all;
+        desktop().xdotool({"search", "--name", "^Telvoy$"}, &all, 3s);
+        std::string seen;
+        const auto& log = telvoy().log();
+        for (std::size_t i = from; i < log.size(); ++i)
+            for (const char* step : {"close request", "onWindowClose", "_closeAppHandler", "setPreventClose"})
+                if (log[i].find(step) != std::string::npos) {
+                    seen += "\n  " + log[i];
+                    break;
+                }
+        FAIL() << "the close request to window " << window->toStdString()
+               << " went unanswered; windows named Telvoy: " << QString(all).replace('\n', ' ').toStdString()
+               << "; what the program logged of it:" << (seen.empty() ? std::string(" nothing") : seen);
     }
     // A new start of the program, up to its main page.
     void restart()

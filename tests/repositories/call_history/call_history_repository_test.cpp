@@ -142,6 +142,27 @@ TEST_F(CallHistoryRepositoryTest, CachesJoinReadersAndEmptyingCancelsTheLoad)
     EXPECT_FALSE(repo().cachedMissedCallsList(MissedCallsFilter::own));
 }
 
+// A call's end asks for the own calls at once, but the platform lists the
+// call a moment later: the history's read soon after asks again and gets
+// it, and reads after that share the answer for 5 s.
+TEST_F(CallHistoryRepositoryTest, AfterACallTheNextReadAsksAgain)
+{
+    f.calls().myCalls = {CallHistoryFixture::myCall(1, "+380501112233")};
+    (void)await(repo().getCachedMyCallsList());
+    clock.advance(1000ms);
+    (void)await(repo().prefetchMyCallsList());
+    EXPECT_EQ(requestsTo("/calls/list").size(), 2u) << "the call's end did not ask, the list being fresh";
+    ASSERT_TRUE(repo().cachedMyCallsList());
+    EXPECT_EQ(repo().cachedMyCallsList()->size(), 1u);
+
+    f.calls().myCalls.push_back(CallHistoryFixture::myCall(2, "+380501112244"));
+    clock.advance(1000ms);
+    EXPECT_EQ(await(repo().getCachedMyCallsList()).size(), 2u) << "the history showed the list of the call's end";
+    clock.advance(3000ms);
+    EXPECT_EQ(await(repo().getCachedMyCallsList()).size(), 2u);
+    EXPECT_EQ(requestsTo("/calls/list").size(), 3u);
+}
+
 TEST_F(CallHistoryRepositoryTest, ColleaguesAreNamedOnceTheContactBookIsCached)
 {
     f.addStaff();

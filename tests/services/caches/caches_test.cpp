@@ -156,6 +156,71 @@ TEST_F(CacheTest, TtlClearAndDisposeEmptyTheCache)
     EXPECT_EQ(test::await(afterDispose), 3);
 }
 
+// A prefetch asks whatever the held value's age and holds its answer as an
+// expired one; a get() after it asks once more, never joining a fetch begun
+// before it, and an older answer never replaces a newer one.
+TEST_F(CacheTest, TtlPrefetchHoldsItsAnswerExpiredAndTheNextGetAsksAgain)
+{
+    AsyncTtlCache<int> cache(5s);
+    auto first = cache.get(fetch());
+    settle();
+    ASSERT_EQ(test::await(first), 1);
+
+    // Fresh, yet asked; held, yet expired: the next get asks.
+    auto early = cache.prefetch(fetch());
+    settle();
+    test::await(early);
+    EXPECT_EQ(calls, 2);
+    EXPECT_EQ(cache.value(), std::optional<int>(2));
+    EXPECT_TRUE(cache.isCacheExpired());
+    auto next = cache.get(fetch());
+    EXPECT_FALSE(next.isDone());
+    settle();
+    EXPECT_EQ(test::await(next), 3);
+    EXPECT_FALSE(cache.isCacheExpired()) << "a get's answer is fresh again";
+
+    // A get while a prefetch runs, and one while an older get runs, ask on
+    // their own; each answer is held in the order they were asked.
+    clock.advance(6s);
+    auto before = cache.get(fetch());   // 4
+    auto during = cache.prefetch(fetch()); // 5
+    auto after = cache.get(fetch());    // 6
+    auto joined = cache.get(fetch());   // joins 6
+    settle();
+    EXPECT_EQ(test::await(before), 4);
+    test::await(during);
+    EXPECT_EQ(test::await(after), 6);
+    EXPECT_EQ(test::await(joined), 6);
+    EXPECT_EQ(calls, 6);
+    EXPECT_EQ(cache.value(), std::optional<int>(6));
+    EXPECT_FALSE(cache.isCacheExpired());
+
+    // An answer that comes after a newer one is not held.
+    auto slow = cache.prefetch([]() -> Task<int> {
+        co_await delay(300ms);
+        co_return 70;
+    });
+    auto quick = cache.get(fetch()); // 7
+    settle();
+    EXPECT_EQ(test::await(quick), 7);
+    clock.advance(300ms);
+    test::processEvents();
+    test::await(slow);
+    EXPECT_EQ(cache.value(), std::optional<int>(7));
+
+    // A prefetch failing keeps the held value; clear ends one quietly.
+    failNext = true;
+    auto failing = cache.prefetch(fetch());
+    settle();
+    EXPECT_THROW(test::await(failing), ServiceUnavailable);
+    EXPECT_EQ(cache.value(), std::optional<int>(7));
+    auto cleared = cache.prefetch(fetch());
+    test::await(cache.clear());
+    settle();
+    test::await(cleared);
+    EXPECT_FALSE(cache.value());
+}
+
 // ---- CallbackCache ----------------------------------------------------------
 
 TEST_F(CacheTest, CallbackFreshValueAnswersAtOnceAndRefreshesBehind)

@@ -83,14 +83,21 @@ Rectangle {
             elide: Text.ElideRight
         }
         ToolButton {
+            id: newContact
             objectName: "createNewContactButton"
             visible: bar.offersNewContact
             Layout.rightMargin: Sizes.spacingS
             Accessible.name: qsTr("Create new contact")
-            ToolTip.visible: hovered
-            ToolTip.text: qsTr("Create new contact")
             contentItem: MaterialIcon { name: "person_add"; size: Sizes.iconL; color: Theme.primary }
             onClicked: bar.newContactRequested()
+            // The hint goes at once when the button is pressed or hidden:
+            // a fading one would stand over the form the button opens and
+            // take the agent's first click there.
+            HoverToolTip {
+                objectName: "newContactHint"
+                text: qsTr("Create new contact")
+                shown: newContact.hovered && !newContact.pressed && newContact.visible
+            }
         }
     }
 }

@@ -274,6 +274,42 @@ TestCase {
         stack.pop(StackView.Immediate);
     }
 
+    // The app bar's "Create new contact" hints at itself while hovered;
+    // the page it opens, once still, takes the first click, also where the
+    // hint stood (just under the button): the hint went with its button.
+    Component {
+        id: barPageC
+        Item {
+            property alias bar: appBar
+            CoreAppBar { id: appBar; width: parent.width; core: rig.core; offersNewContact: true }
+        }
+    }
+    Component {
+        id: formPageC
+        Rectangle {
+            TextField { objectName: "formField"; width: parent.width; height: 240 }
+        }
+    }
+    function test_theNewContactHintGoesWithItsPage() {
+        const barPage = stack.push(barPageC, {}, StackView.Immediate);
+        const button = findChild(barPage, "createNewContactButton");
+        barPage.bar.newContactRequested.connect(() => stack.push(formPageC));
+        // As on a desktop with a mouse (the test platform has no hover).
+        button.hoverEnabled = true;
+        mouseMove(button);
+        const hint = findChild(button, "newContactHint");
+        tryVerify(() => hint.item && hint.item.opened, 5000, "no hint while hovered");
+        compare(hint.item.text, "Create new contact");
+        mouseClick(button);
+        tryCompare(stack, "busy", false);
+        const field = findChild(stack.currentItem, "formField");
+        verify(field && !field.activeFocus);
+        const at = button.mapToItem(field, button.width / 2, button.height + 40);
+        mouseClick(field, at.x, at.y);
+        verify(field.activeFocus, "the click went to " + tc.Window.window.activeFocusItem);
+        stack.pop(null, StackView.Immediate);
+    }
+
     function test_closeQuestionNoKeepsYesConfirms() {
         rig.requestClose();
         const dialog = findChild(page, "closeAppDialog");

@@ -77,32 +77,21 @@ bool noticeNames(const QString& who)
 }
 
 // The history tab with the call the platform lists first shown first,
-// under a name `named` accepts, among today's calls, which have no day title
-// above them. The tab's view is made anew each time it is chosen, and loads.
+// under a name `named` accepts, among today's calls: no day title above it,
+// so the row starts at the list's top. The tab's view is made anew when it
+// is chosen, and loads; the program asks the platform again after a call,
+// so a call it listed since shows with that one load.
 bool historyShowsFirst(const std::function<bool(const QString&)>& named)
 {
-    const auto firstIsToday = [] {
-        const auto& log = telvoy().log();
-        for (auto line = log.rbegin(); line != log.rend(); ++line)
-            if (const auto at = line->find("entries shown: my "); at != std::string::npos) {
-                const auto rows = line->find("rows: ", at);
-                return rows != std::string::npos && line->compare(rows + 6, 3, "row") == 0;
-            }
+    if (!telvoy().click("tabDialer") || !shows("dialerView") || !telvoy().click("tabHistory") ||
+        !shows("historyContent"))
         return false;
-    };
-    const auto firstRowMatches = [&] {
-        return named(textOf("callRow_index-0/rowName")) && firstIsToday();
-    };
-    // A call the platform listed after the program last asked shows with a
-    // later load: the tab is chosen anew for one (each choice lands once).
-    for (int load = 0; load < 5; ++load) {
-        if (!telvoy().click("tabDialer") || !shows("dialerView") || !telvoy().click("tabHistory") ||
-            !shows("historyContent"))
-            return false;
-        if (spinUntil(firstRowMatches, 10s))
-            return true;
-    }
-    return false;
+    return spinUntil([&] {
+        const auto list = telvoy().locate("myCallsList");
+        const auto row = telvoy().locate("callRow_index-0");
+        // A day title's height is well above a row's separator.
+        return list && row && row->top() - list->top() < 8 && named(textOf("callRow_index-0/rowName"));
+    }, 20s);
 }
 
 // "Details" of the history's first row opens the card of call `uniqueId`,

@@ -90,15 +90,9 @@ TEST_F(WholeProgram, CreatesANewClientFromTheContactBookTabsAppBar)
     const int before = int(createdClients().size());
     ASSERT_TRUE(clickItem("createNewContactButton"));
     ASSERT_TRUE(telvoy().waitReady("fullNameField", 20s)) << "\"Create new contact\" opened no form";
-    // The form's empty phone takes the focus as it comes. A first click on
-    // the name field, once the form is still and holds the keyboard, leaves
-    // the keyboard on the phone: a fault of the form, not yet mended, which
-    // a second click gets past here (say so if it is gone).
+    // The form's empty phone takes the keyboard as it comes; one click on
+    // the name field then takes it there.
     ASSERT_TRUE(telvoy().waitForFocus("ContactPageClientActionView")) << "the form does not take the keyboard";
-    for (int click = 0; click < 3 && !telvoy().hasFocus("fullNameField").value_or(false); ++click) {
-        ASSERT_TRUE(clickItem("fullNameField"));
-        telvoy().waitForFocus("fullNameField", 3s);
-    }
     ASSERT_NO_FATAL_FAILURE(retype("fullNameField", name));
     // Its phone, the form's first direction, next in the keyboard's order.
     ASSERT_TRUE(desktop().keys({"Tab"}));
