@@ -89,8 +89,12 @@ SimplePage {
         implicitHeight: side
         padding: 0
         contentItem: PopupMenuIcon { name: ib.glyph; size: ib.side * 0.8; color: Theme.textSecondary }
-        ToolTip.visible: hovered && tip !== ""
-        ToolTip.text: tip // own-text: the buttons' own hints
+        // The hint goes at once when the button is pressed: a fading one
+        // would stand over the form "Create" opens and take the first click.
+        HoverToolTip {
+            text: ib.tip
+            shown: ib.hovered && !ib.pressed && ib.visible
+        }
     }
 
     ProgressBar {
