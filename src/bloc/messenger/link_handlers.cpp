@@ -13,7 +13,7 @@ Task<void> LinkHandlers::showStarted(Emitter<State>& emitter, const std::string&
         ports_.cache.write(*out.started);
     // Without the link's dialog on the first page the list stays as it was.
     const bool rows = out.started && (reopened || out.open);
-    change(emitter, [&](MessengerLoadedState& s) {
+    emitChangedFrom<MessengerLoadedState>(ports_.state(), emitter, [&](MessengerLoadedState& s) {
         s.isDataLoading = false;
         if (rows)
             DialogTabs::setRows(s, MessengerScopeTab::mine, *out.started);

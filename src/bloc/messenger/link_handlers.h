@@ -9,7 +9,7 @@
 // the controller's state as it is now and emits through the run's emitter.
 
 #include "base/app_logs.h"
-#include "bloc/bloc/bloc.h"
+#include "bloc/bloc/emit_changed.h"
 #include "bloc/messenger/dialog_links.h"
 #include "bloc/messenger/messenger_state.h"
 #include "models/account/user.h"
@@ -52,19 +52,10 @@ public:
 
 private:
     const MessengerLoadedState* loaded() const { return std::get_if<MessengerLoadedState>(&ports_.state()); }
-    // Emits the loaded lists as `change` makes them; nothing without them.
-    template <class F>
-    void change(Emitter<State>& emitter, F&& change) const
-    {
-        if (const MessengerLoadedState* l = loaded()) {
-            MessengerLoadedState next = *l;
-            change(next);
-            emitter(std::move(next));
-        }
-    }
     void setDataLoading(Emitter<State>& emitter, bool loading)
     {
-        change(emitter, [&](MessengerLoadedState& s) { s.isDataLoading = loading; });
+        emitChangedFrom<MessengerLoadedState>(ports_.state(), emitter,
+                                              [&](MessengerLoadedState& s) { s.isDataLoading = loading; });
     }
     // A dialog started by a first message (`reopened`: an archived one): its
     // first page as the agent's rows, then where it ended.

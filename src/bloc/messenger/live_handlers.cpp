@@ -79,11 +79,11 @@ void LiveHandlers::handle(const MessengerDialogsAccessChangedEvent& event, Emitt
     if (!s || event.hasAccess == s->hasAccessToAllDialogs)
         return;
     const MessengerLoadSecondaryTabsEvent load{{}, s->projectDialogsChannel, s->archivedDialogsChannel};
-    MessengerLoadedState next = *s;
-    next.hasAccessToAllDialogs = event.hasAccess;
-    if (!event.hasAccess)
-        DialogTabs::clearLocked(next);
-    emitter(std::move(next));
+    emitChangedFrom<MessengerLoadedState>(ports_.state(), emitter, [&](MessengerLoadedState& l) {
+        l.hasAccessToAllDialogs = event.hasAccess;
+        if (!event.hasAccess)
+            DialogTabs::clearLocked(l);
+    });
     if (event.hasAccess)
         ports_.add(load);
 }

@@ -9,7 +9,7 @@
 // controller's state as it is now and emits through the run's emitter.
 
 #include "base/app_logs.h"
-#include "bloc/bloc/bloc.h"
+#include "bloc/bloc/emit_changed.h"
 #include "bloc/messenger/messenger_ports.h"
 #include "bloc/messenger/messenger_state.h"
 

@@ -9,7 +9,7 @@
 // ChatClientLookup's and the visitor insight's.
 
 #include "base/app_logs.h"
-#include "bloc/bloc/bloc.h"
+#include "bloc/bloc/emit_changed.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
 #include "bloc/messenger_dialog/messenger_dialog_state.h"
 #include "bloc/messenger_dialog/visitor_insight.h"
@@ -73,11 +73,7 @@ private:
     template <class F>
     void change(Emitter<State>& emitter, F&& change) const
     {
-        if (const MessengerDialogLoadedState* l = loaded()) {
-            MessengerDialogLoadedState next = *l;
-            change(next);
-            emitter(std::move(next));
-        }
+        emitChangedFrom<MessengerDialogLoadedState>(ports_.state(), emitter, std::forward<F>(change));
     }
 
     Ports ports_;

@@ -508,6 +508,8 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
         feed_.service()->onMediaUploaded(result);
 }
 
+// CRM data the real-time channel pushed: the client part takes what is this
+// chat's client's.
 void MessengerDialogChatBloc::onCrmData(const Text& phone, const Json& data) { clientData_.pushed(phone, data); }
 
 Task<void> MessengerDialogChatBloc::close()
