@@ -1,8 +1,8 @@
 #pragma once
 
 // Emits a copy of `current`, of kind S, as `change` leaves it; of any other
-// kind nothing. Answers whether it emitted. For the handler parts that emit
-// through a controller's run (the controller's own is BaseBloc::emitChanged).
+// kind nothing. Answers whether it emitted. For a controller
+// (BaseBloc::emitChanged) and the handler parts that emit through its run.
 
 #include "bloc/bloc/bloc.h"
 
