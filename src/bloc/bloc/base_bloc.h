@@ -4,6 +4,7 @@
 
 #include "base/app_logs.h"
 #include "bloc/bloc/bloc.h"
+#include "bloc/bloc/emit_changed.h"
 #include "bloc/bloc/type_name.h"
 
 #include <typeinfo>
@@ -71,13 +72,7 @@ protected:
     template <class S, class F>
     bool emitChanged(Emitter<State>& emitter, F&& change)
     {
-        const S* current = std::get_if<S>(&this->state());
-        if (!current)
-            return false;
-        S next = *current;
-        change(next);
-        emitter(std::move(next));
-        return true;
+        return emitChangedFrom<S>(this->state(), emitter, std::forward<F>(change));
     }
 };
 

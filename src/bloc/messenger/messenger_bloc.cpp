@@ -27,7 +27,23 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
       opened_(source), cache_(source), actions_(source, user_), links_(source),
       chat_(mainWindow, links_, user_), feeds_(mainWindow, source),
       pages_(source, opened_, returns_),
-      tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); })
+      tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); }),
+      live_({.tag = this,
+             .state = [this]() -> const State& { return state(); },
+             .add = [this](LiveHandlers::Event e) { addAny(std::optional(std::move(e))); },
+             .load = [this](MessengerLoadEvent event) { addRealtimeLoad(std::move(event)); },
+             .present = presenter(),
+             .source = source,
+             .chat = chat_,
+             .cache = cache_,
+             .returns = returns_}),
+      linkEvents_({.tag = this,
+                   .state = [this]() -> const State& { return state(); },
+                   .present = presenter(),
+                   .user = user_,
+                   .links = links_,
+                   .chat = chat_,
+                   .cache = cache_})
 {
     auto u = source_.getUser();
     if (!u)
@@ -70,9 +86,8 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
             emitter(MessengerNoKetuIdState{{}, event.projectId});
         },
         droppable());
-    on<MessengerOpenDialogFromDeepLinkEvent>(&MessengerBloc::onOpenFromDeepLink, droppable());
-    on<MessengerCreateDialogFromDeepLinkWithTextEvent>(&MessengerBloc::onCreateFromDeepLink, droppable());
-    on<MessengerReopenArchivedDialogEvent>(&MessengerBloc::onReopenArchived, droppable());
+    handTo<MessengerOpenDialogFromDeepLinkEvent, MessengerCreateDialogFromDeepLinkWithTextEvent,
+           MessengerReopenArchivedDialogEvent>(linkEvents_, droppable());
     on<MessengerDeferredUpdateDialogsWithoutManager>(queued("_deferredUpdateDialogsWithoutManager"));
     // The cache's refresh of the first page of "My chats", while it shows
     // all channels.
@@ -91,30 +106,11 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
         links_.chatLeft(event.dialogId);
         chat_.leave(event.dialogId);
     });
-    // A taken dialog, a chat message and a closed dialog come with the page
-    // of a full load.
-    on<MessengerGetFreeDialogWSSEvent>([this](const auto& event, Emitter<State>&) {
-        log.d(this, "_getFreeDialogWSS");
-        addRealtimeLoad(realtimeLoad(event.page));
-    });
-    on<MessengerChatMessageWSSEvent>([this](const auto& event, Emitter<State>&) {
-        log.d(this, "_chatMessageWSS");
-        addRealtimeLoad(realtimeLoad(readInOpenChat(event.page, chat_.id())));
-    });
-    on<MessengerCloseDialogWSSEvent>([this](const auto& event, Emitter<State>&) {
-        log.d(this, "_closeDialogWSS dialogId:" + event.dialogId);
-        source_.removeMedia(event.dialogId);
-        addRealtimeLoad(realtimeLoad(event.page, event.dialogId));
-    });
-    on<MessengerDialogAutoClosedWSSEvent>(&MessengerBloc::onAutoClosedWSS);
-    on<MessengerDialogReturnedToQueueWSSEvent>(&MessengerBloc::onReturnedToQueueWSS);
-    on<MessengerDialogCounterClearedWSSEvent>([this](const auto& event, Emitter<State>& emitter) {
-        log.d(this, "_dialogCounterClearedWSS dialogId:" + event.dialogId);
-        if (const Loaded* s = loaded())
-            emitter(cache_.withOpened(*s, read(s->openedDialogs, event.dialogId)));
-    });
-    on<MessengerDialogsAccessChangedEvent>(&MessengerBloc::onAccessChanged);
-    on<MessengerUpdateDialogDraftEvent>(&MessengerBloc::onDraft);
+    // The real-time events that change the lists, and the drafts of the rows.
+    handTo<MessengerGetFreeDialogWSSEvent, MessengerChatMessageWSSEvent, MessengerCloseDialogWSSEvent,
+           MessengerDialogAutoClosedWSSEvent, MessengerDialogReturnedToQueueWSSEvent,
+           MessengerDialogCounterClearedWSSEvent, MessengerDialogsAccessChangedEvent,
+           MessengerUpdateDialogDraftEvent>(live_);
 
     QObject::connect(this, &BlocBase::stateChanged, this, [this] {
         const Loaded* s = loaded();
@@ -247,6 +243,17 @@ void MessengerBloc::load()
         return;
     }
     add(MessengerLoadEvent{});
+}
+
+std::function<void(Emitter<MessengerState>&, std::optional<MessengerState>, const MessengerPresentation&)>
+MessengerBloc::presenter()
+{
+    return [this](Emitter<State>& emitter, std::optional<State> next, const MessengerPresentation& event) {
+        if (next)
+            present(emitter, std::move(*next), event);
+        else
+            present(emitter, event);
+    };
 }
 
 void MessengerBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter)
@@ -510,121 +517,6 @@ Task<void> MessengerBloc::onTransfer(const MessengerTransferDialogEvent& event, 
     add(MessengerRemoveDialogHandlerEvent{{}, event.dialogId, t.success});
     present(emitter, prompts::notification(returned ? DialogActions::returnedToQueue() : t.text,
                                            t.success ? ui::SnackBarType::Info : ui::SnackBarType::Alert));
-}
-
-// --- live updates
-
-void MessengerBloc::onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, "_dialogAutoClosedWSS dialogId:" + event.dialogId);
-    const Loaded* s = loaded();
-    if (!s)
-        return;
-    if (chat_.leave(event.dialogId)) {
-        present(emitter, cache_.withOpened(*s, without(s->openedDialogs, event.dialogId)), prompts::chatAutoClosed());
-        source_.removeMedia(event.dialogId);
-        return;
-    }
-    source_.removeMedia(event.dialogId);
-    addRealtimeLoad(realtimeLoad(event.page, event.dialogId));
-}
-
-void MessengerBloc::onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSSEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, "_dialogReturnedToQueueWSS dialogId:" + event.dialogId);
-    returns_.returned(event.dialogId);
-    if (chat_.leave(event.dialogId))
-        present(emitter, prompts::chatReturnedToQueue());
-    const Loaded* s = loaded();
-    if (!s)
-        return;
-    Loaded next = cache_.withOpened(*s, without(s->openedDialogs, event.dialogId));
-    DialogTabs::drop(next, MessengerScopeTab::all, event.dialogId);
-    emitter(std::move(next));
-}
-
-void MessengerBloc::onAccessChanged(const MessengerDialogsAccessChangedEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, std::string("_dialogsAccessChanged hasAccess:") + (event.hasAccess ? "true" : "false"));
-    const Loaded* s = loaded();
-    if (!s || event.hasAccess == s->hasAccessToAllDialogs)
-        return;
-    const MessengerLoadSecondaryTabsEvent load{{}, s->projectDialogsChannel, s->archivedDialogsChannel};
-    emitChanged<Loaded>(emitter, [&](Loaded& l) {
-        l.hasAccessToAllDialogs = event.hasAccess;
-        if (!event.hasAccess)
-            DialogTabs::clearLocked(l);
-    });
-    if (event.hasAccess)
-        add(load);
-}
-
-void MessengerBloc::onDraft(const MessengerUpdateDialogDraftEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, "_updateDialogDraft dialogId:" + event.dialogId);
-    const Loaded* s = loaded();
-    if (!s)
-        return;
-    const Draft draft{event.dialogId, event.draftText, event.lastMessage, event.direction, event.lastMessageTime};
-    bool openedChanged = false;
-    bool projectChanged = false;
-    auto opened = withDraft(s->openedDialogs, draft, openedChanged);
-    auto project = withDraft(s->projectDialogs, draft, projectChanged);
-    if (!openedChanged && !projectChanged)
-        return;
-    Loaded next = openedChanged ? cache_.withOpened(*s, std::move(opened)) : *s;
-    next.projectDialogs = std::move(project);
-    emitter(std::move(next));
-}
-
-// --- dialog links and reopening
-
-Task<void> MessengerBloc::showStarted(Emitter<State>& emitter, const std::string& link,
-                                      const DialogLinks::Outcome& out, bool reopened)
-{
-    if (out.started)
-        cache_.write(*out.started);
-    // Without the link's dialog on the first page the list stays as it was.
-    const bool rows = out.started && (reopened || out.open);
-    emitChanged<Loaded>(emitter, [&](Loaded& s) {
-        s.isDataLoading = false;
-        if (rows)
-            DialogTabs::setRows(s, MessengerScopeTab::mine, *out.started);
-    });
-    if (auto prompt = co_await links_.prompt(link, out, reopened))
-        present(emitter, std::move(*prompt));
-}
-
-Task<void> MessengerBloc::onOpenFromDeepLink(const MessengerOpenDialogFromDeepLinkEvent& event,
-                                             Emitter<State>& emitter)
-{
-    log.d(this, "_openDialogFromDeepLink projectId=" + event.projectId + " dialogId=" + event.dialogId);
-    const bool listed = loaded() && DialogTabs::find(*loaded(), event.dialogId);
-    auto out = links_.settle(event.projectId, user_.id, event.dialogId, chat_.id(), listed);
-    if (!out) {
-        setDataLoading(emitter, true);
-        out = co_await links_.follow(event.dialogId);
-        setDataLoading(emitter, false);
-    }
-    if (auto prompt = co_await links_.prompt(event.dialogId, *out))
-        present(emitter, std::move(*prompt));
-}
-
-Task<void> MessengerBloc::onCreateFromDeepLink(const MessengerCreateDialogFromDeepLinkWithTextEvent& event,
-                                               Emitter<State>& emitter)
-{
-    log.d(this, "_createDialogFromDeepLinkWithText dialogId:" + event.dialogId);
-    setDataLoading(emitter, true);
-    const DialogLinks::Outcome out = co_await links_.create(event.dialogId, event.externalClientId, event.text);
-    co_await showStarted(emitter, event.dialogId, out, false);
-}
-
-Task<void> MessengerBloc::onReopenArchived(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, "_reopenArchivedDialog dialogId:" + event.dialogId);
-    setDataLoading(emitter, true);
-    const DialogLinks::Outcome out = co_await links_.reopen(event.dialogId, event.text);
-    co_await showStarted(emitter, event.dialogId, out, true);
 }
 
 } // namespace tvy

@@ -17,7 +17,9 @@
 // shows (OpenChat), and the real-time events and drafts it follows
 // (MessengerFeeds, as its own events: messengerLiveEvent); the row edits are
 // dialog_rows, the one-shot presentations messenger_prompts. The controller
-// maps each event to its state.
+// maps each event to its state, except those two handler parts run: the
+// real-time events that change the lists and the drafts of the rows
+// (LiveHandlers), and dialog links and reopening (LinkHandlers).
 
 #include <QObject>
 #include <QString>
@@ -28,6 +30,8 @@
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "bloc/messenger/dialog_actions.h"
 #include "bloc/messenger/dialog_links.h"
+#include "bloc/messenger/link_handlers.h"
+#include "bloc/messenger/live_handlers.h"
 #include "bloc/messenger/load_gate.h"
 #include "bloc/messenger/messenger_feeds.h"
 #include "bloc/messenger/messenger_ports.h"
@@ -155,15 +159,17 @@ private:
     Task<void> onCloseDialog(const MessengerCloseDialogEvent& event, Emitter<State>& emitter);
     Task<void> onTransfer(const MessengerTransferDialogEvent& event, Emitter<State>& emitter);
     void onRemoveDialog(const MessengerRemoveDialogHandlerEvent& event, Emitter<State>& emitter);
-    void onDraft(const MessengerUpdateDialogDraftEvent& event, Emitter<State>& emitter);
-    void onAutoClosedWSS(const MessengerDialogAutoClosedWSSEvent& event, Emitter<State>& emitter);
-    void onReturnedToQueueWSS(const MessengerDialogReturnedToQueueWSSEvent& event, Emitter<State>& emitter);
-    void onAccessChanged(const MessengerDialogsAccessChangedEvent& event, Emitter<State>& emitter);
-    Task<void> onOpenFromDeepLink(const MessengerOpenDialogFromDeepLinkEvent& event, Emitter<State>& emitter);
-    Task<void> onCreateFromDeepLink(const MessengerCreateDialogFromDeepLinkWithTextEvent& event,
-                                    Emitter<State>& emitter);
-    Task<void> onReopenArchived(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter);
 
+    // Hands the events of the types Es to `part`'s handle().
+    template <class... Es, class Part>
+    void handTo(Part& part, EventTransformer transformer = concurrent())
+    {
+        (on<Es>([&part](const Es& event, Emitter<State>& emitter) { return part.handle(event, emitter); },
+                transformer),
+         ...);
+    }
+    // A handler part's way to emit and present (see LiveHandlers::Ports).
+    std::function<void(Emitter<State>&, std::optional<State>, const MessengerPresentation&)> presenter();
     // Adds the one event a variant holds; none: nothing.
     template <class Variant>
     void addAny(std::optional<Variant> event)
@@ -178,10 +184,6 @@ private:
     // An error state; while one stands, the message comes as an alert bar.
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter);
     void setDataLoading(Emitter<State>& emitter, bool loading);
-    // A dialog started by a first message (`reopened`: an archived one):
-    // its first page as the agent's rows, then where it ended.
-    Task<void> showStarted(Emitter<State>& emitter, const std::string& link, const DialogLinks::Outcome& out,
-                           bool reopened);
 
     MessengerListSource& source_;
     MessengerMainWindow& mainWindow_;
@@ -197,6 +199,8 @@ private:
     MessengerFeeds feeds_;
     TabPages pages_;
     DialogTabs tabs_;
+    LiveHandlers live_;
+    LinkHandlers linkEvents_;
 };
 
 } // namespace tvy

@@ -51,7 +51,7 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
                                                  ChatMessageSender& sender, EventsListenerRegistrar& events,
                                                  VisitorInsightLookup& visitorInsight, QObject* parent)
     : AbstractChatBloc(events, MessengerDialogLoadingState{}, kDraftDelayMs, parent), args_(std::move(args)),
-      messenger_(messenger), media_(media), sender_(sender), visitorInsight_(visitorInsight), user_(users.getUser()),
+      messenger_(messenger), media_(media), sender_(sender), user_(users.getUser()),
       draftStore_([this](std::string id, std::optional<std::string> draft) {
           const auto restore = MessengerAPIRepository::draftRestoreOf(loaded() ? &loaded()->dialog : nullptr);
           return messenger_.saveDraftAndDropStale(std::move(id), std::move(draft), restore);
@@ -72,7 +72,19 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
       attachmentsFace_([this] { return loaded(); }, this, args_.channel,
                        [this] { return !isClosed() && args_.canSendMessages && loaded(); },
                        [this](const QString& alert) { present(MessengerDialogSnackBarEvent{alert}); }, this),
-      historyFace_([this] { return loaded(); }, this, args_.isClosed, this)
+      historyFace_([this] { return loaded(); }, this, args_.isClosed, this),
+      clientData_({.tag = this,
+                   .state = [this]() -> const State& { return state(); },
+                   .add = [this](ChatClientHandlers::Event e) { add(std::get<MessengerDialogCrmDataEvent>(e)); },
+                   .alert = [this](const MessengerDialogSnackBarEvent& e) { present(e); },
+                   .failed = [this](const char* handler, std::exception_ptr error,
+                                    Emitter<State>& emitter) { failed(handler, error, emitter, true); },
+                   .messenger = messenger,
+                   .client = client_,
+                   .visitorInsight = visitorInsight,
+                   .dialogId = args_.dialogId,
+                   .phone = args_.phone,
+                   .googleClientId = args_.googleClientId})
 {
     drafts_.setWritable(args_.canSendMessages);
     on<MessengerDialogStartEvent>(&MessengerDialogChatBloc::onStart);
@@ -92,11 +104,8 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     on<MessengerDialogOnDeferredDoneEvent>(&MessengerDialogChatBloc::onDeferredDone);
     on<MessengerDialogChatServiceEvent>(&MessengerDialogChatBloc::onChatService);
     on<MessengerDialogNewMessageEvent>(&MessengerDialogChatBloc::onNewMessage);
-    on<MessengerDialogLoadVisitorWebsiteEvent>(&MessengerDialogChatBloc::onLoadVisitorWebsite);
     on<MessengerDialogRequestPhoneNumberEvent>(&MessengerDialogChatBloc::onRequestPhoneNumber);
-    on<MessengerDialogRequestContactDetailsEvent>(&MessengerDialogChatBloc::onRequestContactDetails);
     on<MessengerDialogLoadTemplatesEvent>(&MessengerDialogChatBloc::onLoadTemplates);
-    on<MessengerDialogCreateEntityInCRMEvent>(&MessengerDialogChatBloc::onCreateEntityInCrm);
     on<MessengerDialogSendMediaMessageEvent>(&MessengerDialogChatBloc::onSendMedia);
     on<MessengerDialogDownloadFileEvent>([this](const auto& e, Emitter<State>&) {
         log.d(this, "_onMessengerDialogChatOnTapMediaEvent. Download media " + e.media.id);
@@ -107,9 +116,11 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
         return attachments_.cancel(e.media);
     });
     on<MessengerDialogMediaUploadedEvent>(&MessengerDialogChatBloc::onMediaUploaded);
-    on<MessengerDialogCrmDataEvent>(&MessengerDialogChatBloc::onCrmDataEvent);
-    // The cached and the fresh history both ask; the later lookup wins.
-    on<MessengerDialogUpdateCrmDataEvent>(&MessengerDialogChatBloc::onUpdateCrmData, restartable());
+    // Who the client is; the cached and the fresh history both ask for a
+    // lookup, and the later one wins.
+    handTo<MessengerDialogCrmDataEvent, MessengerDialogCreateEntityInCRMEvent, MessengerDialogLoadVisitorWebsiteEvent,
+           MessengerDialogRequestContactDetailsEvent>(clientData_);
+    handTo<MessengerDialogUpdateCrmDataEvent>(clientData_, restartable());
     // A client saved from this chat may be the chat's client: the history
     // and the header's CRM data load again.
     opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::MessengerChat, [this, guard = guard()] {
@@ -279,23 +290,6 @@ Task<void> MessengerDialogChatBloc::onChatService(const MessengerDialogChatServi
     co_await never;
 }
 
-Task<void> MessengerDialogChatBloc::onLoadVisitorWebsite(const MessengerDialogLoadVisitorWebsiteEvent&,
-                                                         Emitter<State>& emitter)
-{
-    log.d(this, "_onMessengerDialogLoadVisitorWebsiteEvent");
-    if (args_.googleClientId.empty())
-        co_return;
-    try {
-        auto website = co_await visitorInsight_.visitorWebsite(args_.googleClientId);
-        if (website)
-            emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.visitorWebsite = std::move(website); });
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "_onMessengerDialogLoadVisitorWebsiteEvent", std::current_exception());
-    }
-}
-
 // ---- Real time ----------------------------------------------------------------
 
 void MessengerDialogChatBloc::onChatMessage(const MessengerWSSDialogChat& message)
@@ -451,25 +445,6 @@ Task<void> MessengerDialogChatBloc::onRequestPhoneNumber(const MessengerDialogRe
         handleMessageError();
 }
 
-Task<void> MessengerDialogChatBloc::onRequestContactDetails(const MessengerDialogRequestContactDetailsEvent&,
-                                                            Emitter<State>& emitter)
-{
-    log.d(this, "_onMessengerDialogChatRequestContactDetailsEvent");
-    try {
-        const bool sent = co_await messenger_.requestContactDetails(args_.dialogId);
-        const LoadedState* l = loaded();
-        if (sent && l && l->dialog.fio.empty() && l->dialog.phone.empty())
-            present(MessengerDialogSnackBarEvent{
-                QCoreApplication::translate("MessengerDialogChatBloc", "The contact request has been successfully sent"),
-                ui::SnackBarType::Info});
-        emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.isSuccessRequestContactDetails = sent; });
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        failed("_onMessengerDialogChatRequestContactDetailsEvent", std::current_exception(), emitter, true);
-    }
-}
-
 Task<void> MessengerDialogChatBloc::onLoadTemplates(const MessengerDialogLoadTemplatesEvent&, Emitter<State>& emitter)
 {
     log.d(this, "_onMessengerDialogLoadTemplatesEvent");
@@ -484,26 +459,6 @@ Task<void> MessengerDialogChatBloc::onLoadTemplates(const MessengerDialogLoadTem
     if (!answer)
         present(MessengerDialogSnackBarEvent{
             QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load templates")});
-}
-
-Task<void> MessengerDialogChatBloc::onCreateEntityInCrm(const MessengerDialogCreateEntityInCRMEvent& event,
-                                                        Emitter<State>& emitter)
-{
-    log.d(this, "_onMessengerDialogChatCreateEntityInCRMEvent");
-    if (!loaded())
-        co_return;
-    try {
-        const std::string clientName = loaded()->dialog.clientName();
-        emitChanged<LoadedState>(emitter, [](LoadedState& l) { l.isSuccessCreateEntityInCrm = false; });
-        co_await messenger_.fillUpMessengerData(event.dialog, event.phone, clientName);
-        emitChanged<LoadedState>(emitter, [](LoadedState& l) { l.isSuccessCreateEntityInCrm = true; });
-        present(MessengerDialogSnackBarEvent{
-            QCoreApplication::translate("MessengerDialogChatBloc", "Data successfully sent"), ui::SnackBarType::Info});
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        failed("_onMessengerDialogChatCreateEntityInCRMEvent", std::current_exception(), emitter, true);
-    }
 }
 
 // ---- Files and media ----------------------------------------------------------
@@ -553,50 +508,9 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
         feed_.service()->onMediaUploaded(result);
 }
 
-// ---- The client in the CRM -------------------------------------------------------
-
-void MessengerDialogChatBloc::onCrmData(const Text& phone, const Json& data)
-{
-    if (const LoadedState* l = loaded())
-        if (auto pushed = client_.pushed(l->dialog.phone, phone, data))
-            add(MessengerDialogCrmDataEvent{{}, std::move(pushed->entities), std::move(pushed->clientName)});
-}
-
-void MessengerDialogChatBloc::onCrmDataEvent(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter)
-{
-    log.d(this, "_onMessengerDialogCrmDataEvent");
-    emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
-        l.crmEntity = CRMEntity::mergeEntities(l.crmEntity.value_or(std::vector<CRMEntity>{}), event.entities);
-        if (event.clientName)
-            l.dialog = l.dialog.copyWith({.fio = *event.clientName});
-    });
-}
-
-Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event,
-                                                    Emitter<State>& emitter)
-{
-    log.d(this, "_onMessengerDialogUpdateCrmDataEvent");
-    if (!loaded())
-        co_return;
-    ChatClientLookup::Found found = co_await client_.lookUp(!args_.phone.empty() ? args_.phone : event.chat.phone);
-    if (found.failed)
-        present(MessengerDialogSnackBarEvent{
-            QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load CRM data")});
-    MessengerDialogChat::Changes changes;
-    if (found.name)
-        changes.fio = *found.name;
-    if (event.phone && !event.phone->empty())
-        changes.phone = *event.phone;
-    // Into the chat as it is now: a page or message that arrived during the
-    // lookup stays.
-    emitChanged<LoadedState>(emitter, [&](LoadedState& l) {
-        l.dialog = l.dialog.copyWith(std::move(changes));
-        if (found.contact)
-            l.clientMiniCrm = std::move(found.contact);
-        if (found.entities)
-            l.crmEntity = std::move(found.entities);
-    });
-}
+// CRM data the real-time channel pushed: the client part takes what is this
+// chat's client's.
+void MessengerDialogChatBloc::onCrmData(const Text& phone, const Json& data) { clientData_.pushed(phone, data); }
 
 Task<void> MessengerDialogChatBloc::close()
 {

@@ -13,6 +13,8 @@
 // the chat view's feed (ChatFeed), the attachments of its channel
 // (ChatAttachments), the echoes of what it sent (ChatEchoes), the lookups of
 // its client (ChatClientLookup) and the answer templates (ChatTemplates).
+// Who the client is (CRM, visitor insight, contact details) runs in a handler
+// part (ChatClientHandlers).
 // QML reads the loaded chat and asks things of it by topic through its faces
 // (chat_faces.h); the files waiting in the media popup are the attachments
 // face's own. The controller maps each event to its state.
@@ -32,6 +34,7 @@
 #include "bloc/bloc/history_pager.h"
 #include "bloc/messenger_dialog/chat_attachments.h"
 #include "bloc/messenger_dialog/chat_client_lookup.h"
+#include "bloc/messenger_dialog/chat_client_handlers.h"
 #include "bloc/messenger_dialog/chat_echoes.h"
 #include "bloc/messenger_dialog/chat_feed.h"
 #include "bloc/messenger_dialog/chat_templates.h"
@@ -159,16 +162,19 @@ private:
     void onDeferredDone(const MessengerDialogOnDeferredDoneEvent& event, Emitter<State>& emitter);
     Task<void> onChatService(const MessengerDialogChatServiceEvent&, Emitter<State>& emitter);
     Task<void> onNewMessage(const MessengerDialogNewMessageEvent& event, Emitter<State>& emitter);
-    Task<void> onLoadVisitorWebsite(const MessengerDialogLoadVisitorWebsiteEvent&, Emitter<State>& emitter);
     Task<void> onRequestPhoneNumber(const MessengerDialogRequestPhoneNumberEvent& event, Emitter<State>& emitter);
-    Task<void> onRequestContactDetails(const MessengerDialogRequestContactDetailsEvent&, Emitter<State>& emitter);
     Task<void> onLoadTemplates(const MessengerDialogLoadTemplatesEvent&, Emitter<State>& emitter);
-    Task<void> onCreateEntityInCrm(const MessengerDialogCreateEntityInCRMEvent& event, Emitter<State>& emitter);
     Task<void> onSendMedia(const MessengerDialogSendMediaMessageEvent& event, Emitter<State>& emitter);
     void onMediaUploaded(const MessengerDialogMediaUploadedEvent& event, Emitter<State>& emitter);
-    void onCrmDataEvent(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter);
-    Task<void> onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event, Emitter<State>& emitter);
 
+    // Hands the events of the types Es to `part`'s handle().
+    template <class... Es, class Part>
+    void handTo(Part& part, EventTransformer transformer = concurrent())
+    {
+        (on<Es>([&part](const Es& event, Emitter<State>& emitter) { return part.handle(event, emitter); },
+                transformer),
+         ...);
+    }
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
@@ -193,7 +199,6 @@ private:
     MessengerAPIRepository& messenger_;
     ChatMediaSource& media_;
     ChatMessageSender& sender_;
-    VisitorInsightLookup& visitorInsight_;
     std::optional<User> user_;
     DraftStore draftStore_;
     HistoryPager pager_;
@@ -209,6 +214,7 @@ private:
     ChatComposerFace composerFace_;
     ChatAttachmentsFace attachmentsFace_;
     ChatHistoryFace historyFace_;
+    ChatClientHandlers clientData_;
 };
 
 } // namespace tvy

@@ -80,6 +80,11 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
                  .ticker = ticker_,
                  .sounds = sounds_,
                  .holdSentIds = [this] { return hold_.holdSentIds(); }}),
+      audio_({.tag = this,
+              .state = [this]() -> const VoIPState& { return state(); },
+              .add = adder<CallAudioHandlers::Event>(),
+              .media = media_,
+              .keep = [this](Task<void> task) { keep(std::move(task)); }}),
       autoAnswer_({.progress = [this](double p) { add(_UpdateAutoAnswerProgressVoIPEvent{{}, p}); },
                    .complete = [this](const std::string& id) { add(_CompleteAutoAnswerVoIPEvent{{}, id}); },
                    .beep =
@@ -96,11 +101,17 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
                    [this](bool isLastNumber) { add(CloseCallViewVoIPEvent{{}, isLastNumber}); }),
       messages_([this]() -> const VoIPState& { return state(); }, adder<CallMessageRouter::Event>()),
       hooks_(view(), adder<CallHooks::Event>(), [this](Task<void> task) { keep(std::move(task)); }),
-      awaited_({.add = adder<AwaitedRequests::Event>(), .sipConnected = [this] { return deps_.sip.isConnected(); }})
+      awaited_({.add = adder<AwaitedRequests::Event>(), .sipConnected = [this] { return deps_.sip.isConnected(); }}),
+      link_({.tag = this,
+             .state = [this]() -> const VoIPState& { return state(); },
+             .connection = connection_,
+             .awaited = awaited_,
+             .reconnect = [this] { deps_.sip.reconnect(this); }})
 {
     // The initial state is taken here; no handler has run yet.
     registerCallHandlers();
-    registerTransportHandlers();
+    handTo<_TransportConnectingEvent, _TransportConnectedEvent, _TransportDisconnectedEvent,
+           _TransportRegistrationStatusChangedEvent, ReconnectVoIPEvent>(link_);
     registerInCallHandlers();
     registerAutoAnswerHandlers();
     registerHookHandlers();
@@ -175,38 +186,6 @@ void VoIPBloc::newReinvite(const std::shared_ptr<calls::CallSession>&)
 {
     log.d(this, "onNewReinvite");
 }
-
-// ---- The link to the server ------------------------------------------------
-
-void VoIPBloc::registerTransportHandlers()
-{
-    on<_TransportConnectingEvent>([this](const auto&, Emitter<VoIPState>& emitter) {
-        log.d(this, "_transportConnectingEvent");
-        update(emitter, [](VoIPState& s) { s.kamailioTransportStatus = KamailioTransportStatus::connecting; });
-    });
-    on<_TransportConnectedEvent>([this](const auto&, Emitter<VoIPState>& emitter) {
-        log.d(this, "_transportConnectedEvent");
-        update(emitter, [](VoIPState& s) { s.kamailioTransportStatus = KamailioTransportStatus::connected; });
-        connection_.transportUp();
-        emitIf(emitter, awaited_.linkUp(state()));
-    });
-    on<_TransportDisconnectedEvent>([this](const auto&, Emitter<VoIPState>& emitter) {
-        log.d(this, "_transportDisconnectedEvent");
-        update(emitter, [](VoIPState& s) { s.kamailioTransportStatus = KamailioTransportStatus::disconnected; });
-        connection_.transportDown(!state().calls.empty());
-    });
-    on<_TransportRegistrationStatusChangedEvent>(
-        [this](const _TransportRegistrationStatusChangedEvent& event, Emitter<VoIPState>& emitter) {
-            log.d(this, std::string("_transportRegistrationStatusChangedEvent status: ") +
-                            (event.status == KamailioRegistrationStatus::registered ? "registered" : "failed"));
-            update(emitter, [&](VoIPState& s) { s.kamailioRegistrationStatus = event.status; });
-        });
-    on<ReconnectVoIPEvent>([this](const auto&, Emitter<VoIPState>&) {
-        log.d(this, "_reconnectVoIPEvent");
-        deps_.sip.reconnect(this);
-    });
-}
-
 
 // ---- What the sources around tell of calls -----------------------------------
 // The hooks and the parts find and change the call; the table is the engine's.

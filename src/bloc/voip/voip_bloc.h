@@ -5,11 +5,15 @@
 // sounds, timers, hold, transfers, auto answer, the requests that wait for
 // the link or the call, and the hooks to the sources around it are parts it
 // owns, each with its own state; a part adds the engine's events or gives the
-// state the engine emits, and never emits one itself.
+// state the engine emits, and never emits one itself. The in-call audio
+// (hold, mute, key tones, switching the active call) and the link to the
+// server are handler parts: each runs its events itself and emits through
+// their run's emitter.
 
 #include "bloc/bloc/abstract_internet_bloc.h"
 #include "bloc/voip/auto_answer.h"
 #include "bloc/voip/awaited_requests.h"
+#include "bloc/voip/call_audio_handlers.h"
 #include "bloc/voip/call_controls.h"
 #include "bloc/voip/call_hooks.h"
 #include "bloc/voip/call_media.h"
@@ -23,6 +27,7 @@
 #include "bloc/voip/incoming_call_flow.h"
 #include "bloc/voip/outgoing_call_flow.h"
 #include "bloc/voip/power_dialer_hook.h"
+#include "bloc/voip/sip_link_handlers.h"
 #include "bloc/voip/transfer_tracker.h"
 #include "bloc/voip/voip_events.h"
 #include "bloc/voip/voip_ports.h"
@@ -129,8 +134,7 @@ private:
     // Forgets what the parts kept of a call that left the table.
     void forget(const std::string& id);
 
-    // ---- The link to the server and what the sources around tell of calls (voip_bloc.cpp)
-    void registerTransportHandlers();
+    // ---- What the sources around tell of calls (voip_bloc.cpp)
     void registerHookHandlers();
     Task<void> _spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
 
@@ -145,11 +149,14 @@ private:
     Task<void> _endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _busyCallControlVoipEvent(const _BusyCallControlVoipEvent& event, Emitter<VoIPState>& emitter);
 
-    // ---- Hold, mute, transfers, DTMF, switching (voip_bloc_in_call.cpp)
+    // ---- Transfers, and the in-call audio handed to its part (voip_bloc_in_call.cpp)
     void registerInCallHandlers();
-    Task<void> _setNativeMutedToCallVoIPEvent(const _SetNativeMutedToCallVoIPEvent& event,
-                                              Emitter<VoIPState>& emitter);
-    Task<void> _changeActiveControlVoipEvent(const ChangeActiveControlVoipEvent& event, Emitter<VoIPState>& emitter);
+    // Hands the events of the types Es to `part`'s handle().
+    template <class... Es, class Part>
+    void handTo(Part& part)
+    {
+        (on<Es>([&part](const Es& event, Emitter<VoIPState>& emitter) { return part.handle(event, emitter); }), ...);
+    }
 
     VoIPBlocDeps deps_;
     std::vector<Task<void>> background_;
@@ -164,6 +171,7 @@ private:
     CaptureWatchdog capture_;
     HoldCoordinator hold_;
     CallControls controls_;
+    CallAudioHandlers audio_;
     AutoAnswer autoAnswer_;
     // In front of the power dialer the application gave; deps_.powerDialer
     // points to it.
@@ -171,6 +179,7 @@ private:
     CallMessageRouter messages_;
     CallHooks hooks_;
     AwaitedRequests awaited_;
+    SipLinkHandlers link_;
 };
 
 } // namespace tvy
