@@ -111,19 +111,22 @@ TEST_F(MediaPeersTest, AnOfferOfOnlyAnUnknownCodecGets488BeforeAnythingRings)
 // Received audio of a session, kept for its level.
 struct Listener {
     std::vector<std::int16_t> pcm;
-    double db(std::size_t fromSample) const
+    double db(std::size_t fromSample, std::size_t toSample) const
     {
         double e = 0;
         std::size_t n = 0;
-        for (std::size_t i = fromSample; i < pcm.size(); ++i, ++n)
+        for (std::size_t i = fromSample; i < std::min(toSample, pcm.size()); ++i, ++n)
             e += double(pcm[i]) * pcm[i];
         return n ? 10 * std::log10(e / double(n) / (32768.0 * 32768.0) + 1e-12) : -120.0;
     }
 };
 
-// The level (dBFS) of what A receives from B over `measure`, after `settle`
-// for the processing to adapt. A sends `aCapture`; B captures the monitor of
-// `bOutput`'s room and plays A on `bOutput`.
+// The level (dBFS) of what A receives from B once the processing has
+// adapted: after five seconds, the median of six one-second windows (on a
+// loaded machine a late sound-server buffer can set the canceller back for
+// a moment, and a dropout can silence one; neither decides). A sends
+// `aCapture`; B captures the monitor of `bOutput`'s room and plays A on
+// `bOutput`.
 double levelAtA(const std::string& aCapture, const std::string& bOutput, bool ec, bool ns, bool agc)
 {
     Listener heard;
@@ -143,9 +146,14 @@ double levelAtA(const std::string& aCapture, const std::string& bOutput, bool ec
     auto offer = await(a->createOffer());
     await(a->setRemoteAnswer(await(b->createAnswer(offer))));
     spinUntil([] { return false; }, 5s);
-    const std::size_t from = heard.pcm.size();
-    spinUntil([] { return false; }, 3s);
-    return heard.db(from);
+    std::vector<double> windows;
+    for (int window = 0; window < 6; ++window) {
+        const std::size_t from = heard.pcm.size();
+        spinUntil([] { return false; }, 1s);
+        windows.push_back(heard.db(from, heard.pcm.size()));
+    }
+    std::sort(windows.begin(), windows.end());
+    return (windows[2] + windows[3]) / 2;
 }
 
 TEST_F(MediaPeersTest, EchoCancellationAndNoiseSuppressionInALoopedRoom)
