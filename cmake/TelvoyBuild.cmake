@@ -8,6 +8,7 @@ if(TELVOY_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   find_program(TELVOY_LLD_PROGRAM NAMES ld.lld ld.lld-14)
   if(TELVOY_LLD_PROGRAM)
     add_link_options(-fuse-ld=lld)
+    set(TELVOY_LINKS_WITH_LLD ON)
   endif()
 endif()
 

@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy
-import Telvoy.Call
 import Telvoy.ContactBook
 import Telvoy.ContactPage
 import Telvoy.Core
@@ -72,30 +71,11 @@ AppRoot {
             vistrelInfo: shell.coreScope ? shell.coreScope.vistrelInfo : null
             clientsOnSite: shell.coreScope ? shell.coreScope.clientsOnSite : null
             aiCallInfo: shell.coreScope ? shell.coreScope.aiCallInfo : null
-            callViewPage: callViewRoute
+            // The call screen, opened over the main page.
+            callViewPage: "qrc:/qt/qml/Telvoy/CallViewRoute.qml"
+            callViewProperties: ({ shell: shell })
         }
     }
-    // The call screen, opened over the main page.
-    Component {
-        id: callViewRoute
-        CallView {
-            screen: shell.coreScope ? shell.coreScope.callScreen : null
-            audioStats: shell.coreScope ? shell.coreScope.audioStats : null
-            closeWindows: shell.coreScope ? shell.coreScope.core.closeWindows : false
-            callViewRoute: shell.coreScope ? shell.coreScope.core.callViewRoute : ""
-            dialer: shell.coreScope ? shell.coreScope.dialer : null
-            powerDialer: shell.coreScope ? shell.coreScope.powerDialer : null
-            contactBook: shell.contactBook
-            contactBookCalls: shell.contactBookCalls
-            callCards: shell.coreScope ? shell.coreScope.callCards : null
-            voipState: shell.coreScope ? shell.coreScope.voipState : null
-            callBars: shell.coreScope ? shell.coreScope.callBars : null
-            vistrelInfo: shell.coreScope ? shell.coreScope.vistrelInfo : null
-            contactForms: ContactForms
-            debugLevel: shell.debugLevel
-        }
-    }
-
     StackView {
         id: navigator
         objectName: "navigator"

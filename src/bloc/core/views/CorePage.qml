@@ -94,12 +94,14 @@ Page {
         const stack = page.StackView.view;
         if (!stack || !page.callViewPage || (stack.currentItem && stack.currentItem.routeName === "CallView"))
             return;
-        stack.push(page.callViewPage, { number: number || "" });
+        stack.push(page.callViewPage, Object.assign({ number: number || "" }, page.callViewProperties));
     }
-    // The call screen's page, handed in by the window: the call screen
-    // builds on this page's module (its call bars), so this module cannot
-    // name it.
-    property Component callViewPage: null
+    // The address of the call screen's page and what it is made with,
+    // handed in by the window: the call screen builds on this page's module
+    // (its call bars), so this module cannot name it, and by address its
+    // types load with the first call screen (see callCardPage).
+    property string callViewPage: ""
+    property var callViewProperties: ({})
     // The card of a past call, opened from a history row. The contact pages
     // it asks for go through the contact forms with the history's opener
     // (a saved client gets its numbers' telephony data and renames the
@@ -355,59 +357,23 @@ Page {
             engine: page.callBars
             navigator: page
         }
-        // The selected tab's content; each tab is one component.
+        // The selected tab's content.
         StackLayout {
             objectName: "tabContent"
             Layout.fillWidth: true
             Layout.fillHeight: true
             currentIndex: page.tabIndex
-            Loader { active: page.tabIndex === 0; sourceComponent: messengersTab }
-            Loader { active: page.tabIndex === 1; sourceComponent: historyTab }
+            // The tabs other than the Dialer go by address (see
+            // callCardPage): the main page opens on the Dialer, and each
+            // other tab's types load at its first opening.
+            CoreTabLoader { host: page; selected: page.tabIndex === 0; address: "qrc:/qt/qml/Telvoy/Core/CoreMessengersTab.qml" }
+            CoreTabLoader { host: page; selected: page.tabIndex === 1; address: "qrc:/qt/qml/Telvoy/Core/CoreHistoryTab.qml" }
             Loader { active: page.tabIndex === 2; sourceComponent: dialerTab }
-            Loader { active: page.tabIndex === 3; sourceComponent: clientsOnSiteTab }
-            Loader { active: page.tabIndex === 4; sourceComponent: contactsTab }
+            CoreTabLoader { host: page; selected: page.tabIndex === 3; address: "qrc:/qt/qml/Telvoy/Core/CoreClientsOnSiteTab.qml" }
+            CoreTabLoader { host: page; selected: page.tabIndex === 4; address: "qrc:/qt/qml/Telvoy/Core/CoreContactsTab.qml" }
         }
     }
 
-    Component {
-        id: messengersTab
-        Item {
-            objectName: "messengersContent"
-            Loader {
-                anchors.fill: parent
-                active: page.messenger !== null
-                sourceComponent: MessengerView {
-                    links: page.links
-                    bloc: page.messenger
-                    chatScreens: page.messengerDialogs
-                    smsChats: page.smsChats
-                    chatActions: page.chatActions
-                }
-            }
-        }
-    }
-    Component {
-        id: historyTab
-        CallHistoryView {
-            id: history
-            objectName: "historyContent"
-            screens: page.callHistory
-            // The forms opened from the history tell its controller of a
-            // saved client, which then renames its calls.
-            readonly property ContactFormOpener opener: history.bloc ? history.bloc.opener : null
-            onCreateContact: function(clientId, name, number) {
-                ContactForms.openCreateContactPage(clientId, name, number, history.opener, true, null);
-            }
-            onAddToExisting: function(number) { ContactForms.openAddToExistingContact(number, history.opener, null) }
-            onEditContact: function(contactId, number) {
-                ContactForms.openEditContactPage(String(contactId), number, history.opener, null);
-            }
-            onMessage: function(clientId, number) { ContactForms.openSms(clientId, number) }
-            onVistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) }
-            onDetails: function(row) { page.openCallCard(row, history) }
-            onAiCallInfo: function(row) { page.openAiCallInfo(row, history) }
-        }
-    }
     Component {
         id: dialerTab
         Item {
@@ -425,22 +391,6 @@ Page {
             }
         }
     }
-    Component { id: clientsOnSiteTab; ClientsOnSiteView { objectName: "clientsOnSiteContent"; screens: page.clientsOnSite } }
-    Component {
-        id: contactsTab
-        Item {
-            objectName: "contactsContent"
-            Loader {
-                anchors.fill: parent
-                active: page.contactBook !== null && page.contactBookCalls !== null
-                sourceComponent: ContactBookTab {
-                    bloc: page.contactBook
-                    calls: page.contactBookCalls
-                }
-            }
-        }
-    }
-
     footer: CoreNavigationBar {
         core: page.core
         items: page.tabs

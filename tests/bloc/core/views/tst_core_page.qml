@@ -127,6 +127,30 @@ TestCase {
         tryCompare(child("pageTitle"), "text", "Dialer");
     }
 
+    // A tab is made when it is selected, not before, and made again when
+    // it is selected again after another.
+    function test_eachTabIsMadeAtItsOpeningAndAgainAtItsReturn_data() {
+        return [
+            { tag: "messengers", index: 0, content: "messengersContent" },
+            { tag: "history", index: 1, content: "historyContent" },
+            { tag: "clients on site", index: 3, content: "clientsOnSiteContent" },
+            { tag: "contacts", index: 4, content: "contactsContent" }
+        ];
+    }
+    function test_eachTabIsMadeAtItsOpeningAndAgainAtItsReturn(data) {
+        verify(child("dialerContent").visible);
+        compare(findChild(page, data.content), null, "made before its opening");
+        for (const round of [1, 2]) {
+            rig.core.navigate(data.index);
+            tryVerify(() => findChild(page, data.content) && findChild(page, data.content).visible, 5000,
+                      "shown, round " + round);
+            compare(findChild(page, data.content).page, page);
+            rig.core.navigate(2);
+            tryVerify(() => findChild(page, data.content) === null, 5000, "gone with the Dialer, round " + round);
+            verify(child("dialerContent").visible);
+        }
+    }
+
     function test_statusMenuWaitsForTheReasonsThenSetsOrAsks() {
         // Not loaded: the DND entries are grey, Online is not.
         rig.setCustomStatuses(-1);
