@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <optional>
+
 #include <cmath>
 
 using namespace std::chrono_literals;
@@ -54,8 +56,13 @@ public:
     // The strongest frequency Chromium hears now.
     double heardHz()
     {
+        // Silence reads -Infinity in the page, which its JSON writes as null.
         auto r = call({{"cmd", "heard"}});
-        return r.value("db", -200.0) > -70.0 ? r.value("hz", 0.0) : 0.0;
+        const auto number = [&](const char* key) {
+            const auto it = r.find(key);
+            return it != r.end() && it->is_number() ? std::optional<double>(it->get<double>()) : std::nullopt;
+        };
+        return number("db").value_or(-200.0) > -70.0 ? number("hz").value_or(0.0) : 0.0;
     }
 
 private:
