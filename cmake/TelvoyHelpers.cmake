@@ -127,6 +127,19 @@ function(telvoy_test name)
   endif()
 endfunction()
 
+# telvoy_optimised(target...): a target under tests/ that a bench runs (or that
+# serves one) compiles with the build's optimisation after all, not the
+# folder's -O0.
+function(telvoy_optimised)
+  foreach(target IN LISTS ARGN)
+    get_target_property(options ${target} COMPILE_OPTIONS)
+    if(options)
+      list(REMOVE_ITEM options -O0)
+      set_target_properties(${target} PROPERTIES COMPILE_OPTIONS "${options}")
+    endif()
+  endforeach()
+endfunction()
+
 # telvoy_bench(name SOURCES ... DEPS ...): one Google Benchmark executable.
 function(telvoy_bench name)
   cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})

@@ -11,7 +11,8 @@ using Json = nlohmann::ordered_json;
 
 namespace {
 
-const Json* member(const Json& o, const char* key)
+// The member named `key`, or null when it is missing or null.
+const Json* presentMember(const Json& o, const char* key)
 {
     if (!o.is_object())
         return nullptr;
@@ -29,7 +30,7 @@ bool blank(const std::string& s)
 const Json& objectList(const Json& card, const char* key)
 {
     static const Json empty = Json::array();
-    const Json* list = member(card, key);
+    const Json* list = presentMember(card, key);
     if (!list)
         return empty;
     if (!list->is_array())
@@ -44,7 +45,7 @@ const Json& objectList(const Json& card, const char* key)
 
 std::string cardText(const Json& object, const char* key)
 {
-    const Json* v = member(object, key);
+    const Json* v = presentMember(object, key);
     if (!v)
         return {};
     return v->is_string() ? v->get<std::string>() : v->dump();
@@ -88,7 +89,7 @@ CallCard CallCard::fromJson(const Json& card)
     if (!card.is_object())
         throw UnableToProcess();
     CallCard out;
-    if (const Json* call = member(card, "call")) {
+    if (const Json* call = presentMember(card, "call")) {
         if (!call->is_object())
             throw UnableToProcess();
         out.call = CallCardDetails::fromJson(*call);
