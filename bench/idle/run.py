@@ -61,9 +61,12 @@ def run(cmd, env, timeout):
     return seen
 
 def start_xvfb():
-    """A display of our own; its number, and the process."""
+    """A display of our own; its number, and the process. It never resets:
+    by default it resets whenever its last client goes (the minimal window
+    before each program start) and drops a client that connected meanwhile,
+    so the program after it could not open the display."""
     r, w = os.pipe()
-    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x800x24", "-nolisten", "tcp"],
+    xvfb = subprocess.Popen(["Xvfb", "-displayfd", str(w), "-screen", "0", "1024x800x24", "-nolisten", "tcp", "-noreset"],
                             pass_fds=(w,), stderr=subprocess.DEVNULL)
     os.close(w)
     with os.fdopen(r) as f:

@@ -244,8 +244,12 @@ void SystemServices::lowMemoryWarning(std::uint8_t level)
 
 Desktop::Desktop()
 {
-    // A free display of its own: the server prints the number it took.
-    xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1024x800x24", "-nolisten", "tcp"});
+    // A free display of its own: the server prints the number it took. It
+    // never resets: by default it resets whenever its last client goes (the
+    // program at a restart, every xdotool call) and drops a client that
+    // connected meanwhile before answering it, which left a restarted
+    // program waiting on the display or unable to open it.
+    xvfb_.start(QStringLiteral("Xvfb"), {"-displayfd", "1", "-screen", "0", "1024x800x24", "-nolisten", "tcp", "-noreset"});
     if (!xvfb_.waitForStarted(5000)) {
         failure_ = "Xvfb did not start";
         return;
