@@ -119,3 +119,5 @@ QString AiCallInfoDesk::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR) + u'/' + name + QStringLiteral(".png");
 }
+
+#include "moc_ai_call_info_desk.cpp"

@@ -249,3 +249,5 @@ void CallScreenRig::push()
 }
 
 } // namespace tvy
+
+#include "moc_call_screen_rig.cpp"

@@ -71,3 +71,5 @@ QString CallCardDesk::screenshotPath(const QString& name) const
 }
 
 } // namespace tvy::test
+
+#include "moc_call_card_desk.cpp"

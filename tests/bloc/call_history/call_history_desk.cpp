@@ -77,3 +77,5 @@ QString CallHistoryDesk::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR) + u'/' + name + QStringLiteral(".png");
 }
+
+#include "moc_call_history_desk.cpp"

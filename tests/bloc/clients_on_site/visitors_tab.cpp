@@ -63,3 +63,5 @@ QString VisitorsTab::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR "/") + name + QStringLiteral(".png");
 }
+
+#include "moc_visitors_tab.cpp"

@@ -106,3 +106,5 @@ QString ContactBookDesk::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR "/") + name + QStringLiteral(".png");
 }
+
+#include "moc_contact_book_desk.cpp"

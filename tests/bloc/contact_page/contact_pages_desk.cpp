@@ -200,3 +200,5 @@ QString ContactPagesDesk::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR "/") + name + QStringLiteral(".png");
 }
+
+#include "moc_contact_pages_desk.cpp"

@@ -75,3 +75,5 @@ QString DialerRig::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR "/") + name + QStringLiteral(".png");
 }
+
+#include "moc_dialer_rig.cpp"

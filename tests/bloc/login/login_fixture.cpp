@@ -47,3 +47,5 @@ void LoginFixture::reset()
 void LoginFixture::refuseBrowser() { platform_->google.opens = false; }
 
 void LoginFixture::refuseSipNames() { platform_->fake.rpcError("tvyApplicationAuthSips", -32000, "SIP busy"); }
+
+#include "moc_login_fixture.cpp"

@@ -125,3 +125,5 @@ QString MessengerDesk::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR) + "/" + name + ".png";
 }
+
+#include "moc_messenger_desk.cpp"

@@ -218,3 +218,5 @@ void ChatDesk::drag(QQuickItem* item, const QVariantMap& offer, const QString& s
         QCoreApplication::sendEvent(window, &drop);
     }
 }
+
+#include "moc_chat_desk.cpp"

@@ -221,3 +221,5 @@ bool RecordingMediaOpener::reveal(const QString& path)
 {
     return record(QStringLiteral("file manager"), path);
 }
+
+#include "moc_media_desk.cpp"

@@ -112,3 +112,5 @@ int SettingsRig::permissionCalls(const QString& what) const
         return p.settingsVisits;
     return -1;
 }
+
+#include "moc_settings_rig.cpp"

@@ -80,3 +80,5 @@ QString SmsChatDesk::screenshotPath(const QString& name) const
 }
 
 } // namespace tvy::test
+
+#include "moc_sms_chat_desk.cpp"

@@ -94,3 +94,5 @@ QString CrmPanel::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR "/") + name + QStringLiteral(".png");
 }
+
+#include "moc_crm_panel.cpp"

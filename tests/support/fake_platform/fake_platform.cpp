@@ -552,3 +552,5 @@ void FakePlatform::loadScenario(const json& scenario)
 }
 
 } // namespace tvy::test
+
+#include "moc_fake_platform.cpp"

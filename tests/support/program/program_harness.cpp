@@ -987,3 +987,5 @@ bool SinkListener::hears(double hz, std::chrono::milliseconds timeout)
 }
 
 } // namespace tvy::test::program
+
+#include "moc_program_harness.cpp"

@@ -138,3 +138,5 @@ QString ChatViewFixture::screenshotPath(const QString& name) const
 }
 
 } // namespace tvy::test
+
+#include "moc_chat_view_fixture.cpp"

@@ -280,3 +280,5 @@ QString CorePageRig::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR "/main-page-%1.png").arg(name);
 }
+
+#include "moc_core_page_rig.cpp"

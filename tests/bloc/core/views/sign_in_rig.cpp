@@ -31,3 +31,5 @@ void SignInRig::start()
     world_ = std::make_unique<World>();
     emit reset();
 }
+
+#include "moc_sign_in_rig.cpp"

@@ -92,3 +92,5 @@ QString SupportChatRig::screenshotPath(const QString& name) const
     QDir().mkpath(QStringLiteral(SHOTS_DIR));
     return QStringLiteral(SHOTS_DIR "/support-chat-%1.png").arg(name);
 }
+
+#include "moc_support_chat_rig.cpp"
