@@ -17,7 +17,37 @@ bool hasSdp(const Message& m)
 
 } // namespace
 
-SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir) : ua_(ua), uaAlive_(ua->alive), dir_(dir) {}
+// The parts' timers stop with the session; each callback holds the session
+// while it runs, since what it does may drop the agent's hold on it.
+SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir)
+    : ua_(ua), uaAlive_(ua->alive), dir_(dir),
+      answer2xx_(
+          kT1, kT2,
+          [this](const Message& ok) {
+              if (!gone())
+                  ua_->sendRaw(ok);
+          },
+          [this] {
+              auto self = shared();
+              if (!gone())
+                  onAckTimeout();
+          }),
+      sessionTimer_(
+          [this] {
+              auto self = shared();
+              if (!gone())
+                  sendUpdate();
+          },
+          [this] {
+              auto self = shared();
+              if (!gone() && phase_ == Phase::Confirmed) {
+                  sendBye();
+                  finish(CallState::Ended, Originator::System, {408, "Session Timer Expired"});
+              }
+          }),
+      infos_([this] { return !gone() && phase_ == Phase::Confirmed; }, [this](const InfoQueue::Info& info) { sendInfoNow(info); })
+{
+}
 
 SessionImpl::~SessionImpl() = default;
 
@@ -94,8 +124,8 @@ Task<void> SessionImpl::sendInitialInvite()
     req.addHeader("Contact", ua_->contactHeader());
     req.addHeader("Allow", kAllow);
     req.addHeader("Supported", kSupported);
-    if (ua_->settings.sessionExpires > 0 && options_.sessionTimers)
-        req.addHeader("Session-Expires", std::to_string(ua_->settings.sessionExpires) + ";refresher=uac");
+    if (options_.sessionTimers)
+        SessionTimer::addOffer(req, ua_->settings.sessionExpires);
     for (const auto& line : options_.extraHeaders)
         addHeaderLine(req, line);
     if (!offer.empty()) {
@@ -210,7 +240,7 @@ void SessionImpl::onInvite2xx(const Message& r)
     route_ = std::move(route);
     ack_ = ua_->sendAck(inDialogRequest("ACK", nullptr, inviteSeq_));
     phase_ = Phase::Confirmed;
-    setupSessionTimer(r, /*weAreUac=*/true, /*initial=*/true);
+    sessionTimer_.setup(r, /*weAreUac=*/true, /*initial=*/true, ua_->settings.sessionExpires);
     emit(CallState::Confirmed, Originator::Local, {r.status, r.reason});
     if (gone() || phase_ != Phase::Confirmed)
         return;
@@ -340,11 +370,7 @@ Task<void> SessionImpl::doAnswer()
     ok.addHeader("Contact", ua_->contactHeader());
     ok.addHeader("Allow", kAllow);
     ok.addHeader("Supported", kSupported);
-    if (uasSessionExpires_ > 0) {
-        ok.addHeader("Session-Expires", std::to_string(uasSessionExpires_) + ";refresher=" + uasRefresher_);
-        if (peerSupportsTimer_)
-            ok.addHeader("Require", "timer");
-    }
+    sessionTimer_.addToInitialAnswer(ok);
     for (const auto& line : options_.extraHeaders)
         addHeaderLine(ok, line);
     if (!local.empty()) {
@@ -352,45 +378,14 @@ Task<void> SessionImpl::doAnswer()
         ok.body = local;
     }
     awaitingAckAnswer_ = lateOffer_;
-    sendFinal2xx(std::move(ok), inviteSeq_);
+    answer2xx_.start(std::move(ok), inviteSeq_, Millis{ua_->settings.transactionTimeoutMs});
     emit(CallState::Connecting, Originator::Local, {});
     if (!gone() && media_ && !lateOffer_ && phase_ != Phase::Terminated)
         emit(CallState::Stream, Originator::Remote, {});
 }
 
-void SessionImpl::sendFinal2xx(Message ok, std::uint32_t cseq)
-{
-    uas2xx_ = std::move(ok);
-    uas2xxSeq_ = cseq;
-    uas2xxInterval_ = kT1;
-    ua_->sendRaw(uas2xx_);
-    // Whatever our own transport, a proxy may carry the 2xx on over UDP
-    // (RFC 3261 13.3.1.4): it goes again until the ACK comes.
-    uas2xxTimer_.startSingleShot(uas2xxInterval_, [w = weak()] {
-        if (auto s = w.lock(); s && !s->gone())
-            s->retransmit2xx();
-    });
-    ackTimer_.startSingleShot(Millis{ua_->settings.transactionTimeoutMs}, [w = weak()] {
-        if (auto s = w.lock(); s && !s->gone())
-            s->onAckTimeout();
-    });
-}
-
-void SessionImpl::retransmit2xx()
-{
-    if (uas2xx_.status == 0)
-        return;
-    ua_->sendRaw(uas2xx_);
-    uas2xxInterval_ = std::min<Millis>(uas2xxInterval_ * 2, kT2);
-    uas2xxTimer_.startSingleShot(uas2xxInterval_, [w = weak()] {
-        if (auto s = w.lock(); s && !s->gone())
-            s->retransmit2xx();
-    });
-}
-
 void SessionImpl::onAckTimeout()
 {
-    stop2xxRetransmission();
     if (phase_ != Phase::WaitingAck && phase_ != Phase::Confirmed)
         return;
     // No ACK for 64*T1: the dialog is confirmed, but the session ends with
@@ -399,22 +394,13 @@ void SessionImpl::onAckTimeout()
     finish(CallState::Ended, Originator::System, {408, "No ACK"});
 }
 
-void SessionImpl::stop2xxRetransmission()
-{
-    uas2xxTimer_.stop();
-    ackTimer_.stop();
-    uas2xx_ = Message{};
-    uas2xx_.status = 0;
-}
-
 void SessionImpl::onAck(const Message& ack)
 {
     if (gone())
         return;
     auto cs = parseCSeq(ack.headerOr("CSeq"));
-    if (!cs || uas2xx_.status == 0 || cs->number != uas2xxSeq_)
+    if (!cs || !answer2xx_.acknowledge(cs->number))
         return; // no 2xx of ours waits for it (or an ACK sent again)
-    stop2xxRetransmission();
     const bool answerInAck = awaitingAckAnswer_;
     awaitingAckAnswer_ = false;
     if (phase_ == Phase::WaitingAck) {
@@ -425,8 +411,7 @@ void SessionImpl::onAck(const Message& ack)
             return;
         }
         phase_ = Phase::Confirmed;
-        if (uasSessionExpires_ > 0)
-            startSessionTimer(uasSessionExpires_, uasRefresher_ == "uas");
+        sessionTimer_.startAgreed();
         emit(CallState::Confirmed, Originator::Remote, {});
         if (gone() || phase_ != Phase::Confirmed)
             return;
@@ -574,21 +559,12 @@ bool SessionImpl::sendInfo(const std::string& contentType, const std::string& bo
 {
     if (gone() || phase_ != Phase::Confirmed)
         return false;
-    infoQueue_.push_back({contentType, body, extraHeaders});
-    if (!infoInFlight_)
-        sendNextInfo();
+    infos_.push({contentType, body, extraHeaders});
     return true;
 }
 
-void SessionImpl::sendNextInfo()
+void SessionImpl::sendInfoNow(const InfoQueue::Info& info)
 {
-    if (gone() || infoQueue_.empty() || phase_ != Phase::Confirmed) {
-        infoInFlight_ = false;
-        return;
-    }
-    infoInFlight_ = true;
-    Info info = std::move(infoQueue_.front());
-    infoQueue_.pop_front();
     Message req = inDialogRequest("INFO");
     for (const auto& l : info.extra)
         addHeaderLine(req, l);
@@ -600,7 +576,7 @@ void SessionImpl::sendNextInfo()
             if (r.status < 200)
                 return;
             if (auto s = w.lock(); s && !s->gone())
-                s->sendNextInfo();
+                s->infos_.answered();
         },
         nextSeq());
 }
@@ -665,7 +641,7 @@ void SessionImpl::finish(CallState s, Originator o, Cause c)
         return;
     const bool inviteOpen = inviteTx_ && inviteTx_->state != ClientTx::State::Done;
     phase_ = Phase::Terminated;
-    stop2xxRetransmission();
+    answer2xx_.stop();
     sessionTimer_.stop();
     glareTimer_.stop();
     if (media_)
@@ -687,8 +663,7 @@ void SessionImpl::finish(CallState s, Originator o, Cause c)
 
 void SessionImpl::detach()
 {
-    uas2xxTimer_.stop();
-    ackTimer_.stop();
+    answer2xx_.stop();
     sessionTimer_.stop();
     glareTimer_.stop();
     if (media_)
@@ -696,7 +671,7 @@ void SessionImpl::detach()
     mod_.reset();
     inviteTx_.reset();
     referSubs_.clear();
-    infoQueue_.clear();
+    infos_.clear();
     phase_ = Phase::Terminated;
     ua_ = nullptr;
 }

@@ -1,6 +1,6 @@
 // A session's modification: hold and unhold by re-INVITE, the target
 // refresh after a reconnection, 491 glare (RFC 3261 14.1), the far side's
-// re-INVITE and UPDATE, and session timers (RFC 4028).
+// re-INVITE and UPDATE, and the refresh of session timers (RFC 4028).
 //
 // A change that the far side refuses leaves its view of the session as it
 // was; ours follows what the agent asked: a call held here stays silent both
@@ -91,9 +91,9 @@ Task<void> SessionImpl::sendModification()
     Message req = inDialogRequest("INVITE");
     req.addHeader("Contact", ua_->contactHeader());
     req.addHeader("Allow", kAllow);
-    if (sessionInterval_ > 0) {
+    if (sessionTimer_.active()) {
         req.addHeader("Supported", "timer");
-        addSessionExpires(req, "uac");
+        sessionTimer_.addSessionExpires(req, "uac");
     }
     if (!offer.empty()) {
         req.addHeader("Content-Type", "application/sdp");
@@ -188,8 +188,8 @@ Task<void> SessionImpl::afterModification(Message r)
     const Change kind = mod_->kind;
     if (kind == Change::Unhold && media_)
         media_->setHold(false);
-    if (sessionInterval_ > 0)
-        setupSessionTimer(r, true);
+    if (sessionTimer_.active())
+        sessionTimer_.setup(r, true, false, ua_->settings.sessionExpires);
     if (kind == Change::Hold)
         emit(CallState::Hold, Originator::Local, {r.status, r.reason});
     else if (kind == Change::Unhold)
@@ -230,10 +230,10 @@ Task<void> SessionImpl::onReoffer(Message req)
     // A target refresh: the far side may have moved.
     if (auto c = firstContactUri(req))
         route_.remoteTarget = *c;
-    restartSessionTimerFromRequest(req);
+    sessionTimer_.restartFromRequest(req);
     if (req.body.empty()) {
         if (!invite) {
-            ua_->respond(req, 200, "OK", {}, [&](Message& r) { addSessionExpiresAnswer(r); });
+            ua_->respond(req, 200, "OK", {}, [&](Message& r) { sessionTimer_.addSessionExpiresAnswer(r); });
             co_return;
         }
         // An offerless re-INVITE: we offer in the 2xx, the answer comes in the ACK.
@@ -253,13 +253,13 @@ Task<void> SessionImpl::onReoffer(Message req)
         }
         Message ok = ua_->makeResponse(req, 200, "OK");
         ok.addHeader("Contact", ua_->contactHeader());
-        addSessionExpiresAnswer(ok);
+        sessionTimer_.addSessionExpiresAnswer(ok);
         if (!offer.empty()) {
             ok.addHeader("Content-Type", "application/sdp");
             ok.body = offer;
             awaitingAckAnswer_ = true;
         }
-        sendFinal2xx(std::move(ok), seq);
+        answer2xx_.start(std::move(ok), seq, Millis{ua_->settings.transactionTimeoutMs});
         runWantedRefresh();
         co_return;
     }
@@ -292,13 +292,13 @@ Task<void> SessionImpl::onReoffer(Message req)
         answer = sdp::withDirection(answer, sdp::answerDirection(offered, localHold_));
     Message ok = ua_->makeResponse(req, 200, "OK");
     ok.addHeader("Contact", ua_->contactHeader());
-    addSessionExpiresAnswer(ok);
+    sessionTimer_.addSessionExpiresAnswer(ok);
     if (!answer.empty()) {
         ok.addHeader("Content-Type", "application/sdp");
         ok.body = answer;
     }
     if (invite)
-        sendFinal2xx(std::move(ok), seq);
+        answer2xx_.start(std::move(ok), seq, Millis{ua_->settings.transactionTimeoutMs});
     else
         ua_->sendRaw(ok);
     if (remoteHold_ != wasRemoteHold)
@@ -315,9 +315,9 @@ bool SessionImpl::sendUpdate()
         return false;
     Message req = inDialogRequest("UPDATE");
     req.addHeader("Contact", ua_->contactHeader());
-    if (sessionInterval_ > 0) {
+    if (sessionTimer_.active()) {
         req.addHeader("Supported", "timer");
-        addSessionExpires(req, "uac");
+        sessionTimer_.addSessionExpires(req, "uac");
     }
     ua_->sendRequest(
         req,
@@ -331,99 +331,12 @@ bool SessionImpl::sendUpdate()
             } else if (r.status == 405 || r.status == 501) {
                 // No UPDATE over there: the session is refreshed by re-INVITE.
                 s->refreshTarget(false);
-            } else if (r.status < 300 && s->sessionInterval_ > 0) {
-                s->setupSessionTimer(r, true);
+            } else if (r.status < 300 && s->sessionTimer_.active()) {
+                s->sessionTimer_.setup(r, true, false, s->ua_->settings.sessionExpires);
             }
         },
         nextSeq());
     return true;
-}
-
-void SessionImpl::addSessionExpires(Message& m, const char* refresher) const
-{
-    if (sessionInterval_ > 0)
-        m.addHeader("Session-Expires", std::to_string(sessionInterval_) + ";refresher=" + refresher);
-}
-
-void SessionImpl::addSessionExpiresAnswer(Message& m) const
-{
-    addSessionExpires(m, weRefresh_ ? "uas" : "uac");
-}
-
-void SessionImpl::prepareIncomingSessionTimer(const Message& invite)
-{
-    if (ua_->settings.sessionExpires <= 0)
-        return;
-    for (const auto& v : invite.headerValues("Supported"))
-        for (auto opt : splitList(v))
-            peerSupportsTimer_ = peerSupportsTimer_ || iequals(opt, "timer");
-    if (const std::string* se = invite.header("Session-Expires")) {
-        auto v = deltaSeconds(*se);
-        if (v && *v >= kMinSessionExpires) {
-            uasSessionExpires_ = *v;
-            auto p = parseNameAddr("<sip:x@x>;v=" + *se);
-            std::string ref = p ? p->param("refresher") : std::string{};
-            uasRefresher_ = ref == "uas" ? "uas" : "uac";
-        }
-    }
-}
-
-// The refresher refreshes at half the interval; the other side ends the call
-// when no refresh came in time.
-void SessionImpl::setupSessionTimer(const Message& r, bool weAreUac, bool initial)
-{
-    const std::string* se = r.header("Session-Expires");
-    if (!se && !initial) {
-        if (sessionInterval_ > 0)
-            startSessionTimer(sessionInterval_, weRefresh_);
-        return;
-    }
-    if (!se || ua_->settings.sessionExpires <= 0) {
-        sessionTimer_.stop();
-        sessionInterval_ = 0;
-        return;
-    }
-    auto v = deltaSeconds(*se);
-    if (!v || *v < kMinSessionExpires)
-        return;
-    auto p = parseNameAddr("<sip:x@x>;v=" + *se);
-    std::string ref = p ? p->param("refresher") : std::string{};
-    bool weRefresh = ref.empty() || (ref == "uac") == weAreUac;
-    startSessionTimer(*v, weRefresh);
-}
-
-void SessionImpl::startSessionTimer(std::int64_t interval, bool weRefresh)
-{
-    sessionInterval_ = std::clamp(interval, kMinSessionExpires, kMaxDeltaSeconds);
-    weRefresh_ = weRefresh;
-    if (weRefresh) {
-        sessionTimer_.startSingleShot(Millis{sessionInterval_ * 500}, [w = weak()] {
-            if (auto s = w.lock(); s && !s->gone())
-                s->sendUpdate();
-        });
-    } else {
-        const std::int64_t grace = std::min<std::int64_t>(32, sessionInterval_ / 3);
-        sessionTimer_.startSingleShot(Millis{(sessionInterval_ - grace) * 1000}, [w = weak()] {
-            if (auto s = w.lock(); s && !s->gone() && s->phase_ == Phase::Confirmed) {
-                s->sendBye();
-                s->finish(CallState::Ended, Originator::System, {408, "Session Timer Expired"});
-            }
-        });
-    }
-}
-
-void SessionImpl::restartSessionTimerFromRequest(const Message& req)
-{
-    if (sessionInterval_ <= 0)
-        return;
-    const std::string* se = req.header("Session-Expires");
-    std::int64_t v = se ? deltaSeconds(*se).value_or(sessionInterval_) : sessionInterval_;
-    if (v < kMinSessionExpires)
-        v = sessionInterval_;
-    auto p = se ? parseNameAddr("<sip:x@x>;v=" + *se) : std::nullopt;
-    std::string ref = p ? p->param("refresher") : std::string("uac");
-    // In a request the sender is the UAC: refresher=uac means they refresh.
-    startSessionTimer(v, ref == "uas");
 }
 
 } // namespace tvy::sip

@@ -3,9 +3,11 @@
 // The inside of the user agent, shared by the files that implement it:
 // transactions (transactions.cpp), registration (registration.cpp), the
 // session's INVITE, ACK, CANCEL and BYE (session.cpp), its modification by
-// re-INVITE and UPDATE with hold, glare and session timers
-// (session_modify.cpp), REFER and NOTIFY (session_refer.cpp); the public API
-// and the dispatch of received messages are in user_agent.cpp.
+// re-INVITE and UPDATE with hold and glare (session_modify.cpp), REFER and
+// NOTIFY (session_refer.cpp); the public API and the dispatch of received
+// messages are in user_agent.cpp. A session's small parts live in their own
+// files: the retransmission of our 2xx (answer_retransmitter.h), the session
+// timer (session_timer.h) and the INFO queue (info_queue.h).
 //
 // Lifetime: the application may keep a Session after the user agent is gone.
 // Every timer and callback that reaches the agent goes through `alive` (the
@@ -13,9 +15,12 @@
 // session, so nothing runs into freed memory.
 
 #include "platform/async/clock.h"
+#include "platform/sip/answer_retransmitter.h"
 #include "platform/sip/digest.h"
+#include "platform/sip/info_queue.h"
 #include "platform/sip/random.h"
 #include "platform/sip/sdp.h"
+#include "platform/sip/session_timer.h"
 #include "platform/sip/user_agent.h"
 
 #include <algorithm>
@@ -253,7 +258,6 @@ public:
     std::string key() const { return callId_ + "/" + localTag_; }
     void startOutgoing(const std::string& target, const CallOptions& options);
     void startIncoming(const Message& invite, std::weak_ptr<SessionImpl> replaced);
-    void prepareIncomingSessionTimer(const Message& invite);
     void onAck(const Message& ack);
     void onCancel(const Message& cancel);
     void onRequest(const Message& req);
@@ -279,12 +283,9 @@ private:
     Task<void> applyAnswer(std::string sdp, bool reportStream = true);
     Task<void> doAnswer();
     void attachMedia();
-    // Our 2xx to an INVITE: sent again at T1, 2*T1, ... up to T2 until its
-    // ACK comes; without an ACK after 64*T1 the call ends with BYE.
-    void sendFinal2xx(Message ok, std::uint32_t cseq);
-    void retransmit2xx();
+    // Our 2xx got no ACK in time: the call ends with BYE.
     void onAckTimeout();
-    void stop2xxRetransmission();
+    void sendInfoNow(const InfoQueue::Info& info);
     Message inDialogRequest(const std::string& method, const DialogRoute* route = nullptr,
                             std::optional<std::uint32_t> cseq = std::nullopt);
     static DialogRoute routeFrom(const Message& r, bool reverse);
@@ -316,13 +317,6 @@ private:
     void refreshTarget(bool iceRestart);
     void runWantedRefresh();
     Task<void> onReoffer(Message req);
-    void setupSessionTimer(const Message& r, bool weAreUac, bool initial = false);
-    void startSessionTimer(std::int64_t interval, bool weRefresh);
-    void restartSessionTimerFromRequest(const Message& req);
-    void addSessionExpires(Message& m, const char* refresher) const;
-    // In a response: the refresher as decided.
-    void addSessionExpiresAnswer(Message& m) const;
-    void sendNextInfo();
 
     // session_refer.cpp
     void onNotify(const Message& req);
@@ -359,10 +353,7 @@ private:
     bool lateOffer_ = false;
     bool awaitingAckAnswer_ = false;
     // Our 2xx to an INVITE (initial or re-INVITE), sent again until its ACK.
-    Message uas2xx_;
-    std::uint32_t uas2xxSeq_ = 0;
-    Millis uas2xxInterval_{0};
-    Timer uas2xxTimer_, ackTimer_;
+    AnswerRetransmitter answer2xx_;
 
     // Modification by re-INVITE: the one in hand (sent, or waiting to be
     // sent again after a 491), and whether our re-INVITE or the far side's
@@ -373,21 +364,10 @@ private:
     bool refreshWanted_ = false, refreshIceRestart_ = false;
     Timer glareTimer_;
 
-    // Session timers (RFC 4028), in seconds.
-    Timer sessionTimer_;
-    std::int64_t sessionInterval_ = 0;
-    bool weRefresh_ = true;
-    std::int64_t uasSessionExpires_ = 0;
-    std::string uasRefresher_ = "uac";
-    bool peerSupportsTimer_ = false;
+    SessionTimer sessionTimer_;
 
     std::map<std::uint32_t, std::shared_ptr<ReferSubscriber>> referSubs_;
-    struct Info {
-        std::string type, body;
-        std::vector<std::string> extra;
-    };
-    std::deque<Info> infoQueue_;
-    bool infoInFlight_ = false;
+    InfoQueue infos_;
 };
 
 } // namespace tvy::sip
