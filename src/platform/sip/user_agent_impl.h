@@ -7,7 +7,8 @@
 // NOTIFY (session_refer.cpp); the public API and the dispatch of received
 // messages are in user_agent.cpp. A session's small parts live in their own
 // files: the retransmission of our 2xx (answer_retransmitter.h), the session
-// timer (session_timer.h) and the INFO queue (info_queue.h).
+// timer (session_timer.h), the INFO queue (info_queue.h) and the two sides
+// of a REFER (refer_parts.h).
 //
 // Lifetime: the application may keep a Session after the user agent is gone.
 // Every timer and callback that reaches the agent goes through `alive` (the
@@ -19,6 +20,7 @@
 #include "platform/sip/digest.h"
 #include "platform/sip/info_queue.h"
 #include "platform/sip/random.h"
+#include "platform/sip/refer_parts.h"
 #include "platform/sip/sdp.h"
 #include "platform/sip/session_timer.h"
 #include "platform/sip/user_agent.h"
@@ -321,7 +323,6 @@ private:
     // session_refer.cpp
     void onNotify(const Message& req);
     void onRefer(const Message& req);
-    class IncomingReferImpl;
 
     UserAgent::Impl* ua_;
     std::weak_ptr<int> uaAlive_;
@@ -366,7 +367,7 @@ private:
 
     SessionTimer sessionTimer_;
 
-    std::map<std::uint32_t, std::shared_ptr<ReferSubscriber>> referSubs_;
+    ReferSubscriptions referSubs_;
     InfoQueue infos_;
 };
 

@@ -1,10 +1,12 @@
 // The small parts of a SIP session, each alone on the fake clock: the
-// retransmission of our 2xx until its ACK, the session timer, the INFO queue.
+// retransmission of our 2xx until its ACK, the session timer, the INFO queue
+// and the two sides of a REFER.
 
 #include "platform/async/clock.h"
 #include "platform/sip/answer_retransmitter.h"
 #include "platform/sip/info_queue.h"
 #include "platform/sip/message.h"
+#include "platform/sip/refer_parts.h"
 #include "platform/sip/session_timer.h"
 
 #include <gtest/gtest.h>
@@ -333,6 +335,166 @@ TEST(InfoQueueTest, OneInFlightAtATimeInOrderAndNoneWhileTheDialogCannotCarryThe
     q.answered();
     EXPECT_EQ(sent.back(), "5");
     EXPECT_FALSE(q.inFlight());
+}
+
+// ---- REFER ----------------------------------------------------------------------------
+
+// What a subscriber heard, one line per call.
+std::shared_ptr<ReferSubscriber> recordingSubscriber(std::vector<std::string>& heard)
+{
+    auto sub = std::make_shared<ReferSubscriber>();
+    sub->requestSucceeded = [&heard](int st) { heard.push_back("succeeded " + std::to_string(st)); };
+    sub->requestFailed = [&heard](const Cause& c) { heard.push_back("refused " + std::to_string(c.statusCode)); };
+    sub->trying = [&heard](int st, const std::string&) { heard.push_back("trying " + std::to_string(st)); };
+    sub->progress = [&heard](int st, const std::string&) { heard.push_back("progress " + std::to_string(st)); };
+    sub->accepted = [&heard](int st, const std::string&) { heard.push_back("accepted " + std::to_string(st)); };
+    sub->failed = [&heard](const Cause& c) { heard.push_back("failed " + std::to_string(c.statusCode) + " " + c.reasonPhrase); };
+    return sub;
+}
+
+Message notifyOf(const std::string& event, const std::string& state, const std::string& body)
+{
+    Message n;
+    n.method = "NOTIFY";
+    n.addHeader("Event", event);
+    n.addHeader("Subscription-State", state);
+    n.body = body;
+    return n;
+}
+
+TEST(ReferSubscriptionsTest, ANotifyReachesTheSubscriptionItNamesUntilItsFinalOne)
+{
+    struct Row {
+        const char* name;
+        Message notify;
+        std::vector<std::string> heard5, heard9; // by the REFERs of CSeq 5 and 9
+        std::size_t left;
+    };
+    const Row rows[] = {
+        {"trying", notifyOf("refer;id=5", "active;expires=60", "SIP/2.0 100 Trying\r\n"), {"trying 100"}, {}, 2},
+        {"ringing", notifyOf("refer;id=9", "active", "SIP/2.0 180 Ringing\r\n"), {}, {"progress 180"}, 2},
+        {"accepted ends it", notifyOf("refer;id=5", "active", "SIP/2.0 200 OK\r\n"), {"accepted 200"}, {}, 1},
+        {"failed ends it", notifyOf("refer;id=9", "terminated", "SIP/2.0 486 Busy Here\r\n"), {}, {"failed 486 Busy Here"}, 1},
+        {"no id: the latest", notifyOf("refer", "active", "SIP/2.0 183 Progress\r\n"), {}, {"progress 183"}, 2},
+        {"terminated without a status", notifyOf("refer;id=5", "terminated;reason=timeout", "garbage"), {}, {}, 1},
+        {"an unknown id", notifyOf("refer;id=77", "active", "SIP/2.0 200 OK\r\n"), {}, {}, 2},
+        {"another event", notifyOf("dialog;id=5", "active", "SIP/2.0 200 OK\r\n"), {}, {}, 2},
+        {"an id that is no number", notifyOf("refer;id=x5", "active", "SIP/2.0 200 OK\r\n"), {}, {}, 2},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> heard5, heard9;
+        ReferSubscriptions subs;
+        subs.add(5, recordingSubscriber(heard5));
+        subs.add(9, recordingSubscriber(heard9));
+        subs.onNotify(row.notify);
+        EXPECT_EQ(heard5, row.heard5);
+        EXPECT_EQ(heard9, row.heard9);
+        EXPECT_EQ(subs.size(), row.left);
+    }
+}
+
+TEST(ReferSubscriptionsTest, TheReferAnswerIsToldAndAFinalNotifyIsTheLast)
+{
+    std::vector<std::string> heard;
+    auto sub = recordingSubscriber(heard);
+    for (int status : {100, 202, 403}) {
+        Message r;
+        r.isRequest = false;
+        r.status = status;
+        ReferSubscriptions::tellAnswer(*sub, r);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"succeeded 202", "refused 403"}));
+
+    heard.clear();
+    ReferSubscriptions subs;
+    subs.add(3, sub);
+    subs.onNotify(notifyOf("refer;id=3", "active", "SIP/2.0 100 Trying\r\n"));
+    subs.onNotify(notifyOf("refer;id=3", "terminated", "SIP/2.0 200 OK\r\n"));
+    subs.onNotify(notifyOf("refer;id=3", "terminated", "SIP/2.0 503 Service Unavailable\r\n"));
+    EXPECT_EQ(heard, (std::vector<std::string>{"trying 100", "accepted 200"}));
+    subs.add(4, sub);
+    subs.forget(4);
+    EXPECT_EQ(subs.size(), 0u);
+}
+
+Message referTo(const char* referTo)
+{
+    Message m;
+    m.method = "REFER";
+    m.addHeader("CSeq", "40 REFER");
+    if (referTo)
+        m.addHeader("Refer-To", referTo);
+    return m;
+}
+
+TEST(IncomingReferRequestTest, ReadsTheTargetAndItsReplaces)
+{
+    struct Row {
+        const char* name;
+        const char* referTo;
+        bool valid;
+        std::string user;
+        std::optional<ReplacesTarget> replaces;
+    };
+    const Row rows[] = {
+        {"plain", "<sip:4004@pbx.test>", true, "4004", std::nullopt},
+        {"with Replaces", "<sip:4004@pbx.test?Replaces=x%3Bto-tag%3Da%3Bfrom-tag%3Db>", true, "4004",
+         ReplacesTarget{"x", "a", "b"}},
+        {"Replaces after another header", "<sip:5@h?Subject=hi&replaces=c%40h%3Bto-tag%3D1%3Bfrom-tag%3D2>", true, "5",
+         ReplacesTarget{"c@h", "1", "2"}},
+        {"a Replaces without tags", "<sip:5@h?Replaces=c>", true, "5", std::nullopt},
+        {"no Refer-To", nullptr, false, "", std::nullopt},
+        {"not an address", "<<<", false, "", std::nullopt},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        auto r = IncomingReferRequest::from(referTo(row.referTo), [](const auto&) { return true; });
+        ASSERT_EQ(bool(r), row.valid);
+        if (!r)
+            continue;
+        EXPECT_EQ(r->target().uri.user, row.user);
+        EXPECT_EQ(r->request().headerOr("CSeq"), "40 REFER");
+        auto rep = r->replaces();
+        ASSERT_EQ(rep.has_value(), row.replaces.has_value());
+        if (rep) {
+            EXPECT_EQ(rep->callId, row.replaces->callId);
+            EXPECT_EQ(rep->toTag, row.replaces->toTag);
+            EXPECT_EQ(rep->fromTag, row.replaces->fromTag);
+        }
+    }
+}
+
+TEST(IncomingReferRequestTest, NotifiesProgressUntilTheFinalStatusAndNothingOnceTheDialogIsOver)
+{
+    bool open = true;
+    std::vector<Message> sent;
+    auto r = IncomingReferRequest::from(referTo("<sip:4004@pbx.test>"), [&](const std::function<void(Message&)>& fill) {
+        if (!open)
+            return false;
+        Message n;
+        fill(n);
+        sent.push_back(n);
+        return true;
+    });
+    ASSERT_TRUE(r);
+    r->notify(100, "Trying");
+    open = false;
+    r->notify(200, "OK"); // lost with the dialog: not the end of the reports
+    open = true;
+    r->notify(180, "Ringing");
+    r->notify(486, "Busy Here");
+    r->notify(200, "OK");
+    ASSERT_EQ(sent.size(), 3u);
+    for (const Message& n : sent) {
+        EXPECT_EQ(n.headerOr("Event"), "refer;id=40");
+        EXPECT_EQ(n.headerOr("Content-Type"), "message/sipfrag;version=2.0");
+    }
+    EXPECT_EQ(sent[0].headerOr("Subscription-State"), "active;expires=60");
+    EXPECT_EQ(sent[0].body, "SIP/2.0 100 Trying\r\n");
+    EXPECT_EQ(sent[1].body, "SIP/2.0 180 Ringing\r\n");
+    EXPECT_EQ(sent[2].headerOr("Subscription-State"), "terminated;reason=noresource");
+    EXPECT_EQ(sent[2].body, "SIP/2.0 486 Busy Here\r\n");
 }
 
 } // namespace
