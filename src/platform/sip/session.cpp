@@ -45,6 +45,7 @@ SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir)
                   finish(CallState::Ended, Originator::System, {408, "Session Timer Expired"});
               }
           }),
+      modifier_(*this, sessionTimer_, dir == Direction::Outgoing),
       infos_([this] { return !gone() && phase_ == Phase::Confirmed; }, [this](const InfoQueue::Info& info) { sendInfoNow(info); })
 {
 }
@@ -252,7 +253,7 @@ void SessionImpl::onInvite2xx(const Message& r)
     // (another fork answered, or the far side changed its mind) is taken up
     // by a new offer, since the media keeps its first answer.
     if (hasSdp(r) && sdp::origin(r.body) != sdp::origin(earlyAnswer_))
-        startModification({Change::Refresh, {}, 0, false});
+        modifier_.startRefresh();
     if (!gone() && phase_ == Phase::Confirmed)
         emit(CallState::Stream, Originator::Remote, {});
 }
@@ -354,7 +355,7 @@ Task<void> SessionImpl::doAnswer()
             } else {
                 co_await media_->setRemoteDescription(SdpType::Offer, initial_.body);
                 if (!gone())
-                    remoteHold_ = sdp::isRemoteHold(sdp::direction(initial_.body));
+                    modifier_.setRemoteHold(sdp::isRemoteHold(sdp::direction(initial_.body)));
                 local = co_await media_->createAnswer();
             }
         }
@@ -454,7 +455,7 @@ void SessionImpl::onRequest(const Message& req)
         if (phase_ != Phase::Terminated)
             finish(CallState::Ended, Originator::Remote, {0, "BYE"});
     } else if (m == "INVITE" || m == "UPDATE") {
-        auto t = onReoffer(req);
+        auto t = modifier_.onReoffer(req);
     } else if (m == "INFO") {
         ua_->respond(req, 200, "OK");
         ua_->forListeners([&](Listener* l) { l->newInfo(shared(), req); });
@@ -531,7 +532,7 @@ void SessionImpl::onReconnected()
         return;
     }
     if (phase_ == Phase::Confirmed)
-        refreshTarget(media_ && media_->canRestartIce());
+        modifier_.refreshTarget(media_ && media_->canRestartIce());
 }
 
 void SessionImpl::mute(bool audio)
@@ -643,7 +644,7 @@ void SessionImpl::finish(CallState s, Originator o, Cause c)
     phase_ = Phase::Terminated;
     answer2xx_.stop();
     sessionTimer_.stop();
-    glareTimer_.stop();
+    auto pending = modifier_.stop();
     if (media_)
         media_->close();
     auto self = shared();
@@ -654,21 +655,19 @@ void SessionImpl::finish(CallState s, Originator o, Cause c)
     }
     if (!inviteBranch_.empty())
         ua_->serverInvites.erase(inviteBranch_);
-    auto pending = std::exchange(mod_, std::nullopt);
     emit(s, o, std::move(c));
     // A hold or unhold that was waiting is over too.
-    if (pending && pending->answered && !gone())
-        pending->answered();
+    if (pending && !gone())
+        pending();
 }
 
 void SessionImpl::detach()
 {
     answer2xx_.stop();
     sessionTimer_.stop();
-    glareTimer_.stop();
+    modifier_.stop();
     if (media_)
         media_->close();
-    mod_.reset();
     inviteTx_.reset();
     referSubs_.clear();
     infos_.clear();

@@ -2,18 +2,21 @@
 
 // The inside of the user agent, shared by the files that implement it:
 // transactions (transactions.cpp), registration (registration.cpp), the
-// session's INVITE, ACK, CANCEL and BYE (session.cpp), its modification by
-// re-INVITE and UPDATE with hold and glare (session_modify.cpp), REFER and
+// session's INVITE, ACK, CANCEL and BYE (session.cpp), what its modification
+// needs of it and its refresh by UPDATE (session_modify.cpp), REFER and
 // NOTIFY (session_refer.cpp); the public API and the dispatch of received
 // messages are in user_agent.cpp. A session's small parts live in their own
 // files: the retransmission of our 2xx (answer_retransmitter.h), the session
-// timer (session_timer.h), the INFO queue (info_queue.h) and the two sides
-// of a REFER (refer_parts.h).
+// timer (session_timer.h), the INFO queue (info_queue.h), the two sides of a
+// REFER (refer_parts.h) and the modification by re-INVITE with hold and
+// glare (session_modifier.h).
 //
 // Lifetime: the application may keep a Session after the user agent is gone.
 // Every timer and callback that reaches the agent goes through `alive` (the
 // agent) or a weak session, and the agent's destructor detaches every
-// session, so nothing runs into freed memory.
+// session, so nothing runs into freed memory. A part's timers stop with the
+// part, which dies with its session; a part's callback that may end the
+// session holds it while it runs.
 
 #include "platform/async/clock.h"
 #include "platform/sip/answer_retransmitter.h"
@@ -22,6 +25,7 @@
 #include "platform/sip/random.h"
 #include "platform/sip/refer_parts.h"
 #include "platform/sip/sdp.h"
+#include "platform/sip/session_modifier.h"
 #include "platform/sip/session_timer.h"
 #include "platform/sip/user_agent.h"
 
@@ -220,7 +224,7 @@ struct DialogRoute {
     std::string remoteTag;
 };
 
-class SessionImpl final : public Session {
+class SessionImpl final : public Session, private SessionModifier::Host {
 public:
     enum class Phase { New, Calling, Early, Ringing, WaitingAck, Confirmed, Terminated };
 
@@ -239,7 +243,7 @@ public:
     std::string remoteTag() const override { return route_.remoteTag; }
     NameAddr localIdentity() const override { return localUri_; }
     NameAddr remoteIdentity() const override { return remoteUri_; }
-    HoldState isOnHold() const override { return {localHold_, remoteHold_}; }
+    HoldState isOnHold() const override { return modifier_.holdState(); }
     bool isMuted() const override { return muted_; }
     MediaHandler* media() const override { return media_.get(); }
     std::shared_ptr<Session> replacedSession() const override { return replaced_.lock(); }
@@ -271,7 +275,7 @@ public:
 private:
     friend struct UserAgent::Impl;
 
-    bool gone() const { return ua_ == nullptr || uaAlive_.expired(); }
+    bool gone() const override { return ua_ == nullptr || uaAlive_.expired(); }
     std::shared_ptr<SessionImpl> shared() { return std::static_pointer_cast<SessionImpl>(shared_from_this()); }
     std::weak_ptr<SessionImpl> weak() { return shared(); }
     std::function<std::uint32_t()> nextSeq();
@@ -296,29 +300,19 @@ private:
     void emitEvent(const CallStateEvent& e);
     void finish(CallState s, Originator o, Cause c);
 
-    // session_modify.cpp
-    enum class Change { Hold, Unhold, Refresh };
-    struct Modification {
-        Change kind = Change::Refresh;
-        std::function<void()> answered;
-        int glareRetries = 0;
-        bool iceRestart = false;
-    };
-    // One re-INVITE of a modification and what became of it.
-    struct ModificationRound {
-        bool settled = false; // its first final answer came (or was made here)
-        bool gaveUp = false;  // settled by our own time-out: it was cancelled
-        bool refreshed = false;
-    };
-    void startModification(Modification m);
-    Task<void> sendModification();
-    void onModificationResponse(const Message& r, const std::shared_ptr<ModificationRound>& round);
-    Task<void> afterModification(Message r);
-    void retryModification();
-    void endModification();
-    void refreshTarget(bool iceRestart);
-    void runWantedRefresh();
-    Task<void> onReoffer(Message req);
+    // session_modify.cpp: SessionModifier::Host
+    std::shared_ptr<void> keepAlive() override { return shared(); }
+    bool confirmed() const override { return phase_ == Phase::Confirmed; }
+    bool ended() const override { return phase_ == Phase::Terminated; }
+    std::int64_t configuredSessionExpires() const override;
+    Message reinvite() override;
+    void send(const Message& req, std::function<void(const Message&)> onResponse) override;
+    void ack(std::uint32_t cseq) override;
+    void respond(const Message& req, int status, const char* reason, std::function<void(Message&)> extra) override;
+    void accept(const Message& req, const std::function<void(Message&)>& fill, bool answerInAck) override;
+    void reofferArrived(const Message& req) override;
+    void report(CallState s, Originator o, Cause c) override { emit(s, o, std::move(c)); }
+    void dialogLost(const Message& answer) override;
 
     // session_refer.cpp
     void onNotify(const Message& req);
@@ -338,8 +332,7 @@ private:
     CallOptions options_;
     std::shared_ptr<ClientTx> inviteTx_;
     std::weak_ptr<SessionImpl> replaced_;
-    bool cancelPending_ = false, answering_ = false, byeAfterAck_ = false;
-    bool localHold_ = false, remoteHold_ = false, muted_ = false;
+    bool cancelPending_ = false, answering_ = false, byeAfterAck_ = false, muted_ = false;
 
     // Outgoing: the ACK of the 2xx that made the dialog (sent again for each
     // retransmitted 2xx) and of the 2xx of other forks, by To tag.
@@ -356,16 +349,8 @@ private:
     // Our 2xx to an INVITE (initial or re-INVITE), sent again until its ACK.
     AnswerRetransmitter answer2xx_;
 
-    // Modification by re-INVITE: the one in hand (sent, or waiting to be
-    // sent again after a 491), and whether our re-INVITE or the far side's
-    // is open.
-    std::optional<Modification> mod_;
-    bool reofferInFlight_ = false, remoteReofferInFlight_ = false;
-    // A target refresh waits for the modification in hand.
-    bool refreshWanted_ = false, refreshIceRestart_ = false;
-    Timer glareTimer_;
-
     SessionTimer sessionTimer_;
+    SessionModifier modifier_;
 
     ReferSubscriptions referSubs_;
     InfoQueue infos_;

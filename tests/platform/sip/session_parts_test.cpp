@@ -1,13 +1,17 @@
 // The small parts of a SIP session, each alone on the fake clock: the
-// retransmission of our 2xx until its ACK, the session timer, the INFO queue
-// and the two sides of a REFER.
+// retransmission of our 2xx until its ACK, the session timer, the INFO queue,
+// the two sides of a REFER and the modification by re-INVITE.
 
 #include "platform/async/clock.h"
 #include "platform/sip/answer_retransmitter.h"
 #include "platform/sip/info_queue.h"
 #include "platform/sip/message.h"
 #include "platform/sip/refer_parts.h"
+#include "platform/sip/sdp.h"
+#include "platform/sip/session_modifier.h"
 #include "platform/sip/session_timer.h"
+
+#include "fake_sip.h"
 
 #include <gtest/gtest.h>
 
@@ -495,6 +499,319 @@ TEST(IncomingReferRequestTest, NotifiesProgressUntilTheFinalStatusAndNothingOnce
     EXPECT_EQ(sent[1].body, "SIP/2.0 180 Ringing\r\n");
     EXPECT_EQ(sent[2].headerOr("Subscription-State"), "terminated;reason=noresource");
     EXPECT_EQ(sent[2].body, "SIP/2.0 486 Busy Here\r\n");
+}
+
+// ---- The modification by re-INVITE -----------------------------------------------------
+
+// Media that takes no offer.
+class RefusingMedia final : public MediaHandler {
+public:
+    Task<std::string> createOffer() override { co_return FakeMedia::sdp("offer"); }
+    Task<std::string> createAnswer() override { co_return FakeMedia::sdp("answer"); }
+    Task<void> setRemoteDescription(SdpType, std::string) override
+    {
+        throw std::runtime_error("not acceptable");
+        co_return;
+    }
+    void setHold(bool) override {}
+    void setMuted(bool) override {}
+    bool sendDtmf(const std::string&) override { return false; }
+    void close() override {}
+};
+
+// A confirmed dialog as the modifier sees it: what it sent, answered and
+// reported.
+class FakeModifierHost final : public SessionModifier::Host {
+public:
+    struct Sent {
+        Message req;
+        std::function<void(const Message&)> onResponse;
+    };
+    std::shared_ptr<FakeMedia::Log> mediaLog = std::make_shared<FakeMedia::Log>();
+    std::unique_ptr<MediaHandler> mediaHandler = std::make_unique<FakeMedia>(mediaLog);
+    bool isConfirmed = true, isEnded = false;
+    std::uint32_t cseq = 1;
+    std::vector<Sent> sent;
+    std::vector<std::uint32_t> acks;
+    // "491", "200 timer" (Session-Expires), "our 200 reliable ack-answer" (ours,
+    // with Contact, sent until its ACK, which carries the answer), ...
+    std::vector<std::string> replies;
+    std::vector<Message> accepted;
+    std::vector<std::string> reports; // "Hold local", "Unhold remote", ...
+    std::vector<int> lost;
+    std::vector<std::string> reinvitesHeard;
+
+    std::shared_ptr<void> keepAlive() override { return nullptr; }
+    bool gone() const override { return false; }
+    bool confirmed() const override { return isConfirmed; }
+    bool ended() const override { return isEnded; }
+    MediaHandler* media() const override { return mediaHandler.get(); }
+    std::int64_t configuredSessionExpires() const override { return 120; }
+    Message reinvite() override
+    {
+        Message m;
+        m.method = "INVITE";
+        m.addHeader("CSeq", std::to_string(++cseq) + " INVITE");
+        return m;
+    }
+    void send(const Message& req, std::function<void(const Message&)> onResponse) override
+    {
+        sent.push_back({req, std::move(onResponse)});
+    }
+    void ack(std::uint32_t seq) override { acks.push_back(seq); }
+    void respond(const Message&, int status, const char*, std::function<void(Message&)> extra) override
+    {
+        Message r;
+        if (extra)
+            extra(r);
+        replies.push_back(std::to_string(status) + (r.header("Session-Expires") ? " timer" : ""));
+    }
+    void accept(const Message& req, const std::function<void(Message&)>& fill, bool answerInAck) override
+    {
+        Message ok;
+        fill(ok);
+        accepted.push_back(ok);
+        replies.push_back(std::string("our 200") + (req.method == "INVITE" ? " reliable" : "") +
+                          (answerInAck ? " ack-answer" : ""));
+    }
+    void reofferArrived(const Message& req) override { reinvitesHeard.push_back(req.method); }
+    void report(CallState s, Originator o, Cause) override
+    {
+        reports.push_back(std::string(s == CallState::Hold ? "Hold" : s == CallState::Unhold ? "Unhold" : "?") +
+                          (o == Originator::Local ? " local" : " remote"));
+    }
+    void dialogLost(const Message& answer) override { lost.push_back(answer.status); }
+
+    // The final (or provisional) answer to the re-INVITE sent last.
+    void answerLast(int status, std::string body = {}, std::vector<std::pair<std::string, std::string>> extra = {})
+    {
+        ASSERT_FALSE(sent.empty());
+        Message r;
+        r.isRequest = false;
+        r.status = status;
+        r.addHeader("Via", "SIP/2.0/WSS far.test;branch=z9hG4bK1");
+        r.addHeader("CSeq", sent.back().req.headerOr("CSeq"));
+        for (auto& [k, v] : extra)
+            r.addHeader(k, v);
+        r.body = std::move(body);
+        auto cb = sent.back().onResponse;
+        cb(r);
+    }
+    std::string lastDirection() const { return sdp::direction(sent.back().req.body); }
+};
+
+class SessionModifierTest : public FakeClockTest {
+protected:
+    Message theirs(const char* method, const std::string& direction)
+    {
+        Message m;
+        m.method = method;
+        m.addHeader("CSeq", "20 " + std::string(method));
+        if (!direction.empty())
+            m.body = sdp::withDirection(FakeMedia::sdp("far"), direction);
+        return m;
+    }
+
+    FakeModifierHost host_;
+    SessionTimer timer_{[] {}, [] {}};
+    SessionModifier mod_{host_, timer_, /*ownsCallId=*/true};
+};
+
+TEST_F(SessionModifierTest, TheFinalAnswerToAHoldDecidesWhatIsReported)
+{
+    struct Row {
+        const char* name;
+        int status;
+        std::vector<std::string> reports;
+        std::size_t acks;
+        std::vector<int> lost;
+    };
+    const Row rows[] = {
+        {"accepted", 200, {"Hold local"}, 1, {}},
+        {"refused", 488, {}, 0, {}},
+        {"the dialog is gone", 481, {}, 0, {481}},
+        {"no answer in time", 408, {}, 0, {408}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeModifierHost host;
+        SessionModifier mod{host, timer_, true};
+        int answered = 0;
+        ASSERT_TRUE(mod.hold([&] { ++answered; }));
+        EXPECT_TRUE(host.mediaLog->held);
+        EXPECT_EQ(host.lastDirection(), "sendonly");
+        EXPECT_FALSE(mod.unhold()) << "one change at a time";
+        EXPECT_FALSE(mod.hold());
+        host.answerLast(180);
+        EXPECT_EQ(answered, 0);
+        host.answerLast(row.status, row.status == 200 ? FakeMedia::sdp("far") : "");
+        EXPECT_EQ(host.reports, row.reports);
+        EXPECT_EQ(host.acks.size(), row.acks);
+        EXPECT_EQ(host.lost, row.lost);
+        EXPECT_EQ(answered, row.lost.empty() ? 1 : 0);
+        // A call held here stays held, whatever the far side said.
+        EXPECT_EQ(mod.holdState(), (HoldState{true, false}));
+        EXPECT_TRUE(host.mediaLog->held);
+    }
+}
+
+TEST_F(SessionModifierTest, AnUnholdTheFarSideRefusesStillOpensOurSendPath)
+{
+    ASSERT_TRUE(mod_.hold());
+    host_.answerLast(200);
+    int answered = 0;
+    ASSERT_TRUE(mod_.unhold([&] { ++answered; }));
+    EXPECT_TRUE(host_.mediaLog->held) << "the send path opens once the far side took the offer";
+    EXPECT_EQ(host_.lastDirection(), "sendrecv");
+    host_.answerLast(606);
+    EXPECT_FALSE(host_.mediaLog->held);
+    EXPECT_EQ(answered, 1);
+    EXPECT_EQ(host_.reports, std::vector<std::string>{"Hold local"});
+    EXPECT_EQ(mod_.holdState(), (HoldState{false, false}));
+}
+
+TEST_F(SessionModifierTest, GlareIsRetriedAfterAWaitByWhoOwnsTheCallIdUpToFourTimes)
+{
+    struct Row {
+        bool owner;
+        long long minWait, maxWait;
+    };
+    for (const Row& row : {Row{true, 2100, 4000}, Row{false, 0, 2000}}) {
+        SCOPED_TRACE(row.owner ? "owner" : "other side");
+        FakeModifierHost host;
+        SessionModifier mod{host, timer_, row.owner};
+        int answered = 0;
+        ASSERT_TRUE(mod.hold([&] { ++answered; }));
+        for (int retry = 1; retry <= 4; ++retry) {
+            host.answerLast(491);
+            const std::size_t before = host.sent.size();
+            if (row.minWait > 0) {
+                clock_.advance(Millis{row.minWait - 1});
+                EXPECT_EQ(host.sent.size(), before) << "retry " << retry;
+            }
+            clock_.advance(Millis{row.maxWait - std::max<long long>(row.minWait - 1, 0)});
+            ASSERT_EQ(host.sent.size(), before + 1) << "retry " << retry;
+            EXPECT_EQ(host.lastDirection(), "sendonly");
+        }
+        host.answerLast(491);
+        clock_.advance(10s);
+        EXPECT_EQ(host.sent.size(), 5u) << "the fifth 491 is a refusal";
+        EXPECT_EQ(answered, 1);
+        EXPECT_TRUE(host.reports.empty());
+    }
+}
+
+TEST_F(SessionModifierTest, TheFarSidesOfferIsTakenWhileOurRetryWaitsAndRefusedWhileOursIsOpen)
+{
+    ASSERT_TRUE(mod_.hold());
+    // Our re-INVITE is open: theirs crosses it.
+    auto t1 = mod_.onReoffer(theirs("INVITE", "sendrecv"));
+    EXPECT_EQ(host_.replies, std::vector<std::string>{"491"});
+    host_.answerLast(491);
+    // Our retry waits: theirs is taken, answered in our hold's direction.
+    auto t2 = mod_.onReoffer(theirs("INVITE", "sendonly"));
+    ASSERT_EQ(host_.accepted.size(), 1u);
+    EXPECT_EQ(sdp::direction(host_.accepted[0].body), "inactive");
+    EXPECT_EQ(host_.reports, std::vector<std::string>{"Hold remote"});
+    EXPECT_EQ(mod_.holdState(), (HoldState{true, true}));
+    EXPECT_EQ(host_.reinvitesHeard, std::vector<std::string>{"INVITE"});
+    clock_.advance(4s);
+    ASSERT_EQ(host_.sent.size(), 2u);
+    EXPECT_EQ(host_.lastDirection(), "inactive");
+    host_.answerLast(200);
+    EXPECT_EQ(host_.reports, (std::vector<std::string>{"Hold remote", "Hold local"}));
+}
+
+TEST_F(SessionModifierTest, TheFarSidesOffersAreAnsweredByKind)
+{
+    struct Row {
+        const char* name;
+        const char* method;
+        std::string direction; // of their offer; empty: none
+        bool confirmed, ended, mediaFails;
+        std::vector<std::string> replies;
+        std::string answerDirection; // of our answer or offer; empty: none
+        std::vector<std::string> reports;
+    };
+    const Row rows[] = {
+        {"re-INVITE holding us", "INVITE", "sendonly", true, false, false, {"our 200 reliable"}, "recvonly", {"Hold remote"}},
+        {"UPDATE with an offer", "UPDATE", "sendrecv", true, false, false, {"our 200"}, "sendrecv", {}},
+        {"UPDATE without one", "UPDATE", "", true, false, false, {"200 timer"}, "", {}},
+        {"re-INVITE without an offer", "INVITE", "", true, false, false, {"our 200 reliable ack-answer"}, "sendrecv", {}},
+        {"an offer the media refuses", "INVITE", "sendrecv", true, false, true, {"488"}, "", {}},
+        {"before the dialog is confirmed", "INVITE", "sendrecv", false, false, false, {"491"}, "", {}},
+        {"after the call ended", "INVITE", "sendrecv", false, true, false, {"481"}, "", {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeModifierHost host;
+        host.isConfirmed = row.confirmed;
+        host.isEnded = row.ended;
+        SessionTimer timer{[] {}, [] {}};
+        timer.start(1800, true);
+        SessionModifier mod{host, timer, false};
+        if (row.mediaFails)
+            host.mediaHandler = std::make_unique<RefusingMedia>();
+        auto t = mod.onReoffer(theirs(row.method, row.direction));
+        EXPECT_EQ(host.replies, row.replies);
+        EXPECT_EQ(host.accepted.size(), row.replies[0].starts_with("our 200") ? 1u : 0u);
+        for (const Message& ok : host.accepted) {
+            EXPECT_EQ(sdp::direction(ok.body), row.answerDirection);
+            // The interval starts again, refreshed by the sender of the request.
+            EXPECT_EQ(ok.headerOr("Session-Expires"), "1800;refresher=uac");
+        }
+        EXPECT_EQ(timer.weRefresh(), !row.confirmed) << "a request outside a confirmed dialog changes nothing";
+        EXPECT_EQ(host.reports, row.reports);
+    }
+}
+
+TEST_F(SessionModifierTest, ATargetRefreshWaitsForTheChangeInHandAndKeepsAskedIceRestarts)
+{
+    host_.mediaLog->canRestart = true;
+    int answered = 0;
+    ASSERT_TRUE(mod_.hold([&] { ++answered; }));
+    mod_.refreshTarget(true);
+    mod_.refreshTarget(false);
+    EXPECT_EQ(host_.sent.size(), 1u);
+    host_.answerLast(200);
+    EXPECT_EQ(answered, 1);
+    ASSERT_EQ(host_.sent.size(), 2u) << "the refresh leaves once the hold is settled";
+    EXPECT_EQ(host_.mediaLog->restarts, 1);
+    EXPECT_EQ(host_.lastDirection(), "sendonly");
+    host_.answerLast(200);
+    EXPECT_EQ(host_.sent.size(), 2u);
+    EXPECT_EQ(host_.reports, std::vector<std::string>{"Hold local"});
+
+    // Our own time-out cancelled a re-INVITE (a local 487), whose 2xx still
+    // came: one new offer brings the two sides together again.
+    mod_.refreshTarget(false);
+    auto late = host_.sent.back().onResponse;
+    Message cancelled;
+    cancelled.isRequest = false;
+    cancelled.status = 487;
+    late(cancelled);
+    Message ok;
+    ok.isRequest = false;
+    ok.status = 200;
+    ok.addHeader("CSeq", host_.sent.back().req.headerOr("CSeq"));
+    late(ok);
+    late(ok);
+    EXPECT_EQ(host_.sent.size(), 4u);
+    EXPECT_EQ(host_.acks.size(), 4u) << "every 2xx gets its ACK";
+}
+
+TEST_F(SessionModifierTest, StoppingDropsTheChangeInHandAndItsRetry)
+{
+    int answered = 0;
+    ASSERT_TRUE(mod_.hold([&] { ++answered; }));
+    host_.answerLast(491);
+    auto pending = mod_.stop();
+    ASSERT_TRUE(pending);
+    pending();
+    EXPECT_EQ(answered, 1);
+    clock_.advance(10s);
+    EXPECT_EQ(host_.sent.size(), 1u);
+    EXPECT_FALSE(mod_.stop());
 }
 
 } // namespace
