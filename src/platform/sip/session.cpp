@@ -32,6 +32,8 @@ SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir)
               if (!gone())
                   onAckTimeout();
           }),
+      acks_([this](Message ack) { return ua_->sendAck(std::move(ack)); }, [this](const Message& ack) { ua_->sendRaw(ack); },
+            [this](const DialogRoute& fork, std::uint32_t cseq) { sendBye(&fork, cseq); }),
       sessionTimer_(
           [this] {
               auto self = shared();
@@ -56,7 +58,7 @@ std::function<std::uint32_t()> SessionImpl::nextSeq()
 {
     return [w = weak()]() -> std::uint32_t {
         auto s = w.lock();
-        return s ? ++s->localSeq_ : 1;
+        return s ? ++s->dialog_.localSeq : 1;
     };
 }
 
@@ -81,15 +83,15 @@ void SessionImpl::attachMedia()
 
 void SessionImpl::startOutgoing(const std::string& target, const CallOptions& options)
 {
-    callId_ = randomToken(22);
-    localTag_ = randomToken(10);
-    localUri_ = parseNameAddr(ua_->fromHeader(localTag_)).value_or(NameAddr{});
-    localUri_.params.clear();
-    localUri_.displayName = ua_->settings.displayName;
-    remoteUri_ = parseNameAddr("<" + target + ">").value_or(NameAddr{});
-    route_.remoteTarget = target;
+    dialog_.callId = randomToken(22);
+    dialog_.localTag = randomToken(10);
+    dialog_.localUri = parseNameAddr(ua_->fromHeader(dialog_.localTag)).value_or(NameAddr{});
+    dialog_.localUri.params.clear();
+    dialog_.localUri.displayName = ua_->settings.displayName;
+    dialog_.remoteUri = parseNameAddr("<" + target + ">").value_or(NameAddr{});
+    dialog_.route.remoteTarget = target;
     options_ = options;
-    localSeq_ = 1;
+    dialog_.localSeq = 1;
     initial_.method = "INVITE";
     initial_.uri = target;
     phase_ = Phase::Calling;
@@ -117,11 +119,11 @@ Task<void> SessionImpl::sendInitialInvite()
         co_return;
     Message req;
     req.method = "INVITE";
-    req.uri = route_.remoteTarget;
-    req.addHeader("From", ua_->fromHeader(localTag_));
-    req.addHeader("To", remoteUri_.toString());
-    req.addHeader("Call-ID", callId_);
-    req.addHeader("CSeq", std::to_string(localSeq_) + " INVITE");
+    req.uri = dialog_.route.remoteTarget;
+    req.addHeader("From", ua_->fromHeader(dialog_.localTag));
+    req.addHeader("To", dialog_.remoteUri.toString());
+    req.addHeader("Call-ID", dialog_.callId);
+    req.addHeader("CSeq", std::to_string(dialog_.localSeq) + " INVITE");
     req.addHeader("Contact", ua_->contactHeader());
     req.addHeader("Allow", kAllow);
     req.addHeader("Supported", kSupported);
@@ -133,7 +135,7 @@ Task<void> SessionImpl::sendInitialInvite()
         req.addHeader("Content-Type", "application/sdp");
         req.body = offer;
     }
-    inviteSeq_ = localSeq_;
+    inviteSeq_ = dialog_.localSeq;
     ua_->sessions[key()] = self;
     auto w = weak();
     inviteTx_ = ua_->sendRequest(
@@ -172,7 +174,7 @@ void SessionImpl::onInviteResponse(const Message& r)
         if (r.status > 100) {
             auto to = parseNameAddr(r.headerOr("To"));
             if (to && !to->tag().empty() && phase_ == Phase::Calling) {
-                route_.remoteTag = to->tag();
+                dialog_.route.remoteTag = to->tag();
                 phase_ = Phase::Early;
             }
         }
@@ -204,42 +206,12 @@ void SessionImpl::onInviteResponse(const Message& r)
            {r.status, r.reason});
 }
 
-DialogRoute SessionImpl::routeFrom(const Message& r, bool reverse)
-{
-    DialogRoute d;
-    if (auto c = firstContactUri(r))
-        d.remoteTarget = *c;
-    for (const auto& v : r.headerValues("Record-Route"))
-        for (auto part : splitList(v))
-            d.routeSet.push_back(std::string(part));
-    if (reverse)
-        std::reverse(d.routeSet.begin(), d.routeSet.end());
-    return d;
-}
-
 void SessionImpl::onInvite2xx(const Message& r)
 {
-    auto to = parseNameAddr(r.headerOr("To"));
-    const std::string tag = to ? to->tag() : std::string{};
-    if (!ack_.method.empty()) {
-        // RFC 3261 13.2.2.4: every 2xx gets an ACK; the far side sends its
-        // 2xx again until one reaches it.
-        if (tag == route_.remoteTag)
-            ua_->sendRaw(ack_);
-        else
-            ackAndEndFork(r, tag); // another fork answered too: that call is not wanted
+    // A repeated 2xx, another fork's, or one after we gave up is only
+    // acknowledged.
+    if (!acks_.acknowledge(r, dialog_, inviteSeq_, /*wanted=*/phase_ != Phase::Terminated))
         return;
-    }
-    if (phase_ == Phase::Terminated) {
-        ackAndEndFork(r, tag); // answered after we gave up (CANCEL crossed the 2xx)
-        return;
-    }
-    DialogRoute route = routeFrom(r, /*reverse=*/true);
-    if (route.remoteTarget.empty())
-        route.remoteTarget = route_.remoteTarget;
-    route.remoteTag = tag;
-    route_ = std::move(route);
-    ack_ = ua_->sendAck(inDialogRequest("ACK", nullptr, inviteSeq_));
     phase_ = Phase::Confirmed;
     sessionTimer_.setup(r, /*weAreUac=*/true, /*initial=*/true, ua_->settings.sessionExpires);
     emit(CallState::Confirmed, Originator::Local, {r.status, r.reason});
@@ -256,20 +228,6 @@ void SessionImpl::onInvite2xx(const Message& r)
         modifier_.startRefresh();
     if (!gone() && phase_ == Phase::Confirmed)
         emit(CallState::Stream, Originator::Remote, {});
-}
-
-void SessionImpl::ackAndEndFork(const Message& r, const std::string& tag)
-{
-    if (auto it = forkAcks_.find(tag); it != forkAcks_.end()) {
-        ua_->sendRaw(it->second);
-        return;
-    }
-    DialogRoute fork = routeFrom(r, /*reverse=*/true);
-    if (fork.remoteTarget.empty())
-        fork.remoteTarget = route_.remoteTarget;
-    fork.remoteTag = tag;
-    forkAcks_[tag] = ua_->sendAck(inDialogRequest("ACK", &fork, inviteSeq_));
-    sendBye(&fork, inviteSeq_ + 1);
 }
 
 Task<void> SessionImpl::applyEarlyAnswer(std::string sdp)
@@ -307,18 +265,18 @@ Task<void> SessionImpl::applyAnswer(std::string sdp, bool reportStream)
 void SessionImpl::startIncoming(const Message& invite, std::weak_ptr<SessionImpl> replaced)
 {
     initial_ = invite;
-    callId_ = invite.headerOr("Call-ID");
-    localTag_ = randomToken(10);
+    dialog_.callId = invite.headerOr("Call-ID");
+    dialog_.localTag = randomToken(10);
     auto from = parseNameAddr(invite.headerOr("From"));
     auto to = parseNameAddr(invite.headerOr("To"));
-    remoteUri_ = from.value_or(NameAddr{});
-    const std::string remoteTag = remoteUri_.tag();
-    remoteUri_.params.clear();
-    localUri_ = to.value_or(NameAddr{});
-    localUri_.params.clear();
-    route_ = routeFrom(invite, /*reverse=*/false);
-    route_.remoteTag = remoteTag;
-    remoteSeq_ = inviteSeq_ = parseCSeq(invite.headerOr("CSeq"))->number;
+    dialog_.remoteUri = from.value_or(NameAddr{});
+    const std::string remoteTag = dialog_.remoteUri.tag();
+    dialog_.remoteUri.params.clear();
+    dialog_.localUri = to.value_or(NameAddr{});
+    dialog_.localUri.params.clear();
+    dialog_.route = Dialog::routeFrom(invite, /*reverse=*/false);
+    dialog_.route.remoteTag = remoteTag;
+    dialog_.remoteSeq = inviteSeq_ = parseCSeq(invite.headerOr("CSeq"))->number;
     if (auto via = parseVia(splitList(invite.headerOr("Via")).front()))
         inviteBranch_ = via->branch();
     lateOffer_ = invite.body.empty();
@@ -329,7 +287,8 @@ void SessionImpl::startIncoming(const Message& invite, std::weak_ptr<SessionImpl
     emit(CallState::Initiation, Originator::Remote, {});
     if (gone() || phase_ != Phase::Ringing)
         return; // declined inside the callback
-    ua_->respond(invite, 180, "Ringing", localTag_, [this](Message& m) { m.addHeader("Contact", ua_->contactHeader()); });
+    ua_->respond(invite, 180, "Ringing", dialog_.localTag,
+                 [this](Message& m) { m.addHeader("Contact", ua_->contactHeader()); });
     emit(CallState::Progress, Originator::Local, {180, "Ringing"});
 }
 
@@ -367,7 +326,7 @@ Task<void> SessionImpl::doAnswer()
     if (gone() || phase_ != Phase::Ringing)
         co_return;
     phase_ = Phase::WaitingAck;
-    Message ok = ua_->makeResponse(initial_, 200, "OK", localTag_);
+    Message ok = ua_->makeResponse(initial_, 200, "OK", dialog_.localTag);
     ok.addHeader("Contact", ua_->contactHeader());
     ok.addHeader("Allow", kAllow);
     ok.addHeader("Supported", kSupported);
@@ -432,7 +391,7 @@ void SessionImpl::onCancel(const Message&)
 {
     if (gone() || phase_ != Phase::Ringing)
         return;
-    ua_->respond(initial_, 487, "Request Terminated", localTag_);
+    ua_->respond(initial_, 487, "Request Terminated", dialog_.localTag);
     finish(CallState::Failed, Originator::Remote, {487, "Canceled"});
 }
 
@@ -443,12 +402,11 @@ void SessionImpl::onRequest(const Message& req)
     if (gone())
         return;
     auto cs = parseCSeq(req.headerOr("CSeq"));
-    if (cs->number <= remoteSeq_ && req.method != "ACK" && req.method != "CANCEL" && remoteSeq_ != 0 &&
-        phase_ != Phase::Ringing) {
+    if (!dialog_.inOrder(cs->number) && req.method != "ACK" && req.method != "CANCEL" && phase_ != Phase::Ringing) {
         ua_->respond(req, 500, "Server Internal Error");
         return;
     }
-    remoteSeq_ = std::max(remoteSeq_, cs->number);
+    dialog_.remoteSeq = std::max(dialog_.remoteSeq, cs->number);
     const std::string& m = req.method;
     if (m == "BYE") {
         ua_->respond(req, 200, "OK");
@@ -502,7 +460,7 @@ void SessionImpl::terminate(int status, const std::string& reason)
                            : code == 480 ? "Temporarily Unavailable"
                            : code == 488 ? "Not Acceptable Here"
                                          : "Rejected";
-        ua_->respond(initial_, code, text, localTag_);
+        ua_->respond(initial_, code, text, dialog_.localTag);
         finish(CallState::Failed, Originator::Local, {code, text});
         return;
     }
@@ -566,7 +524,7 @@ bool SessionImpl::sendInfo(const std::string& contentType, const std::string& bo
 
 void SessionImpl::sendInfoNow(const InfoQueue::Info& info)
 {
-    Message req = inDialogRequest("INFO");
+    Message req = dialog_.request("INFO");
     for (const auto& l : info.extra)
         addHeaderLine(req, l);
     req.addHeader("Content-Type", info.type);
@@ -598,30 +556,9 @@ bool SessionImpl::sendDtmf(const std::string& tones, DtmfMode mode)
 
 // ---- Internals -------------------------------------------------------------------
 
-Message SessionImpl::inDialogRequest(const std::string& method, const DialogRoute* route,
-                                     std::optional<std::uint32_t> cseq)
-{
-    const DialogRoute& d = route ? *route : route_;
-    Message req;
-    req.method = method;
-    req.uri = d.remoteTarget;
-    for (const auto& r : d.routeSet)
-        req.addHeader("Route", r);
-    NameAddr from = localUri_;
-    from.setParam("tag", localTag_);
-    NameAddr to = remoteUri_;
-    if (!d.remoteTag.empty())
-        to.setParam("tag", d.remoteTag);
-    req.addHeader("From", from.toString());
-    req.addHeader("To", to.toString());
-    req.addHeader("Call-ID", callId_);
-    req.addHeader("CSeq", std::to_string(cseq ? *cseq : ++localSeq_) + " " + method);
-    return req;
-}
-
 void SessionImpl::sendBye(const DialogRoute* route, std::optional<std::uint32_t> cseq)
 {
-    Message bye = inDialogRequest("BYE", route, cseq);
+    Message bye = dialog_.request("BYE", route, cseq);
     ua_->sendRequest(bye, [](const Message&) {}, cseq ? std::function<std::uint32_t()>{} : nextSeq());
 }
 

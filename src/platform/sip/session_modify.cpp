@@ -14,7 +14,7 @@ bool SessionImpl::sendUpdate()
 {
     if (gone() || phase_ != Phase::Confirmed)
         return false;
-    Message req = inDialogRequest("UPDATE");
+    Message req = dialog_.request("UPDATE");
     req.addHeader("Contact", ua_->contactHeader());
     if (sessionTimer_.active()) {
         req.addHeader("Supported", "timer");
@@ -45,7 +45,7 @@ std::int64_t SessionImpl::configuredSessionExpires() const { return ua_->setting
 
 Message SessionImpl::reinvite()
 {
-    Message req = inDialogRequest("INVITE");
+    Message req = dialog_.request("INVITE");
     req.addHeader("Contact", ua_->contactHeader());
     return req;
 }
@@ -61,7 +61,7 @@ void SessionImpl::send(const Message& req, std::function<void(const Message&)> o
         nextSeq());
 }
 
-void SessionImpl::ack(std::uint32_t cseq) { ua_->sendAck(inDialogRequest("ACK", nullptr, cseq)); }
+void SessionImpl::ack(std::uint32_t cseq) { ua_->sendAck(dialog_.request("ACK", nullptr, cseq)); }
 
 void SessionImpl::respond(const Message& req, int status, const char* reason, std::function<void(Message&)> extra)
 {
@@ -91,7 +91,7 @@ void SessionImpl::reofferArrived(const Message& req)
     // A target refresh: the far side may have moved.
     if (!gone())
         if (auto c = firstContactUri(req))
-            route_.remoteTarget = *c;
+            dialog_.route.remoteTarget = *c;
 }
 
 void SessionImpl::dialogLost(const Message& answer)

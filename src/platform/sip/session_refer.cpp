@@ -15,13 +15,13 @@ std::shared_ptr<ReferSubscriber> SessionImpl::refer(const std::string& target, c
         const auto& r = *options.replaces;
         uri += "?Replaces=" + percentEncode(r.callId + ";to-tag=" + r.toTag + ";from-tag=" + r.fromTag);
     }
-    Message req = inDialogRequest("REFER");
+    Message req = dialog_.request("REFER");
     req.addHeader("Refer-To", "<" + uri + ">");
     req.addHeader("Contact", ua_->contactHeader());
     for (const auto& line : options.extraHeaders)
         addHeaderLine(req, line);
     auto sub = std::make_shared<ReferSubscriber>();
-    const std::uint32_t seq = localSeq_;
+    const std::uint32_t seq = dialog_.localSeq;
     referSubs_.add(seq, sub);
     ua_->sendRequest(
         req,
@@ -53,7 +53,7 @@ void SessionImpl::onRefer(const Message& req)
             auto s = w.lock();
             if (!s || s->gone() || s->phase_ == Phase::Terminated)
                 return false;
-            Message n = s->inDialogRequest("NOTIFY");
+            Message n = s->dialog_.request("NOTIFY");
             fill(n);
             s->ua_->sendRequest(n, [](const Message&) {}, s->nextSeq());
             return true;

@@ -6,10 +6,11 @@
 // needs of it and its refresh by UPDATE (session_modify.cpp), REFER and
 // NOTIFY (session_refer.cpp); the public API and the dispatch of received
 // messages are in user_agent.cpp. A session's small parts live in their own
-// files: the retransmission of our 2xx (answer_retransmitter.h), the session
-// timer (session_timer.h), the INFO queue (info_queue.h), the two sides of a
-// REFER (refer_parts.h) and the modification by re-INVITE with hold and
-// glare (session_modifier.h).
+// files: the dialog's identity and requests (dialog.h), the ACKs of the 2xx
+// answers to our INVITE (invite_acks.h), the retransmission of our 2xx
+// (answer_retransmitter.h), the session timer (session_timer.h), the INFO
+// queue (info_queue.h), the two sides of a REFER (refer_parts.h) and the
+// modification by re-INVITE with hold and glare (session_modifier.h).
 //
 // Lifetime: the application may keep a Session after the user agent is gone.
 // Every timer and callback that reaches the agent goes through `alive` (the
@@ -20,8 +21,10 @@
 
 #include "platform/async/clock.h"
 #include "platform/sip/answer_retransmitter.h"
+#include "platform/sip/dialog.h"
 #include "platform/sip/digest.h"
 #include "platform/sip/info_queue.h"
+#include "platform/sip/invite_acks.h"
 #include "platform/sip/random.h"
 #include "platform/sip/refer_parts.h"
 #include "platform/sip/sdp.h"
@@ -217,13 +220,6 @@ struct UserAgent::Impl {
 
 // ---- Session ---------------------------------------------------------------
 
-// Where requests of one dialog go: the far side's target and route set.
-struct DialogRoute {
-    std::string remoteTarget;
-    std::vector<std::string> routeSet;
-    std::string remoteTag;
-};
-
 class SessionImpl final : public Session, private SessionModifier::Host {
 public:
     enum class Phase { New, Calling, Early, Ringing, WaitingAck, Confirmed, Terminated };
@@ -232,17 +228,17 @@ public:
     ~SessionImpl() override;
 
     // ---- Session
-    std::string id() const override { return callId_ + localTag_; }
+    std::string id() const override { return dialog_.callId + dialog_.localTag; }
     Direction direction() const override { return dir_; }
     CallState state() const override { return state_; }
     bool isEstablished() const override { return phase_ == Phase::Confirmed; }
     bool isEnded() const override { return phase_ == Phase::Terminated; }
     const Message& initialRequest() const override { return initial_; }
-    std::string callId() const override { return callId_; }
-    std::string localTag() const override { return localTag_; }
-    std::string remoteTag() const override { return route_.remoteTag; }
-    NameAddr localIdentity() const override { return localUri_; }
-    NameAddr remoteIdentity() const override { return remoteUri_; }
+    std::string callId() const override { return dialog_.callId; }
+    std::string localTag() const override { return dialog_.localTag; }
+    std::string remoteTag() const override { return dialog_.route.remoteTag; }
+    NameAddr localIdentity() const override { return dialog_.localUri; }
+    NameAddr remoteIdentity() const override { return dialog_.remoteUri; }
     HoldState isOnHold() const override { return modifier_.holdState(); }
     bool isMuted() const override { return muted_; }
     MediaHandler* media() const override { return media_.get(); }
@@ -261,7 +257,7 @@ public:
     bool sendUpdate() override;
 
     // ---- from the agent (session.cpp)
-    std::string key() const { return callId_ + "/" + localTag_; }
+    std::string key() const { return dialog_.callId + "/" + dialog_.localTag; }
     void startOutgoing(const std::string& target, const CallOptions& options);
     void startIncoming(const Message& invite, std::weak_ptr<SessionImpl> replaced);
     void onAck(const Message& ack);
@@ -284,7 +280,6 @@ private:
     Task<void> sendInitialInvite();
     void onInviteResponse(const Message& r);
     void onInvite2xx(const Message& r);
-    void ackAndEndFork(const Message& r, const std::string& tag);
     Task<void> applyEarlyAnswer(std::string sdp);
     Task<void> applyAnswer(std::string sdp, bool reportStream = true);
     Task<void> doAnswer();
@@ -292,9 +287,6 @@ private:
     // Our 2xx got no ACK in time: the call ends with BYE.
     void onAckTimeout();
     void sendInfoNow(const InfoQueue::Info& info);
-    Message inDialogRequest(const std::string& method, const DialogRoute* route = nullptr,
-                            std::optional<std::uint32_t> cseq = std::nullopt);
-    static DialogRoute routeFrom(const Message& r, bool reverse);
     void sendBye(const DialogRoute* route = nullptr, std::optional<std::uint32_t> cseq = std::nullopt);
     void emit(CallState s, Originator o, Cause c);
     void emitEvent(const CallStateEvent& e);
@@ -324,20 +316,15 @@ private:
     Phase phase_ = Phase::New;
     CallState state_ = CallState::Initiation;
     Message initial_;
-    std::string callId_, localTag_, inviteBranch_;
-    DialogRoute route_;
-    NameAddr localUri_, remoteUri_;
-    std::uint32_t localSeq_ = 0, remoteSeq_ = 0, inviteSeq_ = 0;
+    Dialog dialog_;
+    std::string inviteBranch_;
+    std::uint32_t inviteSeq_ = 0;
     std::unique_ptr<MediaHandler> media_;
     CallOptions options_;
     std::shared_ptr<ClientTx> inviteTx_;
     std::weak_ptr<SessionImpl> replaced_;
     bool cancelPending_ = false, answering_ = false, byeAfterAck_ = false, muted_ = false;
 
-    // Outgoing: the ACK of the 2xx that made the dialog (sent again for each
-    // retransmitted 2xx) and of the 2xx of other forks, by To tag.
-    Message ack_;
-    std::map<std::string, Message> forkAcks_;
     // Early media: the SDP of a provisional answer that was applied.
     std::string earlyAnswer_;
     bool earlyMediaReported_ = false;
@@ -348,6 +335,8 @@ private:
     bool awaitingAckAnswer_ = false;
     // Our 2xx to an INVITE (initial or re-INVITE), sent again until its ACK.
     AnswerRetransmitter answer2xx_;
+    // Outgoing: the ACKs of the 2xx answers to our INVITE.
+    InviteAcks acks_;
 
     SessionTimer sessionTimer_;
     SessionModifier modifier_;

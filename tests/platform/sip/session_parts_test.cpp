@@ -1,10 +1,12 @@
 // The small parts of a SIP session, each alone on the fake clock: the
-// retransmission of our 2xx until its ACK, the session timer, the INFO queue,
+// dialog's requests, the ACKs of our INVITE's 2xx answers, the retransmission of our 2xx until its ACK, the session timer, the INFO queue,
 // the two sides of a REFER and the modification by re-INVITE.
 
 #include "platform/async/clock.h"
 #include "platform/sip/answer_retransmitter.h"
+#include "platform/sip/dialog.h"
 #include "platform/sip/info_queue.h"
+#include "platform/sip/invite_acks.h"
 #include "platform/sip/message.h"
 #include "platform/sip/refer_parts.h"
 #include "platform/sip/sdp.h"
@@ -47,6 +49,133 @@ Message okOf(std::uint32_t cseq)
     m.reason = "OK";
     m.addHeader("CSeq", std::to_string(cseq) + " INVITE");
     return m;
+}
+
+// ---- The dialog's requests -----------------------------------------------------------
+
+TEST(DialogTest, RequestsCarryTheDialogsIdentityRouteAndNextCSeq)
+{
+    Message ok;
+    ok.isRequest = false;
+    ok.status = 200;
+    ok.addHeader("Contact", "<sip:2002@10.0.0.2;transport=ws>;expires=60");
+    ok.addHeader("Record-Route", "<sip:p2.test;lr>, <sip:p1.test;lr>");
+    ok.addHeader("Record-Route", "<sip:p0.test;lr>");
+
+    Dialog d;
+    d.callId = "call-1";
+    d.localTag = "ours";
+    d.localUri = *parseNameAddr("\"1001\" <sip:1001@pbx.test>");
+    d.remoteUri = *parseNameAddr("<sip:2002@pbx.test>");
+    d.localSeq = 4;
+    d.route = Dialog::routeFrom(ok, /*reverse=*/true);
+    EXPECT_EQ(d.route.remoteTarget, "sip:2002@10.0.0.2;transport=ws");
+    EXPECT_EQ(d.route.routeSet, (std::vector<std::string>{"<sip:p0.test;lr>", "<sip:p1.test;lr>", "<sip:p2.test;lr>"}));
+    EXPECT_EQ(Dialog::routeFrom(ok, /*reverse=*/false).routeSet.front(), "<sip:p2.test;lr>");
+    EXPECT_TRUE(Dialog::routeFrom(Message{}, true).remoteTarget.empty());
+
+    struct Row {
+        const char* name;
+        std::string remoteTag;
+        bool ownRoute;
+        std::optional<std::uint32_t> cseq;
+        std::string to, cseqHeader, uri;
+        std::size_t routes;
+    };
+    DialogRoute fork{"sip:2002@10.0.0.9", {}, "other"};
+    const Row rows[] = {
+        {"before the far side's tag", "", true, std::nullopt, "<sip:2002@pbx.test>", "5 INFO", "sip:2002@10.0.0.2;transport=ws", 3},
+        {"with its tag", "theirs", true, std::nullopt, "<sip:2002@pbx.test>;tag=theirs", "6 INFO", "sip:2002@10.0.0.2;transport=ws", 3},
+        {"an ACK of the INVITE's CSeq", "theirs", true, 1u, "<sip:2002@pbx.test>;tag=theirs", "1 INFO", "sip:2002@10.0.0.2;transport=ws", 3},
+        {"another fork's route", "theirs", false, 2u, "<sip:2002@pbx.test>;tag=other", "2 INFO", "sip:2002@10.0.0.9", 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        d.route.remoteTag = row.remoteTag;
+        Message req = d.request("INFO", row.ownRoute ? nullptr : &fork, row.cseq);
+        EXPECT_EQ(req.uri, row.uri);
+        EXPECT_EQ(req.headerOr("From"), "\"1001\" <sip:1001@pbx.test>;tag=ours");
+        EXPECT_EQ(req.headerOr("To"), row.to);
+        EXPECT_EQ(req.headerOr("Call-ID"), "call-1");
+        EXPECT_EQ(req.headerOr("CSeq"), row.cseqHeader);
+        EXPECT_EQ(req.headerValues("Route").size(), row.routes);
+    }
+    EXPECT_EQ(d.localSeq, 6u) << "a given CSeq leaves ours as it was";
+
+    EXPECT_TRUE(d.inOrder(1));
+    d.remoteSeq = 7;
+    EXPECT_FALSE(d.inOrder(7));
+    EXPECT_FALSE(d.inOrder(3));
+    EXPECT_TRUE(d.inOrder(8));
+}
+
+// ---- The ACKs of our INVITE's 2xx answers ---------------------------------------------
+
+TEST(InviteAcksTest, EachTwoHundredGetsItsAckAndOnlyTheFirstWantedOneMakesTheDialog)
+{
+    struct Step {
+        std::string tag, contact;
+        bool wanted;
+        bool makesDialog;
+        std::string did; // what went out
+    };
+    struct Row {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Row rows[] = {
+        {"one answer sent three times",
+         {{"b1", "<sip:b@10.0.0.2>", true, true, "ack b1 sip:b@10.0.0.2 cseq 1"},
+          {"b1", "<sip:b@10.0.0.2>", true, false, "again b1"},
+          {"b1", "<sip:b@10.0.0.2>", true, false, "again b1"}}},
+        {"a second fork answers too",
+         {{"b1", "<sip:b@10.0.0.2>", true, true, "ack b1 sip:b@10.0.0.2 cseq 1"},
+          {"c1", "<sip:c@10.0.0.3>", true, false, "ack c1 sip:c@10.0.0.3 cseq 1, bye c1 cseq 2"},
+          {"c1", "<sip:c@10.0.0.3>", true, false, "again c1"},
+          {"b1", "<sip:b@10.0.0.2>", true, false, "again b1"}}},
+        {"answered after we gave up",
+         {{"b1", "", false, false, "ack b1 sip:2002@pbx.test cseq 1, bye b1 cseq 2"},
+          {"b1", "", false, false, "again b1"}}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        std::vector<std::string> did;
+        InviteAcks acks(
+            [&](Message ack) {
+                did.push_back("ack " + parseNameAddr(ack.headerOr("To"))->tag() + " " + ack.uri + " cseq " +
+                              std::to_string(parseCSeq(ack.headerOr("CSeq"))->number));
+                return ack;
+            },
+            [&](const Message& ack) { did.push_back("again " + parseNameAddr(ack.headerOr("To"))->tag()); },
+            [&](const DialogRoute& fork, std::uint32_t cseq) {
+                did.push_back("bye " + fork.remoteTag + " cseq " + std::to_string(cseq));
+            });
+        Dialog d;
+        d.callId = "call-1";
+        d.localTag = "a1";
+        d.localUri = *parseNameAddr("<sip:1001@pbx.test>");
+        d.remoteUri = *parseNameAddr("<sip:2002@pbx.test>");
+        d.route.remoteTarget = "sip:2002@pbx.test";
+        d.localSeq = 1;
+        for (const Step& step : row.steps) {
+            Message ok;
+            ok.isRequest = false;
+            ok.status = 200;
+            ok.addHeader("To", "<sip:2002@pbx.test>;tag=" + step.tag);
+            if (!step.contact.empty())
+                ok.addHeader("Contact", step.contact);
+            did.clear();
+            EXPECT_EQ(acks.acknowledge(ok, d, 1, step.wanted), step.makesDialog) << step.did;
+            std::string joined;
+            for (const auto& line : did)
+                joined += (joined.empty() ? "" : ", ") + line;
+            EXPECT_EQ(joined, step.did);
+        }
+        const bool made = row.steps.front().makesDialog;
+        EXPECT_EQ(d.route.remoteTag, made ? "b1" : "");
+        EXPECT_EQ(d.route.remoteTarget, made ? "sip:b@10.0.0.2" : "sip:2002@pbx.test");
+        EXPECT_EQ(d.localSeq, 1u) << "ACK and BYE of a fork take the INVITE's CSeqs";
+    }
 }
 
 // ---- Our 2xx, sent again until its ACK -------------------------------------------
