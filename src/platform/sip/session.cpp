@@ -32,7 +32,8 @@ SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir)
               if (!gone())
                   onAckTimeout();
           }),
-      acks_([this](Message ack) { return ua_->sendAck(std::move(ack)); }, [this](const Message& ack) { ua_->sendRaw(ack); },
+      acks_([this](Message ack) { return ua_->sendAck(std::move(ack)); },
+            [this](const Message& ack) { ua_->sendRaw(ack); },
             [this](const DialogRoute& fork, std::uint32_t cseq) { sendBye(&fork, cseq); }),
       sessionTimer_(
           [this] {
@@ -48,7 +49,8 @@ SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir)
               }
           }),
       modifier_(*this, sessionTimer_, dir == Direction::Outgoing),
-      infos_([this] { return !gone() && phase_ == Phase::Confirmed; }, [this](const InfoQueue::Info& info) { sendInfoNow(info); })
+      infos_([this] { return !gone() && phase_ == Phase::Confirmed; },
+             [this](const InfoQueue::Info& info) { sendInfoNow(info); })
 {
 }
 

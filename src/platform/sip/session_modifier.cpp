@@ -204,6 +204,20 @@ void SessionModifier::end()
 
 // ---- The far side's offers ---------------------------------------------------------
 
+void SessionModifier::accept(const Message& req, const std::string& sdp, bool answerInAck)
+{
+    host_.accept(
+        req,
+        [&](Message& ok) {
+            timer_.addSessionExpiresAnswer(ok);
+            if (!sdp.empty()) {
+                ok.addHeader("Content-Type", "application/sdp");
+                ok.body = sdp;
+            }
+        },
+        answerInAck);
+}
+
 Task<void> SessionModifier::onReoffer(Message req)
 {
     auto alive = host_.keepAlive();
@@ -241,16 +255,7 @@ Task<void> SessionModifier::onReoffer(Message req)
             host_.respond(req, 481, "Call/Transaction Does Not Exist");
             co_return;
         }
-        host_.accept(
-            req,
-            [&](Message& ok) {
-                timer_.addSessionExpiresAnswer(ok);
-                if (!offer.empty()) {
-                    ok.addHeader("Content-Type", "application/sdp");
-                    ok.body = offer;
-                }
-            },
-            /*answerInAck=*/!offer.empty());
+        accept(req, offer, /*answerInAck=*/!offer.empty());
         runWantedRefresh();
         co_return;
     }
@@ -281,16 +286,7 @@ Task<void> SessionModifier::onReoffer(Message req)
     remoteHold_ = sdp::isRemoteHold(offered);
     if (!answer.empty())
         answer = sdp::withDirection(answer, sdp::answerDirection(offered, localHold_));
-    host_.accept(
-        req,
-        [&](Message& ok) {
-            timer_.addSessionExpiresAnswer(ok);
-            if (!answer.empty()) {
-                ok.addHeader("Content-Type", "application/sdp");
-                ok.body = answer;
-            }
-        },
-        /*answerInAck=*/false);
+    accept(req, answer, /*answerInAck=*/false);
     if (remoteHold_ != wasRemoteHold)
         host_.report(remoteHold_ ? CallState::Hold : CallState::Unhold, Originator::Remote, {});
     if (!host_.gone())

@@ -103,6 +103,8 @@ private:
     Task<void> afterAccepted(Message r);
     void end();
     void runWantedRefresh();
+    // Our 200 to the far side's request, with our offer or answer `sdp`.
+    void accept(const Message& req, const std::string& sdp, bool answerInAck);
 
     Host& host_;
     SessionTimer& timer_;

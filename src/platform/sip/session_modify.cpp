@@ -79,7 +79,8 @@ void SessionImpl::accept(const Message& req, const std::function<void(Message&)>
     }
     if (answerInAck)
         awaitingAckAnswer_ = true;
-    answer2xx_.start(std::move(ok), parseCSeq(req.headerOr("CSeq"))->number, Millis{ua_->settings.transactionTimeoutMs});
+    const std::uint32_t cseq = parseCSeq(req.headerOr("CSeq"))->number;
+    answer2xx_.start(std::move(ok), cseq, Millis{ua_->settings.transactionTimeoutMs});
 }
 
 void SessionImpl::reofferArrived(const Message& req)

@@ -1,6 +1,7 @@
 // The small parts of a SIP session, each alone on the fake clock: the
-// dialog's requests, the ACKs of our INVITE's 2xx answers, the retransmission of our 2xx until its ACK, the session timer, the INFO queue,
-// the two sides of a REFER and the modification by re-INVITE.
+// dialog's requests, the ACKs of our INVITE's 2xx answers, the retransmission
+// of our 2xx until its ACK, the session timer, the INFO queue, the two sides
+// of a REFER and the modification by re-INVITE.
 
 #include "platform/async/clock.h"
 #include "platform/sip/answer_retransmitter.h"
@@ -83,10 +84,11 @@ TEST(DialogTest, RequestsCarryTheDialogsIdentityRouteAndNextCSeq)
         std::size_t routes;
     };
     DialogRoute fork{"sip:2002@10.0.0.9", {}, "other"};
+    const std::string target = "sip:2002@10.0.0.2;transport=ws";
     const Row rows[] = {
-        {"before the far side's tag", "", true, std::nullopt, "<sip:2002@pbx.test>", "5 INFO", "sip:2002@10.0.0.2;transport=ws", 3},
-        {"with its tag", "theirs", true, std::nullopt, "<sip:2002@pbx.test>;tag=theirs", "6 INFO", "sip:2002@10.0.0.2;transport=ws", 3},
-        {"an ACK of the INVITE's CSeq", "theirs", true, 1u, "<sip:2002@pbx.test>;tag=theirs", "1 INFO", "sip:2002@10.0.0.2;transport=ws", 3},
+        {"before the far side's tag", "", true, std::nullopt, "<sip:2002@pbx.test>", "5 INFO", target, 3},
+        {"with its tag", "theirs", true, std::nullopt, "<sip:2002@pbx.test>;tag=theirs", "6 INFO", target, 3},
+        {"an ACK of the INVITE's CSeq", "theirs", true, 1u, "<sip:2002@pbx.test>;tag=theirs", "1 INFO", target, 3},
         {"another fork's route", "theirs", false, 2u, "<sip:2002@pbx.test>;tag=other", "2 INFO", "sip:2002@10.0.0.9", 0},
     };
     for (const Row& row : rows) {
@@ -281,6 +283,16 @@ TEST_F(AnswerRetransmitterTest, ItsOwnerMayGoAwayWhenToldNoAckCame)
 
 class SessionTimerTest : public FakeClockTest {
 protected:
+    // A timer of its own for one row of a table, its times counted from now.
+    std::unique_ptr<SessionTimer> freshTimer()
+    {
+        refreshedAt_.clear();
+        expiredAt_.clear();
+        start_ = clock_.steadyNow();
+        return std::make_unique<SessionTimer>([this] { refreshedAt_.push_back(now()); },
+                                              [this] { expiredAt_.push_back(now()); });
+    }
+
     SessionTimer timer_{[this] { refreshedAt_.push_back(now()); }, [this] { expiredAt_.push_back(now()); }};
     std::vector<long long> refreshedAt_, expiredAt_;
 };
@@ -318,10 +330,8 @@ TEST_F(SessionTimerTest, AnAnswerDecidesTheIntervalAndWhoRefreshes)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SessionTimer t{[this] { refreshedAt_.push_back(now()); }, [this] { expiredAt_.push_back(now()); }};
-        refreshedAt_.clear();
-        expiredAt_.clear();
-        start_ = clock_.steadyNow();
+        auto timer = freshTimer();
+        SessionTimer& t = *timer;
         Message ok = row.sessionExpires ? withHeaders({{"Session-Expires", *row.sessionExpires}}) : Message{};
         t.setup(ok, row.weAreUac, /*initial=*/true, row.configured);
         EXPECT_EQ(t.interval(), row.interval);
@@ -407,10 +417,8 @@ TEST_F(SessionTimerTest, AnIncomingInviteIsAnsweredWithWhatItAskedFor)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        SessionTimer t{[this] { refreshedAt_.push_back(now()); }, [this] { expiredAt_.push_back(now()); }};
-        refreshedAt_.clear();
-        expiredAt_.clear();
-        start_ = clock_.steadyNow();
+        auto timer = freshTimer();
+        SessionTimer& t = *timer;
         t.prepareIncoming(withHeaders(row.invite), row.configured);
         Message ok;
         t.addToInitialAnswer(ok);
@@ -481,7 +489,9 @@ std::shared_ptr<ReferSubscriber> recordingSubscriber(std::vector<std::string>& h
     sub->trying = [&heard](int st, const std::string&) { heard.push_back("trying " + std::to_string(st)); };
     sub->progress = [&heard](int st, const std::string&) { heard.push_back("progress " + std::to_string(st)); };
     sub->accepted = [&heard](int st, const std::string&) { heard.push_back("accepted " + std::to_string(st)); };
-    sub->failed = [&heard](const Cause& c) { heard.push_back("failed " + std::to_string(c.statusCode) + " " + c.reasonPhrase); };
+    sub->failed = [&heard](const Cause& c) {
+        heard.push_back("failed " + std::to_string(c.statusCode) + " " + c.reasonPhrase);
+    };
     return sub;
 }
 
