@@ -1,5 +1,5 @@
-// A session's INVITE, ACK, CANCEL and BYE: the outgoing call with its early
-// media and forked answers, the incoming call with its late offer and the
+// A session's INVITE, ACK, CANCEL and BYE: the outgoing call (whose answers
+// invite_answers.h takes), the incoming call with its late offer and the
 // reliability of our 2xx, and the in-dialog requests that reach it.
 
 #include "platform/sip/user_agent_impl.h"
@@ -7,15 +7,6 @@
 #include <cstring>
 
 namespace tvy::sip {
-
-namespace {
-
-bool hasSdp(const Message& m)
-{
-    return !m.body.empty() && m.headerOr("Content-Type").find("application/sdp") != std::string::npos;
-}
-
-} // namespace
 
 // The parts' timers stop with the session; each callback holds the session
 // while it runs, since what it does may drop the agent's hold on it.
@@ -32,9 +23,6 @@ SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir)
               if (!gone())
                   onAckTimeout();
           }),
-      acks_([this](Message ack) { return ua_->sendAck(std::move(ack)); },
-            [this](const Message& ack) { ua_->sendRaw(ack); },
-            [this](const DialogRoute& fork, std::uint32_t cseq) { sendBye(&fork, cseq); }),
       sessionTimer_(
           [this] {
               auto self = shared();
@@ -49,6 +37,10 @@ SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir)
               }
           }),
       modifier_(*this, sessionTimer_, dir == Direction::Outgoing),
+      answers_(*this, dialog_, sessionTimer_,
+               InviteAcks([this](Message ack) { return ua_->sendAck(std::move(ack)); },
+                          [this](const Message& ack) { ua_->sendRaw(ack); },
+                          [this](const DialogRoute& fork, std::uint32_t cseq) { sendBye(&fork, cseq); })),
       infos_([this] { return !gone() && phase_ == Phase::Confirmed; },
              [this](const InfoQueue::Info& info) { sendInfoNow(info); })
 {
@@ -69,15 +61,8 @@ void SessionImpl::attachMedia()
     if (!media_)
         return;
     media_->onRemoteMedia = [w = weak()] {
-        auto s = w.lock();
-        if (!s || s->gone() || s->earlyMediaReported_)
-            return;
-        // The far side's audio plays before the answer: the network's
-        // ringback or announcement (early media).
-        if (s->phase_ == Phase::Calling || s->phase_ == Phase::Early) {
-            s->earlyMediaReported_ = true;
-            s->emit(CallState::Stream, Originator::Remote, {});
-        }
+        if (auto s = w.lock(); s && !s->gone())
+            s->answers_.remoteMediaStarted();
     };
 }
 
@@ -144,7 +129,7 @@ Task<void> SessionImpl::sendInitialInvite()
         req,
         [w](const Message& r) {
             if (auto s = w.lock(); s && !s->gone())
-                s->onInviteResponse(r);
+                s->answers_.onResponse(r);
         },
         nextSeq());
     inviteTx_->survivesReconnect = true;
@@ -168,98 +153,6 @@ Task<void> SessionImpl::sendInitialInvite()
     };
     initial_ = inviteTx_->request;
     emit(CallState::Connecting, Originator::Local, {});
-}
-
-void SessionImpl::onInviteResponse(const Message& r)
-{
-    if (r.status < 200) {
-        if (r.status > 100) {
-            auto to = parseNameAddr(r.headerOr("To"));
-            if (to && !to->tag().empty() && phase_ == Phase::Calling) {
-                dialog_.route.remoteTag = to->tag();
-                phase_ = Phase::Early;
-            }
-        }
-        if (cancelPending_) {
-            cancelPending_ = false;
-            ua_->sendCancel(inviteTx_);
-            return;
-        }
-        if (phase_ == Phase::Terminated || r.status == 100)
-            return;
-        // Early media: the first provisional answer with SDP is applied, so
-        // that the network's tones and announcements are heard.
-        if (earlyAnswer_.empty() && hasSdp(r)) {
-            earlyAnswer_ = r.body;
-            auto t = applyEarlyAnswer(r.body);
-            if (gone() || phase_ == Phase::Terminated)
-                return;
-        }
-        emit(CallState::Progress, Originator::Remote, {r.status, r.reason});
-        return;
-    }
-    if (r.status < 300) {
-        onInvite2xx(r);
-        return;
-    }
-    if (phase_ == Phase::Terminated)
-        return; // cancelled: the 487 ends the INVITE
-    finish(CallState::Failed, r.headerOr("Via").empty() ? Originator::System : Originator::Remote,
-           {r.status, r.reason});
-}
-
-void SessionImpl::onInvite2xx(const Message& r)
-{
-    // A repeated 2xx, another fork's, or one after we gave up is only
-    // acknowledged.
-    if (!acks_.acknowledge(r, dialog_, inviteSeq_, /*wanted=*/phase_ != Phase::Terminated))
-        return;
-    phase_ = Phase::Confirmed;
-    sessionTimer_.setup(r, /*weAreUac=*/true, /*initial=*/true, ua_->settings.sessionExpires);
-    emit(CallState::Confirmed, Originator::Local, {r.status, r.reason});
-    if (gone() || phase_ != Phase::Confirmed)
-        return;
-    if (earlyAnswer_.empty()) {
-        auto t = applyAnswer(r.body);
-        return;
-    }
-    // The early answer is in place. A final answer that differs from it
-    // (another fork answered, or the far side changed its mind) is taken up
-    // by a new offer, since the media keeps its first answer.
-    if (hasSdp(r) && sdp::origin(r.body) != sdp::origin(earlyAnswer_))
-        modifier_.startRefresh();
-    if (!gone() && phase_ == Phase::Confirmed)
-        emit(CallState::Stream, Originator::Remote, {});
-}
-
-Task<void> SessionImpl::applyEarlyAnswer(std::string sdp)
-{
-    auto self = shared();
-    if (!media_)
-        co_return;
-    try {
-        co_await media_->setRemoteDescription(SdpType::Answer, sdp);
-    } catch (...) {
-        // Not usable: the final answer is applied instead.
-        if (!gone() && earlyAnswer_ == sdp && phase_ != Phase::Confirmed)
-            earlyAnswer_.clear();
-    }
-}
-
-Task<void> SessionImpl::applyAnswer(std::string sdp, bool reportStream)
-{
-    auto self = shared();
-    if (!media_ || sdp.empty())
-        co_return;
-    try {
-        co_await media_->setRemoteDescription(SdpType::Answer, sdp);
-    } catch (...) {
-        if (!gone())
-            terminate(488, "Not Acceptable Here");
-        co_return;
-    }
-    if (!gone() && phase_ != Phase::Terminated && reportStream)
-        emit(CallState::Stream, Originator::Remote, {});
 }
 
 // ---- Incoming ------------------------------------------------------------------
@@ -378,14 +271,14 @@ void SessionImpl::onAck(const Message& ack)
         if (gone() || phase_ != Phase::Confirmed)
             return;
         if (answerInAck) {
-            auto t = applyAnswer(ack.body);
+            auto t = answers_.applyAnswer(ack.body);
         }
         if (!gone() && byeAfterAck_ && phase_ == Phase::Confirmed)
             terminate(0, {});
         return;
     }
     if (answerInAck && media_ && !ack.body.empty()) {
-        auto t = applyAnswer(ack.body, /*reportStream=*/false);
+        auto t = answers_.applyAnswer(ack.body, /*reportStream=*/false);
     }
 }
 
@@ -444,13 +337,12 @@ void SessionImpl::terminate(int status, const std::string& reason)
     case Phase::Terminated:
         return;
     case Phase::Calling:
-    case Phase::Early:
         if (!ua_->transport->isConnected()) {
             // The INVITE stays open: it is cancelled once the transport is back.
         } else if (inviteTx_ && inviteTx_->state == ClientTx::State::Proceeding) {
             ua_->sendCancel(inviteTx_);
         } else if (inviteTx_ && inviteTx_->state == ClientTx::State::Calling) {
-            cancelPending_ = true; // CANCEL only after a provisional answer
+            answers_.cancelAtFirstAnswer(); // CANCEL only after a provisional answer
         }
         finish(CallState::Failed, Originator::Local, {487, "Canceled"});
         return;

@@ -6,8 +6,9 @@
 // needs of it and its refresh by UPDATE (session_modify.cpp), REFER and
 // NOTIFY (session_refer.cpp); the public API and the dispatch of received
 // messages are in user_agent.cpp. A session's small parts live in their own
-// files: the dialog's identity and requests (dialog.h), the ACKs of the 2xx
-// answers to our INVITE (invite_acks.h), the retransmission of our 2xx
+// files: the dialog's identity and requests (dialog.h), the answers to our
+// INVITE (invite_answers.h) with their ACKs (invite_acks.h), the
+// retransmission of our 2xx
 // (answer_retransmitter.h), the session timer (session_timer.h), the INFO
 // queue (info_queue.h), the two sides of a REFER (refer_parts.h) and the
 // modification by re-INVITE with hold and glare (session_modifier.h).
@@ -25,6 +26,7 @@
 #include "platform/sip/digest.h"
 #include "platform/sip/info_queue.h"
 #include "platform/sip/invite_acks.h"
+#include "platform/sip/invite_answers.h"
 #include "platform/sip/random.h"
 #include "platform/sip/refer_parts.h"
 #include "platform/sip/sdp.h"
@@ -219,9 +221,11 @@ struct UserAgent::Impl {
 
 // ---- Session ---------------------------------------------------------------
 
-class SessionImpl final : public Session, private SessionModifier::Host {
+class SessionImpl final : public Session, private SessionModifier::Host, private InviteAnswers::Host {
 public:
-    enum class Phase { New, Calling, Early, Ringing, WaitingAck, Confirmed, Terminated };
+    // Calling: our INVITE waits for its final answer; Ringing: the far side's
+    // waits for ours, WaitingAck: for the ACK of our 2xx.
+    enum class Phase { New, Calling, Ringing, WaitingAck, Confirmed, Terminated };
 
     SessionImpl(UserAgent::Impl* ua, Direction dir);
     ~SessionImpl() override;
@@ -277,10 +281,6 @@ private:
 
     // session.cpp
     Task<void> sendInitialInvite();
-    void onInviteResponse(const Message& r);
-    void onInvite2xx(const Message& r);
-    Task<void> applyEarlyAnswer(std::string sdp);
-    Task<void> applyAnswer(std::string sdp, bool reportStream = true);
     Task<void> doAnswer();
     void attachMedia();
     // Our 2xx got no ACK in time: the call ends with BYE.
@@ -289,7 +289,7 @@ private:
     void sendBye(const DialogRoute* route = nullptr, std::optional<std::uint32_t> cseq = std::nullopt);
     void emit(CallState s, Originator o, Cause c);
     void emitEvent(const CallStateEvent& e);
-    void finish(CallState s, Originator o, Cause c);
+    void finish(CallState s, Originator o, Cause c) override;
 
     // session_modify.cpp: SessionModifier::Host
     std::shared_ptr<void> keepAlive() override { return shared(); }
@@ -304,6 +304,13 @@ private:
     void reofferArrived(const Message& req) override;
     void report(CallState s, Originator o, Cause c) override { emit(s, o, std::move(c)); }
     void dialogLost(const Message& answer) override;
+
+    // InviteAnswers::Host (the rest is above)
+    bool calling() const override { return phase_ == Phase::Calling; }
+    std::uint32_t inviteSeq() const override { return inviteSeq_; }
+    void confirm() override { phase_ = Phase::Confirmed; }
+    void cancelInvite() override { ua_->sendCancel(inviteTx_); }
+    void reoffer() override { modifier_.startRefresh(); }
 
     // session_refer.cpp
     void onNotify(const Message& req);
@@ -322,11 +329,7 @@ private:
     CallOptions options_;
     std::shared_ptr<ClientTx> inviteTx_;
     std::weak_ptr<SessionImpl> replaced_;
-    bool cancelPending_ = false, answering_ = false, byeAfterAck_ = false, muted_ = false;
-
-    // Early media: the SDP of a provisional answer that was applied.
-    std::string earlyAnswer_;
-    bool earlyMediaReported_ = false;
+    bool answering_ = false, byeAfterAck_ = false, muted_ = false;
 
     // Incoming: an INVITE without SDP is answered with our offer, and the
     // answer comes in the ACK.
@@ -334,11 +337,11 @@ private:
     bool awaitingAckAnswer_ = false;
     // Our 2xx to an INVITE (initial or re-INVITE), sent again until its ACK.
     AnswerRetransmitter answer2xx_;
-    // Outgoing: the ACKs of the 2xx answers to our INVITE.
-    InviteAcks acks_;
 
     SessionTimer sessionTimer_;
     SessionModifier modifier_;
+    // Outgoing: the answers to our INVITE.
+    InviteAnswers answers_;
 
     ReferSubscriptions referSubs_;
     InfoQueue infos_;
