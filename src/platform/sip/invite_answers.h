@@ -13,6 +13,7 @@
 #include "platform/sip/invite_acks.h"
 #include "platform/sip/media_handler.h"
 #include "platform/sip/message.h"
+#include "platform/sip/session_host.h"
 #include "platform/sip/session_timer.h"
 #include "platform/sip/user_agent.h"
 
@@ -24,21 +25,11 @@ namespace tvy::sip {
 
 class InviteAnswers {
 public:
-    // What the answers need of their session.
-    class Host {
+    // What the answers need of their session, besides what every part may ask.
+    class Host : public SessionHost {
     public:
-        virtual ~Host() = default;
-        // The session lives on while the handle is held (over a wait for the media).
-        virtual std::shared_ptr<void> keepAlive() = 0;
-        // The agent is gone: nothing more may be done.
-        virtual bool gone() const = 0;
         // Our INVITE waits for its final answer, and the call goes on.
         virtual bool calling() const = 0;
-        virtual bool confirmed() const = 0;
-        virtual bool ended() const = 0;
-        virtual MediaHandler* media() const = 0;
-        // The session interval we are set up for (0: no session timers).
-        virtual std::int64_t configuredSessionExpires() const = 0;
         // The CSeq of our INVITE as last sent (a retry with credentials takes the next).
         virtual std::uint32_t inviteSeq() const = 0;
         // A 2xx made the dialog: the session is confirmed.
@@ -46,7 +37,6 @@ public:
         virtual void cancelInvite() = 0;
         // A new offer to the far side, as its final answer differs from the early one.
         virtual void reoffer() = 0;
-        virtual void report(CallState s, Originator o, Cause c) = 0;
         // The call ends with `s`, told to the listeners.
         virtual void finish(CallState s, Originator o, Cause c) = 0;
         // The call ends as the agent's own hang-up would end it.

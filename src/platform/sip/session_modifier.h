@@ -17,6 +17,7 @@
 #include "platform/async/task.h"
 #include "platform/sip/media_handler.h"
 #include "platform/sip/message.h"
+#include "platform/sip/session_host.h"
 #include "platform/sip/session_timer.h"
 #include "platform/sip/user_agent.h"
 
@@ -30,19 +31,9 @@ namespace tvy::sip {
 
 class SessionModifier {
 public:
-    // What the modifier needs of its session.
-    class Host {
+    // What the modifier needs of its session, besides what every part may ask.
+    class Host : public SessionHost {
     public:
-        virtual ~Host() = default;
-        // The session lives on while the handle is held (over a wait for the media).
-        virtual std::shared_ptr<void> keepAlive() = 0;
-        // The agent is gone: nothing more may be done.
-        virtual bool gone() const = 0;
-        virtual bool confirmed() const = 0;
-        virtual bool ended() const = 0;
-        virtual MediaHandler* media() const = 0;
-        // The session interval we are set up for (0: no session timers).
-        virtual std::int64_t configuredSessionExpires() const = 0;
         // A new re-INVITE of the dialog (next CSeq) with our Contact.
         virtual Message reinvite() = 0;
         // Sends a request of the dialog; its answers come while the session lives.
@@ -56,7 +47,6 @@ public:
         // The far side's re-INVITE or UPDATE arrived: the listeners hear of a
         // re-INVITE, and the far side's Contact is its target now.
         virtual void reofferArrived(const Message& req) = 0;
-        virtual void report(CallState s, Originator o, Cause c) = 0;
         // The far side no longer knows the dialog: BYE, and the call ends.
         virtual void dialogLost(const Message& answer) = 0;
     };

@@ -11,7 +11,9 @@
 // retransmission of our 2xx
 // (answer_retransmitter.h), the session timer (session_timer.h), the INFO
 // queue (info_queue.h), the two sides of a REFER (refer_parts.h) and the
-// modification by re-INVITE with hold and glare (session_modifier.h).
+// modification by re-INVITE with hold and glare (session_modifier.h); the
+// parts that act of their own accord see the session through a host
+// (session_host.h and their own).
 //
 // Lifetime: the application may keep a Session after the user agent is gone.
 // Every timer and callback that reaches the agent goes through `alive` (the
@@ -291,7 +293,7 @@ private:
     void emitEvent(const CallStateEvent& e);
     void finish(CallState s, Originator o, Cause c) override;
 
-    // session_modify.cpp: SessionModifier::Host
+    // session_modify.cpp: SessionHost and SessionModifier::Host
     std::shared_ptr<void> keepAlive() override { return shared(); }
     bool confirmed() const override { return phase_ == Phase::Confirmed; }
     bool ended() const override { return phase_ == Phase::Terminated; }
@@ -305,7 +307,7 @@ private:
     void report(CallState s, Originator o, Cause c) override { emit(s, o, std::move(c)); }
     void dialogLost(const Message& answer) override;
 
-    // InviteAnswers::Host (the rest is above)
+    // InviteAnswers::Host, besides SessionHost
     bool calling() const override { return phase_ == Phase::Calling; }
     std::uint32_t inviteSeq() const override { return inviteSeq_; }
     void confirm() override { phase_ = Phase::Confirmed; }

@@ -152,21 +152,12 @@ Message answerOf(int status, const std::string& tag, const std::string& who = {}
 
 class InviteAnswersTest : public ::testing::Test {
 protected:
-    InviteAnswersTest()
-    {
-        dialog_.callId = "call-1";
-        dialog_.localTag = "a1";
-        dialog_.localUri = *parseNameAddr("<sip:1001@pbx.test>");
-        dialog_.remoteUri = *parseNameAddr("<sip:2002@pbx.test>");
-        dialog_.route.remoteTarget = "sip:2002@pbx.test";
-        dialog_.localSeq = 3;
-    }
     void SetUp() override { setClock(&clock_); }
     void TearDown() override { setClock(nullptr); }
 
     FakeClock clock_;
     FakeAnswersHost host_;
-    Dialog dialog_;
+    Dialog dialog_ = outgoingDialog(3);
     SessionTimer timer_{[] {}, [] {}};
     InviteAnswers answers_{host_, dialog_, timer_, host_.acks()};
 };

@@ -152,13 +152,7 @@ TEST(InviteAcksTest, EachTwoHundredGetsItsAckAndOnlyTheFirstWantedOneMakesTheDia
             [&](const DialogRoute& fork, std::uint32_t cseq) {
                 did.push_back("bye " + fork.remoteTag + " cseq " + std::to_string(cseq));
             });
-        Dialog d;
-        d.callId = "call-1";
-        d.localTag = "a1";
-        d.localUri = *parseNameAddr("<sip:1001@pbx.test>");
-        d.remoteUri = *parseNameAddr("<sip:2002@pbx.test>");
-        d.route.remoteTarget = "sip:2002@pbx.test";
-        d.localSeq = 1;
+        Dialog d = outgoingDialog(1);
         for (const Step& step : row.steps) {
             Message ok;
             ok.isRequest = false;
