@@ -1,5 +1,5 @@
-// A session's INVITE, ACK, CANCEL and BYE: the outgoing call with its early
-// media and forked answers, the incoming call with its late offer and the
+// A session's INVITE, ACK, CANCEL and BYE: the outgoing call (whose answers
+// invite_answers.h takes), the incoming call with its late offer and the
 // reliability of our 2xx, and the in-dialog requests that reach it.
 
 #include "platform/sip/user_agent_impl.h"
@@ -8,16 +8,43 @@
 
 namespace tvy::sip {
 
-namespace {
-
-bool hasSdp(const Message& m)
+// The parts' timers stop with the session; each callback holds the session
+// while it runs, since what it does may drop the agent's hold on it.
+SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir)
+    : ua_(ua), uaAlive_(ua->alive), dir_(dir),
+      answer2xx_(
+          kT1, kT2,
+          [this](const Message& ok) {
+              if (!gone())
+                  ua_->sendRaw(ok);
+          },
+          [this] {
+              auto self = shared();
+              if (!gone())
+                  onAckTimeout();
+          }),
+      sessionTimer_(
+          [this] {
+              auto self = shared();
+              if (!gone())
+                  sendUpdate();
+          },
+          [this] {
+              auto self = shared();
+              if (!gone() && phase_ == Phase::Confirmed) {
+                  sendBye();
+                  finish(CallState::Ended, Originator::System, {408, "Session Timer Expired"});
+              }
+          }),
+      modifier_(*this, sessionTimer_, dir == Direction::Outgoing),
+      answers_(*this, dialog_, sessionTimer_,
+               InviteAcks([this](Message ack) { return ua_->sendAck(std::move(ack)); },
+                          [this](const Message& ack) { ua_->sendRaw(ack); },
+                          [this](const DialogRoute& fork, std::uint32_t cseq) { sendBye(&fork, cseq); })),
+      infos_([this] { return !gone() && phase_ == Phase::Confirmed; },
+             [this](const InfoQueue::Info& info) { sendInfoNow(info); })
 {
-    return !m.body.empty() && m.headerOr("Content-Type").find("application/sdp") != std::string::npos;
 }
-
-} // namespace
-
-SessionImpl::SessionImpl(UserAgent::Impl* ua, Direction dir) : ua_(ua), uaAlive_(ua->alive), dir_(dir) {}
 
 SessionImpl::~SessionImpl() = default;
 
@@ -25,7 +52,7 @@ std::function<std::uint32_t()> SessionImpl::nextSeq()
 {
     return [w = weak()]() -> std::uint32_t {
         auto s = w.lock();
-        return s ? ++s->localSeq_ : 1;
+        return s ? ++s->dialog_.localSeq : 1;
     };
 }
 
@@ -34,15 +61,8 @@ void SessionImpl::attachMedia()
     if (!media_)
         return;
     media_->onRemoteMedia = [w = weak()] {
-        auto s = w.lock();
-        if (!s || s->gone() || s->earlyMediaReported_)
-            return;
-        // The far side's audio plays before the answer: the network's
-        // ringback or announcement (early media).
-        if (s->phase_ == Phase::Calling || s->phase_ == Phase::Early) {
-            s->earlyMediaReported_ = true;
-            s->emit(CallState::Stream, Originator::Remote, {});
-        }
+        if (auto s = w.lock(); s && !s->gone())
+            s->answers_.remoteMediaStarted();
     };
 }
 
@@ -50,15 +70,15 @@ void SessionImpl::attachMedia()
 
 void SessionImpl::startOutgoing(const std::string& target, const CallOptions& options)
 {
-    callId_ = randomToken(22);
-    localTag_ = randomToken(10);
-    localUri_ = parseNameAddr(ua_->fromHeader(localTag_)).value_or(NameAddr{});
-    localUri_.params.clear();
-    localUri_.displayName = ua_->settings.displayName;
-    remoteUri_ = parseNameAddr("<" + target + ">").value_or(NameAddr{});
-    route_.remoteTarget = target;
+    dialog_.callId = randomToken(22);
+    dialog_.localTag = randomToken(10);
+    dialog_.localUri = parseNameAddr(ua_->fromHeader(dialog_.localTag)).value_or(NameAddr{});
+    dialog_.localUri.params.clear();
+    dialog_.localUri.displayName = ua_->settings.displayName;
+    dialog_.remoteUri = parseNameAddr("<" + target + ">").value_or(NameAddr{});
+    dialog_.route.remoteTarget = target;
     options_ = options;
-    localSeq_ = 1;
+    dialog_.localSeq = 1;
     initial_.method = "INVITE";
     initial_.uri = target;
     phase_ = Phase::Calling;
@@ -86,30 +106,30 @@ Task<void> SessionImpl::sendInitialInvite()
         co_return;
     Message req;
     req.method = "INVITE";
-    req.uri = route_.remoteTarget;
-    req.addHeader("From", ua_->fromHeader(localTag_));
-    req.addHeader("To", remoteUri_.toString());
-    req.addHeader("Call-ID", callId_);
-    req.addHeader("CSeq", std::to_string(localSeq_) + " INVITE");
+    req.uri = dialog_.route.remoteTarget;
+    req.addHeader("From", ua_->fromHeader(dialog_.localTag));
+    req.addHeader("To", dialog_.remoteUri.toString());
+    req.addHeader("Call-ID", dialog_.callId);
+    req.addHeader("CSeq", std::to_string(dialog_.localSeq) + " INVITE");
     req.addHeader("Contact", ua_->contactHeader());
     req.addHeader("Allow", kAllow);
     req.addHeader("Supported", kSupported);
-    if (ua_->settings.sessionExpires > 0 && options_.sessionTimers)
-        req.addHeader("Session-Expires", std::to_string(ua_->settings.sessionExpires) + ";refresher=uac");
+    if (options_.sessionTimers)
+        SessionTimer::addOffer(req, ua_->settings.sessionExpires);
     for (const auto& line : options_.extraHeaders)
         addHeaderLine(req, line);
     if (!offer.empty()) {
         req.addHeader("Content-Type", "application/sdp");
         req.body = offer;
     }
-    inviteSeq_ = localSeq_;
+    inviteSeq_ = dialog_.localSeq;
     ua_->sessions[key()] = self;
     auto w = weak();
     inviteTx_ = ua_->sendRequest(
         req,
         [w](const Message& r) {
             if (auto s = w.lock(); s && !s->gone())
-                s->onInviteResponse(r);
+                s->answers_.onResponse(r);
         },
         nextSeq());
     inviteTx_->survivesReconnect = true;
@@ -135,159 +155,23 @@ Task<void> SessionImpl::sendInitialInvite()
     emit(CallState::Connecting, Originator::Local, {});
 }
 
-void SessionImpl::onInviteResponse(const Message& r)
-{
-    if (r.status < 200) {
-        if (r.status > 100) {
-            auto to = parseNameAddr(r.headerOr("To"));
-            if (to && !to->tag().empty() && phase_ == Phase::Calling) {
-                route_.remoteTag = to->tag();
-                phase_ = Phase::Early;
-            }
-        }
-        if (cancelPending_) {
-            cancelPending_ = false;
-            ua_->sendCancel(inviteTx_);
-            return;
-        }
-        if (phase_ == Phase::Terminated || r.status == 100)
-            return;
-        // Early media: the first provisional answer with SDP is applied, so
-        // that the network's tones and announcements are heard.
-        if (earlyAnswer_.empty() && hasSdp(r)) {
-            earlyAnswer_ = r.body;
-            auto t = applyEarlyAnswer(r.body);
-            if (gone() || phase_ == Phase::Terminated)
-                return;
-        }
-        emit(CallState::Progress, Originator::Remote, {r.status, r.reason});
-        return;
-    }
-    if (r.status < 300) {
-        onInvite2xx(r);
-        return;
-    }
-    if (phase_ == Phase::Terminated)
-        return; // cancelled: the 487 ends the INVITE
-    finish(CallState::Failed, r.headerOr("Via").empty() ? Originator::System : Originator::Remote,
-           {r.status, r.reason});
-}
-
-DialogRoute SessionImpl::routeFrom(const Message& r, bool reverse)
-{
-    DialogRoute d;
-    if (auto c = firstContactUri(r))
-        d.remoteTarget = *c;
-    for (const auto& v : r.headerValues("Record-Route"))
-        for (auto part : splitList(v))
-            d.routeSet.push_back(std::string(part));
-    if (reverse)
-        std::reverse(d.routeSet.begin(), d.routeSet.end());
-    return d;
-}
-
-void SessionImpl::onInvite2xx(const Message& r)
-{
-    auto to = parseNameAddr(r.headerOr("To"));
-    const std::string tag = to ? to->tag() : std::string{};
-    if (!ack_.method.empty()) {
-        // RFC 3261 13.2.2.4: every 2xx gets an ACK; the far side sends its
-        // 2xx again until one reaches it.
-        if (tag == route_.remoteTag)
-            ua_->sendRaw(ack_);
-        else
-            ackAndEndFork(r, tag); // another fork answered too: that call is not wanted
-        return;
-    }
-    if (phase_ == Phase::Terminated) {
-        ackAndEndFork(r, tag); // answered after we gave up (CANCEL crossed the 2xx)
-        return;
-    }
-    DialogRoute route = routeFrom(r, /*reverse=*/true);
-    if (route.remoteTarget.empty())
-        route.remoteTarget = route_.remoteTarget;
-    route.remoteTag = tag;
-    route_ = std::move(route);
-    ack_ = ua_->sendAck(inDialogRequest("ACK", nullptr, inviteSeq_));
-    phase_ = Phase::Confirmed;
-    setupSessionTimer(r, /*weAreUac=*/true, /*initial=*/true);
-    emit(CallState::Confirmed, Originator::Local, {r.status, r.reason});
-    if (gone() || phase_ != Phase::Confirmed)
-        return;
-    if (earlyAnswer_.empty()) {
-        auto t = applyAnswer(r.body);
-        return;
-    }
-    // The early answer is in place. A final answer that differs from it
-    // (another fork answered, or the far side changed its mind) is taken up
-    // by a new offer, since the media keeps its first answer.
-    if (hasSdp(r) && sdp::origin(r.body) != sdp::origin(earlyAnswer_))
-        startModification({Change::Refresh, {}, 0, false});
-    if (!gone() && phase_ == Phase::Confirmed)
-        emit(CallState::Stream, Originator::Remote, {});
-}
-
-void SessionImpl::ackAndEndFork(const Message& r, const std::string& tag)
-{
-    if (auto it = forkAcks_.find(tag); it != forkAcks_.end()) {
-        ua_->sendRaw(it->second);
-        return;
-    }
-    DialogRoute fork = routeFrom(r, /*reverse=*/true);
-    if (fork.remoteTarget.empty())
-        fork.remoteTarget = route_.remoteTarget;
-    fork.remoteTag = tag;
-    forkAcks_[tag] = ua_->sendAck(inDialogRequest("ACK", &fork, inviteSeq_));
-    sendBye(&fork, inviteSeq_ + 1);
-}
-
-Task<void> SessionImpl::applyEarlyAnswer(std::string sdp)
-{
-    auto self = shared();
-    if (!media_)
-        co_return;
-    try {
-        co_await media_->setRemoteDescription(SdpType::Answer, sdp);
-    } catch (...) {
-        // Not usable: the final answer is applied instead.
-        if (!gone() && earlyAnswer_ == sdp && phase_ != Phase::Confirmed)
-            earlyAnswer_.clear();
-    }
-}
-
-Task<void> SessionImpl::applyAnswer(std::string sdp, bool reportStream)
-{
-    auto self = shared();
-    if (!media_ || sdp.empty())
-        co_return;
-    try {
-        co_await media_->setRemoteDescription(SdpType::Answer, sdp);
-    } catch (...) {
-        if (!gone())
-            terminate(488, "Not Acceptable Here");
-        co_return;
-    }
-    if (!gone() && phase_ != Phase::Terminated && reportStream)
-        emit(CallState::Stream, Originator::Remote, {});
-}
-
 // ---- Incoming ------------------------------------------------------------------
 
 void SessionImpl::startIncoming(const Message& invite, std::weak_ptr<SessionImpl> replaced)
 {
     initial_ = invite;
-    callId_ = invite.headerOr("Call-ID");
-    localTag_ = randomToken(10);
+    dialog_.callId = invite.headerOr("Call-ID");
+    dialog_.localTag = randomToken(10);
     auto from = parseNameAddr(invite.headerOr("From"));
     auto to = parseNameAddr(invite.headerOr("To"));
-    remoteUri_ = from.value_or(NameAddr{});
-    const std::string remoteTag = remoteUri_.tag();
-    remoteUri_.params.clear();
-    localUri_ = to.value_or(NameAddr{});
-    localUri_.params.clear();
-    route_ = routeFrom(invite, /*reverse=*/false);
-    route_.remoteTag = remoteTag;
-    remoteSeq_ = inviteSeq_ = parseCSeq(invite.headerOr("CSeq"))->number;
+    dialog_.remoteUri = from.value_or(NameAddr{});
+    const std::string remoteTag = dialog_.remoteUri.tag();
+    dialog_.remoteUri.params.clear();
+    dialog_.localUri = to.value_or(NameAddr{});
+    dialog_.localUri.params.clear();
+    dialog_.route = Dialog::routeFrom(invite, /*reverse=*/false);
+    dialog_.route.remoteTag = remoteTag;
+    dialog_.remoteSeq = inviteSeq_ = parseCSeq(invite.headerOr("CSeq"))->number;
     if (auto via = parseVia(splitList(invite.headerOr("Via")).front()))
         inviteBranch_ = via->branch();
     lateOffer_ = invite.body.empty();
@@ -298,7 +182,8 @@ void SessionImpl::startIncoming(const Message& invite, std::weak_ptr<SessionImpl
     emit(CallState::Initiation, Originator::Remote, {});
     if (gone() || phase_ != Phase::Ringing)
         return; // declined inside the callback
-    ua_->respond(invite, 180, "Ringing", localTag_, [this](Message& m) { m.addHeader("Contact", ua_->contactHeader()); });
+    ua_->respond(invite, 180, "Ringing", dialog_.localTag,
+                 [this](Message& m) { m.addHeader("Contact", ua_->contactHeader()); });
     emit(CallState::Progress, Originator::Local, {180, "Ringing"});
 }
 
@@ -324,7 +209,7 @@ Task<void> SessionImpl::doAnswer()
             } else {
                 co_await media_->setRemoteDescription(SdpType::Offer, initial_.body);
                 if (!gone())
-                    remoteHold_ = sdp::isRemoteHold(sdp::direction(initial_.body));
+                    modifier_.setRemoteHold(sdp::isRemoteHold(sdp::direction(initial_.body)));
                 local = co_await media_->createAnswer();
             }
         }
@@ -336,15 +221,11 @@ Task<void> SessionImpl::doAnswer()
     if (gone() || phase_ != Phase::Ringing)
         co_return;
     phase_ = Phase::WaitingAck;
-    Message ok = ua_->makeResponse(initial_, 200, "OK", localTag_);
+    Message ok = ua_->makeResponse(initial_, 200, "OK", dialog_.localTag);
     ok.addHeader("Contact", ua_->contactHeader());
     ok.addHeader("Allow", kAllow);
     ok.addHeader("Supported", kSupported);
-    if (uasSessionExpires_ > 0) {
-        ok.addHeader("Session-Expires", std::to_string(uasSessionExpires_) + ";refresher=" + uasRefresher_);
-        if (peerSupportsTimer_)
-            ok.addHeader("Require", "timer");
-    }
+    sessionTimer_.addToInitialAnswer(ok);
     for (const auto& line : options_.extraHeaders)
         addHeaderLine(ok, line);
     if (!local.empty()) {
@@ -352,45 +233,14 @@ Task<void> SessionImpl::doAnswer()
         ok.body = local;
     }
     awaitingAckAnswer_ = lateOffer_;
-    sendFinal2xx(std::move(ok), inviteSeq_);
+    answer2xx_.start(std::move(ok), inviteSeq_, Millis{ua_->settings.transactionTimeoutMs});
     emit(CallState::Connecting, Originator::Local, {});
     if (!gone() && media_ && !lateOffer_ && phase_ != Phase::Terminated)
         emit(CallState::Stream, Originator::Remote, {});
 }
 
-void SessionImpl::sendFinal2xx(Message ok, std::uint32_t cseq)
-{
-    uas2xx_ = std::move(ok);
-    uas2xxSeq_ = cseq;
-    uas2xxInterval_ = kT1;
-    ua_->sendRaw(uas2xx_);
-    // Whatever our own transport, a proxy may carry the 2xx on over UDP
-    // (RFC 3261 13.3.1.4): it goes again until the ACK comes.
-    uas2xxTimer_.startSingleShot(uas2xxInterval_, [w = weak()] {
-        if (auto s = w.lock(); s && !s->gone())
-            s->retransmit2xx();
-    });
-    ackTimer_.startSingleShot(Millis{ua_->settings.transactionTimeoutMs}, [w = weak()] {
-        if (auto s = w.lock(); s && !s->gone())
-            s->onAckTimeout();
-    });
-}
-
-void SessionImpl::retransmit2xx()
-{
-    if (uas2xx_.status == 0)
-        return;
-    ua_->sendRaw(uas2xx_);
-    uas2xxInterval_ = std::min<Millis>(uas2xxInterval_ * 2, kT2);
-    uas2xxTimer_.startSingleShot(uas2xxInterval_, [w = weak()] {
-        if (auto s = w.lock(); s && !s->gone())
-            s->retransmit2xx();
-    });
-}
-
 void SessionImpl::onAckTimeout()
 {
-    stop2xxRetransmission();
     if (phase_ != Phase::WaitingAck && phase_ != Phase::Confirmed)
         return;
     // No ACK for 64*T1: the dialog is confirmed, but the session ends with
@@ -399,22 +249,13 @@ void SessionImpl::onAckTimeout()
     finish(CallState::Ended, Originator::System, {408, "No ACK"});
 }
 
-void SessionImpl::stop2xxRetransmission()
-{
-    uas2xxTimer_.stop();
-    ackTimer_.stop();
-    uas2xx_ = Message{};
-    uas2xx_.status = 0;
-}
-
 void SessionImpl::onAck(const Message& ack)
 {
     if (gone())
         return;
     auto cs = parseCSeq(ack.headerOr("CSeq"));
-    if (!cs || uas2xx_.status == 0 || cs->number != uas2xxSeq_)
+    if (!cs || !answer2xx_.acknowledge(cs->number))
         return; // no 2xx of ours waits for it (or an ACK sent again)
-    stop2xxRetransmission();
     const bool answerInAck = awaitingAckAnswer_;
     awaitingAckAnswer_ = false;
     if (phase_ == Phase::WaitingAck) {
@@ -425,20 +266,19 @@ void SessionImpl::onAck(const Message& ack)
             return;
         }
         phase_ = Phase::Confirmed;
-        if (uasSessionExpires_ > 0)
-            startSessionTimer(uasSessionExpires_, uasRefresher_ == "uas");
+        sessionTimer_.startAgreed();
         emit(CallState::Confirmed, Originator::Remote, {});
         if (gone() || phase_ != Phase::Confirmed)
             return;
         if (answerInAck) {
-            auto t = applyAnswer(ack.body);
+            auto t = answers_.applyAnswer(ack.body);
         }
         if (!gone() && byeAfterAck_ && phase_ == Phase::Confirmed)
             terminate(0, {});
         return;
     }
     if (answerInAck && media_ && !ack.body.empty()) {
-        auto t = applyAnswer(ack.body, /*reportStream=*/false);
+        auto t = answers_.applyAnswer(ack.body, /*reportStream=*/false);
     }
 }
 
@@ -446,7 +286,7 @@ void SessionImpl::onCancel(const Message&)
 {
     if (gone() || phase_ != Phase::Ringing)
         return;
-    ua_->respond(initial_, 487, "Request Terminated", localTag_);
+    ua_->respond(initial_, 487, "Request Terminated", dialog_.localTag);
     finish(CallState::Failed, Originator::Remote, {487, "Canceled"});
 }
 
@@ -457,19 +297,18 @@ void SessionImpl::onRequest(const Message& req)
     if (gone())
         return;
     auto cs = parseCSeq(req.headerOr("CSeq"));
-    if (cs->number <= remoteSeq_ && req.method != "ACK" && req.method != "CANCEL" && remoteSeq_ != 0 &&
-        phase_ != Phase::Ringing) {
+    if (!dialog_.inOrder(cs->number) && req.method != "ACK" && req.method != "CANCEL" && phase_ != Phase::Ringing) {
         ua_->respond(req, 500, "Server Internal Error");
         return;
     }
-    remoteSeq_ = std::max(remoteSeq_, cs->number);
+    dialog_.remoteSeq = std::max(dialog_.remoteSeq, cs->number);
     const std::string& m = req.method;
     if (m == "BYE") {
         ua_->respond(req, 200, "OK");
         if (phase_ != Phase::Terminated)
             finish(CallState::Ended, Originator::Remote, {0, "BYE"});
     } else if (m == "INVITE" || m == "UPDATE") {
-        auto t = onReoffer(req);
+        auto t = modifier_.onReoffer(req);
     } else if (m == "INFO") {
         ua_->respond(req, 200, "OK");
         ua_->forListeners([&](Listener* l) { l->newInfo(shared(), req); });
@@ -498,13 +337,12 @@ void SessionImpl::terminate(int status, const std::string& reason)
     case Phase::Terminated:
         return;
     case Phase::Calling:
-    case Phase::Early:
         if (!ua_->transport->isConnected()) {
             // The INVITE stays open: it is cancelled once the transport is back.
         } else if (inviteTx_ && inviteTx_->state == ClientTx::State::Proceeding) {
             ua_->sendCancel(inviteTx_);
         } else if (inviteTx_ && inviteTx_->state == ClientTx::State::Calling) {
-            cancelPending_ = true; // CANCEL only after a provisional answer
+            answers_.cancelAtFirstAnswer(); // CANCEL only after a provisional answer
         }
         finish(CallState::Failed, Originator::Local, {487, "Canceled"});
         return;
@@ -516,7 +354,7 @@ void SessionImpl::terminate(int status, const std::string& reason)
                            : code == 480 ? "Temporarily Unavailable"
                            : code == 488 ? "Not Acceptable Here"
                                          : "Rejected";
-        ua_->respond(initial_, code, text, localTag_);
+        ua_->respond(initial_, code, text, dialog_.localTag);
         finish(CallState::Failed, Originator::Local, {code, text});
         return;
     }
@@ -546,7 +384,7 @@ void SessionImpl::onReconnected()
         return;
     }
     if (phase_ == Phase::Confirmed)
-        refreshTarget(media_ && media_->canRestartIce());
+        modifier_.refreshTarget(media_ && media_->canRestartIce());
 }
 
 void SessionImpl::mute(bool audio)
@@ -574,22 +412,13 @@ bool SessionImpl::sendInfo(const std::string& contentType, const std::string& bo
 {
     if (gone() || phase_ != Phase::Confirmed)
         return false;
-    infoQueue_.push_back({contentType, body, extraHeaders});
-    if (!infoInFlight_)
-        sendNextInfo();
+    infos_.push({contentType, body, extraHeaders});
     return true;
 }
 
-void SessionImpl::sendNextInfo()
+void SessionImpl::sendInfoNow(const InfoQueue::Info& info)
 {
-    if (gone() || infoQueue_.empty() || phase_ != Phase::Confirmed) {
-        infoInFlight_ = false;
-        return;
-    }
-    infoInFlight_ = true;
-    Info info = std::move(infoQueue_.front());
-    infoQueue_.pop_front();
-    Message req = inDialogRequest("INFO");
+    Message req = dialog_.request("INFO");
     for (const auto& l : info.extra)
         addHeaderLine(req, l);
     req.addHeader("Content-Type", info.type);
@@ -600,7 +429,7 @@ void SessionImpl::sendNextInfo()
             if (r.status < 200)
                 return;
             if (auto s = w.lock(); s && !s->gone())
-                s->sendNextInfo();
+                s->infos_.answered();
         },
         nextSeq());
 }
@@ -621,30 +450,9 @@ bool SessionImpl::sendDtmf(const std::string& tones, DtmfMode mode)
 
 // ---- Internals -------------------------------------------------------------------
 
-Message SessionImpl::inDialogRequest(const std::string& method, const DialogRoute* route,
-                                     std::optional<std::uint32_t> cseq)
-{
-    const DialogRoute& d = route ? *route : route_;
-    Message req;
-    req.method = method;
-    req.uri = d.remoteTarget;
-    for (const auto& r : d.routeSet)
-        req.addHeader("Route", r);
-    NameAddr from = localUri_;
-    from.setParam("tag", localTag_);
-    NameAddr to = remoteUri_;
-    if (!d.remoteTag.empty())
-        to.setParam("tag", d.remoteTag);
-    req.addHeader("From", from.toString());
-    req.addHeader("To", to.toString());
-    req.addHeader("Call-ID", callId_);
-    req.addHeader("CSeq", std::to_string(cseq ? *cseq : ++localSeq_) + " " + method);
-    return req;
-}
-
 void SessionImpl::sendBye(const DialogRoute* route, std::optional<std::uint32_t> cseq)
 {
-    Message bye = inDialogRequest("BYE", route, cseq);
+    Message bye = dialog_.request("BYE", route, cseq);
     ua_->sendRequest(bye, [](const Message&) {}, cseq ? std::function<std::uint32_t()>{} : nextSeq());
 }
 
@@ -665,9 +473,9 @@ void SessionImpl::finish(CallState s, Originator o, Cause c)
         return;
     const bool inviteOpen = inviteTx_ && inviteTx_->state != ClientTx::State::Done;
     phase_ = Phase::Terminated;
-    stop2xxRetransmission();
+    answer2xx_.stop();
     sessionTimer_.stop();
-    glareTimer_.stop();
+    auto pending = modifier_.stop();
     if (media_)
         media_->close();
     auto self = shared();
@@ -678,25 +486,22 @@ void SessionImpl::finish(CallState s, Originator o, Cause c)
     }
     if (!inviteBranch_.empty())
         ua_->serverInvites.erase(inviteBranch_);
-    auto pending = std::exchange(mod_, std::nullopt);
     emit(s, o, std::move(c));
     // A hold or unhold that was waiting is over too.
-    if (pending && pending->answered && !gone())
-        pending->answered();
+    if (pending && !gone())
+        pending();
 }
 
 void SessionImpl::detach()
 {
-    uas2xxTimer_.stop();
-    ackTimer_.stop();
+    answer2xx_.stop();
     sessionTimer_.stop();
-    glareTimer_.stop();
+    modifier_.stop();
     if (media_)
         media_->close();
-    mod_.reset();
     inviteTx_.reset();
     referSubs_.clear();
-    infoQueue_.clear();
+    infos_.clear();
     phase_ = Phase::Terminated;
     ua_ = nullptr;
 }

@@ -1,323 +1,24 @@
-// A session's modification: hold and unhold by re-INVITE, the target
-// refresh after a reconnection, 491 glare (RFC 3261 14.1), the far side's
-// re-INVITE and UPDATE, and session timers (RFC 4028).
-//
-// A change that the far side refuses leaves its view of the session as it
-// was; ours follows what the agent asked: a call held here stays silent both
-// ways, a call taken off hold sends again. The change is reported (Hold,
-// Unhold) only once the far side has accepted it. A re-INVITE that gets a
-// provisional answer and nothing more is cancelled after 64*T1 and counts as
-// refused, so that it never blocks the next change for long.
+// A session's side of its modification (session_modifier.h does the rest):
+// what the modifier needs of the dialog, and the refresh by UPDATE that the
+// session timer sends.
 
 #include "platform/sip/user_agent_impl.h"
 
 namespace tvy::sip {
 
-bool SessionImpl::hold(std::function<void()> answered)
-{
-    if (gone() || phase_ != Phase::Confirmed || localHold_ || mod_ || reofferInFlight_ || remoteReofferInFlight_)
-        return false;
-    localHold_ = true;
-    if (media_)
-        media_->setHold(true);
-    startModification({Change::Hold, std::move(answered), 0, false});
-    return true;
-}
+bool SessionImpl::hold(std::function<void()> answered) { return modifier_.hold(std::move(answered)); }
 
-bool SessionImpl::unhold(std::function<void()> answered)
-{
-    if (gone() || phase_ != Phase::Confirmed || !localHold_ || mod_ || reofferInFlight_ || remoteReofferInFlight_)
-        return false;
-    localHold_ = false;
-    // The send path opens once the far side has taken the new offer.
-    startModification({Change::Unhold, std::move(answered), 0, false});
-    return true;
-}
-
-void SessionImpl::refreshTarget(bool iceRestart)
-{
-    if (gone() || phase_ != Phase::Confirmed)
-        return;
-    if (mod_ || reofferInFlight_ || remoteReofferInFlight_) {
-        refreshWanted_ = true;
-        refreshIceRestart_ = refreshIceRestart_ || iceRestart;
-        return;
-    }
-    startModification({Change::Refresh, {}, 0, iceRestart});
-}
-
-void SessionImpl::runWantedRefresh()
-{
-    if (!refreshWanted_ || gone() || phase_ != Phase::Confirmed || mod_ || reofferInFlight_ || remoteReofferInFlight_)
-        return;
-    refreshWanted_ = false;
-    const bool restart = std::exchange(refreshIceRestart_, false);
-    startModification({Change::Refresh, {}, 0, restart});
-}
-
-void SessionImpl::startModification(Modification m)
-{
-    mod_ = std::move(m);
-    auto t = sendModification();
-}
-
-Task<void> SessionImpl::sendModification()
-{
-    auto self = shared();
-    reofferInFlight_ = true;
-    std::string offer;
-    try {
-        if (media_) {
-            const bool restart = mod_ && mod_->iceRestart && media_->canRestartIce();
-            std::string made = restart ? co_await media_->createIceRestartOffer() : co_await media_->createOffer();
-            offer = sdp::withDirection(made, sdp::directionFor(localHold_, remoteHold_));
-        }
-    } catch (...) {
-        if (gone())
-            co_return;
-        // Nothing could be offered: as if refused.
-        reofferInFlight_ = false;
-        if (mod_ && mod_->kind == Change::Unhold && media_)
-            media_->setHold(false);
-        endModification();
-        co_return;
-    }
-    if (gone())
-        co_return;
-    if (phase_ != Phase::Confirmed || !mod_) {
-        reofferInFlight_ = false;
-        co_return;
-    }
-    Message req = inDialogRequest("INVITE");
-    req.addHeader("Contact", ua_->contactHeader());
-    req.addHeader("Allow", kAllow);
-    if (sessionInterval_ > 0) {
-        req.addHeader("Supported", "timer");
-        addSessionExpires(req, "uac");
-    }
-    if (!offer.empty()) {
-        req.addHeader("Content-Type", "application/sdp");
-        req.body = offer;
-    }
-    auto round = std::make_shared<ModificationRound>();
-    ua_->sendRequest(
-        req,
-        [w = weak(), round](const Message& r) {
-            if (auto s = w.lock(); s && !s->gone())
-                s->onModificationResponse(r, round);
-        },
-        nextSeq());
-}
-
-void SessionImpl::onModificationResponse(const Message& r, const std::shared_ptr<ModificationRound>& round)
-{
-    if (r.status < 200)
-        return;
-    if (r.status < 300) {
-        // Every 2xx of our re-INVITE gets its ACK; the first one settles it.
-        std::uint32_t seq = parseCSeq(r.headerOr("CSeq"))->number;
-        ua_->sendAck(inDialogRequest("ACK", nullptr, seq));
-        if (!std::exchange(round->settled, true)) {
-            auto t = afterModification(r);
-        } else if (round->gaveUp && !std::exchange(round->refreshed, true)) {
-            // Taken after all, as our CANCEL crossed the answer: a new offer
-            // of what we have now brings the two sides together again.
-            refreshTarget(false);
-        }
-        return;
-    }
-    if (std::exchange(round->settled, true))
-        return;
-    // A 487 made here: we gave up waiting and cancelled it.
-    round->gaveUp = r.status == 487 && r.headerOr("Via").empty();
-    reofferInFlight_ = false;
-    if (!mod_ || phase_ != Phase::Confirmed)
-        return;
-    if (r.status == 491 && mod_->glareRetries < kMaxGlareRetries) {
-        ++mod_->glareRetries;
-        // RFC 3261 14.1: the owner of the Call-ID waits 2.1 to 4 s, the other
-        // side up to 2 s (in 10 ms steps), so the two do not cross again.
-        // The far side's re-INVITE is taken meanwhile.
-        const bool owner = dir_ == Direction::Outgoing;
-        const int wait = owner ? randomBetween(210, 400) * 10 : randomBetween(0, 200) * 10;
-        glareTimer_.startSingleShot(Millis{wait}, [w = weak()] {
-            if (auto s = w.lock(); s && !s->gone())
-                s->retryModification();
-        });
-        return;
-    }
-    if (r.status == 481 || r.status == 408) {
-        // The dialog is gone on the far side (RFC 3261 12.2.1.2).
-        sendBye();
-        finish(CallState::Ended, Originator::System, {r.status, r.reason});
-        return;
-    }
-    if (mod_->kind == Change::Unhold && media_)
-        media_->setHold(false);
-    endModification();
-}
-
-void SessionImpl::retryModification()
-{
-    if (phase_ != Phase::Confirmed || !mod_)
-        return;
-    if (remoteReofferInFlight_) {
-        glareTimer_.startSingleShot(Millis{randomBetween(0, 200) * 10}, [w = weak()] {
-            if (auto s = w.lock(); s && !s->gone())
-                s->retryModification();
-        });
-        return;
-    }
-    auto t = sendModification();
-}
-
-Task<void> SessionImpl::afterModification(Message r)
-{
-    auto self = shared();
-    if (media_ && !r.body.empty()) {
-        try {
-            co_await media_->setRemoteDescription(SdpType::Answer, r.body);
-        } catch (...) {
-        }
-        if (gone())
-            co_return;
-    }
-    reofferInFlight_ = false;
-    if (!mod_ || phase_ != Phase::Confirmed)
-        co_return;
-    const Change kind = mod_->kind;
-    if (kind == Change::Unhold && media_)
-        media_->setHold(false);
-    if (sessionInterval_ > 0)
-        setupSessionTimer(r, true);
-    if (kind == Change::Hold)
-        emit(CallState::Hold, Originator::Local, {r.status, r.reason});
-    else if (kind == Change::Unhold)
-        emit(CallState::Unhold, Originator::Local, {r.status, r.reason});
-    if (!gone())
-        endModification();
-}
-
-void SessionImpl::endModification()
-{
-    auto m = std::exchange(mod_, std::nullopt);
-    if (m && m->answered)
-        m->answered();
-    if (!gone())
-        runWantedRefresh();
-}
-
-// ---- The far side's offers ---------------------------------------------------------
-
-Task<void> SessionImpl::onReoffer(Message req)
-{
-    auto self = shared();
-    if (phase_ != Phase::Confirmed) {
-        const bool ended = phase_ == Phase::Terminated;
-        ua_->respond(req, ended ? 481 : 491, ended ? "Call/Transaction Does Not Exist" : "Request Pending");
-        co_return;
-    }
-    if (reofferInFlight_ || remoteReofferInFlight_) {
-        ua_->respond(req, 491, "Request Pending");
-        co_return;
-    }
-    const bool invite = req.method == "INVITE";
-    const std::uint32_t seq = parseCSeq(req.headerOr("CSeq"))->number;
-    if (invite)
-        ua_->forListeners([&](Listener* l) { l->newReinvite(self, req); });
-    if (gone())
-        co_return;
-    // A target refresh: the far side may have moved.
-    if (auto c = firstContactUri(req))
-        route_.remoteTarget = *c;
-    restartSessionTimerFromRequest(req);
-    if (req.body.empty()) {
-        if (!invite) {
-            ua_->respond(req, 200, "OK", {}, [&](Message& r) { addSessionExpiresAnswer(r); });
-            co_return;
-        }
-        // An offerless re-INVITE: we offer in the 2xx, the answer comes in the ACK.
-        remoteReofferInFlight_ = true;
-        std::string offer;
-        try {
-            if (media_)
-                offer = sdp::withDirection(co_await media_->createOffer(), sdp::directionFor(localHold_, remoteHold_));
-        } catch (...) {
-        }
-        if (gone())
-            co_return;
-        remoteReofferInFlight_ = false;
-        if (phase_ != Phase::Confirmed) {
-            ua_->respond(req, 481, "Call/Transaction Does Not Exist");
-            co_return;
-        }
-        Message ok = ua_->makeResponse(req, 200, "OK");
-        ok.addHeader("Contact", ua_->contactHeader());
-        addSessionExpiresAnswer(ok);
-        if (!offer.empty()) {
-            ok.addHeader("Content-Type", "application/sdp");
-            ok.body = offer;
-            awaitingAckAnswer_ = true;
-        }
-        sendFinal2xx(std::move(ok), seq);
-        runWantedRefresh();
-        co_return;
-    }
-    remoteReofferInFlight_ = true;
-    const std::string offered = sdp::direction(req.body);
-    const bool wasRemoteHold = remoteHold_;
-    std::string answer;
-    try {
-        if (media_) {
-            co_await media_->setRemoteDescription(SdpType::Offer, req.body);
-            answer = co_await media_->createAnswer();
-        }
-    } catch (...) {
-        if (gone())
-            co_return;
-        remoteReofferInFlight_ = false;
-        ua_->respond(req, 488, "Not Acceptable Here");
-        runWantedRefresh();
-        co_return;
-    }
-    if (gone())
-        co_return;
-    remoteReofferInFlight_ = false;
-    if (phase_ == Phase::Terminated) {
-        ua_->respond(req, 481, "Call/Transaction Does Not Exist");
-        co_return;
-    }
-    remoteHold_ = sdp::isRemoteHold(offered);
-    if (!answer.empty())
-        answer = sdp::withDirection(answer, sdp::answerDirection(offered, localHold_));
-    Message ok = ua_->makeResponse(req, 200, "OK");
-    ok.addHeader("Contact", ua_->contactHeader());
-    addSessionExpiresAnswer(ok);
-    if (!answer.empty()) {
-        ok.addHeader("Content-Type", "application/sdp");
-        ok.body = answer;
-    }
-    if (invite)
-        sendFinal2xx(std::move(ok), seq);
-    else
-        ua_->sendRaw(ok);
-    if (remoteHold_ != wasRemoteHold)
-        emit(remoteHold_ ? CallState::Hold : CallState::Unhold, Originator::Remote, {});
-    if (!gone())
-        runWantedRefresh();
-}
-
-// ---- Session timers ---------------------------------------------------------------
+bool SessionImpl::unhold(std::function<void()> answered) { return modifier_.unhold(std::move(answered)); }
 
 bool SessionImpl::sendUpdate()
 {
     if (gone() || phase_ != Phase::Confirmed)
         return false;
-    Message req = inDialogRequest("UPDATE");
+    Message req = dialog_.request("UPDATE");
     req.addHeader("Contact", ua_->contactHeader());
-    if (sessionInterval_ > 0) {
+    if (sessionTimer_.active()) {
         req.addHeader("Supported", "timer");
-        addSessionExpires(req, "uac");
+        sessionTimer_.addSessionExpires(req, "uac");
     }
     ua_->sendRequest(
         req,
@@ -326,104 +27,78 @@ bool SessionImpl::sendUpdate()
             if (!s || s->gone() || r.status < 200 || s->phase_ != Phase::Confirmed)
                 return;
             if (r.status == 481 || r.status == 408) {
-                s->sendBye();
-                s->finish(CallState::Ended, Originator::System, {r.status, r.reason});
+                s->dialogLost(r);
             } else if (r.status == 405 || r.status == 501) {
                 // No UPDATE over there: the session is refreshed by re-INVITE.
-                s->refreshTarget(false);
-            } else if (r.status < 300 && s->sessionInterval_ > 0) {
-                s->setupSessionTimer(r, true);
+                s->modifier_.refreshTarget(false);
+            } else if (r.status < 300 && s->sessionTimer_.active()) {
+                s->sessionTimer_.setup(r, true, false, s->ua_->settings.sessionExpires);
             }
         },
         nextSeq());
     return true;
 }
 
-void SessionImpl::addSessionExpires(Message& m, const char* refresher) const
+// ---- SessionModifier::Host ----------------------------------------------------------
+
+std::int64_t SessionImpl::configuredSessionExpires() const { return ua_->settings.sessionExpires; }
+
+Message SessionImpl::reinvite()
 {
-    if (sessionInterval_ > 0)
-        m.addHeader("Session-Expires", std::to_string(sessionInterval_) + ";refresher=" + refresher);
+    Message req = dialog_.request("INVITE");
+    req.addHeader("Contact", ua_->contactHeader());
+    return req;
 }
 
-void SessionImpl::addSessionExpiresAnswer(Message& m) const
+void SessionImpl::send(const Message& req, std::function<void(const Message&)> onResponse)
 {
-    addSessionExpires(m, weRefresh_ ? "uas" : "uac");
-}
-
-void SessionImpl::prepareIncomingSessionTimer(const Message& invite)
-{
-    if (ua_->settings.sessionExpires <= 0)
-        return;
-    for (const auto& v : invite.headerValues("Supported"))
-        for (auto opt : splitList(v))
-            peerSupportsTimer_ = peerSupportsTimer_ || iequals(opt, "timer");
-    if (const std::string* se = invite.header("Session-Expires")) {
-        auto v = deltaSeconds(*se);
-        if (v && *v >= kMinSessionExpires) {
-            uasSessionExpires_ = *v;
-            auto p = parseNameAddr("<sip:x@x>;v=" + *se);
-            std::string ref = p ? p->param("refresher") : std::string{};
-            uasRefresher_ = ref == "uas" ? "uas" : "uac";
-        }
-    }
-}
-
-// The refresher refreshes at half the interval; the other side ends the call
-// when no refresh came in time.
-void SessionImpl::setupSessionTimer(const Message& r, bool weAreUac, bool initial)
-{
-    const std::string* se = r.header("Session-Expires");
-    if (!se && !initial) {
-        if (sessionInterval_ > 0)
-            startSessionTimer(sessionInterval_, weRefresh_);
-        return;
-    }
-    if (!se || ua_->settings.sessionExpires <= 0) {
-        sessionTimer_.stop();
-        sessionInterval_ = 0;
-        return;
-    }
-    auto v = deltaSeconds(*se);
-    if (!v || *v < kMinSessionExpires)
-        return;
-    auto p = parseNameAddr("<sip:x@x>;v=" + *se);
-    std::string ref = p ? p->param("refresher") : std::string{};
-    bool weRefresh = ref.empty() || (ref == "uac") == weAreUac;
-    startSessionTimer(*v, weRefresh);
-}
-
-void SessionImpl::startSessionTimer(std::int64_t interval, bool weRefresh)
-{
-    sessionInterval_ = std::clamp(interval, kMinSessionExpires, kMaxDeltaSeconds);
-    weRefresh_ = weRefresh;
-    if (weRefresh) {
-        sessionTimer_.startSingleShot(Millis{sessionInterval_ * 500}, [w = weak()] {
+    ua_->sendRequest(
+        req,
+        [w = weak(), onResponse = std::move(onResponse)](const Message& r) {
             if (auto s = w.lock(); s && !s->gone())
-                s->sendUpdate();
-        });
-    } else {
-        const std::int64_t grace = std::min<std::int64_t>(32, sessionInterval_ / 3);
-        sessionTimer_.startSingleShot(Millis{(sessionInterval_ - grace) * 1000}, [w = weak()] {
-            if (auto s = w.lock(); s && !s->gone() && s->phase_ == Phase::Confirmed) {
-                s->sendBye();
-                s->finish(CallState::Ended, Originator::System, {408, "Session Timer Expired"});
-            }
-        });
-    }
+                onResponse(r);
+        },
+        nextSeq());
 }
 
-void SessionImpl::restartSessionTimerFromRequest(const Message& req)
+void SessionImpl::ack(std::uint32_t cseq) { ua_->sendAck(dialog_.request("ACK", nullptr, cseq)); }
+
+void SessionImpl::respond(const Message& req, int status, const char* reason, std::function<void(Message&)> extra)
 {
-    if (sessionInterval_ <= 0)
+    ua_->respond(req, status, reason, {}, std::move(extra));
+}
+
+void SessionImpl::accept(const Message& req, const std::function<void(Message&)>& fill, bool answerInAck)
+{
+    Message ok = ua_->makeResponse(req, 200, "OK");
+    ok.addHeader("Contact", ua_->contactHeader());
+    fill(ok);
+    if (req.method != "INVITE") {
+        ua_->sendRaw(ok);
         return;
-    const std::string* se = req.header("Session-Expires");
-    std::int64_t v = se ? deltaSeconds(*se).value_or(sessionInterval_) : sessionInterval_;
-    if (v < kMinSessionExpires)
-        v = sessionInterval_;
-    auto p = se ? parseNameAddr("<sip:x@x>;v=" + *se) : std::nullopt;
-    std::string ref = p ? p->param("refresher") : std::string("uac");
-    // In a request the sender is the UAC: refresher=uac means they refresh.
-    startSessionTimer(v, ref == "uas");
+    }
+    if (answerInAck)
+        awaitingAckAnswer_ = true;
+    const std::uint32_t cseq = parseCSeq(req.headerOr("CSeq"))->number;
+    answer2xx_.start(std::move(ok), cseq, Millis{ua_->settings.transactionTimeoutMs});
+}
+
+void SessionImpl::reofferArrived(const Message& req)
+{
+    if (req.method == "INVITE") {
+        auto self = shared();
+        ua_->forListeners([&](Listener* l) { l->newReinvite(self, req); });
+    }
+    // A target refresh: the far side may have moved.
+    if (!gone())
+        if (auto c = firstContactUri(req))
+            dialog_.route.remoteTarget = *c;
+}
+
+void SessionImpl::dialogLost(const Message& answer)
+{
+    sendBye();
+    finish(CallState::Ended, Originator::System, {answer.status, answer.reason});
 }
 
 } // namespace tvy::sip

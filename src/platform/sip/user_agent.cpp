@@ -447,7 +447,7 @@ void UserAgent::Impl::onOutOfDialogRequest(const Message& req)
         }
         auto s = std::make_shared<SessionImpl>(this, Direction::Incoming);
         track(s);
-        s->prepareIncomingSessionTimer(req);
+        s->sessionTimer_.prepareIncoming(req, settings.sessionExpires);
         if (via)
             serverInvites[via->branch()] = s;
         s->startIncoming(req, replaced);

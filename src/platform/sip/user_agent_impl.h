@@ -2,25 +2,42 @@
 
 // The inside of the user agent, shared by the files that implement it:
 // transactions (transactions.cpp), registration (registration.cpp), the
-// session's INVITE, ACK, CANCEL and BYE (session.cpp), its modification by
-// re-INVITE and UPDATE with hold, glare and session timers
-// (session_modify.cpp), REFER and NOTIFY (session_refer.cpp); the public API
-// and the dispatch of received messages are in user_agent.cpp.
+// session's INVITE, ACK, CANCEL and BYE (session.cpp), what its modification
+// needs of it and its refresh by UPDATE (session_modify.cpp), REFER and
+// NOTIFY (session_refer.cpp); the public API and the dispatch of received
+// messages are in user_agent.cpp. A session's small parts live in their own
+// files: the dialog's identity and requests (dialog.h), the answers to our
+// INVITE (invite_answers.h) with their ACKs (invite_acks.h), the
+// retransmission of our 2xx
+// (answer_retransmitter.h), the session timer (session_timer.h), the INFO
+// queue (info_queue.h), the two sides of a REFER (refer_parts.h) and the
+// modification by re-INVITE with hold and glare (session_modifier.h); the
+// parts that act of their own accord see the session through a host
+// (session_host.h and their own).
 //
 // Lifetime: the application may keep a Session after the user agent is gone.
 // Every timer and callback that reaches the agent goes through `alive` (the
 // agent) or a weak session, and the agent's destructor detaches every
-// session, so nothing runs into freed memory.
+// session, so nothing runs into freed memory. A part's timers stop with the
+// part, which dies with its session; a part's callback that may end the
+// session holds it while it runs.
 
 #include "platform/async/clock.h"
+#include "platform/sip/answer_retransmitter.h"
+#include "platform/sip/dialog.h"
 #include "platform/sip/digest.h"
+#include "platform/sip/info_queue.h"
+#include "platform/sip/invite_acks.h"
+#include "platform/sip/invite_answers.h"
 #include "platform/sip/random.h"
+#include "platform/sip/refer_parts.h"
 #include "platform/sip/sdp.h"
+#include "platform/sip/session_modifier.h"
+#include "platform/sip/session_timer.h"
 #include "platform/sip/user_agent.h"
 
 #include <algorithm>
 #include <cstdint>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -206,33 +223,28 @@ struct UserAgent::Impl {
 
 // ---- Session ---------------------------------------------------------------
 
-// Where requests of one dialog go: the far side's target and route set.
-struct DialogRoute {
-    std::string remoteTarget;
-    std::vector<std::string> routeSet;
-    std::string remoteTag;
-};
-
-class SessionImpl final : public Session {
+class SessionImpl final : public Session, private SessionModifier::Host, private InviteAnswers::Host {
 public:
-    enum class Phase { New, Calling, Early, Ringing, WaitingAck, Confirmed, Terminated };
+    // Calling: our INVITE waits for its final answer; Ringing: the far side's
+    // waits for ours, WaitingAck: for the ACK of our 2xx.
+    enum class Phase { New, Calling, Ringing, WaitingAck, Confirmed, Terminated };
 
     SessionImpl(UserAgent::Impl* ua, Direction dir);
     ~SessionImpl() override;
 
     // ---- Session
-    std::string id() const override { return callId_ + localTag_; }
+    std::string id() const override { return dialog_.callId + dialog_.localTag; }
     Direction direction() const override { return dir_; }
     CallState state() const override { return state_; }
     bool isEstablished() const override { return phase_ == Phase::Confirmed; }
     bool isEnded() const override { return phase_ == Phase::Terminated; }
     const Message& initialRequest() const override { return initial_; }
-    std::string callId() const override { return callId_; }
-    std::string localTag() const override { return localTag_; }
-    std::string remoteTag() const override { return route_.remoteTag; }
-    NameAddr localIdentity() const override { return localUri_; }
-    NameAddr remoteIdentity() const override { return remoteUri_; }
-    HoldState isOnHold() const override { return {localHold_, remoteHold_}; }
+    std::string callId() const override { return dialog_.callId; }
+    std::string localTag() const override { return dialog_.localTag; }
+    std::string remoteTag() const override { return dialog_.route.remoteTag; }
+    NameAddr localIdentity() const override { return dialog_.localUri; }
+    NameAddr remoteIdentity() const override { return dialog_.remoteUri; }
+    HoldState isOnHold() const override { return modifier_.holdState(); }
     bool isMuted() const override { return muted_; }
     MediaHandler* media() const override { return media_.get(); }
     std::shared_ptr<Session> replacedSession() const override { return replaced_.lock(); }
@@ -250,10 +262,9 @@ public:
     bool sendUpdate() override;
 
     // ---- from the agent (session.cpp)
-    std::string key() const { return callId_ + "/" + localTag_; }
+    std::string key() const { return dialog_.callId + "/" + dialog_.localTag; }
     void startOutgoing(const std::string& target, const CallOptions& options);
     void startIncoming(const Message& invite, std::weak_ptr<SessionImpl> replaced);
-    void prepareIncomingSessionTimer(const Message& invite);
     void onAck(const Message& ack);
     void onCancel(const Message& cancel);
     void onRequest(const Message& req);
@@ -265,69 +276,47 @@ public:
 private:
     friend struct UserAgent::Impl;
 
-    bool gone() const { return ua_ == nullptr || uaAlive_.expired(); }
+    bool gone() const override { return ua_ == nullptr || uaAlive_.expired(); }
     std::shared_ptr<SessionImpl> shared() { return std::static_pointer_cast<SessionImpl>(shared_from_this()); }
     std::weak_ptr<SessionImpl> weak() { return shared(); }
     std::function<std::uint32_t()> nextSeq();
 
     // session.cpp
     Task<void> sendInitialInvite();
-    void onInviteResponse(const Message& r);
-    void onInvite2xx(const Message& r);
-    void ackAndEndFork(const Message& r, const std::string& tag);
-    Task<void> applyEarlyAnswer(std::string sdp);
-    Task<void> applyAnswer(std::string sdp, bool reportStream = true);
     Task<void> doAnswer();
     void attachMedia();
-    // Our 2xx to an INVITE: sent again at T1, 2*T1, ... up to T2 until its
-    // ACK comes; without an ACK after 64*T1 the call ends with BYE.
-    void sendFinal2xx(Message ok, std::uint32_t cseq);
-    void retransmit2xx();
+    // Our 2xx got no ACK in time: the call ends with BYE.
     void onAckTimeout();
-    void stop2xxRetransmission();
-    Message inDialogRequest(const std::string& method, const DialogRoute* route = nullptr,
-                            std::optional<std::uint32_t> cseq = std::nullopt);
-    static DialogRoute routeFrom(const Message& r, bool reverse);
+    void sendInfoNow(const InfoQueue::Info& info);
     void sendBye(const DialogRoute* route = nullptr, std::optional<std::uint32_t> cseq = std::nullopt);
     void emit(CallState s, Originator o, Cause c);
     void emitEvent(const CallStateEvent& e);
-    void finish(CallState s, Originator o, Cause c);
+    void finish(CallState s, Originator o, Cause c) override;
 
-    // session_modify.cpp
-    enum class Change { Hold, Unhold, Refresh };
-    struct Modification {
-        Change kind = Change::Refresh;
-        std::function<void()> answered;
-        int glareRetries = 0;
-        bool iceRestart = false;
-    };
-    // One re-INVITE of a modification and what became of it.
-    struct ModificationRound {
-        bool settled = false; // its first final answer came (or was made here)
-        bool gaveUp = false;  // settled by our own time-out: it was cancelled
-        bool refreshed = false;
-    };
-    void startModification(Modification m);
-    Task<void> sendModification();
-    void onModificationResponse(const Message& r, const std::shared_ptr<ModificationRound>& round);
-    Task<void> afterModification(Message r);
-    void retryModification();
-    void endModification();
-    void refreshTarget(bool iceRestart);
-    void runWantedRefresh();
-    Task<void> onReoffer(Message req);
-    void setupSessionTimer(const Message& r, bool weAreUac, bool initial = false);
-    void startSessionTimer(std::int64_t interval, bool weRefresh);
-    void restartSessionTimerFromRequest(const Message& req);
-    void addSessionExpires(Message& m, const char* refresher) const;
-    // In a response: the refresher as decided.
-    void addSessionExpiresAnswer(Message& m) const;
-    void sendNextInfo();
+    // session_modify.cpp: SessionHost and SessionModifier::Host
+    std::shared_ptr<void> keepAlive() override { return shared(); }
+    bool confirmed() const override { return phase_ == Phase::Confirmed; }
+    bool ended() const override { return phase_ == Phase::Terminated; }
+    std::int64_t configuredSessionExpires() const override;
+    Message reinvite() override;
+    void send(const Message& req, std::function<void(const Message&)> onResponse) override;
+    void ack(std::uint32_t cseq) override;
+    void respond(const Message& req, int status, const char* reason, std::function<void(Message&)> extra) override;
+    void accept(const Message& req, const std::function<void(Message&)>& fill, bool answerInAck) override;
+    void reofferArrived(const Message& req) override;
+    void report(CallState s, Originator o, Cause c) override { emit(s, o, std::move(c)); }
+    void dialogLost(const Message& answer) override;
+
+    // InviteAnswers::Host, besides SessionHost
+    bool calling() const override { return phase_ == Phase::Calling; }
+    std::uint32_t inviteSeq() const override { return inviteSeq_; }
+    void confirm() override { phase_ = Phase::Confirmed; }
+    void cancelInvite() override { ua_->sendCancel(inviteTx_); }
+    void reoffer() override { modifier_.startRefresh(); }
 
     // session_refer.cpp
     void onNotify(const Message& req);
     void onRefer(const Message& req);
-    class IncomingReferImpl;
 
     UserAgent::Impl* ua_;
     std::weak_ptr<int> uaAlive_;
@@ -335,59 +324,29 @@ private:
     Phase phase_ = Phase::New;
     CallState state_ = CallState::Initiation;
     Message initial_;
-    std::string callId_, localTag_, inviteBranch_;
-    DialogRoute route_;
-    NameAddr localUri_, remoteUri_;
-    std::uint32_t localSeq_ = 0, remoteSeq_ = 0, inviteSeq_ = 0;
+    Dialog dialog_;
+    std::string inviteBranch_;
+    std::uint32_t inviteSeq_ = 0;
     std::unique_ptr<MediaHandler> media_;
     CallOptions options_;
     std::shared_ptr<ClientTx> inviteTx_;
     std::weak_ptr<SessionImpl> replaced_;
-    bool cancelPending_ = false, answering_ = false, byeAfterAck_ = false;
-    bool localHold_ = false, remoteHold_ = false, muted_ = false;
-
-    // Outgoing: the ACK of the 2xx that made the dialog (sent again for each
-    // retransmitted 2xx) and of the 2xx of other forks, by To tag.
-    Message ack_;
-    std::map<std::string, Message> forkAcks_;
-    // Early media: the SDP of a provisional answer that was applied.
-    std::string earlyAnswer_;
-    bool earlyMediaReported_ = false;
+    bool answering_ = false, byeAfterAck_ = false, muted_ = false;
 
     // Incoming: an INVITE without SDP is answered with our offer, and the
     // answer comes in the ACK.
     bool lateOffer_ = false;
     bool awaitingAckAnswer_ = false;
     // Our 2xx to an INVITE (initial or re-INVITE), sent again until its ACK.
-    Message uas2xx_;
-    std::uint32_t uas2xxSeq_ = 0;
-    Millis uas2xxInterval_{0};
-    Timer uas2xxTimer_, ackTimer_;
+    AnswerRetransmitter answer2xx_;
 
-    // Modification by re-INVITE: the one in hand (sent, or waiting to be
-    // sent again after a 491), and whether our re-INVITE or the far side's
-    // is open.
-    std::optional<Modification> mod_;
-    bool reofferInFlight_ = false, remoteReofferInFlight_ = false;
-    // A target refresh waits for the modification in hand.
-    bool refreshWanted_ = false, refreshIceRestart_ = false;
-    Timer glareTimer_;
+    SessionTimer sessionTimer_;
+    SessionModifier modifier_;
+    // Outgoing: the answers to our INVITE.
+    InviteAnswers answers_;
 
-    // Session timers (RFC 4028), in seconds.
-    Timer sessionTimer_;
-    std::int64_t sessionInterval_ = 0;
-    bool weRefresh_ = true;
-    std::int64_t uasSessionExpires_ = 0;
-    std::string uasRefresher_ = "uac";
-    bool peerSupportsTimer_ = false;
-
-    std::map<std::uint32_t, std::shared_ptr<ReferSubscriber>> referSubs_;
-    struct Info {
-        std::string type, body;
-        std::vector<std::string> extra;
-    };
-    std::deque<Info> infoQueue_;
-    bool infoInFlight_ = false;
+    ReferSubscriptions referSubs_;
+    InfoQueue infos_;
 };
 
 } // namespace tvy::sip

@@ -4,6 +4,7 @@
 // lets the test play the server, and media that answers at once.
 
 #include "platform/async/clock.h"
+#include "platform/sip/dialog.h"
 #include "platform/sip/media_handler.h"
 #include "platform/sip/message.h"
 #include "platform/sip/transport.h"
@@ -177,6 +178,20 @@ public:
 private:
     std::shared_ptr<Log> log_;
 };
+
+// The dialog of our call from 1001 to 2002 at pbx.test before any answer,
+// whose INVITE has CSeq `inviteSeq`.
+inline Dialog outgoingDialog(std::uint32_t inviteSeq)
+{
+    Dialog d;
+    d.callId = "call-1";
+    d.localTag = "a1";
+    d.localUri = *parseNameAddr("<sip:1001@pbx.test>");
+    d.remoteUri = *parseNameAddr("<sip:2002@pbx.test>");
+    d.route.remoteTarget = "sip:2002@pbx.test";
+    d.localSeq = inviteSeq;
+    return d;
+}
 
 struct RecordingListener : Listener {
     std::vector<std::pair<TransportState, Cause>> transport;
