@@ -9,7 +9,8 @@ on the same display.
 
 Signs in through bench/main_page's plugin (main_page_probe), which then stays
 on the main page as signed in (the Dialer tab), opens each other tab and then
-the first dialog's chat; at each stop it leaves the program alone for twelve
+the first dialog's chat, then leaves the chat and goes back to the Dialer tab
+(what the tour left behind); at each stop it leaves the program alone for twelve
 seconds (past the ten after which text cursors stop blinking) and measures
 the next --seconds: the process's CPU time (all
 threads, from getrusage), the frames it drew and its resident memory. The
@@ -32,7 +33,7 @@ spec = importlib.util.spec_from_file_location("main_page_run", os.path.join(ROOT
 main_page = importlib.util.module_from_spec(spec)
 spec.loader.exec_module(main_page)
 
-STOPS = ["main-page", "messengers", "call-history", "clients-on-site", "contact-book", "chat"]
+STOPS = ["main-page", "messengers", "call-history", "clients-on-site", "contact-book", "chat", "dialer-again"]
 
 def run(cmd, env, timeout):
     """One program's "idle" lines: {name: (cpu ms, wall ms, frames, rss kb)}."""

@@ -17,8 +17,9 @@
 //
 // With two more fields, "tour:<seconds>" (bench/idle/run.py) it stays instead:
 // the main page as signed in (the Dialer tab), then each other tab, then the
-// first messenger dialog's chat, each left alone for a few seconds and then
-// measured for <seconds>:
+// first messenger dialog's chat, then (the chat left by its back arrow) the
+// Dialer again, each left alone for a few seconds and then measured for
+// <seconds>:
 //
 //   idle NAME CPU_MS WALL_MS FRAMES RSS_KB   the process's CPU time (all
 //                                     threads), the wall time, the frames
@@ -32,7 +33,9 @@
 // TELVOY_BENCH_SMAPS=DIR writes what holds the memory at each stop (see
 // bench/common/process_figures.h); TELVOY_BENCH_SHOTS=DIR saves the window
 // as drawn at each stop, after it was measured (DIR/STOP.png), to compare how
-// the screens look with and without a lever.
+// the screens look with and without a lever; TELVOY_BENCH_HARD_EXIT=1 ends
+// the process where it would quit without freeing anything, so that a heap
+// profiler (bench/idle/heap.py) counts what was in use there as not freed.
 //
 // Only the bench loads it; the program knows nothing of it.
 #include "../common/process_figures.h"
@@ -50,6 +53,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <vector>
 
@@ -58,6 +62,15 @@ namespace {
 double nowMs()
 {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Quits, or with TELVOY_BENCH_HARD_EXIT ends the process at once.
+void finish()
+{
+    std::fflush(stdout);
+    if (qEnvironmentVariableIsSet("TELVOY_BENCH_HARD_EXIT"))
+        std::_Exit(0);
+    QCoreApplication::quit();
 }
 
 void mark(const char* name)
@@ -173,7 +186,7 @@ private:
             std::printf("rss-kb %ld\n", tvy::bench::residentKb());
             std::fflush(stdout);
             tvy::bench::dumpMemory("main-page");
-            QCoreApplication::quit();
+            finish();
         });
     }
 
@@ -204,10 +217,19 @@ private:
                  // The dialog list needs a moment to be made and loaded.
                  QTimer::singleShot(1500, this, [this] {
                      QQuickItem* view = findVisible(window_->contentItem(), QStringLiteral("messengerView"));
+                     QVariant chat;
                      if (view)
-                         QMetaObject::invokeMethod(view, "openDialogChat", Q_ARG(QVariant, QStringLiteral("d-101")),
-                                                   Q_ARG(QVariant, false));
+                         QMetaObject::invokeMethod(view, "openDialogChat", Q_RETURN_ARG(QVariant, chat),
+                                                   Q_ARG(QVariant, QStringLiteral("d-101")), Q_ARG(QVariant, false));
+                     chat_ = chat.value<QObject*>();
                  });
+             }},
+            // The chat left as its back arrow leaves it, then the Dialer:
+            // what the other tabs and the chat left behind.
+            {"dialer-again", [this, navigate] {
+                 if (chat_)
+                     QMetaObject::invokeMethod(chat_, "leave", Q_ARG(QVariant, QVariant()));
+                 navigate(2)();
              }},
         };
         visit(0);
@@ -221,8 +243,7 @@ private:
     {
         if (i == stops_.size()) {
             std::printf("rss-kb %ld\n", tvy::bench::residentKb());
-            std::fflush(stdout);
-            QCoreApplication::quit();
+            finish();
             return;
         }
         stops_[i].action();
@@ -296,6 +317,7 @@ private:
     int frames_ = 0;
     int measureMs_ = 10000;
     std::vector<Stop> stops_;
+    QPointer<QObject> chat_; // the chat page the tour opened
 };
 
 class MainPagePlugin : public QGenericPlugin {
