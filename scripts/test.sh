@@ -42,10 +42,21 @@ timed theme-check python3 scripts/check-theme.py
 # Every text of the program in all five languages, none missing or unfinished.
 timed translation-check python3 scripts/check-translations.py
 
-timed configure prepare_configure default
+# Both presets configure side by side: each is one cmake process, mostly on
+# one core, and nothing else runs yet.
+configure_both() {
+  local asan rc=0
+  prepare_configure asan & asan=$!
+  prepare_configure default || rc=$?
+  wait "$asan" || rc=$?
+  return $rc
+}
+timed configure configure_both
 timed build cmake --build --preset default -j "$(nproc)"
 timed suites ctest --preset default -j "$(nproc)" "$@"
 
-timed sanitizer-configure prepare_configure asan
 timed sanitizer-build cmake --build --preset asan -j "$(nproc)" --target sanitize_tests
-timed unit-tests ctest --preset asan -j "$(nproc)"
+# Half again as many unit tests as cores: many wait on an event loop (a
+# request to the in-process fake platform, a frame of a view test) more than
+# they compute.
+timed unit-tests ctest --preset asan -j "$(( $(nproc) * 3 / 2 ))"
