@@ -6,7 +6,7 @@ heaptrack that ends at once where the bench's plugin would quit (nothing is
 freed), so that heaptrack's "leaked" memory is what was in use there.
 
   python3 bench/idle/heap.py OUT_DIR [--build build/default] [--telvoy PATH]
-                             [--tour SECONDS] [--env NAME=VALUE ...]
+                             [--tour SECONDS] [--env NAME=VALUE ...] [--cold-caches]
 
 Without --tour it ends two seconds after the main page's first frame; with
 it, after the idle bench's tour (each stop left alone twelve seconds, then
@@ -30,6 +30,7 @@ def main():
     ap.add_argument("--telvoy")
     ap.add_argument("--tour", type=int, default=0, help="seconds measured at each stop of the tour (0: no tour)")
     ap.add_argument("--env", action="append", default=[], metavar="NAME=VALUE")
+    ap.add_argument("--cold-caches", action="store_true", help="as bench/idle/run.py's")
     a = ap.parse_args()
     out = os.path.abspath(a.out)
     build = os.path.abspath(a.build)
@@ -50,13 +51,7 @@ def main():
                                              plugin, plugins, display)
             prepared = os.path.join(tmp, "prepared")
             os.makedirs(prepared, mode=0o700)
-            first = env_for(prepared, -1, None)
-            first["TELVOY_STARTUP_PROBE"] = "1"
-            main_page.run([telvoy], first)
-            warm = os.path.join(tmp, "warm")
-            main_page.copy_folder(prepared, warm)
-            main_page.run([telvoy], env_for(warm, -2, sign_in))
-            shutil.rmtree(warm, ignore_errors=True)
+            idle.prepare(telvoy, prepared, tmp, env_for, sign_in, cold_caches=a.cold_caches)
             home = os.path.join(tmp, "run")
             main_page.copy_folder(prepared, home)
             env = env_for(home, 0, sign_in + (":tour:%d" % a.tour if a.tour else ""))

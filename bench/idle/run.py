@@ -6,6 +6,7 @@ on the same display.
 
   python3 bench/idle/run.py [--build build/default] [--runs 3] [--seconds 10]
                             [--telvoy PATH] [--other PATH] [--other-env NAME=VALUE ...]
+                            [--cold-caches]
 
 Signs in through bench/main_page's plugin (main_page_probe), which then stays
 on the main page as signed in (the Dialer tab), opens each other tab and then
@@ -61,6 +62,38 @@ def run(cmd, env, timeout):
             p.wait()
     return seen
 
+# What a user's earlier days leave in the cache folder: the compiled shaders
+# of Mesa's software renderer and Qt's program binaries. Without them Mesa
+# compiles each shader with LLVM in the process, which holds several MiB
+# more for the rest of the run.
+SHADER_CACHES = ("mesa_shader_cache", "qtshadercache", "qtpipelinecache")
+
+def prepare(telvoy, prepared, tmp, env_for, sign_in, minimal=None, cold_caches=False, tour_timeout=300):
+    """The data folder every measured start copies: the untimed first start
+    (the store is made) and an untimed sign-in (GStreamer's registry is
+    written), as before any day's work. Unless cold_caches, that sign-in
+    tours the tabs and the chat once and the shader caches it wrote are kept
+    (not its session: each start signs in anew), as are the minimal window's
+    from one untimed start of it."""
+    first = env_for(prepared, -1, None)
+    first["TELVOY_STARTUP_PROBE"] = "1"  # it quits once the login screen idled
+    main_page.run([telvoy], first)
+    warm = os.path.join(tmp, "warm")
+    main_page.copy_folder(prepared, warm)
+    if cold_caches:
+        main_page.run([telvoy], env_for(warm, -2, sign_in))
+    else:
+        run([telvoy], env_for(warm, -2, sign_in + ":tour:1"), tour_timeout)
+        for root, dirs, _ in os.walk(warm):
+            for d in [d for d in dirs if d.startswith(SHADER_CACHES)]:
+                dst = os.path.join(prepared, os.path.relpath(os.path.join(root, d), warm))
+                shutil.rmtree(dst, ignore_errors=True)
+                shutil.copytree(os.path.join(root, d), dst, symlinks=True)
+                dirs.remove(d)
+        if minimal:
+            run([minimal, "--idle", "1"], env_for(prepared, -3, None), 40)
+    shutil.rmtree(warm, ignore_errors=True)
+
 def start_xvfb():
     """A display of our own; its number, and the process. It never resets:
     by default it resets whenever its last client goes (the minimal window
@@ -82,6 +115,8 @@ def main():
     ap.add_argument("--build", default="build/default")
     ap.add_argument("--runs", type=int, default=3)
     ap.add_argument("--seconds", type=int, default=10)
+    ap.add_argument("--cold-caches", action="store_true",
+                    help="only the shader caches of a start to the login screen, as the bench measured before")
     ap.add_argument("--telvoy", help="the Telvoy program to measure (default: the build's)")
     ap.add_argument("--other", help="a second Telvoy program measured in the same runs, alternating")
     ap.add_argument("--other-env", action="append", default=[], metavar="NAME=VALUE",
@@ -109,15 +144,20 @@ def main():
             def env_for(home, i, plugin=sign_in + ":tour:%d" % a.seconds):
                 return main_page.program_env(home, config, tmp, "telvoy-idle-bench-%d-%d" % (os.getpid(), i),
                                              plugin, plugins, display)
-            # The untimed first start (the store is made) and an untimed
-            # sign-in (GStreamer's registry is written), as before any day's work.
-            first = env_for(prepared, -1, None)
-            first["TELVOY_STARTUP_PROBE"] = "1"  # it quits once the login screen idled
-            main_page.run([telvoy], first)
-            warm = os.path.join(tmp, "warm")
-            main_page.copy_folder(prepared, warm)
-            main_page.run([telvoy], env_for(warm, -2, sign_in))
-            shutil.rmtree(warm, ignore_errors=True)
+            prepare(telvoy, prepared, tmp, env_for, sign_in, None if a.cold_caches else minimal,
+                    a.cold_caches, tour_timeout)
+            if a.other:
+                # The second program's caches come from its own earlier day:
+                # a lever that changes what is drawn (a variable, a binary)
+                # changes the shaders, and one compiled in the process is not
+                # what a returning user's start costs.
+                def other_env_for(home, i, plugin=sign_in + ":tour:%d" % a.seconds):
+                    env = env_for(home, i, plugin)
+                    env.update(item.split("=", 1) for item in a.other_env if not item.startswith("TELVOY_BENCH_"))
+                    return env
+                prepared_other = os.path.join(tmp, "prepared-other")
+                os.makedirs(prepared_other, mode=0o700)
+                prepare(a.other, prepared_other, tmp, other_env_for, sign_in, None, a.cold_caches, tour_timeout)
             for i in range(a.runs):
                 home = os.path.join(tmp, "run%d" % i)
                 main_page.copy_folder(prepared, home)
@@ -127,7 +167,7 @@ def main():
                 shutil.rmtree(home, ignore_errors=True)
                 if a.other:
                     home = os.path.join(tmp, "other%d" % i)
-                    main_page.copy_folder(prepared, home)
+                    main_page.copy_folder(prepared_other, home)
                     env = env_for(home, 100 + i)
                     env.update(item.split("=", 1) for item in a.other_env)
                     if env.get("TELVOY_BENCH_SMAPS"):
@@ -151,10 +191,13 @@ def main():
         cpu = statistics.median(c / w * 100 for c, w, _, _ in got)
         fps = statistics.median(f / w * 1000 for _, w, f, _ in got)
         rss = statistics.median(r / 1024 for _, _, _, r in got)
-        print(f"{name:34}{cpu:10.2f} %{fps:10.1f}{rss:12.1f}")
+        # Each run's RSS beside the median: the render thread's memory can
+        # differ by several MiB between starts, and a median hides which.
+        runs = " ".join(f"{r / 1024:.1f}" for _, _, _, r in got)
+        print(f"{name:34}{cpu:10.2f} %{fps:10.1f}{rss:12.1f}   ({runs})")
         return cpu, rss
     print(f"display {display}, {a.runs} runs of {a.seconds} s at each stop (medians)")
-    print(f"{'':34}{'CPU (one core)':>12}{'frames/s':>10}{'RSS MiB':>12}")
+    print(f"{'':34}{'CPU (one core)':>12}{'frames/s':>10}{'RSS MiB':>12}   (each run)")
     ref = row("minimal Qt Quick window", res["window"], "window")
     worst = 0.0
     for stop in STOPS:

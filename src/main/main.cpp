@@ -45,6 +45,11 @@ int main(int argc, char* argv[])
     for (const char* side : {"QSG_ATLAS_WIDTH", "QSG_ATLAS_HEIGHT"})
         if (!qEnvironmentVariableIsSet(side))
             qputenv(side, "512");
+    // A flat scene needs no depth buffer: without it the scene graph draws
+    // every item in order, in one pass, and so makes fewer pipelines, each a
+    // compiled program that a software renderer holds in memory.
+    if (!qEnvironmentVariableIsSet("QSG_NO_DEPTH_BUFFER"))
+        qputenv("QSG_NO_DEPTH_BUFFER", "1");
     QGuiApplication app(argc, argv);
     mark("application");
     QGuiApplication::setApplicationName(QStringLiteral("Telvoy"));
