@@ -12,6 +12,14 @@ if(TELVOY_LLD AND CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
   endif()
 endif()
 
+# Each function and each constant in a section of its own, so that the link
+# of `telvoy` can lay out its image in the order the program needs it
+# (src/main/CMakeLists.txt) and drop or fold more of what it does not. Not in
+# the sanitizer and debug trees, whose images nobody lays out.
+if(TELVOY_LINKS_WITH_LLD AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options(-ffunction-sections -fdata-sections)
+endif()
+
 # Our libraries compile in batches of sources (one translation unit each), so
 # the Qt, JSON and coroutine headers are parsed once per batch, not once per
 # file. A file-local helper therefore needs a name of its own in its library.

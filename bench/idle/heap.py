@@ -23,21 +23,14 @@ import run as idle  # noqa: E402  bench/idle/run.py: the display, the stack and 
 
 main_page = idle.main_page
 
-def main():
-    ap = argparse.ArgumentParser()
-    ap.add_argument("out")
-    ap.add_argument("--build", default="build/default")
-    ap.add_argument("--telvoy")
-    ap.add_argument("--tour", type=int, default=0, help="seconds measured at each stop of the tour (0: no tour)")
-    ap.add_argument("--env", action="append", default=[], metavar="NAME=VALUE")
-    ap.add_argument("--cold-caches", action="store_true", help="as bench/idle/run.py's")
-    a = ap.parse_args()
-    out = os.path.abspath(a.out)
-    build = os.path.abspath(a.build)
-    telvoy = os.path.abspath(a.telvoy) if a.telvoy else os.path.join(build, "src/main/telvoy")
+def one_start(build, telvoy, wrapper, output, tour=0, env=(), cold_caches=False, smaps=None):
+    """One start of `telvoy` under `wrapper` (a command's first words) on the
+    bench's display and stack, over a data folder prepared as the idle
+    bench's, signing in and, with `tour`, touring as it does; its output and
+    errors go to the file `output`. Leaves the process's files where `env`
+    and `smaps` say; for bench/idle/order.py as well."""
     plugins = os.path.join(build, "bench-plugins")
     main_page.reexec_in_netns()
-    os.makedirs(os.path.join(out, "smaps"), exist_ok=True)
     display, xvfb = idle.start_xvfb()
     with tempfile.TemporaryDirectory() as tmp:
         stack_env = dict(os.environ, TELVOY_STACK_DIR=os.path.join(tmp, "stack"), TELVOY_BUILD_DIR=build,
@@ -51,22 +44,39 @@ def main():
                                              plugin, plugins, display)
             prepared = os.path.join(tmp, "prepared")
             os.makedirs(prepared, mode=0o700)
-            idle.prepare(telvoy, prepared, tmp, env_for, sign_in, cold_caches=a.cold_caches)
+            idle.prepare(telvoy, prepared, tmp, env_for, sign_in, cold_caches=cold_caches)
             home = os.path.join(tmp, "run")
             main_page.copy_folder(prepared, home)
-            env = env_for(home, 0, sign_in + (":tour:%d" % a.tour if a.tour else ""))
-            env.update(TELVOY_BENCH_HARD_EXIT="1", TELVOY_BENCH_SMAPS=os.path.join(out, "smaps"))
-            env.update(item.split("=", 1) for item in a.env)
-            for old in glob.glob(os.path.join(out, "heaptrack.*")):
-                os.remove(old)
-            subprocess.run(["heaptrack", "-o", os.path.join(out, "heaptrack.telvoy"), telvoy], env=env,
-                           timeout=900, stdout=open(os.path.join(out, "stdout.txt"), "w"),
-                           stderr=subprocess.STDOUT)
+            run_env = env_for(home, 0, sign_in + (":tour:%d" % tour if tour else ""))
+            run_env["TELVOY_BENCH_HARD_EXIT"] = "1"
+            if smaps:
+                run_env["TELVOY_BENCH_SMAPS"] = smaps
+            run_env.update(item.split("=", 1) for item in env)
+            with open(output, "w") as f:
+                subprocess.run(list(wrapper) + [telvoy], env=run_env, timeout=900, stdout=f, stderr=subprocess.STDOUT)
         finally:
             subprocess.run([os.path.join(idle.ROOT, "scripts/local-stack.sh"), "stop"], env=stack_env,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
             xvfb.kill()
             xvfb.wait()
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("out")
+    ap.add_argument("--build", default="build/default")
+    ap.add_argument("--telvoy")
+    ap.add_argument("--tour", type=int, default=0, help="seconds measured at each stop of the tour (0: no tour)")
+    ap.add_argument("--env", action="append", default=[], metavar="NAME=VALUE")
+    ap.add_argument("--cold-caches", action="store_true", help="as bench/idle/run.py's")
+    a = ap.parse_args()
+    out = os.path.abspath(a.out)
+    build = os.path.abspath(a.build)
+    telvoy = os.path.abspath(a.telvoy) if a.telvoy else os.path.join(build, "src/main/telvoy")
+    os.makedirs(os.path.join(out, "smaps"), exist_ok=True)
+    for old in glob.glob(os.path.join(out, "heaptrack.*")):
+        os.remove(old)
+    one_start(build, telvoy, ["heaptrack", "-o", os.path.join(out, "heaptrack.telvoy")],
+              os.path.join(out, "stdout.txt"), a.tour, a.env, a.cold_caches, os.path.join(out, "smaps"))
     traces = glob.glob(os.path.join(out, "heaptrack.telvoy*"))
     if not traces:
         sys.exit("heaptrack wrote nothing")

@@ -26,6 +26,7 @@
 #include <QPointer>
 #include <QQmlApplicationEngine>
 #include <QQmlComponent>
+#include <QQuickItem>
 #include <QQuickWindow>
 #include <QStandardPaths>
 #include <QTimer>
@@ -162,6 +163,11 @@ void ShellApp::showRoot()
         showStartupError(QStringLiteral("the main window could not be loaded\n") + errors);
         return;
     }
+    // Everything is drawn clipped to the window, which changes no pixel: the
+    // scene graph then draws each material with one pipeline, the one with a
+    // scissor that the lists' clips need anyway, not with two; a pipeline is a
+    // program that a software renderer holds compiled in memory.
+    window->contentItem()->setClip(true);
     appWindowManager().attachWindow(window);
     passCoreToViews();
     // The deep links start after the first frame, once.
