@@ -90,7 +90,7 @@ def main():
         heap.one_start(tree, telvoy, [], output, tour=1,
                        env=["TELVOY_ORDER_DIR=" + calls, "QT_LOGGING_RULES=qt.qml.import.debug=true"])
         functions, units, thunks, initialisers = symbols(telvoy)
-        # The measured start is the last of the three (the data folder's two come first).
+        # Only the toured start records: the data folder's starts run without the variables.
         recorded = sorted(glob.glob(os.path.join(calls, "telvoy.*.order")), key=os.path.getmtime)
         if not recorded:
             sys.exit("the instrumented program recorded nothing")

@@ -126,6 +126,9 @@ QQuickItem* openDrawerAt(QQuickWindow* window, const char* entry)
         return nullptr;
     if (!drawer->property("opened").toBool())
         QMetaObject::invokeMethod(drawer, "open");
+    // A user taps an entry once the drawer has slid in: until then it lies
+    // partly outside the window, where no tap lands.
+    test::spinUntil([&] { return drawer->property("opened").toBool(); });
     QQuickItem* item = nullptr;
     test::spinUntil([&] { return (item = findVisibleNamed(window->contentItem(), entry)) != nullptr; });
     return item;
