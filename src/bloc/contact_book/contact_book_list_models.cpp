@@ -29,7 +29,7 @@ QVariant SyncedListModel::data(const QModelIndex& index, int role) const
     const int column = role - Qt::UserRole - 1;
     if (!index.isValid() || index.row() >= int(rows_.size()) || column < 0 || column >= int(roles_.size()))
         return {};
-    return rows_[std::size_t(index.row())].values[std::size_t(column)];
+    return displayed(std::size_t(column), rows_[std::size_t(index.row())].values[std::size_t(column)]);
 }
 
 QHash<int, QByteArray> SyncedListModel::roleNames() const
@@ -45,7 +45,7 @@ QVariant SyncedListModel::valueAt(int row, const QString& role) const
     const int column = int(roles_.indexOf(role.toUtf8()));
     if (row < 0 || row >= int(rows_.size()) || column < 0)
         return {};
-    return rows_[std::size_t(row)].values[std::size_t(column)];
+    return displayed(std::size_t(column), rows_[std::size_t(row)].values[std::size_t(column)]);
 }
 
 void SyncedListModel::sync(std::vector<Row> rows)
@@ -142,12 +142,26 @@ QString ClientListModel::keyOf(const Client& c) { return c.id ? QString::number(
 SyncedListModel::Row ClientListModel::rowOf(const Client& c)
 {
     const auto main = c.mainContact();
-    const QString mainText = main ? TransformerHelper::prettyDirectionTransformer(q(main->value)) : QString();
     const QString firstPhone = c.hasPhone() ? q(c.contactDirections.phones.front().value) : QString();
     return {keyOf(c),
-            {c.id ? QVariant(qint64(*c.id)) : QVariant(), TransformerHelper::prettyDirectionTransformer(q(c.fullName)),
-             StrHelper::getInitials(q(c.fullName)), mainText, c.hasPhone(), c.hasAnyContact(), firstPhone,
-             q(c.googleClientId), c.isImportedFromPhone}};
+            {c.id ? QVariant(qint64(*c.id)) : QVariant(), q(c.fullName), StrHelper::getInitials(q(c.fullName)),
+             main ? q(main->value) : QString(), c.hasPhone(), c.hasAnyContact(), firstPhone, q(c.googleClientId),
+             c.isImportedFromPhone}};
+}
+
+QVariant ClientListModel::displayed(std::size_t column, const QVariant& stored) const
+{
+    constexpr std::size_t kName = 1, kMainContact = 3;
+    if (column != kName && column != kMainContact)
+        return stored;
+    const QString text = stored.toString();
+    if (const auto at = formatted_.constFind(text); at != formatted_.cend())
+        return *at;
+    // Bounded by the texts of the rows shown; a list searched through for a
+    // whole day starts over now and then.
+    if (formatted_.size() >= 4096)
+        formatted_.clear();
+    return *formatted_.insert(text, TransformerHelper::prettyDirectionTransformer(text));
 }
 
 } // namespace tvy

@@ -49,6 +49,13 @@ Q_SIGNALS:
 
 protected:
     explicit SyncedListModel(QList<QByteArray> roles, QObject* parent = nullptr);
+    // What a view is given for a stored value: a list may keep a value as it
+    // came and put it in its display form only for the rows a view asks for.
+    virtual QVariant displayed(std::size_t column, const QVariant& stored) const
+    {
+        Q_UNUSED(column);
+        return stored;
+    }
 
 private:
     QList<QByteArray> roles_;
@@ -56,8 +63,8 @@ private:
 };
 
 // The rows of records of one kind, each made again only when its record
-// changed since the pass before: a page appended to 10,000 clients formats
-// the numbers of its 50 new rows, not of all 10,050.
+// changed since the pass before: a page appended to 10,000 clients makes
+// the 50 rows of its new records, not all 10,050.
 template <class Record>
 class RowMemo {
 public:
@@ -122,7 +129,11 @@ public:
 
 // Roles: clientId, name (display form), initials, mainContact (display form,
 // "" without one), hasPhone, hasAnyContact, firstPhone, googleClientId,
-// isImportedFromPhone.
+// isImportedFromPhone. The name and the main contact are kept as they came
+// and formatted when a view first asks for them: the clients load with the
+// main window, and formatting a number loads the phone-number library and
+// its metadata (about 4 MiB), which a user who never opens the contact book
+// does not need.
 class ClientListModel : public SyncedListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -131,6 +142,12 @@ public:
     explicit ClientListModel(QObject* parent = nullptr);
     static QString keyOf(const Client& client);
     static Row rowOf(const Client& client);
+
+protected:
+    QVariant displayed(std::size_t column, const QVariant& stored) const override;
+
+private:
+    mutable QHash<QString, QString> formatted_; // stored text -> display form
 };
 
 } // namespace tvy

@@ -3,6 +3,8 @@
 // removal with its failure, deferred answers and stale answers.
 #include "support/contact_book_bloc_fixture.h"
 
+#include "base/helpers/str_helper.h"
+#include "base/helpers/transformer_helper.h"
 #include "platform/async/clock.h"
 
 #include <QAbstractItemModelTester>
@@ -318,6 +320,46 @@ TEST(SyncedListModel, NewListsArriveAsRowEditsNeverAsAReset)
         EXPECT_EQ(inserts, c.inserts);
         EXPECT_EQ(removes, c.removes);
         EXPECT_EQ(resets, 0);
+    }
+}
+
+// A client's name and main contact reach the view in their display form,
+// formatted when the view asks for them; the row keeps them as they came.
+TEST(ClientListModel, ShowsNumbersFormattedAndKeepsTheRowAsItCame)
+{
+    struct Case {
+        const char* name;
+        std::optional<ClientContact> main;
+        bool nameFormatted, mainFormatted;
+    } cases[] = {
+        {"380441234567", ClientContact{.type = ClientContactType::phone, .value = "+380 44 765 4321"}, true, true},
+        {"Ann Lee", ClientContact{.type = ClientContactType::email, .value = "ann@telvoy.test"}, false, false},
+        {"Bob", std::nullopt, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Client client;
+        client.id = 7;
+        client.fullName = c.name;
+        if (c.main)
+            (c.main->type == ClientContactType::phone ? client.contactDirections.phones
+                                                      : client.contactDirections.emails)
+                .push_back(*c.main);
+        ClientListModel model;
+        model.sync({ClientListModel::rowOf(client)});
+        const QString name = QString::fromStdString(c.name);
+        const QString main = c.main ? QString::fromStdString(c.main->value) : QString();
+        const QString shownName = model.valueAt(0, "name").toString();
+        const QString shownMain = model.valueAt(0, "mainContact").toString();
+        EXPECT_EQ(shownName, TransformerHelper::prettyDirectionTransformer(name));
+        EXPECT_EQ(shownName != name, c.nameFormatted) << shownName.toStdString();
+        EXPECT_EQ(shownMain, TransformerHelper::prettyDirectionTransformer(main));
+        EXPECT_EQ(shownMain != main, c.mainFormatted) << shownMain.toStdString();
+        const auto roles = model.roleNames().keys(QByteArray("name"));
+        ASSERT_EQ(roles.size(), 1);
+        EXPECT_EQ(model.data(model.index(0), roles.front()).toString(), shownName);
+        EXPECT_EQ(model.rows().front().values[1].toString(), name) << "kept as it came";
+        EXPECT_EQ(model.valueAt(0, "initials"), StrHelper::getInitials(name));
     }
 }
 
