@@ -14,7 +14,7 @@
 namespace tvy::webrtc {
 
 struct DeviceMonitor::Impl {
-    GstDeviceMonitor* monitor = nullptr;
+    GstDeviceProvider* provider = nullptr;
     bool started = false;
     MainThreadPoster poster;
     std::map<int, std::function<void()>> listeners;
@@ -26,18 +26,21 @@ struct DeviceMonitor::Impl {
             return;
         started = true;
         Engine::instance().start();
-        monitor = gst_device_monitor_new();
-        GstCaps* caps = gst_caps_new_empty_simple("audio/x-raw");
-        gst_device_monitor_add_filter(monitor, "Audio/Source", caps);
-        gst_device_monitor_add_filter(monitor, "Audio/Sink", caps);
-        gst_caps_unref(caps);
-        GstBus* bus = gst_device_monitor_get_bus(monitor);
+        // The sound server's own provider, not a device monitor: the calls
+        // capture and play through the sound server (pulsesrc, pulsesink,
+        // which take its device names), and a monitor would load every
+        // provider that offers audio (capture cards, ALSA, ...) and list
+        // devices no call can open.
+        provider = gst_device_provider_factory_get_by_name("pulsedeviceprovider");
+        if (!provider)
+            return;
+        GstBus* bus = gst_device_provider_get_bus(provider);
         handleBusMessages(bus, &Impl::onBus, this);
         gst_object_unref(bus);
-        if (!gst_device_monitor_start(monitor)) {
-            // No provider (no sound server): empty lists, no notices.
-            gst_object_unref(monitor);
-            monitor = nullptr;
+        if (!gst_device_provider_start(provider)) {
+            // No sound server: empty lists, no notices.
+            gst_object_unref(provider);
+            provider = nullptr;
         }
     }
 
@@ -89,9 +92,9 @@ struct DeviceMonitor::Impl {
     {
         ensureStarted();
         std::vector<AudioEndpoint> out;
-        if (!monitor)
+        if (!provider)
             return out;
-        GList* devices = gst_device_monitor_get_devices(monitor);
+        GList* devices = gst_device_provider_get_devices(provider);
         for (GList* l = devices; l; l = l->next) {
             auto* dev = GST_DEVICE(l->data);
             bool isInput = gst_device_has_classes(dev, "Audio/Source");
@@ -128,9 +131,9 @@ DeviceMonitor::DeviceMonitor() : d(std::make_unique<Impl>()) {}
 DeviceMonitor::~DeviceMonitor()
 {
     d->poster.invalidate();
-    if (d->monitor) {
-        gst_device_monitor_stop(d->monitor);
-        gst_object_unref(d->monitor);
+    if (d->provider) {
+        gst_device_provider_stop(d->provider);
+        gst_object_unref(d->provider);
     }
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 // The audio endpoints of the sound server (PulseAudio or PipeWire's Pulse
-// service) as GStreamer's device monitor sees them, with change notices on
+// service) as its GStreamer device provider sees them, with change notices on
 // the main thread.
 
 #include "platform/async/task.h"
