@@ -21,12 +21,15 @@ QtObject {
     // The stage's links the chats open.
     required property AppLinks links
     // The picker while it is shown.
-    property SmsDialogPicker picker: null
+    property Popup picker: null
     // Each open request: the page that was on top when it was made.
     property var callers: ({})
 
-    readonly property Component chatPage: Component { SMSMessengerDialogChatView { links: host.links } }
-    readonly property Component pickerSheet: Component { SmsDialogPicker {} }
+    // The chat page and the picker by address: the main window holds this
+    // host from its start, and a type named here would load (with the chat's
+    // emoji, media and lottie players) along with it, opened or not.
+    readonly property string chatPage: "qrc:/qt/qml/Telvoy/SmsMessengerDialogChat/SMSMessengerDialogChatView.qml"
+    readonly property LazyComponent pickerSheet: LazyComponent { address: "qrc:/qt/qml/Telvoy/Ui/elements/SmsDialogPicker.qml" }
 
     function stillShown(request) {
         const caller = host.callers[request];
@@ -39,6 +42,7 @@ QtObject {
         const bloc = host.screens.create(args);
         const screens = host.screens;
         const page = host.stack.push(host.chatPage, {
+            "links": host.links,
             "chat": bloc,
             "screens": null,
             "release": function() { screens.release(bloc) }
@@ -71,6 +75,8 @@ QtObject {
             if (!host.stillShown(request))
                 return;
             const sheet = host.pickerSheet.createObject(host.stack, { "rows": rows });
+            if (!sheet)
+                return;
             host.picker = sheet;
             sheet.finished.connect(function(row) {
                 if (host.picker === sheet)
