@@ -48,19 +48,17 @@ ContactFormsRouter {
     // The main window's way to push the call screen: openCallView(number).
     property var callViewOpener: null
 
-    readonly property Component formPage: Component { ContactPageClientActionView {} }
-    // The contact pages by address: they use this singleton themselves, and
-    // naming their types here would make each file wait for the other when
-    // the engine loads them (it reports a cyclic dependency).
-    readonly property Component employeePage: Qt.createComponent(Qt.resolvedUrl("ContactPageView.qml"))
-    readonly property Component clientPage: Qt.createComponent(Qt.resolvedUrl("ContactPageClientView.qml"))
-    readonly property Component comingSoonPage: Component {
-        SimplePage {
-            objectName: "comingSoonPage"
-            ComingSoon { anchors.fill: parent }
-        }
-    }
-    readonly property Component pickerSheet: Component { ContactBookSheet {} }
+    // The pages and the picker by address, loaded at their first opening:
+    // this singleton is made with the main window, and a type named here
+    // would load (with every type it names) along with it and stay for the
+    // whole run, opened or not. The contact pages use this singleton
+    // themselves besides: naming their types here would make each file wait
+    // for the other when the engine loads them (it reports a cyclic
+    // dependency).
+    readonly property string formPage: "qrc:/qt/qml/Telvoy/ContactPageClientAction/ContactPageClientActionView.qml"
+    readonly property string employeePage: "qrc:/qt/qml/Telvoy/ContactPage/ContactPageView.qml"
+    readonly property string clientPage: "qrc:/qt/qml/Telvoy/ContactPage/ContactPageClientView.qml"
+    readonly property LazyComponent pickerSheet: LazyComponent { address: "qrc:/qt/qml/Telvoy/ContactBook/ContactBookSheet.qml" }
 
     function install(navigator, pages, contactBook, contactBookCalls, openCallView, smsChats, vistrelInfo) {
         forms.navigator = navigator;
@@ -124,10 +122,14 @@ ContactFormsRouter {
         const sheet = forms.pickerSheet.createObject(forms.navigator, {
             "bloc": forms.contactBook,
             "calls": forms.contactBookCalls,
-            "mode": ContactBookSheet.AddToExisting,
+            // ContactBookSheet.AddToExisting: by value, as naming the type
+            // would load it with this singleton.
+            "mode": 2,
             "number": number,
             "callerBloc": callerBloc || null
         });
+        if (!sheet)
+            return null;
         forms.sheet = sheet;
         let formOpen = false;
         sheet.closed.connect(function() {
