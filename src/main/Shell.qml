@@ -130,6 +130,10 @@ AppRoot {
             const sheet = smsTransferPicker.createObject(navigator, { bloc: shell.contactBook, calls: shell.contactBookCalls,
                                                                      number: number, dialogId: dialogId,
                                                                      assignedManagerId: managerId || "" });
+            if (!sheet) {
+                done(null);
+                return;
+            }
             sheet.finished.connect(function(result) {
                 done(result);
                 sheet.destroy();
@@ -137,7 +141,8 @@ AppRoot {
             sheet.open();
         }
     })
-    Component { id: smsTransferPicker; DialogTransferPicker {} }
+    // By address (see SmsChatHost): the transfer sheet loads at its first opening.
+    LazyComponent { id: smsTransferPicker; address: "qrc:/qt/qml/Telvoy/ContactBook/DialogTransferPicker.qml" }
     Component.onCompleted: SmsChatLinks.actions = shell.smsChatActions
 
     // The page of a route that is due after a delay is made in the background

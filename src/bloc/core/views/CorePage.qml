@@ -179,6 +179,10 @@ Page {
             const sheet = transferPicker.createObject(page, { bloc: page.contactBook, calls: page.contactBookCalls,
                                                               number: number, dialogId: dialogId,
                                                               assignedManagerId: managerId || "" });
+            if (!sheet) {
+                done(null);
+                return;
+            }
             sheet.finished.connect(function(result) {
                 done(result);
                 sheet.destroy();
@@ -186,7 +190,8 @@ Page {
             sheet.open();
         }
     })
-    Component { id: transferPicker; DialogTransferPicker {} }
+    // By address (see callCardPage): the transfer sheet loads at its first opening.
+    LazyComponent { id: transferPicker; address: "qrc:/qt/qml/Telvoy/ContactBook/DialogTransferPicker.qml" }
     readonly property string currentPageName: StackView.view && StackView.view.currentItem
                                               && StackView.view.currentItem.routeName !== undefined
                                               ? String(StackView.view.currentItem.routeName) : ""
