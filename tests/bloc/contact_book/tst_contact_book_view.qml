@@ -93,6 +93,11 @@ TestCase {
             { tag: "dialog transfer", props: { isTransferDialog: true }, tabs: [], bar: false, list: "employeesList" },
         ];
     }
+    // The contact forms open the sheet by its document's address and pass
+    // the mode by value, so that they do not load the sheet's type.
+    function test_theFormsModeValueIsTheSheetsAddToExisting() {
+        compare(ContactBookSheet.AddToExisting, 2);
+    }
     function test_tabsPerMode(row) {
         start(0, 5);
         const view = makeView(row.props);

@@ -123,7 +123,8 @@ ContactFormsRouter {
             "bloc": forms.contactBook,
             "calls": forms.contactBookCalls,
             // ContactBookSheet.AddToExisting: by value, as naming the type
-            // would load it with this singleton.
+            // would load it with this singleton (the contact book view tests
+            // hold the value).
             "mode": 2,
             "number": number,
             "callerBloc": callerBloc || null
