@@ -9,6 +9,7 @@
 #include <QWebSocketServer>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace tvy::test {
 
@@ -258,9 +259,14 @@ FakePlatform::Reply FakePlatform::answerRpc(Request& req)
         handler = &it->second;
     else if (auto any = rpcAny_.find(req.rpcMethod); any != rpcAny_.end())
         handler = &any->second;
-    if (!handler)
+    if (!handler) {
+        // Named in the server's log: a program asking for a method this
+        // platform lacks goes down its error path, which a test or bench may
+        // not mean to measure.
+        std::fprintf(stderr, "rpc: no method %s for role %s\n", qPrintable(req.rpcMethod), qPrintable(req.role));
         return Reply::ofJson(
             {{"jsonrpc", "2.0"}, {"id", id}, {"error", {{"code", -32601}, {"message", "Method not found"}}}});
+    }
     const json params = envelope.contains("params") ? envelope["params"] : json::object();
     try {
         json result = (*handler)(params);

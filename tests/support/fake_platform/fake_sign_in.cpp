@@ -88,6 +88,22 @@ bool FakeSignIn::checkCredentials(const json& params, bool& google)
     return false;
 }
 
+namespace {
+
+// What the signed-in program reports and asks about the agent's presence.
+// The auto-dialing service takes each report and, keeping no record of its
+// own here, has no status to give back, so the program reports its own (as
+// after a first sign-in); the project has no custom statuses.
+void installPresence(FakePlatform& fake)
+{
+    fake.rpc("catchZqwSipStatus", [](const json&) -> json { return true; });
+    fake.rpc("getActualSipStatus", [](const json&) -> json { return nullptr; });
+    fake.rpc("setTelvoyCallStatisticsRedis", [](const json&) -> json { return "OK"; });
+    fake.rpc("getCustomStatuses", [](const json&) -> json { return json::array(); });
+}
+
+} // namespace
+
 void FakeSignIn::install(FakePlatform& fake)
 {
     fake.rpc("tvyApplicationGetSips", [this](const json& params) -> json {
@@ -131,6 +147,7 @@ void FakeSignIn::install(FakePlatform& fake)
         creds["regionIds"] = params.at("regionIds");
         return json::array({creds});
     });
+    installPresence(fake);
     fake.rpc("getTurnRegions", [](const json&) -> json {
         return json::array({json{{"id", 1}, {"name", "Europe"}}, json{{"id", 2}, {"name", "North America"}},
                             json{{"id", 3}, {"name", nullptr}}});
@@ -217,6 +234,7 @@ void FakeSignIn::installAgents(FakePlatform& fake, const json& signIn)
         return result;
     });
     fake.rpc("tvyApplicationLogout", [](const json&) -> json { return json{{"logout", true}}; });
+    installPresence(fake);
 }
 
 } // namespace tvy::test
