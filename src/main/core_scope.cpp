@@ -65,7 +65,6 @@
 #include "main/voip/voip_app_sources.h"
 #include "main/voip/voip_audio_monitor.h"
 #include "main/voip/voip_hook_adapters.h"
-#include "platform/webrtc/engine.h"
 #include "base/app_config.h"
 #include "base/env/app_stage.h"
 #include "data_providers/media_data_providers/media_transfer_manager.h"
@@ -106,9 +105,6 @@ struct CoreScope::Parts {
           remoteSettings(r.get<AuthenticationRepository>(),
                          [this] { return getTurnCredentialsDispatcher(turnBackend).refreshNowIfNeeded(true); })
     {
-        // Audio devices, sounds and the DTLS certificate are ready before the
-        // first call.
-        webrtc::Engine::instance().start();
         // The pads' number and the power dialer come before the engine,
         // which reads the dialer; they reach the engine once it is made.
         dialer = makeBloc<DialerBloc>(engineCalls, smsChats);

@@ -1,22 +1,71 @@
 #include "platform/webrtc/device_monitor.h"
 
-#include "platform/async/awaitables.h"
 #include "platform/async/completer.h"
-#include "platform/webrtc/bus_messages.h"
-#include "platform/webrtc/engine.h"
 #include "platform/webrtc/main_thread.h"
 
-#include <gst/gst.h>
+#include <pulse/context.h>
+#include <pulse/introspect.h>
+#include <pulse/proplist.h>
+#include <pulse/stream.h>
+#include <pulse/subscribe.h>
+#include <pulse/thread-mainloop.h>
+#include <pulse/timeval.h>
 
 #include <algorithm>
 #include <map>
+#include <mutex>
 
 namespace tvy::webrtc {
 
+namespace {
+
+// How long the first listing may take before the lists answer empty, and
+// how long a probe of the microphone may wait for the server.
+constexpr pa_usec_t kFirstListingWait = 3 * PA_USEC_PER_SEC;
+constexpr pa_usec_t kProbeWait = 5 * PA_USEC_PER_SEC;
+// After the server went away, the next attempt to reach it.
+constexpr pa_usec_t kReconnectDelay = 2 * PA_USEC_PER_SEC;
+
+// A one-shot timer on the loop, `after` from now.
+pa_time_event* startTimer(pa_mainloop_api* api, pa_usec_t after, pa_time_event_cb_t fire, void* data)
+{
+    timeval at{};
+    pa_gettimeofday(&at);
+    pa_timeval_add(&at, after);
+    return api->time_new(api, &at, fire, data);
+}
+
+struct Snapshot {
+    std::vector<AudioEndpoint> inputs, outputs;
+    std::string defaultInput, defaultOutput;
+    bool operator==(const Snapshot&) const = default;
+};
+
+} // namespace
+
+// The endpoints straight from the sound server's own client library: the
+// calls capture and play through the same server (pulsesrc and pulsesink
+// take its names), and listing them this way needs no media framework, which
+// then loads only with the first call, sound or microphone test. One
+// connection on a thread of its own; the lists are read again whenever the
+// server reports a sink, a source or its defaults changed.
 struct DeviceMonitor::Impl {
-    GstDeviceProvider* provider = nullptr;
-    bool started = false;
+    pa_threaded_mainloop* loop = nullptr;
+    pa_context* context = nullptr;
     MainThreadPoster poster;
+    bool started = false;
+
+    // Guarded by `mutex`: read on the main thread, written on the loop's.
+    std::mutex mutex;
+    Snapshot current;
+    bool listed = false; // a first listing ended (or the server is not there)
+
+    // The loop thread's own, under the loop's lock.
+    Snapshot reading;
+    int pendingReads = 0;
+    bool readAgain = false;
+
+    // The main thread's own.
     std::map<int, std::function<void()>> listeners;
     int nextId = 1;
 
@@ -25,98 +74,237 @@ struct DeviceMonitor::Impl {
         if (started)
             return;
         started = true;
-        Engine::instance().start();
-        // The sound server's own provider, not a device monitor: the calls
-        // capture and play through the sound server (pulsesrc, pulsesink,
-        // which take its device names), and a monitor would load every
-        // provider that offers audio (capture cards, ALSA, ...) and list
-        // devices no call can open.
-        provider = gst_device_provider_factory_get_by_name("pulsedeviceprovider");
-        if (!provider)
+        loop = pa_threaded_mainloop_new();
+        if (!loop) {
+            listed = true;
             return;
-        GstBus* bus = gst_device_provider_get_bus(provider);
-        handleBusMessages(bus, &Impl::onBus, this);
-        gst_object_unref(bus);
-        if (!gst_device_provider_start(provider)) {
-            // No sound server: empty lists, no notices.
-            gst_object_unref(provider);
-            provider = nullptr;
+        }
+        pa_threaded_mainloop_lock(loop);
+        connect();
+        if (pa_threaded_mainloop_start(loop) < 0) {
+            pa_threaded_mainloop_unlock(loop);
+            pa_threaded_mainloop_free(loop);
+            loop = nullptr;
+            listed = true;
+            return;
+        }
+        // The first lists are read before anyone is answered, as a caller
+        // asks for them right after start; a server that does not answer in
+        // time leaves them empty until it does.
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop);
+        pa_time_event* giveUp = startTimer(api, kFirstListingWait, &Impl::onFirstListingTimeout, this);
+        while (!isListed())
+            pa_threaded_mainloop_wait(loop);
+        api->time_free(giveUp);
+        pa_threaded_mainloop_unlock(loop);
+    }
+
+    bool isListed()
+    {
+        std::lock_guard lock(mutex);
+        return listed;
+    }
+
+    // Under the loop's lock.
+    void connect()
+    {
+        pa_proplist* props = pa_proplist_new();
+        pa_proplist_sets(props, PA_PROP_APPLICATION_NAME, "Telvoy");
+        context = pa_context_new_with_proplist(pa_threaded_mainloop_get_api(loop), "Telvoy", props);
+        pa_proplist_free(props);
+        pa_context_set_state_callback(context, &Impl::onState, this);
+        pa_context_set_subscribe_callback(context, &Impl::onServerEvent, this);
+        // A connection that fails at once has reported its failure already
+        // (the state callback then ran `lost()`).
+        if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            lost();
+    }
+
+    // Under the loop's lock: no server (now): empty lists, and another try
+    // a little later.
+    void lost()
+    {
+        if (!context)
+            return;
+        publish(Snapshot{});
+        pa_context_set_state_callback(context, nullptr, nullptr);
+        pa_context_set_subscribe_callback(context, nullptr, nullptr);
+        pa_context_disconnect(context);
+        pa_context_unref(context);
+        context = nullptr;
+        pendingReads = 0;
+        readAgain = false;
+        startTimer(pa_threaded_mainloop_get_api(loop), kReconnectDelay, &Impl::onReconnect, this);
+    }
+
+    static void onReconnect(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self)
+    {
+        api->time_free(event);
+        auto* d = static_cast<Impl*>(self);
+        if (!d->context)
+            d->connect();
+    }
+
+    static void onFirstListingTimeout(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
+    {
+        auto* d = static_cast<Impl*>(self);
+        {
+            std::lock_guard lock(d->mutex);
+            d->listed = true;
+        }
+        pa_threaded_mainloop_signal(d->loop, 0);
+    }
+
+    static void onState(pa_context* c, void* self)
+    {
+        auto* d = static_cast<Impl*>(self);
+        const pa_context_state_t state = pa_context_get_state(c);
+        if (state == PA_CONTEXT_READY) {
+            const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
+                                                     PA_SUBSCRIPTION_MASK_SERVER);
+            if (pa_operation* op = pa_context_subscribe(c, mask, nullptr, nullptr))
+                pa_operation_unref(op);
+            d->read();
+        } else if (!PA_CONTEXT_IS_GOOD(state)) {
+            d->lost();
         }
     }
 
-    static void onBus(GstMessage* msg, gpointer ud)
+    static void onServerEvent(pa_context*, pa_subscription_event_type_t, uint32_t, void* self)
     {
-        auto* d = static_cast<Impl*>(ud);
-        switch (GST_MESSAGE_TYPE(msg)) {
-        case GST_MESSAGE_DEVICE_ADDED:
-        case GST_MESSAGE_DEVICE_REMOVED:
-        case GST_MESSAGE_DEVICE_CHANGED:
-            d->poster.post([d] {
-                auto snapshot = d->listeners;
+        static_cast<Impl*>(self)->read();
+    }
+
+    // Under the loop's lock: reads the defaults and both lists; a change
+    // reported meanwhile reads them once more when this reading ends.
+    void read()
+    {
+        if (pendingReads > 0) {
+            readAgain = true;
+            return;
+        }
+        reading = Snapshot{};
+        pendingReads = 3;
+        auto issue = [this](pa_operation* op) {
+            if (op)
+                pa_operation_unref(op);
+            else
+                --pendingReads;
+        };
+        issue(pa_context_get_server_info(context, &Impl::onServer, this));
+        issue(pa_context_get_sink_info_list(context, &Impl::onSink, this));
+        issue(pa_context_get_source_info_list(context, &Impl::onSource, this));
+        if (pendingReads == 0)
+            lost();
+    }
+
+    static void onServer(pa_context*, const pa_server_info* info, void* self)
+    {
+        auto* d = static_cast<Impl*>(self);
+        if (info) {
+            d->reading.defaultOutput = info->default_sink_name ? info->default_sink_name : "";
+            d->reading.defaultInput = info->default_source_name ? info->default_source_name : "";
+        }
+        d->readDone();
+    }
+
+    static void onSink(pa_context*, const pa_sink_info* info, int eol, void* self)
+    {
+        auto* d = static_cast<Impl*>(self);
+        if (eol)
+            return d->readDone();
+        if (info && info->name)
+            d->reading.outputs.push_back({info->name, info->description ? info->description : info->name, false});
+    }
+
+    static void onSource(pa_context*, const pa_source_info* info, int eol, void* self)
+    {
+        auto* d = static_cast<Impl*>(self);
+        if (eol)
+            return d->readDone();
+        // Monitors of outputs count as inputs, as every capture of the
+        // server can take them.
+        if (info && info->name)
+            d->reading.inputs.push_back({info->name, info->description ? info->description : info->name, true});
+    }
+
+    void readDone()
+    {
+        if (--pendingReads > 0)
+            return;
+        for (auto& e : reading.outputs)
+            e.isDefault = e.id == reading.defaultOutput;
+        for (auto& e : reading.inputs)
+            e.isDefault = e.id == reading.defaultInput;
+        publish(std::move(reading));
+        if (std::exchange(readAgain, false))
+            read();
+    }
+
+    // Under the loop's lock: the new lists, a notice when they changed, and
+    // whoever waits for the first lists let go.
+    void publish(Snapshot next)
+    {
+        bool changed = false;
+        {
+            std::lock_guard lock(mutex);
+            changed = !(next == current);
+            current = std::move(next);
+            listed = true;
+        }
+        pa_threaded_mainloop_signal(loop, 0);
+        if (changed)
+            poster.post([this] {
+                auto snapshot = listeners;
                 for (auto& [id, l] : snapshot)
-                    if (d->listeners.count(id) && l)
+                    if (listeners.count(id) && l)
                         l();
             });
-            break;
-        default:
-            break;
-        }
-    }
-
-    static std::string idOf(GstDevice* dev)
-    {
-        std::string id;
-        if (g_object_class_find_property(G_OBJECT_GET_CLASS(dev), "internal-name")) {
-            gchar* name = nullptr;
-            g_object_get(dev, "internal-name", &name, nullptr);
-            if (name)
-                id = name;
-            g_free(name);
-        }
-        if (id.empty()) {
-            if (GstElement* e = gst_device_create_element(dev, nullptr)) {
-                if (g_object_class_find_property(G_OBJECT_GET_CLASS(e), "device")) {
-                    gchar* name = nullptr;
-                    g_object_get(e, "device", &name, nullptr);
-                    if (name)
-                        id = name;
-                    g_free(name);
-                }
-                gst_object_unref(gst_object_ref_sink(e));
-            }
-        }
-        return id;
     }
 
     std::vector<AudioEndpoint> list(bool inputs)
     {
         ensureStarted();
-        std::vector<AudioEndpoint> out;
-        if (!provider)
-            return out;
-        GList* devices = gst_device_provider_get_devices(provider);
-        for (GList* l = devices; l; l = l->next) {
-            auto* dev = GST_DEVICE(l->data);
-            bool isInput = gst_device_has_classes(dev, "Audio/Source");
-            if (isInput != inputs || !(isInput || gst_device_has_classes(dev, "Audio/Sink")))
-                continue;
-            AudioEndpoint e;
-            e.isInput = isInput;
-            gchar* name = gst_device_get_display_name(dev);
-            e.label = name ? name : "";
-            g_free(name);
-            e.id = idOf(dev);
-            if (GstStructure* props = gst_device_get_properties(dev)) {
-                gboolean def = FALSE;
-                if (gst_structure_get_boolean(props, "is-default", &def))
-                    e.isDefault = def;
-                gst_structure_free(props);
-            }
-            if (!e.id.empty())
-                out.push_back(std::move(e));
-        }
-        g_list_free_full(devices, gst_object_unref);
-        return out;
+        std::lock_guard lock(mutex);
+        return inputs ? current.inputs : current.outputs;
+    }
+};
+
+// A capture stream opened on the server and closed again, on the loop's
+// thread; the answer reaches the main thread.
+struct InputProbe {
+    pa_stream* stream = nullptr;
+    pa_time_event* timeout = nullptr;
+    pa_mainloop_api* api = nullptr;
+    std::shared_ptr<MainThreadPoster> poster;
+    Completer<bool> result;
+
+    void finish(bool ok)
+    {
+        if (timeout)
+            api->time_free(timeout);
+        pa_stream_set_state_callback(stream, nullptr, nullptr);
+        pa_stream_disconnect(stream);
+        pa_stream_unref(stream);
+        poster->post([result = result, poster = poster, ok]() mutable {
+            result.complete(ok);
+            poster->invalidate();
+        });
+        delete this;
+    }
+
+    static void onState(pa_stream* s, void* self)
+    {
+        const pa_stream_state_t state = pa_stream_get_state(s);
+        if (state == PA_STREAM_READY)
+            static_cast<InputProbe*>(self)->finish(true);
+        else if (state == PA_STREAM_FAILED || state == PA_STREAM_TERMINATED)
+            static_cast<InputProbe*>(self)->finish(false);
+    }
+
+    static void onTimeout(pa_mainloop_api*, pa_time_event*, const timeval*, void* self)
+    {
+        static_cast<InputProbe*>(self)->finish(false); // frees the timer too
     }
 };
 
@@ -131,9 +319,13 @@ DeviceMonitor::DeviceMonitor() : d(std::make_unique<Impl>()) {}
 DeviceMonitor::~DeviceMonitor()
 {
     d->poster.invalidate();
-    if (d->provider) {
-        gst_device_provider_stop(d->provider);
-        gst_object_unref(d->provider);
+    if (d->loop) {
+        pa_threaded_mainloop_stop(d->loop);
+        if (d->context) {
+            pa_context_disconnect(d->context);
+            pa_context_unref(d->context);
+        }
+        pa_threaded_mainloop_free(d->loop);
     }
 }
 
@@ -162,49 +354,32 @@ void DeviceMonitor::removeChangeListener(int id) { d->listeners.erase(id); }
 
 Task<bool> DeviceMonitor::canOpenInput(std::string id)
 {
-    Engine::instance().start();
-    // Opening a capture stream blocks on the sound server: off the main thread.
+    d->ensureStarted();
     Completer<bool> result;
-    auto poster = std::make_shared<MainThreadPoster>();
-    auto* deviceId = new std::string(std::move(id));
-    detail::startOnPool([result, poster, deviceId]() mutable {
-        bool ok = false;
-        if (GstElement* src = gst_element_factory_make("pulsesrc", nullptr)) {
-            if (!deviceId->empty())
-                g_object_set(src, "device", deviceId->c_str(), nullptr);
-            GstElement* pipe = gst_pipeline_new(nullptr);
-            GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-            gst_bin_add_many(GST_BIN(pipe), src, sink, nullptr);
-            gst_element_link(src, sink);
-            ok = gst_element_set_state(pipe, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
-            if (ok) {
-                // Only a stream that reached PLAYING is open: a wait that ran out
-                // (ASYNC) is no proof, and a missing source on a busy sound
-                // server can take that long to fail.
-                GstState state = GST_STATE_NULL;
-                const GstStateChangeReturn ret = gst_element_get_state(pipe, &state, nullptr, 5 * GST_SECOND);
-                ok = (ret == GST_STATE_CHANGE_SUCCESS || ret == GST_STATE_CHANGE_NO_PREROLL) &&
-                     state == GST_STATE_PLAYING;
-                // A live source reaches PLAYING before the sound server has
-                // answered its stream; a missing source fails a moment later.
-                if (ok) {
-                    GstBus* bus = gst_element_get_bus(pipe);
-                    if (GstMessage* error = gst_bus_timed_pop_filtered(bus, 300 * GST_MSECOND, GST_MESSAGE_ERROR)) {
-                        ok = false;
-                        gst_message_unref(error);
-                    }
-                    gst_object_unref(bus);
+    bool started = false;
+    if (d->loop) {
+        pa_threaded_mainloop_lock(d->loop);
+        if (d->context && pa_context_get_state(d->context) == PA_CONTEXT_READY) {
+            // The smallest stream the server takes: the open is the test,
+            // not what it would carry.
+            const pa_sample_spec spec{PA_SAMPLE_S16LE, 8000, 1};
+            if (pa_stream* stream = pa_stream_new(d->context, "Telvoy microphone check", &spec, nullptr)) {
+                auto* probe = new InputProbe{stream, nullptr, pa_threaded_mainloop_get_api(d->loop),
+                                             std::make_shared<MainThreadPoster>(), result};
+                pa_stream_set_state_callback(stream, &InputProbe::onState, probe);
+                if (pa_stream_connect_record(stream, id.empty() ? nullptr : id.c_str(), nullptr,
+                                             PA_STREAM_DONT_MOVE) < 0) {
+                    probe->finish(false);
+                } else {
+                    probe->timeout = startTimer(probe->api, kProbeWait, &InputProbe::onTimeout, probe);
                 }
+                started = true;
             }
-            gst_element_set_state(pipe, GST_STATE_NULL);
-            gst_object_unref(pipe);
         }
-        delete deviceId;
-        poster->post([result, poster, ok]() mutable {
-            result.complete(ok);
-            poster->invalidate();
-        });
-    });
+        pa_threaded_mainloop_unlock(d->loop);
+    }
+    if (!started)
+        co_return false;
     co_return co_await result;
 }
 

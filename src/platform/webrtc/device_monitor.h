@@ -1,8 +1,8 @@
 #pragma once
 
 // The audio endpoints of the sound server (PulseAudio or PipeWire's Pulse
-// service) as its GStreamer device provider sees them, with change notices on
-// the main thread.
+// service), read through its own client library, with change notices on the
+// main thread.
 
 #include "platform/async/task.h"
 
