@@ -132,6 +132,10 @@ QString FakePlatform::servicePath(const QString& role)
 QString FakePlatform::serviceUrl(const QString& role) const { return restUrl(servicePath(role)); }
 
 void FakePlatform::rpc(const QString& method, RpcHandler handler) { rpcAny_[method] = std::move(handler); }
+bool FakePlatform::answersRpc(const QString& method) const
+{
+    return rpcAny_.count(method) > 0 || rpcReplies_.count(method) > 0;
+}
 void FakePlatform::rpc(const QString& role, const QString& method, RpcHandler handler)
 {
     rpcByRole_[{role, method}] = std::move(handler);

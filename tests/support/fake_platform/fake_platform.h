@@ -113,6 +113,9 @@ public:
     // "result"; throwing RpcError answers with an "error" member.
     void rpc(const QString& method, RpcHandler handler);
     void rpc(const QString& role, const QString& method, RpcHandler handler);
+    // Whether `method` is answered for every role (by a handler or a fixed
+    // reply), so that a default need not replace what a scenario set.
+    bool answersRpc(const QString& method) const;
     void rpcResult(const QString& method, json result);
     void rpcError(const QString& method, std::optional<int> code, std::optional<std::string> message);
     // Any answer (status, raw body, delay, drop) for a method.

@@ -235,6 +235,19 @@ TEST_F(FakePlatformTest, AgentsSignInWithGoogleByACodeOnceThenByTheirSocialId)
 
 } // namespace
 
+// A signed-in program reports and asks about the agent's presence: the
+// agents' world answers as the platform does, unless an answer was set.
+TEST_F(FakePlatformTest, AgentsWorldAnswersThePresenceCallsButKeepsAnAnswerSetBefore)
+{
+    fake.rpcError("getCustomStatuses", -32000, std::string("Project not found"));
+    tvy::test::FakeSignIn::installAgents(fake, json::parse(R"({"realm": "127.0.0.1", "agents": []})"));
+    const QString url = fake.rpcUrl("tvyBackendApi");
+    EXPECT_EQ(post(url, call("catchZqwSipStatus", json::object())).body["result"], true);
+    EXPECT_EQ(post(url, call("getActualSipStatus", json::object())).body["result"], nullptr);
+    EXPECT_EQ(post(url, call("setTelvoyCallStatisticsRedis", json::object())).body["result"], "OK");
+    EXPECT_EQ(post(fake.rpcUrl("apiV3"), call("getCustomStatuses", json::object())).body["error"]["code"], -32000);
+}
+
 TEST_F(FakePlatformTest, AgentsSignInOnlyWithTheirPasswordsDigest)
 {
     using tvy::test::FakeSignIn;

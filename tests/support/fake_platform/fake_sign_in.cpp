@@ -93,13 +93,17 @@ namespace {
 // What the signed-in program reports and asks about the agent's presence.
 // The auto-dialing service takes each report and, keeping no record of its
 // own here, has no status to give back, so the program reports its own (as
-// after a first sign-in); the project has no custom statuses.
+// after a first sign-in); the project has no custom statuses. A scenario's
+// own answer to any of them stays.
 void installPresence(FakePlatform& fake)
 {
-    fake.rpc("catchZqwSipStatus", [](const json&) -> json { return true; });
-    fake.rpc("getActualSipStatus", [](const json&) -> json { return nullptr; });
-    fake.rpc("setTelvoyCallStatisticsRedis", [](const json&) -> json { return "OK"; });
-    fake.rpc("getCustomStatuses", [](const json&) -> json { return json::array(); });
+    const std::pair<const char*, json> answers[] = {{"catchZqwSipStatus", true},
+                                                    {"getActualSipStatus", nullptr},
+                                                    {"setTelvoyCallStatisticsRedis", "OK"},
+                                                    {"getCustomStatuses", json::array()}};
+    for (const auto& [method, answer] : answers)
+        if (!fake.answersRpc(method))
+            fake.rpcResult(method, answer);
 }
 
 } // namespace
