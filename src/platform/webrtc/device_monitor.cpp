@@ -23,8 +23,10 @@ namespace {
 // how long a probe of the microphone may wait for the server.
 constexpr pa_usec_t kFirstListingWait = 3 * PA_USEC_PER_SEC;
 constexpr pa_usec_t kProbeWait = 5 * PA_USEC_PER_SEC;
-// After the server went away, the next attempt to reach it.
+// After the server went away, the next attempts to reach it: 2 s, then
+// twice as long each time, up to 30 s.
 constexpr pa_usec_t kReconnectDelay = 2 * PA_USEC_PER_SEC;
+constexpr pa_usec_t kLongestReconnectDelay = 30 * PA_USEC_PER_SEC;
 
 // A one-shot timer on the loop, `after` from now.
 pa_time_event* startTimer(pa_mainloop_api* api, pa_usec_t after, pa_time_event_cb_t fire, void* data)
@@ -64,6 +66,7 @@ struct DeviceMonitor::Impl {
     Snapshot reading;
     int pendingReads = 0;
     bool readAgain = false;
+    pa_usec_t reconnectDelay = kReconnectDelay;
 
     // The main thread's own.
     std::map<int, std::function<void()>> listeners;
@@ -114,8 +117,8 @@ struct DeviceMonitor::Impl {
         pa_proplist_free(props);
         pa_context_set_state_callback(context, &Impl::onState, this);
         pa_context_set_subscribe_callback(context, &Impl::onServerEvent, this);
-        // A connection that fails at once has reported its failure already
-        // (the state callback then ran `lost()`).
+        // A connection that fails at once may have said so through the state
+        // callback already; `lost()` acts once either way.
         if (pa_context_connect(context, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
             lost();
     }
@@ -134,7 +137,8 @@ struct DeviceMonitor::Impl {
         context = nullptr;
         pendingReads = 0;
         readAgain = false;
-        startTimer(pa_threaded_mainloop_get_api(loop), kReconnectDelay, &Impl::onReconnect, this);
+        startTimer(pa_threaded_mainloop_get_api(loop), reconnectDelay, &Impl::onReconnect, this);
+        reconnectDelay = std::min(reconnectDelay * 2, kLongestReconnectDelay);
     }
 
     static void onReconnect(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* self)
@@ -160,6 +164,7 @@ struct DeviceMonitor::Impl {
         auto* d = static_cast<Impl*>(self);
         const pa_context_state_t state = pa_context_get_state(c);
         if (state == PA_CONTEXT_READY) {
+            d->reconnectDelay = kReconnectDelay;
             const auto mask = pa_subscription_mask_t(PA_SUBSCRIPTION_MASK_SINK | PA_SUBSCRIPTION_MASK_SOURCE |
                                                      PA_SUBSCRIPTION_MASK_SERVER);
             if (pa_operation* op = pa_context_subscribe(c, mask, nullptr, nullptr))
@@ -192,15 +197,17 @@ struct DeviceMonitor::Impl {
                 --pendingReads;
         };
         issue(pa_context_get_server_info(context, &Impl::onServer, this));
-        issue(pa_context_get_sink_info_list(context, &Impl::onSink, this));
-        issue(pa_context_get_source_info_list(context, &Impl::onSource, this));
+        issue(pa_context_get_sink_info_list(context, &Impl::onEndpoint<pa_sink_info, false>, this));
+        issue(pa_context_get_source_info_list(context, &Impl::onEndpoint<pa_source_info, true>, this));
         if (pendingReads == 0)
             lost();
     }
 
-    static void onServer(pa_context*, const pa_server_info* info, void* self)
+    static void onServer(pa_context* c, const pa_server_info* info, void* self)
     {
         auto* d = static_cast<Impl*>(self);
+        if (c != d->context)
+            return; // an answer on a connection since lost
         if (info) {
             d->reading.defaultOutput = info->default_sink_name ? info->default_sink_name : "";
             d->reading.defaultInput = info->default_source_name ? info->default_source_name : "";
@@ -208,24 +215,20 @@ struct DeviceMonitor::Impl {
         d->readDone();
     }
 
-    static void onSink(pa_context*, const pa_sink_info* info, int eol, void* self)
+    // One sink (an output) or source (an input) of the lists being read.
+    // Monitors of outputs count as inputs, as every capture of the server can
+    // take them.
+    template <class Info, bool kInput>
+    static void onEndpoint(pa_context* c, const Info* info, int eol, void* self)
     {
         auto* d = static_cast<Impl*>(self);
+        if (c != d->context)
+            return; // an answer on a connection since lost
         if (eol)
             return d->readDone();
         if (info && info->name)
-            d->reading.outputs.push_back({info->name, info->description ? info->description : info->name, false});
-    }
-
-    static void onSource(pa_context*, const pa_source_info* info, int eol, void* self)
-    {
-        auto* d = static_cast<Impl*>(self);
-        if (eol)
-            return d->readDone();
-        // Monitors of outputs count as inputs, as every capture of the
-        // server can take them.
-        if (info && info->name)
-            d->reading.inputs.push_back({info->name, info->description ? info->description : info->name, true});
+            (kInput ? d->reading.inputs : d->reading.outputs)
+                .push_back({info->name, info->description ? info->description : info->name, kInput});
     }
 
     void readDone()
