@@ -214,8 +214,11 @@ Page {
     // The update sheet for the offered version; the new-version banner opens
     // it too.
     function showUpdateModal(severity) {
-        if (page.core)
-            updateSheet.openWith(severity === undefined ? page.core.update.severity : severity);
+        if (!page.core)
+            return;
+        const sheet = page.sheet(updateSheet, true);
+        if (sheet)
+            sheet.openWith(severity === undefined ? page.core.update.severity : severity);
     }
 
     // What a tapped drawer entry does.
@@ -231,8 +234,11 @@ Page {
             drawer.close();
             // With reasons for absence the agent picks one for that period.
             if (page.core.status.customLoaded && page.core.status.custom.length > 0) {
-                customStatuses.periodStatusId = entry.statusId;
-                customStatuses.open();
+                const sheet = page.sheet(customStatuses);
+                if (sheet) {
+                    sheet.periodStatusId = entry.statusId;
+                    sheet.open();
+                }
             } else {
                 page.core.status.choose(entry.statusId);
             }
@@ -283,7 +289,7 @@ Page {
             return;
         const online = page.core.internetAvailable;
         if (page.wasOnline && !online)
-            noInternet.open();
+            page.sheet(noInternet)?.open();
         page.wasOnline = online;
         const severity = page.core.update.severity;
         if ((severity === CoreBloc.Critical || severity === CoreBloc.Block) && page.core.update.takeForcedSheet())
@@ -408,9 +414,26 @@ Page {
         autoAnswer: page.autoAnswer
         handler: page.handleEntry
     }
-    CustomStatusesSheet { id: customStatuses; core: page.core }
-    NoInternetDialog { id: noInternet; core: page.core }
-    UpdateSheet { id: updateSheet; core: page.core; links: page.links }
+    // The sheets, each made at its first opening (see LazyComponent) and
+    // kept: most runs open none of them.
+    LazyComponent { id: customStatuses; address: "qrc:/qt/qml/Telvoy/Core/CustomStatusesSheet.qml" }
+    LazyComponent { id: noInternet; address: "qrc:/qt/qml/Telvoy/Core/NoInternetDialog.qml" }
+    LazyComponent { id: updateSheet; address: "qrc:/qt/qml/Telvoy/Core/UpdateSheet.qml" }
+    property var sheets: ({})
+    function sheet(lazy, withLinks) {
+        let made = page.sheets[lazy.address];
+        if (!made) {
+            made = lazy.createObject(page, withLinks ? { core: page.core, links: page.links } : { core: page.core });
+            if (!made)
+                return null;
+            // Made with the values, then bound, as a sheet made in place was.
+            made.core = Qt.binding(() => page.core);
+            if (withLinks)
+                made.links = Qt.binding(() => page.links);
+            page.sheets[lazy.address] = made;
+        }
+        return made;
+    }
 
     Shortcut {
         sequence: "Ctrl+,"

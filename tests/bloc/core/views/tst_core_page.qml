@@ -66,6 +66,12 @@ TestCase {
         verify(item, name);
         return item;
     }
+    // Whether a sheet of the page is shown (the sheets are made at their
+    // first opening, so one never opened is not there at all).
+    function shown(name) {
+        const popup = findChild(page, name);
+        return popup !== null && popup.visible;
+    }
     function shoot(name, item) {
         for (const mode of [Theme.Light, Theme.Dark]) {
             Theme.mode = mode;
@@ -166,7 +172,7 @@ TestCase {
         mouseClick(child("statusEntry3"));
         tryCompare(rig.core.status, "name", "Do not disturb");
         tryVerify(() => !drawer.visible);
-        verify(!child("customStatusesSheet").visible);
+        verify(!shown("customStatusesSheet"));
 
         // Some: the sheet asks; closing it sets nothing.
         rig.setStatus(0);
@@ -275,9 +281,10 @@ TestCase {
     }
 
     function test_noInternetDialogOncePerLossAndClosesUnderAPushedPage() {
-        const dialog = child("noInternetDialog");
+        verify(!findChild(page, "noInternetDialog"), "made before it is needed");
         rig.setInternet(false);
-        tryVerify(() => dialog.opened);
+        tryVerify(() => findChild(page, "noInternetDialog") && findChild(page, "noInternetDialog").opened);
+        const dialog = child("noInternetDialog");
         shoot("no-internet", dialog);
         // A language change while still offline opens no second one.
         mouseClick(child("noInternetClose"));
@@ -389,9 +396,9 @@ TestCase {
 
     // The only case that sets a forcing severity: the flag lasts the process.
     function test_zForcedUpdateSheetOncePerRunOnSeverityAlone() {
-        const sheet = child("updateSheet");
         rig.setSeverity(CoreBloc.Critical);
-        tryVerify(() => sheet.opened);
+        tryVerify(() => findChild(page, "updateSheet") && findChild(page, "updateSheet").opened);
+        const sheet = child("updateSheet");
         compare(child("updateTitle").text, "New version available");
         sheet.close();
         tryVerify(() => !sheet.visible);
@@ -400,6 +407,6 @@ TestCase {
         init();
         rig.setSeverity(CoreBloc.Block);
         wait(0);
-        verify(!child("updateSheet").visible);
+        verify(!shown("updateSheet"));
     }
 }
