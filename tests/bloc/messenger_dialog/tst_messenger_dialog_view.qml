@@ -321,13 +321,14 @@ TestCase {
         const sheet = findChild(view, "attachSourceSheet");
         tryVerify(() => sheet.opened);
         shotBoth("source_sheet");
+        verify(!findChild(view, "attachFilePicker"), "made before it is needed");
+        clickButton(findChild(sheet, "attachSource_files"));
+        tryVerify(() => !sheet.visible);
+        tryVerify(() => findChild(view, "attachFilePicker") && findChild(view, "attachFilePicker").visible);
         const picker = findChild(view, "attachFilePicker");
         compare(picker.title, desk.bloc.attachments.pickerTitle);
         compare(picker.nameFilters, desk.bloc.attachments.fileNameFilters);
         verify(picker.nameFilters[0].indexOf("*.png") > 0);
-        clickButton(findChild(sheet, "attachSource_files"));
-        tryVerify(() => !sheet.visible);
-        tryVerify(() => picker.visible);
         picker.reject();
         tryVerify(() => !picker.visible);
         compare(desk.bloc.attachments.fileCount, 0);

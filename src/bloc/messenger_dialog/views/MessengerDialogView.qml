@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Dialogs
 import QtQuick.Layouts
 import Telvoy.MessengerDialog
 import Telvoy.Ui
@@ -148,7 +147,7 @@ Page {
     // Attachments: the source sheet, then the file picker or the templates.
     // While one is open the agent is still writing: the field keeps his text
     // (a template joins it).
-    readonly property bool attaching: sourceSheet.visible || filePicker.visible || templatesSheet.visible
+    readonly property bool attaching: sourceSheet.visible || (filePicker !== null && filePicker.visible) || templatesSheet.visible
     function attach() {
         if (chat.canAttach)
             sourceSheet.open();
@@ -445,24 +444,29 @@ Page {
         id: sourceSheet
         onChosen: source => {
             if (source === "files")
-                filePicker.open();
+                chat.openFilePicker();
             else if (source === "templates")
                 chat.pickTemplate();
         }
     }
-    DroppedFiles { id: places }
-    FileDialog {
-        id: filePicker
-        objectName: "attachFilePicker"
-        fileMode: FileDialog.OpenFiles
-        currentFolder: places.pickerStartFolder()
-        title: chat.chatBloc ? chat.chatBloc.attachments.pickerTitle : ""
-        nameFilters: chat.chatBloc ? chat.chatBloc.attachments.fileNameFilters : []
-        modality: Qt.WindowModal
-        onAccepted: {
-            if (!chat.done && chat.chatBloc)
-                chat.chatBloc.attachments.addFileUrls(selectedFiles, true);
+    // The file picker, made at its first opening (see AttachFilePicker).
+    LazyComponent { id: filePickerDocument; address: "qrc:/qt/qml/Telvoy/MessengerDialog/AttachFilePicker.qml" }
+    property var filePicker: null
+    function openFilePicker() {
+        if (!chat.filePicker) {
+            const picker = filePickerDocument.createObject(chat, {
+                attachments: chat.chatBloc ? chat.chatBloc.attachments : null
+            });
+            if (!picker)
+                return;
+            picker.attachments = Qt.binding(() => chat.chatBloc ? chat.chatBloc.attachments : null);
+            picker.accepted.connect(() => {
+                if (!chat.done && chat.chatBloc)
+                    chat.chatBloc.attachments.addFileUrls(picker.selectedFiles, true);
+            });
+            chat.filePicker = picker;
         }
+        chat.filePicker.open();
     }
     MediaPopup {
         id: mediaPopup
@@ -515,6 +519,8 @@ Page {
     Loader {
         id: mediaViewer
         active: false
-        sourceComponent: MediaViewer {}
+        // By address: naming the type would load it, with the media
+        // player's libraries, along with every chat.
+        source: active ? "qrc:/qt/qml/Telvoy/Ui/media/MediaViewer.qml" : ""
     }
 }
