@@ -40,6 +40,10 @@ option(TELVOY_UNIT_TESTS "Build the unit tests with the default target" ON)
 # One precompiled header for the unit tests (tests/support/test_pch.h).
 option(TELVOY_TEST_PCH "Precompile the headers every unit test uses" ON)
 
+# One precompiled header for our libraries (src/precompiled.h), made once and
+# used by every library that telvoy_library or telvoy_qml_module makes.
+option(TELVOY_SRC_PCH "Precompile the headers most of our libraries use" ON)
+
 # telvoy_unity(target...): the target compiles in batches when TELVOY_UNITY is on.
 function(telvoy_unity)
   if(TELVOY_UNITY)
@@ -78,6 +82,7 @@ function(telvoy_qml_module target)
     target_link_options(${target}plugin INTERFACE "LINKER:--undefined=_Z${length}${register}v")
   endif()
   telvoy_unity(${target})
+  set_property(GLOBAL APPEND PROPERTY TELVOY_PCH_TARGETS ${target})
   if(TARGET ${target}_qmlcache)
     telvoy_unity(${target}_qmlcache)
   endif()

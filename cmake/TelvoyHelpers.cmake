@@ -68,6 +68,7 @@ function(telvoy_library name)
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   telvoy_warnings(${name})
   telvoy_unity(${name})
+  set_property(GLOBAL APPEND PROPERTY TELVOY_PCH_TARGETS ${name})
 endfunction()
 
 # telvoy_sanitized(test TARGETS target... [FULL_STACKS] [IN_ALL]): a unit
