@@ -232,8 +232,10 @@ AppRoot {
         property string number
         anchors.centerIn: parent
         modal: true
+        // The keyboard goes to the question: Escape answers "No".
+        focus: true
         title: qsTr("Listen in to the call?")
-        Label { textFormat: Text.PlainText; text: listenInDialog.number; wrapMode: Text.Wrap }
+        Label { objectName: "listenInNumber"; textFormat: Text.PlainText; text: listenInDialog.number; wrapMode: Text.Wrap }
         standardButtons: Dialog.Yes | Dialog.No
         onAccepted: shell.deepLinking.answerListenIn(true)
         onRejected: shell.deepLinking.answerListenIn(false)

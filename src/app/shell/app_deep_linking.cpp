@@ -326,6 +326,12 @@ void AppDeepLinking::handleLink(const QString& link)
         auto spyId = queryValue(p, "spyId");
         if (!number || !spyId)
             return;
+        // Only a signed-in main window can listen in; before it, asking the
+        // agent would offer a "Yes" that leads nowhere.
+        if (listenIn_.empty()) {
+            log.w(this, "_voipSpyCallHandlerRunProcess: no main window to listen in from, the link is dropped");
+            return;
+        }
         // A link alone never starts listening in: the agent confirms it first.
         pendingListenIn_ = ListenIn{*number, *spyId, queryValue(p, "clientId")};
         emit listenInConfirmationRequested(QString::fromStdString(*number));

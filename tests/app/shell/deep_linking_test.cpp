@@ -100,10 +100,14 @@ TEST_F(DeepLinks, DialogLinksOfEveryProjectReachTheHandlers)
 TEST_F(DeepLinks, ListenInStartsOnlyAfterTheAgentAgrees)
 {
     std::vector<std::string> started;
+    QSignalSpy ask(&links, &AppDeepLinking::listenInConfirmationRequested);
+    // Signed out, nobody can listen in: the agent is not asked at all.
+    links.onLink("kvspy://x?number=101&spyId=s0");
+    EXPECT_EQ(ask.count(), 0);
+    links.answerListenIn(true);
     links.addVoIPSpyCallHandler([&](const std::string& n, const std::string& spy, const std::optional<std::string>& client) {
         started.push_back(n + "/" + spy + "/" + client.value_or("-"));
     });
-    QSignalSpy ask(&links, &AppDeepLinking::listenInConfirmationRequested);
     links.onLink("kvspy://x?number=101&spyId=s1");
     ASSERT_EQ(ask.count(), 1);
     EXPECT_TRUE(started.empty());
@@ -140,6 +144,7 @@ TEST_F(DeepLinks, OverlongLinksAreRefusedWhole)
     QSignalSpy dials(&links, &AppDeepLinking::dialerNumber);
     std::vector<std::string> dialogs;
     links.addDialogHandler([&](const std::string&, const std::string& d) { dialogs.push_back(d); });
+    links.addVoIPSpyCallHandler([](const auto&, const auto&, const auto&) {});
     QSignalSpy listenIn(&links, &AppDeepLinking::listenInConfirmationRequested);
     const QString tail = "&x=" + QString(2100, u'a');
     links.onLink(padded + "1");

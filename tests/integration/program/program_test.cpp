@@ -140,6 +140,13 @@ TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
     // On the login page since the previous test logged out.
     focusWindow();
 
+    // A listen-in link before the sign-in is dropped: the agent is not asked
+    // a question whose "Yes" could lead nowhere.
+    EXPECT_EQ(telvoy().secondStart({QStringLiteral("kvspy://x?number=2001&spyId=s1")}), 0);
+    // A wait, not the check: a dropped link changes nothing one could wait for.
+    EXPECT_TRUE(telvoy().waitForLog({"no main window to listen in from"}));
+    EXPECT_FALSE(telvoy().locate("listenInDialog")) << "a listen-in link asked the agent on the login page";
+
     // The Google button opens "the browser".
     ASSERT_TRUE(clickItem("googleButton", 20s)) << "no Google button on the login page";
     QUrl google;
@@ -167,6 +174,16 @@ TEST_F(WholeProgram, SignsInWithGoogleThroughALinkOfASecondStart)
     EXPECT_GT(signInsWithTheCode(), 0) << "the link of the sign-in's own state did not reach the platform";
     for (const std::string& line : telvoy().log())
         EXPECT_EQ(line.find(kGoogleCode), std::string::npos) << "the code reached the log: " << line;
+
+    // Signed in, the same link asks the agent first, with the number; the
+    // question dismissed, nothing is called.
+    EXPECT_EQ(telvoy().secondStart({QStringLiteral("kvspy://x?number=2001&spyId=s1")}), 0);
+    ASSERT_TRUE(waitForItemShown("listenInDialog", 20s)) << "a listen-in link did not ask the agent";
+    EXPECT_EQ(telvoy().textOf("listenInNumber"), QString("2001"));
+    focusWindow();
+    ASSERT_TRUE(desktop().keys({"Escape"}));
+    EXPECT_TRUE(waitForItemGone("listenInDialog")) << "Escape did not dismiss the listen-in question";
+    EXPECT_TRUE(noCallShows()) << "a dismissed listen-in question started a call";
 
     // Nothing of the main window closed at the logout ran since, up to this
     // sign-in, which makes a new one.
