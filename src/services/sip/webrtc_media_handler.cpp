@@ -99,6 +99,11 @@ WebRtcMediaHandler::WebRtcMediaHandler(std::unique_ptr<webrtc::MediaSession> ses
         if (onRemoteMedia)
             onRemoteMedia();
     };
+    // A call that connects and stays silent is told apart in the log by
+    // its ICE transport: checks that never succeed, or a path that failed.
+    session_->onIceConnectionState = [](webrtc::IceConnectionState s) {
+        log.d(kWebrtcMediaHandlerTag, std::string("media session: ICE ") + webrtc::toString(s));
+    };
 }
 
 Task<void> WebRtcMediaHandler::chooseStunServer()
