@@ -17,9 +17,9 @@ from unittest import mock
 HERE = os.path.dirname(os.path.abspath(__file__))
 SCRIPT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..", "scripts", "check-doc-paths.py")
 REAL_ROOT = sys.argv.pop(1) if len(sys.argv) > 1 else os.path.join(HERE, "..", "..")
-spec = importlib.util.spec_from_file_location("check_doc_paths", SCRIPT)
-check = importlib.util.module_from_spec(spec)
-spec.loader.exec_module(check)
+found = importlib.util.spec_from_file_location("check_doc_paths", SCRIPT)
+check = importlib.util.module_from_spec(found)
+found.loader.exec_module(check)
 
 README = """# Small
 
