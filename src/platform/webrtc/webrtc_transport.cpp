@@ -402,6 +402,10 @@ void WebrtcTransport::takeDown()
     sent_ = std::make_shared<SentMedia>();
     sentCounted_ = false;
     remoteUfrag_.clear();
+    // A new transport brings a new DTLS association; the m-sections and
+    // our origin stay the session's.
+    dtlsClient_.reset();
+    offered_.clear();
 }
 
 void WebrtcTransport::bringUp()
@@ -649,17 +653,73 @@ Task<void> WebrtcTransport::create(bool offer, std::optional<unsigned> ssrc)
     }
     if (ssrc)
         text = sdp::withSsrc(text, *ssrc, cname());
+    // A new transport's offer (an ICE restart) names its sections afresh;
+    // the far side knows them by the mids agreed.
+    if (offer && !agreed_.empty())
+        text = sdp::withMids(text, agreed_);
+    // The running association keeps its roles (RFC 5763 5, RFC 8842), so
+    // our offers and answers state the role we have: webrtcbin answers every
+    // "actpass" with "active", and offers the role it answered last.
+    if (dtlsClient_)
+        text = sdp::withDtlsSetup(text, *dtlsClient_ ? sdp::Setup::Active : sdp::Setup::Passive);
+    // Every description of ours carries our own origin, one version up
+    // (RFC 3264 8); webrtcbin copies the offerer's into its answers and
+    // starts anew with each transport.
+    if (originId_.empty())
+        originId_ = std::to_string(((std::uint64_t(g_random_int()) << 32) | g_random_int()) & 0x7fffffffffffffffULL);
+    else
+        ++originVersion_;
+    text = sdp::withOrigin(text, originId_, originVersion_);
     co_await setDescription(true, desc->type, text);
+    if (offer) {
+        offered_ = sdp::mediaSections(text);
+    } else {
+        agreed_ = sdp::mediaSections(text);
+        offered_.clear();
+        settleDtlsRole(sdp::dtlsSetup(text), true);
+    }
+}
+
+void WebrtcTransport::settleDtlsRole(sdp::Setup setup, bool ours)
+{
+    if (setup == sdp::Setup::Active)
+        dtlsClient_ = ours;
+    else if (setup == sdp::Setup::Passive)
+        dtlsClient_ = !ours;
+    else
+        dtlsClient_.reset();
 }
 
 Task<void> WebrtcTransport::makeOffer(std::optional<unsigned> ssrc) { return create(true, ssrc); }
 Task<void> WebrtcTransport::makeAnswer(std::optional<unsigned> ssrc) { return create(false, ssrc); }
 
+std::optional<std::string> WebrtcTransport::whyRefused(bool offer, const std::string& text) const
+{
+    if (!offer && offered_.empty())
+        return "no offer of ours is open";
+    if (auto why = sdp::whySectionsDiffer(sdp::mediaSections(text), offer ? agreed_ : offered_))
+        return why;
+    if (offer && dtlsClient_ && !remoteUfrag_.empty() && sdp::iceUfrag(text) == remoteUfrag_) {
+        // Only a new association (which comes with an ICE restart here) may
+        // turn the roles round.
+        sdp::Setup theirs = sdp::dtlsSetup(text);
+        if ((theirs == sdp::Setup::Active && *dtlsClient_) || (theirs == sdp::Setup::Passive && !*dtlsClient_))
+            return "the offer turns the DTLS roles of the running association round";
+    }
+    return std::nullopt;
+}
+
 Task<void> WebrtcTransport::setRemote(bool offer, const std::string& text)
 {
+    if (auto why = whyRefused(offer, text))
+        throw MediaError(std::string(offer ? "The offer" : "The answer") + " does not fit the session: " + *why);
     co_await setDescription(false, offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, text);
     remoteDirection_ = sdp::audioDirection(text);
     remoteUfrag_ = sdp::iceUfrag(text);
+    if (!offer) {
+        agreed_ = std::exchange(offered_, {});
+        settleDtlsRole(sdp::dtlsSetup(text), false);
+    }
 }
 
 bool WebrtcTransport::remoteHolds() const
