@@ -36,6 +36,7 @@ typedef struct _GstWebRTCRTPTransceiver GstWebRTCRTPTransceiver;
 
 namespace tvy::webrtc {
 
+struct DtlsCertificate;
 class MainThreadPoster;
 class OpenWaits;
 struct SentMedia;
@@ -146,6 +147,10 @@ private:
     // Whether we are the DTLS client of the running association; unknown
     // until a negotiation settles it on this transport.
     std::optional<bool> dtlsClient_;
+    // The DTLS certificate of a transport made anew (PEM), so that its new
+    // association has a fingerprint of its own; null for the first, which
+    // uses the engine's.
+    std::shared_ptr<const DtlsCertificate> certificate_;
     // One loopback bridge per TURN server over TLS (see TurnTlsBridge).
     std::map<std::string, std::unique_ptr<TurnTlsBridge>> tlsBridges_;
     bool restartPending_ = false;

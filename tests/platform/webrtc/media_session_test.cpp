@@ -489,8 +489,10 @@ TEST_F(MediaSessionTest, LaterOffersAndAnswersKeepTheDtlsRolesAndEachSideItsOwnO
 
 // A browser names its section "0" where webrtcbin says "audio0". After a
 // short loss of the signalling our ICE restart offers the same section by
-// the same mid, in our session's origin one version up, and the audio comes
-// back over the new transport.
+// the same mid, in our session's origin one version up, with a certificate
+// of its own for the new DTLS association (a browser keeps the association
+// it has while the fingerprint stays), and the audio comes back over the new
+// transport.
 TEST_F(MediaSessionTest, AnIceRestartOffersTheSectionsByTheMidsTheFarSideGaveThem)
 {
     std::string offer = browserNamed(await(b.session->createOffer()));
@@ -509,6 +511,7 @@ TEST_F(MediaSessionTest, AnIceRestartOffersTheSectionsByTheMidsTheFarSideGaveThe
     EXPECT_NE(wr::sdp::iceUfrag(restart), wr::sdp::iceUfrag(answer));
     EXPECT_EQ(originOf(restart).first, originOf(answer).first);
     EXPECT_EQ(originOf(restart).second, originOf(answer).second + 1);
+    EXPECT_NE(attributeOf(restart, "a=fingerprint:"), attributeOf(answer, "a=fingerprint:"));
     std::string restartAnswer = await(b.session->createAnswer(gstNamed(restart)));
     await(a.session->setRemoteAnswer(browserNamed(restartAnswer)));
     EXPECT_TRUE(a.hearsSoon(1000)) << "A does not hear B after the restart";
