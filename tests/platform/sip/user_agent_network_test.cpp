@@ -183,10 +183,23 @@ TEST_F(UserAgentTest, EarlyMediaIsAppliedAndReportedWhenItsAudioArrives)
 TEST_F(UserAgentTest, LateOfferIsAnsweredWithOurOfferAndTheAnswerComesInTheAck)
 {
     startConnected();
-    for (bool answerInAck : {true, false}) {
-        SCOPED_TRACE(answerInAck ? "answer in the ACK" : "no answer in the ACK");
+    media_->refused = "s=refused";
+    struct Row {
+        const char* name;
+        const char* callId;
+        std::string ackBody;
+        bool taken;
+    };
+    const Row rows[] = {
+        {"answer in the ACK", "late-1", FakeMedia::sdp("caller"), true},
+        {"no answer in the ACK", "late-2", "", false},
+        // One that does not fit our offer (another m-section, say).
+        {"an answer the media refuses", "late-3", FakeMedia::sdp("refused"), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
         listener_.calls.clear();
-        Message inv = incomingInvite(answerInAck ? "late-1" : "late-2");
+        Message inv = incomingInvite(row.callId);
         inv.removeHeader("Content-Type");
         inv.body.clear();
         server_.deliver(inv);
@@ -199,14 +212,14 @@ TEST_F(UserAgentTest, LateOfferIsAnsweredWithOurOfferAndTheAnswerComesInTheAck)
         EXPECT_EQ(media_->offers, offers + 1);
         EXPECT_EQ(ok.body, FakeMedia::sdp("offer"));
         EXPECT_EQ(ok.headerOr("Content-Type"), "application/sdp");
-        server_.deliver(inDialog("ACK", inv, tag, 10, answerInAck ? FakeMedia::sdp("caller") : ""));
-        if (answerInAck) {
+        server_.deliver(inDialog("ACK", inv, tag, 10, row.ackBody));
+        if (row.taken) {
             EXPECT_EQ(media_->remote.back(), FakeMedia::sdp("caller"));
             EXPECT_TRUE(s->isEstablished());
             EXPECT_EQ(listener_.calls.back().state, CallState::Stream);
             s->terminate();
         } else {
-            // No answer to our offer: no media to speak over.
+            // No answer to our offer that the media takes: no media to speak over.
             EXPECT_EQ(listener_.calls.back().state, CallState::Ended);
         }
         server_.nextRequest("BYE");
