@@ -29,7 +29,6 @@ ALLOWED = {
     "platform/async": set(),
     "platform/*": PLATFORM,
     "base": {"platform/async"},
-    "exceptions": BOTTOM,
     "extensions": BOTTOM,
     "isolates": BOTTOM,
     "app": BOTTOM | {"isolates"},
@@ -84,7 +83,7 @@ WAIVERS = []
 ROOT_QML_FOLDER = "main"
 
 TOP = {"base", "platform", "isolates", "app", "api", "models", "data_providers", "databases", "services",
-       "repositories", "bloc", "ui", "main", "exceptions", "extensions"}
+       "repositories", "bloc", "ui", "main", "extensions"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 QML_IMPORT = re.compile(r'^\s*import\s+(Telvoy(?:\.[A-Za-z_]\w*)*)(?![\w.])')
 MODULE_URI = re.compile(r'\bURI\s+(Telvoy(?:\.[A-Za-z_]\w*)*)(?![\w.])')
