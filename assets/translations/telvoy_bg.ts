@@ -1006,13 +1006,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>ComingSoon</name>
-    <message>
-        <source>Coming soon</source>
-        <translation>Очаквайте скоро</translation>
-    </message>
-</context>
-<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -2044,13 +2037,6 @@ info</source>
     <message>
         <source>Kelvora Chat</source>
         <translation>Kelvora Chat</translation>
-    </message>
-</context>
-<context>
-    <name>MessengerChatPlaceholder</name>
-    <message>
-        <source>The chat opens here</source>
-        <translation>Тук ще се отвори чатът</translation>
     </message>
 </context>
 <context>

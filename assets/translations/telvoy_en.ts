@@ -1006,13 +1006,6 @@ empty</translation>
     </message>
 </context>
 <context>
-    <name>ComingSoon</name>
-    <message>
-        <source>Coming soon</source>
-        <translation>Coming soon</translation>
-    </message>
-</context>
-<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -2044,13 +2037,6 @@ info</translation>
     <message>
         <source>Kelvora Chat</source>
         <translation>Kelvora Chat</translation>
-    </message>
-</context>
-<context>
-    <name>MessengerChatPlaceholder</name>
-    <message>
-        <source>The chat opens here</source>
-        <translation>The chat opens here</translation>
     </message>
 </context>
 <context>

@@ -55,10 +55,10 @@ ContactFormsRouter {
     // themselves besides: naming their types here would make each file wait
     // for the other when the engine loads them (it reports a cyclic
     // dependency).
-    readonly property string formPage: "qrc:/qt/qml/Telvoy/ContactPageClientAction/ContactPageClientActionView.qml"
-    readonly property string employeePage: "qrc:/qt/qml/Telvoy/ContactPage/ContactPageView.qml"
-    readonly property string clientPage: "qrc:/qt/qml/Telvoy/ContactPage/ContactPageClientView.qml"
-    readonly property LazyComponent pickerSheet: LazyComponent { address: "qrc:/qt/qml/Telvoy/ContactBook/ContactBookSheet.qml" }
+    readonly property string formPage: Pages.contactForm
+    readonly property string employeePage: Pages.employeePage
+    readonly property string clientPage: Pages.clientPage
+    readonly property LazyComponent pickerSheet: LazyComponent { address: Pages.contactPickerSheet }
 
     function install(navigator, pages, contactBook, contactBookCalls, openCallView, smsChats, vistrelInfo) {
         forms.navigator = navigator;
@@ -249,7 +249,7 @@ ContactFormsRouter {
         if (!forms.ready() || !panels || !args)
             return null;
         const text = function(v) { return v === undefined || v === null ? "" : String(v); };
-        return forms.navigator.push("qrc:/qt/qml/Telvoy/VistrelInfoTvy/VistrelInfoView.qml", {
+        return forms.navigator.push(Pages.visitorInsight, {
             "factory": panels,
             "clientId": text(args.clientId),
             "number": text(args.number),
