@@ -1324,6 +1324,10 @@ empty</source>
         <translation>Обаждането не можа да бъде прехвърлено, остава при вас</translation>
     </message>
     <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>Връзката със сървърите на централата беше загубена, разговорът е прекратен</translation>
+    </message>
+    <message>
         <source>Unable to establish connection with PBX servers</source>
         <translation>Не може да се установи връзка със сървърите на централата</translation>
     </message>

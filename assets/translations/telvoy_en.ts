@@ -1324,6 +1324,10 @@ empty</translation>
         <translation>The call could not be transferred, it stays with you</translation>
     </message>
     <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>The connection with PBX servers was lost, the call was ended</translation>
+    </message>
+    <message>
         <source>Unable to establish connection with PBX servers</source>
         <translation>Unable to establish connection with PBX servers</translation>
     </message>

@@ -1324,6 +1324,10 @@ jest pusty</translation>
         <translation>Nie udało się przekazać połączenia, pozostaje ono u Ciebie</translation>
     </message>
     <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>Utracono połączenie z serwerami centrali, rozmowa została zakończona</translation>
+    </message>
+    <message>
         <source>Unable to establish connection with PBX servers</source>
         <translation>Nie można nawiązać połączenia z serwerami centrali</translation>
     </message>

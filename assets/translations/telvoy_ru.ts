@@ -1324,6 +1324,10 @@ empty</source>
         <translation>Не удалось перевести звонок, он остаётся у вас</translation>
     </message>
     <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>Соединение с серверами АТС потеряно, звонок завершён</translation>
+    </message>
+    <message>
         <source>Unable to establish connection with PBX servers</source>
         <translation>Не удаётся установить соединение с серверами АТС</translation>
     </message>

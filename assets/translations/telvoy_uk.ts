@@ -1324,6 +1324,10 @@ empty</source>
         <translation>Не вдалося переадресувати дзвінок, він залишається з вами</translation>
     </message>
     <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>З’єднання з серверами АТС втрачено, дзвінок завершено</translation>
+    </message>
+    <message>
         <source>Unable to establish connection with PBX servers</source>
         <translation>Не вдається встановити з’єднання з серверами АТС</translation>
     </message>

@@ -30,7 +30,7 @@ class CoreCallControls : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the main window's scope")
 public:
-    enum class Error { ConnectToSpy, SpyCallExists, TransferFailed };
+    enum class Error { ConnectToSpy, SpyCallExists, TransferFailed, CallsLostWithLink };
     Q_ENUM(Error)
 
     CoreCallControls(VoIPBloc& engine, std::function<bool()> expandCallView, QObject* parent = nullptr);
