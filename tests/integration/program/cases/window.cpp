@@ -118,6 +118,7 @@ TEST_F(WholeProgram, CreatesANewClientFromTheContactBookTabsAppBar)
     // Its phone, the form's first direction, next in the keyboard's order.
     ASSERT_TRUE(desktop().keys({"Tab"}));
     ASSERT_TRUE(desktop().type(QStringLiteral("+380445556677")));
+    telvoy().skipLog();
     ASSERT_TRUE(clickItem("saveContact"));
 
     QStringList made;
@@ -130,6 +131,9 @@ TEST_F(WholeProgram, CreatesANewClientFromTheContactBookTabsAppBar)
     }
     EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact"); }, 20s)) << "the form stayed";
     EXPECT_TRUE(shows("contactsContent")) << "not back on the contact book";
+    // The book loads again from its first page, its spinner showing.
+    EXPECT_TRUE(telvoy().waitForLog({"_onContactBookLoadEvent page:1 showLoading:true"}))
+        << "the book reloaded without its spinner";
     ASSERT_TRUE(clickItem("tabDialer"));
 }
 
