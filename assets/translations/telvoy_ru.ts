@@ -1036,6 +1036,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ContactForms</name>
+    <message>
+        <source>The client could not be loaded</source>
+        <translation>Не удалось загрузить клиента</translation>
+    </message>
+</context>
+<context>
     <name>ContactPageClientActionView</name>
     <message>
         <source>Enter name</source>
