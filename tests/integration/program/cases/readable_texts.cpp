@@ -1,7 +1,8 @@
 // Texts as a person reads them: English words where a text is looked up by a
 // key, the settings' drop-downs readable in both themes with the rows of a
-// server's names shown as written, and the language picker on the language
-// in use. The cases go on from the program the call history's tooltip case
+// server's names shown as written, the language picker on the language in
+// use, and the settings menu's icons drawn on a desktop without an icon
+// theme. The cases go on from the program the call history's tooltip case
 // started, in English, and leave English and the light theme.
 #include "whole_program.h"
 
@@ -73,7 +74,8 @@ TEST_F(WholeProgram, ReadsEnglishWordsWhereATextsSourceIsAKey)
 }
 
 // In the dark theme, chosen in "Application settings": every row of the
-// language list reads clearly against the list, and the TURN regions of the
+// language list reads clearly against the list, the settings menu's icons
+// draw (the keyboard of "Hotkeys" among them), and the TURN regions of the
 // VoIP page show a region named in markup as written, also clearly, without
 // ending the program. Back in the light theme the language list reads
 // clearly too.
@@ -104,6 +106,18 @@ TEST_F(WholeProgram, TheSettingsReadClearlyInTheDarkThemeAndShowServerNamesAsWri
     ASSERT_NO_FATAL_FAILURE(rowsReadClearly("languageBox", 5));
     ASSERT_NO_FATAL_FAILURE(closeDropDown("languageBox"));
     ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
+
+    // The entries that named an icon of the desktop's theme, and one of the
+    // program's own font, each draw in their box.
+    ASSERT_TRUE(telvoy().waitReady("settingsMenu"));
+    for (const char* entry : {"hotkeysSettingsEntry", "permissionCenterEntry", "networkQualityEntry",
+                              "applicationSettingsEntry"}) {
+        const QString icon = QString(entry) + "Icon";
+        ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), icon, "settingsMenu", false)) << entry << " is out of sight";
+        double ink = 0;
+        EXPECT_TRUE(spinUntil([&] { return (ink = inkOf(icon).value_or(0)) > 0.05; }, 5s))
+            << "the icon of " << entry << " draws " << ink * 100 << " % of its box";
+    }
 
     // The regions of the VoIP page: TURN on and the region chosen by hand
     // (as they were again after).
