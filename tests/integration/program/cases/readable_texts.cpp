@@ -91,7 +91,8 @@ TEST_F(WholeProgram, TheSettingsReadClearlyInTheDarkThemeAndShowServerNamesAsWri
     };
     const auto rowsReadClearly = [&](const QString& box, int expected) {
         const QStringList rows = openDropDown(box);
-        ASSERT_EQ(rows.size(), expected) << "the list of " << box.toStdString() << " shows " << rows.size() << " rows";
+        ASSERT_EQ(rows.size(), expected) << "the list of " << box.toStdString() << " shows " << rows.size() << " rows"
+                                        << (telvoy().isRunning() ? "" : ", the program ended");
         for (const QString& row : rows) {
             double contrast = 0;
             EXPECT_TRUE(readsClearly(row, &contrast))
