@@ -499,6 +499,7 @@ void WebrtcTransport::takeDown()
     sent_ = std::make_shared<SentMedia>();
     sentCounted_ = false;
     remoteUfrag_.clear();
+    agreedRemote_.clear();
     // A new transport brings a new DTLS association; the m-sections and
     // our origin stay the session's. The far side (a browser) keeps its
     // association while our fingerprint stays: a new one tells it to start
@@ -819,12 +820,32 @@ Task<void> WebrtcTransport::setRemote(bool offer, const std::string& text)
     if (auto why = whyRefused(offer, text))
         throw MediaError(std::string(offer ? "The offer" : "The answer") + " does not fit the session: " + *why);
     co_await setDescription(false, offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, text);
+    agreedRemote_ = text;
     remoteDirection_ = sdp::audioDirection(text);
     remoteUfrag_ = sdp::iceUfrag(text);
     if (!offer) {
         agreed_ = std::exchange(offered_, {});
         settleDtlsRole(sdp::dtlsSetup(text), false);
     }
+}
+
+Task<void> WebrtcTransport::withdrawOffer()
+{
+    co_await bindTo(waits_.lifetime());
+    if (offered_.empty())
+        co_return;
+    offered_.clear();
+    // webrtcbin 1.22's own rollback is untested by its authors (it logs so).
+    // The far side's last description, given as the answer to our open
+    // offer, brings it back to the session agreed: the same transport,
+    // codecs and mids, and the DTLS roles as they are (the answer states the
+    // far side's). A transport made anew has nothing agreed to go back to.
+    if (agreedRemote_.empty())
+        co_return;
+    std::string answer = agreedRemote_;
+    if (dtlsClient_)
+        answer = sdp::withDtlsSetup(answer, *dtlsClient_ ? sdp::Setup::Passive : sdp::Setup::Active);
+    co_await setDescription(false, GST_WEBRTC_SDP_TYPE_ANSWER, answer);
 }
 
 bool WebrtcTransport::remoteHolds() const
