@@ -44,6 +44,10 @@ constexpr int kTelephoneEvent8kPt = 126; // at 8000 Hz, beside PCMU and PCMA
 // use: it waits past the gathering time-out for the first one (a relay over
 // TLS takes a TCP and a TLS handshake more), up to this long.
 constexpr std::chrono::milliseconds kRelayWaitLimit{10000};
+// webrtcbin 1.22 can report gathering complete before it hands over the
+// last candidate: a description still short of the candidates wanted then
+// waits this long more for it.
+constexpr std::chrono::milliseconds kLateCandidateLimit{1000};
 
 // What we offer, in order of preference.
 const std::vector<sdp::AudioFormat>& offeredFormats()
@@ -868,14 +872,26 @@ Task<bool> WebrtcTransport::gatherNews(std::chrono::milliseconds limit)
 
 Task<void> WebrtcTransport::waitForCandidates()
 {
-    auto ready = [this] { return gatheringComplete_ || enoughCandidates(); };
-    if (ready() || co_await gatherNews(config_.iceGatheringTimeout))
+    if (enoughCandidates())
         co_return;
-    // Relay-only and the time-out passed without a relayed candidate:
-    // the description would be useless; wait on (bounded) for a late
-    // one, such as a relay over TLS.
-    if (config_.iceTransportPolicy == IceTransportPolicy::Relay && !ready())
-        co_await gatherNews(kRelayWaitLimit);
+    // Released by the candidates wanted or by the end of gathering.
+    bool complete = gatheringComplete_ || co_await gatherNews(config_.iceGatheringTimeout);
+    if (enoughCandidates())
+        co_return;
+    if (!complete && config_.iceTransportPolicy == IceTransportPolicy::Relay) {
+        // Relay-only and the time-out passed without a relayed candidate:
+        // the description would be useless; wait on (bounded) for a late
+        // one, such as a relay over TLS.
+        complete = co_await gatherNews(kRelayWaitLimit);
+        if (enoughCandidates())
+            co_return;
+    }
+    // webrtcbin may say gathering is done just before it hands over the last
+    // candidate (the relayed one, whose allocation ends the gathering): a
+    // description sent without it gets no checks through our relay, and
+    // with a relay-only far side none at all.
+    if (complete)
+        co_await gatherNews(kLateCandidateLimit);
 }
 
 std::string WebrtcTransport::localSdp(bool held) const
