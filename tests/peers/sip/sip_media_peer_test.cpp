@@ -774,6 +774,11 @@ TEST_F(BrowserMediaPeers, TheBrowserHoldsAndResumesACallWePlacedAndARenamedSecti
 // carries audio again.
 TEST_F(BrowserMediaPeers, AfterTheBrowserRefusesOurHoldItsOwnHoldIsAnswered)
 {
+    // The page serves every case of the suite: only this call's end counts,
+    // once the page has told the end of each call before it.
+    auto ends = [] { return js().count("ended") + js().count("failed"); };
+    ASSERT_TRUE(spinUntil([&] { return ends() == js().count("newSession"); }, 10s));
+    const int endedBefore = ends();
     auto call = a().ua->call("1002");
     ASSERT_TRUE(call);
     ASSERT_TRUE(js().waitFor("newSession"));
@@ -807,7 +812,7 @@ TEST_F(BrowserMediaPeers, AfterTheBrowserRefusesOurHoldItsOwnHoldIsAnswered)
     ASSERT_TRUE(call->unhold([&] { settled = true; }));
     ASSERT_TRUE(spinUntil([&] { return settled; }, 10s)) << "our unhold was not answered";
     talk("after the refused hold and both sides' resume");
-    EXPECT_EQ(js().count("ended") + js().count("failed"), 0);
+    EXPECT_EQ(ends(), endedBefore);
     hangUp(call);
 }
 
