@@ -42,7 +42,9 @@ TEST_F(UserAgentTest, OurContactIsAnInvalidHostOfItsOwnForTheAgentsLifetime)
     EXPECT_TRUE(host.ends_with(".invalid")) << host;
     EXPECT_GT(host.size(), std::string(".invalid").size() + 8) << "random enough to be no one else's";
     const std::string contact = "<sip:1001@" + host + ";transport=ws>";
-    EXPECT_EQ(reg.headerOr("Contact"), "<sip:1001@" + host + ";transport=ws;port=5071>;expires=600");
+    // As RFC 7118 has it: the settings' "port" is no URI parameter, and a
+    // host no one connects to has no port to name.
+    EXPECT_EQ(reg.headerOr("Contact"), "<sip:1001@" + host + ";transport=ws>;expires=600");
     server_.deliver(Server::reply(reg, 200, "OK", "srv", {{"Contact", reg.headerOr("Contact")}}));
     ASSERT_TRUE(ua_->isRegistered());
 
