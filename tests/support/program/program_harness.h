@@ -46,10 +46,11 @@ using namespace std::chrono_literals;
 std::string missingTools();
 
 // A private D-Bus bus (dbus-daemon with the session policy: any name may be
-// owned, which the stand-ins need).
+// owned, which the stand-ins need). With `serviceFolder`, the bus starts the
+// services of the ".service" files there on demand (D-Bus activation).
 class PrivateBus {
 public:
-    explicit PrivateBus(const QString& name);
+    explicit PrivateBus(const QString& name, const QString& serviceFolder = {});
     ~PrivateBus();
     bool isRunning() const { return !address_.isEmpty(); }
     const QString& address() const { return address_; }
@@ -60,6 +61,7 @@ private:
     QString name_;
     QString address_;
     QProcess daemon_;
+    QTemporaryDir config_;
 };
 
 // The freedesktop notification service: records each notification and can
@@ -80,6 +82,10 @@ public:
     explicit NotificationServer(QDBusConnection bus);
     ~NotificationServer() override;
     bool isRegistered() const { return registered_; }
+    // The service's name given up, as when the desktop has no notification
+    // daemon or its daemon went away, and taken again, as when one starts.
+    bool withdraw();
+    bool offer();
 
     const std::vector<Shown>& shown() const { return shown_; }
     // What GetCapabilities answers.
@@ -114,6 +120,10 @@ class SystemServices {
 public:
     explicit SystemServices(QDBusConnection bus);
     bool isRegistered() const { return registered_; }
+    // The service's name given up, as when the desktop has no notification
+    // daemon or its daemon went away, and taken again, as when one starts.
+    bool withdraw();
+    bool offer();
     void prepareForSleep(bool start);
     void prepareForShutdown(bool start);
     void lowMemoryWarning(std::uint8_t level);
