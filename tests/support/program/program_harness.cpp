@@ -204,6 +204,10 @@ void NotificationServer::invokeAction(uint id, const QString& key)
 uint NotificationServer::Notify(const QString& appName, uint replacesId, const QString&, const QString& summary,
                                 const QString& body, const QStringList& actions, const QVariantMap& hints, int)
 {
+    if (refuses) {
+        sendErrorReply(QDBusError::Failed, QStringLiteral("the notification daemon failed"));
+        return 0;
+    }
     Shown n{replacesId ? replacesId : next_++, appName, summary, body, actions, hints, false};
     for (auto& old : shown_)
         if (old.id == n.id)

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
@@ -66,7 +67,7 @@ private:
 
 // The freedesktop notification service: records each notification and can
 // invoke its actions as a click on a button would.
-class NotificationServer : public QObject {
+class NotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -86,6 +87,9 @@ public:
     // daemon or its daemon went away, and taken again, as when one starts.
     bool withdraw();
     bool offer();
+    // While set, Notify answers with an error, as a broken daemon or one
+    // that went away between the program's look and its call would.
+    bool refuses = false;
 
     const std::vector<Shown>& shown() const { return shown_; }
     // What GetCapabilities answers.
@@ -120,10 +124,6 @@ class SystemServices {
 public:
     explicit SystemServices(QDBusConnection bus);
     bool isRegistered() const { return registered_; }
-    // The service's name given up, as when the desktop has no notification
-    // daemon or its daemon went away, and taken again, as when one starts.
-    bool withdraw();
-    bool offer();
     void prepareForSleep(bool start);
     void prepareForShutdown(bool start);
     void lowMemoryWarning(std::uint8_t level);

@@ -4,7 +4,7 @@
 // then bears the new name; a known client is edited from the screen; and
 // what the agent opened from the call (a sheet of the screen, an SMS chat)
 // behaves when the far side hangs up; and a desktop without a notification
-// service takes calls all the same.
+// service, or with one that fails, takes calls all the same.
 #include "call_peers.h"
 #include "whole_program.h"
 
@@ -177,7 +177,8 @@ TEST_F(WholeProgram, SmsChatOpenedFromACallStaysWhenTheCallEnds)
 // A desktop without a notification service (none when the program starts,
 // as under a bare window manager, or one that went away): a call rings on
 // the call screen all the same, is answered there and ends, and the program
-// runs on; a service that starts later shows the next call's notification.
+// runs on; a service that starts later shows the next call's notification,
+// and one that fails a notification leaves the call ringing.
 TEST_F(WholeProgram, CallScreenTakesACallOnADesktopWithoutNotifications)
 {
     auto& notifications = desktop().notifications();
@@ -203,6 +204,19 @@ TEST_F(WholeProgram, CallScreenTakesACallOnADesktopWithoutNotifications)
     // A notification service starts: the next call shows in it.
     ASSERT_TRUE(notifications.offer());
     ASSERT_TRUE(rings(caller)) << "the call shows no notification in the service that came later";
+    caller.send("hangup");
+    EXPECT_TRUE(noCallShows()) << "the cancelled call still shows";
+    EXPECT_TRUE(telvoy().isRunning()) << "the program ended, exit code " << telvoy().exitCode();
+
+    // The service is there but fails the notification: the call rings on
+    // the call screen all the same.
+    notifications.refuses = true;
+    const auto acceptAgain = [](NotificationServer* n) { n->refuses = false; };
+    std::unique_ptr<NotificationServer, decltype(acceptAgain)> acceptsAgain(&notifications, acceptAgain);
+    caller.send("call 1001");
+    ASSERT_TRUE(shows("callView")) << "the call whose notification failed does not ring; the program "
+                                   << (telvoy().isRunning() ? "runs" : "ended, exit code " + std::to_string(telvoy().exitCode()));
+    EXPECT_TRUE(telvoy().waitForLog({"notification failed"})) << "the service was not asked, or its failure not told";
     caller.send("hangup");
     EXPECT_TRUE(noCallShows()) << "the cancelled call still shows";
     EXPECT_TRUE(telvoy().isRunning()) << "the program ended, exit code " << telvoy().exitCode();
