@@ -1,5 +1,5 @@
 # How the tree is compiled. Every choice here keeps a cold build short on a
-# machine with two cores (README, "Build time", has the figures behind each).
+# machine with two cores (docs/build.md has the figures).
 
 # lld links several times faster than GNU ld, and every test executable links
 # most of the program's static libraries.

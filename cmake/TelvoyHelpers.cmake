@@ -236,7 +236,7 @@ set(TELVOY_QML_OUTPUT_DIR "${CMAKE_BINARY_DIR}/qml")
 # and components/*.qml, served as qrc:/qt/qml/Telvoy/<Feature>/<File>.qml. A program
 # that shows the views links the module's plugin, `<name>plugin`, which brings
 # the type registration with it; src/main links every feature's plugin (the
-# global properties TELVOY_QML_FEATURES and TELVOY_QML_FEATURE_LIBS list them).
+# global property TELVOY_QML_FEATURE_LIBS lists them).
 function(telvoy_feature name)
   cmake_parse_arguments(ARG "" "URI" "DEPS;PRIVATE_DEPS" ${ARGN})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS
@@ -267,6 +267,5 @@ function(telvoy_feature name)
   target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PUBLIC ${ARG_DEPS} Qt6::Qml PRIVATE ${ARG_PRIVATE_DEPS})
   telvoy_warnings(${name})
-  set_property(GLOBAL APPEND PROPERTY TELVOY_QML_FEATURES "${CMAKE_CURRENT_SOURCE_DIR}")
   set_property(GLOBAL APPEND PROPERTY TELVOY_QML_FEATURE_LIBS "${name}")
 endfunction()

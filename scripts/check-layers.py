@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""Checks the module graph of src/: C++ includes, feature folders and QML imports.
+"""Checks the module graph of src/: C++ includes, QML imports and the pages
+opened by address, against one order of layers and features.
 
 1. Every #include follows the layer matrix. Views read controllers;
    controllers call repositories; repositories call data providers and
@@ -7,12 +8,22 @@
    the platform modules. Nothing includes upward. The base library and the
    coroutine runtime may be used everywhere; platform modules use nothing of
    the app; src/main (the composition root) may include anything.
-2. A feature folder (src/bloc/<feature>) includes another feature's headers
-   only along an edge of FEATURE_EDGES, and those includes form no cycle.
+2. A feature folder (src/bloc/<feature>) uses another feature only along an
+   edge of FEATURE_EDGES: by including its headers, by importing its QML
+   module, or by opening one of its pages by address. The edges form one
+   order: a feature that opens another's page or uses its types lies above
+   it, and no chain of includes, imports and pages leads back.
 3. The QML modules (each `URI` of a qt_add_qml_module call, or of the
-   helpers that wrap it, in a CMakeLists.txt under src/) import each other
-   without a cycle: the QML engine cannot order the types of a cycle and
-   says "Cyclic dependency detected" at every start.
+   helpers that wrap it, in a CMakeLists.txt under src/) stand in the layers
+   of their folders: an import follows the layer matrix and the feature
+   edges, and the imports form no cycle: the QML engine cannot order the
+   types of a cycle and says "Cyclic dependency detected" at every start.
+4. A page made by address (qrc:/qt/qml/Telvoy/<Module>/...) is an entry of the
+   one page table (PAGE_TABLE, the `Pages` singleton): each entry names a file
+   its module has, a view opens it as `Pages.<entry>` (an edge from the view's
+   module to the page's), and no view holds an address of its own, so that a
+   renamed page fails here rather than when it is first opened. An address in
+   C++ is an edge of its file's layer.
 
 Usage: scripts/check-layers.py [source root]   (exit status 1 on a fault)
 """
@@ -29,7 +40,6 @@ ALLOWED = {
     "platform/async": set(),
     "platform/*": PLATFORM,
     "base": {"platform/async"},
-    "exceptions": BOTTOM,
     "extensions": BOTTOM,
     "isolates": BOTTOM,
     "app": BOTTOM | {"isolates"},
@@ -49,27 +59,63 @@ ALLOWED = {
     "main": {"*"},
 }
 
-# The features (folders under src/bloc) whose headers another feature may
-# include, and why. Any other include between two features fails, and so does
-# an edge here that no include uses any more: the list is the feature graph as
-# it stands, and a new edge is a decision taken here.
+# The features (folders under src/bloc) that another feature may use, and
+# why: include its headers, import its QML module or open its pages. Any
+# other use between two features fails, and so does an edge here that nothing
+# uses any more: the list is the feature graph as it stands, and a new edge
+# is a decision taken here. It runs one way: a higher feature opens a lower
+# one's pages; where a lower page must open a higher one's (the main page the
+# call screen), the composition root hands the page in.
 FEATURE_EDGES = {
-    # The call screen shows the call engine's calls and the main window's
-    # line state, and the CRM data of the caller.
+    # The call screen: the call engine's calls, the main window's line state
+    # and call bars, the caller's CRM and visitor panels, the contact book's
+    # sheets (new call, transfer, create contact), the dial pad, the power
+    # dialer's header and the call card's category block.
     ("call", "voip"): "the call engine's events",
-    ("call", "core"): "the main window's view of the call engine",
-    ("call", "vistrel_info_crm"): "the caller's CRM panel state",
-    # The main window's call bars, hotkeys and state follow the call engine.
+    ("call", "core"): "the main window's view of the call engine and its call bars",
+    ("call", "vistrel_info_crm"): "the caller's CRM panel",
+    ("call", "vistrel_info_tvy"): "the caller's visitor panel",
+    ("call", "contact_book"): "the sheets of the contact book over a call",
+    ("call", "contact_page"): "the contact forms the screen opens",
+    ("call", "dialer"): "the dial pad's sheet",
+    ("call", "power_dialer"): "the power dialer's header",
+    ("call", "call_card"): "the in-call category block",
+    # The main window: the call engine's state, and the tabs, pages and
+    # sheets it opens.
     ("core", "voip"): "the call engine's state and events",
+    ("core", "authentication"): "the sign-in controller of the notification strip",
+    ("core", "dialer"): "the Dialer tab and deep-link dialling",
+    ("core", "power_dialer"): "the power dialer's panel",
+    ("core", "messenger"): "the Messengers tab",
+    ("core", "messenger_dialog"): "a dialog's chat opened from the main window",
+    ("core", "sms_messenger_dialog_chat"): "the SMS chat opened from the main window",
+    ("core", "call_history"): "the Call History tab",
+    ("core", "call_card"): "the card of a past call",
+    ("core", "ai_voice_agent_call_info"): "an AI voice agent call's page",
+    ("core", "clients_on_site"): "the Clients on site tab",
+    ("core", "contact_book"): "the Contact book tab and the dialog transfer picker",
+    ("core", "contact_page"): "the contact forms of the tabs",
+    ("core", "contact_page_client_action"): "the contact form's opener",
+    ("core", "vistrel_info_tvy"): "visitor insight opened from the main window",
+    ("core", "settings"): "the settings menu",
     ("settings", "voip"): "the call screen's mobile mode",
-    ("messenger", "core"): "the main window's real-time events",
+    # The dialog list opens the chats.
     ("messenger", "messenger_dialog"): "the dialog screens the list opens",
+    ("messenger", "sms_messenger_dialog_chat"): "the SMS chats the list opens",
+    ("sms_messenger_dialog_chat", "messenger_dialog"): "the chat's composer and feed",
+    # The contact forms (Telvoy.ContactPage) open the pages of a contact.
+    ("contact_page", "contact_book"): "the contact book's tab and picker sheet",
+    ("contact_page", "sms_messenger_dialog_chat"): "a contact's SMS chat",
+    ("contact_page", "vistrel_info_tvy"): "a contact's visitor insight",
+    ("clients_on_site", "contact_page"): "the contact forms of a visitor",
     # Every screen that saves a client goes through the contact form.
     ("call_history", "contact_page_client_action"): "the contact form's opener",
     ("clients_on_site", "contact_page_client_action"): "the contact form's opener",
+    ("contact_book", "contact_page_client_action"): "the contact form of a client row",
     ("contact_page", "contact_page_client_action"): "the contact form and its opener",
     ("messenger_dialog", "contact_page_client_action"): "the contact form's opener",
     ("sms_messenger_dialog_chat", "contact_page_client_action"): "the contact form's opener",
+    ("ai_voice_agent_call_info", "vistrel_info_crm"): "the CRM panels of the call's client",
     ("vistrel_info_tvy", "vistrel_info_crm"): "the CRM panels of a visitor",
 }
 
@@ -79,12 +125,14 @@ FEATURE_EDGES = {
 # shrinks.
 WAIVERS = []
 
-# The views of a feature folder that is no QML module of its own ship in the
-# root module that the composition root makes.
-ROOT_QML_FOLDER = "main"
+# The one table of pages made by address, under src/.
+PAGE_TABLE = "ui/qml/core/Pages.qml"
+PAGE_ENTRY = re.compile(r'^\s*readonly\s+property\s+string\s+(\w+)\s*:\s*"(qrc:/qt/qml/[^"]*)"')
+PAGE_USE = re.compile(r'\bPages\.([A-Za-z_]\w*)')
+PAGE_ADDRESS = re.compile(r'qrc:/qt/qml/(Telvoy(?:/[\w.-]+)+)')
 
 TOP = {"base", "platform", "isolates", "app", "api", "models", "data_providers", "databases", "services",
-       "repositories", "bloc", "ui", "main", "exceptions", "extensions"}
+       "repositories", "bloc", "ui", "main", "extensions"}
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]')
 QML_IMPORT = re.compile(r'^\s*import\s+(Telvoy(?:\.[A-Za-z_]\w*)*)(?![\w.])')
 MODULE_URI = re.compile(r'\bURI\s+(Telvoy(?:\.[A-Za-z_]\w*)*)(?![\w.])')
@@ -203,11 +251,36 @@ def describe_cycle(kind, cycle, where):
     return "\n".join(lines)
 
 
-def check_includes(root):
-    """The layer matrix and the feature edges; returns the faults."""
-    faults = []
+class Uses:
+    """The uses found between layers and features, and the faults among them."""
+
+    def __init__(self):
+        self.faults = []
+        self.features = {}  # (source feature, target feature) -> first "file:line", over every kind of use
+        self.includes = {}  # the same for the C++ includes alone
+
+    def use(self, source, target, where, what, waived=None):
+        """One use of `target` (a layer) by `source`; `what` says how, as the
+        report's words ('includes "x.h"', 'imports Telvoy.Core', ...).
+        Returns whether a fault was found."""
+        fault = False
+        a, b = feature_of(source), feature_of(target)
+        if a and b and a != b:
+            self.features.setdefault((a, b), where)
+            if (a, b) not in FEATURE_EDGES:
+                self.faults.append(f"{where}: {what}: the feature {a} may not use the feature {b} "
+                                   f"(allowed feature edges: FEATURE_EDGES)")
+                fault = True
+        if not allowed(source, target) and not (waived and waived()):
+            self.faults.append(f"{where}: {what}: {describe(source)} ({source}) may not use "
+                               f"{describe(target)} ({target})")
+            fault = True
+        return fault
+
+
+def check_includes(root, uses):
+    """The layer matrix and the feature edges of every #include."""
     used = [0] * len(WAIVERS)
-    feature_edges = {}  # (source feature, target feature) -> first "file:line"
     for full, rel in walk(root, (".h", ".hpp", ".cpp", ".cc")):
         source = layer_of(rel)
         if source is None:
@@ -231,32 +304,24 @@ def check_includes(root):
                     continue
                 a, b = feature_of(source), feature_of(target)
                 if a and b and a != b:
-                    feature_edges.setdefault((a, b), f"src/{rel}:{number}")
-                    if (a, b) not in FEATURE_EDGES:
-                        faults.append(f'src/{rel}:{number}: includes "{included}": the feature {a} may not use '
-                                      f'the feature {b} (allowed feature edges: FEATURE_EDGES)')
-                if allowed(source, target):
-                    continue
-                waived = False
-                for i, (files_glob, prefix, _) in enumerate(WAIVERS):
-                    if fnmatch.fnmatchcase(rel, files_glob) and target_path.startswith(prefix):
-                        used[i] += 1
-                        waived = True
-                if not waived:
-                    faults.append(f'src/{rel}:{number}: includes "{included}": '
-                                  f'{describe(source)} ({source}) may not use {describe(target)} ({target})')
+                    uses.includes.setdefault((a, b), f"src/{rel}:{number}")
+
+                def waived():
+                    hit = False
+                    for i, (files_glob, prefix, _) in enumerate(WAIVERS):
+                        if fnmatch.fnmatchcase(rel, files_glob) and target_path.startswith(prefix):
+                            used[i] += 1
+                            hit = True
+                    return hit
+                uses.use(source, target, f"src/{rel}:{number}", f'includes "{included}"', waived)
     for i, (files_glob, prefix, reason) in enumerate(WAIVERS):
         if not used[i]:
-            faults.append(f'stale waiver: src/{files_glob} -> {prefix} ({reason}) no longer matches: remove it')
-    for (a, b), reason in sorted(FEATURE_EDGES.items()):
-        if (a, b) not in feature_edges:
-            faults.append(f"stale feature edge: {a} -> {b} ({reason}): no include uses it any more: remove it")
+            uses.faults.append(f"stale waiver: src/{files_glob} -> {prefix} ({reason}) no longer matches: remove it")
     graph = {}
-    for a, b in feature_edges:
+    for a, b in uses.includes:
         graph.setdefault(a, set()).add(b)
     for cycle in find_cycles(graph):
-        faults.append(describe_cycle("feature include", cycle, feature_edges))
-    return faults
+        uses.faults.append(describe_cycle("feature include", cycle, uses.includes))
 
 
 def qml_modules(root):
@@ -283,51 +348,159 @@ def module_of(rel, modules):
         if folder in modules:
             return modules[folder]
         if not folder:
-            break
+            return None
         folder = os.path.dirname(folder)
-    if rel.startswith("bloc/"):
-        return modules.get(ROOT_QML_FOLDER)
-    return None
 
 
-def check_qml(root):
-    """The QML import graph; returns the faults."""
+def module_layer(uri, folders):
+    """The layer of a QML module: that of its folder."""
+    return layer_of(folders[uri] + "/_")
+
+
+class Pages:
+    """The page table and the addresses of pages: which module each opens, and
+    whether that module has the file."""
+
+    def __init__(self, root, modules):
+        self.root = root
+        self.folders = {uri: folder for folder, uri in modules.items()}
+        self.entries = {}  # name -> (address, URI of its module, "file:line")
+        self.faults = []
+        self.opened = set()
+        path = os.path.join(root, PAGE_TABLE)
+        if not os.path.exists(path):
+            return
+        with open(path, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                m = PAGE_ENTRY.match(line)
+                if m:
+                    where = f"src/{PAGE_TABLE}:{number}"
+                    uri = self.resolve(m.group(2), where, f"{m.group(1)}: {m.group(2)}")
+                    self.entries[m.group(1)] = (m.group(2), uri, where)
+                elif PAGE_ADDRESS.search(line):
+                    self.faults.append(f"src/{PAGE_TABLE}:{number}: a page address that is no entry "
+                                       f'(readonly property string <name>: "qrc:/qt/qml/...")')
+
+    def resolve(self, address, where, what):
+        """The URI of the module an address opens, checked against its files (None: a fault)."""
+        path = PAGE_ADDRESS.match(address).group(1) if PAGE_ADDRESS.match(address) else ""
+        best = None
+        for uri in self.folders:
+            prefix = uri.replace(".", "/") + "/"
+            if path.startswith(prefix) and (best is None or len(uri) > len(best)):
+                best = uri
+        if best is None:
+            self.faults.append(f"{where}: {what}: no QML module under src/ serves this address")
+            return None
+        rest = path[len(best.replace(".", "/")) + 1:]
+        folder = os.path.join(self.root, self.folders[best])
+        # A feature serves its views/ and components/ under their base names.
+        if not any(os.path.isfile(os.path.join(folder, sub, rest)) for sub in ("", "views", "components")):
+            self.faults.append(f"{where}: {what}: {best} has no such file (src/{self.folders[best]}): "
+                               f"a page renamed or gone")
+            return None
+        return best
+
+    def stale(self):
+        return [f"{where}: stale page: Pages.{name} ({address}) is opened by no view: remove it"
+                for name, (address, _, where) in sorted(self.entries.items()) if name not in self.opened]
+
+
+def check_qml(root, uses):
+    """The QML imports and the pages opened by address."""
     modules, faults = qml_modules(root)
+    uses.faults.extend(faults)
+    pages = Pages(root, modules)
     known = set(modules.values())
     where = {}  # (importing module, imported module) -> first "file:line"
     for full, rel in walk(root, (".qml",)):
         source = module_of(rel, modules)
         if source is None:
-            faults.append(f"src/{rel}: in no QML module (no CMakeLists.txt above it names a URI)")
+            uses.faults.append(f"src/{rel}: in no QML module (no CMakeLists.txt above it names a URI)")
+            continue
+        layer = module_layer(source, pages.folders)
+        table = rel == PAGE_TABLE
+        with open(full, encoding="utf-8", errors="replace") as f:
+            for number, line in enumerate(f, 1):
+                at = f"src/{rel}:{number}"
+                m = QML_IMPORT.match(line)
+                if m:
+                    target = m.group(1)
+                    if target not in known:
+                        uses.faults.append(f"{at}: imports {target}, which no CMakeLists.txt under src/ makes")
+                    elif target != source:
+                        where.setdefault((source, target), at)
+                        uses.use(layer, module_layer(target, pages.folders), at, f"imports {target}")
+                    continue
+                if table:
+                    continue
+                for address in PAGE_ADDRESS.finditer(line):
+                    text = "qrc:/qt/qml/" + address.group(1)
+                    uses.faults.append(f'{at}: page address "{text}" in a view: open it through the page table '
+                                       f"(Pages.<entry>, src/{PAGE_TABLE})")
+                    target = pages.resolve(text, at, f'page address "{text}"')
+                    if target:
+                        uses.use(layer, module_layer(target, pages.folders), at, f'opens "{text}"')
+                for use in PAGE_USE.finditer(line):
+                    name = use.group(1)
+                    if name not in pages.entries:
+                        uses.faults.append(f"{at}: Pages has no {name} (src/{PAGE_TABLE})")
+                        continue
+                    pages.opened.add(name)
+                    address, target, _ = pages.entries[name]
+                    if target:
+                        uses.use(layer, module_layer(target, pages.folders), at, f"opens Pages.{name} ({address})")
+    # Pages opened from C++: edges of the file's layer.
+    for full, rel in walk(root, (".h", ".hpp", ".cpp", ".cc")):
+        source = layer_of(rel)
+        if source is None:
             continue
         with open(full, encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
-                m = QML_IMPORT.match(line)
-                if not m:
-                    continue
-                target = m.group(1)
-                if target not in known:
-                    faults.append(f"src/{rel}:{number}: imports {target}, which no CMakeLists.txt under src/ makes")
-                elif target != source:
-                    where.setdefault((source, target), f"src/{rel}:{number}")
+                for address in PAGE_ADDRESS.finditer(line):
+                    at = f"src/{rel}:{number}"
+                    text = "qrc:/qt/qml/" + address.group(1)
+                    target = pages.resolve(text, at, f'page address "{text}"')
+                    if target:
+                        uses.use(source, module_layer(target, pages.folders), at, f'opens "{text}"')
+    uses.faults.extend(pages.faults + pages.stale())
     graph = {}
     for a, b in where:
         graph.setdefault(a, set()).add(b)
     for cycle in find_cycles(graph):
-        faults.append(describe_cycle("QML import", cycle, where))
-    return faults
+        uses.faults.append(describe_cycle("QML import", cycle, where))
+
+
+def check(root):
+    """Every rule on the tree under root; returns the faults."""
+    uses = Uses()
+    check_includes(root, uses)
+    check_qml(root, uses)
+    for (a, b), reason in sorted(FEATURE_EDGES.items()):
+        if (a, b) not in uses.features:
+            uses.faults.append(f"stale feature edge: {a} -> {b} ({reason}): no include, QML import or page "
+                               f"uses it any more: remove it")
+    # One order of the features over every kind of use: an include one way
+    # and an import or a page the other way is a cycle too.
+    graph = {}
+    for a, b in uses.features:
+        graph.setdefault(a, set()).add(b)
+    for cycle in find_cycles(graph):
+        if not all((a, b) in uses.includes for a, b in zip(cycle, cycle[1:])):
+            uses.faults.append(describe_cycle("feature", cycle, uses.features))
+    return uses.faults
 
 
 def main():
     root = os.path.abspath(sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "src"))
-    faults = check_includes(root) + check_qml(root)
+    faults = check(root)
     for fault in faults:
         print(fault)
     if faults:
         print(f"check-layers: {len(faults)} fault(s) in the module graph; the rules are in scripts/check-layers.py")
         return 1
-    print("check-layers: every include of src/ follows the layers and the feature edges; "
-          "the QML modules import each other without a cycle")
+    print("check-layers: every include, QML import and page of src/ follows the layers and the feature edges, "
+          "in one order; every page opened by address is in the page table and exists")
     return 0
 
 

@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Finds colours, text sizes and gaps in QML that do not come from the theme.
+"""Finds colours, text sizes, gaps and radii in QML that do not come from the theme.
 
 Views and components take every colour from the `Theme` singleton by its
 role (src/ui/painting/theme.h, values in app_colors.h) and every spacing,
@@ -14,10 +14,12 @@ read. The rules, checked on every .qml file under src/:
    are words, not colours.
    "transparent" may stand: it is no colour of the palette but the absence of
    one (a background that lets the parent show through).
-2. No colour made of numbers: Qt.rgba/Qt.rgb/Qt.hsla/Qt.hsva/Qt.hsl whose
-   arguments name nothing. A theme colour with another alpha is
-   Qt.alpha(Theme.role, a); a colour built from data (an int the controller
-   gives) names that data and may stand.
+2. No colour made of numbers: no Qt.rgba/Qt.rgb/Qt.hsla/Qt.hsva/Qt.hsl,
+   whether of literal numbers or of numbers computed in the view, and no
+   bit shift (`c >> 16 & 255`), with which a view would unpack a colour
+   from an int. A theme colour with another alpha is Qt.alpha(Theme.role, a);
+   a colour that is data (one the server gives) reaches the view as a
+   colour (a QColor of the controller), ready to draw.
 3. Every `Theme.x` and `Sizes.x` names a property, invokable or enum value of
    the class, so a misspelt role cannot draw as an undefined colour.
 4. No literal text size: a `font.pixelSize` made of numbers alone, a number
@@ -40,6 +42,11 @@ read. The rules, checked on every .qml file under src/:
    computed from another item or a controller's value. The `spacing` of a
    text (AppText, anything built on Text or Label) is its letter spacing,
    not a gap, and so is `font.letterSpacing`.
+6. No literal radius: a `radius`, or a component's own `cornerRadius` and
+   the like, holds no number other than 0 as a term of its own, as for gaps.
+   Corners are the radii of Sizes (Sizes.radiusS .. Sizes.radiusXl); round
+   ends and circles are half the item's size (`height / 2`), which follows
+   the item when its size changes.
 
 Usage: scripts/check-theme.py [file or folder ...]   (default: src/;
 exit status 1 on a finding)
@@ -111,7 +118,15 @@ def colour_findings(src, rel, roles):
     toks = [t for t in tokens(src) if t[0] != "comment"]
     # For each open bracket: whether it is the argument list of a translation.
     in_translation = []
-    for i, (kind, text, _, line) in enumerate(toks):
+    # The last token of a colour call already reported: its shifts are part of it.
+    reported_until = -1
+    for i, (kind, text, offset, line) in enumerate(toks):
+        if kind == "punct" and text in "<>" and i + 1 < len(toks) and toks[i + 1][1] == text \
+                and toks[i + 1][2] == offset + 1 and not (i and toks[i - 1][1] == text and toks[i - 1][2] == offset - 1):
+            if i > reported_until:
+                findings.append(f"{rel}:{line}: bit shift {text * 2}: a colour is not unpacked from a number in a "
+                                f"view: take a role of Theme, or a colour the controller gives")
+            continue
         if kind == "punct" and text in "([{":
             caller = toks[i - 1][1] if i and toks[i - 1][0] == "name" else ""
             in_translation.append(text == "(" and caller in TRANSLATIONS)
@@ -131,7 +146,6 @@ def colour_findings(src, rel, roles):
             continue
         if text in NUMERIC_COLOURS and i + 1 < len(toks) and toks[i + 1][1] == "(":
             depth, j = 0, i + 1
-            names = False
             while j < len(toks):
                 t = toks[j]
                 if t[0] == "punct" and t[1] in "([{":
@@ -140,12 +154,10 @@ def colour_findings(src, rel, roles):
                     depth -= 1
                     if depth == 0:
                         break
-                elif t[0] in ("name", "string"):
-                    names = True
                 j += 1
-            if not names:
-                findings.append(f"{rel}:{line}: colour made of numbers {text}(...): take a role of Theme, "
-                                f"or Qt.alpha(Theme.role, a) for another alpha")
+            reported_until = max(reported_until, j)
+            findings.append(f"{rel}:{line}: colour made of numbers {text}(...): take a role of Theme, "
+                            f"Qt.alpha(Theme.role, a) for another alpha, or a colour the controller gives")
             continue
         head, _, rest = text.partition(".")
         if head in roles and rest and (i == 0 or toks[i - 1][1] != "."):
@@ -217,6 +229,14 @@ def is_gap(name):
     return last in GAP_NAMES or bool(OWN_GAP.search(last))
 
 
+OWN_RADIUS = re.compile(r"[a-z]Radius$")
+
+
+def is_radius(name):
+    last = name.split(".")[-1]
+    return last == "radius" or bool(OWN_RADIUS.search(last))
+
+
 def base_type(type_name, comps):
     """The Qt type one of our components is built on (itself for a Qt type)."""
     seen = set()
@@ -282,10 +302,12 @@ def gap_findings(src, rel, comps):
                 owners.pop()
             continue
         text_size = text == "size" and owners and built_on(owners[-1], "AppText", comps)
-        if kind != "name" or not (is_gap(text) or text_size) or i + 1 >= len(toks) or toks[i + 1][1] != ":":
+        radius = kind == "name" and is_radius(text)
+        if kind != "name" or not (is_gap(text) or text_size or radius) or i + 1 >= len(toks) or toks[i + 1][1] != ":":
             continue
-        # A binding starts a statement (or is a property's default), never an arm of a choice.
-        starts = prev[1] in ("{", ";", ",") or prev[3] < line or (i > 1 and toks[i - 2][1] == "property")
+        # A binding starts a statement (also after a group closed on its line, or
+        # as a property's default), never an arm of a choice.
+        starts = prev[1] in ("{", ";", ",", "}") or prev[3] < line or (i > 1 and toks[i - 2][1] == "property")
         if not starts or prev[1] == "?":
             continue
         if text == "spacing" and owners and base_type(owners[-1], comps) in TEXT_TYPES:
@@ -297,6 +319,10 @@ def gap_findings(src, rel, comps):
         if terms and text_size:
             findings.append(f"{rel}:{line}: literal text size {', '.join(terms)} in size: "
                             f"take a text size of Sizes (Sizes.textBody, ...)")
+        elif terms and radius:
+            findings.append(f"{rel}:{line}: literal radius {', '.join(terms)} in {text}: "
+                            f"take a radius of Sizes (Sizes.radiusS .. Sizes.radiusXl), or half the item's size "
+                            f"for round ends")
         elif terms:
             findings.append(f"{rel}:{line}: literal gap {', '.join(terms)} in {text}: "
                             f"take a step of Sizes (Sizes.spacingXxs .. Sizes.spacingXl)")
@@ -334,10 +360,10 @@ def main(argv=None):
     for f in findings:
         print(f)
     if findings:
-        print(f"check-theme: {len(findings)} colour(s), text size(s), gap(s) or role(s) outside the theme; "
+        print(f"check-theme: {len(findings)} colour(s), text size(s), gap(s), radii or role(s) outside the theme; "
               f"the rules are in scripts/check-theme.py")
         return 1
-    print("check-theme: every colour, text size and gap of the views comes from the theme")
+    print("check-theme: every colour, text size, gap and radius of the views comes from the theme")
     return 0
 
 

@@ -41,6 +41,8 @@ timed plain-text-check python3 scripts/check-plain-text.py
 timed theme-check python3 scripts/check-theme.py
 # Every text of the program in all five languages, none missing or unfinished.
 timed translation-check python3 scripts/check-translations.py
+# Every repository path that the README, docs/ and bench/README.md name.
+timed doc-path-check python3 scripts/check-doc-paths.py
 
 # Both presets configure side by side: each is one cmake process, mostly on
 # one core, and nothing else runs yet.

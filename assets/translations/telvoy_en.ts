@@ -1006,13 +1006,6 @@ empty</translation>
     </message>
 </context>
 <context>
-    <name>ComingSoon</name>
-    <message>
-        <source>Coming soon</source>
-        <translation>Coming soon</translation>
-    </message>
-</context>
-<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -1040,6 +1033,13 @@ empty</translation>
     <message>
         <source>Departments</source>
         <translation>Departments</translation>
+    </message>
+</context>
+<context>
+    <name>ContactForms</name>
+    <message>
+        <source>The client could not be loaded</source>
+        <translation>The client could not be loaded</translation>
     </message>
 </context>
 <context>
@@ -1329,6 +1329,10 @@ empty</translation>
     <message>
         <source>The call could not be transferred, it stays with you</source>
         <translation>The call could not be transferred, it stays with you</translation>
+    </message>
+    <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>The connection with PBX servers was lost, the call was ended</translation>
     </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>
@@ -2044,13 +2048,6 @@ info</translation>
     <message>
         <source>Kelvora Chat</source>
         <translation>Kelvora Chat</translation>
-    </message>
-</context>
-<context>
-    <name>MessengerChatPlaceholder</name>
-    <message>
-        <source>The chat opens here</source>
-        <translation>The chat opens here</translation>
     </message>
 </context>
 <context>

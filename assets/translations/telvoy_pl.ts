@@ -1006,13 +1006,6 @@ jest pusty</translation>
     </message>
 </context>
 <context>
-    <name>ComingSoon</name>
-    <message>
-        <source>Coming soon</source>
-        <translation>Wkrótce</translation>
-    </message>
-</context>
-<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -1040,6 +1033,13 @@ jest pusty</translation>
     <message>
         <source>Departments</source>
         <translation>Działy</translation>
+    </message>
+</context>
+<context>
+    <name>ContactForms</name>
+    <message>
+        <source>The client could not be loaded</source>
+        <translation>Nie udało się wczytać klienta</translation>
     </message>
 </context>
 <context>
@@ -1329,6 +1329,10 @@ jest pusty</translation>
     <message>
         <source>The call could not be transferred, it stays with you</source>
         <translation>Nie udało się przekazać połączenia, pozostaje ono u Ciebie</translation>
+    </message>
+    <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>Utracono połączenie z serwerami centrali, rozmowa została zakończona</translation>
     </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>
@@ -2044,13 +2048,6 @@ info</translation>
     <message>
         <source>Kelvora Chat</source>
         <translation>Kelvora Chat</translation>
-    </message>
-</context>
-<context>
-    <name>MessengerChatPlaceholder</name>
-    <message>
-        <source>The chat opens here</source>
-        <translation>Tutaj otworzy się czat</translation>
     </message>
 </context>
 <context>

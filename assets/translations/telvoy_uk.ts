@@ -1006,13 +1006,6 @@ empty</source>
     </message>
 </context>
 <context>
-    <name>ComingSoon</name>
-    <message>
-        <source>Coming soon</source>
-        <translation>Незабаром</translation>
-    </message>
-</context>
-<context>
     <name>ContactBookSheet</name>
     <message>
         <source>Transfer call</source>
@@ -1040,6 +1033,13 @@ empty</source>
     <message>
         <source>Departments</source>
         <translation>Відділи</translation>
+    </message>
+</context>
+<context>
+    <name>ContactForms</name>
+    <message>
+        <source>The client could not be loaded</source>
+        <translation>Не вдалося завантажити клієнта</translation>
     </message>
 </context>
 <context>
@@ -1329,6 +1329,10 @@ empty</source>
     <message>
         <source>The call could not be transferred, it stays with you</source>
         <translation>Не вдалося переадресувати дзвінок, він залишається з вами</translation>
+    </message>
+    <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>З’єднання з серверами АТС втрачено, дзвінок завершено</translation>
     </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>
@@ -2044,13 +2048,6 @@ info</source>
     <message>
         <source>Kelvora Chat</source>
         <translation>Kelvora Chat</translation>
-    </message>
-</context>
-<context>
-    <name>MessengerChatPlaceholder</name>
-    <message>
-        <source>The chat opens here</source>
-        <translation>Тут відкриється чат</translation>
     </message>
 </context>
 <context>

@@ -2,12 +2,17 @@
 """The order of telvoy's code and compiled QML in its executable: what a
 sign-in and the idle bench's tour run and load comes first, in the order it
 is first needed, so that it shares pages and the rest of the image is never
-read in. Writes src/main/telvoy.order, which the link of `telvoy` reads
+read in. Writes bench/idle/telvoy.order, which the link of `telvoy` reads
 (lld's --symbol-ordering-file); a name the code no longer has is passed over,
 so an old order only loses some of its effect. Run it again after large
 changes.
 
-  python3 bench/idle/order.py [--build build/order] [--out src/main/telvoy.order]
+  python3 bench/idle/order.py [--build build/order] [--out bench/idle/telvoy.order]
+  python3 bench/idle/order.py --check build/default/src/main/telvoy
+
+The link passes over the names it no longer finds without a word (a build
+would otherwise print thousands of them); --check says how many of the
+order's names a built telvoy still has.
 
 It builds `telvoy` and the bench's plugin in a tree of their own with every
 function recording its first call (bench/idle/first_calls.c, clang's
@@ -40,7 +45,7 @@ def build(tree):
                     "-DCMAKE_CXX_COMPILER=clang++", "-DTELVOY_UNIT_TESTS=OFF",
                     "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=" + flags, "-DCMAKE_C_FLAGS_RELWITHDEBINFO=" + flags,
                     "-DCMAKE_CXX_FLAGS=-finstrument-functions-after-inlining",
-                    "-DTELVOY_ORDER_FILE=",  # this tree is linked in no particular order
+                    "-DTELVOY_SYMBOL_ORDER=OFF",  # this tree is linked in no particular order
                     *("-DCMAKE_%s_LINKER_FLAGS=%s" % (kind, hook) for kind in ("EXE", "SHARED", "MODULE"))],
                    check=True, stdout=subprocess.DEVNULL)
     subprocess.run(["cmake", "--build", tree, "--target", "telvoy", "telvoy-fake-platform", "main_page_probe"],
@@ -79,10 +84,19 @@ def lazy_stub(tree):
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument("--build", default="build/order", help="the instrumented tree")
-    ap.add_argument("--out", default=os.path.join(ROOT, "src/main/telvoy.order"))
+    ap.add_argument("--out", default=os.path.join(HERE, "telvoy.order"))
+    ap.add_argument("--check", metavar="TELVOY", help="only count the order's names that this telvoy has")
     a = ap.parse_args()
     tree = os.path.abspath(a.build)
     out = os.path.abspath(a.out)
+    if a.check:
+        names = open(out).read().split()
+        listing = subprocess.run(["nm", "--defined-only", a.check], check=True, capture_output=True, text=True).stdout
+        have = {word[2] for word in (line.split() for line in listing.splitlines()) if len(word) == 3}
+        found = sum(name in have for name in names)
+        print("%s: %d of its %d names (%.1f %%) are in %s" % (out, found, len(names), 100.0 * found / max(1, len(names)),
+                                                            a.check))
+        return
     telvoy = build(tree)
     with tempfile.TemporaryDirectory() as calls:
         output = os.path.join(calls, "output.txt")

@@ -72,7 +72,7 @@ AppRoot {
             clientsOnSite: shell.coreScope ? shell.coreScope.clientsOnSite : null
             aiCallInfo: shell.coreScope ? shell.coreScope.aiCallInfo : null
             // The call screen, opened over the main page.
-            callViewPage: "qrc:/qt/qml/Telvoy/CallViewRoute.qml"
+            callViewPage: Pages.callView
             callViewProperties: ({ shell: shell })
         }
     }
@@ -142,7 +142,7 @@ AppRoot {
         }
     })
     // By address (see SmsChatHost): the transfer sheet loads at its first opening.
-    LazyComponent { id: smsTransferPicker; address: "qrc:/qt/qml/Telvoy/ContactBook/DialogTransferPicker.qml" }
+    LazyComponent { id: smsTransferPicker; address: Pages.dialogTransferPicker }
     Component.onCompleted: SmsChatLinks.actions = shell.smsChatActions
 
     // The page of a route that is due after a delay is made in the background

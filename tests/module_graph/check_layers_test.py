@@ -1,10 +1,12 @@
 #!/usr/bin/env python3
 """The module graph check on a small tree: three feature folders that are QML
-modules, the design system and the root module. The tree as written passes;
-an include against the layers, an include between two features that no edge
-allows, an allowed edge nothing uses any more, a cycle of feature includes
-and a cycle of QML imports each fail, and the report names the file and the
-cycle. The real tree passes."""
+modules, the design system with its page table and the root module. The tree
+as written passes; an include, a QML import or a page opened against the
+layers or between two features that no edge allows, an allowed edge nothing
+uses any more, a cycle of feature uses of any kind, a cycle of QML imports, a
+page address held by a view, and a page table entry that names no file or
+that nothing opens each fail, and the report names the file and the cycle.
+The real tree passes."""
 
 import importlib.util
 import io
@@ -37,18 +39,25 @@ TREE = {
     "bloc/call/CMakeLists.txt": "telvoy_feature(call\n  URI Telvoy.Call\n  DEPS core)\n",
     "bloc/call/call_screen.h": '#pragma once\n#include "bloc/core/call_bars.h"\n#include "repositories/calls.h"\n',
     "bloc/call/call_screen.cpp": '#include "call_screen.h"\n#include "bloc/voip/voip_state.h"\n#include <QObject>\n',
-    "bloc/call/views/CallView.qml": "import QtQuick\nimport Telvoy.Core as Core\nimport Telvoy.Ui 1.0\nItem {}\n",
+    "bloc/call/views/CallView.qml": "import QtQuick\nimport Telvoy.Core as Core\nimport Telvoy.Ui 1.0\n"
+                                    "Item { property string bars: Pages.corePage }\n",
     "bloc/login/CMakeLists.txt": "telvoy_feature(login URI Telvoy.Login)\n",
     "bloc/login/login_bloc.h": '#pragma once\n#include "bloc/bloc/bloc.h"\n',
     "bloc/login/views/LoginView.qml": "import QtQuick\nimport Telvoy.Ui\nItem {}\n",
-    # A feature folder without a QML module of its own: its views ship in
-    # the root module.
-    "bloc/splash/views/SplashPage.qml": "import QtQuick\nimport Telvoy.Ui\nItem {}\n",
     "ui/CMakeLists.txt": "telvoy_qml_module(telvoy_ui URI Telvoy.Ui VERSION 1.0)\n",
     "ui/qml/Theme.qml": "import QtQuick\nQtObject {}\n",
     "ui/qml/Avatar.qml": "import QtQuick\nimport Telvoy.Ui\nItem {}\n",
-    "main/CMakeLists.txt": "telvoy_qml_module(shell URI Telvoy QML_FILES Main.qml)\n",
-    "main/Main.qml": "import QtQuick\nimport Telvoy\nimport Telvoy.Call\nimport Telvoy.Core\nItem {}\n",
+    # The page table: the design system names the pages by address; each use
+    # is an edge of the module that opens it.
+    "ui/qml/core/Pages.qml": "pragma Singleton\nimport QtQml\nQtObject {\n"
+                             '    readonly property string callScreen: "qrc:/qt/qml/Telvoy/Call/CallView.qml"\n'
+                             '    readonly property string corePage: "qrc:/qt/qml/Telvoy/Core/CorePage.qml"\n'
+                             '    readonly property string splash: "qrc:/qt/qml/Telvoy/SplashPage.qml"\n}\n',
+    "main/CMakeLists.txt": "telvoy_qml_module(shell URI Telvoy QML_FILES Main.qml SplashPage.qml)\n",
+    "main/Main.qml": "import QtQuick\nimport Telvoy\nimport Telvoy.Call\nimport Telvoy.Core\n"
+                     "Item { property var pages: [Pages.callScreen, Pages.splash] }\n",
+    "main/SplashPage.qml": "import QtQuick\nimport Telvoy.Ui\nItem {}\n",
+    "main/shell_app.cpp": 'const char* kRoot = "qrc:/qt/qml/Telvoy/Main.qml";\n',
     "main/bootstrap.cpp": '#include "bloc/call/call_screen.h"\n#include "bloc/login/login_bloc.h"\n',
 }
 
@@ -96,7 +105,8 @@ class ModuleGraphCheck(unittest.TestCase):
              None, ['src/bloc/login/login_bloc.h:3: includes "../core/call_bars.h": the feature login may not use '
                     'the feature core']),
             ("stale feature edge", None, {**EDGES, ("login", "voip"): "the line state"},
-             ["stale feature edge: login -> voip (the line state): no include uses it any more: remove it"]),
+             ["stale feature edge: login -> voip (the line state): no include, QML import or page uses it any "
+              "more: remove it"]),
             ("feature include cycle", append("bloc/core/call_bars.h", '#include "bloc/call/call_screen.h"\n'),
              {**EDGES, ("core", "call"): "planted"},
              ["feature include cycle: call -> core -> call",
@@ -113,16 +123,67 @@ class ModuleGraphCheck(unittest.TestCase):
                     "  Telvoy.Call -> Telvoy.Core: src/bloc/call/views/CallView.qml:2",
                     "  Telvoy.Core -> Telvoy.Login: src/bloc/core/views/CorePage.qml:5",
                     "  Telvoy.Login -> Telvoy.Call: src/bloc/login/views/LoginView.qml:4"]),
-            # The splash page ships in the root module, so its import is the
-            # root module's.
             ("QML import cycle through the root module",
-             lambda tree: (append("bloc/splash/views/SplashPage.qml", "import Telvoy.Login\n")(tree),
+             lambda tree: (append("main/SplashPage.qml", "import Telvoy.Login\n")(tree),
                            append("bloc/login/views/LoginView.qml", "import Telvoy\n")(tree)),
              None, ["QML import cycle: Telvoy -> Telvoy.Login -> Telvoy",
-                    "  Telvoy -> Telvoy.Login: src/bloc/splash/views/SplashPage.qml:4",
-                    "  Telvoy.Login -> Telvoy: src/bloc/login/views/LoginView.qml:4"]),
+                    "  Telvoy -> Telvoy.Login: src/main/SplashPage.qml:4",
+                    "  Telvoy.Login -> Telvoy: src/bloc/login/views/LoginView.qml:4",
+                    "src/bloc/login/views/LoginView.qml:4: imports Telvoy: controllers (bloc/login) may not use "
+                    "the composition root (main)"]),
             ("QML module nobody makes", append("bloc/login/views/LoginView.qml", "import Telvoy.Logn\n"), None,
              ["src/bloc/login/views/LoginView.qml:4: imports Telvoy.Logn, which no CMakeLists.txt under src/ makes"]),
+            # A feature's views are its module's: a folder of views without
+            # one ships nowhere.
+            ("QML file in no module", lambda tree: tree.__setitem__("bloc/splash/views/SplashPage.qml", "Item {}\n"),
+             None, ["src/bloc/splash/views/SplashPage.qml: in no QML module"]),
+            # QML imports follow the feature edges and the layers.
+            ("QML import no edge allows", append("bloc/login/views/LoginView.qml", "import Telvoy.Core\n"), None,
+             ["src/bloc/login/views/LoginView.qml:4: imports Telvoy.Core: the feature login may not use the "
+              "feature core"]),
+            ("QML import against the layers", append("ui/qml/Avatar.qml", "import Telvoy.Login\n"), None,
+             ["src/ui/qml/Avatar.qml:4: imports Telvoy.Login: ui (ui) may not use controllers (bloc/login)"]),
+            # One order over every kind of use: an include one way and an
+            # import the other way is a cycle.
+            ("feature cycle of an include and an import",
+             lambda tree: (append("bloc/login/login_bloc.h", '#include "bloc/core/call_bars.h"\n')(tree),
+                           append("bloc/core/views/CorePage.qml", "import Telvoy.Login\n")(tree)),
+             {**EDGES, ("login", "core"): "planted", ("core", "login"): "planted"},
+             ["feature cycle: core -> login -> core",
+              "  core -> login: src/bloc/core/views/CorePage.qml:5",
+              "  login -> core: src/bloc/login/login_bloc.h:3"]),
+            # Pages opened by address are edges too, and go through the table.
+            ("page no edge allows",
+             append("bloc/login/views/LoginView.qml", "Item { property string next: Pages.corePage }\n"), None,
+             ["src/bloc/login/views/LoginView.qml:4: opens Pages.corePage (qrc:/qt/qml/Telvoy/Core/CorePage.qml): "
+              "the feature login may not use the feature core"]),
+            ("page address in a view",
+             append("bloc/login/views/LoginView.qml", 'Item { property string next: "qrc:/qt/qml/Telvoy/Core/CorePage.qml" }\n'),
+             None, ['src/bloc/login/views/LoginView.qml:4: page address "qrc:/qt/qml/Telvoy/Core/CorePage.qml" in a '
+                    "view: open it through the page table",
+                    'src/bloc/login/views/LoginView.qml:4: opens "qrc:/qt/qml/Telvoy/Core/CorePage.qml": the feature '
+                    "login may not use the feature core"]),
+            ("page address in C++ no edge allows",
+             append("bloc/login/login_bloc.h", 'inline const char* next = "qrc:/qt/qml/Telvoy/Core/CorePage.qml";\n'),
+             None, ['src/bloc/login/login_bloc.h:3: opens "qrc:/qt/qml/Telvoy/Core/CorePage.qml": the feature login '
+                    "may not use the feature core"]),
+            ("page renamed",
+             lambda tree: tree.__setitem__("bloc/core/views/CoreWindow.qml", tree.pop("bloc/core/views/CorePage.qml")),
+             None, ["src/ui/qml/core/Pages.qml:5: corePage: qrc:/qt/qml/Telvoy/Core/CorePage.qml: Telvoy.Core has no "
+                    "such file (src/bloc/core): a page renamed or gone"]),
+            # An address of a module that does not exist falls to the root
+            # module, which has no such file either.
+            ("page of a module that does not exist",
+             append("ui/qml/core/Pages.qml", 'readonly property string lost: "qrc:/qt/qml/Telvoy/Lost/LostView.qml"\n'),
+             None, ["src/ui/qml/core/Pages.qml:8: lost: qrc:/qt/qml/Telvoy/Lost/LostView.qml: Telvoy has no such "
+                    "file (src/main): a page renamed or gone"]),
+            ("page nobody opens",
+             lambda tree: tree.__setitem__("main/Main.qml", tree["main/Main.qml"].replace(", Pages.splash", "")),
+             None, ["src/ui/qml/core/Pages.qml:6: stale page: Pages.splash (qrc:/qt/qml/Telvoy/SplashPage.qml) is "
+                    "opened by no view: remove it"]),
+            ("page the table lacks",
+             append("bloc/call/views/CallView.qml", "Item { property string next: Pages.coreWindow }\n"), None,
+             ["src/bloc/call/views/CallView.qml:5: Pages has no coreWindow (src/ui/qml/core/Pages.qml)"]),
         ]
         for name, change, edges, named in cases:
             with self.subTest(name):

@@ -37,12 +37,14 @@ public:
         AppLogs::instance().dispose();
         AppLogs::instance().setOptions(LogOptions{});
     }
-    bool contains(std::string_view text) const
+    bool contains(std::string_view text) const { return count(text) > 0; }
+    // The lines that hold `text`.
+    int count(std::string_view text) const
     {
+        int n = 0;
         for (const auto& l : lines)
-            if (l.find(text) != std::string::npos)
-                return true;
-        return false;
+            n += l.find(text) != std::string::npos;
+        return n;
     }
 
     std::vector<std::string> lines;

@@ -1,7 +1,7 @@
 #include "bloc/call/audio_stats_overlay.h"
 
+#include "base/broadcast.h"
 #include "base/helpers/transformer_helper.h"
-#include "services/call_quality/broadcast.h"
 
 #include <QVariantMap>
 

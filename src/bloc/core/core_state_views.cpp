@@ -49,7 +49,6 @@ bool CoreUpdateView::takeForcedSheet() const
 CoreBloc::StatusKind CoreStatusView::kind() const { return CoreBloc::kindOf(state().appStatus); }
 int CoreStatusView::id() const { return int(state().appStatus.id); }
 QString CoreStatusView::name() const { return text(state().appStatus.name); }
-int CoreStatusView::color() const { return int(state().appStatus.color); }
 int CoreStatusView::equivalentId() const { return state().statusEquivalentId(); }
 bool CoreStatusView::customLoaded() const { return state().customStatuses.has_value(); }
 QVariantList CoreStatusView::custom() const { return statusesModel(state().customStatuses); }

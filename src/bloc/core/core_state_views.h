@@ -85,8 +85,6 @@ class CoreStatusView : public CoreTopicView {
     Q_PROPERTY(tvy::CoreBloc::StatusKind kind READ kind NOTIFY changed)
     Q_PROPERTY(int id READ id NOTIFY changed)
     Q_PROPERTY(QString name READ name NOTIFY changed)
-    // 0xRRGGBB.
-    Q_PROPERTY(int color READ color NOTIFY changed)
     // The fixed status (0-3) a custom status stands for by its period (the
     // status's own id for the fixed ones).
     Q_PROPERTY(int equivalentId READ equivalentId NOTIFY changed)
@@ -101,7 +99,6 @@ public:
     CoreBloc::StatusKind kind() const;
     int id() const;
     QString name() const;
-    int color() const;
     int equivalentId() const;
     bool customLoaded() const;
     QVariantList custom() const;

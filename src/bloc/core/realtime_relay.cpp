@@ -1,7 +1,7 @@
 #include "bloc/core/realtime_relay.h"
 
 #include "base/app_logs.h"
-#include "services/call_quality/broadcast.h"
+#include "base/broadcast.h"
 
 #include <QCoreApplication>
 

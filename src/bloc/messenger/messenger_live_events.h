@@ -6,8 +6,8 @@
 // cleared counter, changed access to the project's dialogs, and dialog
 // links.
 
-#include "bloc/core/core_realtime_events.h"
 #include "bloc/messenger/messenger_state.h"
+#include "models/events/core_stream_events.h"
 
 #include <optional>
 #include <string>

@@ -6,7 +6,7 @@
 // to. src/main fills the main window's side; the repository side has its own
 // adapter (messenger_repository_source.h).
 
-#include "bloc/core/core_realtime_events.h"
+#include "models/events/core_stream_events.h"
 #include "models/account/user.h"
 #include "models/messenger/messenger_dialog.h"
 #include "platform/async/task.h"

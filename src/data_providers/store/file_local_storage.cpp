@@ -64,7 +64,7 @@ std::optional<nlohmann::ordered_json> FileLocalStorage::get(const std::string& k
 Task<void> FileLocalStorage::committed(const char* operation)
 {
     // The commit is made here, not passed in as a temporary (the compiler
-    // note of the README).
+    // note of docs/conventions.md).
     Task<void> write = file_.commit();
     try {
         co_await write;

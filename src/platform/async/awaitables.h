@@ -174,7 +174,7 @@ auto onWorker(F f) -> Task<std::invoke_result_t<F>>
         std::optional<std::conditional_t<std::is_void_v<R>, std::monostate, R>> value;
     };
     struct Awaiter {
-        // A constructor, not an aggregate (the compiler note of the README).
+        // A constructor, not an aggregate (the compiler note of docs/conventions.md).
         Awaiter(std::shared_ptr<Shared> s, F f) : sh(std::move(s)), fn(std::move(f)) {}
         std::shared_ptr<Shared> sh;
         F fn;

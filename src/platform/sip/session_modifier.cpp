@@ -74,6 +74,8 @@ Task<void> SessionModifier::send()
     try {
         if (MediaHandler* media = host_.media()) {
             const bool restart = mod_ && mod_->iceRestart && media->canRestartIce();
+            if (restart)
+                mod_->restarted = true;
             std::string made = restart ? co_await media->createIceRestartOffer() : co_await media->createOffer();
             offer = sdp::withDirection(made, sdp::directionFor(localHold_, remoteHold_));
         }
@@ -144,6 +146,12 @@ void SessionModifier::onResponse(const Message& r, const std::shared_ptr<Round>&
     }
     if (r.status == 481 || r.status == 408) {
         // The dialog is gone on the far side (RFC 3261 12.2.1.2).
+        host_.dialogLost(r);
+        return;
+    }
+    if (mod_->restarted) {
+        // The media left its transport for the one this offer brought: with
+        // the offer refused, nothing is left to carry the call.
         host_.dialogLost(r);
         return;
     }

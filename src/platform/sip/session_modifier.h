@@ -47,7 +47,8 @@ public:
         // The far side's re-INVITE or UPDATE arrived: the listeners hear of a
         // re-INVITE, and the far side's Contact is its target now.
         virtual void reofferArrived(const Message& req) = 0;
-        // The far side no longer knows the dialog: BYE, and the call ends.
+        // The far side no longer knows the dialog, or the call has no media
+        // left: BYE, and the call ends.
         virtual void dialogLost(const Message& answer) = 0;
     };
 
@@ -77,6 +78,7 @@ private:
         std::function<void()> answered;
         int glareRetries = 0;
         bool iceRestart = false;
+        bool restarted = false; // its offer brought the media a new transport
     };
     // One re-INVITE of a modification and what became of it.
     struct Round {

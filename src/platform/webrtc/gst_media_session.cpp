@@ -306,6 +306,8 @@ Task<std::string> GstMediaSession::createAnswer(std::string remoteOfferSdp)
     d->ensureOpen();
     if (auto why = sdp::whyUnanswerable(remoteOfferSdp))
         throw MediaError("The offer cannot be answered: " + *why);
+    if (auto why = d->transport.whyRefused(true, remoteOfferSdp))
+        throw MediaError("The offer does not fit the session: " + *why);
     // New ICE credentials from the far side: it restarts ICE, and so do we.
     if (!d->transport.remoteUfrag().empty() && sdp::iceUfrag(remoteOfferSdp) != d->transport.remoteUfrag()) {
         co_await d->replaceTransport();

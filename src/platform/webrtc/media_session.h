@@ -101,10 +101,17 @@ public:
     virtual ~MediaSession() = default;
 
     // Creates the local offer and applies it; resolves with the SDP to send.
+    // Every description made keeps the session as the far side knows it: the
+    // m-sections by their mids, our origin (one version up each time) and
+    // the DTLS role of the running association.
     virtual Task<std::string> createOffer() = 0;
     // Applies a remote offer and creates, applies and resolves the answer.
+    // An offer whose m-sections are not those agreed, or that turns the DTLS
+    // roles of the running association round, fails with MediaError before
+    // anything is applied.
     virtual Task<std::string> createAnswer(std::string remoteOfferSdp) = 0;
-    // Applies the remote answer to the offer made last.
+    // Applies the remote answer to the offer made last; one whose m-sections
+    // are not those of the offer fails with MediaError.
     virtual Task<void> setRemoteAnswer(std::string remoteAnswerSdp) = 0;
 
     // The STUN server of the candidates still to be gathered ("stun:host:port",
@@ -112,10 +119,11 @@ public:
     virtual void setStunServer(const std::string& url) { (void)url; }
 
     // ICE restart: the next createOffer() brings up a new transport (new ICE
-    // credentials and candidates, a new DTLS association) and offers it; the
-    // call's audio, devices, mute and hold carry over. A remote offer with new
-    // ICE credentials gets the same in the answer. (webrtcbin 1.22 has no
-    // restart of its own ICE agent, so the transport is made anew.)
+    // credentials and candidates, a new DTLS association with a certificate
+    // of its own) and offers it; the call's audio, devices, mute and hold
+    // carry over. A remote offer with new ICE credentials gets the same in
+    // the answer. (webrtcbin 1.22 has no restart of its own ICE agent, so the
+    // transport is made anew.)
     virtual void restartIce() {}
     // The codec audio is sent with ("opus", "PCMU", "PCMA"; Opus until a
     // negotiation settled one).

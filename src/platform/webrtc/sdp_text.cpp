@@ -448,6 +448,160 @@ std::optional<std::string> whyUnanswerable(std::string_view text)
     return std::nullopt;
 }
 
+std::vector<MediaSection> mediaSections(std::string_view text)
+{
+    std::vector<MediaSection> out;
+    for (const auto& l : lines(text)) {
+        if (startsWith(l, "m=")) {
+            auto w = words(std::string_view(l).substr(2));
+            out.push_back({w.empty() ? std::string() : w.front(), {}});
+        } else if (!out.empty() && out.back().mid.empty() && startsWith(l, "a=mid:")) {
+            out.back().mid = l.substr(6);
+        }
+    }
+    return out;
+}
+
+std::optional<std::string> whySectionsDiffer(const std::vector<MediaSection>& remote,
+                                             const std::vector<MediaSection>& agreed)
+{
+    if (agreed.empty()) {
+        for (std::size_t i = 0; i < remote.size(); ++i) {
+            if (remote[i].mid.empty())
+                return "m-section " + std::to_string(i) + " has no mid";
+            for (std::size_t j = 0; j < i; ++j)
+                if (remote[j].mid == remote[i].mid)
+                    return "two m-sections share the mid \"" + remote[i].mid + "\"";
+        }
+        return std::nullopt;
+    }
+    if (remote.size() != agreed.size())
+        return std::to_string(remote.size()) + " m-sections where " + std::to_string(agreed.size()) + " were agreed";
+    for (std::size_t i = 0; i < remote.size(); ++i)
+        if (remote[i] != agreed[i])
+            return "m-section " + std::to_string(i) + " is " + remote[i].media + " \"" + remote[i].mid + "\" where " +
+                   agreed[i].media + " \"" + agreed[i].mid + "\" was agreed";
+    return std::nullopt;
+}
+
+std::string withMids(std::string_view text, const std::vector<MediaSection>& sections)
+{
+    auto current = mediaSections(text);
+    if (current.size() != sections.size())
+        return std::string(text);
+    std::vector<std::pair<std::string, std::string>> renamed;
+    for (std::size_t i = 0; i < current.size(); ++i) {
+        if (current[i].media != sections[i].media)
+            return std::string(text);
+        if (!current[i].mid.empty() && current[i].mid != sections[i].mid)
+            renamed.emplace_back(current[i].mid, sections[i].mid);
+    }
+    if (renamed.empty())
+        return std::string(text);
+    auto rename = [&](const std::string& mid) {
+        for (const auto& [from, to] : renamed)
+            if (mid == from)
+                return to;
+        return mid;
+    };
+    std::vector<std::string> out;
+    for (const auto& l : lines(text)) {
+        if (startsWith(l, "a=mid:")) {
+            out.push_back("a=mid:" + rename(l.substr(6)));
+        } else if (startsWith(l, "a=group:")) {
+            // "a=group:BUNDLE 0 1": the semantics, then the mids.
+            auto w = words(std::string_view(l).substr(8));
+            std::string line = "a=group:" + (w.empty() ? std::string() : w.front());
+            for (std::size_t i = 1; i < w.size(); ++i)
+                line += " " + rename(w[i]);
+            out.push_back(line);
+        } else {
+            out.push_back(l);
+        }
+    }
+    return join(out);
+}
+
+Setup dtlsSetup(std::string_view text)
+{
+    std::optional<std::string> value;
+    bool seenMedia = false;
+    for (const auto& l : lines(text)) {
+        if (startsWith(l, "m=")) {
+            if (seenMedia)
+                break;
+            seenMedia = true;
+            continue;
+        }
+        if (startsWith(l, "a=setup:") && (seenMedia || !value))
+            value = l.substr(8);
+    }
+    if (value == "actpass")
+        return Setup::ActPass;
+    if (value == "active")
+        return Setup::Active;
+    if (value == "passive")
+        return Setup::Passive;
+    return Setup::None;
+}
+
+std::string withDtlsSetup(std::string_view text, Setup setup)
+{
+    const char* value = setup == Setup::Active    ? "active"
+                        : setup == Setup::Passive ? "passive"
+                        : setup == Setup::ActPass ? "actpass"
+                                                  : nullptr;
+    if (!value)
+        return std::string(text);
+    auto ls = lines(text);
+    for (auto& l : ls)
+        if (startsWith(l, "a=setup:"))
+            l = std::string("a=setup:") + value;
+    return join(ls);
+}
+
+std::string withFingerprint(std::string_view text, std::string_view value)
+{
+    auto ls = lines(text);
+    for (auto& l : ls)
+        if (startsWith(l, "a=fingerprint:"))
+            l = "a=fingerprint:" + std::string(value);
+    return join(ls);
+}
+
+std::string withOrigin(std::string_view text, std::string_view sessionId, std::uint64_t version)
+{
+    auto ls = lines(text);
+    for (auto& l : ls) {
+        if (!startsWith(l, "o="))
+            continue;
+        // o=<username> <sess-id> <sess-version> <nettype> <addrtype> <address>
+        auto w = words(std::string_view(l).substr(2));
+        if (w.size() != 6)
+            w = {"-", "", "", "IN", "IP4", "0.0.0.0"};
+        w[1] = std::string(sessionId);
+        w[2] = std::to_string(version);
+        l = "o=" + w[0];
+        for (std::size_t i = 1; i < w.size(); ++i)
+            l += " " + w[i];
+        break;
+    }
+    return join(ls);
+}
+
+std::pair<std::string, std::string> originOf(std::string_view text)
+{
+    for (const auto& l : lines(text)) {
+        if (!startsWith(l, "o="))
+            continue;
+        auto w = words(std::string_view(l).substr(2));
+        if (w.size() >= 3)
+            return {w[1], w[2]};
+        break;
+    }
+    return {};
+}
+
 bool looksValid(std::string_view text)
 {
     bool v = false, m = false;

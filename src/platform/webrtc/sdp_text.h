@@ -4,9 +4,11 @@
 // webrtcbin: directions for hold, payload types, and candidates folded in for
 // signalling without trickle ICE.
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace tvy::webrtc::sdp {
@@ -74,6 +76,44 @@ std::string iceUfrag(std::string_view sdp);
 // SDP with an audio section that is not refused (port 0), a DTLS
 // fingerprint, ICE credentials and at least one codec we speak.
 std::optional<std::string> whyUnanswerable(std::string_view offer);
+
+// ---- the session across its offers and answers -----------------------------
+
+// One m-section as offers and answers pair them: its media ("audio") and its
+// mid ("" when it has none).
+struct MediaSection {
+    std::string media;
+    std::string mid;
+    bool operator==(const MediaSection&) const = default;
+};
+std::vector<MediaSection> mediaSections(std::string_view sdp);
+
+// Why the far side's m-sections cannot be taken, or nothing when they can:
+// those of an answer are the offer's, those of a later offer the ones agreed
+// (same number, media and mids, in order); with nothing agreed yet, each
+// section needs a mid of its own.
+std::optional<std::string> whySectionsDiffer(const std::vector<MediaSection>& remote,
+                                             const std::vector<MediaSection>& agreed);
+
+// The same SDP with the mids of its m-sections, index by index, and the
+// BUNDLE group renamed to those of `sections`; unchanged unless both have the
+// same media in the same order.
+std::string withMids(std::string_view sdp, const std::vector<MediaSection>& sections);
+
+// The DTLS role of a description (RFC 4145 "a=setup:", first section or
+// session level).
+enum class Setup { None, ActPass, Active, Passive };
+Setup dtlsSetup(std::string_view sdp);
+// Every "a=setup:" line stating `setup`.
+std::string withDtlsSetup(std::string_view sdp, Setup setup);
+
+// Every "a=fingerprint:" line stating `value` ("sha-256 AB:CD:...").
+std::string withFingerprint(std::string_view sdp, std::string_view value);
+
+// The same SDP whose origin line ("o=") names `sessionId` and `version`.
+std::string withOrigin(std::string_view sdp, std::string_view sessionId, std::uint64_t version);
+// The session id and version of the origin line ("" when there is none).
+std::pair<std::string, std::string> originOf(std::string_view sdp);
 
 // Splits on "\n", dropping "\r".
 std::vector<std::string> lines(std::string_view sdp);

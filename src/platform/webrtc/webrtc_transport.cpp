@@ -15,6 +15,12 @@
 #include <gst/sdp/sdp.h>
 #include <gst/webrtc/webrtc.h>
 
+#include <openssl/ec.h>
+#include <openssl/evp.h>
+#include <openssl/pem.h>
+#include <openssl/rand.h>
+#include <openssl/x509.h>
+
 #include <ifaddrs.h>
 #include <net/if.h>
 #include <sys/socket.h>
@@ -22,6 +28,13 @@
 #include <algorithm>
 
 namespace tvy::webrtc {
+
+// A DTLS certificate with its key (PEM), and the fingerprint a description
+// states for it ("sha-256 AB:...").
+struct DtlsCertificate {
+    std::string pem;
+    std::string fingerprint;
+};
 
 namespace {
 
@@ -146,6 +159,77 @@ bool hasNonLoopbackAddress()
     return found;
 }
 
+// A self-signed DTLS certificate with its key (ECDSA P-256, as browsers
+// make theirs); empty when OpenSSL fails.
+DtlsCertificate freshCertificate()
+{
+    DtlsCertificate out;
+    EVP_PKEY* key = EVP_EC_gen("prime256v1");
+    X509* cert = X509_new();
+    BIO* bio = BIO_new(BIO_s_mem());
+    unsigned char serial[8];
+    if (key && cert && bio && RAND_bytes(serial, sizeof serial) == 1) {
+        std::uint64_t n = 0;
+        for (unsigned char b : serial)
+            n = (n << 8) | b;
+        X509_set_version(cert, 2);
+        ASN1_INTEGER_set_uint64(X509_get_serialNumber(cert), n >> 1);
+        X509_gmtime_adj(X509_getm_notBefore(cert), -86400);
+        X509_gmtime_adj(X509_getm_notAfter(cert), 30L * 86400);
+        X509_set_pubkey(cert, key);
+        X509_NAME* name = X509_get_subject_name(cert);
+        X509_NAME_add_entry_by_txt(name, "CN", MBSTRING_ASC, reinterpret_cast<const unsigned char*>("telvoy"), -1, -1,
+                                   0);
+        X509_set_issuer_name(cert, name);
+        if (X509_sign(cert, key, EVP_sha256()) > 0 && PEM_write_bio_X509(bio, cert) == 1 &&
+            PEM_write_bio_PrivateKey(bio, key, nullptr, nullptr, 0, nullptr, nullptr) == 1) {
+            char* data = nullptr;
+            long size = BIO_get_mem_data(bio, &data);
+            unsigned char md[EVP_MAX_MD_SIZE];
+            unsigned int length = 0;
+            if (data && size > 0 && X509_digest(cert, EVP_sha256(), md, &length) == 1) {
+                out.pem.assign(data, static_cast<std::size_t>(size));
+                static const char* hex = "0123456789ABCDEF";
+                out.fingerprint = "sha-256 ";
+                for (unsigned int i = 0; i < length; ++i) {
+                    if (i)
+                        out.fingerprint += ':';
+                    out.fingerprint += hex[md[i] >> 4];
+                    out.fingerprint += hex[md[i] & 15];
+                }
+            }
+        }
+    }
+    BIO_free(bio);
+    X509_free(cert);
+    EVP_PKEY_free(key);
+    return out;
+}
+
+// Gives the DTLS decoders in `element` (a bin webrtcbin adds for a new
+// transport) the certificate `pem`, before anything reads it.
+void giveCertificate(GstElement* element, const std::string& pem)
+{
+    auto isDecoder = [](GstElement* e) {
+        GstElementFactory* f = gst_element_get_factory(e);
+        return f && g_strcmp0(GST_OBJECT_NAME(f), "dtlssrtpdec") == 0;
+    };
+    if (isDecoder(element))
+        g_object_set(element, "pem", pem.c_str(), nullptr);
+    if (!GST_IS_BIN(element))
+        return;
+    GstIterator* it = gst_bin_iterate_recurse(GST_BIN(element));
+    GValue item = G_VALUE_INIT;
+    while (gst_iterator_next(it, &item) == GST_ITERATOR_OK) {
+        auto* e = GST_ELEMENT(g_value_get_object(&item));
+        if (isDecoder(e))
+            g_object_set(e, "pem", pem.c_str(), nullptr);
+        g_value_reset(&item);
+    }
+    g_value_unset(&item);
+    gst_iterator_free(it);
+}
+
 struct PromiseCtx {
     std::shared_ptr<MainThreadPoster> poster;
     Completer<std::shared_ptr<GstStructure>> pending;
@@ -245,6 +329,13 @@ struct WebrtcTransportSignals {
             d->onStreamPad(pad);
     }
 
+    // webrtcbin adds the bins of a new DTLS transport (on its own thread,
+    // before they start): ours has its own certificate.
+    static void onElementAdded(GstBin*, GstElement* element, gpointer ud)
+    {
+        giveCertificate(element, (*static_cast<std::shared_ptr<const DtlsCertificate>*>(ud))->pem);
+    }
+
     static void onNewJitterBuffer(GstElement*, GstElement* jitterBuffer, guint, guint ssrc, gpointer ud)
     {
         auto* d = static_cast<WebrtcTransport*>(ud);
@@ -337,6 +428,12 @@ void WebrtcTransport::build()
     g_signal_connect(webrtc_, "notify::ice-gathering-state", G_CALLBACK(&WebrtcTransportSignals::onGatheringState),
                      this);
     g_signal_connect(webrtc_, "pad-added", G_CALLBACK(&WebrtcTransportSignals::onPadAdded), this);
+    if (certificate_) {
+        using Held = std::shared_ptr<const DtlsCertificate>;
+        g_signal_connect_data(webrtc_, "element-added", G_CALLBACK(&WebrtcTransportSignals::onElementAdded),
+                              new Held(certificate_), [](gpointer p, GClosure*) { delete static_cast<Held*>(p); },
+                              GConnectFlags(0));
+    }
 
     if (config_.receiveOnly) {
         GstCaps* prefs = codecCaps(offeredFormats());
@@ -402,6 +499,14 @@ void WebrtcTransport::takeDown()
     sent_ = std::make_shared<SentMedia>();
     sentCounted_ = false;
     remoteUfrag_.clear();
+    // A new transport brings a new DTLS association; the m-sections and
+    // our origin stay the session's. The far side (a browser) keeps its
+    // association while our fingerprint stays: a new one tells it to start
+    // anew.
+    dtlsClient_.reset();
+    offered_.clear();
+    auto fresh = freshCertificate();
+    certificate_ = fresh.pem.empty() ? nullptr : std::make_shared<const DtlsCertificate>(std::move(fresh));
 }
 
 void WebrtcTransport::bringUp()
@@ -649,17 +754,77 @@ Task<void> WebrtcTransport::create(bool offer, std::optional<unsigned> ssrc)
     }
     if (ssrc)
         text = sdp::withSsrc(text, *ssrc, cname());
+    // A new transport's offer (an ICE restart) names its sections afresh;
+    // the far side knows them by the mids agreed.
+    if (offer && !agreed_.empty())
+        text = sdp::withMids(text, agreed_);
+    // The running association keeps its roles (RFC 5763 5, RFC 8842), so
+    // our offers and answers state the role we have: webrtcbin answers every
+    // "actpass" with "active", and offers the role it answered last.
+    if (dtlsClient_)
+        text = sdp::withDtlsSetup(text, *dtlsClient_ ? sdp::Setup::Active : sdp::Setup::Passive);
+    // webrtcbin reads a certificate given to it with its key as one, and
+    // states the digest of both: ours is the certificate's.
+    if (certificate_)
+        text = sdp::withFingerprint(text, certificate_->fingerprint);
+    // Every description of ours carries our own origin, one version up
+    // (RFC 3264 8); webrtcbin copies the offerer's into its answers and
+    // starts anew with each transport.
+    if (originId_.empty())
+        originId_ = std::to_string(((std::uint64_t(g_random_int()) << 32) | g_random_int()) & 0x7fffffffffffffffULL);
+    else
+        ++originVersion_;
+    text = sdp::withOrigin(text, originId_, originVersion_);
     co_await setDescription(true, desc->type, text);
+    if (offer) {
+        offered_ = sdp::mediaSections(text);
+    } else {
+        agreed_ = sdp::mediaSections(text);
+        offered_.clear();
+        settleDtlsRole(sdp::dtlsSetup(text), true);
+    }
+}
+
+void WebrtcTransport::settleDtlsRole(sdp::Setup setup, bool ours)
+{
+    if (setup == sdp::Setup::Active)
+        dtlsClient_ = ours;
+    else if (setup == sdp::Setup::Passive)
+        dtlsClient_ = !ours;
+    else
+        dtlsClient_.reset();
 }
 
 Task<void> WebrtcTransport::makeOffer(std::optional<unsigned> ssrc) { return create(true, ssrc); }
 Task<void> WebrtcTransport::makeAnswer(std::optional<unsigned> ssrc) { return create(false, ssrc); }
 
+std::optional<std::string> WebrtcTransport::whyRefused(bool offer, const std::string& text) const
+{
+    if (!offer && offered_.empty())
+        return "no offer of ours is open";
+    if (auto why = sdp::whySectionsDiffer(sdp::mediaSections(text), offer ? agreed_ : offered_))
+        return why;
+    if (offer && dtlsClient_ && !remoteUfrag_.empty() && sdp::iceUfrag(text) == remoteUfrag_) {
+        // Only a new association (which comes with an ICE restart here) may
+        // turn the roles round.
+        sdp::Setup theirs = sdp::dtlsSetup(text);
+        if ((theirs == sdp::Setup::Active && *dtlsClient_) || (theirs == sdp::Setup::Passive && !*dtlsClient_))
+            return "the offer turns the DTLS roles of the running association round";
+    }
+    return std::nullopt;
+}
+
 Task<void> WebrtcTransport::setRemote(bool offer, const std::string& text)
 {
+    if (auto why = whyRefused(offer, text))
+        throw MediaError(std::string(offer ? "The offer" : "The answer") + " does not fit the session: " + *why);
     co_await setDescription(false, offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, text);
     remoteDirection_ = sdp::audioDirection(text);
     remoteUfrag_ = sdp::iceUfrag(text);
+    if (!offer) {
+        agreed_ = std::exchange(offered_, {});
+        settleDtlsRole(sdp::dtlsSetup(text), false);
+    }
 }
 
 bool WebrtcTransport::remoteHolds() const

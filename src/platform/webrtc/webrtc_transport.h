@@ -36,6 +36,7 @@ typedef struct _GstWebRTCRTPTransceiver GstWebRTCRTPTransceiver;
 
 namespace tvy::webrtc {
 
+struct DtlsCertificate;
 class MainThreadPoster;
 class OpenWaits;
 struct SentMedia;
@@ -65,6 +66,12 @@ public:
     // Applies the far side's description (throws MediaError on one not valid
     // or refused) and keeps its direction and ICE credentials.
     Task<void> setRemote(bool offer, const std::string& text);
+    // Why the far side's offer or answer does not fit the session, before it
+    // reaches webrtcbin (whose assertions end the process on some): an answer
+    // has the m-sections of our offer, a later offer those agreed, and an
+    // offer for the running association (same ICE credentials) leaves the
+    // DTLS roles as they are. Nothing when it fits.
+    std::optional<std::string> whyRefused(bool offer, const std::string& text) const;
     // The answer keeps the order and payload types of the offer's codecs.
     void preferCodecsOf(const std::string& offer);
     // Resumes once the candidates an offer or answer needs are in.
@@ -108,6 +115,9 @@ private:
     Task<StructurePtr> promiseCall(std::function<void(GstPromise*)> emit);
     Task<void> setDescription(bool local, int type, const std::string& text);
     Task<void> create(bool offer, std::optional<unsigned> ssrc);
+    // A negotiation settled the DTLS roles: `setup` as stated in our
+    // description (`ours`) or in the far side's.
+    void settleDtlsRole(sdp::Setup setup, bool ours);
     std::string cname() const;
     bool hasTurnServers() const;
     bool enoughCandidates() const;
@@ -128,6 +138,19 @@ private:
     GstElement* webrtc_ = nullptr;
     GstPad* sendPad_ = nullptr;
     std::string stunServer_; // "stun://host:port" or ""
+    // The session as the far side knows it, across transports: the
+    // m-sections agreed and those of our open offer, and the origin of our
+    // descriptions (one session id, the version one up with each).
+    std::vector<sdp::MediaSection> agreed_, offered_;
+    std::string originId_;
+    std::uint64_t originVersion_ = 0;
+    // Whether we are the DTLS client of the running association; unknown
+    // until a negotiation settles it on this transport.
+    std::optional<bool> dtlsClient_;
+    // The DTLS certificate of a transport made anew (PEM), so that its new
+    // association has a fingerprint of its own; null for the first, which
+    // uses the engine's.
+    std::shared_ptr<const DtlsCertificate> certificate_;
     // One loopback bridge per TURN server over TLS (see TurnTlsBridge).
     std::map<std::string, std::unique_ptr<TurnTlsBridge>> tlsBridges_;
     bool restartPending_ = false;

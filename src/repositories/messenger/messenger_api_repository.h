@@ -8,10 +8,10 @@
 // the dialog list, and remembers the agent's transfer of a dialog to
 // himself so that its notice can be kept quiet.
 
+#include "base/broadcast.h"
 #include "data_providers/api_data_providers/messenger_api_data_provider.h"
 #include "repositories/messenger/messenger_repository_base.h"
 #include "services/caches/callback_cache.h"
-#include "services/call_quality/broadcast.h"
 
 #include <QDateTime>
 

@@ -12,11 +12,11 @@
 //
 // Everything runs on the main thread.
 
+#include "base/broadcast.h"
 #include "platform/async/clock.h"
 #include "platform/async/lifetime.h"
 #include "platform/async/task.h"
 #include "services/audio/audio_stats.h"
-#include "services/call_quality/broadcast.h"
 #include "services/call_quality/call_stats_source.h"
 
 #include <nlohmann/json.hpp>

@@ -114,7 +114,7 @@ Item {
             Layout.preferredHeight: 40
             Rectangle {
                 anchors.fill: parent
-                radius: 20
+                radius: width / 2
                 color: tile.media.isError ? Theme.mediaErrorDisc : (tile.media.isRunning || tile.media.isProcessing || tile.media.isDownloadable ? "transparent" : Theme.onPrimary)
             }
             ProgressRing {

@@ -122,6 +122,16 @@ QColor Theme::vistrelSection(const QString& title) const
     return QColor::fromRgba(current_.vistrelSection(title));
 }
 
+QColor Theme::statusColor(int statusId) const
+{
+    switch (statusId) {
+    case 0: return primary();
+    case 1: return orange();
+    case 2: return amber();
+    default: return themeError();
+    }
+}
+
 QVariantList Theme::brandGradient() const
 {
     QVariantList out;

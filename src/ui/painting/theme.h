@@ -359,6 +359,10 @@ public:
     QVariantList categoryPalette() const;
 
     Q_INVOKABLE QColor vistrelSection(const QString& title) const;
+    // The agent's presence by its fixed status: 0 Online, do not disturb for
+    // 1 an hour, 2 a day, 3 without end. A custom status shows the colour of
+    // the fixed status of its period.
+    Q_INVOKABLE QColor statusColor(int statusId) const;
     Q_INVOKABLE QVariantList brandGradient() const;
     // Switches to the other of light and dark.
     Q_INVOKABLE void toggle();

@@ -9,7 +9,7 @@
 #include "call_screen_events.h"
 #include "../dialer/dialer_fakes.h"
 #include "models/calls/call_session.h"
-#include "services/call_quality/broadcast.h"
+#include "base/broadcast.h"
 
 #include <QClipboard>
 #include <QDateTime>

@@ -1,9 +1,9 @@
+#include "base/broadcast.h"
 #include "bloc/call/audio_stats_overlay.h"
 #include "bloc/call/call_screen.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/vistrel_info_crm/vistrel_info_crm_state.h"
 #include "call_screen_events.h"
-#include "services/call_quality/broadcast.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

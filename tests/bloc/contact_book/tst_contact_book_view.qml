@@ -226,6 +226,22 @@ TestCase {
         verify(!desk.bloc.hasNextPage);
     }
 
+    // The clients are an accordion: a tap opens a row and closes the open
+    // one; a tap on the open row closes it.
+    function test_clientsOpenOneRowAtATime() {
+        start(0, 5);
+        const view = makeView({ isMainPage: true });
+        tryVerify(() => findChild(view, "clientRow_2") && findChild(view, "clientRow_3"));
+        const open = () => [1, 2, 3, 4, 5].filter(id => findChild(view, "clientRow_" + id).isExpanded);
+        compare(open(), []);
+        const steps = [{ tap: 2, open: [2] }, { tap: 3, open: [3] }, { tap: 3, open: [] }, { tap: 2, open: [2] }];
+        for (const step of steps) {
+            mouseClick(findChild(view, "clientRow_" + step.tap), 100, 20);
+            tryCompare(view, "expandedClientId", step.open.length ? step.open[0] : null);
+            compare(open(), step.open, "after a tap on " + step.tap);
+        }
+    }
+
     function test_disabledRows() {
         start(0, 5);
         desk.bloc.setOnlyOnline(false);
@@ -255,9 +271,21 @@ TestCase {
         const dialog = findChild(view, "accompanyingMessageDialog");
         tryCompare(dialog, "opened", true);
         const send = findChild(dialog.contentItem, "accompanyingMessageSend");
+        const cancel = findChild(dialog.contentItem, "accompanyingMessageCancel");
         compare(send.enabled, false);
+        compare(send.contentItem.color, Theme.grey, "a disabled Send reads grey");
+        compare(cancel.contentItem.color, Theme.red);
+        // Cancel sends nothing and leaves the picker as it was.
+        mouseClick(cancel);
+        tryCompare(dialog, "visible", false);
+        compare(chosen.count, 1);
+        verify(findChild(view, "employeeRow_1005").visible);
+        mouseClick(actionOf(view, "1005"));
+        tryCompare(dialog, "opened", true);
+        compare(send.enabled, false, "each opening starts empty");
         typeInto(findChild(dialog.contentItem, "accompanyingMessageField"), "  ");
         compare(send.enabled, true);
+        compare(send.contentItem.color, Theme.primary);
         if (Theme.mode === Theme.Light)
             shot("contact_book_dialog_light");
         mouseClick(send);

@@ -40,6 +40,7 @@ TestCase {
     Component { id: hotkeysC; HotkeysSettingsView {} }
     Component { id: mediaC; MediaSettingsView {} }
     Component { id: debugLogC; SettingsDebugView {} }
+    Component { id: debugC; DebugView {} }
     Component { id: aboutC; AboutView {} }
 
     function init() {
@@ -247,9 +248,11 @@ TestCase {
         const licenses = stack.currentItem;
         compare(licenses.routeName, "LicensesView");
         const list = findChild(licenses, "licensesList");
-        compare(list.count, 9);
+        compare(list.count, 11);
         compare(list.model[0].title, "Qt");
         compare(list.model[4].title, "Webrtc-audio-processing");
+        compare(list.model[9].title, "Libphonenumber");
+        compare(list.model[10].title, "Libpulse");
         for (let i = 0; i < list.count; ++i)
             verify(list.model[i].text.indexOf("Copyright") >= 0, list.model[i].title + " has its text");
         shoot("about-licenses", licenses);
@@ -356,6 +359,32 @@ TestCase {
         dialog.buttonAction();
         tryCompare(findChild(page, "cacheSizeLine"), "text", "No cached files");
         verify(!findChild(page, "clearCacheButton").enabled);
+    }
+
+    // The registration-server override of the debug screen: the field is
+    // labelled with the account's own server, shows the validator's error
+    // under it, and offers "Save" only for a valid address.
+    function test_debugRegistrationServerField_data() {
+        return [{ tag: "too short", text: "ab", error: "Registration server is too short", save: false },
+                { tag: "wrong format", text: "abc", error: "Registration server is wrong format", save: false },
+                { tag: "valid", text: "10.0.0.1", error: "", save: true }];
+    }
+    function test_debugRegistrationServerField(row) {
+        rig.setDebugLevel(1);
+        const page = push(debugC);
+        findChild(page, "debugTabs").currentIndex = 5;
+        const field = findChild(page, "registrationServerField");
+        verify(field);
+        verify(field.label.indexOf("User registration server: ") === 0, field.label);
+        compare(field.hint, "Provide custom registration server");
+        field.input.forceActiveFocus();
+        for (const c of row.text)
+            keyClick(c);
+        tryCompare(page.bloc, "registrationServer", row.text);
+        const error = findChild(page, "registrationServerFieldError");
+        tryCompare(error, "text", row.error);
+        compare(error.visible, row.error !== "");
+        compare(shown(page, "registrationServerSave"), row.save);
     }
 
     function test_debugLogEraseOnlyAfterConfirmation() {

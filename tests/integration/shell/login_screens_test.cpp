@@ -1,5 +1,6 @@
 // The sign-in screens rendered offscreen over a sign-in controller and the
-// fake platform, in both themes; the pictures go to the build folder.
+// fake platform, in both themes; the pictures go to the build folder. And
+// every page the views open by address, loaded once.
 #include "../../repositories/auth/sign_in_fixture.h"
 
 #include "base/app_config.h"
@@ -14,11 +15,15 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QMetaProperty>
 #include <QQmlApplicationEngine>
+#include <QQmlComponent>
 #include <QQmlProperty>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -202,4 +207,32 @@ TEST_F(LoginScreens, FormThenAccountsInBothThemes)
         tvy::test::FakeSignIn::installAgents(f.fake, demoDirectory()); // the SIP names work again
         hideBars(window->contentItem()); // the next theme starts without the last alert
     }
+}
+
+// Every page of the page table (Pages of Telvoy.Ui) loads in the program's
+// modules: its address names a document its module serves, and every type
+// that document names is there. A renamed page fails here, not when an agent
+// first opens it.
+TEST(PageTable, EveryPageLoads)
+{
+    QQmlEngine engine;
+    tvy::ui::installUi(engine, false);
+    QQmlComponent probe(&engine);
+    probe.setData("import QtQml\nimport Telvoy.Ui\nQtObject { readonly property QtObject pages: Pages }\n",
+                  QUrl(QStringLiteral("qrc:/qt/qml/Telvoy/PageTableProbe.qml")));
+    ASSERT_TRUE(probe.isReady()) << probe.errorString().toStdString();
+    std::unique_ptr<QObject> holder(probe.create());
+    ASSERT_TRUE(holder);
+    auto* pages = holder->property("pages").value<QObject*>();
+    ASSERT_TRUE(pages);
+    const QMetaObject* meta = pages->metaObject();
+    int loaded = 0;
+    for (int i = meta->propertyOffset(); i < meta->propertyCount(); ++i) {
+        const QString address = meta->property(i).read(pages).toString();
+        ASSERT_TRUE(address.startsWith(QStringLiteral("qrc:/qt/qml/Telvoy/"))) << meta->property(i).name();
+        QQmlComponent page(&engine, QUrl(address));
+        EXPECT_TRUE(page.isReady()) << meta->property(i).name() << ": " << page.errorString().toStdString();
+        ++loaded;
+    }
+    EXPECT_GT(loaded, 0) << "no page in the table";
 }

@@ -9,7 +9,11 @@
 // "rejectRefers on|off", "codecs NAME|all" (offers carry only that audio
 // codec, with telephone-event at its rate), "dtmf2833 DIGITS" (RFC 4733
 // events on the media), "stopSending" (the call's audio sender goes on
-// without a track: no more RTP from this side), "quit".
+// without a track: no more RTP from this side), "reinviteMid MID" (a re-INVITE
+// whose SDP is the session's own with its m-section renamed MID, the browser's
+// media untouched; {"ev": "reinviteAnswered", code} tells the answer),
+// "restartIce" (a re-offer with new ICE credentials; {"ev": "renegotiated"}
+// once answered), "quit".
 // JSSIP_URI_USER=NAME registers the agent under that address (e.g. a number
 // with its "+", as a caller dials it) while it still signs in as USER.
 // JSSIP_TONE=HZ sends a sine of that frequency instead of the fake
@@ -229,6 +233,17 @@ await page.evaluate(async ({ wsUrl, user, uriUser, password, tone, pcConfig, tim
     }
     s.on('hold', (e) => window.report({ ev: 'hold', originator: e.originator }));
     s.on('unhold', (e) => window.report({ ev: 'unhold', originator: e.originator }));
+    // A re-INVITE the page answers with 2xx (the dialog follows its Contact
+    // from then on): its answer was made. A refused one is not reported
+    // (JsSIP calls the event's own callback after a 488 too).
+    let reoffered = false;
+    s.on('reinvite', () => { reoffered = true; });
+    s.on('sdp', (e) => {
+      if (reoffered && e.originator === 'local' && e.type === 'answer') {
+        reoffered = false;
+        window.report({ ev: 'reinvited' });
+      }
+    });
     s.on('newInfo', (e) => {
       if (e.originator === 'remote') window.report({ ev: 'info', contentType: e.request.getHeader('Content-Type'), body: e.request.body });
     });
@@ -278,6 +293,33 @@ await page.evaluate(async ({ wsUrl, user, uriUser, password, tone, pcConfig, tim
       case 'dtmf2833': session && session.sendDTMF(rest[0], { transportType: 'RFC2833' }); break;
       case 'stopSending':
         if (session && session.connection) session.connection.getSenders().forEach((s) => s.replaceTrack(null));
+        break;
+      case 'reinviteMid': {
+        if (!session || !session.connection || !session.connection.localDescription) break;
+        const mid = rest[0];
+        const body = session.connection.localDescription.sdp
+          .replace(/^a=mid:.*$/mg, `a=mid:${mid}`)
+          .replace(/^a=group:BUNDLE .*$/mg, `a=group:BUNDLE ${mid}`)
+          .replace(/^(o=\S+ \S+ )(\d+)/m, (m, head, v) => head + (BigInt(v) + 1n));
+        const s = session;
+        s.sendRequest('INVITE', {
+          extraHeaders: [`Contact: ${s._contact}`, 'Content-Type: application/sdp'],
+          body,
+          eventHandlers: {
+            onSuccessResponse: (r) => {
+              s.sendRequest('ACK');
+              window.report({ ev: 'reinviteAnswered', code: r.status_code });
+            },
+            onErrorResponse: (r) => window.report({ ev: 'reinviteAnswered', code: r.status_code }),
+          },
+        });
+        break;
+      }
+      case 'restartIce':
+        if (session) {
+          session.renegotiate({ rtcOfferConstraints: { iceRestart: true } },
+            () => window.report({ ev: 'renegotiated' }));
+        }
         break;
       case 'codecs': onlyCodec = rest[0] === 'all' ? null : rest[0]; break;
       case 'refer': session && session.refer(target(rest[0])); break;

@@ -4,7 +4,9 @@
 // while ringing, lost and forked 2xx, 491 on hold, early media, late offer,
 // 422, a folded header and an over-long body, challenges that must get no
 // credentials, huge Session-Expires, and a WebSocket flow that dies silently
-// in a call.
+// in a call. Against a JsSIP page alone (BrowserMediaPeers, also run through
+// Kamailio as it ships): the browser's hold of a call we placed, an offer
+// whose m-section is not the one agreed, and an ICE restart of its call.
 //
 // SIPp speaks no WebRTC: the SDP of its messages ("far.sdp" in its folder,
 // read each time a message is sent) is that of a media session of ours in
@@ -13,6 +15,7 @@
 #include "platform/sip/fake_sip.h"
 #include "support/event_loop.h"
 #include "support/jssip_peer.h"
+#include "support/tcp_relay.h"
 
 #include "platform/sip/user_agent.h"
 #include "platform/webrtc/engine.h"
@@ -23,12 +26,11 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -112,59 +114,8 @@ private:
     std::unique_ptr<webrtc::MediaSession> session_;
 };
 
-// A TCP relay before Kamailio's WebSocket port. cut() ends the connections
-// that pass (a lost transport); freeze() keeps them but passes nothing any
-// more (a flow that died without a word). New connections always pass.
-class Relay {
-public:
-    Relay()
-    {
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (auto* in = server_.nextPendingConnection()) {
-                auto* out = new QTcpSocket(in);
-                auto frozen = std::make_shared<bool>(false);
-                pairs_.push_back({in, out, frozen});
-                auto pass = [frozen](QTcpSocket* from, QTcpSocket* to) {
-                    QByteArray data = from->readAll();
-                    if (!*frozen && to->state() == QAbstractSocket::ConnectedState)
-                        to->write(data);
-                };
-                QObject::connect(in, &QTcpSocket::readyRead, [=] { pass(in, out); });
-                QObject::connect(out, &QTcpSocket::readyRead, [=] { pass(out, in); });
-                QObject::connect(out, &QTcpSocket::connected, [=] { pass(in, out); });
-                QObject::connect(in, &QTcpSocket::disconnected, [=] { out->disconnectFromHost(); });
-                QObject::connect(out, &QTcpSocket::disconnected, [=] { in->disconnectFromHost(); });
-                out->connectToHost(QHostAddress::LocalHost, 5071);
-            }
-        });
-        server_.listen(QHostAddress::LocalHost, 0);
-    }
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(server_.serverPort()); }
-    void cut()
-    {
-        for (auto& p : pairs_) {
-            p.out->abort();
-            p.in->abort();
-        }
-        pairs_.clear();
-    }
-    void freeze()
-    {
-        for (auto& p : pairs_)
-            *p.frozen = true;
-    }
-
-private:
-    struct Pair {
-        QTcpSocket* in;
-        QTcpSocket* out;
-        std::shared_ptr<bool> frozen;
-    };
-    QTcpServer server_;
-    std::vector<Pair> pairs_;
-};
-
-// Gives our media's offers and answers to the far side's media first.
+// Gives our media's offers and answers to the far side's media first; the
+// rest (ICE restarts too) is the real media's.
 class TappedMedia final : public MediaHandler {
 public:
     using Hook = std::function<Task<void>(std::string)>;
@@ -176,12 +127,11 @@ public:
                 onRemoteMedia();
         };
     }
-    Task<std::string> createOffer() override
+    Task<std::string> createOffer() override { co_return co_await tapped(co_await inner_->createOffer()); }
+    bool canRestartIce() const override { return inner_->canRestartIce(); }
+    Task<std::string> createIceRestartOffer() override
     {
-        std::string sdp = co_await inner_->createOffer();
-        if (*onOffer_)
-            co_await (*onOffer_)(sdp);
-        co_return sdp;
+        co_return co_await tapped(co_await inner_->createIceRestartOffer());
     }
     Task<std::string> createAnswer() override
     {
@@ -197,9 +147,18 @@ public:
     void setHold(bool held) override { inner_->setHold(held); }
     void setMuted(bool muted) override { inner_->setMuted(muted); }
     bool sendDtmf(const std::string& tones) override { return inner_->sendDtmf(tones); }
+    bool setInboundAudioEnabled(bool enabled) override { return inner_->setInboundAudioEnabled(enabled); }
+    bool restartOutboundAudio() override { return inner_->restartOutboundAudio(); }
     void close() override { inner_->close(); }
 
 private:
+    Task<std::string> tapped(std::string sdp)
+    {
+        if (*onOffer_)
+            co_await (*onOffer_)(sdp);
+        co_return sdp;
+    }
+
     std::unique_ptr<MediaHandler> inner_;
     const Hook* onOffer_;
     const Hook* onAnswer_;
@@ -209,7 +168,8 @@ private:
 struct Agent {
     sip::test::RecordingListener listener;
     tvy::test::ToneProbe heard;
-    Relay relay;
+    // Before Kamailio: new connections always pass.
+    tvy::test::TcpRelay relay{5071};
     TappedMedia::Hook onOffer, onAnswer;
     // First lines of what went out and came in.
     std::vector<std::string> out, in;
@@ -219,7 +179,7 @@ struct Agent {
     Agent(const std::string& user, int toneHz) : tone(toneHz)
     {
         WebSocketSettings ws;
-        ws.url = relay.url();
+        ws.url = relay.wsUrl();
         auto inner = webRtcMediaFactory(
             [this](webrtc::MediaSessionConfig config) {
                 auto s = webrtc::Engine::instance().createSession(std::move(config));
@@ -362,7 +322,26 @@ constexpr int kUasPort = 5090;
 constexpr int kUacPort = 5091;
 constexpr int kLongRingPort = 5099;
 
-class SipMediaPeers : public ::testing::Test {
+// A suite of peers that may be missing here: under CI it fails, elsewhere it
+// is skipped. Each suite says what is missing as it is set up.
+class PeerSuite : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!missing().empty()) {
+            if (!env("CI").empty())
+                FAIL() << missing();
+            GTEST_SKIP() << missing();
+        }
+    }
+    static std::string& missing()
+    {
+        static std::string m;
+        return m;
+    }
+};
+
+class SipMediaPeers : public PeerSuite {
 protected:
     static void SetUpTestSuite()
     {
@@ -380,21 +359,14 @@ protected:
     }
     void SetUp() override
     {
-        if (!missing().empty()) {
-            if (!env("CI").empty())
-                FAIL() << missing();
-            GTEST_SKIP() << missing();
-        }
+        PeerSuite::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
         ASSERT_TRUE(dir_.isValid());
         a().reset();
         ASSERT_TRUE(a().registered()) << "our agent is not registered";
     }
 
-    static std::string& missing()
-    {
-        static std::string m;
-        return m;
-    }
     static std::unique_ptr<Agent>& agent()
     {
         static std::unique_ptr<Agent> a;
@@ -680,4 +652,160 @@ TEST_F(SipMediaPeers, OutgoingCallRingsFortySecondsThenIsAnsweredAndTalks)
     EXPECT_TRUE(r.far.hears(r.agent.tone));
     r.call->terminate();
     EXPECT_EQ(r.sipp->result(), 0) << r.sipp->why;
+}
+
+namespace {
+
+// Our agent with the real media session against a JsSIP page in Chromium,
+// through the proxy (the tuned one, or Kamailio as it ships): what a browser
+// does with our offers and answers, and we with its.
+class BrowserMediaPeers : public PeerSuite {
+protected:
+    static void SetUpTestSuite()
+    {
+        if (env("KAMAILIO_DIR").empty())
+            missing() = "run through tests/peers/sip/run_peer_tests.sh";
+        else if (!webrtc::Engine::instance().isAvailable())
+            missing() = "GStreamer WebRTC elements missing";
+        else
+            missing() = tvy::test::JsSipPeer::missing();
+        if (!missing().empty())
+            return;
+        webrtc::Engine::instance().start();
+        agent() = std::make_unique<Agent>("1001", 440);
+        page() = std::make_unique<tvy::test::JsSipPeer>("1002", 880);
+    }
+    static void TearDownTestSuite()
+    {
+        page().reset();
+        agent().reset();
+    }
+    void SetUp() override
+    {
+        PeerSuite::SetUp();
+        if (IsSkipped() || HasFailure())
+            return;
+        if (!registered())
+            registered() = js().waitFor("registered", {}, 30s).has_value();
+        ASSERT_TRUE(registered()) << "JsSIP did not register";
+        a().reset();
+        ASSERT_TRUE(a().registered()) << "our agent is not registered";
+        js().skipPast();
+    }
+
+    static bool& registered()
+    {
+        static bool r = false;
+        return r;
+    }
+    static std::unique_ptr<Agent>& agent()
+    {
+        static std::unique_ptr<Agent> a;
+        return a;
+    }
+    static std::unique_ptr<tvy::test::JsSipPeer>& page()
+    {
+        static std::unique_ptr<tvy::test::JsSipPeer> p;
+        return p;
+    }
+    static Agent& a() { return *agent(); }
+    static tvy::test::JsSipPeer& js() { return *page(); }
+
+    // Both sides hear each other.
+    static void talk(const char* when)
+    {
+        EXPECT_TRUE(a().hears(880)) << "we do not hear the browser " << when;
+        EXPECT_TRUE(js().hears(440)) << "the browser does not hear us " << when;
+    }
+    // The page's call ends, and ours with it.
+    static void hangUp(const std::shared_ptr<Session>& call)
+    {
+        js().send("hangup");
+        EXPECT_TRUE(spinUntil([&] { return call->isEnded(); }, 10s)) << "the page's BYE did not reach us";
+    }
+};
+
+} // namespace
+
+// We place the call, so we offer "actpass" and the browser's answer makes us
+// the DTLS server. The browser holds and resumes it with offers of its own:
+// our answers keep us the server on the same transport, and the call carries
+// audio again. An offer whose m-section is not the one agreed gets 488 and
+// the call goes on.
+TEST_F(BrowserMediaPeers, TheBrowserHoldsAndResumesACallWePlacedAndARenamedSectionGets488)
+{
+    auto call = a().ua->call("1002");
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(js().waitFor("newSession"));
+    js().send("answer");
+    ASSERT_TRUE(spinUntil([&] { return call->isEstablished(); }, 15s));
+    talk("once answered");
+
+    js().send("hold");
+    ASSERT_TRUE(js().waitFor("hold", [](auto& e) { return e.value("originator", "") == "local"; }))
+        << "the browser could not hold the call";
+    ASSERT_TRUE(a().has(CallState::Hold)) << "the browser's hold did not reach us";
+    // JsSIP refuses a new re-offer until its hold transaction is over: ask
+    // again until it goes out.
+    bool unheld = false;
+    for (int i = 0; i < 8 && !unheld; ++i) {
+        js().send("unhold");
+        unheld = a().has(CallState::Unhold, 1s);
+    }
+    ASSERT_TRUE(unheld) << "the browser's unhold did not reach us";
+    ASSERT_TRUE(js().waitFor("unhold", [](auto& e) { return e.value("originator", "") == "local"; }))
+        << "the browser could not resume the call";
+    talk("after the browser's hold and unhold");
+
+    js().send("reinviteMid renamed");
+    auto answered = js().waitFor("reinviteAnswered");
+    ASSERT_TRUE(answered);
+    EXPECT_EQ((*answered)["code"], 488);
+    EXPECT_TRUE(call->isEstablished());
+    talk("after the refused offer");
+    EXPECT_EQ(js().count("ended") + js().count("failed"), 0);
+    hangUp(call);
+}
+
+// The browser calls, so its section is "0" where webrtcbin would say
+// "audio0". Our connection to the proxy drops and comes back: the target
+// refresh restarts ICE with the section by the browser's mid and our own
+// origin, the browser takes it, and the call carries audio again; so it
+// does when the browser restarts ICE in its turn.
+TEST_F(BrowserMediaPeers, AnIceRestartAfterAShortLossOfTheFlowKeepsTheBrowsersCallCarryingAudio)
+{
+    js().send("call 1001");
+    auto in = a().incoming();
+    ASSERT_TRUE(in) << "the browser's call did not arrive";
+    in->answer();
+    ASSERT_TRUE(spinUntil([&] { return in->isEstablished(); }, 15s));
+    ASSERT_TRUE(js().waitFor("confirmed"));
+    talk("once answered");
+
+    const std::size_t before = a().in.size();
+    auto drops = [&] {
+        return std::count_if(a().listener.transport.begin(), a().listener.transport.end(),
+                             [](const auto& t) { return t.first == TransportState::Disconnected; });
+    };
+    const auto dropped = drops();
+    a().relay.cut();
+    ASSERT_TRUE(spinUntil([&] { return drops() > dropped; }, 5s)) << "the cut went unnoticed";
+    ASSERT_TRUE(a().registered(15s)) << "no registration on the new connection";
+    auto answers = [&](const char* status) {
+        int n = 0;
+        for (std::size_t i = before; i < a().in.size(); ++i)
+            n += a().in[i].rfind(status, 0) == 0 && a().in[i].find(" INVITE") != std::string::npos;
+        return n;
+    };
+    ASSERT_TRUE(spinUntil([&] { return answers("SIP/2.0 2") + answers("SIP/2.0 4") + answers("SIP/2.0 5") > 0; }, 15s))
+        << "the target refresh got no answer";
+    EXPECT_EQ(answers("SIP/2.0 200"), 1) << ::testing::PrintToString(a().in);
+    EXPECT_TRUE(in->isEstablished());
+    talk("after the ICE restart");
+
+    js().send("restartIce");
+    ASSERT_TRUE(js().waitFor("renegotiated")) << "the browser's ICE restart was not answered";
+    EXPECT_TRUE(in->isEstablished());
+    talk("after the browser's ICE restart");
+    hangUp(in);
 }

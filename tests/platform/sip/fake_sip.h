@@ -146,6 +146,9 @@ public:
         std::string dtmf;
         // The media can restart ICE.
         bool canRestart = false;
+        // Remote descriptions holding this text are refused (as not fitting
+        // the session).
+        std::string refused;
         // The handler made last, while it lives.
         FakeMedia* last = nullptr;
     };
@@ -167,6 +170,8 @@ public:
     Task<std::string> createAnswer() override { ++log_->answers; co_return sdp("answer"); }
     Task<void> setRemoteDescription(SdpType, std::string s) override
     {
+        if (!log_->refused.empty() && s.find(log_->refused) != std::string::npos)
+            throw std::runtime_error("the description does not fit the session");
         log_->remote.push_back(s);
         co_return;
     }

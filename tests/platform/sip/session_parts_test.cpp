@@ -933,6 +933,39 @@ TEST_F(SessionModifierTest, ATargetRefreshWaitsForTheChangeInHandAndKeepsAskedIc
     EXPECT_EQ(host_.acks.size(), 4u) << "every 2xx gets its ACK";
 }
 
+// An ICE restart takes the media off its old transport: refused, the call
+// has nothing left to carry it and ends (BYE); a plain refresh refused
+// leaves the call as it was. A 491 is still tried again.
+TEST_F(SessionModifierTest, ARefusedIceRestartEndsTheCall)
+{
+    struct Row {
+        const char* name;
+        bool restart;
+        std::vector<int> answers;
+        std::vector<int> lost;
+        int restarts;
+    };
+    const Row rows[] = {
+        {"restart refused", true, {488}, {488}, 1},
+        {"restart refused after a glare", true, {491, 500}, {500}, 2},
+        {"restart taken", true, {200}, {}, 1},
+        {"plain refresh refused", false, {488}, {}, 0},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeModifierHost host;
+        host.mediaLog->canRestart = true;
+        SessionModifier mod{host, timer_, true};
+        mod.refreshTarget(row.restart);
+        for (int status : row.answers) {
+            host.answerLast(status, status == 200 ? FakeMedia::sdp("far") : "");
+            clock_.advance(5s);
+        }
+        EXPECT_EQ(host.lost, row.lost);
+        EXPECT_EQ(host.mediaLog->restarts, row.restarts);
+    }
+}
+
 TEST_F(SessionModifierTest, StoppingDropsTheChangeInHandAndItsRetry)
 {
     int answered = 0;

@@ -2,6 +2,7 @@
 #include "platform/webrtc/media_session.h"
 #include "platform/webrtc/sdp_text.h"
 #include "support/event_loop.h"
+#include "support/main_loop_watch.h"
 
 #include "goertzel.h"
 
@@ -15,7 +16,10 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <functional>
+#include <map>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -286,6 +290,50 @@ TEST_F(MediaSessionTest, CaptureRestartKeepsAudioFlowing)
     EXPECT_TRUE(b.hearsSoon(440));
 }
 
+// ICE never connects (the far side is gone before a check could reach it),
+// so DTLS never comes up, and webrtcbin holds what reaches it until it
+// does. Nothing of the session may wait for that: the call is held, taken
+// off hold, has its capture restarted, its device changed, its ICE
+// restarted and is ended, with the main loop answering all along.
+TEST_F(MediaSessionTest, SessionWhoseIceNeverConnectsIsHeldRestartedAndEndedWithoutWaiting)
+{
+    const std::string offer = await(a.session->createOffer());
+    const std::string answer = await(b.session->createAnswer(offer));
+    b.session->close();
+    await(a.session->setRemoteAnswer(answer));
+    // A moment for A's audio to reach its transport.
+    spinUntil([] { return false; }, 300ms);
+    ASSERT_NE(a.session->iceConnectionState(), wr::IceConnectionState::Connected);
+
+    tvy::test::MainLoopWatch watch;
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"hold", [&] {
+             a.session->setHold(true);
+             const std::string held = await(a.session->createOffer());
+             EXPECT_NE(held.find("a=sendonly"), std::string::npos) << held;
+         }},
+        {"unhold", [&] { a.session->setHold(false); }},
+        {"a capture restart", [&] {
+             a.session->setSendTrackEnabled(false);
+             a.session->setSendTrackEnabled(true);
+         }},
+        {"another input device", [&] { a.session->setInputDevice(""); }},
+        {"an ICE restart", [&] {
+             a.session->restartIce();
+             EXPECT_NE(await(a.session->createOffer()).find("a=ice-ufrag"), std::string::npos);
+         }},
+        {"the end", [&] { a.session->close(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        watch.step(name);
+        step();
+        tvy::test::processEvents();
+        EXPECT_FALSE(watch.stalled()) << watch.stalledStep();
+    }
+    EXPECT_TRUE(a.session->isClosed());
+    EXPECT_TRUE(a.errors.empty()) << a.errors.front();
+}
+
 namespace {
 
 // The offer with its audio formats cut down to `keep` (payload types), as a
@@ -386,6 +434,180 @@ TEST_F(MediaSessionTest, IceRestartRenewsTheTransportAndAudioComesBack)
     // A plain re-offer (hold, session refresh) keeps the transport.
     renegotiateFromA();
     EXPECT_TRUE(b.hearsSoon(440));
+}
+
+namespace {
+
+// `text` with every `from` replaced by `to`.
+std::string replaced(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// A description of webrtcbin's with its one section named as a browser names
+// it ("0"), and back.
+std::string browserNamed(const std::string& sdpText)
+{
+    return replaced(replaced(sdpText, "a=mid:audio0", "a=mid:0"), "BUNDLE audio0", "BUNDLE 0");
+}
+std::string gstNamed(const std::string& sdpText)
+{
+    return replaced(replaced(sdpText, "a=mid:0", "a=mid:audio0"), "BUNDLE 0", "BUNDLE audio0");
+}
+
+// The session id and version of a description's origin line.
+std::pair<std::string, long long> originOf(const std::string& sdpText)
+{
+    for (const auto& l : wr::sdp::lines(sdpText))
+        if (l.rfind("o=", 0) == 0) {
+            std::istringstream in(l.substr(2));
+            std::string user, id;
+            long long version = -1;
+            in >> user >> id >> version;
+            return {id, version};
+        }
+    return {"none", -1};
+}
+
+// The value of the first line of `attribute` ("a=setup:", say).
+std::string attributeOf(const std::string& sdpText, const std::string& attribute)
+{
+    for (const auto& l : wr::sdp::lines(sdpText))
+        if (l.rfind(attribute, 0) == 0)
+            return l.substr(attribute.size());
+    return "none";
+}
+std::string setupOf(const std::string& sdpText) { return attributeOf(sdpText, "a=setup:"); }
+
+} // namespace
+
+// The far side's later offers come as a browser's do ("actpass", the same
+// credentials and fingerprint). Our answer keeps the DTLS role the first
+// answer gave us and the transport it runs on; our own later offers state
+// that role. Every description of either side carries that side's own
+// origin, one version up each time.
+TEST_F(MediaSessionTest, LaterOffersAndAnswersKeepTheDtlsRolesAndEachSideItsOwnOrigin)
+{
+    std::string offer = await(a.session->createOffer());
+    std::string answer = await(b.session->createAnswer(offer));
+    await(a.session->setRemoteAnswer(answer));
+    ASSERT_EQ(setupOf(answer), "active"); // B is the DTLS client, A the server
+    const std::string aId = originOf(offer).first, bId = originOf(answer).first;
+    EXPECT_NE(aId, bId) << "the answer took the offer's origin";
+    EXPECT_EQ(originOf(answer).second, 0);
+    ASSERT_TRUE(a.hearsSoon(1000));
+    ASSERT_TRUE(b.hearsSoon(440));
+
+    // Three rounds, offered by B as a browser, A and B (hold and unhold, say).
+    struct Round {
+        Peer* offerer;
+        Peer* answerer;
+        const char* offererSetup; // as sent
+        const char* answererSetup;
+    };
+    const Round rounds[] = {
+        {&b, &a, "actpass", "passive"}, {&a, &b, "passive", "active"}, {&b, &a, "actpass", "passive"}};
+    std::map<const Peer*, std::pair<std::string, long long>> last{{&a, originOf(offer)}, {&b, originOf(answer)}};
+    for (std::size_t i = 0; i < std::size(rounds); ++i) {
+        const Round& r = rounds[i];
+        SCOPED_TRACE("round " + std::to_string(i));
+        std::string reoffer = await(r.offerer->session->createOffer());
+        if (r.offerer == &b)
+            reoffer = replaced(reoffer, "a=setup:" + setupOf(reoffer), "a=setup:actpass");
+        EXPECT_EQ(setupOf(reoffer), r.offererSetup);
+        std::string reanswer = await(r.answerer->session->createAnswer(reoffer));
+        EXPECT_EQ(setupOf(reanswer), r.answererSetup) << reanswer;
+        EXPECT_NE(reanswer.find("a=candidate:"), std::string::npos) << "no transport in the answer\n" << reanswer;
+        EXPECT_EQ(wr::sdp::iceUfrag(reanswer), wr::sdp::iceUfrag(i == 1 ? answer : offer));
+        for (auto [who, text] : {std::pair{r.offerer, &reoffer}, std::pair{r.answerer, &reanswer}}) {
+            auto [id, version] = originOf(*text);
+            EXPECT_EQ(id, last[who].first) << *text;
+            EXPECT_EQ(version, last[who].second + 1) << *text;
+            last[who] = {id, version};
+        }
+        await(r.offerer->session->setRemoteAnswer(reanswer));
+        EXPECT_TRUE(a.hearsSoon(1000)) << "A does not hear B";
+        EXPECT_TRUE(b.hearsSoon(440)) << "B does not hear A";
+    }
+}
+
+// A browser names its section "0" where webrtcbin says "audio0". After a
+// short loss of the signalling our ICE restart offers the same section by
+// the same mid, in our session's origin one version up, with a certificate
+// of its own for the new DTLS association (a browser keeps the association
+// it has while the fingerprint stays), and the audio comes back over the new
+// transport.
+TEST_F(MediaSessionTest, AnIceRestartOffersTheSectionsByTheMidsTheFarSideGaveThem)
+{
+    std::string offer = browserNamed(await(b.session->createOffer()));
+    std::string answer = await(a.session->createAnswer(offer));
+    EXPECT_NE(answer.find("a=mid:0\r\n"), std::string::npos) << answer;
+    EXPECT_NE(originOf(answer).first, originOf(offer).first) << "the answer took the offer's origin";
+    await(b.session->setRemoteAnswer(gstNamed(answer)));
+    ASSERT_TRUE(a.hearsSoon(1000));
+    ASSERT_TRUE(b.hearsSoon(440));
+
+    a.session->restartIce();
+    std::string restart = await(a.session->createOffer());
+    EXPECT_NE(restart.find("a=mid:0\r\n"), std::string::npos) << restart;
+    EXPECT_NE(restart.find("a=group:BUNDLE 0\r\n"), std::string::npos) << restart;
+    EXPECT_EQ(restart.find("audio0"), std::string::npos) << restart;
+    EXPECT_NE(wr::sdp::iceUfrag(restart), wr::sdp::iceUfrag(answer));
+    EXPECT_EQ(originOf(restart).first, originOf(answer).first);
+    EXPECT_EQ(originOf(restart).second, originOf(answer).second + 1);
+    EXPECT_NE(attributeOf(restart, "a=fingerprint:"), attributeOf(answer, "a=fingerprint:"));
+    std::string restartAnswer = await(b.session->createAnswer(gstNamed(restart)));
+    await(a.session->setRemoteAnswer(browserNamed(restartAnswer)));
+    EXPECT_TRUE(a.hearsSoon(1000)) << "A does not hear B after the restart";
+    EXPECT_TRUE(b.hearsSoon(440)) << "B does not hear A after the restart";
+}
+
+// What the far side may send that does not fit the session is refused with
+// an error before it reaches webrtcbin (some of it ends the process there):
+// an answer (in an ACK, say) whose section is not the one offered, and later
+// offers that rename, add or drop sections or turn the DTLS roles round. A
+// refused later offer leaves the call as it was.
+TEST_F(MediaSessionTest, DescriptionsThatDoNotFitTheSessionAreRefused)
+{
+    const std::string video = "m=video 9 UDP/TLS/RTP/SAVPF 96\r\na=mid:1\r\na=sendrecv\r\na=rtpmap:96 VP8/90000\r\n";
+    struct Row {
+        const char* name;
+        bool inAnswer;                                       // else a later offer of B's
+        std::function<std::string(const std::string&)> edit; // of B's description
+    };
+    const Row rows[] = {
+        {"an answer naming the section otherwise", true, browserNamed},
+        {"an answer with a section more", true, [&](const std::string& t) { return t + video; }},
+        {"an offer naming the section otherwise", false, browserNamed},
+        {"an offer with a section more", false, [&](const std::string& t) { return t + video; }},
+        {"an offer without the section's mid", false,
+         [](const std::string& t) { return replaced(t, "a=mid:audio0\r\n", ""); }},
+        {"an offer turning the DTLS roles round", false,
+         [](const std::string& t) { return replaced(t, "a=setup:" + setupOf(t), "a=setup:passive"); }},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        Peer x{440}, y{1000};
+        std::string offer = await(x.session->createOffer());
+        std::string answer = await(y.session->createAnswer(offer));
+        if (row.inAnswer) {
+            EXPECT_THROW(await(x.session->setRemoteAnswer(row.edit(answer))), wr::MediaError);
+            // Taken, it would have been the agreement a later offer of the
+            // far side's is held to: that offer is refused too.
+            EXPECT_THROW(await(x.session->createAnswer(row.edit(await(y.session->createOffer())))), wr::MediaError);
+            continue;
+        }
+        await(x.session->setRemoteAnswer(answer));
+        ASSERT_TRUE(x.hearsSoon(1000));
+        EXPECT_THROW(await(x.session->createAnswer(row.edit(await(y.session->createOffer())))), wr::MediaError);
+        // The far side tries again with what fits: the call goes on.
+        std::string reoffer = await(y.session->createOffer());
+        await(y.session->setRemoteAnswer(await(x.session->createAnswer(reoffer))));
+        EXPECT_TRUE(x.hearsSoon(1000)) << "the call did not go on";
+        EXPECT_TRUE(y.hearsSoon(440)) << "the call did not go on";
+    }
 }
 
 // The selected pair's bytes are what the transport sent (SRTP and RTCP

@@ -149,3 +149,67 @@ TEST(SdpText, NamesTheSenderSsrcOnceInTheAudioSection)
     EXPECT_NE(named.find("a=mid:0\r\na=ssrc:4242 cname:me\r\nm=video"), std::string::npos) << named;
     EXPECT_EQ(sdp::withSsrc(named, 4242, "other"), named);
 }
+
+namespace tvy::webrtc::sdp {
+void PrintTo(const MediaSection& s, std::ostream* out) { *out << s.media << " \"" << s.mid << "\""; }
+} // namespace tvy::webrtc::sdp
+
+TEST(SdpText, MSectionsOfTheFarSideAreHeldToThoseAgreed)
+{
+    using Sections = std::vector<sdp::MediaSection>;
+    EXPECT_EQ(sdp::mediaSections(kOffer), (Sections{{"audio", "0"}, {"video", ""}}));
+    const Sections agreed{{"audio", "0"}, {"video", "1"}};
+    struct Case {
+        const char* name;
+        Sections remote, agreed;
+        std::optional<std::string> why;
+    };
+    const Case cases[] = {
+        {"the same", agreed, agreed, std::nullopt},
+        {"a mid renamed", {{"audio", "audio0"}, {"video", "1"}}, agreed,
+         "m-section 0 is audio \"audio0\" where audio \"0\" was agreed"},
+        {"the media changed", {{"audio", "0"}, {"audio", "1"}}, agreed,
+         "m-section 1 is audio \"1\" where video \"1\" was agreed"},
+        {"a section dropped", {{"audio", "0"}}, agreed, "1 m-sections where 2 were agreed"},
+        {"a section added", {{"audio", "0"}, {"video", "1"}, {"audio", "2"}}, agreed,
+         "3 m-sections where 2 were agreed"},
+        {"a mid lost", {{"audio", ""}, {"video", "1"}}, agreed,
+         "m-section 0 is audio \"\" where audio \"0\" was agreed"},
+        {"first offer", agreed, {}, std::nullopt},
+        {"first offer without a mid", {{"audio", "0"}, {"video", ""}}, {}, "m-section 1 has no mid"},
+        {"first offer with a mid twice", {{"audio", "0"}, {"video", "0"}}, {}, "two m-sections share the mid \"0\""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(sdp::whySectionsDiffer(c.remote, c.agreed), c.why) << c.name;
+}
+
+TEST(SdpText, RenamesMidsTheDtlsRoleAndTheOrigin)
+{
+    const std::string gst = "v=0\r\no=- 8001 0 IN IP4 0.0.0.0\r\ns=-\r\nt=0 0\r\na=group:BUNDLE audio0 video1\r\n"
+                            "m=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=setup:actpass\r\na=mid:audio0\r\n"
+                            "m=video 9 UDP/TLS/RTP/SAVPF 96\r\na=setup:actpass\r\na=mid:video1\r\n";
+    std::string renamed = sdp::withMids(gst, {{"audio", "0"}, {"video", "1"}});
+    EXPECT_EQ(sdp::mediaSections(renamed), (std::vector<sdp::MediaSection>{{"audio", "0"}, {"video", "1"}}));
+    EXPECT_NE(renamed.find("a=group:BUNDLE 0 1\r\n"), std::string::npos) << renamed;
+    // Names swapped round are each renamed once.
+    std::string swapped = sdp::withMids(renamed, {{"audio", "1"}, {"video", "0"}});
+    EXPECT_NE(swapped.find("a=group:BUNDLE 1 0\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\na=setup:actpass\r\na=mid:1\r\n"),
+              std::string::npos) << swapped;
+    // Other sections than agreed: left as they are.
+    EXPECT_EQ(sdp::withMids(gst, {{"audio", "0"}}), gst);
+    EXPECT_EQ(sdp::withMids(gst, {{"video", "0"}, {"audio", "1"}}), gst);
+
+    EXPECT_EQ(sdp::dtlsSetup(gst), sdp::Setup::ActPass);
+    std::string passive = sdp::withDtlsSetup(gst, sdp::Setup::Passive);
+    EXPECT_EQ(sdp::dtlsSetup(passive), sdp::Setup::Passive);
+    EXPECT_EQ(passive.find("actpass"), std::string::npos) << passive;
+    EXPECT_EQ(sdp::dtlsSetup("v=0\r\na=setup:active\r\nm=audio 9 RTP/AVP 0\r\n"), sdp::Setup::Active);
+    EXPECT_EQ(sdp::dtlsSetup(kOffer), sdp::Setup::None);
+
+    std::string ours = sdp::withOrigin(gst, "4242", 7);
+    EXPECT_EQ(sdp::originOf(ours), (std::pair<std::string, std::string>{"4242", "7"}));
+    EXPECT_NE(ours.find("\r\no=- 4242 7 IN IP4 0.0.0.0\r\ns=-\r\n"), std::string::npos) << ours;
+    // A broken origin line is made whole.
+    EXPECT_EQ(sdp::originOf(sdp::withOrigin("v=0\r\no=garbage\r\nm=audio 9 RTP/AVP 0\r\n", "1", 2)),
+              (std::pair<std::string, std::string>{"1", "2"}));
+}

@@ -334,17 +334,14 @@ Rectangle {
             title: "MENU TILES AND LISTS"
             Card {
                 pad: 0
-                SliverExpandableList {
-                    id: list
-                    Layout.fillWidth: true
-                    Layout.preferredHeight: contentHeight
-                    interactive: false
-                    itemCount: 3
-                    openIndex: 1
-                    rowDelegate: SliverExpandableTile {
-                        property int row: parent ? parent.rowIndex : 0
-                        isExpanded: parent ? parent.isExpanded : false
-                        tapAction: function() { parent.toggle() }
+                // The contact book's accordion rows, the second one open.
+                Repeater {
+                    model: 3
+                    delegate: SliverExpandableTile {
+                        required property int index
+                        readonly property int row: index
+                        Layout.fillWidth: true
+                        isExpanded: row === 1
                         leading: Avatar { name: ["Olga Petrova", "Mark Twain", "Sales desk"][row]; size: 40 }
                         title: AppText { text: ["Olga Petrova", "+49 30 1234 5678", "Sales desk"][row]; size: 16; elide: Text.ElideRight }
                         subtitle: Row {
@@ -449,22 +446,6 @@ Rectangle {
                     buttonAction: function() {}
                 }
             }
-            Item {
-                id: settingsStage
-                Layout.fillWidth: true
-                implicitHeight: 330
-                SettingsDialog {
-                    parent: settingsStage
-                    anchors.centerIn: settingsStage
-                    visible: true
-                    modal: false
-                    dim: false
-                    closePolicy: Popup.NoAutoClose
-                    message: "To allow downloads over mobile networks, enable the permission in settings"
-                    buttonText: "Activate"
-                    buttonAction: function() {}
-                }
-            }
         }
 
         Section {
@@ -490,7 +471,6 @@ Rectangle {
                     AppText { text: "Loading…"; size: 14; color: Theme.textHint }
                 }
             }
-            Card { ComingSoon { Layout.fillWidth: true } }
             Card {
                 TwoColumns {
                     Layout.fillWidth: true

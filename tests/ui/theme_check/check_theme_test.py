@@ -32,7 +32,15 @@ CASES = [
     ("rgbaOfNumbers", "Rectangle { color: Qt.rgba(1, 1, 1, 0.75) }", 1),
     ("rgbaOfArithmetic", "Rectangle { color: Qt.rgba(0x32 / 255, 0x32 / 255, 0x32 / 255, 0.4) }", 1),
     ("hslaOfNumbers", "Rectangle { color: Qt.hsla(0.3, 0.5, 0.5, 1) }", 1),
-    ("rgbaOfData", "Rectangle { color: Qt.rgba(((c >> 16) & 255) / 255, ((c >> 8) & 255) / 255, (c & 255) / 255, 1) }", 0),
+    # A colour unpacked in the view from an int is a colour made of numbers
+    # (once per call); a colour that is data comes from the controller as one.
+    ("rgbaOfData", "Rectangle { color: Qt.rgba(((c >> 16) & 255) / 255, ((c >> 8) & 255) / 255, (c & 255) / 255, 1) }", 1),
+    ("rgbaOfNames", "Rectangle { color: Qt.rgba(red, green, blue, 1) }", 1),
+    ("shiftOutsideACall", "Rectangle { border.color: Qt.lighter(Theme.grey, ((c >> 8) & 255) / 255) }", 1),
+    ("unsignedShift", "Item { property var hex: (code >>> 0).toString(16) }", 1),
+    ("shiftLeft", "Item { property int packed: r << 16 | g << 8 | b }", 2),
+    ("comparisonsAreNoShift", "Item { visible: a > b && c < d; enabled: x >= 1 && y <= 2 }", 0),
+    ("colourOfTheController", "Rectangle { color: row.statusColor; border.color: Theme.statusColor(kind) }", 0),
     ("alphaOfRole", "Rectangle { color: Qt.alpha(Theme.primary, 0.2) }", 0),
     ("darkerOfRole", "Rectangle { color: Qt.darker(Theme.fieldBackground, 1.05) }", 0),
     ("role", "Rectangle { color: Theme.onPrimary; radius: Sizes.radiusM }", 0),
@@ -92,6 +100,15 @@ CASES = [
     ("letterSpacing", "AppText { spacing: 0.25; font.letterSpacing: 0.5 }", 0),
     ("letterSpacingOfOwnText", "SettingsTitleText { spacing: 0.1 }", 0),
     ("gapBesideAText", "Column {\n    AppText { spacing: 0.1 }\n    spacing: 6\n}", 1),
+    # Radii are steps of Sizes, or half the item's size for round ends.
+    ("radiusLiteral", "Rectangle { radius: 6 }", 1),
+    ("radiusOnTheScale", "Rectangle { radius: Sizes.radiusM }", 0),
+    ("radiusHalfTheSize", "Rectangle { width: Sizes.iconSize; height: width; radius: width / 2 }", 0),
+    ("radiusZero", "Rectangle { radius: 0 }", 0),
+    ("radiusOfTheParent", "Rectangle { Rectangle { radius: parent.radius } }", 0),
+    ("radiusOwnDefault", "Item { property real cornerRadius: 8 }", 1),
+    ("radiusArmsOfChoice", "Rectangle { radius: round ? height / 2 : 4 }", 1),
+    ("radiusInAGroup", "Rectangle { border { width: 1; color: Theme.grey } radius: 12 }", 1),
 ]
 THEME_H = """
 class Theme : public QObject {
@@ -105,6 +122,7 @@ class Theme : public QObject {
 public:
     enum Mode { Light, Dark, System };
     Q_INVOKABLE QColor vistrelSection(const QString& title) const;
+    Q_INVOKABLE QColor statusColor(int statusId) const;
 };
 """
 # Our own texts: a `spacing` on them is letter spacing.
@@ -174,7 +192,7 @@ class ThemeRules(unittest.TestCase):
     def test_theRealThemeHasItsRoles(self):
         roles = check.known_roles()
         for head, member in (("Theme", "primary"), ("Theme", "colorsChanged"), ("Theme", "Dark"),
-                             ("Theme", "brandGradient"), ("Sizes", "spacingS"), ("Sizes", "spacingXl"),
+                             ("Theme", "brandGradient"), ("Theme", "statusColor"), ("Sizes", "radiusXl"), ("Sizes", "spacingS"), ("Sizes", "spacingXl"),
                              ("Sizes", "font"), ("Sizes", "textBody")):
             with self.subTest(f"{head}.{member}"):
                 if member == "colorsChanged":  # a signal is no role
@@ -216,6 +234,19 @@ class ThemeRules(unittest.TestCase):
                          "Column {\n    spacing: Sizes.spacingS\n    AppText { spacing: 0.15 }\n}\n",
                          "Row {\n    anchors { fill: parent; margins: 10 }\n}\n")
         self.assertIn("FeatureList.qml:8: literal gap 10 in margins", out)
+
+    def test_aPlantedLiteralRadiusFailsTheTree(self):
+        out = self.plant("components", "FeatureBadge.qml", "Rectangle {\n    radius: height / 2\n}\n",
+                         "Rectangle {\n    radius: 11\n}\n")
+        self.assertIn("FeatureBadge.qml:7: literal radius 11 in radius", out)
+
+    def test_aPlantedColourOfNumbersFailsTheTree(self):
+        # A status colour unpacked from the controller's int, as a view once did.
+        out = self.plant("views", "FeatureBar.qml", "Rectangle {\n    border.color: Theme.statusColor(status)\n}\n",
+                         "Rectangle {\n    border.color: Qt.rgba(((c >> 16) & 255) / 255, ((c >> 8) & 255) / 255,"
+                         " (c & 255) / 255, 1)\n}\n")
+        self.assertIn("FeatureBar.qml:7: colour made of numbers Qt.rgba(...)", out)
+        self.assertEqual(out.count("FeatureBar.qml:7:"), 1, out)
 
 if __name__ == "__main__":
     unittest.main()

@@ -45,7 +45,7 @@ Button {
         Item { Layout.fillWidth: true }
     }
     background: Rectangle {
-        radius: 24
+        radius: height / 2
         color: button.busy ? Qt.alpha(Theme.brandGreen, 0.5)
              : button.enabled ? Theme.brandGreen : Theme.disabledGrey
         Rectangle {

@@ -84,7 +84,7 @@ Rectangle {
             color: save.enabled ? Theme.categorySaveLabel : Theme.categorySaveDisabledLabel
             horizontalAlignment: Text.AlignHCenter
         }
-        background: Rectangle { radius: 6; color: save.enabled ? Theme.onCall : Theme.categorySaveDisabled }
+        background: Rectangle { radius: Sizes.radiusS; color: save.enabled ? Theme.onCall : Theme.categorySaveDisabled }
     }
     component SaveError: TextEdit {
         Layout.fillWidth: true
@@ -131,7 +131,7 @@ Rectangle {
                 font.pixelSize: Sizes.textBody
                 wrapMode: TextEdit.Wrap
                 enabled: !block.bloc.saving
-                background: Rectangle { color: Theme.onCall; radius: 6 }
+                background: Rectangle { color: Theme.onCall; radius: Sizes.radiusS }
                 Component.onCompleted: text = block.bloc.commentDraft
                 onTextChanged: if (text !== block.bloc.commentDraft) block.bloc.changeComment(text)
             }

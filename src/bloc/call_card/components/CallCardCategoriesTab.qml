@@ -35,7 +35,7 @@ Flickable {
                 horizontalAlignment: Text.AlignHCenter
             }
             background: Rectangle {
-                radius: 6
+                radius: Sizes.radiusS
                 color: button.enabled ? Theme.primary : Qt.alpha(Theme.grey, 0.25)
             }
         }

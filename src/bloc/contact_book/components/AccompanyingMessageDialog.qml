@@ -45,30 +45,20 @@ Dialog {
         RowLayout {
             Layout.alignment: Qt.AlignRight
             spacing: Sizes.spacingS
-            Button {
+            PrimaryButtonWithoutBg {
                 objectName: "accompanyingMessageSend"
-                flat: true
-                enabled: field.text.length > 0
-                implicitWidth: 160
-                implicitHeight: 48
+                isEnabled: field.text.length > 0
                 text: qsTr("Send")
-                font.pixelSize: Sizes.font(Sizes.textBody)
-                palette.buttonText: enabled ? Theme.primary : Theme.grey
-                onClicked: {
+                pressAction: function() {
                     const message = field.text;
                     dialog.close();
                     dialog.send(dialog.targetKetuId, message);
                 }
             }
-            Button {
+            CancelButtonWithoutBg {
                 objectName: "accompanyingMessageCancel"
-                flat: true
-                implicitWidth: 160
-                implicitHeight: 48
                 text: qsTr("Cancel")
-                font.pixelSize: Sizes.font(Sizes.textBody)
-                palette.buttonText: Theme.themeError
-                onClicked: dialog.close()
+                pressAction: function() { dialog.close() }
             }
         }
     }

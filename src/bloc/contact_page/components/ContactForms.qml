@@ -55,10 +55,10 @@ ContactFormsRouter {
     // themselves besides: naming their types here would make each file wait
     // for the other when the engine loads them (it reports a cyclic
     // dependency).
-    readonly property string formPage: "qrc:/qt/qml/Telvoy/ContactPageClientAction/ContactPageClientActionView.qml"
-    readonly property string employeePage: "qrc:/qt/qml/Telvoy/ContactPage/ContactPageView.qml"
-    readonly property string clientPage: "qrc:/qt/qml/Telvoy/ContactPage/ContactPageClientView.qml"
-    readonly property LazyComponent pickerSheet: LazyComponent { address: "qrc:/qt/qml/Telvoy/ContactBook/ContactBookSheet.qml" }
+    readonly property string formPage: Pages.contactForm
+    readonly property string employeePage: Pages.employeePage
+    readonly property string clientPage: Pages.clientPage
+    readonly property LazyComponent pickerSheet: LazyComponent { address: Pages.contactPickerSheet }
 
     function install(navigator, pages, contactBook, contactBookCalls, openCallView, smsChats, vistrelInfo) {
         forms.navigator = navigator;
@@ -196,8 +196,11 @@ ContactFormsRouter {
         });
     }
     // A client the contact book has not loaded (a call card's, one beyond
-    // the book's first page) is read from the mini-CRM by its id first; its
-    // page opens once it arrives, unless another page was asked for since.
+    // the book's first page) is read from the mini-CRM by its id first. Its
+    // page opens once it arrives over the page that asked, provided that page
+    // is still on top and no other client was asked for since: an answer that
+    // comes after the agent went on is dropped. A read that fails or finds no
+    // client says so on the page that asked.
     property var awaitedClient: null
     function openClientPage(clientId, crmIntegrationExists) {
         if (!forms.ready())
@@ -205,7 +208,8 @@ ContactFormsRouter {
         forms.awaitedClient = null;
         const client = forms.pages.client(clientId);
         if (client.key === undefined) {
-            forms.awaitedClient = { "id": String(clientId), "crmIntegrationExists": crmIntegrationExists === true };
+            forms.awaitedClient = { "id": String(clientId), "crmIntegrationExists": crmIntegrationExists === true,
+                                    "from": forms.navigator.currentItem };
             forms.pages.fetchClient(clientId);
             return null;
         }
@@ -225,8 +229,16 @@ ContactFormsRouter {
             if (!awaited || awaited.id !== String(clientId))
                 return;
             forms.awaitedClient = null;
-            if (client.key !== undefined && forms.ready())
+            const asker = awaited.from;
+            if (!forms.ready() || !asker || forms.navigator.currentItem !== asker) {
+                if (client.key !== undefined)
+                    forms.pages.release(client.key);
+                return;
+            }
+            if (client.key !== undefined)
                 forms.pushClientPage(client, awaited.crmIntegrationExists);
+            else
+                SnackBars.alert(asker, qsTr("The client could not be loaded"));
         }
     }
     // The call screen of a call just placed from a page, over that page (the
@@ -249,7 +261,7 @@ ContactFormsRouter {
         if (!forms.ready() || !panels || !args)
             return null;
         const text = function(v) { return v === undefined || v === null ? "" : String(v); };
-        return forms.navigator.push("qrc:/qt/qml/Telvoy/VistrelInfoTvy/VistrelInfoView.qml", {
+        return forms.navigator.push(Pages.visitorInsight, {
             "factory": panels,
             "clientId": text(args.clientId),
             "number": text(args.number),

@@ -13,7 +13,7 @@ Dialog {
     anchors.centerIn: parent
     modal: true
     padding: Sizes.spacingXl
-    background: Rectangle { color: Theme.background; radius: 12 }
+    background: Rectangle { color: Theme.background; radius: Sizes.radiusL }
     contentItem: ColumnLayout {
         spacing: Sizes.spacingXl
         AppText {

@@ -52,7 +52,7 @@ Rectangle {
                     radius: width / 2
                     color: "transparent"
                     border.width: 2
-                    border.color: bar.core ? Qt.rgba(((bar.core.status.color >> 16) & 255) / 255, ((bar.core.status.color >> 8) & 255) / 255, (bar.core.status.color & 255) / 255, 1) : "transparent"
+                    border.color: bar.core ? Theme.statusColor(bar.core.status.equivalentId) : "transparent"
                     visible: bar.registered
                 }
                 UserPhotoAvatar {

@@ -25,10 +25,10 @@ Drawer {
 
     // The status entries in menu order, each with its presence.
     readonly property var statusItems: [
-        { kind: "online", statusId: 0, label: qsTr("Online"), color: Theme.primary },
-        { kind: "dndOneHour", statusId: 1, label: qsTr("Do not disturb (1h)"), color: Theme.orange },
-        { kind: "dndAllDay", statusId: 2, label: qsTr("Do not disturb (1d)"), color: Theme.amber },
-        { kind: "dnd", statusId: 3, label: qsTr("Do not disturb"), color: Theme.red }
+        { kind: "online", statusId: 0, label: qsTr("Online"), color: Theme.statusColor(0) },
+        { kind: "dndOneHour", statusId: 1, label: qsTr("Do not disturb (1h)"), color: Theme.statusColor(1) },
+        { kind: "dndAllDay", statusId: 2, label: qsTr("Do not disturb (1d)"), color: Theme.statusColor(2) },
+        { kind: "dnd", statusId: 3, label: qsTr("Do not disturb"), color: Theme.statusColor(3) }
     ]
     readonly property var menuItems: [
         { kind: "settings", label: qsTr("Settings") },
@@ -54,9 +54,8 @@ Drawer {
                     name: drawer.core.user.employeeName
                     photoUrl: drawer.core.user.photoUrl
                     size: 40
-                    statusColor: Qt.rgba(((drawer.core.status.color >> 16) & 255) / 255,
-                                         ((drawer.core.status.color >> 8) & 255) / 255,
-                                         (drawer.core.status.color & 255) / 255, 1)
+                    objectName: "drawerAvatar"
+                    statusColor: Theme.statusColor(drawer.core.status.equivalentId)
                 }
                 AppText {
                     objectName: "employeeName"

@@ -138,7 +138,7 @@ Page {
     // The pages the main page opens seldom go by address, not by type: a
     // type named here would be loaded (with every type it names) along with
     // this page at start, and held for the whole run, opened or not.
-    readonly property string callCardPage: "qrc:/qt/qml/Telvoy/CallCard/CallCardView.qml"
+    readonly property string callCardPage: Pages.callCard
     // The page of an AI voice agent call, opened from its history row. A
     // processed call refreshes the AI list once, if it is still shown.
     function openAiCallInfo(row, history) {
@@ -153,7 +153,7 @@ Page {
                     history.bloc.refreshAiVoiceAgent();
             });
     }
-    readonly property string aiCallInfoPage: "qrc:/qt/qml/Telvoy/AiVoiceAgentCallInfo/AiVoiceAgentCallInfoView.qml"
+    readonly property string aiCallInfoPage: Pages.aiCallInfo
 
     // What a dialog's chat asks of the other screens.
     readonly property var chatActions: ({
@@ -191,7 +191,7 @@ Page {
         }
     })
     // By address (see callCardPage): the transfer sheet loads at its first opening.
-    LazyComponent { id: transferPicker; address: "qrc:/qt/qml/Telvoy/ContactBook/DialogTransferPicker.qml" }
+    LazyComponent { id: transferPicker; address: Pages.dialogTransferPicker }
     readonly property string currentPageName: StackView.view && StackView.view.currentItem
                                               && StackView.view.currentItem.routeName !== undefined
                                               ? String(StackView.view.currentItem.routeName) : ""
@@ -360,13 +360,22 @@ Page {
             onUpdateRequested: severity => page.showUpdateModal(severity)
             onPermissionsRequested: page.openPermissionCenter()
         }
-        // The call bars.
-        CoreWaitingCallListCallBarView {
-            objectName: "callBars"
+        // The call bars, in exactly the room their rules give them (0, 60 or
+        // 120), as in the call screen's header: the layout follows the bars
+        // as they come and as they go, also when the last call ends.
+        Item {
+            objectName: "callBarsHost"
             Layout.fillWidth: true
-            voipState: page.voipState
-            engine: page.callBars
-            navigator: page
+            Layout.preferredHeight: mainBars.preferredHeight
+            clip: true
+            CoreWaitingCallListCallBarView {
+                id: mainBars
+                objectName: "callBars"
+                width: parent.width
+                voipState: page.voipState
+                engine: page.callBars
+                navigator: page
+            }
         }
         // The selected tab's content.
         StackLayout {
@@ -377,11 +386,11 @@ Page {
             // The tabs other than the Dialer go by address (see
             // callCardPage): the main page opens on the Dialer, and each
             // other tab's types load at its first opening.
-            CoreTabLoader { host: page; selected: page.tabIndex === 0; address: "qrc:/qt/qml/Telvoy/Core/CoreMessengersTab.qml" }
-            CoreTabLoader { host: page; selected: page.tabIndex === 1; address: "qrc:/qt/qml/Telvoy/Core/CoreHistoryTab.qml" }
+            CoreTabLoader { host: page; selected: page.tabIndex === 0; address: Pages.messengersTab }
+            CoreTabLoader { host: page; selected: page.tabIndex === 1; address: Pages.historyTab }
             Loader { active: page.tabIndex === 2; sourceComponent: dialerTab }
-            CoreTabLoader { host: page; selected: page.tabIndex === 3; address: "qrc:/qt/qml/Telvoy/Core/CoreClientsOnSiteTab.qml" }
-            CoreTabLoader { host: page; selected: page.tabIndex === 4; address: "qrc:/qt/qml/Telvoy/Core/CoreContactsTab.qml" }
+            CoreTabLoader { host: page; selected: page.tabIndex === 3; address: Pages.clientsOnSiteTab }
+            CoreTabLoader { host: page; selected: page.tabIndex === 4; address: Pages.contactsTab }
         }
     }
 
@@ -416,9 +425,9 @@ Page {
     }
     // The sheets, each made at its first opening (see LazyComponent) and
     // kept: most runs open none of them.
-    LazyComponent { id: customStatuses; address: "qrc:/qt/qml/Telvoy/Core/CustomStatusesSheet.qml" }
-    LazyComponent { id: noInternet; address: "qrc:/qt/qml/Telvoy/Core/NoInternetDialog.qml" }
-    LazyComponent { id: updateSheet; address: "qrc:/qt/qml/Telvoy/Core/UpdateSheet.qml" }
+    LazyComponent { id: customStatuses; address: Pages.customStatusesSheet }
+    LazyComponent { id: noInternet; address: Pages.noInternetDialog }
+    LazyComponent { id: updateSheet; address: Pages.updateSheet }
     property var sheets: ({})
     function sheet(lazy, withLinks) {
         let made = page.sheets[lazy.address];
@@ -441,7 +450,7 @@ Page {
         onActivated: page.openSettings()
     }
     // The settings menu and its pages, by address (see callCardPage).
-    readonly property string settingsMenu: "qrc:/qt/qml/Telvoy/Settings/SettingsView.qml"
+    readonly property string settingsMenu: Pages.settingsMenu
     // The main window's controller as the settings pages reach it.
     SettingsHost {
         id: settingsHost

@@ -24,7 +24,7 @@ Item {
         id: badge
         width: 12 + 12
         height: 12 + 12
-        radius: 14
+        radius: width / 2
         color: Theme.orange
         TvyIcon { anchors.centerIn: parent; codePoint: 0xE81E; size: 12; color: Theme.onPrimary }
         MouseArea {

@@ -91,7 +91,7 @@ ItemDelegate {
                     Layout.minimumWidth: 22
                     Layout.preferredWidth: Math.max(22, unreadText.implicitWidth + 10)
                     Layout.preferredHeight: 22
-                    radius: 11
+                    radius: height / 2
                     color: Theme.primary
                     Text {
                         id: unreadText

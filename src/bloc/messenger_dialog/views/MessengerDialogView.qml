@@ -450,7 +450,7 @@ Page {
         }
     }
     // The file picker, made at its first opening (see AttachFilePicker).
-    LazyComponent { id: filePickerDocument; address: "qrc:/qt/qml/Telvoy/MessengerDialog/AttachFilePicker.qml" }
+    LazyComponent { id: filePickerDocument; address: Pages.attachFilePicker }
     property var filePicker: null
     function openFilePicker() {
         if (!chat.filePicker) {
@@ -521,6 +521,6 @@ Page {
         active: false
         // By address: naming the type would load it, with the media
         // player's libraries, along with every chat.
-        source: active ? "qrc:/qt/qml/Telvoy/Ui/media/MediaViewer.qml" : ""
+        source: active ? Pages.mediaViewer : ""
     }
 }

@@ -51,7 +51,7 @@ Dialog {
                 Layout.alignment: Qt.AlignHCenter
                 Layout.preferredWidth: 64
                 Layout.preferredHeight: 64
-                radius: 32
+                radius: width / 2
                 color: Theme.primaryContainer
                 MaterialIcon {
                     anchors.centerIn: parent

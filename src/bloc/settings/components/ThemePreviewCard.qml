@@ -36,7 +36,7 @@ Item {
             Rectangle {
                 anchors.fill: parent
                 anchors.margins: Sizes.spacingXxs
-                radius: 5
+                radius: Sizes.radiusS
                 clip: true
                 color: card.pageColor
                 ColumnLayout {
@@ -50,17 +50,17 @@ Item {
                             required property real modelData
                             Layout.fillWidth: true
                             spacing: Sizes.spacingS
-                            Rectangle { Layout.preferredWidth: 10; Layout.preferredHeight: 10; radius: 5; color: Theme.primary }
+                            Rectangle { Layout.preferredWidth: 10; Layout.preferredHeight: 10; radius: height / 2; color: Theme.primary }
                             Rectangle {
                                 Layout.preferredWidth: (column.width - 38) * parent.modelData
                                 Layout.preferredHeight: 5
-                                radius: 2.5
+                                radius: height / 2
                                 color: card.secondaryColor
                             }
                         }
                     }
                     Item { Layout.fillHeight: true }
-                    Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 10; radius: 5; color: card.barColor }
+                    Rectangle { Layout.fillWidth: true; Layout.preferredHeight: 10; radius: height / 2; color: card.barColor }
                 }
             }
         }

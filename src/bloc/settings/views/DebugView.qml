@@ -52,6 +52,7 @@ SettingsPage {
                 model: ["info", "account_circle", "storage", "headset", "shield", "settings"]
                 TabButton {
                     required property string modelData
+                    objectName: "debugTab_" + modelData
                     contentItem: MaterialIcon { name: modelData; size: 22; color: Theme.textSecondary }
                 }
             }
@@ -75,14 +76,15 @@ SettingsPage {
             spacing: Sizes.spacingS
             RowLayout {
                 Layout.fillWidth: true
-                TextField {
-                    id: server
+                RegistrationServerField {
                     objectName: "registrationServerField"
                     Layout.fillWidth: true
-                    text: page.bloc.registrationServer
-                    maximumLength: 253
-                    placeholderText: qsTr("Provide custom registration server")
-                    onTextEdited: page.bloc.editRegistrationServer(text)
+                    initialValue: page.bloc.registrationServer
+                    maxLength: 253
+                    hint: qsTr("Provide custom registration server")
+                    label: qsTr("User registration server") + ": " + page.bloc.accountRegistrationServer
+                    errorText: page.bloc.registrationServerError === "" ? null : qsTr(page.bloc.registrationServerError)
+                    onChanged: (text) => page.bloc.editRegistrationServer(text)
                 }
                 Button {
                     objectName: "registrationServerSave"
@@ -96,22 +98,9 @@ SettingsPage {
                     }
                 }
             }
-            AppText {
-                Layout.fillWidth: true
-                wrapMode: Text.Wrap
-                size: Sizes.textCaption
-                text: qsTr("User registration server") + ": " + page.bloc.accountRegistrationServer
-            }
             // The SIP account's name and password go to the server typed here.
             SettingsNote {
                 text: qsTr("The SIP credentials of this account are sent to this server.")
-            }
-            AppText {
-                objectName: "registrationServerError"
-                visible: text !== ""
-                text: page.bloc.registrationServerError === "" ? "" : qsTr(page.bloc.registrationServerError)
-                color: Theme.red
-                size: Sizes.textCaption
             }
             TextEdit {
                 Layout.fillWidth: true

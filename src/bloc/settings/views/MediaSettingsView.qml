@@ -45,10 +45,13 @@ SettingsPage {
         Layout.fillWidth: true
         reloadAction: function() { page.bloc.load() }
     }
-    SettingsDialog {
+    PopupDialog {
         id: confirm
         objectName: "clearCacheDialog"
         parent: Overlay.overlay
+        picture: Component {
+            SvgIcon { width: 120; height: 120; path: "assets/images/settings/settings_gears.svg" }
+        }
         message: qsTr("Temporary data will be deleted. This will not affect your personal files or settings")
         buttonText: qsTr("Clear cache")
         buttonAction: function() {

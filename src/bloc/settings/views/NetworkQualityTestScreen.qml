@@ -49,7 +49,7 @@ SettingsPage {
     RowLayout {
         Layout.topMargin: Sizes.spacingS
         spacing: Sizes.spacingS
-        Rectangle { width: 12; height: 12; radius: 6; color: page.gradeColor }
+        Rectangle { width: 12; height: 12; radius: width / 2; color: page.gradeColor }
         AppText {
             objectName: "gradeName"
             weight: Font.DemiBold

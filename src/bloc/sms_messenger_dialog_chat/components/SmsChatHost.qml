@@ -28,8 +28,8 @@ QtObject {
     // The chat page and the picker by address: the main window holds this
     // host from its start, and a type named here would load (with the chat's
     // emoji, media and lottie players) along with it, opened or not.
-    readonly property string chatPage: "qrc:/qt/qml/Telvoy/SmsMessengerDialogChat/SMSMessengerDialogChatView.qml"
-    readonly property LazyComponent pickerSheet: LazyComponent { address: "qrc:/qt/qml/Telvoy/Ui/elements/SmsDialogPicker.qml" }
+    readonly property string chatPage: Pages.smsChat
+    readonly property LazyComponent pickerSheet: LazyComponent { address: Pages.smsDialogPicker }
 
     function stillShown(request) {
         const caller = host.callers[request];

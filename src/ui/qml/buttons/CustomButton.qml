@@ -40,7 +40,8 @@ T.Button {
         elide: Text.ElideRight
     }
     background: Rectangle {
-        radius: 30
+        // Round ends: the 30 of the rounded shape exceeds half of the 48 high button.
+        radius: height / 2
         color: control.enabled ? control.fillColor : Theme.buttonDisabledFill
         Rectangle {
             anchors.fill: parent

@@ -30,7 +30,7 @@ T.Button {
         elide: Text.ElideRight
     }
     background: Rectangle {
-        radius: 30
+        radius: height / 2
         color: control.pressed ? Qt.alpha(control.enabledColor, 0.12)
              : control.hovered ? Qt.alpha(control.enabledColor, 0.06)
              : "transparent"

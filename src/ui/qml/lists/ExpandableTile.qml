@@ -15,7 +15,7 @@ Item {
     property bool isExpanded: false
     property var tapAction: null
     property color expandedColor: Theme.hover
-    property real cornerRadius: 8
+    property real cornerRadius: Sizes.radiusM
     property real progress: isExpanded ? 1 : 0
     // The fade runs over the last 70 % of the opening, from 0.3 on.
     readonly property real fade: Math.max(0, Math.min(1, (progress - 0.3) / 0.7))

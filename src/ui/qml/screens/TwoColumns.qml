@@ -21,7 +21,7 @@ RowLayout {
         Layout.fillWidth: true
         Layout.bottomMargin: Sizes.spacingS
         implicitHeight: inner.implicitHeight + 16
-        radius: 5
+        radius: Sizes.radiusS
         color: { Theme.darkness; return Theme.vistrelSection(title); }
         ColumnLayout {
             id: inner

@@ -224,6 +224,26 @@ TestCase {
         verify(!child("noCustomStatuses").visible);
     }
 
+    // The ring of the app bar's avatar, the drawer's avatar and the drawer's
+    // status entry show one colour of the theme per presence; a custom
+    // status shows that of the fixed status of its period.
+    function test_statusColoursComeFromTheTheme_data() {
+        return [{ tag: "online", id: 0, role: Theme.primary },
+                { tag: "an hour", id: 1, role: Theme.orange },
+                { tag: "a day", id: 2, role: Theme.amber },
+                { tag: "without end", id: 3, role: Theme.red },
+                { tag: "a custom status for a day", id: 2, custom: 12, role: Theme.amber },
+                { tag: "a custom status without end", id: 3, custom: 13, role: Theme.red }];
+    }
+    function test_statusColoursComeFromTheTheme(data) {
+        rig.setLine(true, true);
+        rig.setStatus(data.id, data.custom === undefined ? -1 : data.custom);
+        compare(child("avatarRing").border.color, data.role);
+        openDrawer();
+        compare(child("drawerAvatar").statusColor, data.role);
+        compare(child("statusEntry" + data.id).statusColor, data.role);
+    }
+
     function test_avatarFollowsTheRegistrationAndTheDrawerShowsTheAgent() {
         const spinner = child("avatarSpinner"), ring = child("avatarRing"), badge = child("user-avatar");
         for (const row of [{ registered: false, transport: false, ring: false },
