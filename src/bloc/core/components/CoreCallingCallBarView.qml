@@ -9,14 +9,19 @@ import Telvoy.Ui
 Rectangle {
     id: bar
     objectName: "callingCallBar"
+    // The calling call's roles in CallBars' lists.
+    required property string callId
+    required property string number
+    required property string name
+    required property int status
+    required property int callType
+    required property int duration
+    required property bool autocallback
     required property CallBars bars
     required property Item owner
-    readonly property int rev: bars.revision
     readonly property var voip: bars.voipState
-    readonly property string callId: rev >= 0 ? (bars.callingCallId()) : (bars.callingCallId())
-    readonly property var call: rev >= 0 ? (bars.call(callId)) : (bars.call(callId))
-    readonly property bool settingUp: call.status === CallListModel.Init || call.status === CallListModel.Connecting
-    readonly property bool incoming: call.callType === CallListModel.Incoming
+    readonly property bool settingUp: status === CallListModel.Init || status === CallListModel.Connecting
+    readonly property bool incoming: callType === CallListModel.Incoming
     implicitHeight: 60
     width: parent ? parent.width : implicitWidth
     color: !settingUp ? "transparent" : incoming ? Theme.callConnecting : Theme.callInProgress
@@ -26,7 +31,7 @@ Rectangle {
         onClicked: {
             bar.bars.makeActive(bar.callId);
             if (bar.owner.atFirstRoute())
-                bar.owner.openCallView(bar.call.number);
+                bar.owner.openCallView(bar.number);
         }
     }
     RowLayout {
@@ -40,14 +45,14 @@ Rectangle {
             AppText {
                 objectName: "callingCallName"
                 width: Math.min(implicitWidth, bar.width * 0.6)
-                text: bar.rev >= 0 ? (bar.bars.callName(bar.callId, CallBars.CallingBar)) : (bar.bars.callName(bar.callId, CallBars.CallingBar))
+                text: bar.name
                 size: Sizes.textSubtitle
                 color: Theme.onCall
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
             Loader {
-                sourceComponent: bar.call.autocallback ? autocallbackLine : plainLine
+                sourceComponent: bar.autocallback ? autocallbackLine : plainLine
             }
         }
         AutoAnswerPhoneButton {
@@ -58,7 +63,7 @@ Rectangle {
                 objectName: "callingAnswer"
                 iconColor: Theme.primary
                 pressAction: function() {
-                    var number = bar.call.number;
+                    var number = bar.number;
                     bar.bars.makeActive(bar.callId);
                     bar.bars.accept(bar.callId);
                     if (bar.owner.atFirstRoute())
@@ -78,15 +83,15 @@ Rectangle {
             size: Sizes.textBody
             color: Theme.onCall
             elide: Text.ElideRight
-            text: bar.rev >= 0 ? ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId)) : ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId))
+            text: (bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.duration)
         }
     }
     Component {
         id: autocallbackLine
         AutocallbackTimer {
             width: bar.width * 0.6
-            duration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId)) : (bar.bars.durationText(bar.callId))
-            compactDuration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId, true)) : (bar.bars.durationText(bar.callId, true))
+            duration: bar.bars.durationText(bar.duration)
+            compactDuration: bar.bars.durationText(bar.duration, true)
         }
     }
 }
