@@ -25,14 +25,22 @@ Rectangle {
     implicitHeight: 60
     width: parent ? parent.width : implicitWidth
     color: !settingUp ? "transparent" : incoming ? Theme.callConnecting : Theme.callInProgress
+    // Makes the call the active one (and answers it), then opens the call
+    // screen. The engine may take the call out of the calling list on the
+    // way, which ends this bar: what comes after reads only what was taken
+    // before.
+    function answerOrOpen(answer) {
+        var bars = bar.bars, owner = bar.owner, id = bar.callId, number = bar.number;
+        bars.makeActive(id);
+        if (answer)
+            bars.accept(id);
+        if (owner.atFirstRoute())
+            owner.openCallView(number);
+    }
     MouseArea {
         anchors.fill: parent
         enabled: bar.settingUp
-        onClicked: {
-            bar.bars.makeActive(bar.callId);
-            if (bar.owner.atFirstRoute())
-                bar.owner.openCallView(bar.number);
-        }
+        onClicked: bar.answerOrOpen(false)
     }
     RowLayout {
         visible: bar.settingUp
@@ -62,13 +70,7 @@ Rectangle {
             PickUpPhone {
                 objectName: "callingAnswer"
                 iconColor: Theme.primary
-                pressAction: function() {
-                    var number = bar.number;
-                    bar.bars.makeActive(bar.callId);
-                    bar.bars.accept(bar.callId);
-                    if (bar.owner.atFirstRoute())
-                        bar.owner.openCallView(number);
-                }
+                pressAction: function() { bar.answerOrOpen(true); }
             }
         }
         PutDownPhone {
