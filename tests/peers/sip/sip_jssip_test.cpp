@@ -208,14 +208,7 @@ TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
     js.send("hold");
     ASSERT_TRUE(ours.has(CallState::Hold, Originator::Remote));
     EXPECT_EQ(in->isOnHold(), (HoldState{false, true}));
-    // JsSIP refuses a new re-offer until its hold transaction is over: ask
-    // again until it goes out.
-    bool unheld = false;
-    for (int i = 0; i < 8 && !unheld; ++i) {
-        js.send("unhold");
-        unheld = ours.has(CallState::Unhold, Originator::Remote, 1s);
-    }
-    ASSERT_TRUE(unheld);
+    ASSERT_TRUE(js.sendUntil("unhold", [&] { return ours.has(CallState::Unhold, Originator::Remote, 1s); }));
     js.send("hangup");
     ASSERT_TRUE(ours.has(CallState::Ended, Originator::Remote));
 
@@ -249,14 +242,8 @@ TEST(SipStockKamailio, CallsEachWayWithTheFarSidesHoldAndBye)
         js.send("hold");
         ASSERT_TRUE(ours.has(CallState::Hold, Originator::Remote)) << "the far side's hold never reached us";
         EXPECT_EQ(call->isOnHold(), (HoldState{false, true}));
-        // JsSIP refuses a new re-offer until its hold transaction is over:
-        // ask again until it goes out.
-        bool unheld = false;
-        for (int i = 0; i < 8 && !unheld; ++i) {
-            js.send("unhold");
-            unheld = ours.has(CallState::Unhold, Originator::Remote, 1s);
-        }
-        ASSERT_TRUE(unheld) << "the far side's unhold never reached us";
+        ASSERT_TRUE(js.sendUntil("unhold", [&] { return ours.has(CallState::Unhold, Originator::Remote, 1s); }))
+            << "the far side's unhold never reached us";
         js.send("hangup");
         ASSERT_TRUE(ours.has(CallState::Ended, Originator::Remote)) << "the far side's BYE never reached us";
     };

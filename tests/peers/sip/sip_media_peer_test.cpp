@@ -718,6 +718,18 @@ protected:
         EXPECT_TRUE(a().hears(880)) << "we do not hear the browser " << when;
         EXPECT_TRUE(js().hears(440)) << "the browser does not hear us " << when;
     }
+    // The browser holds the call and resumes it, and both reach us.
+    static void browserHoldsAndResumes()
+    {
+        js().send("hold");
+        ASSERT_TRUE(js().waitFor("hold", [](auto& e) { return e.value("originator", "") == "local"; }))
+            << "the browser could not hold the call";
+        ASSERT_TRUE(a().has(CallState::Hold)) << "the browser's hold did not reach us";
+        ASSERT_TRUE(js().sendUntil("unhold", [] { return a().has(CallState::Unhold, 1s); }))
+            << "the browser's unhold did not reach us";
+        ASSERT_TRUE(js().waitFor("unhold", [](auto& e) { return e.value("originator", "") == "local"; }))
+            << "the browser could not resume the call";
+    }
     // The page's call ends, and ours with it.
     static void hangUp(const std::shared_ptr<Session>& call)
     {
@@ -742,20 +754,7 @@ TEST_F(BrowserMediaPeers, TheBrowserHoldsAndResumesACallWePlacedAndARenamedSecti
     ASSERT_TRUE(spinUntil([&] { return call->isEstablished(); }, 15s));
     talk("once answered");
 
-    js().send("hold");
-    ASSERT_TRUE(js().waitFor("hold", [](auto& e) { return e.value("originator", "") == "local"; }))
-        << "the browser could not hold the call";
-    ASSERT_TRUE(a().has(CallState::Hold)) << "the browser's hold did not reach us";
-    // JsSIP refuses a new re-offer until its hold transaction is over: ask
-    // again until it goes out.
-    bool unheld = false;
-    for (int i = 0; i < 8 && !unheld; ++i) {
-        js().send("unhold");
-        unheld = a().has(CallState::Unhold, 1s);
-    }
-    ASSERT_TRUE(unheld) << "the browser's unhold did not reach us";
-    ASSERT_TRUE(js().waitFor("unhold", [](auto& e) { return e.value("originator", "") == "local"; }))
-        << "the browser could not resume the call";
+    ASSERT_NO_FATAL_FAILURE(browserHoldsAndResumes());
     talk("after the browser's hold and unhold");
 
     js().send("reinviteMid renamed");
@@ -796,18 +795,7 @@ TEST_F(BrowserMediaPeers, AfterTheBrowserRefusesOurHoldItsOwnHoldIsAnswered)
     ASSERT_TRUE(spinUntil([&] { return settled; }, 10s)) << "the refusal did not reach us";
     EXPECT_EQ(a().count(CallState::Hold), 0);
 
-    js().send("hold");
-    ASSERT_TRUE(js().waitFor("hold", [](auto& e) { return e.value("originator", "") == "local"; }))
-        << "the browser could not hold the call";
-    ASSERT_TRUE(a().has(CallState::Hold)) << "the browser's hold did not reach us";
-    bool unheld = false;
-    for (int i = 0; i < 8 && !unheld; ++i) {
-        js().send("unhold");
-        unheld = a().has(CallState::Unhold, 1s);
-    }
-    ASSERT_TRUE(unheld) << "the browser's unhold did not reach us";
-    ASSERT_TRUE(js().waitFor("unhold", [](auto& e) { return e.value("originator", "") == "local"; }))
-        << "the browser could not resume the call";
+    ASSERT_NO_FATAL_FAILURE(browserHoldsAndResumes());
     settled = false;
     ASSERT_TRUE(call->unhold([&] { settled = true; }));
     ASSERT_TRUE(spinUntil([&] { return settled; }, 10s)) << "our unhold was not answered";
