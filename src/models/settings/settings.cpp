@@ -48,7 +48,7 @@ const FieldTable<Settings>& documentParts()
 
 Settings Settings::fromJson(const Json& json)
 {
-    return settings_fields::documentParts().read(jsonf::requireObject(json, "the settings document"));
+    return settings_fields::documentParts().read(modelJson.asObject(json, "the settings document"));
 }
 
 Json Settings::toJson() const { return settings_fields::documentParts().write(*this); }
@@ -71,7 +71,7 @@ std::optional<Settings> Settings::tryFromBase64(std::string_view text)
         // The JSON reader rejects malformed UTF-8 itself.
         auto json = json_input::parse(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size())),
                                       kMaxCloudFormBytes);
-        return fromJson(jsonf::requireObject(json, "the cloud form"));
+        return fromJson(modelJson.asObject(json, "the cloud form"));
     } catch (const std::exception& e) {
         log.e("Settings", "fromBase64", e);
         return std::nullopt;

@@ -50,21 +50,21 @@ template <class T>
 void readValue(const Json& object, const char* key, T& value)
 {
     if constexpr (std::is_same_v<T, bool>) {
-        value = jsonf::boolean(object, key, value);
+        value = modelJson.boolean(object, key, value);
     } else if constexpr (std::is_same_v<T, std::string>) {
-        value = jsonf::text(object, key, std::move(value));
+        value = modelJson.text(object, key, std::move(value));
     } else if constexpr (std::is_same_v<T, double>) {
-        value = jsonf::number(object, key, value); // any JSON number
+        value = modelJson.number(object, key, value); // any JSON number
     } else if constexpr (std::is_same_v<T, std::int64_t>) {
-        value = jsonf::integer(object, key, value);
+        value = modelJson.integer(object, key, value);
     } else if constexpr (isOptional<T>) {
-        if (jsonf::member(object, key)) {
+        if (modelJson.find(object, key)) {
             typename T::value_type present{};
             readValue(object, key, present);
             value = std::move(present);
         }
-    } else if (const Json* record = jsonf::member(object, key)) {
-        value = T::fromJson(jsonf::requireObject(*record, key));
+    } else if (const Json* record = modelJson.find(object, key)) {
+        value = T::fromJson(modelJson.asObject(*record, key));
     }
 }
 
@@ -72,8 +72,8 @@ void readValue(const Json& object, const char* key, T& value)
 template <class T>
 void readRequired(const Json& object, const char* key, T& value)
 {
-    if (!jsonf::member(object, key))
-        throw JsonFormatError("\"" + std::string(key) + "\" is missing");
+    if (!modelJson.find(object, key))
+        modelJson.missing(key);
     readValue(object, key, value);
 }
 
@@ -162,7 +162,7 @@ public:
     // The fields in table order, each from its member or its default.
     Owner read(const Json& json) const
     {
-        jsonf::requireObject(json, "the record");
+        modelJson.asObject(json, "the record");
         Owner owner = Owner::defaultState();
         for (const Field<Owner>& f : fields_)
             f.read(json, f.key, owner);

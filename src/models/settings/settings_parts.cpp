@@ -19,18 +19,18 @@ void readTurnMode(const Json& json, const char* key, TurnMode& mode)
 
 void readTurnRegion(const Json& json, const char* key, std::optional<std::int64_t>& region)
 {
-    region = jsonf::optInteger(json, key);
+    region = modelJson.optInteger(json, key);
     if (!region)
-        region = jsonf::optInteger(json, "turnCountryId"); // the older name
+        region = modelJson.optInteger(json, "turnCountryId"); // the older name
 }
 
 void readDeclineEndCall(const Json& json, const char* key, bool& enabled)
 {
-    if (auto v = jsonf::optBoolean(json, key))
+    if (auto v = modelJson.optBoolean(json, key))
         enabled = *v;
     else // older documents had two flags
-        enabled =
-            jsonf::boolean(json, "isDeclineCallEnabled", false) || jsonf::boolean(json, "isEndCallEnabled", false);
+        enabled = modelJson.boolean(json, "isDeclineCallEnabled", false) ||
+                  modelJson.boolean(json, "isEndCallEnabled", false);
 }
 
 // A key code of 0 is no key: the default stays.
@@ -189,12 +189,9 @@ namespace tvy {
 
 AccountsSettings AccountsSettings::fromJson(const Json& json)
 {
-    const Json* list = jsonf::member(json, "accounts");
-    if (!list || !list->is_array())
-        throw JsonFormatError("\"accounts\" is not a list");
     AccountsSettings s;
-    for (const Json& a : *list)
-        s.accounts.push_back(Account::fromJson(jsonf::requireObject(a, "an account")));
+    for (const Json& a : modelJson.list(json, "accounts"))
+        s.accounts.push_back(Account::fromJson(modelJson.asObject(a, "an account")));
     return s;
 }
 
