@@ -2,7 +2,7 @@
 #include "bloc/bloc/base_bloc.h"
 #include "platform/async/awaitables.h"
 #include "platform/async/cancelable_operation.h"
-#include "log_capture.h"
+#include "support/captured_log.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
@@ -430,7 +430,7 @@ TEST_F(BlocTest, AChangedCopyOfTheStateIsEmittedOnlyInItsKind)
 
 TEST_F(BlocTest, OnIfLogsItsRegistrationAndEverySkipWithBothKinds)
 {
-    test::LogCapture log;
+    test::CapturedLog log;
     JobBloc bloc;
     bloc.add(Finish{});
     bloc.add(SetState{{}, UrgentBusy{}});

@@ -1,9 +1,9 @@
 #include "crm_panel.h"
 
-#include "../bloc/log_capture.h"
 #include "crm_panel_fixture.h"
 
 #include "base/helpers/uri_helper.h"
+#include "support/captured_log.h"
 
 #include <QDir>
 #include <QJsonDocument>
@@ -39,7 +39,7 @@ void CrmPanel::start(bool crmIntegration)
     fixture_.reset();
     logs_.reset();
     fixture_ = std::make_unique<tvy::test::CrmPanelFixture>(crmIntegration);
-    logs_ = std::make_unique<tvy::test::LogCapture>();
+    logs_ = std::make_unique<tvy::test::CapturedLog>();
     opened_.clear();
     emit reset();
 }

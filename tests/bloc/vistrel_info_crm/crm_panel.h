@@ -18,7 +18,7 @@ namespace tvy {
 class VistrelInfoCRMBlocFactory;
 namespace test {
 struct CrmPanelFixture;
-class LogCapture;
+class CapturedLog;
 } // namespace test
 } // namespace tvy
 
@@ -61,6 +61,6 @@ Q_SIGNALS:
 
 private:
     std::unique_ptr<tvy::test::CrmPanelFixture> fixture_;
-    std::unique_ptr<tvy::test::LogCapture> logs_;
+    std::unique_ptr<tvy::test::CapturedLog> logs_;
     QStringList opened_;
 };
