@@ -120,8 +120,8 @@ for r in roles:
         out[r] = "127.0.0.1:3478"  # coturn of the local stack
     elif r in ("intercomAppId",):
         out[r] = "local"
-    elif r == "sentryWindows":
-        out[r] = ""
+    elif r == "sentryWindows":  # the fake's error-reporting service
+        out[r] = base.replace("://", "://telvoy@", 1) + "/errors/1"
     elif r == "updateSigningKey":  # the test key pair's public half
         out[r] = open(root + "/tests/support/update_signing/test_update_key.pub.b64").read().strip()
     elif r in web:

@@ -1036,6 +1036,13 @@ empty</translation>
     </message>
 </context>
 <context>
+    <name>ContactForms</name>
+    <message>
+        <source>The client could not be loaded</source>
+        <translation>The client could not be loaded</translation>
+    </message>
+</context>
+<context>
     <name>ContactPageClientActionView</name>
     <message>
         <source>Enter name</source>
@@ -1322,6 +1329,10 @@ empty</translation>
     <message>
         <source>The call could not be transferred, it stays with you</source>
         <translation>The call could not be transferred, it stays with you</translation>
+    </message>
+    <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>The connection with PBX servers was lost, the call was ended</translation>
     </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>

@@ -1036,6 +1036,13 @@ jest pusty</translation>
     </message>
 </context>
 <context>
+    <name>ContactForms</name>
+    <message>
+        <source>The client could not be loaded</source>
+        <translation>Nie udało się wczytać klienta</translation>
+    </message>
+</context>
+<context>
     <name>ContactPageClientActionView</name>
     <message>
         <source>Enter name</source>
@@ -1322,6 +1329,10 @@ jest pusty</translation>
     <message>
         <source>The call could not be transferred, it stays with you</source>
         <translation>Nie udało się przekazać połączenia, pozostaje ono u Ciebie</translation>
+    </message>
+    <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>Utracono połączenie z serwerami centrali, rozmowa została zakończona</translation>
     </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>

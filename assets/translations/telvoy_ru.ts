@@ -1036,6 +1036,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ContactForms</name>
+    <message>
+        <source>The client could not be loaded</source>
+        <translation>Не удалось загрузить клиента</translation>
+    </message>
+</context>
+<context>
     <name>ContactPageClientActionView</name>
     <message>
         <source>Enter name</source>
@@ -1322,6 +1329,10 @@ empty</source>
     <message>
         <source>The call could not be transferred, it stays with you</source>
         <translation>Не удалось перевести звонок, он остаётся у вас</translation>
+    </message>
+    <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>Соединение с серверами АТС потеряно, звонок завершён</translation>
     </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>

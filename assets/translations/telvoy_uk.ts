@@ -1036,6 +1036,13 @@ empty</source>
     </message>
 </context>
 <context>
+    <name>ContactForms</name>
+    <message>
+        <source>The client could not be loaded</source>
+        <translation>Не вдалося завантажити клієнта</translation>
+    </message>
+</context>
+<context>
     <name>ContactPageClientActionView</name>
     <message>
         <source>Enter name</source>
@@ -1322,6 +1329,10 @@ empty</source>
     <message>
         <source>The call could not be transferred, it stays with you</source>
         <translation>Не вдалося переадресувати дзвінок, він залишається з вами</translation>
+    </message>
+    <message>
+        <source>The connection with PBX servers was lost, the call was ended</source>
+        <translation>З’єднання з серверами АТС втрачено, дзвінок завершено</translation>
     </message>
     <message>
         <source>Unable to establish connection with PBX servers</source>

@@ -430,6 +430,15 @@ void AppLogs::e(const LogTag& t, std::string_view m, const LogError& e, std::str
     write(LogLevel::Error, t, m, e, s);
 }
 
+void AppLogs::unhandled(const LogTag& t, std::string_view m, std::exception_ptr e, std::string_view s)
+{
+    reportFailure(e, s);
+    if (impl_->state.load(std::memory_order_relaxed) == NoLogger)
+        writeWithoutLogger(LogLevel::Error, t, m, e, s, false);
+    else
+        write(LogLevel::Error, t, m, e, s);
+}
+
 void AppLogs::write(LogLevel level, const LogTag& tag, std::string_view message, const LogError& error,
                     std::string_view stack)
 {
@@ -474,7 +483,7 @@ void AppLogs::write(LogLevel level, const LogTag& tag, std::string_view message,
 }
 
 void AppLogs::writeWithoutLogger(LogLevel level, const LogTag& tag, std::string_view message, const LogError& error,
-                                 std::string_view stack)
+                                 std::string_view stack, bool report)
 {
     try {
         std::string text = tag.text(appDebug().objectIdentity());
@@ -489,8 +498,8 @@ void AppLogs::writeWithoutLogger(LogLevel level, const LogTag& tag, std::string_
             text.append(stack);
         }
         qDebug().noquote() << QString::fromUtf8(text.data(), qsizetype(text.size()));
-        const bool report = level == LogLevel::Error ||
-                            (level == LogLevel::Warning && error.isSet() && appDebug().isDebugEnabled());
+        report = report && (level == LogLevel::Error ||
+                            (level == LogLevel::Warning && error.isSet() && appDebug().isDebugEnabled()));
         if (report)
             errorReporter().captureException(error.isSet() ? error.text() : text, stack);
     } catch (const std::exception& ex) {

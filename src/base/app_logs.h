@@ -101,6 +101,12 @@ public:
     void i(const LogTag& tag, std::string_view message);
     void w(const LogTag& tag, std::string_view message, const LogError& error = {}, std::string_view stack = {});
     void e(const LogTag& tag, std::string_view message, const LogError& error, std::string_view stack = {});
+    // A failure nobody handled (a controller's handler that threw, a task
+    // nobody awaits): an error record as e() writes it, and the failure goes
+    // to the error reporter once, with or without a logger and whatever its
+    // level (e() hands errors to the reporter only while there is no logger).
+    void unhandled(const LogTag& tag, std::string_view message, std::exception_ptr error,
+                   std::string_view stack = {});
 
     // Whether records reach an output at all (for callers that would build an
     // expensive message).
@@ -141,7 +147,7 @@ private:
     void write(LogLevel level, const LogTag& tag, std::string_view message, const LogError& error,
                std::string_view stack);
     void writeWithoutLogger(LogLevel level, const LogTag& tag, std::string_view message, const LogError& error,
-                            std::string_view stack);
+                            std::string_view stack, bool report = true);
     void setUpLogger(bool passAll, bool withFile);
     void closeLogger();
     QString folderPath() const;
@@ -171,6 +177,11 @@ struct LogHandle {
     {
         if (!AppLogs::isSilent())
             AppLogs::instance().e(tag, m, e, s);
+    }
+    // Not held back by a silent logger: the reporter gets the failure.
+    void unhandled(const LogTag& tag, std::string_view m, std::exception_ptr e, std::string_view s = {}) const
+    {
+        AppLogs::instance().unhandled(tag, m, std::move(e), s);
     }
     bool isEnabled() const { return !AppLogs::isSilent(); }
 };

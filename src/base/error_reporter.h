@@ -1,5 +1,6 @@
 #pragma once
 
+#include <exception>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +21,14 @@ class ErrorReporter {
 public:
     virtual ~ErrorReporter() = default;
     virtual void captureException(std::string_view error, std::string_view stack) = 0;
+    // An exception of a named type ("runtime_error", "NoInternetConnection"):
+    // reporters that filter by type see it. Reporters without a place for
+    // the type send the error alone.
+    virtual void captureTyped(std::string_view type, std::string_view error, std::string_view stack)
+    {
+        (void)type;
+        captureException(error, stack);
+    }
     // An exception of a named type with a hint: a JSON object of values that
     // explain it. Reporters without a place for them send the error alone.
     virtual void captureWithHint(std::string_view type, std::string_view error, std::string_view stack,
@@ -37,5 +46,12 @@ public:
 ErrorReporter& errorReporter();
 // Installs `r` (not owned); nullptr restores the no-op reporter.
 void setErrorReporter(ErrorReporter* r);
+
+// The exception's type name without namespace ("NoInternetConnection").
+std::string exceptionTypeName(const std::exception& e);
+// A failure nobody handled (a controller's handler that threw, a task nobody
+// awaits) goes to the reporter in force with its type and text, whatever
+// the log does with it. Never throws.
+void reportFailure(std::exception_ptr error, std::string_view stack = {});
 
 } // namespace tvy

@@ -1,6 +1,7 @@
 #include "extensions/call_abstract_display.h"
 
 #include "base/helpers/check_helper.h"
+#include "base/helpers/transformer_helper.h"
 
 #include <QRegularExpression>
 
@@ -35,6 +36,17 @@ bool clientNameLooksLikeName(const QString& name, const QString& number)
         return true;
     const qsizetype k = std::min(nameDigits.size(), numberDigits.size());
     return nameDigits.right(k) != numberDigits.right(k);
+}
+
+QString callPartyName(const QString& clientName, const QString& crmClientName, const QString& number,
+                      const QString& fallback)
+{
+    for (const QString& candidate : {clientName, crmClientName}) {
+        const QString name = normalizedClientName(candidate);
+        if (clientNameLooksLikeName(name, number))
+            return name;
+    }
+    return TransformerHelper::prettyDirectionTransformer(fallback);
 }
 
 namespace {

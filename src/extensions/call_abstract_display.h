@@ -31,6 +31,14 @@ QString normalizedClientName(const QString& name);
 // party's `number` written another way.
 bool clientNameLooksLikeName(const QString& name, const QString& number);
 
+// The name of a call in progress, as the call screen and the call bars show
+// it: its client name, else the client name of its CRM data, else
+// `fallback`, in the form the agent reads a party (a name as it stands, a
+// number formatted). A name that is only the `number` written another way
+// names nobody. Empty when none of them gives anything.
+QString callPartyName(const QString& clientName, const QString& crmClientName, const QString& number,
+                      const QString& fallback);
+
 // `isInternalMyCall`: a call between two of the project's employees.
 QString callDisplayName(const CallAbstractNames& row, const TelephonyNameLookup& telephonyName,
                         bool isInternalMyCall = false);

@@ -131,6 +131,10 @@ Task<void> Bootstrap::run()
             setErrorReporter(reporter.get());
         }
     }
+    // A task that nobody awaits and that fails is as unhandled as a
+    // handler's failure: both reach the reporter.
+    setUnhandledTaskErrorHandler(
+        [](std::exception_ptr error) { log.unhandled("Task", "a task nobody awaits failed", error); });
     step("runApp");
     if (options_.runApp)
         options_.runApp(*this);

@@ -32,10 +32,11 @@ ContactPagesScope::ContactPagesScope(RepositoryScope& r, ContactBookScope& conta
     Ports* ports = ports_.get();
     auto& telephony = r.get<TelephonyDataStoreRepository>();
     engineOpener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::Engine);
-    // The book's list shows a saved client under its new name.
+    // The book loads again from its first page, its spinner showing, and
+    // lists a saved client under its new name.
     contactBookOpener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::ContactBook, [ports] {
         if (auto* b = ports->contactBook())
-            b->load(false);
+            b->load(true);
     });
     forms_ = std::make_unique<ContactPageClientActionFactory>(
         r.get<MiniCrmRepository>(), r.get<EventsRepository>(), r.get<UserRepository>(),

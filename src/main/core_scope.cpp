@@ -159,9 +159,14 @@ struct CoreScope::Parts {
                          &AutoAnswerSwitch::storedChanged);
         // The call bars act on the engine; the agent's wish for the call
         // screen on incoming calls is read at each decision.
-        callBars = std::make_unique<CoreCallControls>(*voip, [&settingsStore = r.get<SettingsRepository>()] {
-            return settingsStore.getSettings().applicationSettings.expandCallView;
-        });
+        callBars = std::make_unique<CoreCallControls>(
+            *voip,
+            [&settingsStore = r.get<SettingsRepository>()] {
+                return settingsStore.getSettings().applicationSettings.expandCallView;
+            },
+            [&telephony = r.get<TelephonyDataStoreRepository>()](const QString& number) {
+                return telephony.getTelephonyData(number).name;
+            });
         contactPages = std::make_unique<ContactPagesScope>(r, *contactBook, *voip);
         callScreen = std::make_unique<CallScreenScope>(*voip, voipView, smsChats, r.get<SettingsRepository>());
         makeCallHistory(r);

@@ -5,17 +5,14 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QUrl>
 #include <QUuid>
-
-#include <cxxabi.h>
 
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <chrono>
-#include <cstdlib>
-#include <typeinfo>
 
 namespace tvy {
 
@@ -41,17 +38,6 @@ bool shouldSendReport(const ReportEvent& event)
         if (first.type == type)
             return false;
     return true;
-}
-
-std::string exceptionTypeName(const std::exception& e)
-{
-    const char* mangled = typeid(e).name();
-    int status = 0;
-    char* demangled = abi::__cxa_demangle(mangled, nullptr, nullptr, &status);
-    std::string name = status == 0 && demangled ? demangled : mangled;
-    std::free(demangled);
-    const auto colon = name.rfind("::");
-    return colon == std::string::npos ? name : name.substr(colon + 2);
 }
 
 std::optional<ReportTarget> parseDsn(const std::string& dsn)
@@ -83,8 +69,13 @@ EnvelopeErrorReporter::~EnvelopeErrorReporter() = default;
 
 void EnvelopeErrorReporter::captureException(std::string_view error, std::string_view stack)
 {
+    captureTyped("Error", error, stack);
+}
+
+void EnvelopeErrorReporter::captureTyped(std::string_view type, std::string_view error, std::string_view stack)
+{
     ReportEvent event;
-    event.exceptions = std::vector<ReportedException>{{"Error", std::string(error)}};
+    event.exceptions = std::vector<ReportedException>{{std::string(type), std::string(error)}};
     event.stack = std::string(stack);
     send(event);
 }
@@ -153,6 +144,12 @@ void EnvelopeErrorReporter::send(const ReportEvent& event)
 {
     if (!shouldSendReport(event))
         return;
+    // A failure may be reported from a worker thread; the network access
+    // lives on the thread that made the reporter.
+    if (QThread::currentThread() != network_->thread()) {
+        QMetaObject::invokeMethod(network_.get(), [this, event] { send(event); }, Qt::QueuedConnection);
+        return;
+    }
     QNetworkRequest request(QUrl(QString::fromStdString(target_.envelopeUrl)));
     request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/x-sentry-envelope"));
     request.setRawHeader("X-Sentry-Auth", QByteArray::fromStdString(target_.authHeader));

@@ -35,9 +35,6 @@ struct ReportEvent {
 // library's "invalid reason_phrase" noise are dropped.
 bool shouldSendReport(const ReportEvent& event);
 
-// The exception's type name without namespace ("NoInternetConnection").
-std::string exceptionTypeName(const std::exception& e);
-
 // Where an envelope goes: {url, auth header}; none for an unusable DSN.
 struct ReportTarget {
     std::string envelopeUrl;
@@ -51,6 +48,7 @@ public:
     ~EnvelopeErrorReporter() override;
 
     void captureException(std::string_view error, std::string_view stack) override;
+    void captureTyped(std::string_view type, std::string_view error, std::string_view stack) override;
     void captureWithHint(std::string_view type, std::string_view error, std::string_view stack,
                          std::string_view hintJson) override;
     void capture(const std::exception& e, std::string_view stack = {});

@@ -57,10 +57,14 @@ public:
                      [&](const std::string& l) { return l.find(text) != std::string::npos; });
         return out;
     }
-    bool contains(std::string_view text) const
+    bool contains(std::string_view text) const { return count(text) > 0; }
+    // How many captured lines hold `text`.
+    int count(std::string_view text) const
     {
-        return std::any_of(lines.begin(), lines.end(),
-                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+        int n = 0;
+        for (const auto& l : lines)
+            n += l.find(text) != std::string::npos;
+        return n;
     }
     // Each captured line cut to what follows the time stamp: "Tag:message".
     std::vector<std::string> messages() const

@@ -155,7 +155,7 @@ void BlocEngine::finish(Invocation& inv, std::exception_ptr error)
         if (owner)
             owner->onHandlerError(error);
         else
-            log.e("Bloc", "handler failed after its controller was destroyed", error);
+            log.unhandled("Bloc", "handler failed after its controller was destroyed", error);
     }
 
     Registration& r = *inv.registration;
@@ -237,7 +237,12 @@ void BlocBase::track(QMetaObject::Connection connection)
 
 Timer& BlocBase::addTimer() { return timers_.emplace_back(); }
 
-void BlocBase::onHandlerError(std::exception_ptr error) { log.e(this, "onError: unhandled failure of a handler", error); }
+// A failure that left its handler is a fault of the program: it reaches the
+// error reporter as well as the log.
+void BlocBase::onHandlerError(std::exception_ptr error)
+{
+    log.unhandled(this, "onError: unhandled failure of a handler", error);
+}
 
 void closeWithPage(BlocBase* bloc, QObject* page)
 {

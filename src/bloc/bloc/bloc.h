@@ -191,7 +191,8 @@ Q_SIGNALS:
 protected:
     explicit BlocBase(QObject* parent = nullptr);
 
-    // A handler failed (not cancelled). Logged at level e.
+    // A handler failed (not cancelled): logged at level e and reported to
+    // the error reporter.
     virtual void onHandlerError(std::exception_ptr error);
 
     std::shared_ptr<detail::BlocEngine> engine_;

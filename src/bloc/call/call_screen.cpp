@@ -72,19 +72,9 @@ QString CallScreen::name() const
     const ExtendedCall* c = call();
     if (!c)
         return {};
-    // A name that is only the number written another way names nobody, as
-    // in the call history.
     const QString number = QString::fromStdString(c->number);
-    const auto named = [&](const std::optional<std::string>& candidate) {
-        const QString name = normalizedClientName(text(candidate));
-        return clientNameLooksLikeName(name, number) ? name : QString();
-    };
-    if (const QString name = named(c->clientName); !name.isEmpty())
-        return name;
-    if (c->crmCallData)
-        if (const QString name = named(c->crmCallData->getClientName()); !name.isEmpty())
-            return name;
-    return TransformerHelper::prettyDirectionTransformer(number);
+    return callPartyName(text(c->clientName), c->crmCallData ? text(c->crmCallData->getClientName()) : QString(),
+                         number, number);
 }
 
 QString CallScreen::number() const { return call() ? QString::fromStdString(call()->number) : QString(); }

@@ -241,51 +241,83 @@ Task<void> CallCardBloc::onDraftDiscarded(const CallCardDraftDiscardedEvent&, Em
     emitter(std::move(next));
 }
 
-Task<void> CallCardBloc::onSaveCategories(const CallCardSaveCategoriesEvent&, Emitter<CallCardState>& emitter)
+// One save of the card, the categories or the comment: the card shows it
+// saving, the change is written, the card is read again and the agent's
+// selection is put back over the fresh one; then the outcome shows.
+struct CallCardBloc::CardSave {
+    const char* name; // the handler's, for the log
+    // Where the outcome's error goes.
+    std::optional<std::string> CallCardLoadedState::*error;
+    std::function<Task<void>(const CallCardLoadedState& start)> write;
+    // The card to show when it cannot be read again afterwards.
+    std::function<CallCard(const CallCardLoadedState& start, bool failed)> unreadCard;
+    // Shows the outcome; none: the state is emitted.
+    std::function<void(CallCardLoadedState next, bool failed, Emitter<CallCardState>& emitter)> show;
+};
+
+Task<void> CallCardBloc::saveCard(CardSave save, Emitter<CallCardState>& emitter)
 {
-    const CallCardLoadedState* l = loaded();
-    if (!l || !l->canSaveCategories())
-        co_return;
-    log.d(this, "_onSaveCategories: uniqueId:" + uniqueId_);
-    const CallCardLoadedState start = *l;
+    log.d(this, std::string(save.name) + ": uniqueId:" + uniqueId_);
+    const CallCardLoadedState start = *loaded();
     CallCardLoadedState saving = start;
     saving.isSaving = true;
-    saving.categoriesSaveError.reset();
+    (saving.*save.error).reset();
     emitter(saving);
     Completer<void> done;
     saveDone_ = done;
     std::optional<std::string> error;
-    try {
-        co_await repository_.saveCategories(start.card.categories, start.selectedCategories, uniqueId_);
-    } catch (const Cancelled&) {
-        done.complete();
-        throw;
-    } catch (...) {
-        log.e(this, "_onSaveCategories", std::current_exception());
-        error = userMessage(std::current_exception());
-    }
     std::optional<CallCard> fresh;
     try {
+        try {
+            co_await save.write(start);
+        } catch (const Cancelled&) {
+            throw;
+        } catch (...) {
+            log.e(this, save.name, std::current_exception());
+            error = userMessage(std::current_exception());
+        }
         fresh = co_await reloadCard();
     } catch (const Cancelled&) {
         done.complete();
         throw;
     }
     if (const CallCardLoadedState* now = loaded()) {
-        CallCard card = start.card;
-        if (fresh)
-            card = std::move(*fresh);
-        else if (!error)
-            card.categories = start.selectedCategories;
+        CallCard card = fresh ? std::move(*fresh) : save.unreadCard(start, error.has_value());
         CallCardLoadedState next = *now;
         next.selectedCategories = selectionOnFreshCard(card.categories, start.card.categories,
                                                        start.selectedCategories);
         next.card = std::move(card);
         next.isSaving = false;
-        next.categoriesSaveError = error;
-        emitter(std::move(next));
+        next.*save.error = error;
+        if (save.show)
+            save.show(std::move(next), error.has_value(), emitter);
+        else
+            emitter(std::move(next));
     }
     done.complete();
+}
+
+Task<void> CallCardBloc::onSaveCategories(const CallCardSaveCategoriesEvent&, Emitter<CallCardState>& emitter)
+{
+    const CallCardLoadedState* l = loaded();
+    if (!l || !l->canSaveCategories())
+        co_return;
+    co_await saveCard(
+        {.name = "_onSaveCategories",
+         .error = &CallCardLoadedState::categoriesSaveError,
+         .write = [this](const CallCardLoadedState& start) -> Task<void> {
+             co_await repository_.saveCategories(start.card.categories, start.selectedCategories, uniqueId_);
+         },
+         // Saved but not read again: the selection is what the card holds.
+         .unreadCard =
+             [](const CallCardLoadedState& start, bool failed) {
+                 CallCard card = start.card;
+                 if (!failed)
+                     card.categories = start.selectedCategories;
+                 return card;
+             },
+         .show = {}},
+        emitter);
 }
 
 Task<void> CallCardBloc::onSaveComment(const CallCardSaveCommentEvent&, Emitter<CallCardState>& emitter)
@@ -293,47 +325,24 @@ Task<void> CallCardBloc::onSaveComment(const CallCardSaveCommentEvent&, Emitter<
     const CallCardLoadedState* l = loaded();
     if (!l || !l->canSaveComment())
         co_return;
-    log.d(this, "_onSaveComment: uniqueId:" + uniqueId_);
-    const CallCardLoadedState start = *l;
-    CallCardLoadedState saving = start;
-    saving.isSaving = true;
-    saving.commentSaveError.reset();
-    emitter(saving);
-    Completer<void> done;
-    saveDone_ = done;
-    std::optional<std::string> error;
-    try {
-        co_await repository_.saveComment(start.commentDraft, uniqueId_);
-    } catch (const Cancelled&) {
-        done.complete();
-        throw;
-    } catch (...) {
-        log.e(this, "_onSaveComment", std::current_exception());
-        error = userMessage(std::current_exception());
-    }
-    std::optional<CallCard> fresh;
-    try {
-        fresh = co_await reloadCard();
-    } catch (const Cancelled&) {
-        done.complete();
-        throw;
-    }
-    if (const CallCardLoadedState* now = loaded()) {
-        CallCard card = fresh ? std::move(*fresh) : start.card;
-        CallCardLoadedState next = *now;
-        next.selectedCategories = selectionOnFreshCard(card.categories, start.card.categories,
-                                                       start.selectedCategories);
-        next.card = std::move(card);
-        next.isSaving = false;
-        next.commentSaveError = error;
-        if (!error) {
-            next.commentDraft.clear();
-            present(emitter, std::move(next), CallCardCommentSavedEvent{});
-        } else {
-            emitter(std::move(next));
-        }
-    }
-    done.complete();
+    co_await saveCard(
+        {.name = "_onSaveComment",
+         .error = &CallCardLoadedState::commentSaveError,
+         .write = [this](const CallCardLoadedState& start) -> Task<void> {
+             co_await repository_.saveComment(start.commentDraft, uniqueId_);
+         },
+         .unreadCard = [](const CallCardLoadedState& start, bool) { return start.card; },
+         // A saved comment leaves the draft and is announced.
+         .show =
+             [this](CallCardLoadedState next, bool failed, Emitter<CallCardState>& emitter) {
+                 if (failed) {
+                     emitter(std::move(next));
+                     return;
+                 }
+                 next.commentDraft.clear();
+                 present(emitter, std::move(next), CallCardCommentSavedEvent{});
+             }},
+        emitter);
 }
 
 CallCardBloc::Status CallCardBloc::status() const

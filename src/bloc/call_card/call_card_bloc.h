@@ -196,6 +196,8 @@ private:
     Task<void> onSaveCategories(const CallCardSaveCategoriesEvent&, Emitter<CallCardState>& emitter);
     Task<void> onSaveComment(const CallCardSaveCommentEvent&, Emitter<CallCardState>& emitter);
 
+    struct CardSave;
+    Task<void> saveCard(CardSave save, Emitter<CallCardState>& emitter);
     Task<std::optional<Client>> loadClient(std::optional<std::int64_t> contactId);
     Task<bool> loadHasSmsIntegration();
     Task<std::optional<CallCard>> reloadCard();

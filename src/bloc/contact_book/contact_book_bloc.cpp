@@ -211,7 +211,8 @@ void ContactBookBloc::onInternetOnline()
 
 Task<void> ContactBookBloc::_onContactBookLoadEvent(const ContactBookLoadEvent& event, Emitter<State>& emitter)
 {
-    log.d(this, "_onContactBookLoadEvent page:" + std::to_string(event.page));
+    log.d(this, "_onContactBookLoadEvent page:" + std::to_string(event.page) +
+                    " showLoading:" + yesNo(event.showLoading));
     try {
         if (!_isLoadedState() || event.showLoading)
             emitter(ContactBookLoadingState{{}, isContactsAllowed()});

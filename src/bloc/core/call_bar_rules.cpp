@@ -1,5 +1,6 @@
 #include "bloc/core/call_bar_rules.h"
 
+#include "extensions/call_abstract_display.h"
 #include "models/calls/call_session.h"
 
 namespace tvy {
@@ -76,5 +77,13 @@ CallRowPhase callRowPhase(const ExtendedCall* call)
 }
 
 bool isCallHeld(const ExtendedCall& call) { return call.call && call.call->isOnHold().local; }
+
+QString callBarName(const ExtendedCall& call, CallBarPlace place, const QString& telephonyName)
+{
+    const auto text = [](const std::optional<std::string>& s) { return QString::fromStdString(s.value_or("")); };
+    const QString number = QString::fromStdString(call.number);
+    return callPartyName(text(call.clientName), call.crmCallData ? text(call.crmCallData->getClientName()) : QString(),
+                         number, place == CallBarPlace::Calling ? number : telephonyName);
+}
 
 } // namespace tvy

@@ -7,6 +7,8 @@
 
 #include "bloc/voip/voip_state.h"
 
+#include <QString>
+
 #include <optional>
 #include <string>
 
@@ -40,6 +42,16 @@ bool isAutoRouteDue(const VoIPState& state, bool expandCallView);
 // What the second line of a call row says besides the duration.
 enum class CallRowPhase { Duration, Incoming, Calling, None };
 CallRowPhase callRowPhase(const ExtendedCall* call);
+
+// Where a call is named: the bar of the call in conversation, the bar of
+// the call ringing or being placed, or a row of the call list.
+enum class CallBarPlace { Active, Calling, Row };
+// The name a bar or row shows for a call: its client name, else its CRM
+// data's, else what the place falls back on: the calling bar on the call's
+// number, the active bar and the rows on the name the telephony data holds
+// for the number (`telephonyName`: the number itself where it holds none).
+// Formatted as the agent reads a party; empty when nothing names the call.
+QString callBarName(const ExtendedCall& call, CallBarPlace place, const QString& telephonyName);
 
 // Whether a call's SIP session is on hold here.
 bool isCallHeld(const ExtendedCall& call);

@@ -19,8 +19,10 @@ QList<CallBars*>& allBars()
 }
 } // namespace
 
-CoreCallControls::CoreCallControls(VoIPBloc& engine, std::function<bool()> expandCallView, QObject* parent)
-    : QObject(parent), engine_(engine), expandCallView_(std::move(expandCallView))
+CoreCallControls::CoreCallControls(VoIPBloc& engine, std::function<bool()> expandCallView,
+                                   std::function<QString(const QString& number)> telephonyName, QObject* parent)
+    : QObject(parent), engine_(engine), expandCallView_(std::move(expandCallView)),
+      telephonyName_(std::move(telephonyName))
 {
     engine_.onPresentation(this, [this](const VoIPPresentationEvent& event) {
         emit errorPresented(Error(int(event.error)));
@@ -149,14 +151,17 @@ bool CallBars::held(const QString& id) const
     return c && isCallHeld(*c);
 }
 
-QString CallBars::callName(const QString& id) const
+QString CallBars::callName(const QString& id, Place place) const
 {
     const ExtendedCall* c = find(id);
     if (!c)
         return {};
-    if (c->clientName && !c->clientName->empty())
-        return QString::fromStdString(*c->clientName);
-    return TransformerHelper::prettyDirectionTransformer(QString::fromStdString(c->number));
+    const QString number = QString::fromStdString(c->number);
+    const QString stored = engine_ ? engine_->telephonyName(number) : number;
+    const CallBarPlace where = place == Place::ActiveBar    ? CallBarPlace::Active
+                               : place == Place::CallingBar ? CallBarPlace::Calling
+                                                            : CallBarPlace::Row;
+    return callBarName(*c, where, stored);
 }
 
 QString CallBars::durationText(const QString& id, bool compact) const

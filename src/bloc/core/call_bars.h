@@ -30,12 +30,16 @@ class CoreCallControls : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("made by the main window's scope")
 public:
-    enum class Error { ConnectToSpy, SpyCallExists, TransferFailed };
+    enum class Error { ConnectToSpy, SpyCallExists, TransferFailed, CallsLostWithLink };
     Q_ENUM(Error)
 
-    CoreCallControls(VoIPBloc& engine, std::function<bool()> expandCallView, QObject* parent = nullptr);
+    // `telephonyName`: the name the telephony data holds for a number (the
+    // number itself where it holds none); none: the number.
+    CoreCallControls(VoIPBloc& engine, std::function<bool()> expandCallView,
+                     std::function<QString(const QString& number)> telephonyName = {}, QObject* parent = nullptr);
     VoIPBloc& engine() const { return engine_; }
     bool expandCallView() const { return expandCallView_(); }
+    QString telephonyName(const QString& number) const { return telephonyName_ ? telephonyName_(number) : number; }
 
 Q_SIGNALS:
     void errorPresented(tvy::CoreCallControls::Error error);
@@ -43,6 +47,7 @@ Q_SIGNALS:
 private:
     VoIPBloc& engine_;
     std::function<bool()> expandCallView_;
+    std::function<QString(const QString&)> telephonyName_;
 };
 
 class CallBars : public QObject {
@@ -65,6 +70,9 @@ class CallBars : public QObject {
 public:
     enum class RowPhase { Duration, Incoming, Calling, None };
     Q_ENUM(RowPhase)
+    // Where a call is named (see callName).
+    enum class Place { ActiveBar, CallingBar, Row };
+    Q_ENUM(Place)
 
     explicit CallBars(QObject* parent = nullptr);
     ~CallBars() override;
@@ -96,8 +104,10 @@ public:
     Q_INVOKABLE QVariantMap call(const QString& id) const;
     Q_INVOKABLE tvy::CallBars::RowPhase rowPhase(const QString& id) const;
     Q_INVOKABLE bool held(const QString& id) const;
-    // The call's client name, else its number as the agent reads it.
-    Q_INVOKABLE QString callName(const QString& id) const;
+    // The call's client name, else its CRM data's, else what the place
+    // falls back on: the number for the calling bar, the telephony data's
+    // name for the active bar and the rows.
+    Q_INVOKABLE QString callName(const QString& id, tvy::CallBars::Place place) const;
     Q_INVOKABLE QString durationText(const QString& id, bool compact = false) const;
     Q_INVOKABLE QString prettyNumber(const QString& number) const;
 

@@ -19,6 +19,10 @@ const std::vector<Licence>& licenceTable()
         {"openssl", "TLS and cryptography", "3.0.19", ":/assets/licenses/openssl.txt"},
         {"sqlite", "Embedded database of the media files", "3.40.1", ":/assets/licenses/sqlite.txt"},
         {"nlohmann-json", "JSON for modern C++", "3.11.2", ":/assets/licenses/nlohmann-json.txt"},
+        {"libphonenumber", "Parsing and formatting of phone numbers", "8.12.57",
+         ":/assets/licenses/libphonenumber.txt"},
+        {"libpulse", "PulseAudio client: the sound server's devices and their changes", "16.1",
+         ":/assets/licenses/libpulse.txt"},
     };
     return table;
 }

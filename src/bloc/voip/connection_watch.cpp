@@ -5,7 +5,8 @@
 namespace tvy {
 
 ConnectionWatch::ConnectionWatch(std::function<bool()> registered, std::function<bool()> open,
-                                 std::function<void(Event)> add, std::function<void()> conflict)
+                                 std::function<void(Event)> add, std::function<void()> conflict,
+                                 std::function<void()> told)
     : ConnectionWatch(Ports{.registrationDue =
                                 [registered = std::move(registered), open, add] {
                                     if (!open())
@@ -18,12 +19,13 @@ ConnectionWatch::ConnectionWatch(std::function<bool()> registered, std::function
                                         add(ReconnectVoIPEvent{});
                                 },
                             .callsLost =
-                                [open, add] {
+                                [open, add, told = std::move(told)] {
                                     if (!open())
                                         return;
                                     log.d(kEngineLogTag, "EndAllCallsVoIPEvent from _activeCallReconnectionTimer in "
                                                          "_transportDisconnectedEvent");
                                     add(EndAllCallsVoIPEvent{});
+                                    told();
                                 },
                             .open = open,
                             .add = add,
@@ -81,7 +83,9 @@ bool ConnectionWatch::registrationFailed(int statusCode)
 
 void ConnectionWatch::transportDown(bool callsUp)
 {
-    if (callsUp)
+    // The grace runs from the loss: each failed attempt to connect again
+    // reports the link down once more, and must not push the end out.
+    if (callsUp && !transport_.isActive())
         transport_.startSingleShot(kCallsGrace, [this] { ports_.callsLost(); });
 }
 

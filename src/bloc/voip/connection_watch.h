@@ -3,9 +3,10 @@
 // The engine's watch on its link to the telephony server: a registration
 // that failed for another reason than a conflict is tried again after a
 // minute unless it came back meanwhile, and the calls up when the transport
-// dropped are given up after ten seconds unless it came back. The SIP
-// agent's reports of the transport and the registration reach the engine
-// through it.
+// dropped are given up after ten seconds unless it came back, and the agent
+// is told (the SIP agent sends each call's BYE once it is connected again).
+// The SIP agent's reports of the transport and the registration reach the
+// engine through it.
 
 #include "bloc/voip/voip_events.h"
 #include "models/calls/call_session.h"
@@ -41,9 +42,9 @@ public:
     explicit ConnectionWatch(Ports ports) : ports_(std::move(ports)) {}
     // The engine's watch: a due registration reconnects unless `registered`
     // says it came back meanwhile, and lost calls are all ended, as the
-    // engine's events.
+    // engine's events, and `told` tells the agent.
     ConnectionWatch(std::function<bool()> registered, std::function<bool()> open, std::function<void(Event)> add,
-                    std::function<void()> conflict);
+                    std::function<void()> conflict, std::function<void()> told);
     ConnectionWatch(const ConnectionWatch&) = delete;
     ConnectionWatch& operator=(const ConnectionWatch&) = delete;
 
@@ -55,6 +56,7 @@ public:
     // True for a conflict: nothing is tried again, the agent is signed out.
     bool registrationFailed(int statusCode);
     void transportUp() { transport_.stop(); }
+    // The link is down; with calls up, the grace starts unless it runs.
     void transportDown(bool callsUp);
     void close();
 

@@ -226,8 +226,11 @@ VoIPState IncomingCallFlow::ringing(const std::string& id, const std::string& nu
         updated = c;
     }
     // A call that rings beside another ringing call leaves that one active.
+    // A declined call left the table but stays the state's active call: the
+    // new call takes its place, or the call screen would show the old one.
     const auto& active = state().activeCall;
-    const bool keepActive = active && active->id != id && active->extendedType == ExtendedCallTypes::incoming &&
+    const bool keepActive = active && active->id != id && next.calls.contains(active->id) &&
+                            active->extendedType == ExtendedCallTypes::incoming &&
                             (active->extendedStatus == ExtendedCallStatuses::init ||
                              active->extendedStatus == ExtendedCallStatuses::connecting);
     if (!keepActive && updated) {

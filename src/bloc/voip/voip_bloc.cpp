@@ -24,7 +24,11 @@ int parseInt(const std::string& text, int fallback)
 VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
     : AbstractInternetBloc(initialStateFor(deps.account)), deps_(std::move(deps)),
       connection_([this] { return deps_.sip.isRegistered(); }, [this] { return !isClosed(); },
-                  adder<ConnectionWatch::Event>(), [this] { keep(deps_.account.logoutForSipConflict()); }),
+                  adder<ConnectionWatch::Event>(), [this] { keep(deps_.account.logoutForSipConflict()); },
+                  [this] {
+                      if (!state().calls.empty())
+                          present(VoIPPresentationEvent{VoIPError::callsLostWithLink});
+                  }),
       sounds_(int(settings().notificationsAndSoundsSettings.ringtoneVolumeLevel), std::move(deps_.soundOutput)),
       ticker_([this] { return parseInt(settings().powerDialerSettings.dialingDuration, 30); },
               [this] { return CallTicker::dialerCallOf(state(), deps_.powerDialer); }, adder<CallTicker::Event>()),

@@ -25,7 +25,9 @@ enum class ExtendedCallTypes { incoming, outgoing, powerDialer, deepLinkSpy };
 enum class KamailioTransportStatus { connecting, connected, disconnected };
 enum class KamailioRegistrationStatus { registered, failed };
 // transferFailed: a REFER was refused, failed or got no answer in time; the call stays.
-enum class VoIPError { connectToSpyError, spyCallExistError, transferFailed };
+// callsLostWithLink: the link to the SIP server stayed down while calls were
+// up, and they were ended (each far side hears of it once the link is back).
+enum class VoIPError { connectToSpyError, spyCallExistError, transferFailed, callsLostWithLink };
 
 const char* toString(ExtendedCallStatuses s);
 const char* toString(ExtendedCallTypes t);

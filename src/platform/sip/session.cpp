@@ -452,8 +452,7 @@ bool SessionImpl::sendDtmf(const std::string& tones, DtmfMode mode)
 
 void SessionImpl::sendBye(const DialogRoute* route, std::optional<std::uint32_t> cseq)
 {
-    Message bye = dialog_.request("BYE", route, cseq);
-    ua_->sendRequest(bye, [](const Message&) {}, cseq ? std::function<std::uint32_t()>{} : nextSeq());
+    ua_->sendBye(dialog_.request("BYE", route, cseq));
 }
 
 void SessionImpl::emit(CallState s, Originator o, Cause c) { emitEvent(CallStateEvent{s, o, std::move(c), true}); }

@@ -342,6 +342,14 @@ void UserAgent::Impl::onTransportLost()
             continue;
         if (tx->survivesReconnect && (tx->state == State::Calling || tx->state == State::Proceeding))
             continue; // its session cancels it once the transport is back
+        if (tx->request.method == "BYE") {
+            // It may have died with the flow: it goes out again on the next.
+            Message bye = tx->request;
+            bye.removeHeader("Via");
+            endTransaction(tx);
+            awaitingFlow.push_back(std::move(bye));
+            continue;
+        }
         finishWithLocalResponse(tx, 503, "Service Unavailable");
     }
 }

@@ -269,6 +269,28 @@ void UserAgent::Impl::finishStop()
         closed();
 }
 
+void UserAgent::Impl::sendBye(Message bye)
+{
+    if (!transport->isConnected()) {
+        note("no connection for " + bye.summary() + ": it goes out once the transport is back");
+        awaitingFlow.push_back(std::move(bye));
+        return;
+    }
+    // Its answer changes nothing: the dialog ended when it was sent.
+    sendRequest(std::move(bye), [](const Message&) {});
+}
+
+void UserAgent::Impl::sendAwaitingFlow()
+{
+    std::weak_ptr<int> guard = alive;
+    auto waiting = std::exchange(awaitingFlow, {});
+    for (auto& bye : waiting) {
+        if (guard.expired())
+            return;
+        sendBye(std::move(bye));
+    }
+}
+
 std::shared_ptr<SessionImpl> UserAgent::Impl::findDialog(const std::string& callId, const std::string& localTag)
 {
     auto it = sessions.find(callId + "/" + localTag);
@@ -306,6 +328,9 @@ void UserAgent::Impl::onConnected()
         reg.wanted = true;
         sendRegister(settings.registerExpires);
     }
+    sendAwaitingFlow();
+    if (guard.expired() || !transport->isConnected())
+        return;
     if (reconnected) {
         // Answers to what went out on the old connection cannot reach us; the
         // far side of each dialog learns where we are now.
@@ -560,6 +585,7 @@ void UserAgent::stop(std::function<void()> closed)
     d->reg.wanted = false;
     d->reg.refresh.stop();
     d->started = false;
+    d->awaitingFlow.clear(); // no connection of this start is made any more
     d->onClosed = std::move(closed);
     d->closePending = true;
     // Closed at once, the connection would leave the un-REGISTER unanswered

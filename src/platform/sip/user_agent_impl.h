@@ -128,6 +128,12 @@ struct UserAgent::Impl {
     int reconnectAttempts = 0;
     // The realm of the account's digest: the settings' or the registrar's.
     std::string learnedRealm;
+    // BYEs that found no flow to go out on (the transport was down, or went
+    // down before their answer): the far side learns that a call ended only
+    // from its BYE, so each waits for the next connection and goes out on
+    // that new flow (RFC 5626 section 4.4.1, RFC 7118 section 5). stop()
+    // drops them.
+    std::vector<Message> awaitingFlow;
     // stop() waits for the un-REGISTER's answer before the transport closes.
     bool closePending = false;
     Timer closeTimer;
@@ -182,6 +188,10 @@ struct UserAgent::Impl {
     void note(const std::string& line) const;
     // The transport closes now, at the end of stop().
     void finishStop();
+    // A BYE goes out now, or on the next connection when there is none.
+    void sendBye(Message bye);
+    // Sends the BYEs that waited for a connection.
+    void sendAwaitingFlow();
     std::shared_ptr<SessionImpl> findDialog(const std::string& callId, const std::string& localTag);
     void track(const std::shared_ptr<SessionImpl>& s);
 

@@ -138,12 +138,21 @@ std::vector<StatsReport> statsFromStructure(const GstStructure* stats, const Sta
     // webrtcbin lists an inbound stream for every SSRC the far side's RTCP
     // names, also one that never carries a packet (a sender report sent from
     // the far side's RTP session before its stream's SSRC was settled, seen on
-    // a loaded machine). Once a stream carries packets, it is the one received.
-    const auto carries = [](const StatsReport& r) {
-        return r.type == "inbound-rtp" && r.values.value("packetsReceived", std::uint64_t(0)) > 0;
+    // a loaded machine), and an outbound stream for every source of our own
+    // RTP session, also the one it makes up before our first packet reaches
+    // it (it lingers a few seconds when that packet waits for DTLS). Once a
+    // stream carries packets, it is the one received, or sent.
+    struct Stream {
+        const char* type;
+        const char* counter;
     };
-    if (std::any_of(out.begin(), out.end(), carries))
-        std::erase_if(out, [&](const StatsReport& r) { return r.type == "inbound-rtp" && !carries(r); });
+    for (const Stream stream : {Stream{"inbound-rtp", "packetsReceived"}, Stream{"outbound-rtp", "packetsSent"}}) {
+        const auto carries = [stream](const StatsReport& r) {
+            return r.type == stream.type && r.values.value(stream.counter, std::uint64_t(0)) > 0;
+        };
+        if (std::any_of(out.begin(), out.end(), carries))
+            std::erase_if(out, [&](const StatsReport& r) { return r.type == stream.type && !carries(r); });
+    }
     // webrtcbin's pairs carry no state or counters: the selected pair is the
     // one the transport names. Its bytes sent are counted at the socket
     // (withPairBytesSent), never taken from the RTP streams: a pair that

@@ -6,7 +6,9 @@
 
 #include <gst/gst.h>
 #include <gst/rtp/gstrtpbuffer.h>
+#include <gst/webrtc/webrtc.h>
 
+#include <atomic>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -77,7 +79,80 @@ GstPadProbeReturn onIdle(GstPad*, GstPadProbeInfo*, gpointer ud)
     return GST_PAD_PROBE_REMOVE;
 }
 
+// Packets go to the transport only once it is connected. The stream's
+// events pass before this (a newly linked pad gets them ahead of the first
+// packet), so webrtcbin learns our SSRC from the caps at once, as when it
+// takes audio from the start.
+GstPadProbeReturn onGatedRtp(GstPad*, GstPadProbeInfo*, gpointer ud)
+{
+    return static_cast<std::atomic<bool>*>(ud)->load() ? GST_PAD_PROBE_OK : GST_PAD_PROBE_DROP;
+}
+
+// Whatever a capture that is being replaced still pushes goes nowhere.
+GstPadProbeReturn dropAll(GstPad*, GstPadProbeInfo*, gpointer) { return GST_PAD_PROBE_DROP; }
+
+// The DTLS transport that carries what goes into `pad`, when the pad is
+// webrtcbin's (a new reference); none for any other pad.
+GObject* dtlsTransportOf(GstPad* pad)
+{
+    if (!g_object_class_find_property(G_OBJECT_GET_CLASS(pad), "transceiver"))
+        return nullptr;
+    GObject* transceiver = nullptr;
+    g_object_get(pad, "transceiver", &transceiver, nullptr);
+    if (!transceiver)
+        return nullptr;
+    GObject* sender = nullptr;
+    g_object_get(transceiver, "sender", &sender, nullptr);
+    g_object_unref(transceiver);
+    if (!sender)
+        return nullptr;
+    GObject* dtls = nullptr;
+    if (g_object_class_find_property(G_OBJECT_GET_CLASS(sender), "transport"))
+        g_object_get(sender, "transport", &dtls, nullptr);
+    g_object_unref(sender);
+    return dtls;
+}
+
+bool dtlsConnected(GObject* dtls)
+{
+    GstWebRTCDTLSTransportState state = GST_WEBRTC_DTLS_TRANSPORT_STATE_NEW;
+    g_object_get(dtls, "state", &state, nullptr);
+    return state == GST_WEBRTC_DTLS_TRANSPORT_STATE_CONNECTED;
+}
+
 } // namespace
+
+// Follows the state of the DTLS transport behind the encoder's pad. Its
+// reports come on webrtcbin's threads and reach the path on the main thread,
+// as long as this is still the watch the path keeps.
+struct SendPath::TransportWatch {
+    struct Report {
+        std::weak_ptr<TransportWatch> watch;
+        std::shared_ptr<MainThreadPoster> poster;
+    };
+
+    SendPath* path = nullptr;
+    GObject* dtls = nullptr;
+    gulong handler = 0;
+
+    ~TransportWatch()
+    {
+        if (handler)
+            g_signal_handler_disconnect(dtls, handler);
+        if (dtls)
+            g_object_unref(dtls);
+    }
+
+    static void onState(GObject* dtls, GParamSpec*, gpointer ud)
+    {
+        auto* report = static_cast<Report*>(ud);
+        const bool connected = dtlsConnected(dtls);
+        report->poster->post([watch = report->watch, connected] {
+            if (auto w = watch.lock(); w && w->path->transportWatch_ == w)
+                w->path->setTransportConnected(connected);
+        });
+    }
+};
 
 SendPath::SendPath(GstElement* pipeline, const MainThreadPoster& poster, OpenWaits& waits)
     : pipeline_(pipeline), poster_(poster), waits_(waits)
@@ -209,6 +284,7 @@ GstElement* SendPath::makeEncoder(sdp::AudioFormat f)
     gst_element_add_pad(bin, gst_ghost_pad_new("sink", in));
     GstPad* ghostOut = gst_ghost_pad_new("src", out);
     gst_element_add_pad(bin, ghostOut);
+    gst_pad_add_probe(ghostOut, GST_PAD_PROBE_TYPE_BUFFER, &onGatedRtp, &transportConnected_, nullptr);
     gst_pad_add_probe(ghostOut, GST_PAD_PROBE_TYPE_BUFFER, &onOutgoingRtp, &dtmf_, nullptr);
     gst_object_unref(in);
     gst_object_unref(out);
@@ -242,9 +318,32 @@ Task<void> SendPath::useFormat(sdp::AudioFormat f, GstPad* transportPad)
         gst_object_unref(src);
         if (!encoderLinked_)
             throw MediaError("The send path could not reach webrtcbin");
+        watchTransport(transportPad);
     }
     applyValve();
 }
+
+void SendPath::watchTransport(GstPad* transportPad)
+{
+    stopWatchingTransport();
+    GObject* dtls = dtlsTransportOf(transportPad);
+    if (!dtls) {
+        setTransportConnected(true);
+        return;
+    }
+    auto watch = std::make_shared<TransportWatch>();
+    watch->path = this;
+    watch->dtls = dtls;
+    watch->handler = g_signal_connect_data(
+        dtls, "notify::state", G_CALLBACK(&TransportWatch::onState),
+        new TransportWatch::Report{watch, poster_.share()},
+        [](gpointer p, GClosure*) { delete static_cast<TransportWatch::Report*>(p); }, GConnectFlags(0));
+    transportWatch_ = watch;
+    // Read after the handler is in: a change in between is reported too.
+    setTransportConnected(dtlsConnected(dtls));
+}
+
+void SendPath::stopWatchingTransport() { transportWatch_.reset(); }
 
 Task<void> SendPath::detach(GstPad* transportPad)
 {
@@ -256,6 +355,7 @@ Task<void> SendPath::detach(GstPad* transportPad)
         gst_object_unref(encSrc);
     }
     encoderLinked_ = false;
+    stopWatchingTransport();
     applyValve();
 }
 
@@ -299,6 +399,8 @@ void SendPath::setRemoteHeld(bool held)
     applyValve();
 }
 
+void SendPath::setTransportConnected(bool connected) { transportConnected_ = connected; }
+
 void SendPath::setMuted(bool muted)
 {
     muted_ = muted;
@@ -325,7 +427,6 @@ void SendPath::restartCapture()
 {
     if (closed_ || !source_)
         return;
-    // The old capture lets go of its device before the new one opens it.
     removeSource();
     GstElement* fresh = nullptr;
     try {
@@ -338,12 +439,24 @@ void SendPath::restartCapture()
     addSource(fresh);
 }
 
+// The capture's thread may be held downstream (a packet waiting in a
+// transport, a sink that blocks): stopping it here would wait for that. It
+// is cut off instead, so that nothing it still pushes arrives or fails, and
+// GStreamer's worker stops it whenever its thread lets go.
 void SendPath::removeSource()
 {
-    gst_element_set_state(source_, GST_STATE_NULL);
-    gst_element_unlink(source_, sourceConvert_);
-    gst_bin_remove(GST_BIN(pipeline_), source_);
+    GstElement* old = source_;
     source_ = nullptr;
+    if (GstPad* out = gst_element_get_static_pad(old, "src")) {
+        gst_pad_add_probe(out, GST_PAD_PROBE_TYPE_DATA_DOWNSTREAM, &dropAll, nullptr, nullptr);
+        gst_object_unref(out);
+    }
+    gst_object_ref(old);
+    gst_element_unlink(old, sourceConvert_);
+    gst_bin_remove(GST_BIN(pipeline_), old);
+    gst_element_call_async(
+        old, [](GstElement* e, gpointer) { gst_element_set_state(e, GST_STATE_NULL); }, nullptr, nullptr);
+    gst_object_unref(old);
 }
 
 void SendPath::addSource(GstElement* fresh)
@@ -407,6 +520,7 @@ bool SendPath::insertDtmf(const std::string& tones, int durationMs, int gapMs)
 void SendPath::close()
 {
     closed_ = true;
+    stopWatchingTransport();
     applyValve();
 }
 

@@ -6,6 +6,13 @@
 // the transport's pad. RFC 4733 events replace audio packets right after the
 // encoder.
 //
+// Nothing here waits for a streaming thread. Packets reach the transport
+// only once the transport's DTLS is connected (webrtcbin holds each packet
+// that comes earlier, and with it the capture's thread, for as long as the
+// handshake takes: for ever when ICE never connects), and a capture that is
+// replaced is cut off and stopped by GStreamer's own worker, so whatever
+// holds its thread never holds the caller.
+//
 // Main thread only, but for the packet probe (its DTMF sender is
 // thread-safe). Built into the session's pipeline; the pipeline owns its
 // elements.
@@ -16,7 +23,9 @@
 #include "platform/webrtc/media_session.h"
 #include "platform/webrtc/sdp_text.h"
 
+#include <atomic>
 #include <functional>
+#include <memory>
 #include <string>
 
 typedef struct _GstElement GstElement;
@@ -48,7 +57,8 @@ public:
 
     // The negotiation settled the format we send: the matching encoder goes
     // in (the old one out, while nothing flows through it) and reaches
-    // `transportPad`.
+    // `transportPad`. A pad of webrtcbin takes audio once its DTLS transport
+    // is connected; another pad at once.
     Task<void> useFormat(sdp::AudioFormat format, GstPad* transportPad);
     // Takes the encoder off `transportPad` once nothing flows into it (the
     // transport is being replaced); resume() opens the valve again.
@@ -64,6 +74,11 @@ public:
     bool isRemoteHeld() const { return remoteHeld_; }
     void setMuted(bool muted);
     bool isMuted() const { return muted_; }
+    // Whether the transport the encoder reaches takes packets now (its DTLS
+    // is connected); followed by itself for a pad of webrtcbin. Packets made
+    // meanwhile are dropped after the encoder.
+    void setTransportConnected(bool connected);
+    bool isTransportConnected() const { return transportConnected_; }
     // Follows the microphone mute of the whole program.
     void applyMute();
     // The track's enabled flag; switched on again, the capture restarts.
@@ -98,6 +113,8 @@ private:
     GstElement* makeEncoder(sdp::AudioFormat format);
     void removeSource();
     void addSource(GstElement* fresh);
+    void watchTransport(GstPad* transportPad);
+    void stopWatchingTransport();
     void applyValve();
     void closeValve(bool closed);
     Task<void> valveIdle();
@@ -121,6 +138,9 @@ private:
     sdp::AudioFormat format_{sdp::Codec::Opus, kOpusPt};
     bool encoderLinked_ = false;
     unsigned ssrc_ = 0;
+    // The DTLS transport behind the encoder's pad, while one is followed.
+    struct TransportWatch;
+    std::shared_ptr<TransportWatch> transportWatch_;
     DtmfSender dtmf_;
 
     bool closed_ = false;
@@ -128,6 +148,8 @@ private:
     bool remoteHeld_ = false;
     bool valveClosed_ = false; // while the encoder or the transport is replaced
     bool muted_ = false;
+    // Read by the encoder's packet probe (a streaming thread).
+    std::atomic<bool> transportConnected_{true};
     bool enabled_ = true;
     double level_ = 0.0;
 };

@@ -1,3 +1,6 @@
+#include "base/app_debug.h"
+#include "base/app_logs.h"
+#include "base/error_reporter.h"
 #include "bloc/bloc/abstract_event.h"
 #include "bloc/bloc/base_bloc.h"
 #include "platform/async/awaitables.h"
@@ -7,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <variant>
 #include <vector>
@@ -234,6 +238,56 @@ TEST_F(BlocTest, FailingHandlerDoesNotStopTheOthers)
     test::processEvents();
     clock.advance(5ms);
     EXPECT_EQ(bloc.emitted, std::vector<int>{2});
+}
+
+// A failure that leaves its handler is a fault: it reaches the error
+// reporter once, with its type, whatever the log does with it (no logger
+// yet, a silent one, or one that writes), and is logged where the log writes.
+TEST_F(BlocTest, FailingHandlerReachesTheErrorReporterWhateverTheLog)
+{
+    struct Reporter : ErrorReporter {
+        void captureException(std::string_view error, std::string_view) override
+        {
+            seen.push_back("untyped:" + std::string(error));
+        }
+        void captureTyped(std::string_view type, std::string_view error, std::string_view) override
+        {
+            seen.push_back(std::string(type) + ":" + std::string(error));
+        }
+        std::vector<std::string> seen;
+    } reporter;
+    setErrorReporter(&reporter);
+    enum class Log { None, Silent, Writing };
+    for (const Log mode : {Log::None, Log::Silent, Log::Writing}) {
+        const int m = int(mode);
+        reporter.seen.clear();
+        AppLogs::instance().dispose();
+        if (mode == Log::Silent) {
+            appDebug().setDebugMode(DebugLevel::none);
+            test::await(AppLogs::instance().ensureInitialized());
+            ASSERT_TRUE(AppLogs::isSilent()) << m;
+        }
+        std::optional<test::CapturedLog> log;
+        if (mode == Log::Writing)
+            log.emplace();
+        {
+            TestBloc bloc;
+            bloc.on<Work>([](const Work&, Emitter<Value>&) -> Task<void> {
+                co_await delay(1ms);
+                throw std::runtime_error("boom");
+            });
+            bloc.add(Work{{}, 1});
+            test::processEvents();
+            clock.advance(5ms);
+            test::processEvents();
+        }
+        EXPECT_EQ(reporter.seen, std::vector<std::string>{"runtime_error:boom"}) << m;
+        if (log)
+            EXPECT_EQ(log->containing("onError: unhandled failure of a handler  ERROR: boom").size(), 1u);
+        log.reset();
+        AppLogs::instance().dispose();
+    }
+    setErrorReporter(nullptr);
 }
 
 TEST_F(BlocTest, CloseStopsHandlersTimersSubscriptionsAndLaterEvents)

@@ -376,8 +376,9 @@ TestCase {
     }
 
     // A page opened over the screen (an SMS chat) stays when the screen
-    // closes itself; back from it is the page under the screen. Without a
-    // recorded route the top page goes instead.
+    // closes itself; back from it is the page under the screen, which shows
+    // as the page over it slides away (not the closed screen, blank). Without
+    // a recorded route the top page goes instead.
     function test_autoCloseUnderAPage_data() {
         return [
             { tag: "recordedRoute", route: "CallView", depthAfterClose: 3, depthAfterBack: 1 },
@@ -387,8 +388,13 @@ TestCase {
     function test_autoCloseUnderAPage(row) {
         rig.setCall({ status: "progress" });
         rig.core.callViewRoute = row.route;
-        const view = open();
-        const chat = stack.push(otherPageC, {}, StackView.Immediate);
+        // Both pages slide in, as in the program: each hides what it covers.
+        const view = stack.push(viewC, {});
+        current = view;
+        tryCompare(stack, "busy", false);
+        const chat = stack.push(otherPageC, {});
+        tryCompare(stack, "busy", false);
+        verify(!stack.get(0).visible, "the main page is hidden under the pages over it");
         rig.clearEvents();
         rig.setCloseCallView(true);
         tryVerify(() => rig.events.indexOf("CloseCallView(false)") >= 0);
@@ -397,7 +403,11 @@ TestCase {
         if (row.depthAfterClose === 3) {
             compare(stack.currentItem, chat, "the page over the screen stays on top");
             compare(view.routeName, "", "the screen left the route history");
-            stack.pop(StackView.Immediate);
+            stack.pop();
+            verify(stack.busy, "the page over the screen slides away");
+            const main = stack.get(0);
+            verify(main.visible, "the main page shows under the page that slides away");
+            compare(view.opacity, 0, "the closed screen shows nothing");
         }
         tryCompare(stack, "depth", row.depthAfterBack);
         if (row.depthAfterBack === 1)

@@ -196,25 +196,46 @@ TestCase {
     }
 
     // A client the contact book has not loaded (the call card's) is read
-    // by its id; its page opens with the opener's integration flag. An id
-    // the mini-CRM does not hold opens nothing.
+    // by its id; its page opens over the page that asked, with the opener's
+    // integration flag. An id the mini-CRM does not hold opens nothing and
+    // says so on the asking page. An answer that comes once the agent has
+    // left that page (gone back, or opened another over it) opens nothing
+    // and says nothing.
     function test_client_page_of_a_client_beyond_the_book_data() {
         return [
             { tag: "stored, no integration", id: 17, crm: false, name: "Marta Levchenko" },
             { tag: "stored, crm integration", id: "17", crm: true, name: "Marta Levchenko" },
-            { tag: "unknown id", id: 404, crm: false, name: null },
+            { tag: "unknown id", id: 404, crm: false, name: null, message: "The client could not be loaded" },
+            { tag: "asker left", id: 17, crm: false, left: "back", depth: 1 },
+            { tag: "asker covered", id: 17, crm: false, left: "over", depth: 3 },
+            { tag: "unknown id, asker left", id: 404, crm: false, left: "back", depth: 1 },
         ];
     }
     function test_client_page_of_a_client_beyond_the_book(data) {
         fetched.clear();
+        stack.push(cardC, {}, StackView.Immediate);
         compare(ContactForms.openClientPage(data.id, data.crm), null);
+        // The agent goes on before the mini-CRM answers.
+        if (data.left === "back")
+            stack.pop(StackView.Immediate);
+        else if (data.left === "over")
+            stack.push(pickerC, {}, StackView.Immediate);
         tryCompare(fetched, "count", 1, 10000);
-        if (data.name === null) {
+        if (data.name === undefined) {
             tryCompare(stack, "busy", false);
-            compare(stack.depth, 1);
+            compare(stack.depth, data.depth);
+            verify(stack.currentItem.objectName !== "ContactPageClientView");
+            compare(message(), "");
             return;
         }
-        tryCompare(stack, "depth", 2);
+        if (data.name === null) {
+            tryCompare(stack, "busy", false);
+            compare(stack.depth, 2);
+            compare(stack.currentItem.objectName, "callCard");
+            tryVerify(() => message() === data.message, 5000, "the asking page says \"" + message() + "\"");
+            return;
+        }
+        tryCompare(stack, "depth", 3);
         tryCompare(stack, "busy", false);
         const page = stack.currentItem;
         compare(page.objectName, "ContactPageClientView");
@@ -223,6 +244,7 @@ TestCase {
         compare(findChild(page, "clientMenuButton").visible, !data.crm);
     }
     SignalSpy { id: fetched; target: desk.pages; signalName: "clientFetched" }
+    Component { id: cardC; Item { objectName: "callCard" } }
 
     function test_remove_clears_only_that_clients_numbers() {
         const page = openClient("full");

@@ -110,5 +110,51 @@ TEST(CallBarRules, RowPhaseByKindAndStatus)
     EXPECT_EQ(callRowPhase(nullptr), CallRowPhase::None);
 }
 
+// Each bar names a call after its client, else its CRM data, else its own
+// fallback: the calling bar the number, the active bar and the rows the
+// telephony data's name (which is the number where the data names nobody).
+TEST(CallBarRules, NamesFallBackByPlace)
+{
+    using P = CallBarPlace;
+    struct Case {
+        const char* tag;
+        std::optional<std::string> clientName, crmName;
+        const char* number;
+        const char* telephonyName;
+        const char* active;
+        const char* calling;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"client", "Marta Levchenko", "Olena", "+380445551234", "Anna Koval", "Marta Levchenko", "Marta Levchenko",
+         "Marta Levchenko"},
+        {"clientTrimmed", " tel: Marta ", {}, "+380445551234", "380445551234", "Marta", "Marta", "Marta"},
+        {"numberAsClientGivesWayToCrm", "TEL: +380 44 555 12 34", "Olena", "+380445551234", "380445551234", "Olena",
+         "Olena", "Olena"},
+        {"crmOnly", {}, "Olena", "+380445551234", "Anna Koval", "Olena", "Olena", "Olena"},
+        {"telephonyName", {}, {}, "+380445551234", "Anna Koval", "Anna Koval", "+380 44 555 1234", "Anna Koval"},
+        {"numberAsClientGivesWayToTelephony", "+380 44 555 12 34", {}, "+380445551234", "Anna Koval", "Anna Koval",
+         "+380 44 555 1234", "Anna Koval"},
+        {"nothing", {}, {}, "+380445551234", "380445551234", "+380 44 555 1234", "+380 44 555 1234",
+         "+380 44 555 1234"},
+        {"sipName", {}, {}, "1002", "Anna Koval", "Anna Koval", "1002", "Anna Koval"},
+        {"noNumber", {}, {}, "", "", "", "", ""},
+    };
+    for (const auto& c : cases) {
+        ExtendedCall call;
+        call.number = c.number;
+        call.clientName = c.clientName;
+        if (c.crmName) {
+            CRMCallData crm;
+            crm.firstName = *c.crmName;
+            call.crmCallData = crm;
+        }
+        const QString stored = QString::fromUtf8(c.telephonyName);
+        EXPECT_EQ(callBarName(call, P::Active, stored).toStdString(), c.active) << c.tag;
+        EXPECT_EQ(callBarName(call, P::Calling, stored).toStdString(), c.calling) << c.tag;
+        EXPECT_EQ(callBarName(call, P::Row, stored).toStdString(), c.row) << c.tag;
+    }
+}
+
 } // namespace
 } // namespace tvy::test

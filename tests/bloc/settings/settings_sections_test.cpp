@@ -6,6 +6,7 @@
 #include "settings_world.h"
 
 #include "base/error_reporter.h"
+#include "support/captured_log.h"
 #include "bloc/settings/licences.h"
 #include "bloc/settings/mic_level_test.h"
 #include "platform/async/completer.h"
@@ -597,7 +598,8 @@ TEST_F(SectionsTest, RegistrationServerOverrideIsStoredOnlyWhenValid)
 }
 
 // "Throw test exception" fails like any handler would and the failure
-// reaches the error reporter; the screen's controller goes on working.
+// reaches the error reporter, also while the program's log runs (as it
+// does from start-up on); the screen's controller goes on working.
 TEST_F(SectionsTest, TestExceptionReachesTheErrorReporter)
 {
     struct Reporter : ErrorReporter {
@@ -606,10 +608,13 @@ TEST_F(SectionsTest, TestExceptionReachesTheErrorReporter)
         void captureException(std::string_view error, std::string_view) override { errors.emplace_back(error); }
         std::vector<std::string> errors;
     } reporter;
+    CapturedLog log;
     auto& b = open<DebugBloc>(DebugBloc::Sources{.settings = w.settings});
     b.throwTestException();
     ASSERT_TRUE(until([&] { return !reporter.errors.empty(); })) << "nothing reached the reporter";
     EXPECT_NE(reporter.errors.front().find("Test exception from debug"), std::string::npos) << reporter.errors.front();
+    EXPECT_EQ(reporter.errors.size(), 1u);
+    EXPECT_TRUE(log.contains("Test exception from debug"));
     b.editRegistrationServer("10.0.0.2");
     EXPECT_TRUE(until([&] { return doc().debugSettings.registrationServer == "10.0.0.2"; }));
 }

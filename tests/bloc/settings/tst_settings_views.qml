@@ -248,9 +248,11 @@ TestCase {
         const licenses = stack.currentItem;
         compare(licenses.routeName, "LicensesView");
         const list = findChild(licenses, "licensesList");
-        compare(list.count, 9);
+        compare(list.count, 11);
         compare(list.model[0].title, "Qt");
         compare(list.model[4].title, "Webrtc-audio-processing");
+        compare(list.model[9].title, "Libphonenumber");
+        compare(list.model[10].title, "Libpulse");
         for (let i = 0; i < list.count; ++i)
             verify(list.model[i].text.indexOf("Copyright") >= 0, list.model[i].title + " has its text");
         shoot("about-licenses", licenses);

@@ -299,6 +299,9 @@ TEST_F(VoIPBlocTest, RegistrationRules)
 TEST_F(VoIPBlocTest, TransportLossEndsCallsAfterTenSeconds)
 {
     make();
+    QObject context;
+    std::vector<VoIPError> told;
+    bloc->onPresentation(&context, [&](const VoIPPresentationEvent& e) { told.push_back(e.error); });
     bloc->transportStateChanged(calls::TransportState::Connected, {});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::connected);
@@ -324,10 +327,12 @@ TEST_F(VoIPBlocTest, TransportLossEndsCallsAfterTenSeconds)
     clock.advance(9999ms);
     settle();
     EXPECT_EQ(a->hangups, 0);
+    EXPECT_TRUE(told.empty()) << "the agent was told of a loss that the calls survived";
     clock.advance(1ms);
     settle();
     EXPECT_EQ(a->hangups, 1);
     EXPECT_TRUE(bloc->state().calls.empty());
+    EXPECT_EQ(told, std::vector<VoIPError>{VoIPError::callsLostWithLink});
 }
 
 TEST_F(VoIPBlocTest, NumberDialledWhileTransportIsDownWaitsAndKeepsItsKind)

@@ -189,6 +189,9 @@ TEST_F(IncomingCallFlowTest, ARingingCallTakesTheScreenUnlessAnotherIncomingCall
         std::optional<ExtendedCallStatuses> otherStatus; // none: no other call
         ExtendedCallTypes otherType;
         bool ringingBecomesActive;
+        // The other call is still in the call table (a declined one left it
+        // and stays the active call of the state until another takes over).
+        bool otherInTable = true;
     };
     const Case cases[] = {
         {"alone", std::nullopt, ExtendedCallTypes::incoming, true},
@@ -196,12 +199,15 @@ TEST_F(IncomingCallFlowTest, ARingingCallTakesTheScreenUnlessAnotherIncomingCall
         {"beside a new incoming call", ExtendedCallStatuses::init, ExtendedCallTypes::incoming, false},
         {"beside a conversation", ExtendedCallStatuses::progress, ExtendedCallTypes::incoming, true},
         {"beside an outgoing call", ExtendedCallStatuses::connecting, ExtendedCallTypes::outgoing, true},
+        {"after a declined call", ExtendedCallStatuses::connecting, ExtendedCallTypes::incoming, true, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         state = VoIPState::initial(*account.user);
         if (c.otherStatus)
             state.activeCall = put(session("other"), *c.otherStatus, c.otherType);
+        if (!c.otherInTable)
+            state.removeCall("other-tag");
         put(session("new"), ExtendedCallStatuses::init, ExtendedCallTypes::incoming);
         account.user->employeeFio = "Agent Now";
 

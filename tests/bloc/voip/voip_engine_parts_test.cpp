@@ -139,8 +139,9 @@ TEST_F(AwaitedRequestsTest, ThePlatformScreensRequestsActOnARingingCallAndWaitFo
 TEST_F(CallPartsTest, TheEnginesWatchReconnectsOnlyAStillFailedRegistrationAndEndsCallsLostWithTheLink)
 {
     bool registered = false, open = true;
+    int told = 0;
     Added<ConnectionWatch::Event> added;
-    ConnectionWatch watch([&] { return registered; }, [&] { return open; }, added.port(), [] {});
+    ConnectionWatch watch([&] { return registered; }, [&] { return open; }, added.port(), [] {}, [&] { ++told; });
 
     watch.registrationChanged(calls::RegistrationState::Failed, {503, "Service Unavailable"});
     advance(ConnectionWatch::kRegistrationRetry);
@@ -151,9 +152,14 @@ TEST_F(CallPartsTest, TheEnginesWatchReconnectsOnlyAStillFailedRegistrationAndEn
     advance(ConnectionWatch::kRegistrationRetry);
     EXPECT_EQ(added.of<ReconnectVoIPEvent>().size(), 1u);
 
+    // Each failed attempt to connect again reports the link down once more:
+    // the grace still ends ten seconds after the loss.
     watch.transportDown(true);
-    advance(ConnectionWatch::kCallsGrace);
+    advance(ConnectionWatch::kCallsGrace - 4s);
+    watch.transportDown(true);
+    advance(4s);
     EXPECT_EQ(added.of<EndAllCallsVoIPEvent>().size(), 1u);
+    EXPECT_EQ(told, 1) << "the agent was not told why the calls ended";
 
     // Closed engine: the timers that fire add nothing.
     registered = false;
@@ -163,6 +169,7 @@ TEST_F(CallPartsTest, TheEnginesWatchReconnectsOnlyAStillFailedRegistrationAndEn
     advance(ConnectionWatch::kRegistrationRetry);
     EXPECT_EQ(added.of<ReconnectVoIPEvent>().size(), 1u);
     EXPECT_EQ(added.of<EndAllCallsVoIPEvent>().size(), 1u);
+    EXPECT_EQ(told, 1);
 }
 
 TEST_F(CallPartsTest, TheEnginesClockAddsItsEventsAndFollowsOnlyTheActiveCallOfARunningCampaign)

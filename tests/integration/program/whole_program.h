@@ -102,6 +102,11 @@ inline QString writeScenario(const QString& folder)
     auto& agent = scenario["signIn"]["agents"][0];
     agent["google"] = {{"codes", nlohmann::ordered_json::array({kGoogleCode})},
                        {"userSocialNetworkId", "google-uid-7001"}};
+    // The agent's accounts are at the admin debug level, as the program's
+    // "debug.env" is: the log stays on and the settings offer the debug
+    // screen over every restart (which reads the level of the account).
+    for (auto& account : agent["accounts"])
+        account["debugLevel"] = 1;
     const QString path = folder + "/scenario.json";
     QFile out(path);
     if (!out.open(QIODevice::WriteOnly))

@@ -233,6 +233,17 @@ await page.evaluate(async ({ wsUrl, user, uriUser, password, tone, pcConfig, tim
     }
     s.on('hold', (e) => window.report({ ev: 'hold', originator: e.originator }));
     s.on('unhold', (e) => window.report({ ev: 'unhold', originator: e.originator }));
+    // A re-INVITE the page answers with 2xx (the dialog follows its Contact
+    // from then on): its answer was made. A refused one is not reported
+    // (JsSIP calls the event's own callback after a 488 too).
+    let reoffered = false;
+    s.on('reinvite', () => { reoffered = true; });
+    s.on('sdp', (e) => {
+      if (reoffered && e.originator === 'local' && e.type === 'answer') {
+        reoffered = false;
+        window.report({ ev: 'reinvited' });
+      }
+    });
     s.on('newInfo', (e) => {
       if (e.originator === 'remote') window.report({ ev: 'info', contentType: e.request.getHeader('Content-Type'), body: e.request.body });
     });

@@ -1,18 +1,23 @@
 // Our user agent against JsSIP running in Chromium, both registered at the
 // test Kamailio: SDP offers and answers exchanged in both directions, CANCEL,
-// BYE from either side, hold from either side, MESSAGE both ways and INFO.
+// BYE from either side, hold from either side, MESSAGE both ways and INFO;
+// through Kamailio as it ships, calls each way and a WebSocket flow that
+// dies during calls.
 
 #include "platform/sip/fake_sip.h"
 #include "support/event_loop.h"
 #include "support/jssip_peer.h"
+#include "support/tcp_relay.h"
 
 #include "platform/sip/sdp.h"
 #include "platform/sip/user_agent.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
 using namespace tvy;
 using namespace tvy::sip;
@@ -73,12 +78,17 @@ struct Ours {
     RecordingListener listener;
     std::unique_ptr<UserAgent> ua;
     // Over wss to the tuned proxy's TLS port, or over ws (5071), which the
-    // stock configuration has alone.
-    explicit Ours(const std::string& user, bool secure = true)
+    // stock configuration has alone, there through `relay` when given (a dead
+    // flow is then noticed within two seconds and replaced a second later).
+    explicit Ours(const std::string& user, bool secure = true, tvy::test::TcpRelay* relay = nullptr)
     {
         WebSocketSettings ws;
-        ws.url = secure ? "wss://127.0.0.1:5072" : "ws://127.0.0.1:5071";
+        ws.url = relay ? relay->wsUrl() : secure ? "wss://127.0.0.1:5072" : "ws://127.0.0.1:5071";
         ws.viaTransport = secure ? "WSS" : "WS";
+        if (relay) {
+            ws.pingIntervalMs = 1000;
+            ws.pingTimeoutMs = 1000;
+        }
         ws.caCertificatesFile = env("KAMAILIO_DIR") + "/ca.pem";
         ua = std::make_unique<UserAgent>(makeWebSocketTransport(ws), [log = media](const CallOptions&) {
             return std::make_unique<BrowserLikeMedia>(log);
@@ -91,6 +101,10 @@ struct Ours {
         s.userAgent = "Telvoy test";
         // As the program registers.
         s.registerContactParams = {{"transport", "ws"}, {"port", "5071"}};
+        if (relay) {
+            s.recoveryMinSeconds = 1;
+            s.recoveryMaxSeconds = 1;
+        }
         if (!env("SIP_TRACE").empty())
             s.traffic = [user](const char* d, const std::string& t) {
                 fprintf(stderr, "[%s %s]\n%s\n", user.c_str(), d, t.c_str());
@@ -121,17 +135,28 @@ struct Ours {
     void reset() { listener.calls.clear(); listener.sessions.clear(); }
 };
 
-} // namespace
-
-TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
+// The JsSIP page of 1002, registered; none when the peer is missing (the
+// test is then skipped, or fails under CI).
+void openPage(std::unique_ptr<tvy::test::JsSipPeer>& page)
 {
     if (auto missing = tvy::test::JsSipPeer::missing(); !missing.empty()) {
         if (!env("CI").empty())
             FAIL() << missing;
         GTEST_SKIP() << missing;
     }
-    tvy::test::JsSipPeer js("1002");
-    ASSERT_TRUE(js.waitFor("registered", {}, 20s)) << "JsSIP did not register";
+    page = std::make_unique<tvy::test::JsSipPeer>("1002");
+    ASSERT_TRUE(page->waitFor("registered", {}, 20s)) << "JsSIP did not register";
+}
+
+} // namespace
+
+TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
+{
+    std::unique_ptr<tvy::test::JsSipPeer> page;
+    openPage(page);
+    if (!page || HasFatalFailure())
+        return;
+    auto& js = *page;
     Ours ours("1001");
     ASSERT_TRUE(tvy::test::spinUntil([&] { return ours.ua->isRegistered(); }, 5s));
 
@@ -209,13 +234,11 @@ TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
 // take each of those for a strict router's request and lose it.
 TEST(SipStockKamailio, CallsEachWayWithTheFarSidesHoldAndBye)
 {
-    if (auto missing = tvy::test::JsSipPeer::missing(); !missing.empty()) {
-        if (!env("CI").empty())
-            FAIL() << missing;
-        GTEST_SKIP() << missing;
-    }
-    tvy::test::JsSipPeer js("1002");
-    ASSERT_TRUE(js.waitFor("registered", {}, 20s)) << "JsSIP did not register";
+    std::unique_ptr<tvy::test::JsSipPeer> page;
+    openPage(page);
+    if (!page || HasFatalFailure())
+        return;
+    auto& js = *page;
     Ours ours("1001", /*secure=*/false);
     ASSERT_TRUE(tvy::test::spinUntil([&] { return ours.ua->isRegistered(); }, 5s));
 
@@ -267,4 +290,71 @@ TEST(SipStockKamailio, CallsEachWayWithTheFarSidesHoldAndBye)
     farSideHoldsAndHangsUp(in);
     // Nothing ended it on its own meanwhile (a lost ACK ends a call after 32 s).
     EXPECT_EQ(ours.listener.count(CallState::Failed), 0);
+}
+
+// Through Kamailio as it ships, our WebSocket dies without a word during a
+// call, and the network stays down for a while. A call we hang up meanwhile
+// ends at the far side once the network is back: our BYE goes out on the new
+// connection. A call that lives through the loss is refreshed on the new
+// connection, and the far side's BYE then finds us there.
+TEST(SipStockKamailio, CallsLiveThroughALostFlowOrEndAtTheFarSideOnceItIsBack)
+{
+    std::unique_ptr<tvy::test::JsSipPeer> page;
+    openPage(page);
+    if (!page || HasFatalFailure())
+        return;
+    auto& js = *page;
+    tvy::test::TcpRelay relay(5071);
+    Ours ours("1001", /*secure=*/false, &relay);
+    ASSERT_TRUE(tvy::test::spinUntil([&] { return ours.ua->isRegistered(); }, 5s));
+    auto losses = [&] {
+        return std::count_if(ours.listener.transport.begin(), ours.listener.transport.end(),
+                             [](const auto& t) { return t.first == TransportState::Disconnected; });
+    };
+    auto loseTheFlow = [&] {
+        const auto before = losses();
+        relay.freeze();
+        relay.refuse();
+        ASSERT_TRUE(tvy::test::spinUntil([&] { return losses() > before; }, 10s)) << "the dead flow went unnoticed";
+        EXPECT_FALSE(ours.ua->isRegistered());
+    };
+    auto bringItBack = [&] {
+        relay.cut();
+        ASSERT_TRUE(relay.accept());
+        ASSERT_TRUE(tvy::test::spinUntil([&] { return ours.ua->isRegistered(); }, 10s)) << "no registration again";
+    };
+
+    // We call, and hang up while the flow is down.
+    auto out = ours.ua->call("1002");
+    ASSERT_TRUE(out);
+    ASSERT_TRUE(js.waitFor("newSession"));
+    js.send("answer");
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(ours.has(CallState::Confirmed, Originator::Local));
+    ASSERT_NO_FATAL_FAILURE(loseTheFlow());
+    out->terminate();
+    EXPECT_TRUE(out->isEnded());
+    js.skipPast();
+    js.send("sessions");
+    auto live = js.waitFor("sessions");
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->value("live", 0), 1) << "the far side heard of the end while we had no flow";
+    ASSERT_NO_FATAL_FAILURE(bringItBack());
+    ASSERT_TRUE(js.waitFor("ended", [](auto& e) { return e.value("originator", "") == "remote"; }))
+        << "our BYE never reached the far side";
+
+    // The far side calls; the call lives through a loss; its BYE reaches us.
+    ours.reset();
+    js.send("call 1001");
+    auto in = ours.incoming();
+    ASSERT_TRUE(in);
+    in->answer();
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(ours.has(CallState::Confirmed, Originator::Remote));
+    ASSERT_NO_FATAL_FAILURE(loseTheFlow());
+    ASSERT_NO_FATAL_FAILURE(bringItBack());
+    ASSERT_TRUE(js.waitFor("reinvited")) << "our target refresh was not taken";
+    EXPECT_TRUE(in->isEstablished());
+    js.send("hangup");
+    ASSERT_TRUE(ours.has(CallState::Ended, Originator::Remote)) << "the far side's BYE never reached us";
 }

@@ -15,6 +15,7 @@
 #include "platform/sip/fake_sip.h"
 #include "support/event_loop.h"
 #include "support/jssip_peer.h"
+#include "support/tcp_relay.h"
 
 #include "platform/sip/user_agent.h"
 #include "platform/webrtc/engine.h"
@@ -25,8 +26,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -115,58 +114,6 @@ private:
     std::unique_ptr<webrtc::MediaSession> session_;
 };
 
-// A TCP relay before Kamailio's WebSocket port. cut() ends the connections
-// that pass (a lost transport); freeze() keeps them but passes nothing any
-// more (a flow that died without a word). New connections always pass.
-class Relay {
-public:
-    Relay()
-    {
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (auto* in = server_.nextPendingConnection()) {
-                auto* out = new QTcpSocket(in);
-                auto frozen = std::make_shared<bool>(false);
-                pairs_.push_back({in, out, frozen});
-                auto pass = [frozen](QTcpSocket* from, QTcpSocket* to) {
-                    QByteArray data = from->readAll();
-                    if (!*frozen && to->state() == QAbstractSocket::ConnectedState)
-                        to->write(data);
-                };
-                QObject::connect(in, &QTcpSocket::readyRead, [=] { pass(in, out); });
-                QObject::connect(out, &QTcpSocket::readyRead, [=] { pass(out, in); });
-                QObject::connect(out, &QTcpSocket::connected, [=] { pass(in, out); });
-                QObject::connect(in, &QTcpSocket::disconnected, [=] { out->disconnectFromHost(); });
-                QObject::connect(out, &QTcpSocket::disconnected, [=] { in->disconnectFromHost(); });
-                out->connectToHost(QHostAddress::LocalHost, 5071);
-            }
-        });
-        server_.listen(QHostAddress::LocalHost, 0);
-    }
-    std::string url() const { return "ws://127.0.0.1:" + std::to_string(server_.serverPort()); }
-    void cut()
-    {
-        for (auto& p : pairs_) {
-            p.out->abort();
-            p.in->abort();
-        }
-        pairs_.clear();
-    }
-    void freeze()
-    {
-        for (auto& p : pairs_)
-            *p.frozen = true;
-    }
-
-private:
-    struct Pair {
-        QTcpSocket* in;
-        QTcpSocket* out;
-        std::shared_ptr<bool> frozen;
-    };
-    QTcpServer server_;
-    std::vector<Pair> pairs_;
-};
-
 // Gives our media's offers and answers to the far side's media first; the
 // rest (ICE restarts too) is the real media's.
 class TappedMedia final : public MediaHandler {
@@ -221,7 +168,8 @@ private:
 struct Agent {
     sip::test::RecordingListener listener;
     tvy::test::ToneProbe heard;
-    Relay relay;
+    // Before Kamailio: new connections always pass.
+    tvy::test::TcpRelay relay{5071};
     TappedMedia::Hook onOffer, onAnswer;
     // First lines of what went out and came in.
     std::vector<std::string> out, in;
@@ -231,7 +179,7 @@ struct Agent {
     Agent(const std::string& user, int toneHz) : tone(toneHz)
     {
         WebSocketSettings ws;
-        ws.url = relay.url();
+        ws.url = relay.wsUrl();
         auto inner = webRtcMediaFactory(
             [this](webrtc::MediaSessionConfig config) {
                 auto s = webrtc::Engine::instance().createSession(std::move(config));

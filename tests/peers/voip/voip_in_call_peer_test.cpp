@@ -1,12 +1,16 @@
 // In-call features of the call engine with real peers: hold and unhold with
-// the media stopping and coming back, blind and attended transfers through
-// JsSIP pages, a refused transfer, key tones decoded by a second engine and
-// a listen-in call reaching the listening channel.
+// the media stopping and coming back, a call whose media never connects held,
+// unheld and ended, blind and attended transfers through JsSIP pages, a
+// refused transfer, key tones decoded by a second engine and a listen-in
+// call reaching the listening channel.
 
 #include "voip_peers.h"
 
 #include "base/app_config.h"
 #include "base/env/prod_stage.h"
+#include "support/captured_log.h"
+#include "support/main_loop_watch.h"
+#include "support/media_refused.h"
 
 #include <gtest/gtest.h>
 
@@ -81,6 +85,57 @@ TEST_F(VoIPInCallPeersTest, HoldStopsTheMediaBothWaysAndUnholdBringsItBack)
 
     a.bloc->add(EndCallControlVoIPEvent{{{}, id}, false});
     ASSERT_TRUE(spinUntil([&] { return idle(a); }));
+}
+
+// Nothing but SIP gets through (no TURN either): ICE never connects, over
+// UDP or TCP, so neither does the media, and webrtcbin holds what the engine sends until a DTLS
+// handshake that never comes. The agent answers, holds, takes the call off
+// hold (the capture check then finds the sent packets standing still and
+// restarts the capture, each time) and hangs up, and the engine's main loop
+// answers all along. The caller is a second engine: a browser would give
+// the call up itself once its ICE failed.
+TEST_F(VoIPInCallPeersTest, CallWhoseMediaNeverConnectsIsHeldUnheldAndEnded)
+{
+    ASSERT_TRUE(SignallingOnly::available()) << "nft (nftables) missing";
+    InCallAudioMonitor stalled;
+    stalled.packets.assign(2 * CaptureWatchdog::kAttempts, std::int64_t{5});
+    EnginePeer a("1001", 440, false, &stalled);
+    EnginePeer b("1003", 660);
+    ASSERT_TRUE(a.registered());
+    ASSERT_TRUE(b.registered());
+    SignallingOnly blocked({5071, 5072}); // Kamailio's WebSocket ports
+    ASSERT_TRUE(blocked.active());
+    CapturedLog log;
+    MainLoopWatch watch;
+    auto held = [](const EnginePeer& e) {
+        auto c = e.onlyCall();
+        const auto h = c && c->call ? c->call->isOnHold() : calls::HoldState{};
+        return h.local || h.remote;
+    };
+
+    watch.step("the answer");
+    b.bloc->add(CallTheNumberVoipEvent{{}, "1001", "", ExtendedCallTypes::outgoing, std::nullopt});
+    ASSERT_TRUE(spinUntil([&] { return a.onlyCall().has_value(); }));
+    const std::string id = a.onlyCall()->id;
+    a.bloc->add(AcceptCallControlVoIPEvent{{{}, id}, true});
+    ASSERT_TRUE(spinUntil([&] { return talkingWith(a, "1003") && talkingWith(b, "1001"); }));
+    // A moment for the engine's audio to reach its transport.
+    spinUntil([] { return false; }, 500ms);
+
+    watch.step("the hold");
+    a.bloc->add(HoldCallControlVoipEvent{{{}, id}});
+    ASSERT_TRUE(spinUntil([&] { return held(a) && held(b); })) << "the hold did not settle";
+
+    watch.step("the unhold and its capture restarts");
+    a.bloc->add(UnholdCallControlVoipEvent{{{}, id}});
+    ASSERT_TRUE(spinUntil([&] { return !held(a) && !held(b); })) << "the unhold did not settle";
+    ASSERT_TRUE(spinUntil([&] { return log.count("restarting capture, attempt") == CaptureWatchdog::kAttempts; }))
+        << "the capture was restarted " << log.count("restarting capture, attempt") << " times";
+
+    watch.step("the end");
+    a.bloc->add(EndCallControlVoIPEvent{{{}, id}, false});
+    ASSERT_TRUE(spinUntil([&] { return idle(a) && idle(b); }));
+    EXPECT_FALSE(watch.stalled()) << watch.stalledStep();
 }
 
 TEST_F(VoIPInCallPeersTest, BlindTransferMovesThePeerToAThirdParty)

@@ -1,7 +1,10 @@
 // The call engine with real peers and no views: an incoming call from a
 // JsSIP page rings, is answered over TURN and talks; two engines call each
 // other; an outgoing call hears ringback through a 183 and busy; a number
-// dialled while the transport is down goes out once when it is back.
+// dialled while the transport is down goes out once when it is back; a
+// WebSocket flow that dies without a word during a call: the call given up
+// while it is down ends at the far side once it is back, and a call that
+// lived through it ends with the far side's BYE.
 
 #include "voip_peers.h"
 
@@ -47,6 +50,20 @@ protected:
     static bool idle(const EnginePeer& e)
     {
         return e.state().calls.empty() && e.state().callingCalls.empty() && !e.bloc->isTickerRunning();
+    }
+    // The engine's WebSocket dies without a word and the network stays down;
+    // true once the engine noticed.
+    static bool loseTheLink(EnginePeer& e)
+    {
+        e.relay()->freeze();
+        e.relay()->refuse();
+        return spinUntil([&] { return e.state().kamailioTransportStatus == KamailioTransportStatus::disconnected; });
+    }
+    // The network is back: the dead connection ends and new ones pass.
+    static bool bringBackTheLink(EnginePeer& e)
+    {
+        e.relay()->cut();
+        return e.relay()->accept();
     }
 
     SinkMonitor sink;
@@ -140,6 +157,7 @@ TEST_F(VoIPPeersTest, NumberDialledWhileTheTransportIsDownGoesOutOnceItConnects)
     ASSERT_TRUE(a.registered());
     ASSERT_TRUE(b.registered());
 
+    a.relay()->refuse();
     a.relay()->cut();
     ASSERT_TRUE(spinUntil(
         [&] { return a.state().kamailioTransportStatus == KamailioTransportStatus::disconnected; }));
@@ -150,7 +168,7 @@ TEST_F(VoIPPeersTest, NumberDialledWhileTheTransportIsDownGoesOutOnceItConnects)
     EXPECT_EQ(a.state().awaitedNumber->clientId, "client-9");
     EXPECT_TRUE(b.state().calls.empty());
 
-    ASSERT_TRUE(a.relay()->restore());
+    ASSERT_TRUE(a.relay()->accept());
     ASSERT_TRUE(spinUntil([&] { return b.onlyCall().has_value(); }, 20s)) << "the waiting number was not dialled";
     ASSERT_TRUE(a.onlyCall());
     EXPECT_EQ(a.onlyCall()->extendedType, ExtendedCallTypes::powerDialer);
@@ -162,6 +180,68 @@ TEST_F(VoIPPeersTest, NumberDialledWhileTheTransportIsDownGoesOutOnceItConnects)
 
     b.bloc->add(EndCallControlVoIPEvent{{{}, b.onlyCall()->id}, false});
     ASSERT_TRUE(spinUntil([&] { return idle(a) && idle(b); }));
+}
+
+// The engine's WebSocket dies without a word while it talks to a page, and
+// the network stays down: the engine notices, gives the call up after its
+// grace and tells the agent; the page still has it. Once the network is
+// back the engine's BYE reaches the page, and the next call rings.
+TEST_F(VoIPPeersTest, CallGivenUpWhileTheLinkIsDownEndsAtTheFarSideOnceItIsBack)
+{
+    JsSipPeer& js = page("1002", 880);
+    EnginePeer a("1001", 440, /*relay=*/true);
+    ASSERT_TRUE(a.registered());
+    QObject context;
+    std::vector<VoIPError> told;
+    a.bloc->onPresentation(&context, [&](const VoIPPresentationEvent& e) { told.push_back(e.error); });
+    a.bloc->add(CallTheNumberVoipEvent{{}, "1002", "", ExtendedCallTypes::outgoing, std::nullopt});
+    ASSERT_TRUE(js.waitFor("newSession"));
+    js.send("answer");
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(spinUntil([&] { return talking(a); }));
+
+    ASSERT_TRUE(loseTheLink(a)) << "the dead flow went unnoticed";
+    ASSERT_TRUE(spinUntil([&] { return idle(a); }, ConnectionWatch::kCallsGrace + 5s)) << "the call was not given up";
+    EXPECT_EQ(told, std::vector<VoIPError>{VoIPError::callsLostWithLink});
+    js.skipPast();
+    js.send("sessions");
+    auto live = js.waitFor("sessions");
+    ASSERT_TRUE(live);
+    EXPECT_EQ(live->value("live", 0), 1) << "the page heard of the end while the engine had no link";
+
+    ASSERT_TRUE(bringBackTheLink(a));
+    ASSERT_TRUE(js.waitFor("ended", [](auto& e) { return e.value("originator", "") == "remote"; }, 20s))
+        << "the engine's BYE never reached the page";
+    // Nothing of the call is left: the next one rings.
+    ASSERT_TRUE(a.registered(20s));
+    js.send("call 1001");
+    ASSERT_TRUE(spinUntil([&] { return a.onlyCall().has_value(); })) << "the next call did not reach the engine";
+    ASSERT_TRUE(js.waitFor("progress")) << "the next call was not taken";
+    js.send("hangup");
+    ASSERT_TRUE(spinUntil([&] { return idle(a); }));
+}
+
+// The same loss, short: the call lives through it, the engine's target
+// refresh on the new flow tells the page where it is now, and the page's
+// BYE then ends the call on both sides.
+TEST_F(VoIPPeersTest, CallThatOutlivesAShortLinkLossEndsWithTheFarSidesBye)
+{
+    JsSipPeer& js = page("1002", 880);
+    EnginePeer a("1001", 440, /*relay=*/true);
+    ASSERT_TRUE(a.registered());
+    js.send("call 1001");
+    ASSERT_TRUE(spinUntil([&] { return a.onlyCall().has_value(); }));
+    a.bloc->add(AcceptCallControlVoIPEvent{{{}, a.onlyCall()->id}, true});
+    ASSERT_TRUE(js.waitFor("confirmed"));
+    ASSERT_TRUE(spinUntil([&] { return talking(a); }));
+
+    ASSERT_TRUE(loseTheLink(a)) << "the dead flow went unnoticed";
+    ASSERT_TRUE(bringBackTheLink(a));
+    ASSERT_TRUE(js.waitFor("reinvited", {}, 20s)) << "the engine's target refresh was not taken";
+    ASSERT_TRUE(talking(a)) << "the call did not live through the loss";
+    js.send("hangup");
+    ASSERT_TRUE(spinUntil([&] { return idle(a); })) << "the page's BYE did not reach the engine";
+    EXPECT_EQ(a.state().activeCall->extendedStatus, ExtendedCallStatuses::ended);
 }
 
 } // namespace

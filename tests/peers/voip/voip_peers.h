@@ -17,6 +17,7 @@
 #include "services/sip/webrtc_media_handler.h"
 #include "support/event_loop.h"
 #include "support/jssip_peer.h"
+#include "support/tcp_relay.h"
 
 #include "../../bloc/voip/voip_fakes.h"
 #include "../../platform/webrtc/goertzel.h"
@@ -24,8 +25,6 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QMessageAuthenticationCode>
-#include <QTcpServer>
-#include <QTcpSocket>
 
 #include <gst/gst.h>
 #include <nlohmann/json.hpp>
@@ -107,52 +106,6 @@ private:
     std::string sip_;
 };
 
-// A TCP relay in front of Kamailio's WebSocket port, which a test can cut and
-// restore to take one agent's transport down while the others stay.
-class CuttableRelay : public QObject {
-public:
-    explicit CuttableRelay(quint16 target) : target_(target)
-    {
-        QObject::connect(&server_, &QTcpServer::newConnection, this, [this] {
-            while (auto* in = server_.nextPendingConnection()) {
-                auto* out = new QTcpSocket(this);
-                in->setParent(this);
-                pairs_.push_back({in, out});
-                QObject::connect(in, &QTcpSocket::readyRead, out, [in, out] { out->write(in->readAll()); });
-                QObject::connect(out, &QTcpSocket::readyRead, in, [in, out] { in->write(out->readAll()); });
-                QObject::connect(in, &QTcpSocket::disconnected, out, [out] { out->disconnectFromHost(); });
-                QObject::connect(out, &QTcpSocket::disconnected, in, [in] { in->disconnectFromHost(); });
-                out->connectToHost(QHostAddress::LocalHost, target_);
-                // Bytes may arrive before the far side is connected.
-                QObject::connect(out, &QTcpSocket::connected, in, [in, out] { out->write(in->readAll()); });
-            }
-        });
-        restore();
-    }
-    quint16 port() const { return port_; }
-    void cut()
-    {
-        server_.close();
-        for (auto& [in, out] : pairs_) {
-            in->abort();
-            out->abort();
-        }
-        pairs_.clear();
-    }
-    bool restore()
-    {
-        bool ok = server_.listen(QHostAddress::LocalHost, port_);
-        port_ = server_.serverPort();
-        return ok;
-    }
-
-private:
-    quint16 target_;
-    quint16 port_ = 0;
-    QTcpServer server_;
-    std::vector<std::pair<QTcpSocket*, QTcpSocket*>> pairs_;
-};
-
 // Records incoming-call notification requests (the desktop service is not
 // part of these runs).
 class RecordingNotifier final : public CallNotifier {
@@ -185,7 +138,7 @@ public:
         if (setUp)
             setUp(data);
         if (relay)
-            relay_ = std::make_unique<CuttableRelay>(5071);
+            relay_ = std::make_unique<TcpRelay>(5071);
         webrtc::MediaSessionConfig base;
         base.captureLaunch = "audiotestsrc is-live=true wave=sine volume=0.3 freq=" + std::to_string(toneHz);
         base.playoutToApp = true;
@@ -208,7 +161,12 @@ public:
             data, std::make_unique<SipAgentDataProvider>([this, media](const sip::WebSocketSettings& built) {
                 // Plain WebSocket to the test Kamailio (or the relay before it).
                 sip::WebSocketSettings ws = built;
-                ws.url = "ws://127.0.0.1:" + std::to_string(relay_ ? relay_->port() : 5071);
+                ws.url = relay_ ? relay_->wsUrl() : "ws://127.0.0.1:5071";
+                if (relay_) {
+                    // A flow that dies without a word is noticed within two seconds.
+                    ws.pingIntervalMs = 1000;
+                    ws.pingTimeoutMs = 1000;
+                }
                 auto transport = sip::makeWebSocketTransport(ws);
                 return std::make_unique<sip::UserAgent>(std::move(transport), media);
             }));
@@ -260,13 +218,13 @@ public:
         return spinUntil([&] { return heard.blocks > 2 && heard.silent(); }, t) ||
                spinUntil([&] { return heard.silent(); }, 1s);
     }
-    CuttableRelay* relay() const { return relay_.get(); }
+    TcpRelay* relay() const { return relay_.get(); }
     const std::string& sip() const { return sip_; }
     int tone() const { return tone_; }
 
 private:
     std::string sip_;
-    std::unique_ptr<CuttableRelay> relay_;
+    std::unique_ptr<TcpRelay> relay_;
 
 public:
     PeerSipData data;

@@ -6,6 +6,8 @@
 
 #include "user_agent_fixture.h"
 
+#include <map>
+
 #include <gtest/gtest.h>
 
 using namespace tvy;
@@ -34,7 +36,7 @@ TEST_F(UserAgentTest, OutgoingCallRingsUntilAnsweredAndALostTransportLeavesNothi
     server_.nextRequest("ACK");
     EXPECT_TRUE(s->isEstablished());
     s->terminate();
-    server_.nextRequest("BYE");
+    server_.deliver(Server::reply(server_.nextRequest("BYE"), 200, "OK"));
 
     // The transport drops while a call rings. Its answers went to the old
     // connection, so it is cancelled once the transport is back, whether the
@@ -348,6 +350,58 @@ TEST_F(UserAgentTest, AfterAReconnectionEachDialogRefreshesItsTarget)
         EXPECT_TRUE(s->isEstablished());
         EXPECT_EQ(listener_.count(CallState::Hold) + listener_.count(CallState::Unhold), 0);
     }
+}
+
+// A call hung up while the transport is down, or just before the flow died
+// without its BYE answered: the far side would keep a call that no one is
+// on. Each BYE goes out on the next connection instead.
+TEST_F(UserAgentTest, AByeThatFindsNoFlowGoesOutOnTheNextConnection)
+{
+    startConnected();
+    std::shared_ptr<Session> beforeTheLoss, duringTheLoss;
+    establishOutgoing(beforeTheLoss);
+    establishOutgoing(duringTheLoss);
+    beforeTheLoss->terminate();
+    const Message unanswered = server_.nextRequest("BYE");
+    server_.drop();
+    duringTheLoss->terminate();
+    // The calls end here at once, whatever the far side hears and when.
+    EXPECT_TRUE(beforeTheLoss->isEnded());
+    EXPECT_TRUE(duringTheLoss->isEnded());
+    EXPECT_EQ(listener_.count(CallState::Ended), 2);
+    EXPECT_TRUE(server_.idle());
+
+    clock_.advance(5s); // the reconnection
+    server_.connect();
+    std::map<std::string, Message> byes;
+    for (int i = 0; i < 2; ++i) {
+        Message bye = server_.nextRequest("BYE");
+        byes[bye.headerOr("Call-ID")] = bye;
+    }
+    ASSERT_EQ(byes.count(beforeTheLoss->callId()), 1u);
+    ASSERT_EQ(byes.count(duringTheLoss->callId()), 1u);
+    // The same request, sent again on a new flow: a new transaction.
+    const Message& again = byes[beforeTheLoss->callId()];
+    EXPECT_EQ(cseqOf(again), cseqOf(unanswered));
+    EXPECT_EQ(toTagOf(again), toTagOf(unanswered));
+    EXPECT_NE(branchOf(again), branchOf(unanswered));
+    for (const Message* bye : {&byes[beforeTheLoss->callId()], &byes[duringTheLoss->callId()]}) {
+        EXPECT_EQ(bye->uri, "sip:2002@10.0.0.2;transport=ws");
+        EXPECT_EQ(bye->headerOr("Route"), "<sip:pbx.test;transport=ws;lr>");
+        server_.deliver(Server::reply(*bye, 200, "OK"));
+    }
+    // Sent once: neither the next loss nor a stopped agent sends them again.
+    server_.drop();
+    clock_.advance(5s);
+    server_.connect();
+    std::shared_ptr<Session> atTheStop;
+    establishOutgoing(atTheStop);
+    server_.drop();
+    atTheStop->terminate();
+    ua_->stop();
+    ua_->start(settings());
+    server_.connect();
+    EXPECT_TRUE(server_.idle()) << server_.next().summary();
 }
 
 TEST_F(UserAgentTest, AgentGoneWhileTheApplicationHoldsItsSessions)

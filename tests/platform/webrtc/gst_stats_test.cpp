@@ -68,13 +68,15 @@ TEST(GstStats, InboundPacketsLostComesFromWebrtcbinOrElseFromTheJitterBuffer)
 }
 
 // A stream the far side's RTCP named but no packet came on is not the one
-// received, once another carries packets: every reader takes the stream that
-// does, whatever the order webrtcbin lists them in.
+// received, and a source our RTP session made up before our first packet
+// reached it is not the one sent, once another carries packets: every
+// reader takes the stream that does, whatever the order webrtcbin lists
+// them in.
 TEST(GstStats, AnInboundStreamWithoutPacketsGivesWayToTheOneThatCarriesThem)
 {
     struct Case {
         const char* name;
-        std::vector<std::pair<unsigned, std::uint64_t>> streams; // SSRC, packets received
+        std::vector<std::pair<unsigned, std::uint64_t>> streams; // SSRC, packets received or sent
         std::vector<unsigned> kept;
     };
     const Case cases[] = {
@@ -83,27 +85,37 @@ TEST(GstStats, AnInboundStreamWithoutPacketsGivesWayToTheOneThatCarriesThem)
         {"none carries packets yet: all stay", {{5u, 0u}, {7u, 0u}}, {5u, 7u}},
         {"two carry packets: both stay", {{5u, 3u}, {7u, 50u}}, {5u, 7u}},
     };
-    for (const auto& c : cases) {
-        if (!gst_is_initialized())
-            gst_init(nullptr, nullptr);
-        GstStructure* all = gst_structure_new_empty("application/x-webrtc-stats");
-        for (const auto& [ssrc, packets] : c.streams) {
-            const std::string id = "rtp-inbound-stream-stats_" + std::to_string(ssrc);
-            GstStructure* in = gst_structure_new(id.c_str(), "type", GST_TYPE_WEBRTC_STATS_TYPE,
-                                                 GST_WEBRTC_STATS_INBOUND_RTP, "id", G_TYPE_STRING, id.c_str(), "ssrc",
-                                                 G_TYPE_UINT, ssrc, "packets-received", G_TYPE_UINT64, packets, nullptr);
-            gst_structure_set(all, id.c_str(), GST_TYPE_STRUCTURE, in, nullptr);
-            gst_structure_free(in);
+    const struct {
+        const char* type;
+        GstWebRTCStatsType gstType;
+        const char* prefix;
+        const char* counter;
+    } directions[] = {
+        {"inbound-rtp", GST_WEBRTC_STATS_INBOUND_RTP, "rtp-inbound-stream-stats_", "packets-received"},
+        {"outbound-rtp", GST_WEBRTC_STATS_OUTBOUND_RTP, "rtp-outbound-stream-stats_", "packets-sent"},
+    };
+    for (const auto& d : directions)
+        for (const auto& c : cases) {
+            if (!gst_is_initialized())
+                gst_init(nullptr, nullptr);
+            GstStructure* all = gst_structure_new_empty("application/x-webrtc-stats");
+            for (const auto& [ssrc, packets] : c.streams) {
+                const std::string id = d.prefix + std::to_string(ssrc);
+                GstStructure* s = gst_structure_new(id.c_str(), "type", GST_TYPE_WEBRTC_STATS_TYPE, d.gstType, "id",
+                                                    G_TYPE_STRING, id.c_str(), "ssrc", G_TYPE_UINT, ssrc, d.counter,
+                                                    G_TYPE_UINT64, packets, nullptr);
+                gst_structure_set(all, id.c_str(), GST_TYPE_STRUCTURE, s, nullptr);
+                gst_structure_free(s);
+            }
+            auto reports = wr::statsFromStructure(all, wr::StatsExtras{});
+            gst_structure_free(all);
+            std::vector<unsigned> kept;
+            for (const auto& r : reports)
+                if (r.type == d.type)
+                    kept.push_back(r.values.value("ssrc", 0u));
+            std::sort(kept.begin(), kept.end());
+            EXPECT_EQ(kept, c.kept) << d.type << ": " << c.name;
         }
-        auto reports = wr::statsFromStructure(all, wr::StatsExtras{});
-        gst_structure_free(all);
-        std::vector<unsigned> kept;
-        for (const auto& r : reports)
-            if (r.type == "inbound-rtp")
-                kept.push_back(r.values.value("ssrc", 0u));
-        std::sort(kept.begin(), kept.end());
-        EXPECT_EQ(kept, c.kept) << c.name;
-    }
 }
 
 // The selected pair's bytes sent are what the transport counted, never the

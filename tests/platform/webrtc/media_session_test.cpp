@@ -2,6 +2,7 @@
 #include "platform/webrtc/media_session.h"
 #include "platform/webrtc/sdp_text.h"
 #include "support/event_loop.h"
+#include "support/main_loop_watch.h"
 
 #include "goertzel.h"
 
@@ -18,6 +19,7 @@
 #include <functional>
 #include <map>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <sstream>
 
@@ -286,6 +288,50 @@ TEST_F(MediaSessionTest, CaptureRestartKeepsAudioFlowing)
     EXPECT_TRUE(b.silentSoon());
     a.session->setSendTrackEnabled(true);
     EXPECT_TRUE(b.hearsSoon(440));
+}
+
+// ICE never connects (the far side is gone before a check could reach it),
+// so DTLS never comes up, and webrtcbin holds what reaches it until it
+// does. Nothing of the session may wait for that: the call is held, taken
+// off hold, has its capture restarted, its device changed, its ICE
+// restarted and is ended, with the main loop answering all along.
+TEST_F(MediaSessionTest, SessionWhoseIceNeverConnectsIsHeldRestartedAndEndedWithoutWaiting)
+{
+    const std::string offer = await(a.session->createOffer());
+    const std::string answer = await(b.session->createAnswer(offer));
+    b.session->close();
+    await(a.session->setRemoteAnswer(answer));
+    // A moment for A's audio to reach its transport.
+    spinUntil([] { return false; }, 300ms);
+    ASSERT_NE(a.session->iceConnectionState(), wr::IceConnectionState::Connected);
+
+    tvy::test::MainLoopWatch watch;
+    const std::pair<const char*, std::function<void()>> steps[] = {
+        {"hold", [&] {
+             a.session->setHold(true);
+             const std::string held = await(a.session->createOffer());
+             EXPECT_NE(held.find("a=sendonly"), std::string::npos) << held;
+         }},
+        {"unhold", [&] { a.session->setHold(false); }},
+        {"a capture restart", [&] {
+             a.session->setSendTrackEnabled(false);
+             a.session->setSendTrackEnabled(true);
+         }},
+        {"another input device", [&] { a.session->setInputDevice(""); }},
+        {"an ICE restart", [&] {
+             a.session->restartIce();
+             EXPECT_NE(await(a.session->createOffer()).find("a=ice-ufrag"), std::string::npos);
+         }},
+        {"the end", [&] { a.session->close(); }},
+    };
+    for (const auto& [name, step] : steps) {
+        watch.step(name);
+        step();
+        tvy::test::processEvents();
+        EXPECT_FALSE(watch.stalled()) << watch.stalledStep();
+    }
+    EXPECT_TRUE(a.session->isClosed());
+    EXPECT_TRUE(a.errors.empty()) << a.errors.front();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #include "platform/webrtc/main_thread.h"
 #include "platform/webrtc/open_waits.h"
 #include "support/event_loop.h"
+#include "support/main_loop_watch.h"
 
 #include "pipeline_elements.h"
 
@@ -14,7 +15,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <cstring>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -199,4 +202,82 @@ TEST_F(SendPathTest, ValveLetsAudioThroughOnlyWhenNothingHoldsIt)
     EXPECT_TRUE(valveDrops()) << "audio after close";
     send->setHeld(false);
     EXPECT_TRUE(valveDrops()) << "a released hold reopened a closed path";
+}
+
+// A transport not connected yet (or no longer) takes no packet: webrtcbin
+// would hold each one until its DTLS is up, and with it the capture's thread.
+// The stream goes on up to the encoder, and its packets flow again once the
+// transport is connected.
+TEST_F(SendPathTest, PacketsReachTheTransportOnlyWhileItIsConnected)
+{
+    await(send->useFormat({wr::sdp::Codec::Opus, 111}, transportPad));
+    ASSERT_TRUE(moreArrive());
+    GstElement* valve = tvy::test::elementsMadeBy(pipeline, "valve").front();
+    GstPad* valveOut = gst_element_get_static_pad(valve, "src");
+    std::atomic<int> encoded{0};
+    const gulong counting = gst_pad_add_probe(
+        valveOut, GST_PAD_PROBE_TYPE_BUFFER,
+        [](GstPad*, GstPadProbeInfo*, gpointer ud) {
+            ++*static_cast<std::atomic<int>*>(ud);
+            return GST_PAD_PROBE_OK;
+        },
+        &encoded, nullptr);
+
+    send->setTransportConnected(false);
+    // A packet may have been on its way: the count settles first.
+    const int from = encoded.load() + 2;
+    ASSERT_TRUE(spinUntil([&] { return encoded.load() >= from; }, std::chrono::seconds(5)));
+    const auto before = packets().size();
+    ASSERT_TRUE(spinUntil([&] { return encoded.load() >= from + 10; }, std::chrono::seconds(5)));
+    EXPECT_EQ(packets().size(), before) << "packets reached a transport that is not connected";
+    EXPECT_FALSE(valveDrops()) << "the stream stopped before the encoder";
+
+    send->setTransportConnected(true);
+    EXPECT_TRUE(moreArrive()) << "no audio once the transport is connected";
+    // They go on in the SSRC the descriptions name.
+    EXPECT_EQ(packets().back().ssrc, send->ssrc());
+    gst_pad_remove_probe(valveOut, counting);
+    gst_object_unref(valveOut);
+}
+
+// A transport that holds what reaches it (webrtcbin does, until its DTLS is
+// up) holds the capture's thread with it. Replacing the capture then must
+// not wait for that thread: the main thread would wait for ever.
+TEST_F(SendPathTest, ReplacingACaptureWhoseThreadIsHeldDownstreamWaitsForNothing)
+{
+    await(send->useFormat({wr::sdp::Codec::Opus, 111}, transportPad));
+    ASSERT_TRUE(moreArrive());
+    std::atomic<bool> holding{false};
+    const gulong hold = gst_pad_add_probe(
+        transportPad, GstPadProbeType(GST_PAD_PROBE_TYPE_BLOCK | GST_PAD_PROBE_TYPE_BUFFER),
+        [](GstPad*, GstPadProbeInfo*, gpointer ud) {
+            static_cast<std::atomic<bool>*>(ud)->store(true);
+            return GST_PAD_PROBE_OK;
+        },
+        &holding, nullptr);
+    std::atomic<bool> held{true};
+    auto release = [&] {
+        if (held.exchange(false))
+            gst_pad_remove_probe(transportPad, hold);
+    };
+    ASSERT_TRUE(spinUntil([&] { return holding.load(); }, std::chrono::seconds(5)));
+
+    {
+        // Should the main thread wait, the watch lets the held packet go.
+        tvy::test::MainLoopWatch watch(std::chrono::seconds(5), release);
+        const std::pair<const char*, std::function<void()>> steps[] = {
+            {"a capture restart", [&] { send->restartCapture(); }},
+            {"a failed capture replaced by silence", [&] { send->replaceFailedSource(); }},
+        };
+        for (const auto& [name, replace] : steps) {
+            watch.step(name);
+            replace();
+            tvy::test::processEvents();
+            ASSERT_FALSE(watch.stalled()) << watch.stalledStep();
+        }
+    }
+    release();
+    // The newest capture's audio goes out once the transport takes it again.
+    EXPECT_TRUE(moreArrive()) << "no audio after the capture was replaced";
+    EXPECT_EQ(tvy::test::elementsMadeBy(pipeline, "audiotestsrc").size(), 1u) << "a replaced capture is still there";
 }

@@ -36,6 +36,15 @@
 //   POST /control/history/add-call {"projectId": 1001, "call": {...row}}  a call at the head of the
 //                                     project's own calls, as the platform lists a call that just ended
 //   POST /control/history/remove-call {"projectId": 1001, "uniqueid": "..."}  takes it off again
+//   POST /control/error-reports {}    {"events": [{...}]}: the events the error-reporting service took, in order
+//   POST /control/mini-crm/add-client {"projectId": 1001, "id": 19, "fullName": "...", "phone": "+380..."}
+//                                     a contact with one work phone, as another program of the platform makes one
+//   POST /control/mini-crm/remove-client {"projectId": 1001, "id": 19}  takes a contact out again
+//   POST /control/mini-crm/fail-next {"message": "..."}  the next mini-CRM answer is {"message": text}
+// The error-reporting service (configuration role sentryWindows, a DSN such as
+// "http://telvoy@127.0.0.1:PORT/errors/1") takes envelopes at
+// /errors/api/<project>/envelope/: a header line, an item header line and the
+// item, here one event.
 #include "fake_intercom.h"
 #include "fake_platform.h"
 #include "fake_messenger.h"
@@ -191,6 +200,51 @@ int main(int argc, char** argv)
         std::erase_if(project->myCalls,
                       [&](const auto& row) { return row.contains("uniqueid") && row["uniqueid"] == *uniqueId; });
         return tvy::test::FakePlatform::Reply::ofJson({{"calls", project->myCalls.size()}});
+    });
+    const auto crmProject = [&miniCrm](const nlohmann::ordered_json& body) {
+        const auto id = body.find("projectId");
+        return id != body.end() && id->is_number_integer() ? miniCrm.project(id->get<std::int64_t>()) : nullptr;
+    };
+    control("/control/mini-crm/add-client", [&miniCrm, crmProject](const nlohmann::ordered_json& body) {
+        auto* project = crmProject(body);
+        const auto id = body.find("id");
+        if (!project || id == body.end() || !id->is_number_integer() || !body.value("fullName", nlohmann::ordered_json()).is_string() ||
+            !body.value("phone", nlohmann::ordered_json()).is_string())
+            return tvy::test::FakePlatform::Reply::withStatus(400);
+        miniCrm.addClient(project->projectId,
+                          tvy::test::FakeMiniCrm::client(id->get<std::int64_t>(), project->projectId,
+                                                         body["fullName"].get<std::string>(),
+                                                         body["phone"].get<std::string>()));
+        return tvy::test::FakePlatform::Reply::ofJson({{"clients", project->clients.size()}});
+    });
+    control("/control/mini-crm/remove-client", [crmProject](const nlohmann::ordered_json& body) {
+        auto* project = crmProject(body);
+        const auto id = body.find("id");
+        if (!project || id == body.end() || !id->is_number_integer())
+            return tvy::test::FakePlatform::Reply::withStatus(400);
+        std::erase_if(project->clients, [&](const auto& c) { return c.value("id", nlohmann::ordered_json()) == *id; });
+        return tvy::test::FakePlatform::Reply::ofJson({{"clients", project->clients.size()}});
+    });
+    control("/control/mini-crm/fail-next", [&miniCrm](const nlohmann::ordered_json& body) {
+        if (!body.value("message", nlohmann::ordered_json()).is_string())
+            return tvy::test::FakePlatform::Reply::withStatus(400);
+        miniCrm.failNextWith(body["message"].get<std::string>());
+        return tvy::test::FakePlatform::Reply::ofJson(nlohmann::ordered_json::object());
+    });
+    auto errorEvents = nlohmann::ordered_json::array();
+    fake.route("POST", "/errors/api/{project}/envelope/", [&errorEvents](const tvy::test::FakePlatform::Request& r) {
+        const QList<QByteArray> lines = r.body.split('\n');
+        if (lines.size() < 3)
+            return tvy::test::FakePlatform::Reply::withStatus(400);
+        auto event = nlohmann::ordered_json::parse(lines[2].constData(), lines[2].constData() + lines[2].size(),
+                                                   nullptr, false);
+        if (event.is_discarded() || !event.is_object())
+            return tvy::test::FakePlatform::Reply::withStatus(400);
+        errorEvents.push_back(event);
+        return tvy::test::FakePlatform::Reply::ofJson({{"id", event.value("event_id", "")}});
+    });
+    control("/control/error-reports", [&errorEvents](const nlohmann::ordered_json&) {
+        return tvy::test::FakePlatform::Reply::ofJson({{"events", errorEvents}});
     });
     bool ok = false;
     const uint port = parser.value(portOpt).toUInt(&ok);

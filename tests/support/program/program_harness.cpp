@@ -500,6 +500,33 @@ QStringList LocalStack::rpcMethods() { return texts("/control/rpc-methods", "met
 
 QStringList LocalStack::requests() { return texts("/control/requests", "requests"); }
 
+bool LocalStack::addClient(qint64 projectId, qint64 id, const QString& fullName, const QString& phone)
+{
+    const QJsonObject body{{"projectId", projectId}, {"id", id}, {"fullName", fullName}, {"phone", phone}};
+    return control("/control/mini-crm/add-client", QJsonDocument(body).toJson(QJsonDocument::Compact)).has_value();
+}
+
+bool LocalStack::removeClient(qint64 projectId, qint64 id)
+{
+    const QJsonObject body{{"projectId", projectId}, {"id", id}};
+    return control("/control/mini-crm/remove-client", QJsonDocument(body).toJson(QJsonDocument::Compact)).has_value();
+}
+
+bool LocalStack::failNextMiniCrmAnswer(const QString& message)
+{
+    const QJsonObject body{{"message", message}};
+    return control("/control/mini-crm/fail-next", QJsonDocument(body).toJson(QJsonDocument::Compact)).has_value();
+}
+
+std::vector<QJsonObject> LocalStack::errorReports()
+{
+    std::vector<QJsonObject> out;
+    if (const auto answer = control("/control/error-reports", "{}"))
+        for (const auto& event : QJsonDocument::fromJson(*answer).object().value("events").toArray())
+            out.push_back(event.toObject());
+    return out;
+}
+
 bool LocalStack::addOwnCall(qint64 projectId, const QJsonObject& row)
 {
     const QJsonObject body{{"projectId", projectId}, {"call", row}};

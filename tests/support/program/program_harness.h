@@ -193,11 +193,20 @@ public:
     // "?query" when it has one, the body "null" when none):
     // "POST /rest/miniCRM/contacts {...}".
     QStringList requests();
+    // The events the error-reporting service of the fake platform took, in
+    // order (each as the envelope's event item: "exception", "contexts", ...).
+    std::vector<QJsonObject> errorReports();
     // A call at the head of the agent's own calls in project `projectId`, as
     // the platform lists a call that just ended (a row of its list, with
     // "minutesAgo" for its time and a "uniqueid"); and off again.
     bool addOwnCall(qint64 projectId, const QJsonObject& row);
     bool removeOwnCall(qint64 projectId, const QString& uniqueId);
+    // A mini-CRM contact with one work phone, made as another program of the
+    // platform makes one; and out again.
+    bool addClient(qint64 projectId, qint64 id, const QString& fullName, const QString& phone);
+    bool removeClient(qint64 projectId, qint64 id);
+    // The next answer of the mini-CRM is {"message": text} (a failure).
+    bool failNextMiniCrmAnswer(const QString& message);
     // A command of scripts/local-stack.sh on this stack (e.g. "client-says",
     // dialog id, text); its output in `out`.
     bool command(const QStringList& args, QString* out = nullptr) { return run(args, out); }

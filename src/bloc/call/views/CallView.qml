@@ -121,6 +121,16 @@ Page {
         }
         retired = true;
     }
+    // Uncovered once retired, it shows the page under it as the page over it
+    // slides away (no blank page), and then steps out at once.
+    StackView.onActivating: {
+        if (!retired)
+            return;
+        const stack = view.StackView.view;
+        const below = stack && view.StackView.index > 0 ? stack.get(view.StackView.index - 1) : null;
+        if (below)
+            below.visible = true;
+    }
     StackView.onActivated: {
         if (retired)
             Qt.callLater(function() {

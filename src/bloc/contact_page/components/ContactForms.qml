@@ -196,8 +196,11 @@ ContactFormsRouter {
         });
     }
     // A client the contact book has not loaded (a call card's, one beyond
-    // the book's first page) is read from the mini-CRM by its id first; its
-    // page opens once it arrives, unless another page was asked for since.
+    // the book's first page) is read from the mini-CRM by its id first. Its
+    // page opens once it arrives over the page that asked, provided that page
+    // is still on top and no other client was asked for since: an answer that
+    // comes after the agent went on is dropped. A read that fails or finds no
+    // client says so on the page that asked.
     property var awaitedClient: null
     function openClientPage(clientId, crmIntegrationExists) {
         if (!forms.ready())
@@ -205,7 +208,8 @@ ContactFormsRouter {
         forms.awaitedClient = null;
         const client = forms.pages.client(clientId);
         if (client.key === undefined) {
-            forms.awaitedClient = { "id": String(clientId), "crmIntegrationExists": crmIntegrationExists === true };
+            forms.awaitedClient = { "id": String(clientId), "crmIntegrationExists": crmIntegrationExists === true,
+                                    "from": forms.navigator.currentItem };
             forms.pages.fetchClient(clientId);
             return null;
         }
@@ -225,8 +229,16 @@ ContactFormsRouter {
             if (!awaited || awaited.id !== String(clientId))
                 return;
             forms.awaitedClient = null;
-            if (client.key !== undefined && forms.ready())
+            const asker = awaited.from;
+            if (!forms.ready() || !asker || forms.navigator.currentItem !== asker) {
+                if (client.key !== undefined)
+                    forms.pages.release(client.key);
+                return;
+            }
+            if (client.key !== undefined)
                 forms.pushClientPage(client, awaited.crmIntegrationExists);
+            else
+                SnackBars.alert(asker, qsTr("The client could not be loaded"));
         }
     }
     // The call screen of a call just placed from a page, over that page (the

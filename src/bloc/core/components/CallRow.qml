@@ -50,7 +50,7 @@ Rectangle {
                 width: parent.width
                 AppText {
                     width: parent.width
-                    text: row.rev >= 0 ? (row.bars.callName(row.callId)) : (row.bars.callName(row.callId))
+                    text: row.rev >= 0 ? (row.bars.callName(row.callId, CallBars.Row)) : (row.bars.callName(row.callId, CallBars.Row))
                     size: Sizes.textSubtitle
                     color: row.textColor
                     elide: Text.ElideRight

@@ -31,7 +31,7 @@ Rectangle {
             AppText {
                 objectName: "activeCallName"
                 width: Math.min(implicitWidth, bar.width * 0.6)
-                text: bar.rev >= 0 ? (bar.bars.callName(bar.callId)) : (bar.bars.callName(bar.callId))
+                text: bar.rev >= 0 ? (bar.bars.callName(bar.callId, CallBars.ActiveBar)) : (bar.bars.callName(bar.callId, CallBars.ActiveBar))
                 size: Sizes.textSubtitle
                 color: Theme.onCall
                 elide: Text.ElideRight

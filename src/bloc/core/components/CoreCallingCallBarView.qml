@@ -40,7 +40,7 @@ Rectangle {
             AppText {
                 objectName: "callingCallName"
                 width: Math.min(implicitWidth, bar.width * 0.6)
-                text: bar.rev >= 0 ? (bar.bars.callName(bar.callId)) : (bar.bars.callName(bar.callId))
+                text: bar.rev >= 0 ? (bar.bars.callName(bar.callId, CallBars.CallingBar)) : (bar.bars.callName(bar.callId, CallBars.CallingBar))
                 size: Sizes.textSubtitle
                 color: Theme.onCall
                 elide: Text.ElideRight

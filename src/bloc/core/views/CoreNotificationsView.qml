@@ -197,6 +197,8 @@ Item {
                 SnackBars.alert(root, qsTr("Finish the call before starting to listen to a new one"));
             else if (error === CoreCallControls.TransferFailed)
                 SnackBars.alert(root, qsTr("The call could not be transferred, it stays with you"));
+            else if (error === CoreCallControls.CallsLostWithLink)
+                SnackBars.alert(root, qsTr("The connection with PBX servers was lost, the call was ended"));
         }
     }
 

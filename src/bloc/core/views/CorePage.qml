@@ -360,13 +360,22 @@ Page {
             onUpdateRequested: severity => page.showUpdateModal(severity)
             onPermissionsRequested: page.openPermissionCenter()
         }
-        // The call bars.
-        CoreWaitingCallListCallBarView {
-            objectName: "callBars"
+        // The call bars, in exactly the room their rules give them (0, 60 or
+        // 120), as in the call screen's header: the layout follows the bars
+        // as they come and as they go, also when the last call ends.
+        Item {
+            objectName: "callBarsHost"
             Layout.fillWidth: true
-            voipState: page.voipState
-            engine: page.callBars
-            navigator: page
+            Layout.preferredHeight: mainBars.preferredHeight
+            clip: true
+            CoreWaitingCallListCallBarView {
+                id: mainBars
+                objectName: "callBars"
+                width: parent.width
+                voipState: page.voipState
+                engine: page.callBars
+                navigator: page
+            }
         }
         // The selected tab's content.
         StackLayout {

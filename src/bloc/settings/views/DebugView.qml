@@ -52,6 +52,7 @@ SettingsPage {
                 model: ["info", "account_circle", "storage", "headset", "shield", "settings"]
                 TabButton {
                     required property string modelData
+                    objectName: "debugTab_" + modelData
                     contentItem: MaterialIcon { name: modelData; size: 22; color: Theme.textSecondary }
                 }
             }

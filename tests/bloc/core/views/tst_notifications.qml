@@ -200,6 +200,8 @@ Item {
                   text: "Finish the call before starting to listen to a new one" },
                 { tag: "transfer failed", emit: function() { rig.controls.errorPresented(CoreCallControls.TransferFailed); },
                   text: "The call could not be transferred, it stays with you" },
+                { tag: "calls lost with the link", emit: function() { rig.controls.errorPresented(CoreCallControls.CallsLostWithLink); },
+                  text: "The connection with PBX servers was lost, the call was ended" },
             ];
         }
         function test_presentationsBecomeMessageBars(data) {

@@ -2,8 +2,9 @@
 // their cards: a demo client's number rings the agent, whose notification and
 // call screen name the client; once the platform lists the call, today's
 // history shows it under that name and its card keeps a category and a
-// comment. A colleague's call carries the colleague's name; an unknown
-// caller becomes a client through "Create" on its card.
+// comment; a card whose client cannot be read again says so. A colleague's
+// call carries the colleague's name; an unknown caller becomes a client
+// through "Create" on its card.
 #include "call_peers.h"
 #include "whole_program.h"
 
@@ -12,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -37,15 +39,16 @@ public:
             stack().removeOwnCall(kDemoProject, id);
     }
     // An answered incoming call from `number` that ended a moment ago, as the
-    // platform lists it: no name and no contact of its own. Its unique id,
-    // "" when the platform did not take it.
-    QString addAnsweredIncoming(const QString& number)
+    // platform lists it: no name, and no contact of its own unless one is
+    // given. Its unique id, "" when the platform did not take it.
+    QString addAnsweredIncoming(const QString& number, std::optional<qint64> contactId = std::nullopt)
     {
         const QString id = QStringLiteral("peer-%1-%2").arg(number).arg(QDateTime::currentMSecsSinceEpoch());
         const QJsonObject row{{"minutesAgo", 0},         {"client_id", ""},   {"caller", "+" + number},
                               {"dst", "1001"},           {"disposition", "ANSWERED"},
                               {"billsec", 6},            {"call_type", "in"}, {"client_name", ""},
-                              {"klvr_contact_id", QJsonValue::Null}, {"uniqueid", id}};
+                              {"klvr_contact_id", contactId ? QJsonValue(*contactId) : QJsonValue(QJsonValue::Null)},
+                              {"uniqueid", id}};
         if (!stack().addOwnCall(kDemoProject, row))
             return {};
         added_ << id;
@@ -173,6 +176,34 @@ TEST_F(WholeProgram, NamesADemoClientsCallAndKeepsItsCategoryAndComment)
     ASSERT_TRUE(telvoy().click("cardCategoriesTab"));
     EXPECT_TRUE(shows("categoryChip_Complaint")) << "the saved category did not come back";
     EXPECT_TRUE(reads("commentTile_0/commentBody", comment)) << "the saved comment did not come back";
+    ASSERT_TRUE(leavesTheCard());
+}
+
+// A card's client is read again from the mini-CRM when the agent taps its
+// name, to open the client's page: a read that fails says so on the card,
+// which stays, and no page opens.
+TEST_F(WholeProgram, CardSaysSoWhenItsClientCannotBeRead)
+{
+    // A call filed under a demo client the contact book's first page does
+    // not hold.
+    const QString clientName = QStringLiteral("Yurii Shevchenko");
+    OwnCalls calls;
+    const QString uniqueId = calls.addAnsweredIncoming(kUnknownPhone, 157);
+    ASSERT_FALSE(uniqueId.isEmpty()) << "the platform did not take the call";
+    ASSERT_TRUE(historyShowsFirst(isUnknownNumber))
+        << "the history's first row reads " << textOf("callRow_index-0/rowName").toStdString();
+    ASSERT_TRUE(opensFirstCard(uniqueId)) << "Details did not open the call's card";
+    ASSERT_TRUE(reads("cardName", clientName)) << "the card shows " << textOf("cardName").toStdString();
+
+    ASSERT_TRUE(stack().failNextMiniCrmAnswer("Service temporarily unavailable"));
+    ASSERT_TRUE(telvoy().click("cardName"));
+    EXPECT_TRUE(reads("messageBarText", "The client could not be loaded"))
+        << "the message bar reads \"" << textOf("messageBarText").toStdString() << "\"";
+    EXPECT_FALSE(telvoy().locate("ContactPageClientView")) << "a client page opened";
+    EXPECT_TRUE(shows("CallCardView")) << "the card went";
+    // The alert stays until the agent dismisses it.
+    ASSERT_TRUE(telvoy().click("messageBarAction"));
+    ASSERT_TRUE(spinUntil([&] { return !telvoy().locate("messageBarText"); }, 10s));
     ASSERT_TRUE(leavesTheCard());
 }
 

@@ -1,6 +1,7 @@
 // The main window without dead ends: the Contact book tab's "Create new
 // contact" makes a client from nothing, the pad's call button is reachable at
-// the window's first size, a transfer the far side refuses keeps the call and
+// the window's first size, the call bars name each caller and leave no band
+// when the calls are gone, a transfer the far side refuses keeps the call and
 // says so, and after a logout the window's close button closes the window.
 // The logout case runs last: it signs in again for whatever comes after.
 #include "whole_program.h"
@@ -9,6 +10,8 @@
 #include <QJsonObject>
 
 #include <algorithm>
+#include <cstdlib>
+#include <optional>
 
 #include <gtest/gtest.h>
 
@@ -63,6 +66,24 @@ bool wheelWhollyIntoView(const QString& objectName, const QString& over, bool dr
     return whole();
 }
 
+// A demo project's client for one case, taken out of the mini-CRM again
+// when the case ends.
+struct CaseClient {
+    CaseClient(qint64 id, const QString& fullName, const QString& phone)
+        : id(id), added(stack().addClient(kDemoProject, id, fullName, phone))
+    {
+    }
+    ~CaseClient()
+    {
+        if (added)
+            stack().removeClient(kDemoProject, id);
+    }
+    CaseClient(const CaseClient&) = delete;
+    CaseClient& operator=(const CaseClient&) = delete;
+    qint64 id;
+    bool added;
+};
+
 // Calls ring on the call screen and are answered by hand, the window at
 // its first size.
 void callsOnTheCallScreenAtTheFirstSize(Settings& s)
@@ -97,6 +118,7 @@ TEST_F(WholeProgram, CreatesANewClientFromTheContactBookTabsAppBar)
     // Its phone, the form's first direction, next in the keyboard's order.
     ASSERT_TRUE(desktop().keys({"Tab"}));
     ASSERT_TRUE(desktop().type(QStringLiteral("+380445556677")));
+    telvoy().skipLog();
     ASSERT_TRUE(clickItem("saveContact"));
 
     QStringList made;
@@ -109,6 +131,9 @@ TEST_F(WholeProgram, CreatesANewClientFromTheContactBookTabsAppBar)
     }
     EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("saveContact"); }, 20s)) << "the form stayed";
     EXPECT_TRUE(shows("contactsContent")) << "not back on the contact book";
+    // The book loads again from its first page, its spinner showing.
+    EXPECT_TRUE(telvoy().waitForLog({"_onContactBookLoadEvent page:1 showLoading:true"}))
+        << "the book reloaded without its spinner";
     ASSERT_TRUE(clickItem("tabDialer"));
 }
 
@@ -132,6 +157,92 @@ TEST_F(WholeProgram, PlacesACallFromThePadsCallButtonAtTheFirstWindowSize)
     ASSERT_TRUE(page.waitFor("newSession")) << "the pad's call button placed no call";
     page.send("hangup");
     EXPECT_TRUE(spinUntil([&] { return !telvoy().locate("callView"); }, 20s)) << "the call screen stayed";
+}
+
+// Each caller rings in the main page's calling bar under the name the call
+// screen gives it: a colleague, a demo client, and a client whose name is
+// only the number written another way (the number, formatted). Once a call has ended on the
+// call screen, the tab's content starts right under the banner again, on the
+// pad's tab and on the history's: no band is left where the bars were.
+TEST_F(WholeProgram, NamesEachCallerInTheCallBarsAndLeavesNoBandBehind)
+{
+    // The start of the case before (the window at its first size, calls on
+    // the call screen), or one of its own.
+    QString geometry;
+    const auto window = desktop().windowNamed("Telvoy");
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(desktop().xdotool({"getwindowgeometry", *window}, &geometry));
+    if (!geometry.contains("400x710"))
+        ASSERT_NO_FATAL_FAILURE(restartWith(callsOnTheCallScreenAtTheFirstSize));
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+
+    // A client filed under its number, as a phone's import files one; gone
+    // again after the case.
+    const QString filedNumber = QStringLiteral("380939990044");
+    const CaseClient filed(19, "tel: +380 93 999 00 44", "+" + filedNumber);
+    ASSERT_TRUE(filed.added);
+
+    // A call answered on the call screen, which closes itself when the
+    // caller hangs up: the main page under it shows no band where its bars
+    // were while the call went on, on the pad's tab nor on the history's.
+    JsSipPage colleague("1002", kPageTone);
+    ASSERT_TRUE(colleague.waitFor("registered", 30s));
+    ASSERT_TRUE(ringsIn(desktop(), colleague)) << "the call did not ring";
+    ASSERT_TRUE(clickItem("pickUpButton", 20s)) << "no call screen";
+    ASSERT_TRUE(colleague.waitFor("confirmed")) << "the pick-up button did not answer";
+    colleague.send("hangup");
+    ASSERT_TRUE(colleague.waitFor("ended"));
+    ASSERT_TRUE(waitForItemGone("callView", 20s)) << "the call screen stayed";
+    ASSERT_TRUE(waitForItemShown("tabContent"));
+    const auto gapUnderTheStrip = [&] {
+        const auto strip = telvoy().locate("notificationStrip");
+        const auto tab = telvoy().locate("tabContent");
+        return strip && tab ? tab->top() - (strip->y() + strip->height()) : -1000;
+    };
+    for (const char* tab : {"tabDialer", "tabHistory"}) {
+        ASSERT_TRUE(clickItem(tab));
+        EXPECT_TRUE(spinUntil([&] { return std::abs(gapUnderTheStrip()) <= 1; }, 5s))
+            << "on " << tab << " a band of " << gapUnderTheStrip() << " px lies over the tab's content";
+    }
+
+    // Each caller rings; from the call screen back to the main page, where
+    // the call rings in the calling bar, declined there.
+    struct Caller {
+        QString user, addressedAs;
+        // What the notification's body says once the caller was looked up
+        // ("" when the lookup names nobody).
+        QString looked;
+        QString shown;
+    };
+    const Caller callers[] = {
+        {"1002", "", "", "Anna Koval"},
+        {kPavloPhone, "", "Incoming call from Pavlo Demchenko", "Pavlo Demchenko"},
+        {kUnknownPhone, filedNumber, "Incoming call from tel: +380 93 999 00 44", "+380 93 999 0044"},
+    };
+    for (const Caller& c : callers) {
+        const std::string who = (c.addressedAs.isEmpty() ? c.user : c.addressedAs).toStdString();
+        // The colleague's page is the one registered already.
+        std::optional<JsSipPage> own;
+        if (c.user != "1002") {
+            own.emplace(c.user, kPageTone, c.addressedAs);
+            ASSERT_TRUE(own->waitFor("registered", 30s)) << who;
+        }
+        JsSipPage& page = own ? *own : colleague;
+        ASSERT_TRUE(ringsIn(desktop(), page)) << who << "'s call did not ring";
+        if (!c.looked.isEmpty())
+            EXPECT_TRUE(spinUntil([&] {
+                const auto* n = desktop().notifications().find("Incoming call from");
+                return n && (n->summary == c.looked || n->body == c.looked);
+            }, 20s)) << who << " was not looked up";
+        ASSERT_TRUE(clickItem("callBackButton", 20s)) << who << ": no call screen";
+        ASSERT_TRUE(shows("callingCallBar")) << who << ": no calling bar on the main page";
+        EXPECT_TRUE(spinUntil([&] { return textOf("callingCallName") == c.shown; }, 10s))
+            << who << ": the calling bar reads \"" << textOf("callingCallName").toStdString() << "\"";
+        ASSERT_TRUE(clickItem("callingDecline"));
+        ASSERT_TRUE(page.waitFor("failed")) << who << ": the call was not declined";
+        ASSERT_TRUE(noCallShows()) << who << ": a call still shows";
+    }
+    ASSERT_TRUE(clickItem("tabDialer"));
 }
 
 // A blind transfer from the call screen to a number, which the far side
