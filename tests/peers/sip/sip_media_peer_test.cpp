@@ -560,7 +560,7 @@ TEST_F(SipMediaPeers, ChallengesOfTheFarPartyOrAnotherRealmGetNoCredentialsAndHu
 {
     {
         // Answered with a huge Session-Expires (a refresh would fail SIPp);
-        // the far party challenges our re-INVITE in its own realm.
+        // the far party challenges our re-INVITE, naming the account's realm.
         FarMedia far(dir_.path(), 660);
         Sipp sipp(dir_.path(), "uas_far_challenge", kUasPort);
         ASSERT_TRUE(sipp.ready());
