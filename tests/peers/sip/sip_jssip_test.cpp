@@ -137,7 +137,8 @@ struct Ours {
 };
 
 // The JsSIP page of 1002, registered; none when the peer is missing (the
-// test is then skipped, or fails under CI).
+// test is then skipped, or fails under CI). Its Chromium starts while the
+// other suites start theirs: it gets as long to register as theirs do.
 void openPage(std::unique_ptr<tvy::test::JsSipPeer>& page)
 {
     if (auto missing = tvy::test::JsSipPeer::missing(); !missing.empty()) {
@@ -146,7 +147,7 @@ void openPage(std::unique_ptr<tvy::test::JsSipPeer>& page)
         GTEST_SKIP() << missing;
     }
     page = std::make_unique<tvy::test::JsSipPeer>("1002");
-    ASSERT_TRUE(page->waitFor("registered", {}, 20s)) << "JsSIP did not register";
+    ASSERT_TRUE(page->waitFor("registered", {}, 30s)) << "JsSIP did not register";
 }
 
 } // namespace
