@@ -15,9 +15,9 @@ TestCase {
     when: windowShown
     visible: true
 
-    CallScreenRig { id: rig }
+    CallScreenFixture { id: rig }
     // A real contact book over a fake platform, for the sheets' lists.
-    ContactBookDesk { id: desk }
+    ContactBookViewFixture { id: desk }
 
     // The contact pages and forms, as the main window's router opens them:
     // each call is recorded and pushes a stand-in page; the engine's opener

@@ -12,7 +12,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    VisitorsTab { id: fx }
+    VisitorsTabFixture { id: fx }
 
     Rectangle {
         id: page

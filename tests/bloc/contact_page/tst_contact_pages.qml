@@ -14,7 +14,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    ContactPagesDesk { id: desk }
+    ContactPagesFixture { id: desk }
 
     Rectangle {
         id: root

@@ -35,9 +35,9 @@ using namespace std::chrono_literals;
 // running them) and the one-shot events it presents, each with the state it
 // went with.
 template <class Event>
-class Rig : public Bloc<CoreState, CorePresentationEvent> {
+class PartFixture : public Bloc<CoreState, CorePresentationEvent> {
 public:
-    explicit Rig(CoreState initial = {}) : Bloc(std::move(initial)) {}
+    explicit PartFixture(CoreState initial = {}) : Bloc(std::move(initial)) {}
 
     CoreControl<Event> control()
     {
@@ -114,7 +114,7 @@ std::string nameOf()
 const AppStatus kLunch = AppStatus::custom(std::nullopt, 7, "Lunch");
 const AppStatus kMeeting = AppStatus::custom(std::nullopt, 8, "Team meeting");
 
-// One part behind a fresh rig; closed, both, at the end of each test.
+// One part behind a fresh fixture; closed, both, at the end of each test.
 template <class Part>
 class HandlerTest : public PartsTest {
 protected:
@@ -122,30 +122,30 @@ protected:
     void TearDown() override
     {
         finish();
-        rig.reset();
+        fixture.reset();
         PartsTest::TearDown();
     }
-    // A rig that starts from `initial` and hands the events Es to the part
+    // A fixture that starts from `initial` and hands the events Es to the part
     // `ports` describes; the earlier ones are closed.
     template <class... Es>
     void build(CoreState initial, const std::function<typename Part::Ports(Control)>& ports)
     {
         finish();
-        rig = std::make_unique<Rig<typename Part::Event>>(std::move(initial));
-        part = std::make_unique<Part>(ports(rig->control()));
-        rig->template route<Es...>(*part);
+        fixture = std::make_unique<PartFixture<typename Part::Event>>(std::move(initial));
+        part = std::make_unique<Part>(ports(fixture->control()));
+        fixture->template route<Es...>(*part);
     }
     void finish()
     {
         if constexpr (requires(Part& p) { p.close(); })
             if (part)
                 part->close();
-        if (rig && !rig->isClosed())
-            rig->shut();
+        if (fixture && !fixture->isClosed())
+            fixture->shut();
         part.reset();
     }
 
-    std::unique_ptr<Rig<typename Part::Event>> rig;
+    std::unique_ptr<PartFixture<typename Part::Event>> fixture;
     std::unique_ptr<Part> part;
 };
 
@@ -211,28 +211,28 @@ TEST_F(PresenceHandlersTest, AChosenStatusIsShownReportedAndBarredOnlyWhenItLeav
         users.reports.clear();
         users.answers = {c.answer};
         make(withStatus(c.from));
-        rig->add(UserSetAppStatusCoreEvent{c.to});
+        fixture->add(UserSetAppStatusCoreEvent{c.to});
         settle();
-        EXPECT_EQ(rig->state().appStatus, c.to);
+        EXPECT_EQ(fixture->state().appStatus, c.to);
         EXPECT_EQ(users.user->appStatus, c.to);
         EXPECT_EQ(users.reports.size(), 1u);
-        const bool barred = !rig->presented.empty() && rig->presented.back().prompt == CorePrompt::statusChanged;
+        const bool barred = !fixture->presented.empty() && fixture->presented.back().prompt == CorePrompt::statusChanged;
         EXPECT_EQ(barred, c.bar);
-        EXPECT_EQ(rig->addedOf<CoreCustomStatusErrorEvent>().size(), c.refusedCustom ? 1u : 0u);
+        EXPECT_EQ(fixture->addedOf<CoreCustomStatusErrorEvent>().size(), c.refusedCustom ? 1u : 0u);
         // A refused fixed status is announced and tried again.
         EXPECT_EQ(part->presence().retryPending(), !c.answer && !c.to.isCustom());
         part->close();
-        rig->shut();
+        fixture->shut();
     }
 
     // Not sent: no report, the bar all the same.
     users.reports.clear();
     make(withStatus(AppStatus::online()));
-    rig->add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, false});
+    fixture->add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, false});
     settle();
     EXPECT_TRUE(users.reports.empty());
-    ASSERT_EQ(rig->presented.size(), 1u);
-    EXPECT_EQ(rig->presentedWith.back().appStatus, AppStatus::dnd());
+    ASSERT_EQ(fixture->presented.size(), 1u);
+    EXPECT_EQ(fixture->presentedWith.back().appStatus, AppStatus::dnd());
 }
 
 TEST_F(PresenceHandlersTest, TheCustomStatusInForceFollowsTheLoadedList)
@@ -256,51 +256,51 @@ TEST_F(PresenceHandlersTest, TheCustomStatusInForceFollowsTheLoadedList)
         CoreState initial;
         initial.appStatus = c.current;
         make(initial);
-        rig->add(CoreGetStatusesEvent{c.given});
+        fixture->add(CoreGetStatusesEvent{c.given});
         settle();
         const auto list = c.given.value_or(users.statuses);
-        EXPECT_EQ(rig->state().customStatuses, list);
-        EXPECT_EQ(rig->state().filteredCustomStatuses, list);
-        EXPECT_EQ(rig->state().appStatus, c.shown);
-        ASSERT_EQ(rig->presented.size(), c.gone ? 1u : 0u);
+        EXPECT_EQ(fixture->state().customStatuses, list);
+        EXPECT_EQ(fixture->state().filteredCustomStatuses, list);
+        EXPECT_EQ(fixture->state().appStatus, c.shown);
+        ASSERT_EQ(fixture->presented.size(), c.gone ? 1u : 0u);
         if (c.gone)
-            EXPECT_EQ(rig->presented.back().prompt, CorePrompt::customStatusError);
+            EXPECT_EQ(fixture->presented.back().prompt, CorePrompt::customStatusError);
         // Shown, never reported: the status did not change for the backend.
-        EXPECT_TRUE(rig->addedOf<UserSetAppStatusCoreEvent>().empty());
+        EXPECT_TRUE(fixture->addedOf<UserSetAppStatusCoreEvent>().empty());
         part->close();
-        rig->shut();
+        fixture->shut();
     }
 
     // A fresher list after the cached one comes back as the event.
     make(withStatus(AppStatus::online()));
-    rig->add(CoreGetStatusesEvent{});
+    fixture->add(CoreGetStatusesEvent{});
     settle();
     ASSERT_TRUE(users.deferred);
     users.deferred({kMeeting});
-    ASSERT_EQ(rig->addedOf<CoreGetStatusesEvent>().size(), 1u);
-    EXPECT_EQ(rig->addedOf<CoreGetStatusesEvent>().back().customStatuses, std::vector<AppStatus>{kMeeting});
+    ASSERT_EQ(fixture->addedOf<CoreGetStatusesEvent>().size(), 1u);
+    EXPECT_EQ(fixture->addedOf<CoreGetStatusesEvent>().back().customStatuses, std::vector<AppStatus>{kMeeting});
 
     // The filter narrows the shown list only.
-    rig->add(CoreFilterCustomStatusesEvent{"MEET"});
+    fixture->add(CoreFilterCustomStatusesEvent{"MEET"});
     settle();
-    EXPECT_EQ(rig->state().filteredCustomStatuses, std::vector<AppStatus>{kMeeting});
-    EXPECT_EQ(rig->state().customStatuses, users.statuses);
+    EXPECT_EQ(fixture->state().filteredCustomStatuses, std::vector<AppStatus>{kMeeting});
+    EXPECT_EQ(fixture->state().customStatuses, users.statuses);
 
     // Once the controller closed, a late list reaches nothing.
     part->close();
-    rig->shut();
+    fixture->shut();
     users.deferred({kLunch});
-    EXPECT_EQ(rig->addedOf<CoreGetStatusesEvent>().size(), 1u);
+    EXPECT_EQ(fixture->addedOf<CoreGetStatusesEvent>().size(), 1u);
 }
 
 TEST_F(PresenceHandlersTest, ARefusedCustomStatusFallsBackToDndThroughTheWholeStatusPath)
 {
     make(withStatus(kLunch));
-    rig->add(CoreCustomStatusErrorEvent{});
+    fixture->add(CoreCustomStatusErrorEvent{});
     settle();
-    ASSERT_EQ(rig->presented.size(), 1u);
-    EXPECT_EQ(rig->presented.back().prompt, CorePrompt::customStatusError);
-    const auto taken = rig->addedOf<UserSetAppStatusCoreEvent>();
+    ASSERT_EQ(fixture->presented.size(), 1u);
+    EXPECT_EQ(fixture->presented.back().prompt, CorePrompt::customStatusError);
+    const auto taken = fixture->addedOf<UserSetAppStatusCoreEvent>();
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken.back().appStatus, AppStatus::dnd());
     EXPECT_TRUE(taken.back().sendToBackend);
@@ -314,19 +314,19 @@ TEST_F(PresenceHandlersTest, ALostEndBecomesDndAndATimedStatusEndsOnTheClock)
     lost.appStatus = kLunch;
     make();
     part->start(lost);
-    auto taken = rig->addedOf<UserSetAppStatusCoreEvent>();
+    auto taken = fixture->addedOf<UserSetAppStatusCoreEvent>();
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken.back().appStatus, AppStatus::dnd());
     EXPECT_FALSE(taken.back().sendToBackend);
     part->close();
-    rig->shut();
+    fixture->shut();
 
     // A timed status taken now ends an hour later with Online, reported.
     make(withStatus(AppStatus::online()));
-    rig->add(UserSetAppStatusCoreEvent{AppStatus::dnd1h()});
+    fixture->add(UserSetAppStatusCoreEvent{AppStatus::dnd1h()});
     settle();
-    EXPECT_EQ(secondsUntil([&] { return rig->added.size(); }, 3700), 3600);
-    taken = rig->addedOf<UserSetAppStatusCoreEvent>();
+    EXPECT_EQ(secondsUntil([&] { return fixture->added.size(); }, 3700), 3600);
+    taken = fixture->addedOf<UserSetAppStatusCoreEvent>();
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken.back().appStatus, AppStatus::online());
     EXPECT_TRUE(taken.back().sendToBackend);
@@ -354,7 +354,7 @@ TEST_F(PresenceHandlersTest, TheCallEngineStatesStartTheWrapUpAndTheSyncOnceEach
     for (const Step& s : steps) {
         SCOPED_TRACE(i++);
         part->callEngineState(s.lastEnded, s.registered);
-        EXPECT_EQ(rig->takeAdded(), s.added);
+        EXPECT_EQ(fixture->takeAdded(), s.added);
     }
 }
 
@@ -377,9 +377,9 @@ TEST_F(PresenceHandlersTest, TheBackendsStatusIsTakenForTheOwnAccountOnly)
     make(withStatus(AppStatus::dnd()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rig->added.clear();
+        fixture->added.clear();
         part->statusChanged(c.sip, c.type, ChangeStatusInitiator::manager, c.customId);
-        const auto taken = rig->addedOf<UserSetAppStatusCoreEvent>();
+        const auto taken = fixture->addedOf<UserSetAppStatusCoreEvent>();
         ASSERT_EQ(taken.size(), c.taken ? 1u : 0u);
         if (c.taken)
             EXPECT_EQ(taken.back().appStatus, *c.taken);
@@ -418,66 +418,66 @@ TEST_F(WindowHandlersTest, TheNavigatorsLastNamedRouteIsThePageAndACallViewIsAls
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.routes.join(",").toStdString());
-        rig->added.clear();
+        fixture->added.clear();
         part->routesChanged(c.routes);
-        const auto pages = rig->addedOf<CoreChangeCurrentPageEvent>();
-        const auto calls = rig->addedOf<CoreSetCurrentCallViewRouteEvent>();
+        const auto pages = fixture->addedOf<CoreChangeCurrentPageEvent>();
+        const auto calls = fixture->addedOf<CoreSetCurrentCallViewRouteEvent>();
         ASSERT_EQ(pages.size(), c.page ? 1u : 0u);
         ASSERT_EQ(calls.size(), c.callRoute ? 1u : 0u);
         if (c.page)
             EXPECT_EQ(pages.back().pageName, *c.page);
-        for (const auto& e : rig->added)
-            std::visit([&](const auto& x) { rig->add(x); }, e);
+        for (const auto& e : fixture->added)
+            std::visit([&](const auto& x) { fixture->add(x); }, e);
         settle();
     }
     // An unnamed page left the page as it was.
-    EXPECT_EQ(rig->state().currentPageName, "CallView");
-    EXPECT_EQ(rig->state().callViewRoute, "CallView");
+    EXPECT_EQ(fixture->state().currentPageName, "CallView");
+    EXPECT_EQ(fixture->state().callViewRoute, "CallView");
 }
 
 TEST_F(WindowHandlersTest, TheCloseFlowTheTabsAndTheSizeReachTheState)
 {
     part->closeAsked();
-    ASSERT_EQ(rig->addedOf<CloseAppEvent>().size(), 1u);
-    rig->add(CloseAppEvent{});
+    ASSERT_EQ(fixture->addedOf<CloseAppEvent>().size(), 1u);
+    fixture->add(CloseAppEvent{});
     settle();
-    EXPECT_TRUE(rig->state().closeWindows);
-    rig->add(CancelCloseAppEvent{});
+    EXPECT_TRUE(fixture->state().closeWindows);
+    fixture->add(CancelCloseAppEvent{});
     settle();
-    EXPECT_FALSE(rig->state().closeWindows);
-    EXPECT_FALSE(rig->state().confirmedCloseWindows);
-    rig->add(ConfirmCloseAppEvent{});
+    EXPECT_FALSE(fixture->state().closeWindows);
+    EXPECT_FALSE(fixture->state().confirmedCloseWindows);
+    fixture->add(ConfirmCloseAppEvent{});
     settle();
-    EXPECT_TRUE(rig->state().confirmedCloseWindows);
-    EXPECT_FALSE(rig->state().closeWindows);
+    EXPECT_TRUE(fixture->state().confirmedCloseWindows);
+    EXPECT_FALSE(fixture->state().closeWindows);
 
-    rig->add(NavigatePageCoreEvent{0});
+    fixture->add(NavigatePageCoreEvent{0});
     settle();
-    EXPECT_EQ(rig->state().navigationIndex, 0);
-    EXPECT_EQ(rig->state().pageTitle, coreNavigationTitle(0));
+    EXPECT_EQ(fixture->state().navigationIndex, 0);
+    EXPECT_EQ(fixture->state().pageTitle, coreNavigationTitle(0));
 
     // A resize shows the size at once and saves the settings once the
     // window rests.
     desktop.size = QSize(800, 600);
-    rig->added.clear();
+    fixture->added.clear();
     part->resized();
-    const auto sizes = rig->addedOf<CoreScreenSizeChangedEvent>();
+    const auto sizes = fixture->addedOf<CoreScreenSizeChangedEvent>();
     ASSERT_EQ(sizes.size(), 1u);
-    rig->add(sizes.back());
+    fixture->add(sizes.back());
     settle();
-    EXPECT_EQ(rig->state().screenSize, QSize(800, 600));
+    EXPECT_EQ(fixture->state().screenSize, QSize(800, 600));
     advance(WindowTracker::kSaveDelay - 1s);
-    EXPECT_TRUE(rig->addedOf<CoreSaveSettingsToCloudEvent>().empty());
+    EXPECT_TRUE(fixture->addedOf<CoreSaveSettingsToCloudEvent>().empty());
     advance(1s);
-    ASSERT_EQ(rig->addedOf<CoreSaveSettingsToCloudEvent>().size(), 1u);
-    EXPECT_FALSE(rig->addedOf<CoreSaveSettingsToCloudEvent>().back().showResult);
+    ASSERT_EQ(fixture->addedOf<CoreSaveSettingsToCloudEvent>().size(), 1u);
+    EXPECT_FALSE(fixture->addedOf<CoreSaveSettingsToCloudEvent>().back().showResult);
 
     // Closed: the shell's news reach nothing.
-    rig->shut();
-    rig->added.clear();
+    fixture->shut();
+    fixture->added.clear();
     part->closeAsked();
     part->routesChanged({"CallView"});
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_TRUE(fixture->added.empty());
 }
 
 // ---- Settings ------------------------------------------------------------------
@@ -521,14 +521,14 @@ TEST_F(SettingsHandlersTest, ASaveShowsItsResultWhenAskedAndAlwaysWhenItFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.answer ? (*c.answer ? "saved" : "refused") : "failed") +
                      (c.showResult ? ", result asked" : ""));
-        rig->presented.clear();
+        fixture->presented.clear();
         settings.saveAnswer = c.answer;
-        rig->add(CoreSaveSettingsToCloudEvent{c.showResult});
+        fixture->add(CoreSaveSettingsToCloudEvent{c.showResult});
         settle();
-        ASSERT_EQ(rig->presented.size(), c.shown ? 1u : 0u);
+        ASSERT_EQ(fixture->presented.size(), c.shown ? 1u : 0u);
         if (c.shown) {
-            EXPECT_EQ(rig->presented.back().prompt, CorePrompt::saveSettingsToCloud);
-            EXPECT_EQ(rig->presented.back().success, *c.shown);
+            EXPECT_EQ(fixture->presented.back().prompt, CorePrompt::saveSettingsToCloud);
+            EXPECT_EQ(fixture->presented.back().success, *c.shown);
         }
     }
 }
@@ -538,20 +538,20 @@ TEST_F(SettingsHandlersTest, TheRulesOfTheChannelAreQueuedAndAnOnAutoAnswerIsAnn
     part->autoAnswerRule(Json{{"enabled", true}, {"department_ids", {8}}});
     part->wrapUpRule(Json{{"enabled", true}, {"duration", "45"}});
     part->settingsChanged();
-    EXPECT_EQ(rig->takeAdded(),
+    EXPECT_EQ(fixture->takeAdded(),
               (std::vector<std::string>{nameOf<CoreAutoAnswerSettingsUpdatedEvent>(),
                                         nameOf<CoreWrapUpTimeSettingsUpdatedEvent>(),
                                         nameOf<CoreRefreshSettingsFromCloudEvent>()}));
 
     // Another department's auto answer is no news; the agent's own is.
-    rig->add(CoreAutoAnswerSettingsUpdatedEvent{Json{{"enabled", true}, {"department_ids", {8}}}});
-    rig->add(CoreWrapUpTimeSettingsUpdatedEvent{Json{{"enabled", true}, {"duration", "45"}}});
+    fixture->add(CoreAutoAnswerSettingsUpdatedEvent{Json{{"enabled", true}, {"department_ids", {8}}}});
+    fixture->add(CoreWrapUpTimeSettingsUpdatedEvent{Json{{"enabled", true}, {"duration", "45"}}});
     settle();
-    EXPECT_TRUE(rig->takeAdded().empty());
-    rig->add(CoreAutoAnswerSettingsUpdatedEvent{Json{{"enabled", true}, {"department_ids", {3}}}});
+    EXPECT_TRUE(fixture->takeAdded().empty());
+    fixture->add(CoreAutoAnswerSettingsUpdatedEvent{Json{{"enabled", true}, {"department_ids", {3}}}});
     settle();
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreManagedAutoAnswerEnabledNotificationEvent>()});
-    rig->add(CoreManagedAutoAnswerEnabledNotificationEvent{});
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreManagedAutoAnswerEnabledNotificationEvent>()});
+    fixture->add(CoreManagedAutoAnswerEnabledNotificationEvent{});
     settle();
     EXPECT_EQ(desktop.notices.size(), 1u);
 }
@@ -590,54 +590,54 @@ TEST_F(UpdateHandlersTest, AnOfferIsShownAndABlockedVersionPutsTheAgentIntoDnd)
         SCOPED_TRACE(int(c.kind));
         const NewVersionSeverity offer{c.kind, c.kind == Kind::none ? std::nullopt : std::optional<std::string>("9.1")};
         updates.answers = {offer};
-        rig->add(CheckVersionEvent{});
+        fixture->add(CheckVersionEvent{});
         settle();
         advance(UpdateFlow::kCheckDelay);
-        EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{c.added});
+        EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{c.added});
         if (c.kind == Kind::none)
             continue;
-        rig->add(NewerVersionIsAvailableEvent{offer});
+        fixture->add(NewerVersionIsAvailableEvent{offer});
         settle();
-        EXPECT_EQ(rig->state().newVersionSeverity, offer);
-        EXPECT_EQ(rig->state().lastCheckVersionTime, clock.systemNow());
-        const auto dnd = rig->addedOf<UserSetAppStatusCoreEvent>();
+        EXPECT_EQ(fixture->state().newVersionSeverity, offer);
+        EXPECT_EQ(fixture->state().lastCheckVersionTime, clock.systemNow());
+        const auto dnd = fixture->addedOf<UserSetAppStatusCoreEvent>();
         ASSERT_EQ(dnd.size(), c.dnd ? 1u : 0u);
         if (c.dnd)
             EXPECT_EQ(dnd.back().appStatus, AppStatus::dnd());
-        rig->added.clear();
+        fixture->added.clear();
     }
     // A failed check offers nothing.
     updates.fail = true;
     const int checks = updates.checks;
-    rig->add(CheckVersionEvent{});
+    fixture->add(CheckVersionEvent{});
     settle();
     advance(UpdateFlow::kCheckDelay);
     EXPECT_EQ(updates.checks, checks + 1);
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_TRUE(fixture->added.empty());
 }
 
 TEST_F(UpdateHandlersTest, TheDownloadShowsItsProgressAndEndAndTheInstallerNeedsItsFile)
 {
     // Without an offered version nothing starts; without a file nothing installs.
-    rig->add(CoreStartUpdateDownloadEvent{});
-    rig->add(CoreRunInstallerAndExitEvent{});
+    fixture->add(CoreStartUpdateDownloadEvent{});
+    fixture->add(CoreRunInstallerAndExitEvent{});
     settle();
-    EXPECT_FALSE(rig->state().isUpdateDownloading);
+    EXPECT_FALSE(fixture->state().isUpdateDownloading);
     EXPECT_TRUE(updates.installs.empty());
 
     std::vector<double> progress;
-    QObject::connect(rig.get(), &BlocBase::stateChanged,
-                     [&] { progress.push_back(rig->state().updateDownloadProgress); });
-    rig->add(NewerVersionIsAvailableEvent{{NewVersionSeverity::Kind::major, "9.2"}});
+    QObject::connect(fixture.get(), &BlocBase::stateChanged,
+                     [&] { progress.push_back(fixture->state().updateDownloadProgress); });
+    fixture->add(NewerVersionIsAvailableEvent{{NewVersionSeverity::Kind::major, "9.2"}});
     settle();
     progress.clear();
-    rig->add(CoreStartUpdateDownloadEvent{});
+    fixture->add(CoreStartUpdateDownloadEvent{});
     settle();
     EXPECT_EQ(progress, (std::vector<double>{0.0, 0.5, 1.0}));
-    EXPECT_EQ(rig->state().updateDownloadedFilePath, "/cache/9.2");
-    EXPECT_FALSE(rig->state().hasUpdateDownloadError);
-    EXPECT_FALSE(rig->state().isUpdateDownloading);
-    rig->add(CoreRunInstallerAndExitEvent{});
+    EXPECT_EQ(fixture->state().updateDownloadedFilePath, "/cache/9.2");
+    EXPECT_FALSE(fixture->state().hasUpdateDownloadError);
+    EXPECT_FALSE(fixture->state().isUpdateDownloading);
+    fixture->add(CoreRunInstallerAndExitEvent{});
     settle();
     advance(11s);
     EXPECT_EQ(updates.installs, std::vector<std::string>{"/cache/9.2"});
@@ -645,15 +645,15 @@ TEST_F(UpdateHandlersTest, TheDownloadShowsItsProgressAndEndAndTheInstallerNeeds
     // A failed download shows its error and forgets the file; a cancel
     // starts from nothing.
     updates.fail = true;
-    rig->add(CoreStartUpdateDownloadEvent{});
+    fixture->add(CoreStartUpdateDownloadEvent{});
     settle();
-    EXPECT_TRUE(rig->state().hasUpdateDownloadError);
-    EXPECT_FALSE(rig->state().updateDownloadedFilePath.has_value());
-    EXPECT_EQ(rig->state().updateDownloadProgress, 0.0);
-    rig->add(CoreCancelUpdateDownloadEvent{});
+    EXPECT_TRUE(fixture->state().hasUpdateDownloadError);
+    EXPECT_FALSE(fixture->state().updateDownloadedFilePath.has_value());
+    EXPECT_EQ(fixture->state().updateDownloadProgress, 0.0);
+    fixture->add(CoreCancelUpdateDownloadEvent{});
     settle();
-    EXPECT_FALSE(rig->state().isUpdateDownloading);
-    EXPECT_EQ(rig->state().updateDownloadProgress, 0.0);
+    EXPECT_FALSE(fixture->state().isUpdateDownloading);
+    EXPECT_EQ(fixture->state().updateDownloadProgress, 0.0);
 }
 
 // ---- Audio devices -------------------------------------------------------------
@@ -681,52 +681,52 @@ TEST_F(AudioHandlersTest, TheDevicesAreShownAndMissingOrRefusedAudioIsActedOn)
 {
     // No device at all: shown as none, and the agent goes to do-not-disturb.
     part->start();
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreInitAudioDeviceEvent>()});
-    rig->add(CoreInitAudioDeviceEvent{});
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreInitAudioDeviceEvent>()});
+    fixture->add(CoreInitAudioDeviceEvent{});
     settle();
-    const auto dnd = rig->addedOf<UserSetAppStatusCoreEvent>();
+    const auto dnd = fixture->addedOf<UserSetAppStatusCoreEvent>();
     ASSERT_EQ(dnd.size(), 1u);
     EXPECT_EQ(dnd.back().appStatus, AppStatus::dnd());
-    rig->added.clear();
+    fixture->added.clear();
 
     // Devices plugged in: listed and the defaults chosen.
     audio.inputs = {builtIn, usb};
     audio.outputs = {speakers};
     audio.defaultInput = builtIn;
     audio.defaultOutput = speakers;
-    rig->add(CoreInitAudioDeviceEvent{});
+    fixture->add(CoreInitAudioDeviceEvent{});
     settle();
-    EXPECT_EQ(rig->state().listAudioInputDevices, audio.inputs);
-    EXPECT_EQ(rig->state().listAudioOutputDevices, audio.outputs);
-    EXPECT_EQ(rig->state().selectedAudioInput, builtIn);
-    EXPECT_EQ(rig->state().selectedAudioOutput, speakers);
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_EQ(fixture->state().listAudioInputDevices, audio.inputs);
+    EXPECT_EQ(fixture->state().listAudioOutputDevices, audio.outputs);
+    EXPECT_EQ(fixture->state().selectedAudioInput, builtIn);
+    EXPECT_EQ(fixture->state().selectedAudioOutput, speakers);
+    EXPECT_TRUE(fixture->added.empty());
 
     // The agent's choice stands when the engine takes it; a refused one
     // leaves the device in use and is told.
-    rig->add(CoreUpdateAudioInputEvent{usb});
+    fixture->add(CoreUpdateAudioInputEvent{usb});
     settle();
-    EXPECT_EQ(rig->state().selectedAudioInput, usb);
+    EXPECT_EQ(fixture->state().selectedAudioInput, usb);
     audio.refuse = true;
-    rig->add(CoreUpdateAudioInputEvent{builtIn});
+    fixture->add(CoreUpdateAudioInputEvent{builtIn});
     settle();
-    EXPECT_EQ(rig->state().selectedAudioInput, usb);
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreSelectAudioDeviceErrorEvent>()});
-    rig->add(CoreSelectAudioDeviceErrorEvent{});
+    EXPECT_EQ(fixture->state().selectedAudioInput, usb);
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreSelectAudioDeviceErrorEvent>()});
+    fixture->add(CoreSelectAudioDeviceErrorEvent{});
     settle();
-    ASSERT_EQ(rig->presented.size(), 1u);
-    EXPECT_EQ(rig->presented.back().prompt, CorePrompt::selectAudioDeviceError);
+    ASSERT_EQ(fixture->presented.size(), 1u);
+    EXPECT_EQ(fixture->presented.back().prompt, CorePrompt::selectAudioDeviceError);
 
     // The system's change comes through the controller's queue; a late one,
     // after the controller closed, reaches nothing.
     ASSERT_TRUE(audio.onChange);
     const auto late = audio.onChange;
     audio.onChange();
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreChangeAudioDeviceEvent>()});
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreChangeAudioDeviceEvent>()});
     part->close();
-    rig->shut();
+    fixture->shut();
     late();
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_TRUE(fixture->added.empty());
 }
 
 // ---- Real-time side ------------------------------------------------------------
@@ -758,23 +758,23 @@ protected:
 TEST_F(RealtimeHandlersTest, WithoutItsPortsTheSideIsIdle)
 {
     make(nullptr);
-    const CoreState before = rig->state();
+    const CoreState before = fixture->state();
     part->start();
     part->online();
     part->offline();
     part->resumed();
     part->wokeUp();
     part->inactive();
-    rig->add(DialogsWSSCoreEvent{5});
-    rig->add(InternetAvailableEvent{});
-    rig->add(InternetNotAvailableEvent{});
-    rig->add(CoreCommitInternetOfflineEvent{});
-    rig->add(CoreCheckInternetConnectionEvent{});
-    rig->add(CheckAppPermissionsCoreEvent{});
-    rig->add(MessengerReadyCoreEvent{});
+    fixture->add(DialogsWSSCoreEvent{5});
+    fixture->add(InternetAvailableEvent{});
+    fixture->add(InternetNotAvailableEvent{});
+    fixture->add(CoreCommitInternetOfflineEvent{});
+    fixture->add(CoreCheckInternetConnectionEvent{});
+    fixture->add(CheckAppPermissionsCoreEvent{});
+    fixture->add(MessengerReadyCoreEvent{});
     settle();
-    EXPECT_EQ(rig->state(), before);
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_EQ(fixture->state(), before);
+    EXPECT_TRUE(fixture->added.empty());
     EXPECT_FALSE(part->connected());
     EXPECT_EQ(part->side(), nullptr);
     part->listen([](const CoreStreamEvent&) {})(); // nothing to stop
@@ -784,7 +784,7 @@ TEST_F(RealtimeHandlersTest, AConnectRefreshesWhatMayHaveChangedAndALongLossGoes
 {
     make(&ports);
     part->start();
-    EXPECT_EQ(rig->takeAdded(), (std::vector<std::string>{nameOf<CoreCheckInternetConnectionEvent>(),
+    EXPECT_EQ(fixture->takeAdded(), (std::vector<std::string>{nameOf<CoreCheckInternetConnectionEvent>(),
                                                           nameOf<CheckAppPermissionsCoreEvent>()}));
     struct Step {
         const char* name;
@@ -804,36 +804,36 @@ TEST_F(RealtimeHandlersTest, AConnectRefreshesWhatMayHaveChangedAndALongLossGoes
         SCOPED_TRACE(s.name);
         rt.reachable = s.reachable;
         rt.connectFails = s.connectFails;
-        rig->add(CoreCheckInternetConnectionEvent{});
+        fixture->add(CoreCheckInternetConnectionEvent{});
         settle();
-        EXPECT_EQ(rig->takeAdded(), s.added);
+        EXPECT_EQ(fixture->takeAdded(), s.added);
         if (!s.reachable)
             continue;
-        rig->add(InternetAvailableEvent{});
+        fixture->add(InternetAvailableEvent{});
         settle();
-        EXPECT_TRUE(rig->state().isInternetAvailable);
-        EXPECT_EQ(rig->takeAdded(), s.connectFails ? std::vector<std::string>{} : refreshes);
+        EXPECT_TRUE(fixture->state().isInternetAvailable);
+        EXPECT_EQ(fixture->takeAdded(), s.connectFails ? std::vector<std::string>{} : refreshes);
         EXPECT_EQ(part->connected(), !s.connectFails);
     }
 
     // A loss counts only after the debounce, then the state goes offline.
-    rig->add(InternetNotAvailableEvent{});
+    fixture->add(InternetNotAvailableEvent{});
     settle();
-    EXPECT_TRUE(rig->takeAdded().empty());
+    EXPECT_TRUE(fixture->takeAdded().empty());
     advance(10s);
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreCommitInternetOfflineEvent>()});
-    rig->add(CoreCommitInternetOfflineEvent{});
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreCommitInternetOfflineEvent>()});
+    fixture->add(CoreCommitInternetOfflineEvent{});
     settle();
-    EXPECT_FALSE(rig->state().isInternetAvailable);
+    EXPECT_FALSE(fixture->state().isInternetAvailable);
     EXPECT_FALSE(part->connected());
 
     // The badge shows a fresh count; none clears it.
-    rig->add(DialogsWSSCoreEvent{3});
+    fixture->add(DialogsWSSCoreEvent{3});
     settle();
-    EXPECT_EQ(rig->state().messengersBadge(), 3);
-    rig->add(DialogsWSSCoreEvent{0});
+    EXPECT_EQ(fixture->state().messengersBadge(), 3);
+    fixture->add(DialogsWSSCoreEvent{0});
     settle();
-    EXPECT_EQ(rig->state().messengersBadge(), 0);
+    EXPECT_EQ(fixture->state().messengersBadge(), 0);
 }
 
 } // namespace

@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    ChatDesk { id: desk }
+    DialogChatViewFixture { id: desk }
 
     StackView {
         id: nav

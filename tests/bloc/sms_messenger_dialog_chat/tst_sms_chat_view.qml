@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    SmsChatDesk { id: desk }
+    SmsChatViewFixture { id: desk }
 
     StackView {
         id: nav

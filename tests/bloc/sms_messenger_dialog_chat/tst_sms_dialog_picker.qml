@@ -16,7 +16,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    SmsChatDesk { id: desk }
+    SmsChatViewFixture { id: desk }
     StackView {
         id: nav
         anchors.fill: parent

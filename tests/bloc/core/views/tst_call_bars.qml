@@ -13,7 +13,7 @@ Item {
     width: 420
     height: 700
 
-    CallBarsRig { id: rig }
+    CallBarsViewFixture { id: rig }
     // The page the bars stand on: its route depth and the call screens it opened.
     Item {
         id: navigator

@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    CorePageRig { id: rig }
+    CorePageFixture { id: rig }
     StackView {
         id: stack
         anchors.fill: parent
