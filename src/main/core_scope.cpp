@@ -257,7 +257,7 @@ struct CoreScope::Parts {
             [this] {
                 SoundDevices d;
                 if (core) {
-                    const CoreState& s = core->state();
+                    const AudioState& s = core->audio().state();
                     d = {s.listAudioInputDevices, s.listAudioOutputDevices, s.selectedAudioInput,
                          s.selectedAudioOutput};
                 }
@@ -274,7 +274,7 @@ struct CoreScope::Parts {
             [this, counter](NotificationsAndSoundsSettingsBloc& bloc) {
                 auto* b = &bloc;
                 if (core)
-                    bloc.track(QObject::connect(core.get(), &BlocBase::stateChanged, b,
+                    bloc.track(QObject::connect(&core->audio(), &CorePart::changed, b,
                                                 [b, counter] { b->coreChanged(++*counter); }));
                 b->coreChanged(++*counter);
             });

@@ -1,6 +1,6 @@
-// The main-window controller's handler parts on the fake clock, each behind
-// a small controller that hands it its events and keeps what it adds and
-// presents, without the main window.
+// The main-window controller's parts that own a slice of what the window
+// shows, on the fake clock, each behind a small controller that hands it its
+// events and keeps what it adds and presents, without the main window.
 
 #include "bloc/bloc/bloc.h"
 #include "bloc/core/audio_handlers.h"
@@ -8,7 +8,6 @@
 #include "bloc/core/realtime_handlers.h"
 #include "bloc/core/settings_handlers.h"
 #include "bloc/core/update_handlers.h"
-#include "bloc/core/window_handlers.h"
 #include "core_bloc_fakes.h"
 #include "core_part_fakes.h"
 #include "parts_fixture.h"
@@ -32,41 +31,25 @@ namespace {
 using namespace std::chrono_literals;
 
 // Hands its events to one part; keeps the events the part adds (without
-// running them) and the one-shot events it presents, each with the state it
-// went with.
+// running them) and the one-shot events it presents.
 template <class Event>
-class PartFixture : public Bloc<CoreState, CorePresentationEvent> {
+class PartFixture : public Bloc<std::monostate, CorePresentationEvent> {
 public:
-    explicit PartFixture(CoreState initial = {}) : Bloc(std::move(initial)) {}
+    PartFixture() : Bloc(std::monostate{}) {}
 
-    CoreControl<Event> control()
+    // The queue as the part sees it.
+    std::function<void(Event)> adder()
     {
-        return {
-            .tag = "CoreBloc",
-            .state = [this]() -> const CoreState& { return state(); },
-            .add =
-                [this, g = guard()](Event event) {
-                    if (g.isOpen())
-                        added.push_back(std::move(event));
-                },
-            .present =
-                [this](Emitter<CoreState>& emitter, std::optional<CoreState> next, const CorePresentationEvent& e) {
-                    if (next)
-                        present(emitter, std::move(*next), e);
-                    else
-                        present(emitter, e);
-                },
-            .announce =
-                [this, g = guard()](const CorePresentationEvent& e) {
-                    if (g.isOpen())
-                        present(e);
-                },
+        return [this, g = guard()](Event event) {
+            if (g.isOpen())
+                added.push_back(std::move(event));
         };
     }
     template <class... Es, class Part>
     void route(Part& part)
     {
-        (on<Es>([&part](const Es& e, Emitter<CoreState>& emitter) { return part.handle(e, emitter); }), ...);
+        (on<Es>([&part](const Es& e, Emitter<std::monostate>&) { return part.handle(e); }), ...);
+        QObject::connect(&part, &CorePart::presented, this, [this](const CorePresentationEvent& e) { present(e); });
     }
     // The added events of type E.
     template <class E>
@@ -95,14 +78,9 @@ public:
 
     std::vector<Event> added;
     std::vector<CorePresentationEvent> presented;
-    std::vector<CoreState> presentedWith;
 
 protected:
-    void presentToViews(const CorePresentationEvent& event) override
-    {
-        presented.push_back(event);
-        presentedWith.push_back(state());
-    }
+    void presentToViews(const CorePresentationEvent& event) override { presented.push_back(event); }
 };
 
 template <class E>
@@ -114,39 +92,59 @@ std::string nameOf()
 const AppStatus kLunch = AppStatus::custom(std::nullopt, 7, "Lunch");
 const AppStatus kMeeting = AppStatus::custom(std::nullopt, 8, "Team meeting");
 
+// The slice a part owns; nothing for a part that shows only prompts.
+template <class Part>
+struct SliceOf {
+    using type = std::monostate;
+};
+template <class Part>
+    requires requires { typename Part::State; }
+struct SliceOf<Part> {
+    using type = typename Part::State;
+};
+
 // One part behind a fresh fixture; closed, both, at the end of each test.
 template <class Part>
 class HandlerTest : public PartsTest {
 protected:
-    using Control = CoreControl<typename Part::Event>;
+    using Add = std::function<void(typename Part::Event)>;
     void TearDown() override
     {
         finish();
         fixture.reset();
         PartsTest::TearDown();
     }
-    // A fixture that starts from `initial` and hands the events Es to the part
-    // `ports` describes; the earlier ones are closed.
+    // A fixture that hands the events Es to the part `ports` describes, which
+    // starts from `initial`; the earlier ones are closed. Every prompt is
+    // kept with the slice it went with.
+    using Slice = typename SliceOf<Part>::type;
     template <class... Es>
-    void build(CoreState initial, const std::function<typename Part::Ports(Control)>& ports)
+    void build(const std::function<typename Part::Ports(Add)>& ports, std::optional<Slice> initial = std::nullopt)
     {
         finish();
-        fixture = std::make_unique<PartFixture<typename Part::Event>>(std::move(initial));
-        part = std::make_unique<Part>(ports(fixture->control()));
+        fixture = std::make_unique<PartFixture<typename Part::Event>>();
+        part = std::make_unique<Part>(ports(fixture->adder()));
         fixture->template route<Es...>(*part);
+        if constexpr (!std::is_same_v<Slice, std::monostate>) {
+            if (initial)
+                part->show(std::move(*initial));
+            QObject::connect(part.get(), &CorePart::presented, fixture.get(),
+                             [this] { presentedWith.push_back(part->state()); });
+        }
     }
     void finish()
     {
-        if constexpr (requires(Part& p) { p.close(); })
-            if (part)
-                part->close();
+        if (part)
+            part->close();
         if (fixture && !fixture->isClosed())
             fixture->shut();
         part.reset();
+        presentedWith.clear();
     }
 
     std::unique_ptr<PartFixture<typename Part::Event>> fixture;
     std::unique_ptr<Part> part;
+    std::vector<Slice> presentedWith;
 };
 
 // ---- Presence ------------------------------------------------------------------
@@ -161,23 +159,23 @@ protected:
         users.user = u;
         users.statuses = {kLunch, kMeeting};
     }
-    void make(CoreState initial = {})
+    void make(PresenceState initial = {})
     {
-        const auto ports = [this](Control control) {
+        const auto ports = [this](Add add) {
             return PresenceHandlers::Ports{.users = users,
                                            .settings = settings,
                                            .desktop = desktop,
                                            .store = [this](const User& user) { return users.setUser(user); },
-                                           .control = std::move(control)};
+                                           .add = std::move(add)};
         };
         build<UserSetAppStatusCoreEvent, CoreGetStatusesEvent, CoreFilterCustomStatusesEvent,
               CoreCustomStatusErrorEvent, CoreRetryStatusReportEvent, CoreApplyWrapUpTimeSettingsEvent,
-              KamailioRegisteredCoreEvent, GetActualSipStatusEvent, SetTVYCallStatisticRedisEvent>(std::move(initial),
-                                                                                                   ports);
+              KamailioRegisteredCoreEvent, GetActualSipStatusEvent, SetTVYCallStatisticRedisEvent>(ports,
+                                                                                                   std::move(initial));
     }
-    CoreState withStatus(const AppStatus& status)
+    PresenceState withStatus(const AppStatus& status)
     {
-        CoreState s;
+        PresenceState s;
         s.appStatus = status;
         s.customStatuses = users.statuses;
         return s;
@@ -213,7 +211,7 @@ TEST_F(PresenceHandlersTest, AChosenStatusIsShownReportedAndBarredOnlyWhenItLeav
         make(withStatus(c.from));
         fixture->add(UserSetAppStatusCoreEvent{c.to});
         settle();
-        EXPECT_EQ(fixture->state().appStatus, c.to);
+        EXPECT_EQ(part->state().appStatus, c.to);
         EXPECT_EQ(users.user->appStatus, c.to);
         EXPECT_EQ(users.reports.size(), 1u);
         const bool barred = !fixture->presented.empty() && fixture->presented.back().prompt == CorePrompt::statusChanged;
@@ -232,7 +230,7 @@ TEST_F(PresenceHandlersTest, AChosenStatusIsShownReportedAndBarredOnlyWhenItLeav
     settle();
     EXPECT_TRUE(users.reports.empty());
     ASSERT_EQ(fixture->presented.size(), 1u);
-    EXPECT_EQ(fixture->presentedWith.back().appStatus, AppStatus::dnd());
+    EXPECT_EQ(presentedWith.back().appStatus, AppStatus::dnd());
 }
 
 TEST_F(PresenceHandlersTest, TheCustomStatusInForceFollowsTheLoadedList)
@@ -253,15 +251,15 @@ TEST_F(PresenceHandlersTest, TheCustomStatusInForceFollowsTheLoadedList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CoreState initial;
+        PresenceState initial;
         initial.appStatus = c.current;
         make(initial);
         fixture->add(CoreGetStatusesEvent{c.given});
         settle();
         const auto list = c.given.value_or(users.statuses);
-        EXPECT_EQ(fixture->state().customStatuses, list);
-        EXPECT_EQ(fixture->state().filteredCustomStatuses, list);
-        EXPECT_EQ(fixture->state().appStatus, c.shown);
+        EXPECT_EQ(part->state().customStatuses, list);
+        EXPECT_EQ(part->state().filteredCustomStatuses, list);
+        EXPECT_EQ(part->state().appStatus, c.shown);
         ASSERT_EQ(fixture->presented.size(), c.gone ? 1u : 0u);
         if (c.gone)
             EXPECT_EQ(fixture->presented.back().prompt, CorePrompt::customStatusError);
@@ -283,8 +281,8 @@ TEST_F(PresenceHandlersTest, TheCustomStatusInForceFollowsTheLoadedList)
     // The filter narrows the shown list only.
     fixture->add(CoreFilterCustomStatusesEvent{"MEET"});
     settle();
-    EXPECT_EQ(fixture->state().filteredCustomStatuses, std::vector<AppStatus>{kMeeting});
-    EXPECT_EQ(fixture->state().customStatuses, users.statuses);
+    EXPECT_EQ(part->state().filteredCustomStatuses, std::vector<AppStatus>{kMeeting});
+    EXPECT_EQ(part->state().customStatuses, users.statuses);
 
     // Once the controller closed, a late list reaches nothing.
     part->close();
@@ -386,100 +384,6 @@ TEST_F(PresenceHandlersTest, TheBackendsStatusIsTakenForTheOwnAccountOnly)
     }
 }
 
-// ---- Window --------------------------------------------------------------------
-
-class WindowHandlersTest : public HandlerTest<WindowHandlers> {
-protected:
-    void SetUp() override
-    {
-        PartsTest::SetUp();
-        build<NavigatePageCoreEvent, CloseAppEvent, CancelCloseAppEvent, ConfirmCloseAppEvent,
-              CoreChangeCurrentPageEvent, CoreSetCurrentCallViewRouteEvent, CoreScreenSizeChangedEvent>(
-            {}, [this](Control control) {
-                return WindowHandlers::Ports{.settings = settings, .desktop = desktop, .control = std::move(control)};
-            });
-    }
-    FakeSettings settings;
-    FakeDesktop desktop;
-};
-
-TEST_F(WindowHandlersTest, TheNavigatorsLastNamedRouteIsThePageAndACallViewIsAlsoTheCallRoute)
-{
-    struct Case {
-        QStringList routes;
-        std::optional<std::string> page;
-        std::optional<std::string> callRoute;
-    };
-    const Case cases[] = {
-        {{"/", "CorePage"}, "CorePage", std::nullopt},
-        {{"/", "CorePage", "CallView"}, "CallView", "CallView"},
-        {{"/", "CorePage", ""}, std::nullopt, std::nullopt},
-        {{}, std::nullopt, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.routes.join(",").toStdString());
-        fixture->added.clear();
-        part->routesChanged(c.routes);
-        const auto pages = fixture->addedOf<CoreChangeCurrentPageEvent>();
-        const auto calls = fixture->addedOf<CoreSetCurrentCallViewRouteEvent>();
-        ASSERT_EQ(pages.size(), c.page ? 1u : 0u);
-        ASSERT_EQ(calls.size(), c.callRoute ? 1u : 0u);
-        if (c.page)
-            EXPECT_EQ(pages.back().pageName, *c.page);
-        for (const auto& e : fixture->added)
-            std::visit([&](const auto& x) { fixture->add(x); }, e);
-        settle();
-    }
-    // An unnamed page left the page as it was.
-    EXPECT_EQ(fixture->state().currentPageName, "CallView");
-    EXPECT_EQ(fixture->state().callViewRoute, "CallView");
-}
-
-TEST_F(WindowHandlersTest, TheCloseFlowTheTabsAndTheSizeReachTheState)
-{
-    part->closeAsked();
-    ASSERT_EQ(fixture->addedOf<CloseAppEvent>().size(), 1u);
-    fixture->add(CloseAppEvent{});
-    settle();
-    EXPECT_TRUE(fixture->state().closeWindows);
-    fixture->add(CancelCloseAppEvent{});
-    settle();
-    EXPECT_FALSE(fixture->state().closeWindows);
-    EXPECT_FALSE(fixture->state().confirmedCloseWindows);
-    fixture->add(ConfirmCloseAppEvent{});
-    settle();
-    EXPECT_TRUE(fixture->state().confirmedCloseWindows);
-    EXPECT_FALSE(fixture->state().closeWindows);
-
-    fixture->add(NavigatePageCoreEvent{0});
-    settle();
-    EXPECT_EQ(fixture->state().navigationIndex, 0);
-    EXPECT_EQ(fixture->state().pageTitle, coreNavigationTitle(0));
-
-    // A resize shows the size at once and saves the settings once the
-    // window rests.
-    desktop.size = QSize(800, 600);
-    fixture->added.clear();
-    part->resized();
-    const auto sizes = fixture->addedOf<CoreScreenSizeChangedEvent>();
-    ASSERT_EQ(sizes.size(), 1u);
-    fixture->add(sizes.back());
-    settle();
-    EXPECT_EQ(fixture->state().screenSize, QSize(800, 600));
-    advance(WindowTracker::kSaveDelay - 1s);
-    EXPECT_TRUE(fixture->addedOf<CoreSaveSettingsToCloudEvent>().empty());
-    advance(1s);
-    ASSERT_EQ(fixture->addedOf<CoreSaveSettingsToCloudEvent>().size(), 1u);
-    EXPECT_FALSE(fixture->addedOf<CoreSaveSettingsToCloudEvent>().back().showResult);
-
-    // Closed: the shell's news reach nothing.
-    fixture->shut();
-    fixture->added.clear();
-    part->closeAsked();
-    part->routesChanged({"CallView"});
-    EXPECT_TRUE(fixture->added.empty());
-}
-
 // ---- Settings ------------------------------------------------------------------
 
 class SettingsHandlersTest : public HandlerTest<SettingsHandlers> {
@@ -491,12 +395,12 @@ protected:
         u.departments = {{3, "Sales"}};
         users.user = u;
         build<CoreSaveSettingsToCloudEvent, CoreAutoAnswerSettingsUpdatedEvent, CoreWrapUpTimeSettingsUpdatedEvent,
-              CoreManagedAutoAnswerEnabledNotificationEvent>({}, [this](Control control) {
+              CoreManagedAutoAnswerEnabledNotificationEvent>([this](Add add) {
             return SettingsHandlers::Ports{.users = users,
                                            .settings = settings,
                                            .desktop = desktop,
                                            .store = [this](const User& user) { return users.setUser(user); },
-                                           .control = std::move(control)};
+                                           .add = std::move(add)};
         });
     }
     FakeUsers users;
@@ -564,8 +468,8 @@ protected:
     {
         PartsTest::SetUp();
         build<CheckVersionEvent, NewerVersionIsAvailableEvent, CoreStartUpdateDownloadEvent,
-              CoreCancelUpdateDownloadEvent, CoreRunInstallerAndExitEvent>({}, [this](Control control) {
-            return UpdateHandlers::Ports{.updates = &updates, .engine = engine, .control = std::move(control)};
+              CoreCancelUpdateDownloadEvent, CoreRunInstallerAndExitEvent>([this](Add add) {
+            return UpdateHandlers::Ports{.updates = &updates, .engine = engine, .add = std::move(add)};
         });
     }
     Updates updates;
@@ -598,8 +502,8 @@ TEST_F(UpdateHandlersTest, AnOfferIsShownAndABlockedVersionPutsTheAgentIntoDnd)
             continue;
         fixture->add(NewerVersionIsAvailableEvent{offer});
         settle();
-        EXPECT_EQ(fixture->state().newVersionSeverity, offer);
-        EXPECT_EQ(fixture->state().lastCheckVersionTime, clock.systemNow());
+        EXPECT_EQ(part->state().newVersionSeverity, offer);
+        EXPECT_EQ(part->state().lastCheckVersionTime, clock.systemNow());
         const auto dnd = fixture->addedOf<UserSetAppStatusCoreEvent>();
         ASSERT_EQ(dnd.size(), c.dnd ? 1u : 0u);
         if (c.dnd)
@@ -622,21 +526,21 @@ TEST_F(UpdateHandlersTest, TheDownloadShowsItsProgressAndEndAndTheInstallerNeeds
     fixture->add(CoreStartUpdateDownloadEvent{});
     fixture->add(CoreRunInstallerAndExitEvent{});
     settle();
-    EXPECT_FALSE(fixture->state().isUpdateDownloading);
+    EXPECT_FALSE(part->state().isUpdateDownloading);
     EXPECT_TRUE(updates.installs.empty());
 
     std::vector<double> progress;
-    QObject::connect(fixture.get(), &BlocBase::stateChanged,
-                     [&] { progress.push_back(fixture->state().updateDownloadProgress); });
+    QObject::connect(part.get(), &CorePart::changed,
+                     [&] { progress.push_back(part->state().updateDownloadProgress); });
     fixture->add(NewerVersionIsAvailableEvent{{NewVersionSeverity::Kind::major, "9.2"}});
     settle();
     progress.clear();
     fixture->add(CoreStartUpdateDownloadEvent{});
     settle();
     EXPECT_EQ(progress, (std::vector<double>{0.0, 0.5, 1.0}));
-    EXPECT_EQ(fixture->state().updateDownloadedFilePath, "/cache/9.2");
-    EXPECT_FALSE(fixture->state().hasUpdateDownloadError);
-    EXPECT_FALSE(fixture->state().isUpdateDownloading);
+    EXPECT_EQ(part->state().updateDownloadedFilePath, "/cache/9.2");
+    EXPECT_FALSE(part->state().hasUpdateDownloadError);
+    EXPECT_FALSE(part->state().isUpdateDownloading);
     fixture->add(CoreRunInstallerAndExitEvent{});
     settle();
     advance(11s);
@@ -647,13 +551,13 @@ TEST_F(UpdateHandlersTest, TheDownloadShowsItsProgressAndEndAndTheInstallerNeeds
     updates.fail = true;
     fixture->add(CoreStartUpdateDownloadEvent{});
     settle();
-    EXPECT_TRUE(fixture->state().hasUpdateDownloadError);
-    EXPECT_FALSE(fixture->state().updateDownloadedFilePath.has_value());
-    EXPECT_EQ(fixture->state().updateDownloadProgress, 0.0);
+    EXPECT_TRUE(part->state().hasUpdateDownloadError);
+    EXPECT_FALSE(part->state().updateDownloadedFilePath.has_value());
+    EXPECT_EQ(part->state().updateDownloadProgress, 0.0);
     fixture->add(CoreCancelUpdateDownloadEvent{});
     settle();
-    EXPECT_FALSE(fixture->state().isUpdateDownloading);
-    EXPECT_EQ(fixture->state().updateDownloadProgress, 0.0);
+    EXPECT_FALSE(part->state().isUpdateDownloading);
+    EXPECT_EQ(part->state().updateDownloadProgress, 0.0);
 }
 
 // ---- Audio devices -------------------------------------------------------------
@@ -664,9 +568,8 @@ protected:
     {
         PartsTest::SetUp();
         build<CoreInitAudioDeviceEvent, CoreChangeAudioDeviceEvent, CoreUpdateAudioInputEvent,
-              CoreUpdateAudioOutputEvent, CoreSelectAudioDeviceErrorEvent>({}, [this](Control control) {
-            return AudioHandlers::Ports{
-                .audio = &audio, .settings = settings, .desktop = desktop, .control = std::move(control)};
+              CoreUpdateAudioOutputEvent, CoreSelectAudioDeviceErrorEvent>([this](Add add) {
+            return AudioHandlers::Ports{.audio = &audio, .settings = settings, .desktop = desktop, .add = std::move(add)};
         });
     }
     Audio audio;
@@ -696,21 +599,21 @@ TEST_F(AudioHandlersTest, TheDevicesAreShownAndMissingOrRefusedAudioIsActedOn)
     audio.defaultOutput = speakers;
     fixture->add(CoreInitAudioDeviceEvent{});
     settle();
-    EXPECT_EQ(fixture->state().listAudioInputDevices, audio.inputs);
-    EXPECT_EQ(fixture->state().listAudioOutputDevices, audio.outputs);
-    EXPECT_EQ(fixture->state().selectedAudioInput, builtIn);
-    EXPECT_EQ(fixture->state().selectedAudioOutput, speakers);
+    EXPECT_EQ(part->state().listAudioInputDevices, audio.inputs);
+    EXPECT_EQ(part->state().listAudioOutputDevices, audio.outputs);
+    EXPECT_EQ(part->state().selectedAudioInput, builtIn);
+    EXPECT_EQ(part->state().selectedAudioOutput, speakers);
     EXPECT_TRUE(fixture->added.empty());
 
     // The agent's choice stands when the engine takes it; a refused one
     // leaves the device in use and is told.
     fixture->add(CoreUpdateAudioInputEvent{usb});
     settle();
-    EXPECT_EQ(fixture->state().selectedAudioInput, usb);
+    EXPECT_EQ(part->state().selectedAudioInput, usb);
     audio.refuse = true;
     fixture->add(CoreUpdateAudioInputEvent{builtIn});
     settle();
-    EXPECT_EQ(fixture->state().selectedAudioInput, usb);
+    EXPECT_EQ(part->state().selectedAudioInput, usb);
     EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreSelectAudioDeviceErrorEvent>()});
     fixture->add(CoreSelectAudioDeviceErrorEvent{});
     settle();
@@ -737,14 +640,14 @@ protected:
     {
         build<DialogsWSSCoreEvent, MessengerReadyCoreEvent, InternetAvailableEvent, InternetNotAvailableEvent,
               CoreCommitInternetOfflineEvent, CoreCheckInternetConnectionEvent, CheckAppPermissionsCoreEvent>(
-            {}, [this, realtime](Control control) {
+            [this, realtime](Add add) {
                 return RealtimeHandlers::Ports{.realtime = realtime,
                                                .users = users,
                                                .settings = settings,
                                                .desktop = desktop,
                                                .engine = engine,
                                                .openChat = [] { return std::string(); },
-                                               .control = std::move(control)};
+                                               .add = std::move(add)};
             });
     }
     FakeUsers users;
@@ -758,7 +661,7 @@ protected:
 TEST_F(RealtimeHandlersTest, WithoutItsPortsTheSideIsIdle)
 {
     make(nullptr);
-    const CoreState before = fixture->state();
+    const RealtimeState before = part->state();
     part->start();
     part->online();
     part->offline();
@@ -773,7 +676,7 @@ TEST_F(RealtimeHandlersTest, WithoutItsPortsTheSideIsIdle)
     fixture->add(CheckAppPermissionsCoreEvent{});
     fixture->add(MessengerReadyCoreEvent{});
     settle();
-    EXPECT_EQ(fixture->state(), before);
+    EXPECT_EQ(part->state(), before);
     EXPECT_TRUE(fixture->added.empty());
     EXPECT_FALSE(part->connected());
     EXPECT_EQ(part->side(), nullptr);
@@ -811,7 +714,7 @@ TEST_F(RealtimeHandlersTest, AConnectRefreshesWhatMayHaveChangedAndALongLossGoes
             continue;
         fixture->add(InternetAvailableEvent{});
         settle();
-        EXPECT_TRUE(fixture->state().isInternetAvailable);
+        EXPECT_TRUE(part->state().isInternetAvailable);
         EXPECT_EQ(fixture->takeAdded(), s.connectFails ? std::vector<std::string>{} : refreshes);
         EXPECT_EQ(part->connected(), !s.connectFails);
     }
@@ -824,16 +727,16 @@ TEST_F(RealtimeHandlersTest, AConnectRefreshesWhatMayHaveChangedAndALongLossGoes
     EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreCommitInternetOfflineEvent>()});
     fixture->add(CoreCommitInternetOfflineEvent{});
     settle();
-    EXPECT_FALSE(fixture->state().isInternetAvailable);
+    EXPECT_FALSE(part->state().isInternetAvailable);
     EXPECT_FALSE(part->connected());
 
     // The badge shows a fresh count; none clears it.
     fixture->add(DialogsWSSCoreEvent{3});
     settle();
-    EXPECT_EQ(fixture->state().messengersBadge(), 3);
+    EXPECT_EQ(part->state().messengersBadge(), 3);
     fixture->add(DialogsWSSCoreEvent{0});
     settle();
-    EXPECT_EQ(fixture->state().messengersBadge(), 0);
+    EXPECT_EQ(part->state().messengersBadge(), 0);
 }
 
 } // namespace

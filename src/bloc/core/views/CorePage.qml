@@ -279,7 +279,7 @@ Page {
         }
     }
 
-    // The dialogs the controller's state calls for: one no-internet dialog
+    // The dialogs the real-time side and the updates call for: one no-internet dialog
     // each time the connection goes (a language change while offline opens
     // no second one), and the update sheet forced once per run by a critical
     // or blocking version, whenever that arrives.
@@ -287,7 +287,7 @@ Page {
     function follow() {
         if (!page.core)
             return;
-        const online = page.core.internetAvailable;
+        const online = page.core.realtime.internetAvailable;
         if (page.wasOnline && !online)
             page.sheet(noInternet)?.open();
         page.wasOnline = online;
@@ -296,8 +296,12 @@ Page {
             page.showUpdateModal(severity);
     }
     Connections {
-        target: page.core
-        function onStateChanged() { page.follow(); }
+        target: page.core ? page.core.realtime : null
+        function onChanged() { page.follow(); }
+    }
+    Connections {
+        target: page.core ? page.core.update : null
+        function onChanged() { page.follow(); }
     }
     Component.onCompleted: {
         follow();

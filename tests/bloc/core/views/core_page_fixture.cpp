@@ -126,6 +126,15 @@ struct CorePageFixture::World {
         change(s);
         bloc->put(std::move(s));
     }
+    // Sets what a part shows, as its events would.
+    template <class Part, class Edit>
+    static void putIn(Part& part, Edit change)
+    {
+        auto s = part.state();
+        change(s);
+        part.show(std::move(s));
+        processEvents();
+    }
 };
 
 CorePageFixture::CorePageFixture(QObject* parent) : QObject(parent) {}
@@ -152,7 +161,8 @@ void CorePageFixture::start()
 
 void CorePageFixture::setInternet(bool available)
 {
-    world_->put([&](CoreState& s) { s.isInternetAvailable = available; });
+    World::putIn(world_->bloc->realtime(),
+                                                  [&](RealtimeState& s) { s.isInternetAvailable = available; });
 }
 
 void CorePageFixture::setLang(const QString& lang)
@@ -162,7 +172,7 @@ void CorePageFixture::setLang(const QString& lang)
 
 void CorePageFixture::setSeverity(int severity)
 {
-    world_->put([&](CoreState& s) {
+    World::putIn(world_->bloc->updates(), [&](UpdateState& s) {
         s.newVersionSeverity.kind = decltype(s.newVersionSeverity.kind)(severity);
         s.newVersionSeverity.version = "9.9.1";
     });
@@ -170,7 +180,7 @@ void CorePageFixture::setSeverity(int severity)
 
 void CorePageFixture::setCustomStatuses(int count)
 {
-    world_->put([&](CoreState& s) {
+    World::putIn(world_->bloc->presence(), [&](PresenceState& s) {
         if (count < 0) {
             s.customStatuses.reset();
             s.filteredCustomStatuses.reset();
@@ -186,7 +196,7 @@ void CorePageFixture::setCustomStatuses(int count)
 
 void CorePageFixture::setStatus(int id, int customId)
 {
-    world_->put([&](CoreState& s) {
+    World::putIn(world_->bloc->presence(), [&](PresenceState& s) {
         const AppStatus fixed = id == 1 ? AppStatus::dnd1h() : id == 2 ? AppStatus::dnd1d() : id == 3 ? AppStatus::dnd()
                                                                                                   : AppStatus::online();
         s.appStatus = customId < 0 ? fixed
@@ -196,7 +206,7 @@ void CorePageFixture::setStatus(int id, int customId)
 
 void CorePageFixture::setBadge(int count)
 {
-    world_->put([&](CoreState& s) {
+    World::putIn(world_->bloc->realtime(), [&](RealtimeState& s) {
         if (count > 0)
             s.navigationMenuNotifyValues[0] = count;
         else
@@ -206,7 +216,7 @@ void CorePageFixture::setBadge(int count)
 
 void CorePageFixture::setUpdate(bool downloading, double progress, const QString& path, bool failed)
 {
-    world_->put([&](CoreState& s) {
+    World::putIn(world_->bloc->updates(), [&](UpdateState& s) {
         s.isUpdateDownloading = downloading;
         s.updateDownloadProgress = progress;
         s.updateDownloadedFilePath = path.isEmpty() ? std::nullopt : std::optional(path.toStdString());
@@ -247,7 +257,7 @@ void CorePageFixture::setLine(bool registered, bool transportConnected)
 
 void CorePageFixture::setAudioError(bool failed)
 {
-    world_->put([&](CoreState& s) { s.mediaDeviceAccessError = failed; });
+    World::putIn(world_->bloc->audio(), [&](AudioState& s) { s.mediaDeviceAccessError = failed; });
 }
 
 void CorePageFixture::requestClose()
