@@ -76,7 +76,6 @@ FEATURE_EDGES = {
     ("call", "vistrel_info_crm"): "the caller's CRM panel",
     ("call", "vistrel_info_tvy"): "the caller's visitor panel",
     ("call", "contact_book"): "the sheets of the contact book over a call",
-    ("call", "contact_page"): "the contact forms the screen opens",
     ("call", "dialer"): "the dial pad's sheet",
     ("call", "power_dialer"): "the power dialer's header",
     ("call", "call_card"): "the in-call category block",
@@ -107,7 +106,6 @@ FEATURE_EDGES = {
     ("contact_page", "contact_book"): "the contact book's tab and picker sheet",
     ("contact_page", "sms_messenger_dialog_chat"): "a contact's SMS chat",
     ("contact_page", "vistrel_info_tvy"): "a contact's visitor insight",
-    ("clients_on_site", "contact_page"): "the contact forms of a visitor",
     # Every screen that saves a client goes through the contact form.
     ("call_history", "contact_page_client_action"): "the contact form's opener",
     ("clients_on_site", "contact_page_client_action"): "the contact form's opener",

@@ -1,6 +1,6 @@
 import QtQuick
 import Telvoy.Call
-import Telvoy.ContactPage
+import Telvoy.Ui
 
 // The call screen as the main page opens it, by address (see CorePage's
 // callViewPage), bound to the main window's scope through the shell: its
@@ -20,6 +20,6 @@ CallView {
     voipState: route.shell.coreScope ? route.shell.coreScope.voipState : null
     callBars: route.shell.coreScope ? route.shell.coreScope.callBars : null
     vistrelInfo: route.shell.coreScope ? route.shell.coreScope.vistrelInfo : null
-    contactForms: ContactForms
+    navigation: route.shell.coreScope ? route.shell.coreScope.navigation : null
     debugLevel: route.shell.debugLevel
 }

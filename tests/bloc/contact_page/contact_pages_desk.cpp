@@ -11,6 +11,7 @@
 #include "services/caches/callback_cache.h"
 #include "support/crm_fixture.h"
 #include "ui/helpers/link_opener.h"
+#include "ui/navigation/main_navigation.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -81,6 +82,7 @@ struct ContactPagesDesk::World {
     ContactFormOpener engineOpener{ContactFormOpener::Kind::Engine};
     ContactFormOpener bookOpener{ContactFormOpener::Kind::ContactBook};
     ContactPageClientActionFactory forms;
+    tvy::ui::MainNavigation navigation{&engineOpener};
     std::vector<Employee> employees;
     std::unique_ptr<ContactPages> pages;
 };
@@ -137,6 +139,8 @@ ContactPagesDesk::~ContactPagesDesk()
 
 ContactPages* ContactPagesDesk::pages() const { return world_->pages.get(); }
 ContactPageClientActionFactory* ContactPagesDesk::forms() const { return &world_->forms; }
+
+tvy::ui::MainNavigation* ContactPagesDesk::navigation() const { return &world_->navigation; }
 
 void ContactPagesDesk::setCalls(int count)
 {

@@ -12,6 +12,8 @@
 
 #include <memory>
 
+#include "ui/navigation/main_navigation.h"
+
 Q_MOC_INCLUDE("bloc/messenger_dialog/messenger_dialog_chat_bloc.h")
 Q_MOC_INCLUDE(<QQuickItem>)
 
@@ -29,6 +31,8 @@ class ChatDesk : public QObject {
     Q_PROPERTY(tvy::MessengerDialogChatBloc* bloc READ bloc NOTIFY reset)
     // The list's summary of the open dialog, as the screen gets it.
     Q_PROPERTY(QVariantMap dialog READ dialog NOTIFY reset)
+    // The main window's navigation the chat asks.
+    Q_PROPERTY(tvy::ui::MainNavigation* navigation READ navigation CONSTANT)
 public:
     explicit ChatDesk(QObject* parent = nullptr);
     ~ChatDesk() override;
@@ -54,6 +58,7 @@ public:
     Q_INVOKABLE int calls(const QString& method) const;
     Q_INVOKABLE QVariantMap lastParams(const QString& method) const;
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
+    tvy::ui::MainNavigation* navigation() { return &navigation_; }
     // The open chat's dialog session id.
     Q_INVOKABLE QString sessionId() const;
     // What the agent copied last.
@@ -63,6 +68,7 @@ Q_SIGNALS:
     void reset();
 
 private:
+    tvy::ui::MainNavigation navigation_;
     struct World;
     std::unique_ptr<World> world_;
     std::unique_ptr<QTemporaryDir> files_;
