@@ -70,7 +70,7 @@ AppRoot {
             aiCallInfo: shell.coreScope ? shell.coreScope.aiCallInfo : null
             // The call screen, opened over the main page.
             callViewPage: Pages.callView
-            callViewProperties: ({ shell: shell })
+            callViewProperties: ({ shell: shell, scope: shell.coreScope })
         }
     }
     StackView {
