@@ -22,6 +22,13 @@ under src/:
    strings around escaped values, never raw outside text). The same note
    lets a control or an attached tooltip show a text that is the program's
    own although it is not a literal (a menu built from our own entries).
+5. A ComboBox shows each entry of its `model` (the entry's `textRole`, or
+   the entry itself) in a row made by its `delegate`; the style's row reads
+   the text as markup (a TURN region's name from the backend, a device's
+   name from the sound server). Every ComboBox, whatever its model, draws
+   its rows with the design system's plain row `DropDownRow`, set as its
+   `delegate` on it or on a component of ours it is built on (`DropDown`).
+   No note lets another row stand.
 
 Usage: scripts/check-plain-text.py [file or folder ...]   (default: src/;
 exit status 1 on a finding)
@@ -37,6 +44,10 @@ TEXT_TYPES = {"Text", "Label"}
 TEXT_CONTROLS = {"Button", "ToolButton", "RoundButton", "DelayButton", "TabButton", "CheckBox", "RadioButton",
                  "Switch", "MenuItem", "MenuBarItem", "ItemDelegate", "CheckDelegate", "RadioDelegate",
                  "SwitchDelegate", "SwipeDelegate", "ToolTip"}
+# The list controls whose style makes each row of the model with a label that
+# guesses the format, and the plain row of ours that every one takes.
+LIST_CONTROLS = {"ComboBox"}
+PLAIN_ROW = "DropDownRow"
 # Controls whose style draws `title` through such a label, with the item that replaces it.
 TITLE_CONTROLS = {"Dialog": "header", "GroupBox": "label"}
 TRANSLATIONS = {"qsTr", "qsTranslate", "qsTrId", "QT_TR_NOOP", "QT_TRANSLATE_NOOP"}
@@ -259,6 +270,20 @@ def resolve(obj, comps, seen=()):
     return t, fixed_format, own_content
 
 
+def plain_rows(obj, comps, seen=()):
+    """Whether an object, or a component of ours it is built on, takes the plain row as its delegate."""
+    while obj is not None:
+        value = obj.props.get("delegate", ((), 0))[0]
+        if len(value) > 1 and value[0][1].split(".")[-1] == PLAIN_ROW and value[1][1] == "{":
+            return True
+        t = obj.type
+        if t not in comps or t in seen or comps[t] is obj:
+            return False
+        seen += (t,)
+        obj = comps[t]
+    return False
+
+
 def check_file(path, comps, rel):
     with open(path, encoding="utf-8") as f:
         src = f.read()
@@ -282,6 +307,9 @@ def check_file(path, comps, rel):
                 and TITLE_CONTROLS[base] not in o.props and not has_marker(lines, o.props["title"][1]):
             findings.append(f"{rel}:{o.props['title'][1]}: {o.type} draws an outside title with the style's "
                             f"label: give it a plain {TITLE_CONTROLS[base]}")
+        if base in LIST_CONTROLS and not plain_rows(o, comps):
+            findings.append(f"{rel}:{o.line}: {o.type} draws the rows of its model with the style's label, "
+                            f"which reads markup: build it on DropDown (or give it delegate: {PLAIN_ROW})")
         tip = o.props.get("ToolTip.text")
         if tip and not is_literal(tip[0]) and not has_marker(lines, tip[1]):
             findings.append(f"{rel}:{tip[1]}: ToolTip.text shows outside text as markup: use a PlainToolTip")

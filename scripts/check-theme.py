@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Finds colours, text sizes, gaps and radii in QML that do not come from the theme.
+"""Finds colours, text sizes, gaps, radii and icons in QML that do not come from the theme.
 
 Views and components take every colour from the `Theme` singleton by its
 role (src/ui/painting/theme.h, values in app_colors.h) and every spacing,
@@ -47,6 +47,17 @@ read. The rules, checked on every .qml file under src/:
    Corners are the radii of Sizes (Sizes.radiusS .. Sizes.radiusXl); round
    ends and circles are half the item's size (`height / 2`), which follows
    the item when its size changes.
+7. Icons come from the program's own icon fonts and pictures, which show on
+   every desktop: no `icon.name` (a look-up in the desktop's icon theme,
+   which draws nothing where that theme is not installed, as under Xvfb or
+   on a minimal desktop), and no QIcon::fromTheme in the C++ of src/. Every
+   Material icon named by a literal is a glyph of AppIcons (the table of
+   src/ui/painting/app_icons.cpp): another name draws nothing. A literal
+   counts as the `name` of a MaterialIcon (or a component of ours built on
+   one), as the argument of AppIcons.glyph(), and as the value of a property
+   of ours that a component hands on to such a name (`iconName: "call"` of a
+   PhoneButton, whose MaterialIcon shows `control.iconName`). The operands
+   of a comparison are no names.
 
 Usage: scripts/check-theme.py [file or folder ...]   (default: src/;
 exit status 1 on a finding)
@@ -335,14 +346,140 @@ def tree_components(root):
     return read_components(list(qml_files([root])))
 
 
-def findings_of(src, rel, roles, comps=None):
+APP_ICONS = os.path.join(ROOT, "src", "ui", "painting", "app_icons.cpp")
+ICON_TYPE = "MaterialIcon"
+parse = _plain.parse
+
+
+def glyph_names(source=APP_ICONS):
+    """The Material icon names AppIcons draws: its table of names and code points."""
+    with open(source, encoding="utf-8") as f:
+        return set(re.findall(r'QStringLiteral\("(\w+)"\)\s*,\s*0x[0-9A-Fa-f]+\s*\}', f.read()))
+
+
+def name_literals(value):
+    """(text, line) of the strings a binding may take as its value: not the operands of a comparison."""
+    out = []
+    for k, (kind, text, _, line) in enumerate(value):
+        if kind != "string" or text[:1] not in "\"'`":
+            continue
+        before = value[k - 1][1] if k else ""
+        after = value[k + 1][1] if k + 1 < len(value) else ""
+        if before in ("=", "!", "<", ">") or after in ("=", "!", "<", ">"):
+            continue
+        out.append((text[1:-1], line))
+    return out
+
+
+def component_roots(src, objs, file_name):
+    """id -> component name of the objects that are components: the file's root and inline components."""
+    roots = {}
+    if objs and objs[0].id:
+        roots[objs[0].id] = file_name
+    for m in re.finditer(r"\bcomponent\s+(\w+)\s*:\s*[\w.]+\s*\{", src):
+        line = src.count("\n", 0, m.end()) + 1
+        inline = next((o for o in objs if o.line == line), None)
+        if inline and inline.id:
+            roots[inline.id] = m.group(1)
+    return roots
+
+
+def icon_name_props(o, comps, forwards):
+    """The bindings of an object that name a Material icon."""
+    props = ["name"] if built_on(o.type, ICON_TYPE, comps) else []
+    for comp, names in forwards.items():
+        if built_on(o.type, comp, comps):
+            props += sorted(names)
+    return [p for p in props if p in o.props]
+
+
+NOT_SHOWN_BEFORE = {"!", "=", "<", ">", "&", "|"}
+NOT_SHOWN_AFTER = {"?", "(", "=", "!", "<", ">", "&", "|", "."}
+
+
+@functools.lru_cache(maxsize=None)
+def icon_forwards(root):
+    """Our components' properties that end up as a MaterialIcon's name: component -> {property}."""
+    return forwards_of(list(qml_files([root])), tree_components(root))
+
+
+def forwards_of(files, comps):
+    parsed = []
+    for path in files:
+        with open(path, encoding="utf-8") as f:
+            src = f.read()
+        objs = parse(src)
+        parsed.append((objs, component_roots(src, objs, os.path.splitext(os.path.basename(path))[0])))
+    forwards = {}
+    changed = True
+    while changed:  # a component may hand its property on to another's that names an icon
+        changed = False
+        for objs, roots in parsed:
+            for o in objs:
+                for prop in icon_name_props(o, comps, forwards):
+                    value = o.props[prop][0]
+                    for k, (kind, text, _, _) in enumerate(value):
+                        head, _, rest = text.partition(".")
+                        before = value[k - 1][1] if k else ""
+                        after = value[k + 1][1] if k + 1 < len(value) else ""
+                        # What the name may be, not a condition or a call.
+                        shown = before not in NOT_SHOWN_BEFORE and after not in NOT_SHOWN_AFTER
+                        if kind == "name" and shown and head in roots and rest and "." not in rest:
+                            names = forwards.setdefault(roots[head], set())
+                            if rest not in names:
+                                names.add(rest)
+                                changed = True
+    return {k: frozenset(v) for k, v in forwards.items()}
+
+
+def icon_findings(src, rel, comps, glyphs, forwards):
+    findings = []
+    for o in parse(src):
+        if "icon.name" in o.props:
+            findings.append(f"{rel}:{o.props['icon.name'][1]}: icon.name looks the icon up in the desktop's theme, "
+                            f"which draws nothing without it: draw a MaterialIcon or a picture of ours")
+        for prop in icon_name_props(o, comps, forwards):
+            for name, line in name_literals(o.props[prop][0]):
+                if name not in glyphs:
+                    findings.append(f"{rel}:{line}: icon \"{name}\" is no glyph of AppIcons "
+                                    f"(src/ui/painting/app_icons.cpp): it draws nothing; add its code point there")
+    toks = [t for t in tokens(src) if t[0] != "comment"]
+    for i, (kind, text, _, line) in enumerate(toks):
+        if kind == "name" and text == "AppIcons.glyph" and i + 2 < len(toks) and toks[i + 1][1] == "(" \
+                and toks[i + 2][0] == "string" and toks[i + 2][1][1:-1] not in glyphs:
+            findings.append(f"{rel}:{line}: icon \"{toks[i + 2][1][1:-1]}\" is no glyph of AppIcons "
+                            f"(src/ui/painting/app_icons.cpp): it draws nothing; add its code point there")
+    return findings
+
+
+def theme_icon_findings(root):
+    """C++ of src/ that asks the desktop's icon theme for an icon."""
+    findings = []
+    for folder, _, names in os.walk(root):
+        for name in sorted(names):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = os.path.join(folder, name)
+            with open(path, encoding="utf-8", errors="replace") as f:
+                for number, line in enumerate(f, 1):
+                    if "QIcon::fromTheme" in line:
+                        findings.append(f"{os.path.relpath(path)}:{number}: QIcon::fromTheme draws nothing on a "
+                                        f"desktop without that theme: take an icon of ours")
+    return findings
+
+
+def findings_of(src, rel, roles, comps=None, icons=None):
+    """`icons`: (glyph names, forwarding properties); the tree's by default."""
     comps = tree_components(os.path.join(ROOT, "src")) if comps is None else comps
-    return colour_findings(src, rel, roles) + text_size_findings(src, rel) + gap_findings(src, rel, comps)
+    if icons is None:
+        icons = (glyph_names(), icon_forwards(os.path.join(ROOT, "src")))
+    return colour_findings(src, rel, roles) + text_size_findings(src, rel) + gap_findings(src, rel, comps) \
+        + icon_findings(src, rel, comps, *icons)
 
 
-def check_file(path, rel, roles, comps=None):
+def check_file(path, rel, roles, comps=None, icons=None):
     with open(path, encoding="utf-8") as f:
-        return findings_of(f.read(), rel, roles, comps)
+        return findings_of(f.read(), rel, roles, comps, icons)
 
 
 def main(argv=None):
@@ -354,16 +491,21 @@ def main(argv=None):
     for target in targets:
         if os.path.isdir(target):
             comps.update(read_components(list(qml_files([target]))))
+    files = list(qml_files([os.path.join(ROOT, "src")] + [t for t in targets if os.path.isdir(t)]))
+    icons = (glyph_names(), forwards_of(files, comps))
     findings = []
     for path in qml_files(targets):
-        findings += check_file(path, os.path.relpath(path), roles, comps)
+        findings += check_file(path, os.path.relpath(path), roles, comps, icons)
+    for target in targets:
+        if os.path.isdir(target):
+            findings += theme_icon_findings(target)
     for f in findings:
         print(f)
     if findings:
-        print(f"check-theme: {len(findings)} colour(s), text size(s), gap(s), radii or role(s) outside the theme; "
-              f"the rules are in scripts/check-theme.py")
+        print(f"check-theme: {len(findings)} colour(s), text size(s), gap(s), radii, role(s) or icon(s) outside "
+              f"the theme; the rules are in scripts/check-theme.py")
         return 1
-    print("check-theme: every colour, text size, gap and radius of the views comes from the theme")
+    print("check-theme: every colour, text size, gap, radius and icon of the views comes from the theme")
     return 0
 
 

@@ -4,7 +4,9 @@
 Gathers the translatable texts of all sources under src/ (C++ and QML) the
 way the build's `update_translations` target does, into copies of the
 translation files, and fails when any of the five files lacks a text, leaves
-one unfinished or empty, or drops a placeholder of it ("%1", "%n", "{name}").
+one unfinished or empty, drops a placeholder of it ("%1", "%n", "{name}"),
+or gives a text whose source is a key ("empty_messengers": words joined by
+"_") the key itself, which would show as the key, in English too.
 The files themselves are not changed.
 
 Usage: scripts/check-translations.py [--sources DIR] [--translations DIR]
@@ -25,6 +27,8 @@ import xml.etree.ElementTree as ET
 LANGUAGES = ["en", "uk", "ru", "bg", "pl"]
 SOURCE_SUFFIXES = (".cpp", ".h", ".qml", ".js")
 PLACEHOLDER = re.compile(r"%(?:n|L?\d+)|\{[A-Za-z_]+\}")
+# A source text that is a key rather than words.
+KEY = re.compile(r"[A-Za-z0-9]+(?:_[A-Za-z0-9]+)+")
 
 
 def find_lupdate(given):
@@ -69,6 +73,9 @@ def findings_in(path, lang):
                 continue
             if any(not t.strip() for t in texts) and source.strip():
                 out.append(f"{where}: empty translation")
+                continue
+            if KEY.fullmatch(source) and any(t.strip() == source for t in texts):
+                out.append(f"{where}: the key is its own translation: it shows as the key")
                 continue
             wanted = sorted(set(PLACEHOLDER.findall(source)) - {"%n"})
             for t in texts:

@@ -79,19 +79,26 @@ bool ShellApp::setLanguage(const QString& lang)
         QCoreApplication::removeTranslator(translator_.get());
         translator_.reset();
     }
-    bool loaded = true;
-    // English is the source text: dropping the previous translator is all it
-    // takes, but the bound texts on screen still have to be evaluated again.
-    if (lang != QLatin1String("en")) {
+    // English has a file of its own like every other language: some source
+    // texts are keys ("empty_messengers", "FAILED") that only the file turns
+    // into words. A language without a file reads English rather than keys.
+    const auto load = [](const QString& code) {
         auto t = std::make_unique<QTranslator>();
-        if (t->load(QStringLiteral(":/i18n/telvoy_") + lang + QStringLiteral(".qm"))) {
-            QCoreApplication::installTranslator(t.get());
-            translator_ = std::move(t);
-        } else {
-            log.w(this, "no translation for " + lang.toStdString());
-            loaded = false;
-        }
+        if (!t->load(QStringLiteral(":/i18n/telvoy_") + code + QStringLiteral(".qm")))
+            t.reset();
+        return t;
+    };
+    auto t = load(lang);
+    const bool loaded = t != nullptr;
+    if (!loaded) {
+        log.w(this, "no translation for " + lang.toStdString() + ", English instead");
+        t = load(QStringLiteral("en"));
     }
+    if (t) {
+        QCoreApplication::installTranslator(t.get());
+        translator_ = std::move(t);
+    }
+    // The bound texts on screen are evaluated again.
     if (engine_)
         engine_->retranslate();
     return loaded;

@@ -49,8 +49,9 @@ public:
     // The controllers of "/core" while that route is shown.
     CoreScope* core() const { return core_; }
 
-    // Loads the translation of `lang` ("en", "ru", "uk", "bg", "pl"); English
-    // needs none. The main window's language follows its controller's.
+    // Loads the translation of `lang` ("en", "ru", "uk", "bg", "pl"); false
+    // for a language without one, which then reads English. The main
+    // window's language follows its controller's.
     bool setLanguage(const QString& lang);
 
     // The support chat of the drawer's "Contact support".

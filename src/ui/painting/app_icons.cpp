@@ -237,6 +237,12 @@ const QHash<QString, char16_t>& glyphs()
         // The chat's attachments.
         {QStringLiteral("upload_file"), 0xe9fc}, {QStringLiteral("add_circle"), 0xe147},
         {QStringLiteral("delete_forever"), 0xe92b}, {QStringLiteral("language"), 0xe894},
+        // The settings menu's.
+        {QStringLiteral("keyboard"), 0xe312}, {QStringLiteral("network_check"), 0xe640},
+        // Lists, headers and the sound settings.
+        {QStringLiteral("launch"), 0xe895}, {QStringLiteral("filter_list"), 0xe152},
+        {QStringLiteral("chevron_right"), 0xe5cc}, {QStringLiteral("notifications"), 0xe7f4},
+        {QStringLiteral("cancel"), 0xe5c9}, {QStringLiteral("person_outline"), 0xe7ff},
     };
     return table;
 }

@@ -21,9 +21,12 @@ const QStringList kFontFolders = {
     QStringLiteral("/usr/share/fonts/truetype/roboto/hinted"),
     QStringLiteral("/usr/share/fonts/truetype/roboto/unhinted"),
 };
-const QString kIconFont =
-    QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
 } // namespace
+
+QString iconFontFile()
+{
+    return QStringLiteral("/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf");
+}
 
 bool loadFonts()
 {
@@ -36,8 +39,8 @@ bool loadFonts()
             if (roboto)
                 break;
         }
-        if (QFileInfo::exists(kIconFont))
-            QFontDatabase::addApplicationFont(kIconFont);
+        if (QFileInfo::exists(iconFontFile()))
+            QFontDatabase::addApplicationFont(iconFontFile());
         // The application's own icon font, family "TVYIcons".
         QFontDatabase::addApplicationFont(QStringLiteral(":/telvoy/fonts/TVYIcons.ttf"));
         return roboto;

@@ -1,6 +1,7 @@
 #pragma once
 
 class QQmlEngine;
+class QString;
 
 namespace tvy::ui {
 
@@ -14,5 +15,9 @@ void installUi(QQmlEngine& engine, bool fonts = true);
 
 // Loads the fonts once per process; false when Roboto was not found.
 bool loadFonts();
+
+// The file of the Material icon font (Debian's
+// fonts-material-design-icons-iconfont), whose glyphs AppIcons names.
+QString iconFontFile();
 
 } // namespace tvy::ui

@@ -730,12 +730,6 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
     }
     ASSERT_NO_FATAL_FAILURE(startToMainPage());
     // The canvas of the window that shows `item`: dark or light.
-    const auto themed = [&](const std::string& mode, const QString& item) {
-        return spinUntil([&] {
-            const auto canvas = telvoy().windowColorOf(item);
-            return canvas && (canvas->lightnessF() < 0.5) == (mode == "dark");
-        }, 10s);
-    };
     ASSERT_TRUE(themed("dark", "corePage")) << "the start is not dark: the window is painted "
                                             << telvoy().windowColorOf("corePage").value_or(QColor()).name().toStdString();
     ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
@@ -754,13 +748,7 @@ TEST_F(WholeProgram, WorksACallOnTheCallScreen)
         focusWindow();
         ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
         ASSERT_TRUE(clickItem("applicationSettingsEntry"));
-        const QString card = QString::fromStdString(mode) + "ThemeCard";
-        ASSERT_TRUE(waitForItemShown(card));
-        if (!telvoy().isEnabled(card).value_or(false))
-            ASSERT_TRUE(clickItem("systemThemeBox"));
-        ASSERT_TRUE(clickItem(card));
-        ASSERT_TRUE(themed(mode, card)) << "the " << mode << " theme was not chosen: the window is painted "
-                                  << telvoy().windowColorOf(card).value_or(QColor()).name().toStdString();
+        ASSERT_NO_FATAL_FAILURE(chooseThemeCard(mode));
         ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
         ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
         ASSERT_TRUE(telvoy().waitReady("corePage")) << "the menu did not close to the main page";

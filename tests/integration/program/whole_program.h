@@ -71,6 +71,8 @@ inline const char* kGoogleCode = "4/0Ab-local-google-code";
 inline constexpr qint64 kDemoProject = 1001;
 inline const QString kPavloPhone = QStringLiteral("380671234567");
 inline const QString kUnknownPhone = QStringLiteral("380939990011");
+// The name of the second TURN region the platform offers.
+inline const char* kMarkupRegion = R"(<img src="x.png"><b>x</b>)";
 
 // What every test of the suite shares: the program keeps running from one
 // test to the next, as a user's session goes on.
@@ -96,9 +98,14 @@ inline QString writeScenario(const QString& folder)
     if (!demo.open(QIODevice::ReadOnly))
         return {};
     auto scenario = nlohmann::ordered_json::parse(demo.readAll().toStdString());
-    for (auto& rpc : scenario["rpc"])
+    for (auto& rpc : scenario["rpc"]) {
         if (rpc.value("method", "") == "checkVersion")
             rpc["result"] = {{"severity", "minor"}, {"version", kOfferedVersion}};
+        // A region whose name holds markup, which the settings show as
+        // written.
+        if (rpc.value("method", "") == "getTurnRegions")
+            rpc["result"].push_back({{"id", 2}, {"name", kMarkupRegion}});
+    }
     auto& agent = scenario["signIn"]["agents"][0];
     agent["google"] = {{"codes", nlohmann::ordered_json::array({kGoogleCode})},
                        {"userSocialNetworkId", "google-uid-7001"}};
@@ -449,6 +456,87 @@ protected:
         ASSERT_TRUE(desktop().type(text));
         ASSERT_TRUE(spinUntil([&] { return telvoy().textOf(field) == before + text; }, 10s))
             << field.toStdString() << " reads " << telvoy().textOf(field).value_or("").toStdString();
+    }
+    // Whether the window that shows `item` comes to be painted in the canvas
+    // of the theme `mode` ("dark" or "light").
+    bool themed(const std::string& mode, const QString& item)
+    {
+        return spinUntil([&] {
+            const auto canvas = telvoy().windowColorOf(item);
+            return canvas && (canvas->lightnessF() < 0.5) == (mode == "dark");
+        }, 10s);
+    }
+    // On the open "Application settings": the card of the theme `mode`
+    // ("dark" or "light") chosen, off the system's theme first (where the
+    // cards take no click), and the window painted in that theme.
+    void chooseThemeCard(const std::string& mode)
+    {
+        const QString card = QString::fromStdString(mode) + "ThemeCard";
+        ASSERT_TRUE(waitForItemShown(card));
+        if (!telvoy().isEnabled(card).value_or(false))
+            ASSERT_TRUE(clickItem("systemThemeBox"));
+        ASSERT_TRUE(clickItem(card));
+        ASSERT_TRUE(themed(mode, card)) << "the " << mode << " theme was not chosen: the window is painted "
+                                        << telvoy().windowColorOf(card).value_or(QColor()).name().toStdString();
+    }
+    // The contrast of the text of that item (or of the label inside it)
+    // against the pixels behind it on the screen: its colour, with its
+    // alpha and the opacity it shows with, laid over the colour most of its
+    // box shows, against that colour (WCAG's ratio, 1 to 21). Nothing while
+    // it does not show or the screen cannot be read.
+    std::optional<double> contrastOf(const QString& objectName)
+    {
+        const std::optional<ShownText> shown = telvoy().reading(objectName);
+        if (!shown || shown->rect.isEmpty() || shown->text.trimmed().isEmpty())
+            return std::nullopt;
+        const QImage pixels = desktop().grab(shown->rect);
+        if (pixels.isNull())
+            return std::nullopt;
+        const QColor behind = dominantColor(pixels);
+        return contrastRatio(blend(shown->color, shown->color.alphaF() * shown->opacity, behind), behind);
+    }
+    // Whether the text of that item comes to read with a contrast of at
+    // least `ratio` (4.5:1, the least for body text; 3:1 for large text)
+    // against what lies behind it, once a theme's colours have settled;
+    // `seen` gets the last contrast measured (0 when none).
+    bool readsClearly(const QString& objectName, double* seen = nullptr, double ratio = 4.5)
+    {
+        double last = 0;
+        const bool clear = spinUntil([&] {
+            last = contrastOf(objectName).value_or(0);
+            return last >= ratio;
+        }, 5s);
+        if (seen)
+            *seen = last;
+        return clear;
+    }
+    // The share of the box of that item drawn in something other than its
+    // background (an icon's ink); nothing while it does not show.
+    std::optional<double> inkOf(const QString& objectName)
+    {
+        const std::optional<QRect> at = telvoy().locate(objectName);
+        if (!at || at->isEmpty())
+            return std::nullopt;
+        const QImage pixels = desktop().grab(*at);
+        return pixels.isNull() ? std::nullopt : std::optional<double>(inkShare(pixels));
+    }
+    // Opens the drop-down `box` (a DropDown, whose rows are named
+    // "<box>Row_<index>") and gives the names of the rows its list shows.
+    QStringList openDropDown(const QString& box)
+    {
+        const QString first = box + "Row_0";
+        if (!clickItem(box) || !telvoy().waitReady(first))
+            return {};
+        QStringList rows;
+        for (int i = 0; telvoy().locate(box + "Row_" + QString::number(i)); ++i)
+            rows << box + "Row_" + QString::number(i);
+        return rows;
+    }
+    // Escape closes the open list of the drop-down `box`.
+    void closeDropDown(const QString& box)
+    {
+        ASSERT_TRUE(desktop().keys({"Escape"}));
+        ASSERT_TRUE(waitForItemGone(box + "Row_0")) << "Escape did not close the list of " << box.toStdString();
     }
     // Where the item of that objectName lies once it shows.
     std::optional<QRect> waitForItem(const QString& objectName, std::chrono::milliseconds timeout = 10s)

@@ -25,6 +25,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 
 namespace tvy::test::program {
 
@@ -368,6 +369,81 @@ bool Desktop::screenshot(const QString& path)
     return ok;
 }
 
+QImage Desktop::grab(const QRect& area)
+{
+    xcb_connection_t* c = xcb_connect(display_.toLatin1().constData(), nullptr);
+    if (xcb_connection_has_error(c)) {
+        xcb_disconnect(c);
+        return {};
+    }
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
+    const QRect part = area.intersected(QRect(0, 0, screen->width_in_pixels, screen->height_in_pixels));
+    QImage picture;
+    if (!part.isEmpty()) {
+        xcb_get_image_reply_t* reply = xcb_get_image_reply(
+            c,
+            xcb_get_image(c, XCB_IMAGE_FORMAT_Z_PIXMAP, screen->root, std::int16_t(part.x()), std::int16_t(part.y()),
+                          std::uint16_t(part.width()), std::uint16_t(part.height()), ~0u),
+            nullptr);
+        // The private X server's 24-bit screen keeps 32 bits a pixel, as a
+        // QImage of RGB32 does.
+        const int bytes = part.width() * part.height() * 4;
+        if (reply && reply->depth == 24 && xcb_get_image_data_length(reply) == bytes)
+            picture = QImage(xcb_get_image_data(reply), part.width(), part.height(), part.width() * 4,
+                             QImage::Format_RGB32)
+                          .copy();
+        std::free(reply);
+    }
+    xcb_disconnect(c);
+    return picture;
+}
+
+QColor dominantColor(const QImage& picture)
+{
+    std::map<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y) | 0xFF000000u];
+    const auto most = std::max_element(counts.begin(), counts.end(),
+                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    return most == counts.end() ? QColor() : QColor::fromRgb(most->first);
+}
+
+double contrastRatio(const QColor& a, const QColor& b)
+{
+    const auto luminance = [](const QColor& c) {
+        const auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+QColor blend(const QColor& over, double alpha, const QColor& under)
+{
+    const auto mix = [alpha](double o, double u) { return o * alpha + u * (1.0 - alpha); };
+    return QColor::fromRgbF(float(mix(over.redF(), under.redF())), float(mix(over.greenF(), under.greenF())),
+                            float(mix(over.blueF(), under.blueF())));
+}
+
+double inkShare(const QImage& picture)
+{
+    if (picture.isNull() || picture.width() * picture.height() == 0)
+        return 0.0;
+    const QColor background = dominantColor(picture);
+    int inked = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QColor c = QColor::fromRgb(picture.pixel(x, y));
+            // Clearly apart from the background, not a shade of anti-aliasing
+            // or of a gradient.
+            const int apart = std::abs(c.red() - background.red()) + std::abs(c.green() - background.green()) +
+                              std::abs(c.blue() - background.blue());
+            inked += apart > 60;
+        }
+    return double(inked) / (picture.width() * picture.height());
+}
+
 bool Desktop::requestClose(const QString& window)
 {
     bool ok = false;
@@ -704,6 +780,22 @@ QStringList Program::textsOf(const QString& objectName)
     for (const QJsonValue& text : QJsonDocument::fromJson(answer->mid(6)).array())
         texts << text.toString();
     return texts;
+}
+
+std::optional<ShownText> Program::reading(const QString& objectName)
+{
+    const auto answer = askProbe("reading " + objectName.toUtf8());
+    if (!answer || !answer->startsWith("reading "))
+        return std::nullopt;
+    const QJsonObject o = QJsonDocument::fromJson(answer->mid(8)).object();
+    ShownText shown;
+    shown.text = o.value("text").toString();
+    shown.markup = o.value("markup").toBool();
+    shown.truncated = o.value("truncated").toBool();
+    shown.color = QColor(o.value("color").toString());
+    shown.opacity = o.value("opacity").toDouble(1.0);
+    shown.rect = QRect(o.value("x").toInt(), o.value("y").toInt(), o.value("w").toInt(), o.value("h").toInt());
+    return shown;
 }
 
 std::optional<QColor> Program::windowColorOf(const QString& objectName)

@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDBusConnection>
+#include <QImage>
 #include <QJsonObject>
 #include <QObject>
 #include <QProcess>
@@ -151,6 +152,9 @@ public:
     bool keys(const QStringList& keys);
     // A picture of the whole screen (PNG), to see what a failed test saw.
     bool screenshot(const QString& path);
+    // The pixels of that part of the screen as they show now (null when the
+    // display cannot be read).
+    QImage grab(const QRect& area);
     // Asks the window to close as a window manager does (WM_DELETE_WINDOW).
     bool requestClose(const QString& window);
     // Drags these local files from another program and drops them at `at`
@@ -167,6 +171,34 @@ private:
     std::unique_ptr<NotificationServer> notifications_;
     std::unique_ptr<SystemServices> services_;
 };
+
+// A text as a person reads it on the screen (Program::reading).
+struct ShownText {
+    // The words as drawn: a text taken as markup shows without its tags (an
+    // image as U+FFFC).
+    QString text;
+    // Whether the label took the text as markup rather than as written.
+    bool markup = false;
+    // Whether it is cut short (an ellipsis).
+    bool truncated = false;
+    // The text's colour, its alpha included, and the opacity it shows with
+    // (its own times that of everything around it).
+    QColor color;
+    double opacity = 1.0;
+    // Where its item lies, screen pixels.
+    QRect rect;
+};
+
+// The colour most pixels of a picture have: what lies behind a text or an
+// icon in its box.
+QColor dominantColor(const QImage& picture);
+// The WCAG 2 contrast ratio of two colours taken as opaque, 1 to 21.
+double contrastRatio(const QColor& a, const QColor& b);
+// `over` drawn with alpha `alpha` (0..1) on `under`.
+QColor blend(const QColor& over, double alpha, const QColor& under);
+// The share of a picture's pixels that differ clearly from its dominant
+// colour: what is drawn on the background (an icon's ink).
+double inkShare(const QImage& picture);
 
 // scripts/local-stack.sh in a state folder of its own.
 class LocalStack {
@@ -268,6 +300,9 @@ public:
     std::optional<QRect> locate(const QString& objectName);
     // What the first shown item with this objectName reads (its "text").
     std::optional<QString> textOf(const QString& objectName);
+    // How the text of the first shown item with this objectName (or of the
+    // label inside it: a control's, a drop-down's) reads on the screen.
+    std::optional<ShownText> reading(const QString& objectName);
     // What every item with this objectName shown on its page reads, in sight
     // or scrolled out of it (a chat's messages), in the order they are
     // declared; for a path, those within the first shown item of the names

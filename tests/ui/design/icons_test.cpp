@@ -2,10 +2,12 @@
 #include "ui/helpers/ui_text.h"
 #include "ui/painting/app_icons.h"
 #include "ui/painting/svg_image_provider.h"
+#include "ui/setup/ui_setup.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <QImage>
+#include <QRawFont>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -141,6 +143,23 @@ TEST(AppIcons, GlyphsOfTheMaterialFont)
     EXPECT_EQ(AppIconPaths::glyph(QStringLiteral("call_end")), QString(QChar(0xe0b1)));
     EXPECT_EQ(AppIconPaths::glyph(QStringLiteral("dialpad")), QString(QChar(0xe0bc)));
     EXPECT_EQ(AppIconPaths::glyph(QStringLiteral("no_such_icon")), QString());
+}
+
+// Every name the views may give draws a glyph of the icon font the program
+// loads: a code point the font lacks draws nothing, on every desktop. The
+// settings menu's keyboard and network-check icons among them.
+TEST(AppIcons, EveryGlyphIsInTheIconFont)
+{
+    const QRawFont font(iconFontFile(), 24);
+    ASSERT_TRUE(font.isValid()) << iconFontFile().toStdString();
+    const QStringList names = AppIconPaths::glyphNames();
+    for (const char* wanted : {"keyboard", "network_check", "lock_outline", "bug_report", "visibility", "delete"})
+        EXPECT_TRUE(names.contains(QString::fromLatin1(wanted))) << wanted;
+    for (const QString& name : names) {
+        const QString glyph = AppIconPaths::glyph(name);
+        ASSERT_EQ(glyph.size(), 1) << name.toStdString();
+        EXPECT_TRUE(font.supportsCharacter(glyph.at(0))) << name.toStdString();
+    }
 }
 
 TEST(SvgImageProvider, ReinksOnlyTheSourceColourAndServesOnlyAssets)

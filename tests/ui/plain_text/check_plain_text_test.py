@@ -19,6 +19,10 @@ COMPONENTS = {
     "BareLabel.qml": "Text {}\n",
     "PlainLabel.qml": "Text { textFormat: Text.PlainText }\n",
     "RowButton.qml": "ItemDelegate {}\n",
+    # Drop-downs: one that draws its rows with the plain row, one that does not.
+    "DropDownRow.qml": "ItemDelegate {\n    id: row\n    contentItem: Text { text: row.text; textFormat: Text.PlainText }\n}\n",
+    "DropDown.qml": "ComboBox {\n    id: box\n    delegate: DropDownRow { box: box }\n}\n",
+    "BareDropDown.qml": "ComboBox { implicitHeight: 44 }\n",
 }
 CASES = [
     # (name, document, findings)
@@ -52,6 +56,25 @@ CASES = [
      'Item {\n    function f(s) { return s.replace(/"/g, "&quot;").replace(/\'/g, "") }\n'
      "    Text { text: name }\n}", 1),
     ("jsObjectsAreNoObjects", 'Item { property var rows: [{ text: name }, { title: "x" }] }', 0),
+    # A drop-down's rows are its model's entries, by `textRole`: outside text.
+    ("comboBoxOfData", "ComboBox { model: devices }", 1),
+    ("comboBoxTextRole", 'ComboBox { model: regions; textRole: "name"; valueRole: "id" }', 1),
+    ("comboBoxOfTranslations", 'ComboBox { model: [qsTr("All missed"), qsTr("My calls only")] }', 1),
+    ("comboBoxPlainContentOnly", "ComboBox {\n    id: b\n    model: regions\n"
+     "    contentItem: Text { text: b.displayText; textFormat: Text.PlainText }\n}", 1),
+    ("comboBoxPlainRows", 'ComboBox {\n    id: b\n    model: regions\n    textRole: "name"\n'
+     "    delegate: DropDownRow { box: b }\n}", 0),
+    ("comboBoxStyleRow", "ComboBox {\n    id: b\n    model: regions\n"
+     "    delegate: MenuItem { text: b.textAt(index) }\n}", 2),
+    ("comboBoxOwnTextNoteIsNoPlainRow", "ComboBox {\n    id: b\n    model: reasons\n"
+     "    // own-text: our reasons\n    delegate: MenuItem { text: modelData }\n}", 1),
+    ("ourDropDown", 'DropDown { model: regions; textRole: "name" }', 0),
+    ("ourBareDropDown", "BareDropDown { model: devices }", 1),
+    ("inlineDropDown", "Item {\n    component DeviceBox: DropDown { property int selected }\n"
+     "    DeviceBox { model: devices }\n}", 0),
+    ("inlineBareComboBox", "Item {\n    component BareDeviceBox: ComboBox { property int selected }\n"
+     "    BareDeviceBox { model: devices }\n}", 2),
+    ("templateComboBox", "T.ComboBox { model: devices }", 0),
 ]
 
 

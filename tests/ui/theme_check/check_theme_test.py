@@ -109,6 +109,17 @@ CASES = [
     ("radiusOwnDefault", "Item { property real cornerRadius: 8 }", 1),
     ("radiusArmsOfChoice", "Rectangle { radius: round ? height / 2 : 4 }", 1),
     ("radiusInAGroup", "Rectangle { border { width: 1; color: Theme.grey } radius: 12 }", 1),
+    # Icons come from the program's own fonts and pictures.
+    ("themeIcon", 'Button { text: qsTr("Show"); icon.name: "eye" }', 1),
+    ("glyphOfOurs", 'MaterialIcon { name: "keyboard" }', 0),
+    ("glyphNotOurs", 'MaterialIcon { name: "network_check" }', 1),
+    ("glyphNotOursInAChoice", 'MaterialIcon { name: on ? "call" : "call_made" }', 1),
+    ("comparedIsNoGlyph", 'MaterialIcon { name: mode === "dark" ? "close" : "call" }', 0),
+    ("glyphOfData", "MaterialIcon { name: entry.icon }", 0),
+    ("ourIconComponent", 'IconButton { iconName: "keyboard" }', 0),
+    ("ourIconComponentNotOurs", 'IconButton { iconName: "lock_open" }', 1),
+    ("builtOnOurIconComponent", 'CallIconButton { iconName: "lock_open" }', 1),
+    ("glyphLookUp", 'Text { text: AppIcons.glyph("bug_report") }', 1),
 ]
 THEME_H = """
 class Theme : public QObject {
@@ -129,7 +140,13 @@ public:
 COMPONENTS = {
     "AppText.qml": "Text {\n    property real spacing: 0\n    font.letterSpacing: spacing\n}\n",
     "SettingsTitleText.qml": "AppText {\n    size: Sizes.textSubtitle\n}\n",
+    # A component that hands its property on to an icon's name.
+    "IconButton.qml": "Item {\n    id: control\n    property string iconName\n"
+                      "    MaterialIcon { name: control.iconName; visible: control.iconName.length > 0 }\n}\n",
+    "CallIconButton.qml": "IconButton {}\n",
 }
+# The Material icons AppIcons draws, for the cases.
+GLYPHS = {"call", "close", "keyboard"}
 SIZES_H = """
 class Sizes : public QObject {
     Q_PROPERTY(qreal radiusM READ radiusM CONSTANT)
@@ -162,12 +179,14 @@ class ThemeRules(unittest.TestCase):
         for name, text in COMPONENTS.items():
             with open(os.path.join(components, name), "w", encoding="utf-8") as f:
                 f.write(HEADER + text)
-        self.comps = check.read_components(list(check.qml_files([components])))
+        files = list(check.qml_files([components]))
+        self.comps = check.read_components(files)
+        self.icons = (GLYPHS, check.forwards_of(files, self.comps))
 
     def test_cases(self):
         for name, document, expected in CASES:
             with self.subTest(name):
-                findings = check.findings_of(HEADER + document + "\n", name, self.roles, self.comps)
+                findings = check.findings_of(HEADER + document + "\n", name, self.roles, self.comps, self.icons)
                 self.assertEqual(len(findings), expected, "\n".join(findings) or document)
 
     def test_findingNamesTheLine(self):
@@ -227,6 +246,22 @@ class ThemeRules(unittest.TestCase):
         out = self.plant("components", "FeatureRow.qml", "Text {\n    font.pixelSize: Sizes.textBody\n}\n",
                          "Text {\n    font.pixelSize: 13\n}\n")
         self.assertIn("FeatureRow.qml:7: literal font size 13", out)
+
+    def test_theRealGlyphTableIsRead(self):
+        glyphs = check.glyph_names()
+        for name in ("call", "call_end", "keyboard", "network_check", "lock_outline"):
+            self.assertIn(name, glyphs)
+        self.assertNotIn("us", glyphs)  # a country of the flag table is no icon
+
+    def test_aPlantedThemeIconFailsTheTree(self):
+        out = self.plant("views", "LogView.qml", 'MaterialIcon { name: "call" }\n',
+                         'Button { text: qsTr("Show"); icon.name: "eye" }\n')
+        self.assertIn("LogView.qml:4: icon.name looks the icon up in the desktop's theme", out)
+        cpp = os.path.join(self.dir.name, "src", "feature", "views", "tray.cpp")
+        with open(cpp, "w", encoding="utf-8") as f:
+            f.write('#include <QIcon>\nQIcon trayIcon() { return QIcon::fromTheme("phone"); }\n')
+        self.assertEqual([f.split(": ")[0].rsplit(os.sep, 1)[-1] for f in check.theme_icon_findings(
+            os.path.join(self.dir.name, "src"))], ["tray.cpp:2"])
 
     def test_aPlantedGapFailsTheTree(self):
         # The clean view's letter spacing of a text passes; a literal margin does not.

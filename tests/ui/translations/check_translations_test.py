@@ -97,6 +97,29 @@ class TranslationCheck(unittest.TestCase):
                 self.assertEqual(status, 1, out)
                 self.assertIn(named, out)
 
+    def test_a_key_reads_as_words(self):
+        # A text looked up by a key shows the key where a file gives the key
+        # itself as its translation, English included.
+        cases = [
+            # (name, language, translation, findings)
+            ("englishKey", "en", "empty_list", 1),
+            ("englishWords", "en", "No dialogs here yet", 0),
+            ("ukrainianKey", "uk", "empty_list", 1),
+            ("ukrainianWords", "uk", "Тут ще немає діалогів", 0),
+        ]
+        for name, lang, text, expected in cases:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                path = os.path.join(root, f"telvoy_{lang}.ts")
+                with open(path, "w", encoding="utf-8") as f:
+                    f.write(f'<?xml version="1.0" encoding="utf-8"?>\n<!DOCTYPE TS>\n<TS version="2.1" language="{lang}">'
+                            f"<context><name>MessengerDialogList</name><message><source>empty_list</source>"
+                            f"<translation>{text}</translation></message>"
+                            f"<message><source>SIP</source><translation>SIP</translation></message></context></TS>\n")
+                findings = check.findings_in(path, lang)
+                self.assertEqual(len(findings), expected, findings)
+                if expected:
+                    self.assertIn(f'{lang}: MessengerDialogList: "empty_list": the key is its own translation', findings[0])
+
     def test_a_missing_file_fails(self):
         status, out = self.run_without("en")
         self.assertEqual(status, 1, out)

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls
-import QtQuick.Controls.Material
 import QtQuick.Layouts
 import Telvoy.AiVoiceAgentCallInfo
 import Telvoy.Ui
@@ -17,18 +16,18 @@ Dialog {
     // In the controller's Reason order.
     readonly property var labels: [qsTr("Failed to contact"), qsTr("Contacted the client using another channel"),
                                    qsTr("The client called back from another number"), qsTr("Other")]
-    readonly property int reason: reasons.currentIndex
+    readonly property int reason: reasons.selectedIndex
     readonly property bool other: reason === AiVoiceAgentCallInfoBloc.Other
     // "" while nothing can be sent.
     readonly property string reasonText: dialog.bloc.reasonTextFor(reason, field.text)
 
     function openFresh() {
-        reasons.currentIndex = AiVoiceAgentCallInfoBloc.FailedToContact;
+        reasons.selectedIndex = AiVoiceAgentCallInfoBloc.FailedToContact;
         field.clear();
         open();
     }
     function choose(index) {
-        reasons.currentIndex = index;
+        reasons.selectedIndex = index;
         if (!dialog.other)
             field.clear();
     }
@@ -53,26 +52,14 @@ Dialog {
         spacing: Sizes.spacingM
         AppText { text: qsTr("Process call"); size: Sizes.textHeadline; weight: Font.DemiBold }
         AppText { text: qsTr("Select the reason"); size: Sizes.textBody; color: Theme.textSecondary }
-        ComboBox {
+        DropDown {
             id: reasons
             objectName: "aiCallReasons"
+            // Each reason's row is named by its index, to be found on the screen.
+            rowName: "aiCallReason_"
             Layout.fillWidth: true
             model: dialog.labels
-            font.pixelSize: Sizes.font(Sizes.textBody)
             onActivated: function(index) { dialog.choose(index) }
-            // The style's own row, named by its reason so that each can be
-            // found on the screen.
-            delegate: MenuItem {
-                required property int index
-                required property string modelData
-                objectName: "aiCallReason_" + index
-                width: ListView.view.width
-                text: modelData // own-text: the translated reasons above
-                Material.foreground: reasons.currentIndex === index ? ListView.view.contentItem.Material.accent
-                                                                    : ListView.view.contentItem.Material.foreground
-                highlighted: reasons.highlightedIndex === index
-                hoverEnabled: reasons.hoverEnabled
-            }
         }
         ScrollView {
             Layout.fillWidth: true

@@ -150,7 +150,7 @@ Item {
             // Missed calls.
             ColumnLayout {
                 spacing: Sizes.spacingXs
-                ComboBox {
+                DropDown {
                     id: filter
                     objectName: "missedCallsFilter"
                     Layout.leftMargin: Sizes.spacingM
@@ -167,7 +167,7 @@ Item {
                         color: Theme.textPrimary
                         elide: Text.ElideRight
                     }
-                    currentIndex: view.bloc ? view.bloc.missedCallsFilter : 0
+                    selectedIndex: view.bloc ? view.bloc.missedCallsFilter : 0
                     background: Rectangle { radius: height / 2; border.color: Theme.border; color: "transparent" }
                     onActivated: function(index) { view.bloc.changeMissedCallsFilter(index) }
                 }

@@ -6,7 +6,7 @@ import Telvoy.Ui
 // underline. `choices` are texts, or maps named by `textRole` and carrying
 // `valueRole`; it shows `current` (also a value that is none of the
 // choices) and reports a pick through `chosen`.
-ComboBox {
+DropDown {
     id: box
     property var choices: []
     property var current
@@ -14,11 +14,9 @@ ComboBox {
 
     model: choices
     implicitHeight: 44
-    // Read again once the model is there (count changes with it).
-    currentIndex: count >= 0 ? indexOfValue(current) : -1
+    // Found again in every new list (the same choices translated again).
+    selectedIndex: model !== undefined && count >= 0 ? indexOfValue(current) : -1
     displayText: currentIndex < 0 && current !== undefined && current !== null ? String(current) : currentText
-    font.family: Theme.fontFamily
-    font.pixelSize: Sizes.font(Sizes.textBody)
     background: Rectangle {
         radius: Sizes.radiusS
         color: "transparent"
@@ -27,7 +25,6 @@ ComboBox {
     }
     onActivated: function(index) {
         const value = valueAt(index);
-        currentIndex = Qt.binding(function() { return box.count >= 0 ? box.indexOfValue(box.current) : -1; });
         if (value !== undefined && value !== null && value !== "")
             box.chosen(value);
     }

@@ -31,7 +31,11 @@ SettingsPage {
         current: page.bloc.delayInSeconds
         onChosen: function(value) { page.bloc.chooseDelay(value) }
     }
-    SettingsSubTitleText { text: qsTr("timeout_between_calls_in_seconds"); Layout.topMargin: Sizes.spacingS }
+    SettingsSubTitleText {
+        objectName: "timeoutBetweenCallsLabel"
+        text: qsTr("timeout_between_calls_in_seconds")
+        Layout.topMargin: Sizes.spacingS
+    }
     SettingsDropDown {
         objectName: "autoAnswerTimeoutBox"
         Layout.fillWidth: true

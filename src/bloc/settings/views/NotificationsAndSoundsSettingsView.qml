@@ -24,19 +24,17 @@ SettingsPage {
     }
 
     component Divider: Rectangle { Layout.fillWidth: true; Layout.topMargin: Sizes.spacingS; Layout.bottomMargin: Sizes.spacingS; height: 1; color: Theme.divider }
-    component DeviceBox: ComboBox {
+    // The devices' names come from the sound server: shown as written.
+    component DeviceBox: DropDown {
         id: box
         property bool known: true
         property int selected: -1
         signal picked(int index)
         Layout.fillWidth: true
         enabled: known
-        currentIndex: selected
+        selectedIndex: selected
         displayText: !known ? qsTr("Unknown") : currentIndex < 0 ? "" : currentText
-        onActivated: function(index) {
-            currentIndex = Qt.binding(function() { return box.selected; });
-            box.picked(index);
-        }
+        onActivated: function(index) { box.picked(index) }
         background: Rectangle { radius: Sizes.radiusS; color: "transparent"; border.width: 1; border.color: Theme.border }
     }
 

@@ -29,29 +29,66 @@ SettingsPage {
         }
     }
 
+    // A button with its icon from the program's icon font (drawn on any
+    // desktop), a small spinner in its place while the log is busy.
+    component LogButton: Button {
+        id: button
+        property string iconName
+        Layout.fillWidth: true
+        Layout.preferredWidth: 1
+        enabled: !page.bloc.busy
+        Material.foreground: Theme.onPrimary
+        contentItem: Item {
+            implicitWidth: row.implicitWidth
+            implicitHeight: row.implicitHeight
+            Row {
+                id: row
+                anchors.centerIn: parent
+                spacing: Sizes.spacingS
+                Item {
+                    width: Sizes.iconS
+                    height: Sizes.iconS
+                    anchors.verticalCenter: parent.verticalCenter
+                    MaterialIcon {
+                        visible: !page.bloc.busy
+                        name: button.iconName
+                        size: Sizes.iconS
+                        color: Theme.onPrimary
+                    }
+                    BusyIndicator {
+                        anchors.fill: parent
+                        visible: page.bloc.busy
+                        running: visible
+                        padding: 0
+                        Material.accent: Theme.onPrimary
+                    }
+                }
+                AppText {
+                    anchors.verticalCenter: parent.verticalCenter
+                    text: button.text
+                    weight: Font.DemiBold
+                    color: Theme.onPrimary
+                }
+            }
+        }
+    }
+
     SettingsTitleText { text: qsTr("Log File Management"); Layout.topMargin: Sizes.spacingS }
     RowLayout {
         Layout.fillWidth: true
         spacing: Sizes.spacingM
-        Button {
+        LogButton {
             objectName: "showLogsButton"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            enabled: !page.bloc.busy
             text: qsTr("Show")
-            icon.name: "eye"
+            iconName: "visibility"
             Material.background: Theme.secondaryAction
-            Material.foreground: Theme.onPrimary
             onClicked: page.bloc.showLogs()
         }
-        Button {
+        LogButton {
             objectName: "eraseLogsButton"
-            Layout.fillWidth: true
-            Layout.preferredWidth: 1
-            enabled: !page.bloc.busy
             text: qsTr("Erase")
+            iconName: "delete"
             Material.background: Theme.red
-            Material.foreground: Theme.onPrimary
             onClicked: confirm.open()
         }
     }

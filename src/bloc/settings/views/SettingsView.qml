@@ -41,7 +41,7 @@ SettingsPage {
         id: entry
         property string subtitle
         property int glyph: 0          // a TVYIcons code point
-        property string materialIcon   // else a standard icon
+        property string materialIcon   // else a Material icon by name (of our own font)
         Layout.fillWidth: true
         leftPadding: Sizes.spacingS
         rightPadding: Sizes.spacingS
@@ -57,6 +57,7 @@ SettingsPage {
             spacing: Sizes.spacingM
             readonly property real dim: entry.enabled ? 1 : 0.45
             Item {
+                objectName: entry.objectName + "Icon"
                 Layout.preferredWidth: 28
                 Layout.preferredHeight: 28
                 opacity: 0.6 * parent.dim

@@ -3,8 +3,9 @@ import QtQuick.Controls.Material
 import Telvoy.Ui
 
 // The frame of every route: the Material theme following Theme (light or dark,
-// brand green as primary and accent), the window-width text scale, the debug
-// marker while the debug level is not None, and the page's message-bar host.
+// brand green as primary and accent), on its items and on the popups of its
+// window, the window-width text scale, the debug marker while the debug level
+// is not None, and the page's message-bar host.
 //   AppRoot { debugLevel: ...; MyPage { anchors.fill: parent } }
 Item {
     id: root
@@ -15,6 +16,16 @@ Item {
     Material.primary: Theme.primary
     Material.accent: Theme.primary
     Material.background: Theme.canvas
+
+    // Popups (drop-down lists, menus, sheets, dialogs, the drawer) take the
+    // style's colours from the window they show in, not from the item that
+    // opens them: the window follows the theme as well, with the dialogs'
+    // background, so that no popup draws light in the dark theme.
+    readonly property QtObject windowStyle: root.Window.window ? root.Window.window.Material : null
+    Binding { target: root.windowStyle; property: "theme"; value: root.Material.theme }
+    Binding { target: root.windowStyle; property: "primary"; value: Theme.primary }
+    Binding { target: root.windowStyle; property: "accent"; value: Theme.primary }
+    Binding { target: root.windowStyle; property: "background"; value: Theme.dialogBackground }
 
     AppTextScale {
         anchors.fill: parent

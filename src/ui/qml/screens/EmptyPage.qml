@@ -22,6 +22,7 @@ Flickable {
             Layout.topMargin: Sizes.spacingXl
         }
         AppText {
+            objectName: "emptyPageText"
             Layout.fillWidth: true
             Layout.margins: Sizes.spacingXl
             text: root.text.length ? qsTr(root.text) : ""

@@ -8,8 +8,9 @@ namespace tvy::test::program {
 namespace {
 
 // No tooltip shows while the pointer is away; over a call's type icon, the
-// call's outcome shows as it came (the untranslated outcomes of the demo
-// history), and it goes when the pointer leaves.
+// call's outcome shows in English words ("Failed", "No answer"), not as the
+// platform's value ("FAILED", "NO ANSWER") that is its translation's key, and
+// it goes when the pointer leaves.
 TEST_F(WholeProgram, ShowsACallsOutcomeOverItsTypeIcon)
 {
     ASSERT_NO_FATAL_FAILURE(restart());
@@ -23,7 +24,7 @@ TEST_F(WholeProgram, ShowsACallsOutcomeOverItsTypeIcon)
     ASSERT_TRUE(waitForItemShown("plainToolTipText")) << "no tooltip over the icon";
     const std::optional<QString> text = telvoy().textOf("plainToolTipText");
     ASSERT_TRUE(text);
-    const QStringList outcomes{"ANSWERED", "BUSY", "FAILED", "NO ANSWER", "PROPER", "REPEATED"};
+    const QStringList outcomes{"Answered", "Busy", "Failed", "No answer", "Handled", "Repeated"};
     EXPECT_TRUE(outcomes.contains(*text)) << text->toStdString();
 
     ASSERT_TRUE(desktop().xdotool({"mousemove", "5", "5"}));

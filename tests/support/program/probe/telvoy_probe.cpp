@@ -11,6 +11,15 @@
 //   "texts <objectName>" -> "texts [\"<what it reads>\", ...]": every item of
 //                           that name shown on its page, in sight or scrolled
 //                           out of it (a JSON array, empty when there is none)
+//   "reading <objectName>" -> "reading {...}": how the text of that item (or of
+//                           the label inside it, a control's or a drop-down's)
+//                           reads on the screen, as a JSON object: "text" the
+//                           words as drawn (markup shows without its tags, an
+//                           image as U+FFFC), "markup" whether it was read as
+//                           markup, "truncated" whether it is cut short,
+//                           "color" its colour "#aarrggbb", "opacity" the
+//                           opacity it shows with, "x" "y" "w" "h" where its
+//                           item lies (screen pixels); or "none"
 //   "windowcolor <objectName>" -> "windowcolor #rrggbb": the colour the window
 //                           that shows the item is painted with, or "none"
 //   "value <objectName>" -> "value <its number>" or "none" (a progress, a slider)
@@ -27,6 +36,7 @@
 //                           "pointer none"
 // An objectName may be a path, "callRow_index-0/rowName": the item of the
 // last name within the items of the names before it.
+#include <QColor>
 #include <QEvent>
 #include <QGenericPlugin>
 #include <QJsonArray>
@@ -38,7 +48,9 @@
 #include <QPointer>
 #include <QQuickItem>
 #include <QQuickWindow>
+#include <QJsonObject>
 #include <QSet>
+#include <QTextDocument>
 
 #include <algorithm>
 #include <optional>
@@ -208,6 +220,76 @@ QByteArray textsOf(const QString& name)
     for (QQuickItem* item : found)
         texts.append(item->property("text").toString().simplified());
     return "texts " + QJsonDocument(texts).toJson(QJsonDocument::Compact);
+}
+
+bool isText(QQuickItem* item)
+{
+    return item->inherits("QQuickText") || item->inherits("QQuickTextInput") || item->inherits("QQuickTextEdit");
+}
+
+// The item that draws the words of a named item: itself when it is a text,
+// else the label of its content item (a control's, a drop-down's field),
+// else the first shown text within it that reads something (a row made of
+// a label and an icon).
+QQuickItem* textItemOf(QQuickItem* item)
+{
+    if (!item)
+        return nullptr;
+    if (isText(item))
+        return item;
+    if (auto* content = item->property("contentItem").value<QQuickItem*>(); content && isText(content))
+        return content;
+    QList<QQuickItem*> queue{item};
+    while (!queue.isEmpty()) {
+        QQuickItem* next = queue.takeFirst();
+        for (QQuickItem* child : next->childItems()) {
+            if (!child->isVisible() || child->opacity() <= 0.0)
+                continue;
+            if (isText(child) && !child->property("text").toString().trimmed().isEmpty())
+                return child;
+            queue << child;
+        }
+    }
+    return nullptr;
+}
+
+// The opacity the item shows with: its own times every one around it.
+double shownOpacity(QQuickItem* item);
+
+// What a person reads in a text item. A text taken as markup (rich, styled
+// or Markdown text, or "auto" text that looks like markup) shows its words
+// without the tags; plain text shows as written.
+QByteArray readingOf(const QString& name)
+{
+    QQuickItem* item = textItemOf(findVisible(name));
+    if (!item)
+        return "none";
+    const QString raw = item->property("text").toString();
+    // Text.PlainText 0, RichText 1, AutoText 2, MarkdownText 3, StyledText 4
+    // (TextEdit the same but for the last); a text input is always plain.
+    const int format = item->inherits("QQuickTextInput") ? 0 : item->property("textFormat").toInt();
+    const bool markup = format == 1 || format == 3 || format == 4 || (format == 2 && Qt::mightBeRichText(raw));
+    QString words = raw;
+    if (markup) {
+        QTextDocument document; // read, never laid out: no image is loaded
+        if (format == 3)
+            document.setMarkdown(raw);
+        else
+            document.setHtml(raw);
+        words = document.toPlainText();
+    }
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    const QPointF topLeft = item->window() ? item->window()->contentItem()->mapToGlobal(box.topLeft()) : box.topLeft();
+    const QJsonObject reading{{"text", words},
+                              {"markup", markup},
+                              {"truncated", item->property("truncated").toBool()},
+                              {"color", item->property("color").value<QColor>().name(QColor::HexArgb)},
+                              {"opacity", shownOpacity(item)},
+                              {"x", qRound(topLeft.x())},
+                              {"y", qRound(topLeft.y())},
+                              {"w", qRound(box.width())},
+                              {"h", qRound(box.height())}};
+    return "reading " + QJsonDocument(reading).toJson(QJsonDocument::Compact);
 }
 
 // The colour the window that shows the item is painted with (the theme's
@@ -403,6 +485,8 @@ public:
                             answer = textOf(QString::fromUtf8(line.mid(5)));
                         else if (line.startsWith("texts "))
                             answer = textsOf(QString::fromUtf8(line.mid(6)));
+                        else if (line.startsWith("reading "))
+                            answer = readingOf(QString::fromUtf8(line.mid(8)));
                         else if (line.startsWith("windowcolor "))
                             answer = windowColorOf(QString::fromUtf8(line.mid(12)));
                         else if (line.startsWith("value "))
