@@ -1,4 +1,5 @@
 import QtQuick
+import Telvoy
 import Telvoy.Call
 import Telvoy.Ui
 

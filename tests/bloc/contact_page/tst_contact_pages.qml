@@ -26,10 +26,13 @@ TestCase {
         smsChats: null
         vistrelInfo: null
     }
-    // The call screen the navigation is asked for, over the page that asked.
+    // The call screen the navigation is asked for, over the page that asked
+    // (only where a test shows it).
     Component { id: callScreenC; Item { objectName: "callScreen"; property string number } }
+    property bool showsCallScreen: false
     Connections {
         target: desk.navigation
+        enabled: tc.showsCallScreen
         function onCallViewRequested(number) { stack.push(callScreenC, { "number": number }, StackView.Immediate); }
     }
 
@@ -54,6 +57,7 @@ TestCase {
         stack.pop(null, StackView.Immediate);
         desk.setCalls(0);
         desk.clearLog();
+        tc.showsCallScreen = false;
     }
     function message() { return host.current ? host.current.message : "" }
     function shoot(name) {
@@ -171,6 +175,7 @@ TestCase {
         ];
     }
     function test_call_opens_the_call_screen(data) {
+        tc.showsCallScreen = true;
         const page = openClient("full");
         desk.setCalls(data.calls);
         mouseClick(findChild(page, data.item));
