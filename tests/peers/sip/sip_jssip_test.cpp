@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 using namespace tvy;
 using namespace tvy::sip;
@@ -284,6 +285,11 @@ TEST(SipStockKamailio, CallsEachWayWithTheFarSidesHoldAndBye)
     js.send("call 1001");
     auto in = ours.incoming();
     ASSERT_TRUE(in);
+    // The proxy's lookup sends the call to the Contact we registered, as
+    // RFC 7118 writes it: a host of our own that no one connects to, the
+    // transport, and nothing else (no "port" parameter).
+    EXPECT_TRUE(std::regex_match(in->initialRequest().uri, std::regex("sip:1001@[a-z0-9]+\\.invalid;transport=ws")))
+        << in->initialRequest().uri;
     in->answer();
     ASSERT_TRUE(js.waitFor("confirmed"));
     ASSERT_TRUE(ours.has(CallState::Confirmed, Originator::Remote)) << "the far side's ACK never reached us";
