@@ -79,6 +79,7 @@ struct CallScreenFixture::Parts {
 
 CallScreenFixture::CallScreenFixture(QObject* parent) : QObject(parent), parts_(std::make_unique<Parts>())
 {
+    engineOpener_.setObjectName("engine");
     parts_->screen = std::make_unique<CallScreen>(parts_->view, [this](const CallScreenEvent& e) {
         parts_->events << QString::fromStdString(test::describe(e));
         emit eventsChanged();

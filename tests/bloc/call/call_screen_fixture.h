@@ -15,6 +15,7 @@
 #include "bloc/call/call_screen.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
+#include "ui/navigation/main_navigation.h"
 
 #include <memory>
 
@@ -54,6 +55,9 @@ class CallScreenFixture : public QObject {
     // The card repository's calls ("card u-1", "saveComment text", ...).
     Q_PROPERTY(QStringList cardCalls READ cardCalls NOTIFY eventsChanged)
     Q_PROPERTY(int statsListeners READ statsListeners NOTIFY eventsChanged)
+    // The main window's navigation; the forms it opens for the call screen
+    // name the engine, an object named "engine".
+    Q_PROPERTY(tvy::ui::MainNavigation* navigation READ navigation CONSTANT)
 public:
     explicit CallScreenFixture(QObject* parent = nullptr);
     ~CallScreenFixture() override;
@@ -93,11 +97,14 @@ public:
     Q_INVOKABLE void pollStats(const QString& callId, int packetsReceived, double micLevel);
     Q_INVOKABLE QString clipboard() const;
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
+    ui::MainNavigation* navigation() { return &navigation_; }
 
 Q_SIGNALS:
     void eventsChanged();
 
 private:
+    QObject engineOpener_;
+    ui::MainNavigation navigation_{&engineOpener_};
     struct Parts;
     void push();
     std::unique_ptr<Parts> parts_;

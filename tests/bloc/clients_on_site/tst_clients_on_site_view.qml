@@ -22,7 +22,7 @@ TestCase {
     }
     Component {
         id: viewC
-        ClientsOnSiteView { anchors.fill: parent }
+        ClientsOnSiteView { anchors.fill: parent; navigation: null }
     }
 
     function init() {

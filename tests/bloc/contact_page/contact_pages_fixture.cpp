@@ -11,6 +11,7 @@
 #include "services/caches/callback_cache.h"
 #include "support/crm_fixture.h"
 #include "ui/helpers/link_opener.h"
+#include "ui/navigation/main_navigation.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -81,6 +82,7 @@ struct ContactPagesFixture::World {
     ContactFormOpener engineOpener{ContactFormOpener::Kind::Engine};
     ContactFormOpener bookOpener{ContactFormOpener::Kind::ContactBook};
     ContactPageClientActionFactory forms;
+    tvy::ui::MainNavigation navigation{&engineOpener};
     std::vector<Employee> employees;
     std::unique_ptr<ContactPages> pages;
 };
@@ -137,6 +139,8 @@ ContactPagesFixture::~ContactPagesFixture()
 
 ContactPages* ContactPagesFixture::pages() const { return world_->pages.get(); }
 ContactPageClientActionFactory* ContactPagesFixture::forms() const { return &world_->forms; }
+
+tvy::ui::MainNavigation* ContactPagesFixture::navigation() const { return &world_->navigation; }
 
 void ContactPagesFixture::setCalls(int count)
 {

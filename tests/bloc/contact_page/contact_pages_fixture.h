@@ -15,10 +15,14 @@
 
 Q_MOC_INCLUDE("bloc/contact_page/contact_pages.h")
 Q_MOC_INCLUDE("bloc/contact_page_client_action/contact_page_client_action_factory.h")
+Q_MOC_INCLUDE("ui/navigation/main_navigation.h")
 
 namespace tvy {
 class ContactPages;
 class ContactPageClientActionFactory;
+namespace ui {
+class MainNavigation;
+}
 } // namespace tvy
 
 class ContactPagesFixture : public QObject {
@@ -26,6 +30,8 @@ class ContactPagesFixture : public QObject {
     QML_ELEMENT
     Q_PROPERTY(tvy::ContactPages* pages READ pages CONSTANT)
     Q_PROPERTY(tvy::ContactPageClientActionFactory* forms READ forms CONSTANT)
+    // The main window's navigation the pages ask, as the main window makes it.
+    Q_PROPERTY(tvy::ui::MainNavigation* navigation READ navigation CONSTANT)
     // "call:<number>", "client:<name>|<number>", "transfer:<number>",
     // "remove:<id>", "link:<url>", in order.
     Q_PROPERTY(QStringList log READ log NOTIFY logged)
@@ -35,6 +41,7 @@ public:
 
     tvy::ContactPages* pages() const;
     tvy::ContactPageClientActionFactory* forms() const;
+    tvy::ui::MainNavigation* navigation() const;
     QStringList log() const { return log_; }
 
     Q_INVOKABLE void setCalls(int count);

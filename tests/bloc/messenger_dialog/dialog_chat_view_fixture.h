@@ -13,6 +13,8 @@
 
 #include <memory>
 
+#include "ui/navigation/main_navigation.h"
+
 Q_MOC_INCLUDE("bloc/messenger_dialog/messenger_dialog_chat_bloc.h")
 Q_MOC_INCLUDE(<QQuickItem>)
 
@@ -30,6 +32,8 @@ class DialogChatViewFixture : public QObject {
     Q_PROPERTY(tvy::MessengerDialogChatBloc* bloc READ bloc NOTIFY reset)
     // The list's summary of the open dialog, as the screen gets it.
     Q_PROPERTY(QVariantMap dialog READ dialog NOTIFY reset)
+    // The main window's navigation the chat asks.
+    Q_PROPERTY(tvy::ui::MainNavigation* navigation READ navigation CONSTANT)
 public:
     explicit DialogChatViewFixture(QObject* parent = nullptr);
     ~DialogChatViewFixture() override;
@@ -55,6 +59,7 @@ public:
     Q_INVOKABLE int calls(const QString& method) const;
     Q_INVOKABLE QVariantMap lastParams(const QString& method) const;
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
+    tvy::ui::MainNavigation* navigation() { return &navigation_; }
     // The open chat's dialog session id.
     Q_INVOKABLE QString sessionId() const;
     // What the agent copied last.
@@ -64,6 +69,7 @@ Q_SIGNALS:
     void reset();
 
 private:
+    tvy::ui::MainNavigation navigation_;
     struct World;
     std::unique_ptr<World> world_;
     std::unique_ptr<QTemporaryDir> files_;

@@ -4,6 +4,7 @@
 // starts a scene and opens chats; each chat is a real controller over the
 // in-process fake platform (see sms_chat_fixture.h).
 
+#include "ui/navigation/main_navigation.h"
 #include "bloc/sms_messenger_dialog_chat/sms_messenger_dialog_chat_bloc.h"
 
 #include <QObject>
@@ -19,6 +20,8 @@ struct SmsChatFixture;
 class SmsChatViewFixture : public QObject {
     Q_OBJECT
     QML_ELEMENT
+    // The main window's navigation the chat pages ask.
+    Q_PROPERTY(tvy::ui::MainNavigation* navigation READ navigation CONSTANT)
 
 public:
     explicit SmsChatViewFixture(QObject* parent = nullptr);
@@ -38,8 +41,10 @@ public:
     Q_INVOKABLE void setCallCount(int count);
     Q_INVOKABLE int dialled() const;
     Q_INVOKABLE QString screenshotPath(const QString& name) const;
+    ui::MainNavigation* navigation() { return &navigation_; }
 
 private:
+    ui::MainNavigation navigation_;
     std::unique_ptr<SmsChatFixture> fixture_;
     std::vector<std::unique_ptr<SMSMessengerDialogChatBloc>> chats_;
 };
