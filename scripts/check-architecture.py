@@ -36,6 +36,11 @@ CONTROLLERS = {
         "control_headers": ["bloc/core/core_control.h"],
         "control_types": ["CoreControl"],
     },
+    "src/bloc/voip": {
+        "own": ["voip_bloc.h", "voip_bloc.cpp", "voip_bloc_calls.cpp", "voip_bloc_in_call.cpp"],
+        "control_headers": [],
+        "control_types": [],
+    },
 }
 
 SOURCES = (".h", ".hpp", ".cpp")
