@@ -1,5 +1,7 @@
 #include "bloc/messenger_dialog/chat_list_service.h"
 
+#include <iterator>
+
 #include "base/app_logs.h"
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
@@ -333,7 +335,14 @@ void ChatListService::onRecieveNewMessage(MessengerDialogChatMessage message)
 {
     log.d("ChatListService", "onRecieveNewMessage");
     log.d("ChatListService", "_getChatMessagesList");
-    messages_.insert(messages_.begin(), message);
+    // The history is newest first: the new message goes in front, the rest
+    // moved behind it (an insert at the front of the full vector would copy
+    // every message when it grows).
+    std::vector<MessengerDialogChatMessage> messages;
+    messages.reserve(messages_.size() + 1);
+    messages.push_back(message);
+    std::move(messages_.begin(), messages_.end(), std::back_inserter(messages));
+    messages_ = std::move(messages);
     std::vector<ChatMessage> items;
     items.reserve(items_->size() + 1);
     items.push_back(itemOf(message));
