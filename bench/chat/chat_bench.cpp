@@ -308,16 +308,35 @@ Round runRound(QQmlEngine& engine, int count)
     return {chat, again, plain, bare};
 }
 
+// A chat is opened from the dialog list: by then the program has shown
+// the controls of the list's screen, and its style is loaded. The bench
+// shows them once before the first round, so that the first opening
+// weighs what the chat itself brings.
+void showTheListsControls(QQmlEngine& engine)
+{
+    auto root = bench::create(engine, QUrl("qrc:/bench/Controls.qml"),
+                              "import QtQuick\nimport QtQuick.Controls\nimport Telvoy.Ui\n"
+                              "Column { TabBar { TabButton { text: 'My chats' } } ToolButton { text: 'r' }"
+                              " ProgressBar { indeterminate: true } BusyIndicator {} TextField {} AppText { text: 'x' }"
+                              " Dialog { title: 'x'; standardButtons: Dialog.Ok } }",
+                              {});
+    bench::Screen screen(root.get());
+    screen.show();
+    screen.settle(3);
+}
+
 int run(int count, int roundCount)
 {
     QQmlEngine engine;
     ui::installUi(engine);
+    showTheListsControls(engine);
     std::vector<Round> rounds;
     for (int i = 0; i < roundCount; ++i) {
         rounds.push_back(runRound(engine, count));
         std::fprintf(stderr, "round %d done\n", i + 1);
     }
-    std::printf("%d messages, %zu rounds (round 1 opens the chat first in the engine: its types are loaded then)\n",
+    std::printf("%d messages, %zu rounds (the dialog list's controls shown first; round 1 opens the chat first in"
+                " the engine: its own types are loaded then)\n",
                 count, rounds.size());
     std::vector<bench::ScrollRound> drives;
     for (std::size_t i = 0; i < rounds.size(); ++i) {

@@ -1,7 +1,5 @@
 #include "bloc/messenger_dialog/chat_list_service.h"
 
-#include <iterator>
-
 #include "base/app_logs.h"
 #include "base/helpers/check_helper.h"
 #include "base/helpers/date_time_helper.h"
@@ -10,6 +8,8 @@
 #include "repositories/messenger/messenger_api_repository.h"
 
 #include <QCoreApplication>
+
+#include <iterator>
 
 namespace tvy {
 
@@ -310,12 +310,17 @@ void ChatListService::rebuildAll()
     publish(std::move(items));
 }
 
+void ChatListService::setMessages(std::vector<MessengerDialogChatMessage> messages)
+{
+    messages_.assign(std::make_move_iterator(messages.begin()), std::make_move_iterator(messages.end()));
+}
+
 void ChatListService::requestChat(std::vector<MessengerDialogChatMessage> messages)
 {
     log.d("ChatListService", "requestChat");
-    messages_ = std::move(messages);
+    setMessages(std::move(messages));
     rebuildAll();
-    media_.requestMediaFiles(dialogId_, messages_);
+    media_.requestMediaFiles(dialogId_, {messages_.begin(), messages_.end()});
 }
 
 void ChatListService::addHistoryChatMessages(std::vector<MessengerDialogChatMessage> messages)
@@ -335,14 +340,7 @@ void ChatListService::onRecieveNewMessage(MessengerDialogChatMessage message)
 {
     log.d("ChatListService", "onRecieveNewMessage");
     log.d("ChatListService", "_getChatMessagesList");
-    // The history is newest first: the new message goes in front, the rest
-    // moved behind it (an insert at the front of the full vector would copy
-    // every message when it grows).
-    std::vector<MessengerDialogChatMessage> messages;
-    messages.reserve(messages_.size() + 1);
-    messages.push_back(message);
-    std::move(messages_.begin(), messages_.end(), std::back_inserter(messages));
-    messages_ = std::move(messages);
+    messages_.push_front(message);
     std::vector<ChatMessage> items;
     items.reserve(items_->size() + 1);
     items.push_back(itemOf(message));
@@ -356,7 +354,7 @@ Task<bool> ChatListService::onSendTextMessage(std::vector<MessengerDialogChatMes
                                               std::string dialogSessionId, std::string text)
 {
     log.d("ChatListService", "onSendTextMessage");
-    messages_ = std::move(messages);
+    setMessages(std::move(messages));
     ChatMessage item;
     item.author = manager_;
     item.createdAt = DateTimeHelper::now();
@@ -376,7 +374,7 @@ Task<void> ChatListService::onSendMediaMessages(std::vector<PickedFile> files, s
                                                 std::vector<QString> uploadUrls)
 {
     log.d("ChatListService", "onSendMediaMessages");
-    messages_ = std::move(messages);
+    setMessages(std::move(messages));
     const QDateTime now = DateTimeHelper::now();
     std::vector<PlatformMediaFile> uploads;
     std::vector<ChatMessage> fresh(files.size());
@@ -410,7 +408,7 @@ void ChatListService::onMediaUploaded(const DialogUpdateResult& result)
     log.d("ChatListService", "onMediaUploaded");
     if (!result.updatedMessage)
         return;
-    messages_ = result.chat.messages;
+    setMessages(result.chat.messages);
     media_.requestMediaFiles(dialogId_, {*result.updatedMessage});
 }
 

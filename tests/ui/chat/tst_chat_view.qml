@@ -258,6 +258,24 @@ TestCase {
         verify(Math.abs(p0.x - p1.x) >= side)
     }
 
+    // A picture keeps its row at the placeholder's size while it loads (the
+    // server below never answers), and takes its own size once it is known.
+    function test_aPictureHoldsItsPlaceholderUntilItsSizeIsKnown_data() {
+        return [
+            { tag: "loading", loading: true, width: 100, height: 200 },
+            { tag: "arrived", loading: false, width: 300, height: 200 },
+        ]
+    }
+    function test_aPictureHoldsItsPlaceholderUntilItsSizeIsKnown(row) {
+        const source = row.loading ? "http://127.0.0.1:" + fx.serve() + "/slow.png" : fx.picture(300, 200)
+        fx.setItems([{ key: "1", text: "", medias: [{ type: "image", source: source }] }])
+        const view = make()
+        tryVerify(() => rowsWith(view, "picture").length === 1)
+        const picture = rowsWith(view, "picture")[0]
+        tryCompare(picture, "width", row.width)
+        compare(picture.height, row.height)
+    }
+
     function test_animatedStickers_data() {
         return [
             { tag: "animation", file: "fixtures/moving-box.tgs", plays: true },
