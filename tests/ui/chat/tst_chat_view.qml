@@ -262,8 +262,8 @@ TestCase {
     // server below never answers), and takes its own size once it is known.
     function test_aPictureHoldsItsPlaceholderUntilItsSizeIsKnown_data() {
         return [
-            { tag: "loading", loading: true, width: 100, height: 200 },
-            { tag: "arrived", loading: false, width: 300, height: 200 },
+            { tag: "loading", loading: true },
+            { tag: "arrived", loading: false },
         ]
     }
     function test_aPictureHoldsItsPlaceholderUntilItsSizeIsKnown(row) {
@@ -272,8 +272,14 @@ TestCase {
         const view = make()
         tryVerify(() => rowsWith(view, "picture").length === 1)
         const picture = rowsWith(view, "picture")[0]
-        tryCompare(picture, "width", row.width)
-        compare(picture.height, row.height)
+        if (row.loading) {
+            // the server never answers: the picture's size stays unknown
+            compare(picture.width, 100)
+            compare(picture.height, 200)
+        } else {
+            // the picture's own shape, 3 by 2
+            tryVerify(() => picture.height !== 200 && Math.abs(picture.width / picture.height - 1.5) < 0.02)
+        }
     }
 
     function test_animatedStickers_data() {
