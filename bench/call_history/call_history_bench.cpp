@@ -23,6 +23,7 @@
 // sides of the network figures.
 //
 //   QT_QPA_PLATFORM=offscreen build/default/bench/call_history/call_history_bench [rounds=3] [data]
+// (rounds also from ROUNDS.)
 // ("data": without the views.)
 
 #include "../common/measure.h"
@@ -419,6 +420,10 @@ void report(const std::vector<Round>& rounds)
                     }),
                     medianOf(rounds, [&](auto& r) { return pick(r).endToEndMs; }));
     }
+    std::vector<bench::ScrollRound> scrolls;
+    for (const Round& r : rounds)
+        scrolls.push_back({r.scroll, r.plainScroll});
+    bench::reportScroll("own list, per round", "history", scrolls);
     std::printf("  history / plain: p50 %.2f, p99 %.2f, end to end %.2f | history / bare: p50 %.2f, end to end %.2f\n",
                 medianOf(rounds, [](auto& r) { return median(r.scroll.frames) / median(r.plainScroll.frames); }),
                 medianOf(rounds, [](auto& r) {
@@ -436,7 +441,7 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int rounds = tvy::bench::rounds(argc, argv);
     const bool withViews = !(argc > 2 && std::string(argv[2]) == "data");
     // As in a run without debugging: the logger is silent.
     tvy::Task<void> logs = tvy::AppLogs::instance().ensureInitialized();

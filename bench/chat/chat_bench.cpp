@@ -6,7 +6,10 @@
 // 99th percentiles), and the time from a "message_from_ketu" frame of the
 // event channel to its row on screen.
 //
-//   QT_QPA_PLATFORM=offscreen build/default/bench/chat/chat_bench [messages]
+// Three rounds unless told (ROUNDS, or the second argument); each ratio is
+// taken within its round.
+//
+//   QT_QPA_PLATFORM=offscreen build/default/bench/chat/chat_bench [messages] [rounds]
 
 #include "bloc/messenger_dialog/chat_list_service.h"
 #include "data_providers/events/desktop_events_data_provider.h"
@@ -82,7 +85,7 @@ std::vector<MessengerDialogChatMessage> history(int n)
 
 struct Figures {
     double firstFrameMs = 0;
-    std::vector<double> frames;
+    bench::Frames drive; // to the oldest message
     double liveMs = 0;
 };
 
@@ -134,6 +137,8 @@ Figures measure(QQmlEngine& engine, const QByteArray& qml, QObject* model, const
     // Drive the list to its oldest message, one screen and a half per frame.
     auto* list = root->findChild<QQuickItem*>("list");
     stamps.clear();
+    QElapsedTimer all;
+    all.start();
     for (int guard = 0; guard < 100000; ++guard) {
         if (list->property("atYBeginning").toBool())
             break;
@@ -142,8 +147,9 @@ Figures measure(QQmlEngine& engine, const QByteArray& qml, QObject* model, const
         const int before = frames;
         spinFor(window, [&] { return frames > before; });
     }
+    f.drive.endToEndMs = double(all.nsecsElapsed()) / 1e6;
     for (std::size_t i = 1; i < stamps.size(); ++i)
-        f.frames.push_back((stamps[i] - stamps[i - 1]) / 1e6);
+        f.drive.frames.push_back(double(stamps[i] - stamps[i - 1]) / 1e6);
 
     // Back at the newest end, a live message arrives.
     QMetaObject::invokeMethod(list, "positionViewAtBeginning");
@@ -163,11 +169,27 @@ using bench::percentile;
 
 void report(const char* name, const Figures& f)
 {
-    std::printf("%-10s first frame %8.1f ms | drive to oldest: %5zu frames, p50 %6.2f ms, p95 %6.2f ms, p99 %6.2f ms,"
-                " max %7.2f ms | live message to screen %6.2f ms\n",
-                name, f.firstFrameMs, f.frames.size(), percentile(f.frames, 0.5), percentile(f.frames, 0.95),
-                percentile(f.frames, 0.99), f.frames.empty() ? 0 : *std::max_element(f.frames.begin(), f.frames.end()),
-                f.liveMs);
+    const std::vector<double>& v = f.drive.frames;
+    std::printf("  %-10s first frame %7.1f ms | drive to oldest: %5zu frames, p50 %6.2f ms, p95 %6.2f ms, p99 %6.2f ms,"
+                " end to end %6.0f ms | live message to screen %6.2f ms\n",
+                name, f.firstFrameMs, v.size(), percentile(v, 0.5), percentile(v, 0.95), percentile(v, 0.99),
+                f.drive.endToEndMs, f.liveMs);
+}
+
+struct Round {
+    Figures chat, again, plain, bare;
+};
+
+// Lowest and highest of `f` over the rounds.
+template <class F>
+std::pair<double, double> range(const std::vector<Round>& rounds, F&& f)
+{
+    double lo = 1e18, hi = -1e18;
+    for (const Round& r : rounds) {
+        lo = std::min(lo, f(r));
+        hi = std::max(hi, f(r));
+    }
+    return {lo, hi};
 }
 
 bool hasRowText(QQuickItem* list, const QString& text, const char* role)
@@ -178,10 +200,8 @@ bool hasRowText(QQuickItem* list, const QString& text, const char* role)
     return false;
 }
 
-int run(int count)
+Round runRound(QQmlEngine& engine, int count)
 {
-    QQmlEngine engine;
-    ui::installUi(engine);
     const std::vector<MessengerDialogChatMessage> messages = history(count);
     const QString liveText = QStringLiteral("Any news about my parcel?");
     json message = json::object();
@@ -284,15 +304,60 @@ int run(int count)
         &bareModel, [&] { events.onData(frameText, true); },
         [&](QQuickItem* list) { return hasRowText(list, liveText, "display"); });
 
-    std::printf("%d messages\n", count);
-    report("ChatView", chat);
-    std::printf("%-10s first frame %8.1f ms (opened again)\n", "ChatView", again.firstFrameMs);
-    report("plain", plain);
-    report("bare", bare);
-    std::printf("ChatView / plain: p50 %.2f, p99 %.2f\n",
-                percentile(chat.frames, 0.5) / std::max(1e-9, percentile(plain.frames, 0.5)),
-                percentile(chat.frames, 0.99) / std::max(1e-9, percentile(plain.frames, 0.99)));
     stop();
+    return {chat, again, plain, bare};
+}
+
+// A chat is opened from the dialog list: by then the program has shown
+// the controls of the list's screen, and its style is loaded. The bench
+// shows them once before the first round, so that the first opening
+// weighs what the chat itself brings.
+void showTheListsControls(QQmlEngine& engine)
+{
+    auto root = bench::create(engine, QUrl("qrc:/bench/Controls.qml"),
+                              "import QtQuick\nimport QtQuick.Controls\nimport Telvoy.Ui\n"
+                              "Column { TabBar { TabButton { text: 'My chats' } } ToolButton { text: 'r' }"
+                              " ProgressBar { indeterminate: true } BusyIndicator {} TextField {} AppText { text: 'x' }"
+                              " Dialog { title: 'x'; standardButtons: Dialog.Ok } }",
+                              {});
+    bench::Screen screen(root.get());
+    screen.show();
+    screen.settle(3);
+}
+
+int run(int count, int roundCount)
+{
+    QQmlEngine engine;
+    ui::installUi(engine);
+    showTheListsControls(engine);
+    std::vector<Round> rounds;
+    for (int i = 0; i < roundCount; ++i) {
+        rounds.push_back(runRound(engine, count));
+        std::fprintf(stderr, "round %d done\n", i + 1);
+    }
+    std::printf("%d messages, %zu rounds (the dialog list's controls shown first; round 1 opens the chat first in"
+                " the engine: its own types are loaded then)\n",
+                count, rounds.size());
+    std::vector<bench::ScrollRound> drives;
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        const Round& r = rounds[i];
+        std::printf("round %zu\n", i + 1);
+        report("ChatView", r.chat);
+        std::printf("  %-10s first frame %7.1f ms (opened again)\n", "ChatView", r.again.firstFrameMs);
+        report("plain", r.plain);
+        report("bare", r.bare);
+        drives.push_back({r.chat.drive, r.plain.drive});
+    }
+    bench::reportScroll("to the oldest message", "ChatView", drives);
+    const auto first = range(rounds, [](const Round& r) { return r.chat.firstFrameMs / r.plain.firstFrameMs; });
+    const auto again = range(rounds, [](const Round& r) { return r.again.firstFrameMs / r.plain.firstFrameMs; });
+    const auto later = rounds.size() > 1 ? range(std::vector<Round>(rounds.begin() + 1, rounds.end()),
+                                                 [](const Round& r) { return r.chat.firstFrameMs / r.plain.firstFrameMs; })
+                                         : first;
+    const auto live = range(rounds, [](const Round& r) { return r.chat.liveMs / r.plain.liveMs; });
+    std::printf("first frame / plain: %.2f-%.2f (rounds after the first %.2f-%.2f; opened again %.2f-%.2f), target 3\n",
+                first.first, first.second, later.first, later.second, again.first, again.second);
+    std::printf("live message / plain append: %.2f-%.2f, target 2\n", live.first, live.second);
     return 0;
 }
 
@@ -303,5 +368,5 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     const int count = argc > 1 ? std::atoi(argv[1]) : 10000;
-    return tvy::run(count);
+    return tvy::run(count, tvy::bench::rounds(argc, argv, 2));
 }

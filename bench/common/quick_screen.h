@@ -165,4 +165,59 @@ inline double percentile(std::vector<double> v, double p)
     return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
 }
 
+// How many rounds a bench runs: its argument when given, else the ROUNDS
+// variable, else three. A figure stands only as the range of several.
+inline int rounds(int argc, char** argv, int at = 1)
+{
+    if (argc > at)
+        return std::max(1, std::atoi(argv[at]));
+    const char* env = std::getenv("ROUNDS");
+    return env && *env ? std::max(1, std::atoi(env)) : 3;
+}
+
+// One round of a list scrolled end to end beside a plain ListView of the
+// same rows over a plain model, in the same viewport.
+struct ScrollRound {
+    Frames ours, plain;
+};
+
+// What the list benches hold a list to: its median frame at most 1.5 times
+// the plain list's, its 99th percentile at most 16 ms, every round.
+constexpr double kMedianRatioTarget = 1.5;
+constexpr double kP99TargetMs = 16.0;
+
+inline double medianFrame(const Frames& f) { return percentile(f.frames, 0.5); }
+
+// Each round's frames, p50, p95, p99 and end-to-end time of `name` and of
+// the plain list, then the ratios' ranges over the rounds and how many
+// rounds met the targets.
+inline void reportScroll(const char* what, const char* name, const std::vector<ScrollRound>& rounds)
+{
+    std::printf("scroll %s, %zu rounds: frames | p50 | p95 | p99 | end to end\n", what, rounds.size());
+    double lo50 = 1e9, hi50 = 0, lo99 = 1e9, hi99 = 0, loE = 1e9, hiE = 0, loP99 = 1e9, hiP99 = 0;
+    int met = 0;
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        const ScrollRound& r = rounds[i];
+        for (int side = 0; side < 2; ++side) {
+            const Frames& f = side == 0 ? r.ours : r.plain;
+            std::printf("  %zu %-14s %5zu | %6.2f ms | %6.2f ms | %6.2f ms | %7.0f ms\n", i + 1, side == 0 ? name : "plain",
+                        f.frames.size(), percentile(f.frames, 0.5), percentile(f.frames, 0.95),
+                        percentile(f.frames, 0.99), f.endToEndMs);
+        }
+        const double p50 = medianFrame(r.ours) / std::max(1e-9, medianFrame(r.plain));
+        const double p99 = percentile(r.ours.frames, 0.99) / std::max(1e-9, percentile(r.plain.frames, 0.99));
+        const double e2e = r.ours.endToEndMs / std::max(1e-9, r.plain.endToEndMs);
+        const double p99Ms = percentile(r.ours.frames, 0.99);
+        lo50 = std::min(lo50, p50), hi50 = std::max(hi50, p50);
+        lo99 = std::min(lo99, p99), hi99 = std::max(hi99, p99);
+        loE = std::min(loE, e2e), hiE = std::max(hiE, e2e);
+        loP99 = std::min(loP99, p99Ms), hiP99 = std::max(hiP99, p99Ms);
+        met += p50 <= kMedianRatioTarget && e2e <= kMedianRatioTarget && p99Ms <= kP99TargetMs;
+    }
+    std::printf("  %s / plain: p50 %.2f-%.2f, p99 %.2f-%.2f, end to end %.2f-%.2f; p99 %.1f-%.1f ms;"
+                " targets (%.1fx p50 and end to end, %.0f ms p99) met in %d of %zu rounds\n",
+                name, lo50, hi50, lo99, hi99, loE, hiE, loP99, hiP99, kMedianRatioTarget, kP99TargetMs, met,
+                rounds.size());
+}
+
 } // namespace tvy::bench

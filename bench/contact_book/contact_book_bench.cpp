@@ -20,6 +20,7 @@
 // sides of the network figures.
 //
 //   QT_QPA_PLATFORM=offscreen build/default/bench/contact_book/contact_book_bench [rounds=3] [data]
+// (rounds also from ROUNDS.)
 // ("data": steps 1 to 3 only.)
 
 #include "../common/measure.h"
@@ -258,12 +259,14 @@ Round runRound(QQmlEngine& engine, bool withViews)
         QQuickItem* staff = findItem(root.get(), "employeesList");
         r.staffShown = staff->property("count").toInt();
         r.staffScroll = screen.scroll(staff);
+        const QSizeF viewports[] = {clients->size(), staff->size()};
         const double clientRow = clients->property("contentHeight").toDouble() / std::max(1, r.clientsShown);
         const double staffRow = staff->property("contentHeight").toDouble() / std::max(1, r.staffShown);
 
         // The plain lists: a plain model of the same rows (name and the
         // second line: the client's main contact, the colleague's
-        // extension), drawn with plain texts at the same heights.
+        // extension), drawn with plain texts at the same heights, in the
+        // contact book's viewport: the same distance in as many frames.
         for (int pass = 0; pass < 2; ++pass) {
             QAbstractItemModel* source = pass == 0 ? static_cast<QAbstractItemModel*>(bloc.clients())
                                                    : static_cast<QAbstractItemModel*>(bloc.employees());
@@ -271,8 +274,10 @@ Round runRound(QQmlEngine& engine, bool withViews)
             std::unique_ptr<QStandardItemModel> rows = bench::plainCopy(*source, {"name", second});
             auto plain = create(engine, QUrl("qrc:/bench/ContactBookBench.qml"),
                                 "import QtQuick\nimport Telvoy.Ui\n"
-                                "Item { required property var rows; required property real rowHeight\n"
-                                "ListView { objectName: 'list'; anchors.fill: parent; model: rows; clip: true\n"
+                                "Item { required property var rows; required property real rowHeight;"
+                                " required property real listWidth; required property real listHeight\n"
+                                "ListView { objectName: 'list'; width: listWidth; height: listHeight; model: rows;"
+                                " clip: true\n"
                                 "delegate: Item { id: row; required property string name; required property string " +
                                     second + "\n readonly property string second: " + second +
                                     "\n width: ListView.view.width; height: rowHeight\n"
@@ -282,7 +287,9 @@ Round runRound(QQmlEngine& engine, bool withViews)
                                     "  Text { width: parent.width; text: row.second; font.pixelSize: 14; elide: Text.ElideRight;"
                                     " color: Theme.textSecondary } } } } }",
                                 {{"rows", QVariant::fromValue(rows.get())},
-                                 {"rowHeight", pass == 0 ? clientRow : staffRow}});
+                                 {"rowHeight", pass == 0 ? clientRow : staffRow},
+                                 {"listWidth", viewports[pass].width()},
+                                 {"listHeight", viewports[pass].height()}});
             Screen plainScreen(plain.get());
             plainScreen.show();
             plainScreen.settle(5);
@@ -400,6 +407,13 @@ void report(const std::vector<Round>& rounds)
     };
     if (rounds.front().clientsShown == 0)
         return;
+    std::vector<bench::ScrollRound> clients, staff;
+    for (const Round& r : rounds) {
+        clients.push_back({r.clientsScroll, r.plainClientsScroll});
+        staff.push_back({r.staffScroll, r.plainStaffScroll});
+    }
+    bench::reportScroll("clients", "contact book", clients);
+    bench::reportScroll("staff", "contact book", staff);
     scroll("clients", rounds.front().clientsShown, [](const Round& r) -> const Frames& { return r.clientsScroll; },
            [](const Round& r) -> const Frames& { return r.plainClientsScroll; },
            [](const Round& r) -> const Frames& { return r.bareClientsScroll; });
@@ -415,7 +429,7 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
+    const int rounds = tvy::bench::rounds(argc, argv);
     const bool withViews = !(argc > 2 && std::string(argv[2]) == "data");
     // As in a run without debugging: the logger is silent.
     tvy::Task<void> logs = tvy::AppLogs::instance().ensureInitialized();

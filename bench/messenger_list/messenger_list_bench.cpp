@@ -1,10 +1,15 @@
-// The dialog list over 2,000 dialogs beside a bare ListView of plain Text
-// rows over the same names, in one run: the time to put the dialogs into the
+// The dialog list over 2,000 dialogs beside, in the same run, a plain
+// ListView over a plain model of the same rows (the tile's parts drawn with
+// plain items, in the dialog list's viewport) and a bare ListView of Text
+// rows over the same names: the time to put the dialogs into the
 // controller's list model, the time to merge a real-time first page into it,
-// and frame times while each list is flicked from its first row to its last.
+// and each list driven from its first row to its last, one and a half views
+// a frame (frame times at the 50th, 95th and 99th percentiles, end to end).
+// Three rounds unless told (ROUNDS, or the second argument).
 //
-//   QT_QPA_PLATFORM=offscreen build/default/bench/messenger_list/messenger_list_bench [dialogs]
+//   QT_QPA_PLATFORM=offscreen build/default/bench/messenger_list/messenger_list_bench [dialogs] [rounds]
 
+#include "../common/quick_screen.h"
 #include "bloc/messenger/messenger_bloc.h"
 #include "ui/setup/ui_setup.h"
 
@@ -110,73 +115,50 @@ void spin(const std::function<bool()>& done, int limitMs = 60000)
     QElapsedTimer t;
     t.start();
     while (!done() && t.elapsed() < limitMs)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        bench::turnEventLoop();
 }
 
-double percentile(std::vector<double> v, double p)
-{
-    if (v.empty())
-        return 0;
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, std::size_t(p * double(v.size() - 1) + 0.5))];
-}
+using bench::create;
+using bench::findItem;
+using bench::Frames;
+using bench::Screen;
 
-// Shows `qml` with `props`, then flicks its ListView (objectName "list") from
-// the first row to the last, a screen and a half per frame: frame times.
-std::vector<double> flick(QQmlEngine& engine, const QByteArray& qml, const QVariantMap& props)
-{
-    QQuickWindow window;
-    window.resize(420, 720);
-    std::vector<qint64> stamps;
-    QElapsedTimer clock;
-    clock.start();
-    QObject::connect(&window, &QQuickWindow::frameSwapped, [&] { stamps.push_back(clock.nsecsElapsed()); });
-    QQmlComponent component(&engine);
-    component.setData(qml, QUrl("qrc:/bench/List.qml"));
-    // Qt 6.4 crashes making a component that did not load: its errors instead.
-    if (!component.isReady()) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return {};
-    }
-    std::unique_ptr<QQuickItem> root(qobject_cast<QQuickItem*>(component.createWithInitialProperties(props)));
-    if (!root) {
-        std::fprintf(stderr, "%s\n", qPrintable(component.errorString()));
-        return {};
-    }
-    root->setParentItem(window.contentItem());
-    root->setSize(window.size());
-    window.show();
-    spin([&] { return !stamps.empty(); });
-    auto* list = root->findChild<QQuickItem*>("list");
-    if (!list)
-        list = root->findChild<QQuickItem*>("dialogListView");
-    if (!list) {
-        std::fprintf(stderr, "no list view in the component\n");
-        return {};
-    }
-    spin([&] { list->setProperty("contentY", 0); window.update(); return list->property("count").toInt() > 0; }, 5000);
-    stamps.clear();
-    for (int guard = 0; guard < 100000 && !list->property("atYEnd").toBool(); ++guard) {
-        list->setProperty("contentY", list->property("contentY").toDouble() + 1080);
-        const std::size_t before = stamps.size();
-        spin([&] { window.update(); return stamps.size() > before; });
-    }
-    std::vector<double> frames;
-    for (std::size_t i = 1; i < stamps.size(); ++i)
-        frames.push_back((stamps[i] - stamps[i - 1]) / 1e6);
-    return frames;
-}
+struct Round {
+    double loadMs = 0, mergeMs = 0;
+    bench::ScrollRound scroll;
+    Frames bare;
+};
 
-void report(const char* name, const std::vector<double>& f)
-{
-    std::printf("%-12s flick to the last row: %5zu frames, median %6.2f ms, p95 %6.2f ms, max %7.2f ms\n", name,
-                f.size(), percentile(f, 0.5), percentile(f, 0.95), f.empty() ? 0 : *std::max_element(f.begin(), f.end()));
-}
+// The plain reference: the tile's parts (channel picture, name and time,
+// the last message on up to two lines, the unread badge and the assigned
+// manager's line) as plain items over a plain model, in the dialog list's
+// viewport.
+const QByteArray kPlainList =
+    "import QtQuick\nimport Telvoy.Ui\n"
+    "Item { required property var rows; required property real listWidth; required property real listHeight\n"
+    "ListView { objectName: 'list'; width: listWidth; height: listHeight; model: rows; clip: true\n"
+    "delegate: Item { id: row; required property string name; required property string channel;"
+    " required property string time; required property string lastMessage; required property var unreadCount;"
+    " required property string assignedManager\n"
+    " width: ListView.view.width; height: Math.max(icon.height, manager.y + manager.height) + 16\n"
+    " Image { id: icon; x: 16; y: 8; width: 40; height: 40; sourceSize.width: 40; sourceSize.height: 40;"
+    " source: AppIcons.svgSource(AppIcons.messenger(row.channel), 'transparent', Theme.navigationIcon, Theme.inkSource) }\n"
+    " Text { id: nameText; x: 72; y: 8; width: parent.width - x - timeText.width - 24; text: row.name;"
+    " elide: Text.ElideRight; font.pixelSize: 16; color: Theme.textPrimary }\n"
+    " Text { id: timeText; anchors.right: parent.right; anchors.rightMargin: 16; y: 8; text: row.time;"
+    " font.pixelSize: 12; color: Theme.textSecondary }\n"
+    " Text { id: subtitle; x: 72; y: nameText.y + nameText.height + 2; width: parent.width - x - 54;"
+    " text: row.lastMessage; wrapMode: Text.Wrap; elide: Text.ElideRight;"
+    " maximumLineCount: row.assignedManager === '' ? 2 : 1; font.pixelSize: 14; color: Theme.textSecondary }\n"
+    " Rectangle { visible: Number(row.unreadCount) > 0; anchors.right: parent.right; anchors.rightMargin: 16;"
+    " y: subtitle.y; width: 22; height: 22; radius: 11; color: Theme.primary\n"
+    "  Text { anchors.centerIn: parent; text: String(row.unreadCount); font.pixelSize: 14; color: Theme.onPrimary } }\n"
+    " Text { id: manager; x: 72; y: subtitle.y + subtitle.height + 2; height: row.assignedManager === '' ? 0 : implicitHeight;"
+    " visible: row.assignedManager !== ''; text: row.assignedManager; font.pixelSize: 14; color: Theme.textHint } } } }";
 
-int run(int count)
+Round runRound(QQmlEngine& engine, int count)
 {
-    QQmlEngine engine;
-    ui::installUi(engine);
+    Round r;
     Source source;
     for (int i = 0; i < count; ++i)
         source.opened.dialogs.push_back(dialogAt(i));
@@ -188,7 +170,7 @@ int run(int count)
     t.start();
     auto bloc = makeBloc<MessengerBloc>(source, events, window);
     spin([&] { return bloc->openedDialogs()->rowCount() == count; });
-    const double loadMs = t.nsecsElapsed() / 1e6;
+    r.loadMs = double(t.nsecsElapsed()) / 1e6;
 
     // A real-time first page: 50 dialogs, the last one of the list on top
     // with a new message, the rest as they were.
@@ -202,33 +184,87 @@ int run(int count)
     t.restart();
     window.listener(ChatMessageWSSCoreEvent{snap, {}});
     spin([&] { return bloc->openedDialogs()->dialogs().front().id == snap.openedDialogs.front().id; });
-    const double mergeMs = t.nsecsElapsed() / 1e6;
+    r.mergeMs = double(t.nsecsElapsed()) / 1e6;
 
-    const auto view = flick(engine,
-                            "import QtQuick\nimport Telvoy.Messenger\nimport Telvoy.Ui\nItem { required property var bloc\n"
-                            "MessengerView { anchors.fill: parent; bloc: parent.bloc; chatScreens: null; smsChats: null\n"
-                            "links: AppLinks {} } }",
-                            {{"bloc", QVariant::fromValue(bloc.get())}});
+    QSizeF viewport;
+    {
+        auto root = create(engine, QUrl("qrc:/bench/List.qml"),
+                           "import QtQuick\nimport Telvoy.Messenger\nimport Telvoy.Ui\nItem { required property var bloc\n"
+                           "MessengerView { anchors.fill: parent; bloc: parent.bloc; chatScreens: null; smsChats: null\n"
+                           "links: AppLinks {} } }",
+                           {{"bloc", QVariant::fromValue(bloc.get())}});
+        Screen screen(root.get());
+        screen.show();
+        QQuickItem* list = nullptr;
+        spin([&] {
+            screen.settle(1);
+            list = findItem(root.get(), "dialogListView");
+            return list && list->property("count").toInt() > 0;
+        });
+        if (!list) {
+            std::fprintf(stderr, "messenger_list_bench: no dialog list\n");
+            std::exit(1);
+        }
+        viewport = list->size();
+        r.scroll.ours = screen.scroll(list);
+    }
+    std::unique_ptr<QStandardItemModel> rows = bench::plainCopy(
+        *bloc->openedDialogs(), {"name", "channel", "time", "lastMessage", "unreadCount", "assignedManager"});
+    {
+        auto plain = create(engine, QUrl("qrc:/bench/List.qml"), kPlainList,
+                            {{"rows", QVariant::fromValue(static_cast<QObject*>(rows.get()))},
+                             {"listWidth", viewport.width()},
+                             {"listHeight", viewport.height()}});
+        Screen screen(plain.get());
+        screen.show();
+        screen.settle(5);
+        r.scroll.plain = screen.scroll(findItem(plain.get(), "list"));
+    }
     QStringList names;
     for (const auto& d : bloc->openedDialogs()->dialogs())
         names << d.dialogName();
     QStringListModel bareModel(names);
-    const auto bare = flick(engine,
-                            "import QtQuick\nItem { required property var rows\n"
-                            "ListView { objectName: 'list'; anchors.fill: parent; model: rows\n"
-                            "delegate: Text { required property string display; text: display; width: ListView.view.width;"
-                            " height: 64; padding: 8 } } }",
-                            {{"rows", QVariant::fromValue(static_cast<QObject*>(&bareModel))}});
-
-    (void)bloc->close();
-    // A list that did not load or drew no frame measured nothing: the bench fails.
-    if (view.empty() || bare.empty()) {
-        std::fprintf(stderr, "messenger_list_bench: %s drew no frames\n", view.empty() ? "MessengerView" : "the bare list");
-        return 1;
+    {
+        auto bare = create(engine, QUrl("qrc:/bench/List.qml"),
+                           "import QtQuick\nItem { required property var rows\n"
+                           "ListView { objectName: 'list'; anchors.fill: parent; model: rows\n"
+                           "delegate: Text { required property string display; text: display; width: ListView.view.width;"
+                           " height: 64; padding: 8 } } }",
+                           {{"rows", QVariant::fromValue(static_cast<QObject*>(&bareModel))}});
+        Screen screen(bare.get());
+        screen.show();
+        screen.settle(5);
+        r.bare = screen.scroll(findItem(bare.get(), "list"));
     }
-    std::printf("%d dialogs: into the list model %.1f ms, a real-time page merged %.1f ms\n", count, loadMs, mergeMs);
-    report("MessengerView", view);
-    report("bare", bare);
+    (void)bloc->close();
+    // A list that drew no frame measured nothing: the bench fails.
+    if (r.scroll.ours.frames.empty() || r.scroll.plain.frames.empty()) {
+        std::fprintf(stderr, "messenger_list_bench: %s drew no frames\n",
+                     r.scroll.ours.frames.empty() ? "MessengerView" : "the plain list");
+        std::exit(1);
+    }
+    return r;
+}
+
+int run(int count, int roundCount)
+{
+    QQmlEngine engine;
+    ui::installUi(engine);
+    std::vector<Round> rounds;
+    for (int i = 0; i < roundCount; ++i) {
+        rounds.push_back(runRound(engine, count));
+        std::fprintf(stderr, "round %d done\n", i + 1);
+    }
+    std::printf("%d dialogs\n", count);
+    std::vector<bench::ScrollRound> scrolls;
+    for (std::size_t i = 0; i < rounds.size(); ++i) {
+        const Round& r = rounds[i];
+        std::printf("  %zu into the list model %.1f ms, a real-time page merged %.1f ms; bare list: p50 %.2f ms,"
+                    " end to end %.0f ms\n",
+                    i + 1, r.loadMs, r.mergeMs, bench::percentile(r.bare.frames, 0.5), r.bare.endToEndMs);
+        scrolls.push_back(r.scroll);
+    }
+    bench::reportScroll("the dialog list", "MessengerView", scrolls);
     return 0;
 }
 
@@ -239,5 +275,5 @@ int main(int argc, char** argv)
 {
     QGuiApplication app(argc, argv);
     QQuickStyle::setStyle(QStringLiteral("Material"));
-    return tvy::run(argc > 1 ? std::atoi(argv[1]) : 2000);
+    return tvy::run(argc > 1 ? std::atoi(argv[1]) : 2000, tvy::bench::rounds(argc, argv, 2));
 }

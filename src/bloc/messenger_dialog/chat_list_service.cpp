@@ -9,6 +9,8 @@
 
 #include <QCoreApplication>
 
+#include <iterator>
+
 namespace tvy {
 
 namespace {
@@ -308,12 +310,17 @@ void ChatListService::rebuildAll()
     publish(std::move(items));
 }
 
+void ChatListService::setMessages(std::vector<MessengerDialogChatMessage> messages)
+{
+    messages_.assign(std::make_move_iterator(messages.begin()), std::make_move_iterator(messages.end()));
+}
+
 void ChatListService::requestChat(std::vector<MessengerDialogChatMessage> messages)
 {
     log.d("ChatListService", "requestChat");
-    messages_ = std::move(messages);
+    setMessages(std::move(messages));
     rebuildAll();
-    media_.requestMediaFiles(dialogId_, messages_);
+    media_.requestMediaFiles(dialogId_, {messages_.begin(), messages_.end()});
 }
 
 void ChatListService::addHistoryChatMessages(std::vector<MessengerDialogChatMessage> messages)
@@ -333,7 +340,7 @@ void ChatListService::onRecieveNewMessage(MessengerDialogChatMessage message)
 {
     log.d("ChatListService", "onRecieveNewMessage");
     log.d("ChatListService", "_getChatMessagesList");
-    messages_.insert(messages_.begin(), message);
+    messages_.push_front(message);
     std::vector<ChatMessage> items;
     items.reserve(items_->size() + 1);
     items.push_back(itemOf(message));
@@ -347,7 +354,7 @@ Task<bool> ChatListService::onSendTextMessage(std::vector<MessengerDialogChatMes
                                               std::string dialogSessionId, std::string text)
 {
     log.d("ChatListService", "onSendTextMessage");
-    messages_ = std::move(messages);
+    setMessages(std::move(messages));
     ChatMessage item;
     item.author = manager_;
     item.createdAt = DateTimeHelper::now();
@@ -367,7 +374,7 @@ Task<void> ChatListService::onSendMediaMessages(std::vector<PickedFile> files, s
                                                 std::vector<QString> uploadUrls)
 {
     log.d("ChatListService", "onSendMediaMessages");
-    messages_ = std::move(messages);
+    setMessages(std::move(messages));
     const QDateTime now = DateTimeHelper::now();
     std::vector<PlatformMediaFile> uploads;
     std::vector<ChatMessage> fresh(files.size());
@@ -401,7 +408,7 @@ void ChatListService::onMediaUploaded(const DialogUpdateResult& result)
     log.d("ChatListService", "onMediaUploaded");
     if (!result.updatedMessage)
         return;
-    messages_ = result.chat.messages;
+    setMessages(result.chat.messages);
     media_.requestMediaFiles(dialogId_, {*result.updatedMessage});
 }
 

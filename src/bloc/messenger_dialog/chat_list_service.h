@@ -21,6 +21,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <deque>
 #include <vector>
 
 Q_DECLARE_METATYPE(tvy::MessengerDialogMedia)
@@ -130,6 +131,7 @@ private:
     std::vector<MediaState> statesOf(const MessengerDialogChatMessage& message) const;
     bool isGif(const MessengerDialogChatMessage& message);
     void rebuildAll();
+    void setMessages(std::vector<MessengerDialogChatMessage> messages);
     void publish(std::vector<ChatMessage> items);
 
     ChatUser client_;
@@ -138,7 +140,8 @@ private:
     ChatMediaSource& media_;
     ChatMessageSender& sender_;
     PublicLinkCheck links_;
-    std::vector<MessengerDialogChatMessage> messages_;
+    // Newest first; a live message goes in front without moving the rest.
+    std::deque<MessengerDialogChatMessage> messages_;
     MediaStateMap states_;
     ChatItems items_;
     bool hasItems_ = false;

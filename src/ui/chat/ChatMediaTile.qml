@@ -52,8 +52,11 @@ Item {
         id: picture
         objectName: "picture"
         visible: tile.asPicture
-        width: tile.media.source === "" ? 100 : (tile.several ? tile.square : Math.min(tile.maxW, Math.max(1, tile.natural.width * tile.fit)))
-        height: tile.media.source === "" ? 200 : (tile.several ? tile.square : Math.min(tile.maxH, Math.max(1, tile.natural.height * tile.fit)))
+        // Placeholder-sized until the picture's own size is known: the row
+        // keeps its height while the picture loads, and the list its place.
+        readonly property bool sized: tile.media.source !== "" && (tile.several || tile.natural.width > 0 && tile.natural.height > 0)
+        width: !sized ? 100 : tile.several ? tile.square : Math.min(tile.maxW, Math.max(1, tile.natural.width * tile.fit))
+        height: !sized ? 200 : tile.several ? tile.square : Math.min(tile.maxH, Math.max(1, tile.natural.height * tile.fit))
 
         Rectangle {
             anchors.fill: parent

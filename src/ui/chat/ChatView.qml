@@ -254,25 +254,38 @@ Item {
         }
     }
 
-    // A tapped link shows its whole target first; it opens only when confirmed.
-    Dialog {
+    // A tapped link shows its whole target first; it opens only when
+    // confirmed. Made at the first tapped link: most chats never show it.
+    QtObject {
         id: confirm
-        objectName: "linkDialog"
-        property string target
-        anchors.centerIn: parent
-        width: Math.min(view.width - 40, 420)
-        modal: true
-        title: qsTr("Open link?")
-        standardButtons: Dialog.Cancel | Dialog.Open
-        function ask(link) { target = link; open() }
-        contentItem: AppText {
-            objectName: "linkTarget"
-            text: confirm.target
-            wrapMode: Text.WrapAnywhere
+        function ask(link) {
+            confirmLoader.active = true
+            confirmLoader.item.target = link
+            confirmLoader.item.open()
         }
-        onAccepted: {
-            if (view.model.openLink(target))
-                view.linkOpened(target)
+    }
+    Loader {
+        id: confirmLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: Dialog {
+            id: linkDialog
+            objectName: "linkDialog"
+            property string target
+            anchors.centerIn: parent
+            width: Math.min(view.width - 40, 420)
+            modal: true
+            title: qsTr("Open link?")
+            standardButtons: Dialog.Cancel | Dialog.Open
+            contentItem: AppText {
+                objectName: "linkTarget"
+                text: linkDialog.target
+                wrapMode: Text.WrapAnywhere
+            }
+            onAccepted: {
+                if (view.model.openLink(target))
+                    view.linkOpened(target)
+            }
         }
     }
 }

@@ -191,8 +191,36 @@ void ChatItemsModel::touch(int row)
         Q_EMIT dataChanged(index(row), index(row), {SeparatorRole, GapRole});
 }
 
+bool ChatItemsModel::prependOnly(const std::vector<ChatMessage>& items)
+{
+    // New messages on top of the rows as they are: the common case of a
+    // live message, taken as one insert without keying the whole chat.
+    constexpr std::size_t kMostNew = 8;
+    if (items.size() <= rows_.size() || items.size() - rows_.size() > kMostNew)
+        return false;
+    const std::size_t added = items.size() - rows_.size();
+    for (std::size_t i = 0; i < rows_.size(); ++i)
+        if (!(rows_[i] == items[added + i]))
+            return false;
+    for (std::size_t i = 0; i < added; ++i) {
+        for (std::size_t j = 0; j < i; ++j)
+            if (items[j].key == items[i].key)
+                return false;
+        for (const ChatMessage& row : rows_)
+            if (row.key == items[i].key)
+                return false;
+    }
+    beginInsertRows({}, 0, int(added) - 1);
+    rows_.insert(rows_.begin(), items.begin(), items.begin() + std::ptrdiff_t(added));
+    endInsertRows();
+    touch(int(added));
+    return true;
+}
+
 void ChatItemsModel::setItems(const std::vector<ChatMessage>& items)
 {
+    if (prependOnly(items))
+        return;
     std::unordered_map<QString, std::size_t> wanted;
     wanted.reserve(items.size());
     for (std::size_t i = 0; i < items.size(); ++i)

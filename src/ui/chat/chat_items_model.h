@@ -79,6 +79,7 @@ private:
     QString separatorOf(int row) const;
     int gapOf(int row) const;
     void touch(int row);
+    bool prependOnly(const std::vector<ChatMessage>& items);
 
     std::vector<ChatMessage> rows_;
     QString userId_;

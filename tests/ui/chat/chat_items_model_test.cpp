@@ -67,6 +67,61 @@ TEST(ChatItemsModelTest, MergesListsWithRowEditsOnly)
     EXPECT_EQ(resets.size(), 0);
 }
 
+// New messages on top of the shown rows (a live message) are one insert at
+// the head, the shown rows left as they are; with an edit below or a key
+// that is already shown, the list is merged as any other.
+TEST(ChatItemsModelTest, MessagesOnTopAreOneInsertAtTheHead)
+{
+    const auto a = msg("a", true, "2026-12-16 10:00");
+    const auto b = msg("b", false, "2026-12-16 10:01");
+    const auto c = msg("c", false, "2026-12-16 10:02");
+    const auto d = msg("d", false, "2026-12-16 10:03");
+    const auto e = msg("e", true, "2026-12-16 10:04");
+    auto editedB = b;
+    editedB.text = "edited";
+    const struct {
+        const char* name;
+        std::vector<ChatMessage> items;
+        QStringList keys;
+        int inserts, insertedFirst, insertedLast, resets;
+        bool olderRowsChanged;
+    } cases[] = {
+        {"one live message", {d, c, b, a}, {"d", "c", "b", "a"}, 1, 0, 0, 0, false},
+        {"two at once", {e, d, c, b, a}, {"e", "d", "c", "b", "a"}, 1, 0, 1, 0, false},
+        {"a new message and an edit below", {d, c, editedB, a}, {"d", "c", "b", "a"}, 1, 0, 0, 0, true},
+        {"a shown key again on top", {a, c, b, a}, {"a", "c", "b", "a"}, 0, -1, -1, 1, true},
+    };
+    for (const auto& t : cases) {
+        SCOPED_TRACE(t.name);
+        ChatItemsModel model;
+        model.setUserId("agent");
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::Fatal);
+        model.setItems({c, b, a});
+        QSignalSpy resets(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy inserts(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
+        model.setItems(t.items);
+        EXPECT_EQ(keys(model), t.keys);
+        EXPECT_EQ(resets.size(), t.resets);
+        ASSERT_EQ(inserts.size(), t.inserts);
+        if (t.inserts > 0) {
+            EXPECT_EQ(inserts[0][1].toInt(), t.insertedFirst);
+            EXPECT_EQ(inserts[0][2].toInt(), t.insertedLast);
+        }
+        // Beyond its new neighbour's separator and gap, no shown row changes.
+        bool olderChanged = false;
+        for (const QList<QVariant>& change : changes) {
+            const QList<int> roles = change[2].value<QList<int>>();
+            const bool neighbourOnly = roles.size() == 2 && roles.contains(ChatItemsModel::SeparatorRole) &&
+                                       roles.contains(ChatItemsModel::GapRole);
+            olderChanged = olderChanged || !neighbourOnly;
+        }
+        EXPECT_EQ(olderChanged || resets.size() > 0, t.olderRowsChanged);
+        EXPECT_EQ(model.data(model.index(model.rowCount() - 2), ChatItemsModel::TextRole).toString(),
+                  t.items[t.items.size() - 2].text);
+    }
+}
+
 // A history the service sends with a message twice (an overlapping page)
 // shows as it came, and the next list replaces it; neither breaks the rows.
 TEST(ChatItemsModelTest, AListThatRepeatsAKeyIsTakenWhole)

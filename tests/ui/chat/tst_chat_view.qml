@@ -258,6 +258,30 @@ TestCase {
         verify(Math.abs(p0.x - p1.x) >= side)
     }
 
+    // A picture keeps its row at the placeholder's size while it loads (the
+    // server below never answers), and takes its own size once it is known.
+    function test_aPictureHoldsItsPlaceholderUntilItsSizeIsKnown_data() {
+        return [
+            { tag: "loading", loading: true },
+            { tag: "arrived", loading: false },
+        ]
+    }
+    function test_aPictureHoldsItsPlaceholderUntilItsSizeIsKnown(row) {
+        const source = row.loading ? "http://127.0.0.1:" + fx.serve() + "/slow.png" : fx.picture(300, 200)
+        fx.setItems([{ key: "1", text: "", medias: [{ type: "image", source: source }] }])
+        const view = make()
+        tryVerify(() => rowsWith(view, "picture").length === 1)
+        const picture = rowsWith(view, "picture")[0]
+        if (row.loading) {
+            // the server never answers: the picture's size stays unknown
+            compare(picture.width, 100)
+            compare(picture.height, 200)
+        } else {
+            // the picture's own shape, 3 by 2
+            tryVerify(() => picture.height !== 200 && Math.abs(picture.width / picture.height - 1.5) < 0.02)
+        }
+    }
+
     function test_animatedStickers_data() {
         return [
             { tag: "animation", file: "fixtures/moving-box.tgs", plays: true },

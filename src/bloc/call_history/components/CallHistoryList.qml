@@ -30,6 +30,10 @@ ListView {
     signal loadMore()
 
     model: entries
+    // Rows scrolled out are used again for the rows scrolled in (a row's
+    // state is bindings to its entry): a long history makes no rows while
+    // it scrolls.
+    reuseItems: true
     clip: true
     boundsBehavior: Flickable.StopAtBounds
     ScrollBar.vertical: ScrollBar { policy: ScrollBar.AsNeeded }
@@ -158,6 +162,7 @@ ListView {
         readonly property color ink: failed ? (list.aiVoiceAgent ? Theme.red : Theme.error) : Theme.textPrimary
         width: list.width
         height: isHeader ? dayTitle.height : tile.y + tile.height
+        ListView.onReused: tile.settle()
 
         Loader {
             id: dayTitle

@@ -24,15 +24,22 @@ SliverExpandableTile {
     objectName: "clientRow_" + clientId
     width: ListView.view ? ListView.view.width : implicitWidth
     isExpanded: expandedRow
+    ListView.onReused: row.settle()
     tapAction: function() { row.view.toggleClient(row.clientId) }
+    // Plain items rather than a button control: a list makes one per row.
     leading: Component {
-        AbstractButton {
+        Item {
             objectName: "clientAvatar"
             implicitWidth: 48
             implicitHeight: 48
-            enabled: !row.view.isAddToExisting
-            onClicked: row.view.openClientPage(row.clientId)
-            contentItem: Avatar { name: row.name; size: 48; phoneBadge: row.isImportedFromPhone }
+            Accessible.role: Accessible.Button
+            Accessible.name: row.name
+            Avatar { anchors.fill: parent; name: row.name; size: 48; phoneBadge: row.isImportedFromPhone }
+            MouseArea {
+                anchors.fill: parent
+                enabled: !row.view.isAddToExisting
+                onClicked: row.view.openClientPage(row.clientId)
+            }
         }
     }
     title: Component {
@@ -42,10 +49,10 @@ SliverExpandableTile {
             size: Sizes.textSubtitle
             elide: Text.ElideRight
             HoverToolTip {
-                shown: hover.hovered && nameText.truncated
+                shown: nameText.truncated && hover.hovered
                 text: row.name
             }
-            HoverHandler { id: hover }
+            HoverHandler { id: hover; enabled: nameText.truncated }
         }
     }
     subtitle: row.hasAnyContact ? subtitleC : null
@@ -53,29 +60,25 @@ SliverExpandableTile {
         id: subtitleC
         AppText { text: row.mainContact; size: Sizes.textBody; color: Theme.textHint; elide: Text.ElideRight }
     }
-    trailing: Component {
-        Loader {
-            sourceComponent: row.view.isAddToExisting ? addC : callC
-            Component {
-                id: addC
-                TileAddButton {
-                    objectName: "clientAdd"
-                    number: row.view.number.length > 0 ? row.view.number : row.mainContact
-                    crmIntegrationExists: row.view.bloc.crmIntegrationExists
-                    onAdd: function(n) { row.view.addToExistingClient(row.clientId, n) }
-                }
-            }
-            Component {
-                id: callC
-                TileCallButton {
-                    objectName: "clientCall"
-                    number: row.mainContact
-                    clientId: row.googleClientId
-                    isDisabled: !row.hasPhone
-                    callCount: row.view.calls.callCount
-                    onCall: function(n, c) { row.view.placeCall(n, c) }
-                }
-            }
+    trailing: row.view.isAddToExisting ? addC : callC
+    Component {
+        id: addC
+        TileAddButton {
+            objectName: "clientAdd"
+            number: row.view.number.length > 0 ? row.view.number : row.mainContact
+            crmIntegrationExists: row.view.bloc.crmIntegrationExists
+            onAdd: function(n) { row.view.addToExistingClient(row.clientId, n) }
+        }
+    }
+    Component {
+        id: callC
+        TileCallButton {
+            objectName: "clientCall"
+            number: row.mainContact
+            clientId: row.googleClientId
+            isDisabled: !row.hasPhone
+            callCount: row.view.calls.callCount
+            onCall: function(n, c) { row.view.placeCall(n, c) }
         }
     }
     children_: Component {

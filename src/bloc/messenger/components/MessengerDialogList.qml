@@ -49,6 +49,20 @@ Item {
         else
             list.restartIdle();
     }
+    // The channel pictures' addresses, worked out once per channel for all
+    // the rows (made again when the theme's colours change).
+    readonly property real iconPixels: Math.ceil(40 * Screen.devicePixelRatio)
+    readonly property var channelIcons: { Theme.navigationIcon; Theme.inkSource; return {}; }
+    function channelIcon(channel) {
+        var source = list.channelIcons[channel];
+        if (source === undefined) {
+            source = AppIcons.svgSource(AppIcons.messenger(channel), "transparent", Theme.navigationIcon,
+                                        Theme.inkSource);
+            list.channelIcons[channel] = source;
+        }
+        return source;
+    }
+
     readonly property string updatedAt: info.updatedAt || ""
     onUpdatedAtChanged: { refreshTip.hide(); list.hintShown = false; list.restartIdle() }
     Component.onCompleted: restartIdle()
@@ -239,11 +253,18 @@ Item {
                 clip: true
                 visible: !list.locked && list.info.loaded === true && count > 0
                 model: list.models[list.tab]
+                // Rows scrolled out are used again for the rows scrolled in
+                // (a tile's state is bindings to its row's values): a long
+                // list makes no tiles while it scrolls.
+                reuseItems: true
                 boundsBehavior: Flickable.StopAtBounds
                 ScrollBar.vertical: ScrollBar {}
                 delegate: MessengerTile {
+                    id: tile
                     objectName: "dialogTile_" + dialogId
                     showUnread: list.tab === MessengerBloc.Mine
+                    iconSource: list.channelIcon(tile.channel)
+                    iconPixels: list.iconPixels
                     onClicked: list.view.openDialogChat(dialogId, false)
                 }
                 section.delegate: null

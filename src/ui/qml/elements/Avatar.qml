@@ -18,6 +18,7 @@ Item {
     readonly property var layout: Badges.avatarLayout(size, hasStatus, phoneBadge)
     readonly property string initials: UiText.initials(name)
     readonly property bool hasBytes: imageSource.toString().length > 0
+    readonly property bool pictureShown: picture.item !== null && picture.item.status === Image.Ready
 
     implicitWidth: size
     implicitHeight: size
@@ -28,41 +29,28 @@ Item {
         radius: width / 2
         color: root.backgroundColor !== undefined && root.backgroundColor !== null ? root.backgroundColor : Theme.avatarBackground
     }
-    Component {
-        id: initialsView
-        Item {
-            Text {
-                anchors.centerIn: parent
-                textFormat: Text.PlainText
-                text: root.initials
-                color: Theme.onPrimary
-                font.family: Theme.fontFamily
-                font.pixelSize: Sizes.font(Sizes.textSubtitle)
-                font.weight: Font.DemiBold
-                font.letterSpacing: 0.15
-            }
-        }
+    // The initials, until a picture has arrived and for good when none does.
+    Text {
+        anchors.centerIn: parent
+        visible: !root.pictureShown
+        textFormat: Text.PlainText
+        text: root.initials
+        color: Theme.onPrimary
+        font.family: Theme.fontFamily
+        font.pixelSize: Sizes.font(Sizes.textSubtitle)
+        font.weight: Font.DemiBold
+        font.letterSpacing: 0.15
     }
-    // The picture, clipped to the circle.
-    Item {
+    // The picture, clipped to the circle, made only where there is one to
+    // show: a list makes an avatar a row at a time, and a canvas of its own
+    // costs a row more than its texts.
+    Loader {
+        id: picture
         anchors.fill: parent
-        RoundPicture {
-            id: bytesImage
-            anchors.fill: parent
-            visible: root.hasBytes && status === Image.Ready
-            source: root.hasBytes ? root.imageSource : ""
-        }
-        Loader {
-            anchors.fill: parent
-            active: root.hasBytes && bytesImage.status !== Image.Ready
-            sourceComponent: initialsView
-        }
-        UserPhotoAvatar {
-            anchors.fill: parent
-            visible: !root.hasBytes
-            photoUrl: root.hasBytes ? "" : root.photoUrl
-            size: root.size
-            fallback: initialsView
+        active: root.hasBytes || root.photoUrl.toString().length > 0
+        sourceComponent: RoundPicture {
+            source: root.hasBytes ? root.imageSource : root.photoUrl
+            visible: status === Image.Ready
         }
     }
     Rectangle {
@@ -73,29 +61,33 @@ Item {
         border.width: 2
         border.color: root.hasStatus ? root.statusColor : "transparent"
     }
-    StatusIcon {
-        visible: root.layout.statusRing
-        kind: "dot"
-        isAvatar: true
-        customColor: root.hasStatus ? root.statusColor : undefined
+    Loader {
+        active: root.layout.statusRing
         x: root.layout.dotCenterX - width / 2
         y: root.layout.dotCenterY - height / 2
+        sourceComponent: StatusIcon {
+            kind: "dot"
+            isAvatar: true
+            customColor: root.hasStatus ? root.statusColor : undefined
+        }
     }
-    Rectangle {
-        visible: root.layout.phoneBadge
-        width: root.layout.phoneBadgeSize
-        height: width
-        radius: width / 2
+    Loader {
+        active: root.layout.phoneBadge
         x: root.size - width
         y: root.size - height
-        color: Theme.disabledGrey
-        border.width: 1
-        border.color: Theme.background
-        MaterialIcon {
-            anchors.centerIn: parent
-            name: "phone_android"
-            size: root.layout.phoneIconSize
-            color: Theme.onPrimary
+        sourceComponent: Rectangle {
+            width: root.layout.phoneBadgeSize
+            height: width
+            radius: width / 2
+            color: Theme.disabledGrey
+            border.width: 1
+            border.color: Theme.background
+            MaterialIcon {
+                anchors.centerIn: parent
+                name: "phone_android"
+                size: root.layout.phoneIconSize
+                color: Theme.onPrimary
+            }
         }
     }
 }

@@ -22,10 +22,13 @@ Item {
 
     Behavior on progress {
         enabled: tile.ready
-        NumberAnimation { duration: 300; easing.type: Easing.InOutCubic }
+        NumberAnimation { id: progressAnimation; duration: 300; easing.type: Easing.InOutCubic }
     }
     property bool ready: false
     Component.onCompleted: ready = true
+    // A list that uses its rows again calls this when a row shows another
+    // entry: the tile stands open or closed as its new entry is, at once.
+    function settle() { progressAnimation.complete(); }
 
     implicitWidth: 360
     implicitHeight: card.implicitHeight + 4
