@@ -144,8 +144,8 @@ std::string lowerCase(std::string text)
 
 } // namespace
 
-SipCallEvents::SipCallEvents(calls::CallListener& listener, std::vector<std::string> serviceHosts)
-    : listener_(listener)
+SipCallEvents::SipCallEvents(calls::CallNews& news, std::vector<std::string> serviceHosts)
+    : news_(news)
 {
     for (auto& host : serviceHosts)
         if (!host.empty())
@@ -179,23 +179,23 @@ calls::CallMessage SipCallEvents::messageOf(const sip::Message& request)
 
 void SipCallEvents::transportStateChanged(sip::TransportState state, const sip::Cause& cause)
 {
-    listener_.transportStateChanged(static_cast<calls::TransportState>(state), causeOf(cause));
+    emit news_.transportStateChanged(static_cast<calls::TransportState>(state), causeOf(cause));
 }
 
 void SipCallEvents::registrationStateChanged(sip::RegistrationState state, const sip::Cause& cause)
 {
-    listener_.registrationStateChanged(static_cast<calls::RegistrationState>(state), causeOf(cause));
+    emit news_.registrationStateChanged(static_cast<calls::RegistrationState>(state), causeOf(cause));
 }
 
 void SipCallEvents::callStateChanged(const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event)
 {
-    // Taken out first at the end: the listener may report again from here.
+    // Taken out first at the end: a receiver may report again from here.
     auto call = callOf(session);
     if (event.state == sip::CallState::Ended || event.state == sip::CallState::Failed)
         calls_.erase(session.get());
-    listener_.callStateChanged(call, {static_cast<calls::CallState>(event.state),
-                                      static_cast<calls::Originator>(event.originator), causeOf(event.cause),
-                                      event.audio});
+    emit news_.callStateChanged(call, {static_cast<calls::CallState>(event.state),
+                                       static_cast<calls::Originator>(event.originator), causeOf(event.cause),
+                                       event.audio});
 }
 
 void SipCallEvents::newMessage(const sip::Message& request)
@@ -208,12 +208,12 @@ void SipCallEvents::newMessage(const sip::Message& request)
         log.w("SIPUA", "MESSAGE from " + host + " ignored: not the telephony platform's side");
         return;
     }
-    listener_.newMessage(messageOf(request));
+    emit news_.newMessage(messageOf(request));
 }
 
 void SipCallEvents::newReinvite(const std::shared_ptr<sip::Session>& session, const sip::Message&)
 {
-    listener_.newReinvite(callOf(session));
+    emit news_.newReinvite(callOf(session));
 }
 
 } // namespace tvy

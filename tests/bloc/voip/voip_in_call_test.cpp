@@ -41,7 +41,7 @@ protected:
     std::shared_ptr<InCallSession> session(Direction dir, const std::string& callId, const std::string& user)
     {
         auto s = std::make_shared<InCallSession>(dir, callId, user, wire);
-        s->listener = bloc.get();
+        s->news = &gateway.agentNews;
         return s;
     }
     std::shared_ptr<InCallSession> ring(const std::string& callId, const std::string& user = "79001112233")
