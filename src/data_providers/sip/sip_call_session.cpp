@@ -77,32 +77,18 @@ std::shared_ptr<calls::ReferSubscriber> SipCallSession::refer(const std::string&
     if (!sipSubscriber)
         return nullptr;
     // The agent keeps its subscriber until the transfer is settled, and that
-    // one keeps ours; each report goes on to what the engine set on ours.
+    // one keeps ours; each report goes out as a signal of ours.
     auto subscriber = std::make_shared<calls::ReferSubscriber>();
-    sipSubscriber->requestSucceeded = [s = subscriber](int status) {
-        if (s->requestSucceeded)
-            s->requestSucceeded(status);
-    };
-    sipSubscriber->requestFailed = [s = subscriber](const sip::Cause& cause) {
-        if (s->requestFailed)
-            s->requestFailed(causeOf(cause));
-    };
-    sipSubscriber->trying = [s = subscriber](int status, const std::string& reason) {
-        if (s->trying)
-            s->trying(status, reason);
-    };
+    sipSubscriber->requestSucceeded = [s = subscriber](int status) { emit s->requestSucceeded(status); };
+    sipSubscriber->requestFailed = [s = subscriber](const sip::Cause& cause) { emit s->requestFailed(causeOf(cause)); };
+    sipSubscriber->trying = [s = subscriber](int status, const std::string& reason) { emit s->trying(status, reason); };
     sipSubscriber->progress = [s = subscriber](int status, const std::string& reason) {
-        if (s->progress)
-            s->progress(status, reason);
+        emit s->progress(status, reason);
     };
     sipSubscriber->accepted = [s = subscriber](int status, const std::string& reason) {
-        if (s->accepted)
-            s->accepted(status, reason);
+        emit s->accepted(status, reason);
     };
-    sipSubscriber->failed = [s = subscriber](const sip::Cause& cause) {
-        if (s->failed)
-            s->failed(causeOf(cause));
-    };
+    sipSubscriber->failed = [s = subscriber](const sip::Cause& cause) { emit s->failed(causeOf(cause)); };
     return subscriber;
 }
 

@@ -60,17 +60,8 @@ struct ReferOptions {
     std::vector<std::string> extraHeaders; // whole lines
 };
 
-// The progress of a transfer we asked for: the request's own answer, then
-// the far side's reports.
-class ReferSubscriber {
-public:
-    std::function<void(int status)> requestSucceeded;
-    std::function<void(const Cause&)> requestFailed;
-    std::function<void(int status, const std::string& reason)> trying;   // 100
-    std::function<void(int status, const std::string& reason)> progress; // 1xx
-    std::function<void(int status, const std::string& reason)> accepted; // 2xx
-    std::function<void(const Cause&)> failed;                             // >= 300
-};
+// The progress of a transfer we asked for (call_news.h).
+class ReferSubscriber;
 
 // The far side of a call: the user part of its address and its display name.
 struct CallParty {
