@@ -1,12 +1,16 @@
 #pragma once
 
 // A broadcast stream of values on the main thread: every subscriber gets every
-// value added after it subscribed. Once closed, nothing more goes out.
+// value added after it subscribed. Once closed, nothing more goes out. The
+// subscribers are records of a ListenerRegistry, so a stream is walked as
+// every other list of listeners is (a snapshot in subscription order; one
+// that unsubscribes during a walk is not called by it any more), without the
+// guard: a receiver's failure reaches the one who added the value.
+
+#include "base/listener_registry.h"
 
 #include <functional>
-#include <map>
 #include <memory>
-#include <vector>
 
 namespace tvy {
 
@@ -23,11 +27,13 @@ public:
     {
         if (shared_->closed)
             return [] {};
-        const int id = ++shared_->nextId;
-        shared_->receivers.emplace(id, std::move(receiver));
-        return [weak = std::weak_ptr<Shared>(shared_), id] {
-            if (auto s = weak.lock())
-                s->receivers.erase(id);
+        auto record = std::make_shared<Receiver>(std::move(receiver));
+        shared_->receivers.add(record);
+        return [weak = std::weak_ptr<Shared>(shared_), weakRecord = std::weak_ptr<Receiver>(record)] {
+            auto s = weak.lock();
+            auto r = weakRecord.lock();
+            if (s && r)
+                s->receivers.remove(r);
         };
     }
 
@@ -35,20 +41,9 @@ public:
     {
         if (shared_->closed)
             return;
-        // Receivers may unsubscribe (or subscribe) while they are called.
-        std::vector<int> ids;
-        for (const auto& [id, r] : shared_->receivers)
-            ids.push_back(id);
+        // Kept for the walk: a receiver may close or drop the stream.
         auto keep = shared_;
-        for (int id : ids) {
-            if (keep->closed)
-                return;
-            auto it = keep->receivers.find(id);
-            if (it == keep->receivers.end())
-                continue;
-            auto receiver = it->second;
-            receiver(value);
-        }
+        keep->receivers.dispatchUnguarded([&](Receiver& receive) { receive(value); });
     }
 
     void close()
@@ -60,10 +55,10 @@ public:
     std::size_t subscriberCount() const { return shared_->receivers.size(); }
 
 private:
+    using Receiver = std::function<void(const T&)>;
     struct Shared {
         bool closed = false;
-        int nextId = 0;
-        std::map<int, std::function<void(const T&)>> receivers;
+        ListenerRegistry<Receiver> receivers;
     };
     std::shared_ptr<Shared> shared_ = std::make_shared<Shared>();
 };

@@ -628,7 +628,7 @@ CoreScope::~CoreScope()
     // A scope dropped without close(): the engine still lets go of the agent.
     if (parts_ && !parts_->closed) {
         parts_->engineCalls.attach(nullptr);
-        parts_->gateway.dispose(parts_->voip.get());
+        parts_->gateway.dispose();
         parts_->turnStop.request_stop();
         getTurnCredentialsDispatcher(parts_->turnBackend).dispose();
     }

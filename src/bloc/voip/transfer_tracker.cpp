@@ -4,7 +4,7 @@
 #include "base/app_logs.h"
 #include "base/env/app_stage.h"
 #include "bloc/voip/voip_ports.h"
-#include "models/calls/call_session.h"
+#include "models/calls/call_news.h"
 #include "platform/async/awaitables.h"
 
 namespace tvy {
@@ -126,33 +126,40 @@ void TransferTracker::watch(const std::string& name, calls::ReferSubscriber& sub
         auto a = alive.lock();
         return a && *a;
     };
-    subscriber.requestSucceeded = [open, name](int status) {
+    // The connections end with the subscriber; `open` keeps a closed
+    // tracker out of them.
+    using calls::ReferSubscriber;
+    QObject::connect(&subscriber, &ReferSubscriber::requestSucceeded, [open, name](int status) {
         if (open())
             log.d(kTransferTrackerTag, name + ": on EventReferRequestSucceeded " + std::to_string(status));
-    };
-    subscriber.trying = [open, name](int status, const std::string& reason) {
+    });
+    QObject::connect(&subscriber, &ReferSubscriber::trying, [open, name](int status, const std::string& reason) {
         if (open())
             log.d(kTransferTrackerTag, name + ": on EventReferTrying " + std::to_string(status) + " " + reason);
-    };
-    subscriber.progress = [open, name](int status, const std::string& reason) {
+    });
+    QObject::connect(&subscriber, &ReferSubscriber::progress, [open, name](int status, const std::string& reason) {
         if (open())
             log.d(kTransferTrackerTag, name + ": on EventReferProgress " + std::to_string(status) + " " + reason);
-    };
-    subscriber.requestFailed = [this, open, name, serial, endIds](const calls::Cause& cause) {
-        if (open())
-            finish(serial, name,
-                   "on EventReferRequestFailed cause: " + std::to_string(cause.statusCode) + " " + cause.reasonPhrase,
-                   false, endIds);
-    };
-    subscriber.failed = [this, open, name, serial, endIds](const calls::Cause& cause) {
+    });
+    QObject::connect(&subscriber, &ReferSubscriber::requestFailed,
+                     [this, open, name, serial, endIds](const calls::Cause& cause) {
+                         if (open())
+                             finish(serial, name,
+                                    "on EventReferRequestFailed cause: " + std::to_string(cause.statusCode) + " " +
+                                        cause.reasonPhrase,
+                                    false, endIds);
+                     });
+    QObject::connect(&subscriber, &ReferSubscriber::failed, [this, open, name, serial, endIds](const calls::Cause& cause) {
         if (open())
             finish(serial, name, "on EventReferFailed " + std::to_string(cause.statusCode) + " " + cause.reasonPhrase,
                    false, endIds);
-    };
-    subscriber.accepted = [this, open, name, serial, endIds](int status, const std::string& reason) {
-        if (open())
-            finish(serial, name, "on EventReferAccepted " + std::to_string(status) + " " + reason, true, endIds);
-    };
+    });
+    QObject::connect(&subscriber, &ReferSubscriber::accepted,
+                     [this, open, name, serial, endIds](int status, const std::string& reason) {
+                         if (open())
+                             finish(serial, name, "on EventReferAccepted " + std::to_string(status) + " " + reason,
+                                    true, endIds);
+                     });
     pending_[serial] = clock().startTimer(timeout_, false, [this, open, name, serial, endIds] {
         if (open())
             finish(serial, name,

@@ -106,7 +106,7 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
       messages_([this]() -> const VoIPState& { return state(); }, adder<CallMessageRouter::Event>()),
       hooks_(view(), adder<CallHooks::Event>(), [this](Task<void> task) { keep(std::move(task)); }),
       awaited_({.add = adder<AwaitedRequests::Event>(), .sipConnected = [this] { return deps_.sip.isConnected(); }}),
-      link_({.tag = this, .connection = connection_, .reconnect = [this] { deps_.sip.reconnect(this); }})
+      link_({.tag = this, .connection = connection_, .reconnect = [this] { deps_.sip.reconnect(); }})
 {
     // The initial state is taken here; no handler has run yet.
     registerCallHandlers();
@@ -155,7 +155,7 @@ VoIPBloc::~VoIPBloc()
 {
     if (!isClosed()) {
         hooks_.cancel();
-        deps_.sip.dispose(this);
+        deps_.sip.dispose();
     }
 }
 
@@ -164,7 +164,8 @@ void VoIPBloc::start()
     if (isStarted())
         return;
     AbstractInternetBloc::start();
-    deps_.sip.connect(this);
+    hearAgent();
+    deps_.sip.connect();
     hooks_.subscribe(true);
 }
 
@@ -174,7 +175,7 @@ Task<void> VoIPBloc::close()
     hooks_.cancel();
     if (deps_.audioMonitor)
         deps_.audioMonitor->dispose();
-    deps_.sip.dispose(this);
+    deps_.sip.dispose();
     ticker_.close();
     connection_.close();
     deps_.telephony.clear();
@@ -207,9 +208,29 @@ void VoIPBloc::forget(const std::string& id)
     outgoing_.forget(id);
 }
 
-void VoIPBloc::newReinvite(const std::shared_ptr<calls::CallSession>&)
+void VoIPBloc::hearAgent()
 {
-    log.d(this, "onNewReinvite");
+    // For the engine's whole life: reports that come after close reach the
+    // parts, which ignore them.
+    calls::CallNews& news = deps_.sip.news();
+    QObject::connect(&news, &calls::CallNews::transportStateChanged, this,
+                     [this](calls::TransportState state, const calls::Cause& cause) {
+                         connection_.transportChanged(state, cause);
+                     });
+    QObject::connect(&news, &calls::CallNews::registrationStateChanged, this,
+                     [this](calls::RegistrationState state, const calls::Cause& cause) {
+                         connection_.registrationChanged(state, cause);
+                     });
+    QObject::connect(&news, &calls::CallNews::callStateChanged, this,
+                     [this](const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event) {
+                         router_.stateChanged(session, event);
+                     });
+    // A MESSAGE of the telephony platform about one of the calls (its
+    // reports id or its forwarding scheme).
+    QObject::connect(&news, &calls::CallNews::newMessage, this,
+                     [this](const calls::CallMessage& request) { messages_.route(request); });
+    QObject::connect(&news, &calls::CallNews::newReinvite, this,
+                     [this](const std::shared_ptr<calls::CallSession>&) { log.d(this, "onNewReinvite"); });
 }
 
 // ---- What the sources around tell of calls -----------------------------------

@@ -43,7 +43,7 @@
 
 namespace tvy {
 
-class VoIPBloc : public AbstractInternetBloc<VoIPState, VoIPPresentationEvent>, public calls::CallListener {
+class VoIPBloc : public AbstractInternetBloc<VoIPState, VoIPPresentationEvent> {
 public:
     // Fails without a signed-in agent.
     explicit VoIPBloc(VoIPBlocDeps deps);
@@ -51,24 +51,6 @@ public:
 
     void start() override;
     Task<void> close() override;
-
-    // calls::CallListener: the SIP user agent's reports, each to the part it concerns
-    void transportStateChanged(calls::TransportState state, const calls::Cause& cause) override
-    {
-        connection_.transportChanged(state, cause);
-    }
-    void registrationStateChanged(calls::RegistrationState state, const calls::Cause& cause) override
-    {
-        connection_.registrationChanged(state, cause);
-    }
-    void callStateChanged(const std::shared_ptr<calls::CallSession>& session, const calls::CallStateEvent& event) override
-    {
-        router_.stateChanged(session, event);
-    }
-    void newReinvite(const std::shared_ptr<calls::CallSession>& session) override;
-    // A MESSAGE of the telephony platform about one of the calls (its reports
-    // id or its forwarding scheme).
-    void newMessage(const calls::CallMessage& request) override { messages_.route(request); }
 
     // The id a session is known by in the table (also after it ended).
     std::optional<std::string> idOfSession(const calls::CallSession* session) const
@@ -134,6 +116,8 @@ private:
     void forget(const std::string& id);
 
     // ---- The link to the server and what the sources around tell of calls (voip_bloc.cpp)
+    // The SIP user agent's news, each to the part it concerns.
+    void hearAgent();
     void registerLinkHandlers();
     void registerHookHandlers();
     Task<void> _spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/async/task.h"
-#include "models/calls/call_session.h"
+#include "models/calls/call_news.h"
 
 #include <nlohmann/json.hpp>
 
@@ -11,12 +11,13 @@
 namespace tvy {
 
 // The SIP user agent as the engine drives it (SIPUARepository in the app);
-// its calls reach the listener given to connect.
+// while connected, its calls and reports go out through news().
 class VoIPSipGateway {
 public:
     virtual ~VoIPSipGateway() = default;
-    virtual void connect(calls::CallListener* listener) = 0;
-    virtual void dispose(calls::CallListener* listener) = 0;
+    virtual calls::CallNews& news() = 0;
+    virtual void connect() = 0;
+    virtual void dispose() = 0;
     virtual bool isConnected() const = 0;
     virtual bool isRegistered() const = 0;
     virtual void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turnConfig,
@@ -27,7 +28,7 @@ public:
     virtual void prefetchTurnConfig() = 0;
     virtual Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() = 0;
     // Re-registers over a fresh transport (the reconnect event).
-    virtual void reconnect(calls::CallListener* listener) = 0;
+    virtual void reconnect() = 0;
 };
 
 } // namespace tvy

@@ -123,26 +123,20 @@ void BaseAudioDevicesDataProvider::setListenerOnWebRTC()
 
 void BaseAudioDevicesDataProvider::onDevicesChanged()
 {
-    // A snapshot: listeners added or removed by a callback take effect next time.
-    auto snapshot = listeners_;
-    for (const auto& l : snapshot) {
-        try {
-            if (l && l->onChange)
-                l->onChange();
-        } catch (const std::exception& e) {
-            log.e(this, "onDevicesChanged", e);
-        }
-    }
+    listeners_.dispatch(this, "onDevicesChanged", [](AudioDevicesChangeListener& l) {
+        if (l.onChange)
+            l.onChange();
+    });
 }
 
 void BaseAudioDevicesDataProvider::addListener(std::shared_ptr<AudioDevicesChangeListener> listener)
 {
-    listeners_.push_back(std::move(listener));
+    listeners_.add(std::move(listener));
 }
 
 void BaseAudioDevicesDataProvider::removeListener(const std::shared_ptr<AudioDevicesChangeListener>& listener)
 {
-    std::erase(listeners_, listener);
+    listeners_.remove(listener);
 }
 
 std::optional<std::vector<AudioDevice>> BaseAudioDevicesDataProvider::list(bool inputs)

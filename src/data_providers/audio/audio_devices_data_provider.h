@@ -4,6 +4,7 @@
 // (the system's default devices are never changed), the microphone mute of
 // our own pipelines, and change notices.
 
+#include "base/listener_registry.h"
 #include "models/settings/audio_device.h"
 #include "platform/async/task.h"
 
@@ -77,7 +78,7 @@ private:
     void onDevicesChanged();
 
     std::unique_ptr<AudioDevicesBackend> backend_;
-    std::vector<std::shared_ptr<AudioDevicesChangeListener>> listeners_;
+    ListenerRegistry<AudioDevicesChangeListener> listeners_;
 };
 
 // The provider of this platform.

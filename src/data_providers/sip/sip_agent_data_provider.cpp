@@ -93,7 +93,7 @@ SipAgentDataProvider::SipAgentDataProvider(AgentFactory agentFactory) : agentFac
 
 SipAgentDataProvider::~SipAgentDataProvider() = default;
 
-void SipAgentDataProvider::start(const SipAgentSettings& settings, calls::CallListener& listener)
+void SipAgentDataProvider::start(const SipAgentSettings& settings)
 {
     if (agent_)
         return;
@@ -102,7 +102,7 @@ void SipAgentDataProvider::start(const SipAgentSettings& settings, calls::CallLi
     // The telephony platform's MESSAGEs come from the registrar's domain or
     // through the outbound proxy we connect to.
     events_ = std::make_unique<SipCallEvents>(
-        listener, std::vector<std::string>{hostOf(settings.uri), hostOf(settings.webSocketUrl)});
+        news_, std::vector<std::string>{hostOf(settings.uri), hostOf(settings.webSocketUrl)});
     agent->addListener(events_.get());
     agent_ = std::move(agent);
 }
@@ -111,7 +111,7 @@ void SipAgentDataProvider::stop()
 {
     if (!agent_)
         return;
-    // The listener hears nothing more, whatever happens below.
+    // Nothing more of this agent goes out, whatever happens below.
     agent_->removeListener(events_.get());
     events_.reset();
     sip::UserAgent* agent = agent_.get();

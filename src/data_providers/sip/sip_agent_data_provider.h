@@ -1,10 +1,11 @@
 #pragma once
 
 // The SIP user agent itself: made over its transport when started, stopped
-// (unregistered first) when done. Its sessions and reports reach one call
-// listener as the call engine's calls (sip_call_session.h). What it is told
+// (unregistered first) when done. Its sessions and reports go out as the call
+// engine's calls, through its call news (sip_call_session.h). What it is told
 // and what it answers are plain values, so its owner sees nothing of SIP.
 
+#include "models/calls/call_news.h"
 #include "models/calls/call_session.h"
 
 #include <nlohmann/json.hpp>
@@ -70,11 +71,11 @@ public:
     SipAgentDataProvider(const SipAgentDataProvider&) = delete;
     SipAgentDataProvider& operator=(const SipAgentDataProvider&) = delete;
 
-    // Makes and starts the agent; its reports reach `listener` until stop().
-    // Nothing when an agent is already there.
-    void start(const SipAgentSettings& settings, calls::CallListener& listener);
-    // Unregisters when registered and stops the agent; the listener hears
-    // nothing more, and isStarted() is false at once. The agent is kept until
+    // Makes and starts the agent; its reports go out through news() until
+    // stop(). Nothing when an agent is already there.
+    void start(const SipAgentSettings& settings);
+    // Unregisters when registered and stops the agent; news() tells nothing
+    // more of it, and isStarted() is false at once. The agent is kept until
     // the registrar has answered the un-REGISTER (or briefly, see
     // sip::UserAgent::stop), then dropped. Nothing when there is no agent.
     void stop();
@@ -89,11 +90,15 @@ public:
     // The media options of calls the agent started with (empty without one).
     nlohmann::ordered_json callMediaOptions() const;
 
+    // What the agent reports, for as long as this provider lives.
+    calls::CallNews& news() { return news_; }
+
     // The agent while started (for tests).
     sip::UserAgent* agent() const { return agent_.get(); }
 
 private:
     AgentFactory agentFactory_;
+    calls::CallNews news_;
     std::unique_ptr<SipCallEvents> events_;
     std::unique_ptr<sip::UserAgent> agent_;
     // Stopped agents waiting for their un-REGISTER's answer.

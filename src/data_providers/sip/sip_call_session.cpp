@@ -77,32 +77,18 @@ std::shared_ptr<calls::ReferSubscriber> SipCallSession::refer(const std::string&
     if (!sipSubscriber)
         return nullptr;
     // The agent keeps its subscriber until the transfer is settled, and that
-    // one keeps ours; each report goes on to what the engine set on ours.
+    // one keeps ours; each report goes out as a signal of ours.
     auto subscriber = std::make_shared<calls::ReferSubscriber>();
-    sipSubscriber->requestSucceeded = [s = subscriber](int status) {
-        if (s->requestSucceeded)
-            s->requestSucceeded(status);
-    };
-    sipSubscriber->requestFailed = [s = subscriber](const sip::Cause& cause) {
-        if (s->requestFailed)
-            s->requestFailed(causeOf(cause));
-    };
-    sipSubscriber->trying = [s = subscriber](int status, const std::string& reason) {
-        if (s->trying)
-            s->trying(status, reason);
-    };
+    sipSubscriber->requestSucceeded = [s = subscriber](int status) { emit s->requestSucceeded(status); };
+    sipSubscriber->requestFailed = [s = subscriber](const sip::Cause& cause) { emit s->requestFailed(causeOf(cause)); };
+    sipSubscriber->trying = [s = subscriber](int status, const std::string& reason) { emit s->trying(status, reason); };
     sipSubscriber->progress = [s = subscriber](int status, const std::string& reason) {
-        if (s->progress)
-            s->progress(status, reason);
+        emit s->progress(status, reason);
     };
     sipSubscriber->accepted = [s = subscriber](int status, const std::string& reason) {
-        if (s->accepted)
-            s->accepted(status, reason);
+        emit s->accepted(status, reason);
     };
-    sipSubscriber->failed = [s = subscriber](const sip::Cause& cause) {
-        if (s->failed)
-            s->failed(causeOf(cause));
-    };
+    sipSubscriber->failed = [s = subscriber](const sip::Cause& cause) { emit s->failed(causeOf(cause)); };
     return subscriber;
 }
 
@@ -144,8 +130,8 @@ std::string lowerCase(std::string text)
 
 } // namespace
 
-SipCallEvents::SipCallEvents(calls::CallListener& listener, std::vector<std::string> serviceHosts)
-    : listener_(listener)
+SipCallEvents::SipCallEvents(calls::CallNews& news, std::vector<std::string> serviceHosts)
+    : news_(news)
 {
     for (auto& host : serviceHosts)
         if (!host.empty())
@@ -179,23 +165,23 @@ calls::CallMessage SipCallEvents::messageOf(const sip::Message& request)
 
 void SipCallEvents::transportStateChanged(sip::TransportState state, const sip::Cause& cause)
 {
-    listener_.transportStateChanged(static_cast<calls::TransportState>(state), causeOf(cause));
+    emit news_.transportStateChanged(static_cast<calls::TransportState>(state), causeOf(cause));
 }
 
 void SipCallEvents::registrationStateChanged(sip::RegistrationState state, const sip::Cause& cause)
 {
-    listener_.registrationStateChanged(static_cast<calls::RegistrationState>(state), causeOf(cause));
+    emit news_.registrationStateChanged(static_cast<calls::RegistrationState>(state), causeOf(cause));
 }
 
 void SipCallEvents::callStateChanged(const std::shared_ptr<sip::Session>& session, const sip::CallStateEvent& event)
 {
-    // Taken out first at the end: the listener may report again from here.
+    // Taken out first at the end: a receiver may report again from here.
     auto call = callOf(session);
     if (event.state == sip::CallState::Ended || event.state == sip::CallState::Failed)
         calls_.erase(session.get());
-    listener_.callStateChanged(call, {static_cast<calls::CallState>(event.state),
-                                      static_cast<calls::Originator>(event.originator), causeOf(event.cause),
-                                      event.audio});
+    emit news_.callStateChanged(call, {static_cast<calls::CallState>(event.state),
+                                       static_cast<calls::Originator>(event.originator), causeOf(event.cause),
+                                       event.audio});
 }
 
 void SipCallEvents::newMessage(const sip::Message& request)
@@ -208,12 +194,12 @@ void SipCallEvents::newMessage(const sip::Message& request)
         log.w("SIPUA", "MESSAGE from " + host + " ignored: not the telephony platform's side");
         return;
     }
-    listener_.newMessage(messageOf(request));
+    emit news_.newMessage(messageOf(request));
 }
 
 void SipCallEvents::newReinvite(const std::shared_ptr<sip::Session>& session, const sip::Message&)
 {
-    listener_.newReinvite(callOf(session));
+    emit news_.newReinvite(callOf(session));
 }
 
 } // namespace tvy

@@ -1,8 +1,9 @@
 #pragma once
 
 // The SIP user agent's sessions as the call engine's calls, and its reports
-// as those of a call listener.
+// as the engine's call news.
 
+#include "models/calls/call_news.h"
 #include "models/calls/call_session.h"
 #include "platform/sip/user_agent.h"
 
@@ -55,7 +56,7 @@ private:
     std::shared_ptr<sip::Session> session_;
 };
 
-// Passes the agent's reports on to a call listener, each SIP session as one
+// Passes the agent's reports on as call news, each SIP session as one
 // SipCallSession from its first report to its end. A MESSAGE goes on only
 // when it comes from the telephony platform's side: its From names one of
 // `serviceHosts` (the registrar's domain, the outbound proxy's host). The
@@ -64,7 +65,7 @@ private:
 // is not heard.
 class SipCallEvents final : public sip::Listener {
 public:
-    SipCallEvents(calls::CallListener& listener, std::vector<std::string> serviceHosts);
+    SipCallEvents(calls::CallNews& news, std::vector<std::string> serviceHosts);
 
     // The call standing for a session; made at its first report.
     std::shared_ptr<calls::CallSession> callOf(const std::shared_ptr<sip::Session>& session);
@@ -80,7 +81,7 @@ public:
     bool fromServiceSide(const sip::Message& request) const;
 
 private:
-    calls::CallListener& listener_;
+    calls::CallNews& news_;
     std::vector<std::string> serviceHosts_; // lower case
     // Until the session's end: an engine keying calls by their object sees
     // one object per session.

@@ -8,12 +8,17 @@ SipUaGateway::SipUaGateway(SIPUARepository& repository) : repository_(repository
 
 SipUaGateway::~SipUaGateway() = default;
 
-void SipUaGateway::connect(calls::CallListener* listener)
+calls::CallNews& SipUaGateway::news()
 {
-    repository_.connect(*listener);
+    return repository_.news();
 }
 
-void SipUaGateway::dispose(calls::CallListener*)
+void SipUaGateway::connect()
+{
+    repository_.connect();
+}
+
+void SipUaGateway::dispose()
 {
     repository_.dispose();
 }
@@ -54,10 +59,10 @@ Task<std::optional<nlohmann::ordered_json>> SipUaGateway::consumePrefetchedOrFet
     return repository_.consumePrefetchedOrFetchTurnConfig();
 }
 
-void SipUaGateway::reconnect(calls::CallListener* listener)
+void SipUaGateway::reconnect()
 {
-    dispose(listener);
-    connect(listener);
+    dispose();
+    connect();
 }
 
 } // namespace tvy

@@ -13,8 +13,9 @@ public:
     explicit SipUaGateway(SIPUARepository& repository);
     ~SipUaGateway() override;
 
-    void connect(calls::CallListener* listener) override;
-    void dispose(calls::CallListener* listener) override;
+    calls::CallNews& news() override;
+    void connect() override;
+    void dispose() override;
     bool isConnected() const override;
     bool isRegistered() const override;
     void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>& turnConfig,
@@ -23,8 +24,8 @@ public:
     Task<std::optional<nlohmann::ordered_json>> getTurnConfig() override;
     void prefetchTurnConfig() override;
     Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override;
-    // A fresh agent over a fresh transport, with the same listener.
-    void reconnect(calls::CallListener* listener) override;
+    // A fresh agent over a fresh transport, telling the same news.
+    void reconnect() override;
 
 private:
     SIPUARepository& repository_;

@@ -1,8 +1,9 @@
 #pragma once
 
-// A call of the SIP user agent as the call engine drives it, and what the
-// agent tells the engine. The SIP agent's data provider implements both over
-// its SIP sessions; the engine and the repositories see nothing of SIP itself.
+// A call of the SIP user agent as the call engine drives it. The SIP agent's
+// data provider implements it over its SIP sessions, and tells what the agent
+// reports through CallNews (call_news.h); the engine and the repositories see
+// nothing of SIP itself.
 
 #include <nlohmann/json.hpp>
 
@@ -59,17 +60,8 @@ struct ReferOptions {
     std::vector<std::string> extraHeaders; // whole lines
 };
 
-// The progress of a transfer we asked for: the request's own answer, then
-// the far side's reports.
-class ReferSubscriber {
-public:
-    std::function<void(int status)> requestSucceeded;
-    std::function<void(const Cause&)> requestFailed;
-    std::function<void(int status, const std::string& reason)> trying;   // 100
-    std::function<void(int status, const std::string& reason)> progress; // 1xx
-    std::function<void(int status, const std::string& reason)> accepted; // 2xx
-    std::function<void(const Cause&)> failed;                             // >= 300
-};
+// The progress of a transfer we asked for (call_news.h).
+class ReferSubscriber;
 
 // The far side of a call: the user part of its address and its display name.
 struct CallParty {
@@ -139,18 +131,6 @@ public:
     // Why the media cannot answer the offer of an incoming call (the engine
     // refuses it before it rings); nothing when it can.
     virtual std::optional<std::string> whyOfferIsUnanswerable() const = 0;
-};
-
-// What the user agent reports, on the thread that owns it.
-class CallListener {
-public:
-    virtual ~CallListener() = default;
-    virtual void transportStateChanged(TransportState state, const Cause& cause) = 0;
-    virtual void registrationStateChanged(RegistrationState state, const Cause& cause) = 0;
-    // The same call is the same CallSession object at every report.
-    virtual void callStateChanged(const std::shared_ptr<CallSession>& session, const CallStateEvent& event) = 0;
-    virtual void newMessage(const CallMessage& request) = 0;
-    virtual void newReinvite(const std::shared_ptr<CallSession>& session) = 0;
 };
 
 } // namespace tvy::calls

@@ -76,7 +76,7 @@ SipAgentSettings SIPUARepository::buildSetting()
     return s;
 }
 
-void SIPUARepository::connect(calls::CallListener& listener)
+void SIPUARepository::connect()
 {
     log.d(kSipUaRepositoryTag, "connect");
     if (agents_->isStarted()) {
@@ -89,7 +89,7 @@ void SIPUARepository::connect(calls::CallListener& listener)
         auto stored = data_.settings();
         sipconfig::stunChoice().warm(sipconfig::stunUrls(stored ? stored->userStunServer : std::string{}));
     }
-    agents_->start(settings, listener);
+    agents_->start(settings);
 }
 
 void SIPUARepository::dispose()

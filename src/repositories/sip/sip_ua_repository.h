@@ -8,6 +8,7 @@
 // calls (models/calls/call_session.h).
 
 #include "data_providers/sip/sip_agent_data_provider.h"
+#include "models/calls/call_news.h"
 #include "models/calls/call_session.h"
 #include "platform/async/task.h"
 #include "services/turn/turn_types.h"
@@ -62,8 +63,11 @@ public:
     SIPUARepository(SipUaDataSource& data, std::unique_ptr<SipAgentDataProvider> agents, Prober prober = {});
     ~SIPUARepository();
 
-    // Starts the agent; its calls and reports reach `listener` until dispose.
-    void connect(calls::CallListener& listener);
+    // Starts the agent; its calls and reports go out through news() until
+    // dispose.
+    void connect();
+    // What the agent reports, for as long as this repository lives.
+    calls::CallNews& news() { return agents_->news(); }
     void dispose();
     bool isInitialized() const;
     bool isConnected() const;

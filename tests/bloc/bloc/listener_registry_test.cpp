@@ -1,4 +1,5 @@
 #include "app/app_lifecycle_listeners.h"
+#include "base/broadcast.h"
 #include "base/listener_registry.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,50 @@ TEST(ListenerRegistryTest, LifecycleDispatchCallsTheStatesCallback)
     registry.dispatch(AppLifecycleState::hidden); // no callback set: skipped
     registry.dispatch(AppLifecycleState::paused);
     EXPECT_EQ(calls, (std::vector<std::string>{"resumed", "paused"}));
+}
+
+// A stream walks its subscribers as a registry does, unguarded, and closes
+// under a walk.
+TEST(ListenerRegistryTest, BroadcastWalksItsSubscribersAsARegistry)
+{
+    auto stream = std::make_unique<Broadcast<int>>();
+    std::vector<std::string> calls;
+    std::function<void()> dropB, dropLate;
+    auto a = stream->subscribe([&](int v) {
+        calls.push_back("a" + std::to_string(v));
+        if (v == 1)
+            dropB(); // not called by this walk any more
+        if (v == 2)
+            dropLate = stream->subscribe([&](int w) { calls.push_back("late" + std::to_string(w)); }); // next value
+        if (v == 3)
+            stream->close(); // nobody after a hears 3
+        if (v == 4)
+            throw std::runtime_error("a failed");
+    });
+    dropB = stream->subscribe([&](int v) { calls.push_back("b" + std::to_string(v)); });
+    stream->subscribe([&](int v) { calls.push_back("c" + std::to_string(v)); });
+    EXPECT_EQ(stream->subscriberCount(), 3u);
+
+    stream->add(1);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1"}));
+    stream->add(2);
+    stream->add(22);
+    EXPECT_EQ(calls, (std::vector<std::string>{"a1", "c1", "a2", "c2", "a22", "c22", "late22"}));
+    dropLate();
+    dropLate(); // twice is nothing
+    EXPECT_EQ(stream->subscriberCount(), 2u);
+    EXPECT_THROW(stream->add(4), std::runtime_error) << "a receiver's failure reaches the one who added the value";
+
+    calls.clear();
+    stream->add(3);
+    EXPECT_EQ(calls, std::vector<std::string>{"a3"});
+    EXPECT_TRUE(stream->isClosed());
+    EXPECT_EQ(stream->subscriberCount(), 0u);
+    stream->subscribe([&](int) { calls.push_back("after close"); })();
+    stream->add(5);
+    EXPECT_EQ(calls, std::vector<std::string>{"a3"});
+    stream.reset();
+    a(); // an unsubscriber may outlive its stream
 }
 
 } // namespace

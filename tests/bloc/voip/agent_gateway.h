@@ -18,12 +18,13 @@ namespace tvy::test {
 class AgentGateway final : public VoIPSipGateway {
 public:
     explicit AgentGateway(sip::UserAgent& ua) : ua_(ua) {}
-    void connect(calls::CallListener* l) override
+    calls::CallNews& news() override { return news_; }
+    void connect() override
     {
-        events_ = std::make_unique<SipCallEvents>(*l, std::vector<std::string>{"pbx.test"});
+        events_ = std::make_unique<SipCallEvents>(news_, std::vector<std::string>{"pbx.test"});
         ua_.addListener(events_.get());
     }
-    void dispose(calls::CallListener*) override
+    void dispose() override
     {
         if (events_)
             ua_.removeListener(events_.get());
@@ -44,13 +45,14 @@ public:
     Task<std::optional<nlohmann::ordered_json>> getTurnConfig() override { co_return turn; }
     void prefetchTurnConfig() override {}
     Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override { co_return turn; }
-    void reconnect(calls::CallListener*) override {}
+    void reconnect() override {}
 
     std::optional<nlohmann::ordered_json> turn = nlohmann::ordered_json{
         {"pcConfig", {{"iceServers", {{{"urls", "turn:relay.test:3478"}}}}, {"iceTransportPolicy", "relay"}}}};
 
 private:
     sip::UserAgent& ua_;
+    calls::CallNews news_;
     std::unique_ptr<SipCallEvents> events_;
 };
 

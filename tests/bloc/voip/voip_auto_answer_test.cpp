@@ -45,7 +45,7 @@ protected:
     std::shared_ptr<FakeSession> ring(const std::string& callId, const char* xCallback = nullptr)
     {
         auto s = std::make_shared<FakeSession>(calls::Direction::Incoming, callId, "79001112233");
-        s->listener = bloc.get();
+        s->news = &gateway.agentNews;
         if (xCallback)
             s->header("X-Callback", xCallback);
         s->report(CallState::Initiation);
@@ -352,7 +352,7 @@ TEST_F(AutoAnswerTest, RequestsOfAPlatformCallScreen)
     bloc->add(_AutoCallVoIPEvent{{}, "101"});
     settle();
     EXPECT_EQ(bloc->state().awaitedIOSDirection, "101");
-    gateway.listener->transportStateChanged(calls::TransportState::Connected, {});
+    emit gateway.agentNews.transportStateChanged(calls::TransportState::Connected, {});
     settle();
     EXPECT_EQ(gateway.dialled, std::vector<std::string>{"101"});
     EXPECT_FALSE(bloc->state().awaitedIOSDirection);
@@ -378,7 +378,7 @@ TEST_F(AutoAnswerTest, TheQualityMonitorWatchesEstablishedCalls)
     bloc->add(CallTheNumberVoipEvent{{}, "200", "", ExtendedCallTypes::outgoing, std::nullopt});
     settle();
     auto o = std::make_shared<FakeSession>(calls::Direction::Outgoing, "o", "200");
-    o->listener = bloc.get();
+    o->news = &gateway.agentNews;
     o->report(CallState::Initiation);
     settle();
     EXPECT_EQ(monitor.started.size(), 1u) << "not before the media is established";

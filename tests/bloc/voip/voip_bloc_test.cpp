@@ -22,13 +22,13 @@ protected:
         account.user->appStatus = status;
         bloc = makeBloc<VoIPBloc>(VoIPBlocDeps{gateway, account, settings, telephony, notifier, &dialer, nullptr,
                                                std::make_unique<FakeSoundOutput>(sounds)});
-        ASSERT_EQ(gateway.listener, bloc.get());
+        ASSERT_TRUE(gateway.started);
     }
 
     std::shared_ptr<FakeSession> incoming(const std::string& callId, const std::string& from = "79001112233")
     {
         auto s = std::make_shared<FakeSession>(calls::Direction::Incoming, callId, from);
-        s->listener = bloc.get();
+        s->news = &gateway.agentNews;
         return s;
     }
     std::shared_ptr<FakeSession> ring(const std::string& callId, const std::string& from = "79001112233")
@@ -262,7 +262,7 @@ TEST_F(VoIPBlocTest, RegistrationRules)
 {
     make();
     // 409: signed out, no retry.
-    bloc->registrationStateChanged(calls::RegistrationState::Failed, {409, "Conflict"});
+    emit gateway.agentNews.registrationStateChanged(calls::RegistrationState::Failed, {409, "Conflict"});
     settle();
     EXPECT_EQ(account.conflictLogouts, 1);
     EXPECT_EQ(bloc->state().kamailioRegistrationStatus, KamailioRegistrationStatus::failed);
@@ -271,7 +271,7 @@ TEST_F(VoIPBlocTest, RegistrationRules)
     EXPECT_EQ(gateway.reconnects, 0);
 
     // Another failure retries after 60 s while still unregistered.
-    bloc->registrationStateChanged(calls::RegistrationState::Failed, {503, "Service Unavailable"});
+    emit gateway.agentNews.registrationStateChanged(calls::RegistrationState::Failed, {503, "Service Unavailable"});
     clock.advance(59s);
     settle();
     EXPECT_EQ(gateway.reconnects, 0);
@@ -280,15 +280,15 @@ TEST_F(VoIPBlocTest, RegistrationRules)
     EXPECT_EQ(gateway.reconnects, 1);
 
     // Registered in between: the timer is cancelled.
-    bloc->registrationStateChanged(calls::RegistrationState::Failed, {});
-    bloc->registrationStateChanged(calls::RegistrationState::Registered, {200, "OK"});
+    emit gateway.agentNews.registrationStateChanged(calls::RegistrationState::Failed, {});
+    emit gateway.agentNews.registrationStateChanged(calls::RegistrationState::Registered, {200, "OK"});
     settle();
     EXPECT_EQ(bloc->state().kamailioRegistrationStatus, KamailioRegistrationStatus::registered);
     clock.advance(60s);
     settle();
     EXPECT_EQ(gateway.reconnects, 1);
     // Registered again before the timer fired: skipped.
-    bloc->registrationStateChanged(calls::RegistrationState::Failed, {});
+    emit gateway.agentNews.registrationStateChanged(calls::RegistrationState::Failed, {});
     gateway.registered = true;
     clock.advance(60s);
     settle();
@@ -302,27 +302,27 @@ TEST_F(VoIPBlocTest, TransportLossEndsCallsAfterTenSeconds)
     QObject context;
     std::vector<VoIPError> told;
     bloc->onPresentation(&context, [&](const VoIPPresentationEvent& e) { told.push_back(e.error); });
-    bloc->transportStateChanged(calls::TransportState::Connected, {});
+    emit gateway.agentNews.transportStateChanged(calls::TransportState::Connected, {});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::connected);
     auto a = talk("a");
     // A close the engine caused itself changes nothing.
-    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "close by local"});
+    emit gateway.agentNews.transportStateChanged(calls::TransportState::Disconnected, {0, "close by local"});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::connected);
 
     // A short loss is survived.
-    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
+    emit gateway.agentNews.transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
     settle();
     EXPECT_EQ(bloc->state().kamailioTransportStatus, KamailioTransportStatus::disconnected);
     clock.advance(9s);
-    bloc->transportStateChanged(calls::TransportState::Connected, {});
+    emit gateway.agentNews.transportStateChanged(calls::TransportState::Connected, {});
     settle();
     clock.advance(5s);
     settle();
     EXPECT_EQ(a->hangups, 0);
 
-    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
+    emit gateway.agentNews.transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
     settle();
     clock.advance(9999ms);
     settle();
@@ -347,9 +347,9 @@ TEST_F(VoIPBlocTest, NumberDialledWhileTransportIsDownWaitsAndKeepsItsKind)
               (AwaitedDial{"79005556677", "client-7", ExtendedCallTypes::powerDialer, 31}));
 
     gateway.connected = true;
-    bloc->transportStateChanged(calls::TransportState::Connected, {});
+    emit gateway.agentNews.transportStateChanged(calls::TransportState::Connected, {});
     settle();
-    bloc->transportStateChanged(calls::TransportState::Connected, {});
+    emit gateway.agentNews.transportStateChanged(calls::TransportState::Connected, {});
     settle();
     EXPECT_EQ(gateway.dialled, std::vector<std::string>{"79005556677"});
     EXPECT_FALSE(bloc->state().awaitedNumber);
@@ -364,7 +364,7 @@ TEST_F(VoIPBlocTest, OutgoingCallSoundsAndBusy)
     settle();
     ASSERT_EQ(gateway.dialled.size(), 1u);
     auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "out", "79005556677");
-    s->listener = bloc.get();
+    s->news = &gateway.agentNews;
     s->report(CallState::Initiation);
     settle();
     ASSERT_TRUE(call("out-tag"));
@@ -401,7 +401,7 @@ TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
     bloc->add(CallTheNumberVoipEvent{{}, "79005556677", "", ExtendedCallTypes::powerDialer, std::nullopt});
     settle();
     auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "pd", "79005556677");
-    s->listener = bloc.get();
+    s->news = &gateway.agentNews;
     s->report(CallState::Initiation);
     settle();
     ASSERT_TRUE(call("pd-tag"));
@@ -419,7 +419,7 @@ TEST_F(VoIPBlocTest, PowerDialerCallThatRingsTooLongIsEnded)
     bloc->add(CallTheNumberVoipEvent{{}, "79005556678", "", ExtendedCallTypes::outgoing, std::nullopt});
     settle();
     auto manual = std::make_shared<FakeSession>(calls::Direction::Outgoing, "manual", "79005556678");
-    manual->listener = bloc.get();
+    manual->news = &gateway.agentNews;
     manual->report(CallState::Initiation);
     settle();
     clock.advance(10s);

@@ -29,7 +29,7 @@ protected:
     const ExtendedCall* ringAndWaitForName(const std::string& callId, const std::string& number)
     {
         auto session = std::make_shared<FakeSession>(calls::Direction::Incoming, callId, number);
-        session->listener = bloc.get();
+        session->news = &gateway.agentNews;
         sessions.push_back(session);
         session->report(calls::CallState::Initiation);
         const std::string id = callId + "-tag";

@@ -25,8 +25,8 @@ public:
         request_.method = "INVITE";
     }
 
-    // Reports state changes to this listener, as the agent would.
-    calls::CallListener* listener = nullptr;
+    // Reports state changes into these news, as the agent would.
+    calls::CallNews* news = nullptr;
     calls::CallState current = calls::CallState::Initiation;
     bool established = false;
     bool ended = false;
@@ -43,8 +43,8 @@ public:
             established = true;
         if (s == calls::CallState::Ended || s == calls::CallState::Failed)
             ended = true;
-        if (listener)
-            listener->callStateChanged(shared_from_this(), calls::CallStateEvent{s, who, {status, ""}, true});
+        if (news)
+            emit news->callStateChanged(shared_from_this(), calls::CallStateEvent{s, who, {status, ""}, true});
     }
 
     std::string id() const override { return callId_ + "-tag"; }
@@ -103,7 +103,8 @@ private:
 
 class FakeGateway final : public VoIPSipGateway {
 public:
-    calls::CallListener* listener = nullptr;
+    calls::CallNews agentNews;
+    bool started = false; // between connect and dispose
     bool connected = true;
     bool registered = false;
     int reconnects = 0, prefetches = 0;
@@ -111,8 +112,9 @@ public:
     std::optional<nlohmann::ordered_json> turn = nlohmann::ordered_json{
         {"pcConfig", {{"iceServers", {{{"urls", "turn:relay.example:3478"}}}}, {"iceTransportPolicy", "relay"}}}};
 
-    void connect(calls::CallListener* l) override { listener = l; }
-    void dispose(calls::CallListener*) override { listener = nullptr; }
+    calls::CallNews& news() override { return agentNews; }
+    void connect() override { started = true; }
+    void dispose() override { started = false; }
     bool isConnected() const override { return connected; }
     bool isRegistered() const override { return registered; }
     void callTo(const std::string& number, const std::optional<nlohmann::ordered_json>&, bool, bool, bool) override
@@ -126,7 +128,7 @@ public:
     Task<std::optional<nlohmann::ordered_json>> getTurnConfig() override { co_return turn; }
     void prefetchTurnConfig() override { ++prefetches; }
     Task<std::optional<nlohmann::ordered_json>> consumePrefetchedOrFetchTurnConfig() override { co_return turn; }
-    void reconnect(calls::CallListener*) override { ++reconnects; }
+    void reconnect() override { ++reconnects; }
 };
 
 class FakeAccount final : public VoIPAccount {
@@ -394,7 +396,7 @@ public:
         request_.method = "INVITE";
     }
 
-    calls::CallListener* listener = nullptr;
+    calls::CallNews* news = nullptr;
     calls::CallState current = calls::CallState::Initiation;
     bool established = false;
     bool ended = false;
@@ -429,8 +431,8 @@ public:
             established = true;
         if (s == calls::CallState::Ended || s == calls::CallState::Failed)
             ended = true;
-        if (listener)
-            listener->callStateChanged(shared_from_this(), calls::CallStateEvent{s, who, {status, ""}, true});
+        if (news)
+            emit news->callStateChanged(shared_from_this(), calls::CallStateEvent{s, who, {status, ""}, true});
     }
     // A refused re-INVITE takes the local hold flag back (a session that
     // does), instead of keeping what was asked (the SIP agent's).
@@ -491,8 +493,8 @@ public:
         ++mutes;
         const bool was = muted;
         muted = true;
-        if ((!was || reportEveryMute) && listener)
-            listener->callStateChanged(shared_from_this(),
+        if ((!was || reportEveryMute) && news)
+            emit news->callStateChanged(shared_from_this(),
                                        calls::CallStateEvent{calls::CallState::Muted, calls::Originator::Local, {}, audio});
     }
     void unmute(bool) override { muted = false; }

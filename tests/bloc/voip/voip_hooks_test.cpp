@@ -72,7 +72,7 @@ protected:
     std::shared_ptr<FakeSession> incoming(const std::string& callId, const std::string& from)
     {
         auto s = std::make_shared<FakeSession>(calls::Direction::Incoming, callId, from);
-        s->listener = bloc.get();
+        s->news = &gateway.agentNews;
         return s;
     }
     std::shared_ptr<FakeSession> ring(const std::string& callId, const std::string& from)
@@ -91,7 +91,7 @@ protected:
         bloc->add(CallTheNumberVoipEvent{{}, number, "", type, row});
         settle();
         auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, callId, number);
-        s->listener = bloc.get();
+        s->news = &gateway.agentNews;
         s->report(CallState::Initiation);
         settle();
         return s;
@@ -357,7 +357,7 @@ TEST_F(VoIPHooksTest, MessageBodiesSetReportsIdAndForwardingSchemeOnlyOnTheirCal
         ASSERT_TRUE(call("out-tag") && call("other-tag"));
         ASSERT_FALSE(call("out-tag")->reportsUniqueId);
         const auto otherBefore = call("other-tag")->reportsUniqueId;
-        bloc->newMessage(SipCallEvents::messageOf(c.msg));
+        emit gateway.agentNews.newMessage(SipCallEvents::messageOf(c.msg));
         settle();
         EXPECT_EQ(call("out-tag")->reportsUniqueId, c.outUniqueId);
         EXPECT_EQ(call("out-tag")->forwardingScheme, c.outScheme);
@@ -383,7 +383,7 @@ TEST_F(VoIPHooksTest, ListenInLinkPlacesOneListenInCall)
     EXPECT_FALSE(bloc->state().isCloseCallView);
 
     auto s = std::make_shared<FakeSession>(calls::Direction::Outgoing, "spy", "spychannel");
-    s->listener = bloc.get();
+    s->news = &gateway.agentNews;
     s->report(CallState::Initiation);
     settle();
     ASSERT_TRUE(call("spy-tag"));
@@ -703,7 +703,7 @@ TEST_F(VoIPHooksTest, CloseDropsEverySubscription)
     EXPECT_EQ(links.links.unsubscribes, 1);
     EXPECT_EQ(monitor.requests.unsubscribes, 1);
     EXPECT_EQ(monitor.disposals, 1);
-    EXPECT_FALSE(gateway.listener);
+    EXPECT_FALSE(gateway.started);
 }
 
 TEST_F(VoIPHooksTest, SmallHooks)
@@ -760,14 +760,14 @@ TEST_F(VoIPHooksTest, SipCallbackEdgeCases)
     EXPECT_TRUE(logs.containing("ICE_TIMER[other-tag]: ENDED (never confirmed)").empty());
     EXPECT_EQ(logs.containing("ICE_TIMER[other-tag]: CONFIRMED (established) after").size(), 1u);
 
-    bloc->newReinvite(other);
+    emit gateway.agentNews.newReinvite(other);
     EXPECT_EQ(logs.containing("onNewReinvite").size(), 1u);
 
     // Reports of the agent after close are ignored with a warning.
     auto done = bloc->close();
     processEvents();
-    bloc->transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
-    bloc->registrationStateChanged(calls::RegistrationState::Failed, {409, "Conflict"});
+    emit gateway.agentNews.transportStateChanged(calls::TransportState::Disconnected, {0, "network"});
+    emit gateway.agentNews.registrationStateChanged(calls::RegistrationState::Failed, {409, "Conflict"});
     settle();
     EXPECT_EQ(logs.containing("transportStateChanged: ignore sipua event due to bloc is closed").size(), 1u);
     EXPECT_EQ(logs.containing("registrationStateChanged: ignore sipua event due to bloc is closed").size(), 1u);

@@ -41,7 +41,7 @@ protected:
     std::shared_ptr<InCallSession> session(Direction dir, const std::string& callId, const std::string& user)
     {
         auto s = std::make_shared<InCallSession>(dir, callId, user, wire);
-        s->listener = bloc.get();
+        s->news = &gateway.agentNews;
         return s;
     }
     std::shared_ptr<InCallSession> ring(const std::string& callId, const std::string& user = "79001112233")
@@ -366,21 +366,21 @@ TEST_F(InCallTest, BlindTransferEndsTheCallOnlyOnceTheFarSideTookIt)
     } cases[] = {
         {"accepted", true,
          [](calls::ReferSubscriber& s) {
-             s.requestSucceeded(202);
-             s.trying(100, "Trying");
-             s.progress(180, "Ringing");
-             s.accepted(200, "OK");
+             emit s.requestSucceeded(202);
+             emit s.trying(100, "Trying");
+             emit s.progress(180, "Ringing");
+             emit s.accepted(200, "OK");
          },
          {}, true, false},
-        {"REFER refused", true, [](calls::ReferSubscriber& s) { s.requestFailed({603, "Decline"}); }, {}, false, true},
+        {"REFER refused", true, [](calls::ReferSubscriber& s) { emit s.requestFailed({603, "Decline"}); }, {}, false, true},
         {"target busy", true,
          [](calls::ReferSubscriber& s) {
-             s.requestSucceeded(202);
-             s.failed({486, "Busy Here"});
+             emit s.requestSucceeded(202);
+             emit s.failed({486, "Busy Here"});
          },
          {}, false, true},
-        {"no verdict", true, [](calls::ReferSubscriber& s) { s.requestSucceeded(202); }, {}, false, true},
-        {"accepted late", true, {}, [](calls::ReferSubscriber& s) { s.accepted(200, "OK"); }, true, true},
+        {"no verdict", true, [](calls::ReferSubscriber& s) { emit s.requestSucceeded(202); }, {}, false, true},
+        {"accepted late", true, {}, [](calls::ReferSubscriber& s) { emit s.accepted(200, "OK"); }, true, true},
         {"not transferable", false, {}, {}, false, true},
     };
     for (const auto& c : cases) {
@@ -424,7 +424,7 @@ TEST_F(InCallTest, BlindTransferEndsTheCallOnlyOnceTheFarSideTookIt)
     auto a = talk("a");
     add(BlindTransferVoipEvent{{}, "2002", false});
     ASSERT_EQ(a->refers.size(), 1u);
-    a->refers[0].subscriber->requestSucceeded(202);
+    emit a->refers[0].subscriber->requestSucceeded(202);
     a->report(CallState::Ended);
     settle();
     EXPECT_TRUE(bloc->state().calls.empty());
@@ -474,8 +474,8 @@ TEST_F(InCallTest, AttendedTransferRefersOneCallWithTheOtherDialogReplaced)
                   std::vector<std::string>{"Referred-By:<sip:" + referring->remoteIdentity().user +
                                            "@sipRealm.kelvora.example>"});
         EXPECT_EQ(one->hangups + two->hangups, 0);
-        refer.subscriber->requestSucceeded(202);
-        refer.subscriber->accepted(200, "OK");
+        emit refer.subscriber->requestSucceeded(202);
+        emit refer.subscriber->accepted(200, "OK");
         settle();
         // Both calls were the agent's part of the transfer: both end.
         EXPECT_EQ(one->hangups, 1);
@@ -492,7 +492,7 @@ TEST_F(InCallTest, AttendedTransferRefersOneCallWithTheOtherDialogReplaced)
     auto two = talk("two", "3002");
     add(AttendedTransferTheNumberVoipEvent{{}, "one-tag"});
     ASSERT_EQ(two->refers.size(), 1u);
-    two->refers[0].subscriber->requestFailed({403, "Forbidden"});
+    emit two->refers[0].subscriber->requestFailed({403, "Forbidden"});
     settle();
     EXPECT_EQ(bloc->state().calls.size(), 2u);
     EXPECT_EQ(told, std::vector<VoIPError>{VoIPError::transferFailed});

@@ -140,11 +140,11 @@ TEST_F(TransferTrackerTest, EachVerdictEndsTheCallsOrTellsTheAgentOnce)
         int failures;
     };
     const std::vector<Case> cases = {
-        {"accepted", [](auto& s) { s.accepted(200, "OK"); }, {"a", "b"}, {"a", "b"}, 0},
-        {"accepted, one call gone", [](auto& s) { s.accepted(200, "OK"); }, {"b"}, {"b"}, 0},
-        {"refused", [](auto& s) { s.requestFailed(calls::Cause{403, "Forbidden"}); }, {"a", "b"}, {}, 1},
-        {"failed", [](auto& s) { s.failed(calls::Cause{486, "Busy"}); }, {"a", "b"}, {}, 1},
-        {"failed after the far side hung up", [](auto& s) { s.failed(calls::Cause{487, ""}); }, {}, {}, 0},
+        {"accepted", [](auto& s) { emit s.accepted(200, "OK"); }, {"a", "b"}, {"a", "b"}, 0},
+        {"accepted, one call gone", [](auto& s) { emit s.accepted(200, "OK"); }, {"b"}, {"b"}, 0},
+        {"refused", [](auto& s) { emit s.requestFailed(calls::Cause{403, "Forbidden"}); }, {"a", "b"}, {}, 1},
+        {"failed", [](auto& s) { emit s.failed(calls::Cause{486, "Busy"}); }, {"a", "b"}, {}, 1},
+        {"failed after the far side hung up", [](auto& s) { emit s.failed(calls::Cause{487, ""}); }, {}, {}, 0},
         {"timed out", [](auto&) {}, {"a", "b"}, {}, 1},
     };
     for (const auto& c : cases) {
@@ -154,8 +154,8 @@ TEST_F(TransferTrackerTest, EachVerdictEndsTheCallsOrTellsTheAgentOnce)
         calls = {"a", "b"};
         calls::ReferSubscriber subscriber;
         tracker.watch("transfer", subscriber, {"a", "b"});
-        subscriber.trying(100, "Trying");
-        subscriber.progress(180, "Ringing");
+        emit subscriber.trying(100, "Trying");
+        emit subscriber.progress(180, "Ringing");
         calls = c.callsLeft;
         c.verdict(subscriber);
         advance(TransferTracker::kTimeout);
@@ -171,17 +171,17 @@ TEST_F(TransferTrackerTest, ALateAcceptanceStillEndsTheCallsAndClosingSilencesEv
     tracker.watch("transfer", late, {"a"});
     advance(TransferTracker::kTimeout);
     EXPECT_EQ(failures, 1);
-    late.failed(calls::Cause{500, ""}); // already settled: no second report
+    emit late.failed(calls::Cause{500, ""}); // already settled: no second report
     EXPECT_EQ(failures, 1);
-    late.accepted(200, "OK"); // the far side did take the call over
+    emit late.accepted(200, "OK"); // the far side did take the call over
     EXPECT_EQ(ended, std::vector<std::string>{"a"});
 
     calls::ReferSubscriber open;
     tracker.watch("transfer", open, {"b"});
     tracker.close();
     EXPECT_EQ(clock.pendingTimers(), 0u);
-    open.accepted(200, "OK");
-    open.failed(calls::Cause{500, ""});
+    emit open.accepted(200, "OK");
+    emit open.failed(calls::Cause{500, ""});
     EXPECT_EQ(ended, std::vector<std::string>{"a"});
     EXPECT_EQ(failures, 1);
 }

@@ -3,36 +3,16 @@
 #include "data_providers/sip/sip_call_session.h"
 #include "platform/sip/fake_sip.h"
 #include "support/event_loop.h"
+#include "support/heard_calls.h"
 
 #include <gtest/gtest.h>
 
 using namespace tvy;
 using namespace tvy::sip;
 using namespace tvy::sip::test;
+using tvy::test::HeardCalls;
 
 namespace {
-
-// What the engine hears of the agent.
-struct HeardCalls : calls::CallListener {
-    std::vector<std::string> seen;
-    std::vector<std::shared_ptr<calls::CallSession>> sessions;
-    std::vector<calls::CallMessage> messages;
-    void transportStateChanged(calls::TransportState s, const calls::Cause&) override
-    {
-        seen.push_back(std::string("transport ") + calls::toString(s));
-    }
-    void registrationStateChanged(calls::RegistrationState s, const calls::Cause& c) override
-    {
-        seen.push_back(std::string("registration ") + calls::toString(s) + " " + std::to_string(c.statusCode));
-    }
-    void callStateChanged(const std::shared_ptr<calls::CallSession>& call, const calls::CallStateEvent& e) override
-    {
-        seen.push_back(std::string("call ") + calls::toString(e.state));
-        sessions.push_back(call);
-    }
-    void newMessage(const calls::CallMessage& m) override { messages.push_back(m); }
-    void newReinvite(const std::shared_ptr<calls::CallSession>&) override {}
-};
 
 // Media whose audio switches are recorded (the agent's fake media has none).
 class SwitchableMedia final : public MediaHandler {
@@ -105,7 +85,7 @@ protected:
     // Started, connected and registered.
     void startRegistered()
     {
-        agents_.start(agentSettings(), heard_);
+        agents_.start(agentSettings());
         server_.connect();
         server_.deliver(Server::reply(server_.nextRequest("REGISTER"), 200, "OK", "r"));
         ASSERT_TRUE(agents_.isRegistered());
@@ -118,8 +98,8 @@ protected:
     std::shared_ptr<FakeMedia::Log> media_ = std::make_shared<FakeMedia::Log>();
     std::shared_ptr<SwitchableMedia::Log> switches_ = std::make_shared<SwitchableMedia::Log>();
     std::vector<CallOptions> options_;
-    HeardCalls heard_;
     SipAgentDataProvider agents_;
+    HeardCalls heard_{agents_.news()};
 };
 
 } // namespace
@@ -130,7 +110,7 @@ TEST_F(SipAgentDataProviderTest, TheSettingsReachTheAgentAndItsTransport)
     EXPECT_FALSE(agents_.isStarted());
     EXPECT_EQ(agents_.callMediaOptions(), nlohmann::ordered_json::object());
     const auto given = agentSettings();
-    agents_.start(given, heard_);
+    agents_.start(given);
     ASSERT_TRUE(agents_.isStarted());
     EXPECT_EQ(ws_.url, given.webSocketUrl);
     EXPECT_EQ(ws_.viaTransport, given.viaTransport);
@@ -161,16 +141,16 @@ TEST_F(SipAgentDataProviderTest, TheSettingsReachTheAgentAndItsTransport)
 
     auto logged = given;
     logged.logTraffic = true;
-    agents_.start(logged, heard_);
+    agents_.start(logged);
     EXPECT_EQ(made_, 1) << "a second start keeps the agent";
     agents_.stop();
-    agents_.start(logged, heard_);
+    agents_.start(logged);
     EXPECT_EQ(made_, 2);
     EXPECT_TRUE(agents_.agent()->settings().traffic);
 }
 
 // A call goes out with its headers and media options; stop unregisters and
-// the listener hears nothing of the agent's way out.
+// nothing of the agent's way out goes out as news.
 TEST_F(SipAgentDataProviderTest, CallsAndStop)
 {
     agents_.call("2002", {}, {}); // no agent: nothing
@@ -198,7 +178,7 @@ TEST_F(SipAgentDataProviderTest, CallsAndStop)
     agents_.stop(); // twice: nothing
 }
 
-// The agent's reports reach a call listener with the call as one object from
+// The agent's reports go out as call news with the call as one object from
 // its first report to its end, and a MESSAGE with its Call-ID and tags.
 TEST_F(SipAgentDataProviderTest, SessionsReachTheCallListenerAsOneCallEach)
 {
@@ -229,7 +209,7 @@ TEST_F(SipAgentDataProviderTest, SessionsReachTheCallListenerAsOneCallEach)
     const auto session = SipCallSession::sessionOf(call.get());
     ASSERT_TRUE(session);
     EXPECT_EQ(session->callId(), "in-1");
-    SipCallEvents events(heard_, {"pbx.example.net"});
+    SipCallEvents events(agents_.news(), {"pbx.example.net"});
     EXPECT_EQ(events.callOf(session), events.callOf(session)) << "one call per session until its end";
 
     Message msg;
@@ -264,7 +244,7 @@ TEST_F(SipAgentDataProviderTest, MessagesReachTheEngineOnlyFromThePlatformsSide)
 {
     auto settings = agentSettings();
     settings.webSocketUrl = "wss://edge.example.net:5071/ws";
-    agents_.start(settings, heard_);
+    agents_.start(settings);
     server_.connect();
     server_.deliver(Server::reply(server_.nextRequest("REGISTER"), 200, "OK", "r"));
     struct Case {

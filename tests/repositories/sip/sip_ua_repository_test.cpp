@@ -3,33 +3,16 @@
 #include "platform/sip/fake_sip.h"
 #include "services/sip/ice_config.h"
 #include "support/event_loop.h"
+#include "support/heard_calls.h"
 
 #include <gtest/gtest.h>
 
 using namespace tvy;
 using namespace tvy::sip;
 using namespace tvy::sip::test;
+using tvy::test::HeardCalls;
 
 namespace {
-
-// What the engine hears of the agent.
-struct HeardCalls : calls::CallListener {
-    std::vector<std::string> seen;
-    void transportStateChanged(calls::TransportState s, const calls::Cause&) override
-    {
-        seen.push_back(std::string("transport ") + calls::toString(s));
-    }
-    void registrationStateChanged(calls::RegistrationState s, const calls::Cause&) override
-    {
-        seen.push_back(std::string("registration ") + calls::toString(s));
-    }
-    void callStateChanged(const std::shared_ptr<calls::CallSession>&, const calls::CallStateEvent& e) override
-    {
-        seen.push_back(std::string("call ") + calls::toString(e.state));
-    }
-    void newMessage(const calls::CallMessage&) override {}
-    void newReinvite(const std::shared_ptr<calls::CallSession>&) override {}
-};
 
 struct Data : SipUaDataSource {
     std::optional<SipUserInfo> u = SipUserInfo{"7001", "sippw", "pbx.example.net", "agent@example.net", {}, {}, {}};
@@ -71,8 +54,8 @@ protected:
     std::shared_ptr<FakeMedia::Log> media_ = std::make_shared<FakeMedia::Log>();
     static inline std::vector<CallOptions> options_;
     std::vector<std::string> probed_;
-    HeardCalls listener_;
     SIPUARepository repo_;
+    HeardCalls heard_{repo_.news()};
 };
 
 } // namespace
@@ -114,10 +97,10 @@ TEST_F(SipUaRepositoryTest, ConnectCallsAndDispose)
     EXPECT_THROW(repo_.getCallOptions(true, true, true), std::runtime_error);
     EXPECT_THROW(repo_.callToSpy("s1"), std::runtime_error);
 
-    repo_.connect(listener_);
+    repo_.connect();
     EXPECT_TRUE(repo_.isInitialized());
     UserAgent* first = repo_.agents().agent();
-    repo_.connect(listener_);
+    repo_.connect();
     EXPECT_EQ(repo_.agents().agent(), first) << "a second connect keeps the agent";
     server_.connect();
     EXPECT_TRUE(repo_.isConnected());
@@ -126,8 +109,8 @@ TEST_F(SipUaRepositoryTest, ConnectCallsAndDispose)
     EXPECT_EQ(reg.headerOr("Contact"), "<sip:7001@" + ownHost(reg) + ";transport=ws>;expires=600");
     server_.deliver(Server::reply(reg, 200, "OK", "r"));
     EXPECT_TRUE(repo_.isRegistered());
-    EXPECT_EQ(listener_.seen, (std::vector<std::string>{"transport CONNECTED", "registration REGISTERED"}))
-        << "the agent's reports reach the listener of connect";
+    EXPECT_EQ(heard_.seen, (std::vector<std::string>{"transport CONNECTED", "registration REGISTERED 200"}))
+        << "the agent's reports go out as its news";
 
     // A call with a TURN configuration: its pcConfig entries replace the
     // agent's, the agent's other entries stay.
@@ -153,9 +136,9 @@ TEST_F(SipUaRepositoryTest, ConnectCallsAndDispose)
     EXPECT_EQ(answer["mediaConstraints"]["audio"]["autoGainControl"], false);
     EXPECT_TRUE(answer["pcConfig"].contains("iceServers"));
 
-    const auto heardBefore = listener_.seen;
+    const auto heardBefore = heard_.seen;
     repo_.dispose();
-    EXPECT_EQ(listener_.seen, heardBefore) << "the listener hears nothing of the agent's way out";
+    EXPECT_EQ(heard_.seen, heardBefore) << "nothing of the agent's way out goes out";
     Message unreg = server_.nextRequest("REGISTER");
     EXPECT_EQ(unreg.headerOr("Expires"), "0");
     EXPECT_TRUE(server_.idle()) << "one unregistration only";

@@ -17,8 +17,9 @@ namespace {
 
 // What the engine drives, as far as an engine without calls reaches it.
 struct QuietLine final : tvy::VoIPSipGateway, tvy::VoIPAccount, tvy::VoIPSettingsSource, tvy::CallNotifier {
-    void connect(tvy::calls::CallListener*) override {}
-    void dispose(tvy::calls::CallListener*) override {}
+    tvy::calls::CallNews& news() override { return news_; }
+    void connect() override {}
+    void dispose() override {}
     bool isConnected() const override { return true; }
     bool isRegistered() const override { return true; }
     void callTo(const std::string&, const std::optional<nlohmann::ordered_json>&, bool, bool, bool) override {}
@@ -29,13 +30,15 @@ struct QuietLine final : tvy::VoIPSipGateway, tvy::VoIPAccount, tvy::VoIPSetting
     {
         co_return std::nullopt;
     }
-    void reconnect(tvy::calls::CallListener*) override {}
+    void reconnect() override {}
 
     std::optional<tvy::User> currentUser() override { return tvy::User{}; }
     tvy::Task<void> logoutForSipConflict() override { co_return; }
     tvy::Settings settings() override { return tvy::Settings::defaultState(); }
     tvy::Task<void> showIncomingCall(tvy::IncomingCallNotification) override { co_return; }
     tvy::Task<void> clear(std::string) override { co_return; }
+
+    tvy::calls::CallNews news_;
 };
 
 // Handed to the engine, which owns its sound output.

@@ -1,0 +1,3 @@
+#include "models/calls/call_news.h"
+
+#include "moc_call_news.cpp"
