@@ -156,7 +156,8 @@ endfunction()
 # executable, such as tests/support/with_xvfb.sh) give it a window system
 # instead. MAIN replaces tests/support/quick_test_main.cpp; SHOTS_DIR (where
 # pictures go) and QUICK_TEST_NAME are defined for it. LABELS default to
-# "bloc;ui", TIMEOUT to 120 s.
+# "bloc;ui", TIMEOUT to 300 s (as a unit test's: unoptimised and under the
+# sanitizer, on two cores beside other tests).
 function(telvoy_view_test name)
   cmake_parse_arguments(ARG "" "URI;MAIN;TIMEOUT"
     "SOURCES;LIBS;INCLUDES;DEFINITIONS;WRAPPERS;ENVIRONMENT;LABELS" ${ARGN})
@@ -186,7 +187,7 @@ function(telvoy_view_test name)
     set(ARG_LABELS bloc ui)
   endif()
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+    set(ARG_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
   telvoy_sanitized(${name} TARGETS ${name} FULL_STACKS)
