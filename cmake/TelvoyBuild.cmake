@@ -57,6 +57,25 @@ option(TELVOY_TEST_PCH "Precompile the headers every unit test uses" ON)
 # used by every library that telvoy_library or telvoy_qml_module makes.
 option(TELVOY_SRC_PCH "Precompile the headers most of our libraries use" ON)
 
+# telvoy_reuse_src_pch(target...): each target that links something and keeps
+# Qt's keywords compiles with the libraries' precompiled header (made in
+# src/CMakeLists.txt). Only for targets compiled with the libraries' flags:
+# the header is refused where the optimisation or the position-independence
+# differs.
+function(telvoy_reuse_src_pch)
+  if(NOT TARGET telvoy_src_pch)
+    return()
+  endif()
+  foreach(target IN LISTS ARGN)
+    get_target_property(definitions ${target} COMPILE_DEFINITIONS)
+    get_target_property(links ${target} LINK_LIBRARIES)
+    if(links AND NOT "QT_NO_KEYWORDS" IN_LIST definitions)
+      target_precompile_headers(${target} REUSE_FROM telvoy_src_pch)
+      target_compile_options(${target} PRIVATE "SHELL:-Xclang -fno-pch-timestamp" -pthread)
+    endif()
+  endforeach()
+endfunction()
+
 # telvoy_unity(target...): the target compiles in batches when TELVOY_UNITY is on.
 function(telvoy_unity)
   if(TELVOY_UNITY)

@@ -145,9 +145,10 @@ endfunction()
 
 # telvoy_view_test(name URI uri SOURCES ... LIBS ... [INCLUDES dir...]
 #                  [DEFINITIONS def...] [MAIN source] [WRAPPERS command...]
-#                  [ENVIRONMENT var=value...] [LABELS ...] [TIMEOUT s]
-#                  [SANITIZED]): one Qt Quick Test executable of views over
-# real controllers, registered with CTest. SOURCES are its test-only QML
+#                  [ENVIRONMENT var=value...] [LABELS ...] [TIMEOUT s]):
+# one Qt Quick Test executable of views over real controllers, registered
+# with CTest and run under the sanitizer preset (see telvoy_sanitized, with
+# FULL_STACKS): built once, there. SOURCES are its test-only QML
 # types (the fixture that sets the scene), in the QML module `uri`
 # ("Telvoy.<Feature>.Testing"); LIBS what they and the views need (the Qt
 # Quick modules come with it). It runs the tst_*.qml files of the current
@@ -155,10 +156,10 @@ endfunction()
 # executable, such as tests/support/with_xvfb.sh) give it a window system
 # instead. MAIN replaces tests/support/quick_test_main.cpp; SHOTS_DIR (where
 # pictures go) and QUICK_TEST_NAME are defined for it. LABELS default to
-# "bloc;ui", TIMEOUT to 120 s; SANITIZED: also under the sanitizer preset (see
-# telvoy_sanitized, with FULL_STACKS).
+# "bloc;ui", TIMEOUT to 300 s (as a unit test's: unoptimised and under the
+# sanitizer, on two cores beside other tests).
 function(telvoy_view_test name)
-  cmake_parse_arguments(ARG "SANITIZED" "URI;MAIN;TIMEOUT"
+  cmake_parse_arguments(ARG "" "URI;MAIN;TIMEOUT"
     "SOURCES;LIBS;INCLUDES;DEFINITIONS;WRAPPERS;ENVIRONMENT;LABELS" ${ARGN})
   find_package(Qt6 REQUIRED COMPONENTS QuickTest Svg DBus Network)
   if(NOT ARG_MAIN)
@@ -186,12 +187,10 @@ function(telvoy_view_test name)
     set(ARG_LABELS bloc ui)
   endif()
   if(NOT ARG_TIMEOUT)
-    set(ARG_TIMEOUT 120)
+    set(ARG_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
-  if(ARG_SANITIZED)
-    telvoy_sanitized(${name} TARGETS ${name} FULL_STACKS)
-  endif()
+  telvoy_sanitized(${name} TARGETS ${name} FULL_STACKS)
 endfunction()
 
 # telvoy_optimised(target...): a target under tests/ that a bench runs (or that
