@@ -3,6 +3,10 @@
 # environment of the build. Expects $root.
 export CCACHE_BASEDIR="$root"
 export CCACHE_DIR="${CCACHE_DIR:-$HOME/.cache/telvoy-ccache}"
+# Objects carry line tables, so ccache would hash the build folder into each
+# key and a second checkout (a git worktree) would miss on every file; the
+# paths in them are relative to the checkout anyway (CCACHE_BASEDIR).
+export CCACHE_NOHASHDIR="${CCACHE_NOHASHDIR:-1}"
 # The unit tests' precompiled header is cached too (its time stamp is left out
 # of it, see tests/support/CMakeLists.txt).
 export CCACHE_SLOPPINESS="${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}"
