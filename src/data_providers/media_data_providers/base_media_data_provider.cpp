@@ -3,14 +3,11 @@
 #include "api/api_response.h"
 #include "base/app_logs.h"
 #include "data_providers/media_data_providers/media_files.h"
-#include "platform/async/awaitables.h"
 #include "platform/async/clock.h"
 #include "base/helpers/crypto_helper.h"
 #include "base/helpers/uri_helper.h"
 
-#include <QDir>
 #include <QFileInfo>
-#include <QStandardPaths>
 #include <QUrl>
 
 namespace tvy {
@@ -33,18 +30,6 @@ QUrl joined(QString base, const QString& path)
 
 QString segment(const std::string& id) { return QString::fromLatin1(QUrl::toPercentEncoding(QString::fromStdString(id))); }
 
-// The system's own words of a file-system failure, empty for other failures.
-QString osErrorOf(std::exception_ptr error)
-{
-    try {
-        std::rethrow_exception(std::move(error));
-    } catch (const FileSystemError& e) {
-        return e.osError();
-    } catch (...) {
-        return {};
-    }
-}
-
 [[noreturn]] void rethrowAsApiException(std::exception_ptr error)
 {
     std::rethrow_exception(ApiResponse::error(std::move(error)).exception);
@@ -52,7 +37,10 @@ QString osErrorOf(std::exception_ptr error)
 
 } // namespace
 
-BaseMediaDataProvider::BaseMediaDataProvider(Deps deps) : deps_(std::move(deps)) {}
+BaseMediaDataProvider::BaseMediaDataProvider(Deps deps)
+    : deps_(std::move(deps)), states_(deps_.database, this), files_(deps_.folders, this)
+{
+}
 
 BaseMediaDataProvider::~BaseMediaDataProvider()
 {
@@ -62,46 +50,18 @@ BaseMediaDataProvider::~BaseMediaDataProvider()
 
 // ---- folders ----------------------------------------------------------------
 
-QString BaseMediaDataProvider::cacheFolder() const
-{
-    const QString cache = deps_.folders.cache ? deps_.folders.cache()
-                                              : QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
-    if (cache.isEmpty())
-        throw FileSystemError("No cache folder");
-    return cache;
-}
-
-QString BaseMediaDataProvider::mediaCacheFolder() const { return cacheFolder() + "/media"; }
+QString BaseMediaDataProvider::mediaCacheFolder() const { return deps_.folders.mediaCache(); }
 
 QString BaseMediaDataProvider::dialogFolder(const std::string& dialogId) const
 {
-    if (!media_files::isValidDialogId(dialogId))
-        throw std::invalid_argument("Invalid dialog id");
-    return mediaCacheFolder() + "/" + QString::fromStdString(dialogId);
+    return deps_.folders.dialog(dialogId);
 }
 
-std::optional<QString> BaseMediaDataProvider::downloadsFolder() const
-{
-    std::optional<QString> downloads;
-    if (deps_.folders.downloads) {
-        downloads = deps_.folders.downloads();
-    } else {
-        const QString d = QStandardPaths::writableLocation(QStandardPaths::DownloadLocation);
-        if (!d.isEmpty())
-            downloads = d;
-    }
-    if (!downloads)
-        return std::nullopt;
-    return *downloads + "/Telvoy";
-}
+std::optional<QString> BaseMediaDataProvider::downloadsFolder() const { return deps_.folders.downloads(); }
 
 // ---- states -----------------------------------------------------------------
 
-MediaState BaseMediaDataProvider::state(const std::string& mediaId) const
-{
-    const MediaState* s = states_.find(mediaId);
-    return s ? *s : nullptr;
-}
+MediaState BaseMediaDataProvider::state(const std::string& mediaId) const { return states_.state(mediaId); }
 
 void BaseMediaDataProvider::releaseTransfer(const std::string& mediaId, const std::string& taskId)
 {
@@ -116,56 +76,6 @@ std::optional<std::string> BaseMediaDataProvider::runningTask(const std::string&
     return it == running_.end() ? std::nullopt : std::optional(it->second);
 }
 
-void BaseMediaDataProvider::setState(const std::string& mediaId, MediaState state)
-{
-    const std::string& dialogId = state->entity().media.dialogId;
-    byDialog_[dialogId].put(mediaId, state);
-    states_.put(mediaId, std::move(state));
-}
-
-void BaseMediaDataProvider::forgetStates()
-{
-    ++generation_;
-    states_.clear();
-    for (auto& [dialogId, map] : byDialog_)
-        map.clear();
-}
-
-void BaseMediaDataProvider::broadcast(const std::string& dialogId)
-{
-    std::set<int> receivers;
-    for (const auto& [id, l] : listeners_)
-        if (l.dialogId == dialogId)
-            receivers.insert(id);
-    if (receivers.empty())
-        return;
-    // One delivery per dialog at a time: the listeners get the live map, so
-    // a second change before it went out adds nothing but its receivers.
-    auto [it, fresh] = pending_.try_emplace(dialogId);
-    it->second.insert(receivers.begin(), receivers.end());
-    if (!fresh)
-        return;
-    detail::postTo(detail::threadContext(), lifetime_.guard([this, dialogId] { deliver(dialogId); }));
-}
-
-void BaseMediaDataProvider::deliver(const std::string& dialogId)
-{
-    auto node = pending_.extract(dialogId);
-    if (node.empty())
-        return;
-    const MediaStateMap& map = byDialog_[dialogId];
-    // A listener may destroy the engine.
-    const LifetimeRef life = lifetime_.ref();
-    for (int id : node.mapped()) {
-        auto it = listeners_.find(id);
-        if (it == listeners_.end())
-            continue;
-        const DialogMediaListener receive = it->second.receive;
-        receive(map);
-        if (life.ended())
-            return;
-    }
-}
 
 std::function<void()> BaseMediaDataProvider::dialogMediaStream(std::string dialogId, std::optional<std::string> userId,
                                                                DialogMediaListener listener)
@@ -189,43 +99,19 @@ std::function<void()> BaseMediaDataProvider::dialogMediaStream(std::string dialo
         }
         if (sub->stopped)
             co_return;
-        sub->id = nextListener_++;
-        listeners_.emplace(sub->id, Listener{dialogId, std::move(listener)});
+        sub->id = states_.listen(dialogId, std::move(listener));
     });
     return [life = lifetime_.ref(), this, sub] {
         sub->stopped = true;
         if (!life.ended() && sub->id >= 0)
-            listeners_.erase(sub->id);
+            states_.unlisten(sub->id);
     };
 }
 
 Task<void> BaseMediaDataProvider::getStreamUpdatesFromDb(std::string dialogId, std::string userId)
 {
     co_await bindTo(lifetime_);
-    log.d(this, "getStreamUpdatesFromDb");
-    const std::uint64_t generation = generation_;
-    auto rows = co_await deps_.database.getMediaForDialog(dialogId, userId);
-    // Read before the states were forgotten (a cache clear may have emptied
-    // the rows meanwhile): the next reload reads afresh.
-    if (generation != generation_)
-        co_return;
-    std::vector<std::pair<std::string, std::optional<TaskStatus>>> statuses;
-    for (const auto& [mediaId, row] : rows) {
-        std::optional<TaskStatus> status;
-        if (row.media.downloadStatus) {
-            status = taskStatusFromName(*row.media.downloadStatus);
-            if (!status)
-                throw std::runtime_error("unknown transfer status: " + *row.media.downloadStatus);
-        }
-        statuses.emplace_back(mediaId, status);
-    }
-    std::size_t i = 0;
-    for (auto& [mediaId, row] : rows) {
-        const MediaState previous = state(mediaId);
-        setState(mediaId, MediaStreamValue::make(std::move(row), statuses[i++].second,
-                                                 previous ? previous->progress() : std::nullopt, std::nullopt));
-    }
-    broadcast(dialogId);
+    co_await states_.reload(std::move(dialogId), std::move(userId));
 }
 
 Task<void> BaseMediaDataProvider::updateMediaStream(std::string mediaId, std::optional<TaskStatus> status,
@@ -233,32 +119,7 @@ Task<void> BaseMediaDataProvider::updateMediaStream(std::string mediaId, std::op
                                                     std::optional<MediaErrorType> errorType)
 {
     co_await bindTo(lifetime_);
-    MediaState current = state(mediaId);
-    if (!current)
-        co_return;
-    const std::string dialogId = current->entity().media.dialogId;
-    const std::string userId = current->entity().media.userId;
-    if (progress && current->progress() != 1.0) {
-        current = current->copyWith(std::nullopt, progress);
-        setState(mediaId, current);
-    }
-    if (status) {
-        setState(mediaId, current->copyWith(status));
-        try {
-            co_await deps_.database.updateMediaStatus(mediaId, userId, *status);
-        } catch (const Cancelled&) {
-            throw;
-        } catch (...) {
-            log.w(this, "updateMediaStream: status not stored", std::current_exception());
-            co_return;
-        }
-        current = state(mediaId);
-        if (!current)
-            co_return; // forgotten meanwhile
-    }
-    if (errorType && current->taskStatus() != TaskStatus::complete)
-        setState(mediaId, current->copyWith(std::nullopt, std::nullopt, errorType));
-    broadcast(dialogId);
+    co_await states_.update(std::move(mediaId), status, progress, errorType);
 }
 
 // ---- transfers --------------------------------------------------------------
@@ -481,8 +342,8 @@ Task<void> BaseMediaDataProvider::uploadMediaFiles(std::string dialogId, std::ve
         const std::vector<std::int64_t> ids = co_await deps_.database.registerMedia(std::move(registrations));
         for (std::size_t i = 0; i < ids.size(); ++i) {
             if (auto entity = co_await deps_.database.getMediaEntity(ids[i])) {
-                setState(uploads[i].first, MediaStreamValue::make(std::move(*entity), TaskStatus::enqueued, 0.0));
-                broadcast(dialogId);
+                states_.set(uploads[i].first, MediaStreamValue::make(std::move(*entity), TaskStatus::enqueued, 0.0));
+                states_.broadcast(dialogId);
             }
         }
     } catch (const Cancelled&) {
@@ -557,54 +418,13 @@ Task<std::optional<MessengerMediaData>> BaseMediaDataProvider::getMediaEntityByI
 
 Task<QString> BaseMediaDataProvider::copyFileToAppMemory(std::optional<QString> filePath, std::string dialogId)
 {
-    log.d(this, "copyFileToAppMemory: filePath: " + filePath.value_or(QString()).toStdString() +
-                    ", dialogId: " + dialogId);
-    if (!filePath || filePath->isEmpty()) {
-        log.w(this, "copyFileToAppMemory: invalid file path");
-        throw std::invalid_argument("File path cannot be empty");
-    }
-    const QString source = *filePath;
-    try {
-        const QString folder = dialogFolder(dialogId);
-        if (!QFileInfo(source).isFile()) {
-            log.d(this, "copyFileToAppMemory: source file does not exist");
-            throw FileSystemError("Source file does not exist", source);
-        }
-        media_files::ensurePrivateFolder(mediaCacheFolder());
-        // Always a new file: an older one of the same name is never sent.
-        const QString name = media_files::sanitizedName(QFileInfo(source).fileName());
-        const QString target =
-            co_await onWorker([source, folder, name] { return media_files::copyToFreeName(source, folder, name); });
-        log.d(this, "copyFileToAppMemory: file successfully copied to: " + target.toStdString());
-        co_return target;
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "copyFileToAppMemory", std::current_exception());
-        throw FileSystemError("Failed to copy file to temporary directory", source,
-                              osErrorOf(std::current_exception()));
-    }
+    return files_.copyFile(std::move(filePath), std::move(dialogId));
 }
 
 Task<QString> BaseMediaDataProvider::copyVirtualFileToAppMemory(QByteArray bytes, std::string dialogId,
                                                                 QString fileName)
 {
-    log.d(this, "copyVirtualFileToAppMemory: dialogId: " + dialogId);
-    try {
-        const QString folder = dialogFolder(dialogId);
-        media_files::ensurePrivateFolder(mediaCacheFolder());
-        const QString name = media_files::sanitizedName(fileName);
-        const QString target = co_await onWorker([bytes = std::move(bytes), folder, name] {
-            return media_files::writeToFreeName(bytes, folder, name);
-        });
-        log.d(this, "copyVirtualFileToAppMemory: file successfully copied to: " + target.toStdString());
-        co_return target;
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "copyVirtualFileToAppMemory", std::current_exception());
-        throw;
-    }
+    return files_.copyVirtualFile(std::move(bytes), std::move(dialogId), std::move(fileName));
 }
 
 Task<void> BaseMediaDataProvider::deleteDialogMedia(std::string dialogId)
@@ -620,15 +440,7 @@ Task<void> BaseMediaDataProvider::deleteDialogMedia(std::string dialogId)
             log.e(this, "deleteDialogMedia", std::current_exception());
         }
     });
-    if (!media_files::isValidDialogId(dialogId)) {
-        log.w(this, "deleteDialogMedia: no folder for a dialog id of this form");
-        co_return;
-    }
-    const QString cache = mediaCacheFolder();
-    const QString path = cache + "/" + QString::fromStdString(dialogId);
-    const bool removed = co_await onWorker([path, cache] { return media_files::removeFolderInside(path, cache); });
-    log.d(this, (removed ? "deleteDialogMedia: deleted files from: " : "deleteDialogMedia: no files found at: ") +
-                    path.toStdString());
+    co_await files_.removeDialogFolder(std::move(dialogId));
 }
 
 Task<void> BaseMediaDataProvider::deleteCachedMedia()
@@ -645,55 +457,32 @@ Task<void> BaseMediaDataProvider::deleteCachedMedia()
         running_.clear();
         for (const std::string& taskId : tasks)
             co_await deps_.transfers.cancel(taskId);
-        std::vector<std::string> dialogs;
-        for (const auto& [dialogId, map] : byDialog_)
-            dialogs.push_back(dialogId);
-        forgetStates();
+        const std::vector<std::string> dialogs = states_.dialogs();
+        states_.forget();
         co_await deps_.database.clearDatabase();
-        const QString cache = cacheFolder();
-        const bool removed = co_await onWorker([path, cache] { return media_files::removeFolderInside(path, cache); });
-        log.d(this, (removed ? "deleteCachedMedia: deleted files from: " : "deleteCachedMedia: no files found at: ") +
-                        path.toStdString());
+        co_await files_.removeMediaCache(path);
         for (const std::string& dialogId : dialogs)
-            broadcast(dialogId);
+            states_.broadcast(dialogId);
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
         log.e(this, "deleteCachedMedia", std::current_exception());
-        throw FileSystemError("Failed to delete cached media", path, osErrorOf(std::current_exception()));
+        throw FileSystemError("Failed to delete cached media", path, media_files::osErrorOf(std::current_exception()));
     }
 }
 
-Task<std::int64_t> BaseMediaDataProvider::getMediaCacheSize()
-{
-    log.d(this, "getMediaCacheSize");
-    try {
-        const QString path = mediaCacheFolder();
-        if (!QFileInfo(path).isDir()) {
-            log.w(this, "getMediaCacheSize: media directory does not exist");
-            co_return 0;
-        }
-        const std::int64_t size = co_await onWorker([path] { return media_files::folderSize(path); });
-        log.d(this, "getMediaCacheSize: size: " + std::to_string(size) + " bytes");
-        co_return size;
-    } catch (const Cancelled&) {
-        throw;
-    } catch (...) {
-        log.e(this, "getMediaCacheSize", std::current_exception());
-        throw FileSystemError("Failed to calculate media cache size");
-    }
-}
+Task<std::int64_t> BaseMediaDataProvider::getMediaCacheSize() { return files_.cacheSize(); }
 
 void BaseMediaDataProvider::clearMediaCache()
 {
     log.d(this, "clearMediaCache");
-    forgetStates();
+    states_.forget();
 }
 
 void BaseMediaDataProvider::dispose()
 {
     log.d(this, "dispose");
-    forgetStates();
+    states_.forget();
     running_.clear();
 }
 

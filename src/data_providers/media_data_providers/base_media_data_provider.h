@@ -8,15 +8,21 @@
 // dialog folder, registered in the media database and uploaded. Reached only
 // through the media repository, which adds the signed-in agent's id.
 //
+// Its parts: the live states and their listeners (media_states.h), the
+// folders (media_folders.h) and the local files (media_local_files.h); the
+// engine itself keeps the transfers.
+//
 // Everything here runs on the main thread; SQL runs on the database's
 // worker, transfers on the transfer manager's. Work the engine starts on its
 // own (and work handed to launch()) and the engine's own coroutines run under
 // the engine's lifetime: destroying the engine stops them at their next wait,
 // and no report reaches a destroyed engine.
 
+#include "data_providers/media_data_providers/media_folders.h"
+#include "data_providers/media_data_providers/media_local_files.h"
+#include "data_providers/media_data_providers/media_states.h"
 #include "data_providers/media_data_providers/media_transfer_manager.h"
 #include "databases/media_database.h"
-#include "databases/ordered_map.h"
 #include "models/messenger/media/media_stream_value.h"
 #include "models/messenger/media/platform_media_file.h"
 #include "models/messenger/messenger_dialog_chat.h"
@@ -27,28 +33,14 @@
 #include <QString>
 
 #include <functional>
-#include <map>
 #include <memory>
 #include <optional>
-#include <set>
 #include <stop_token>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 namespace tvy {
-
-// Media id to state, in the order the media were first met.
-using MediaStateMap = OrderedMap<std::string, MediaState>;
-using DialogMediaListener = std::function<void(const MediaStateMap&)>;
-
-// Where media go. Empty functions take the user's folders.
-struct MediaFolders {
-    // The user's own cache folder: never a fixed place in the shared
-    // temporary folder, which another user of the computer may hold.
-    std::function<QString()> cache;
-    std::function<std::optional<QString>()> downloads;  // none when the platform has none
-};
 
 class BaseMediaDataProvider {
 public:
@@ -129,7 +121,7 @@ public:
     // What the engine holds now (tests and benchmarks look).
     MediaState state(const std::string& mediaId) const;
     std::optional<std::string> runningTask(const std::string& mediaId) const;
-    std::size_t stateCount() const { return states_.size(); }
+    std::size_t stateCount() const { return states_.count(); }
 
     // Starts `make()` (a function giving Task<void>) under the engine's
     // lifetime, without waiting; a failure is logged by the work itself.
@@ -162,26 +154,10 @@ private:
     Task<void> handleItem(const std::string& dialogId, const std::string& userId,
                           const MessengerDialogChatMessage& message, const MessengerDialogMedia& item);
     Task<void> runUpload(std::string mediaId, UploadTask task);
-    void setState(const std::string& mediaId, MediaState state);
-    void forgetStates();
-    // Hands the dialog's map to its listeners from the event loop.
-    void broadcast(const std::string& dialogId);
-    void deliver(const std::string& dialogId);
-    QString cacheFolder() const;
 
-    MediaStateMap states_;
-    std::uint64_t generation_ = 0; // counts the times the states were forgotten
-    std::unordered_map<std::string, MediaStateMap> byDialog_;
+    MediaStates states_;
+    MediaLocalFiles files_;
     std::unordered_map<std::string, std::string> running_; // media id to task id
-
-    struct Listener {
-        std::string dialogId;
-        DialogMediaListener receive;
-    };
-    std::map<int, Listener> listeners_;
-    int nextListener_ = 0;
-    // Dialogs with a delivery under way and the listeners it goes to.
-    std::map<std::string, std::set<int>> pending_;
 
 protected:
     // The engine's coroutines bind to it; the last member.

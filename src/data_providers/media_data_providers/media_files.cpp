@@ -161,4 +161,15 @@ std::int64_t folderSize(const QString& folder)
     return total;
 }
 
+QString osErrorOf(std::exception_ptr error)
+{
+    try {
+        std::rethrow_exception(std::move(error));
+    } catch (const FileSystemError& e) {
+        return e.osError();
+    } catch (...) {
+        return {};
+    }
+}
+
 } // namespace tvy::media_files

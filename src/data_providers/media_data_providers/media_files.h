@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <exception>
 #include <functional>
 #include <optional>
 #include <stdexcept>
@@ -67,6 +68,9 @@ bool removeFolderInside(const QString& path, const QString& parent);
 
 // The total length of the regular files under `folder`, links followed.
 std::int64_t folderSize(const QString& folder);
+
+// The system's own words of a file-system failure, empty for other failures.
+QString osErrorOf(std::exception_ptr error);
 
 } // namespace media_files
 

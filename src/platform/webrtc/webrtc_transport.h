@@ -1,10 +1,11 @@
 #pragma once
 
-// Negotiation and transport of a media session: webrtcbin with its ICE
-// servers (TURN over TLS through a loopback bridge), its audio transceiver,
-// offers and answers, the gathered candidates, the ICE state, DTLS, and the
-// statistics with the bytes that really left. An ICE restart makes it anew
-// (webrtcbin has no restart of its own agent).
+// Negotiation and transport of a media session: webrtcbin with its audio
+// transceiver, offers and answers, the ICE state and the statistics. Its
+// parts: the ICE servers (ice_servers.h), the gathered candidates
+// (candidate_gathering.h), the DTLS association (dtls_association.h) and
+// the figures webrtcbin leaves out (transport_meter.h). An ICE restart
+// makes it anew (webrtcbin has no restart of its own agent).
 //
 // Main thread only. webrtcbin's signals arrive on its threads and are
 // marshalled here through the poster, but for the stream pads: onStreamPad
@@ -12,17 +13,17 @@
 
 #include "platform/async/completer.h"
 #include "platform/async/task.h"
+#include "platform/webrtc/candidate_gathering.h"
+#include "platform/webrtc/dtls_association.h"
 #include "platform/webrtc/gst_stats.h"
+#include "platform/webrtc/ice_servers.h"
 #include "platform/webrtc/media_session.h"
 #include "platform/webrtc/sdp_text.h"
+#include "platform/webrtc/transport_meter.h"
 
-#include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <string>
 #include <utility>
@@ -36,11 +37,8 @@ typedef struct _GstWebRTCRTPTransceiver GstWebRTCRTPTransceiver;
 
 namespace tvy::webrtc {
 
-struct DtlsCertificate;
 class MainThreadPoster;
 class OpenWaits;
-struct SentMedia;
-class TurnTlsBridge;
 
 class WebrtcTransport {
 public:
@@ -119,17 +117,8 @@ private:
     Task<StructurePtr> promiseCall(std::function<void(GstPromise*)> emit);
     Task<void> setDescription(bool local, int type, const std::string& text);
     Task<void> create(bool offer, std::optional<unsigned> ssrc);
-    // A negotiation settled the DTLS roles: `setup` as stated in our
-    // description (`ours`) or in the far side's.
-    void settleDtlsRole(sdp::Setup setup, bool ours);
     std::string cname() const;
-    bool hasTurnServers() const;
-    bool enoughCandidates() const;
-    void releaseGatherWaiters();
-    Task<bool> gatherNews(std::chrono::milliseconds limit);
     void countTransportBytes();
-    std::map<unsigned, std::uint64_t> jitterBufferLosses();
-    void dropJitterBuffers();
 
     // GStreamer's callbacks (its threads).
     friend struct WebrtcTransportSignals;
@@ -141,7 +130,6 @@ private:
 
     GstElement* webrtc_ = nullptr;
     GstPad* sendPad_ = nullptr;
-    std::string stunServer_; // "stun://host:port" or ""
     // The session as the far side knows it, across transports: the
     // m-sections agreed and those of our open offer, and the origin of our
     // descriptions (one session id, the version one up with each).
@@ -151,36 +139,15 @@ private:
     // The far side's description applied last on this transport: once we
     // answered it, or as its answer, the one the session agreed on.
     std::string agreedRemote_;
-    // Whether we are the DTLS client of the running association; unknown
-    // until a negotiation settles it on this transport.
-    std::optional<bool> dtlsClient_;
-    // The DTLS certificate of a transport made anew (PEM), so that its new
-    // association has a fingerprint of its own; null for the first, which
-    // uses the engine's.
-    std::shared_ptr<const DtlsCertificate> certificate_;
-    // One loopback bridge per TURN server over TLS (see TurnTlsBridge).
-    std::map<std::string, std::unique_ptr<TurnTlsBridge>> tlsBridges_;
     bool restartPending_ = false;
     std::string remoteUfrag_;
     sdp::Direction remoteDirection_ = sdp::Direction::SendRecv;
-
     IceConnectionState ice_ = IceConnectionState::New;
-    bool gatheringComplete_ = false;
-    std::vector<std::pair<unsigned, std::string>> candidates_;
-    std::vector<Completer<bool>> gatherWaiters_;
 
-    // Media bytes that really left through the ICE transport: what the
-    // selected pair carries. Counted on the transport's streaming thread.
-    std::shared_ptr<SentMedia> sent_;
-    std::atomic<bool> transportUp_{false};
-    bool sentCounted_ = false;
-    GstPad* countedPad_ = nullptr;   // only where the sends cannot be followed
-    std::string pairId_;             // the selected pair seen last
-    std::uint64_t pairBaseline_ = 0; // the count when it was selected
-
-    // The receiving jitter buffers by SSRC (made on a streaming thread).
-    std::mutex jitterBufferLock_;
-    std::map<unsigned, GstElement*> jitterBuffers_;
+    IceServers servers_;
+    CandidateGathering gathering_;
+    DtlsAssociation dtls_;
+    TransportMeter meter_;
 };
 
 } // namespace tvy::webrtc
