@@ -83,10 +83,10 @@ TEST_F(MessengerDialogCrmTest, EachLoadLooksTheClientUpWhereTheAgentsCrmIs)
         if (*c.miniCrmId)
             ASSERT_TRUE(spinUntil([&] { return !bloc->crm()->miniCrmClientId().isEmpty(); }));
         else if (!c.entities.empty())
-            ASSERT_TRUE(spinUntil([&] { return st(*bloc).crmEntity.has_value(); }));
+            ASSERT_TRUE(spinUntil([&] { return bloc->clientState().crmEntity.has_value(); }));
         settle();
         EXPECT_EQ(bloc->crm()->miniCrmClientId().toStdString(), c.miniCrmId);
-        EXPECT_EQ(st(*bloc).crmEntity.value_or(std::vector<CRMEntity>{}), c.entities);
+        EXPECT_EQ(bloc->clientState().crmEntity.value_or(std::vector<CRMEntity>{}), c.entities);
         EXPECT_EQ(bloc->header()->hasHeaderPanelContent(), !c.entities.empty());
         EXPECT_EQ(st(*bloc).dialog.fio, c.fio);
         EXPECT_EQ(f.crm.fake.rpcCalls("getCallerDataFromCRM").size() - before, c.crmCalls);
@@ -127,11 +127,11 @@ TEST_F(MessengerDialogCrmTest, PushedCrmDataForThisNumberMergesIntoTheChat)
         SCOPED_TRACE(c.name);
         auto bloc = open("d-phone", c.crmIntegration);
         if (c.crmIntegration)
-            ASSERT_TRUE(spinUntil([&] { return st(*bloc).crmEntity.has_value(); }));
+            ASSERT_TRUE(spinUntil([&] { return bloc->clientState().crmEntity.has_value(); }));
         settle();
         bloc->onCrmData(c.number, pushed);
         settle();
-        EXPECT_EQ(st(*bloc).crmEntity.value_or(std::vector<CRMEntity>{}), c.entities);
+        EXPECT_EQ(bloc->clientState().crmEntity.value_or(std::vector<CRMEntity>{}), c.entities);
         EXPECT_EQ(st(*bloc).dialog.fio, c.fio);
         await(bloc->close());
     }
@@ -152,7 +152,7 @@ TEST_F(MessengerDialogCrmTest, AFailedLookupShowsWhyAndKeepsTheChat)
     // The cached and the fresh history each look the client up.
     for (const QString& alert : alerts)
         EXPECT_EQ(alert, "Failed to load CRM data");
-    EXPECT_FALSE(st(*bloc).crmEntity.has_value());
+    EXPECT_FALSE(bloc->clientState().crmEntity.has_value());
     EXPECT_EQ(st(*bloc).dialog.phone, kPhone);
     await(bloc->close());
 }
