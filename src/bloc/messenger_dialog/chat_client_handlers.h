@@ -72,8 +72,9 @@ public:
     // CRM data the real-time channel pushed for `number`: merged in when it is
     // this chat's client's.
     void pushed(const std::string& number, const nlohmann::ordered_json& data);
-    // A freshly loaded chat: nothing of its client is known yet.
-    void forget() { show({}); }
+    // A freshly loaded chat: what the CRM knows of its client is asked anew.
+    // The page the visitor came from stays: it is asked once per chat.
+    void forget() { show({.visitorWebsite = state().visitorWebsite}); }
 
     ChatChanges handle(const MessengerDialogCrmDataEvent& event);
     Task<ChatChanges> handle(const MessengerDialogUpdateCrmDataEvent& event);

@@ -49,8 +49,8 @@ struct MessengerDialogLoadedState : AbstractState {
 };
 
 // Who the loaded chat's client is (the client part's slice; the chat's
-// views show it while the chat is loaded, and a freshly loaded chat starts
-// from nothing known).
+// views show it while the chat is loaded, and a freshly loaded chat asks the
+// CRM anew).
 struct ChatClientState {
     // The client in the CRM integration (its records) or in the mini-CRM.
     std::optional<std::vector<CRMEntity>> crmEntity;
