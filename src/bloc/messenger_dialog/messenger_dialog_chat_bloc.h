@@ -191,7 +191,7 @@ private:
         state.manager = manager();
         return state;
     }
-    // A fresh loaded state of the chat: nothing of its client known yet.
+    // A fresh loaded state of the chat: its client is asked of the CRM anew.
     void showFresh(Emitter<State>& emitter, const MessengerDialogChat& chat)
     {
         clientData_.forget();
