@@ -798,6 +798,46 @@ std::optional<ShownText> Program::reading(const QString& objectName)
     return shown;
 }
 
+std::vector<DrawnWindow> Program::screen()
+{
+    const auto answer = askProbe("screen");
+    std::vector<DrawnWindow> windows;
+    if (!answer || !answer->startsWith("screen "))
+        return windows;
+    for (const QJsonValue w : QJsonDocument::fromJson(answer->mid(7)).array()) {
+        const QJsonObject o = w.toObject();
+        DrawnWindow window;
+        window.rect = QRect(o.value("x").toInt(), o.value("y").toInt(), o.value("w").toInt(), o.value("h").toInt());
+        window.color = QColor(o.value("color").toString());
+        for (const QJsonValue i : o.value("items").toArray()) {
+            const QJsonObject e = i.toObject();
+            DrawnItem item;
+            const QString kind = e.value("kind").toString();
+            item.kind = kind == "icon" ? DrawnItem::Kind::Icon : kind == "image" ? DrawnItem::Kind::Image
+                                                                                 : DrawnItem::Kind::Text;
+            item.name = e.value("name").toString();
+            item.text = e.value("text").toString();
+            item.icon = e.value("icon").toString();
+            item.color = QColor(e.value("color").toString());
+            item.opacity = e.value("opacity").toDouble(1.0);
+            item.enabled = e.value("enabled").toBool(true);
+            item.pixelSize = e.value("pixelSize").toDouble();
+            item.bold = e.value("bold").toBool();
+            item.truncated = e.value("truncated").toBool();
+            item.ready = e.value("ready").toBool(true);
+            item.rect = QRect(e.value("x").toInt(), e.value("y").toInt(), e.value("w").toInt(), e.value("h").toInt());
+            const QJsonArray reach = e.value("reach").toArray();
+            item.reach = QRect(QPoint(reach.at(0).toInt(), reach.at(1).toInt()),
+                               QPoint(reach.at(2).toInt(), reach.at(3).toInt()));
+            item.coveredBy = e.value("coveredBy").toString(e.value("behindPopup").toString());
+            item.behindPopup = e.contains("behindPopup");
+            window.items.push_back(std::move(item));
+        }
+        windows.push_back(std::move(window));
+    }
+    return windows;
+}
+
 std::optional<QColor> Program::windowColorOf(const QString& objectName)
 {
     const auto answer = askProbe("windowcolor " + objectName.toUtf8());

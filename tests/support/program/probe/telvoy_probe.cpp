@@ -31,6 +31,18 @@
 //                           open drop-down over its box), else "busy <why>"
 //                           or "none"
 //   "focus <objectName>" -> "focus true|false" (whether it has the keyboard) or "none"
+//   "screen"             -> "screen [...]": what every shown window draws, as a
+//                           JSON array of windows, each with its place
+//                           "x" "y" "w" "h" (screen pixels), "color" and
+//                           "items": every text, icon ("kind" "icon", a glyph
+//                           of the icon font, "icon" its name) and picture
+//                           ("kind" "image", "ready" whether it loaded) in
+//                           sight, each with "name", "text", "color",
+//                           "opacity", "enabled", "pixelSize", "bold", its box
+//                           "x" "y" "w" "h" (window pixels, the part in sight),
+//                           "reach" [left, top, right, bottom] what it draws,
+//                           and "coveredBy" (what draws over its middle) or
+//                           "behindPopup" (a modal popup's dim)
 //   "pointer"            -> "pointer <x> <y>": where the program last saw
 //                           the mouse pointer over one of its windows, or
 //                           "pointer none"
@@ -38,6 +50,7 @@
 // last name within the items of the names before it.
 #include <QColor>
 #include <QEvent>
+#include <QFont>
 #include <QGenericPlugin>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -256,28 +269,36 @@ QQuickItem* textItemOf(QQuickItem* item)
 // The opacity the item shows with: its own times every one around it.
 double shownOpacity(QQuickItem* item);
 
-// What a person reads in a text item. A text taken as markup (rich, styled
-// or Markdown text, or "auto" text that looks like markup) shows its words
-// without the tags; plain text shows as written.
+// The words a text item draws. A text taken as markup (rich, styled or
+// Markdown text, or "auto" text that looks like markup) shows its words
+// without the tags; plain text shows as written; a password field shows its
+// mask.
+QString drawnWords(QQuickItem* item, bool* markup)
+{
+    const bool input = item->inherits("QQuickTextInput");
+    const QString raw = item->property(input ? "displayText" : "text").toString();
+    // Text.PlainText 0, RichText 1, AutoText 2, MarkdownText 3, StyledText 4
+    // (TextEdit the same but for the last); a text input is always plain.
+    const int format = input ? 0 : item->property("textFormat").toInt();
+    *markup = format == 1 || format == 3 || format == 4 || (format == 2 && Qt::mightBeRichText(raw));
+    if (!*markup)
+        return raw;
+    QTextDocument document; // read, never laid out: no image is loaded
+    if (format == 3)
+        document.setMarkdown(raw);
+    else
+        document.setHtml(raw);
+    return document.toPlainText();
+}
+
+// What a person reads in a text item (drawnWords), its colour and box.
 QByteArray readingOf(const QString& name)
 {
     QQuickItem* item = textItemOf(findVisible(name));
     if (!item)
         return "none";
-    const QString raw = item->property("text").toString();
-    // Text.PlainText 0, RichText 1, AutoText 2, MarkdownText 3, StyledText 4
-    // (TextEdit the same but for the last); a text input is always plain.
-    const int format = item->inherits("QQuickTextInput") ? 0 : item->property("textFormat").toInt();
-    const bool markup = format == 1 || format == 3 || format == 4 || (format == 2 && Qt::mightBeRichText(raw));
-    QString words = raw;
-    if (markup) {
-        QTextDocument document; // read, never laid out: no image is loaded
-        if (format == 3)
-            document.setMarkdown(raw);
-        else
-            document.setHtml(raw);
-        words = document.toPlainText();
-    }
+    bool markup = false;
+    const QString words = drawnWords(item, &markup);
     const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
     const QPointF topLeft = item->window() ? item->window()->contentItem()->mapToGlobal(box.topLeft()) : box.topLeft();
     const QJsonObject reading{{"text", words},
@@ -358,6 +379,135 @@ QQuickItem* receiverAt(QQuickItem* item, QPointF scene)
     if (item->acceptedMouseButtons() != Qt::NoButton && item->contains(local) && !item->inherits("QQuickOverlay"))
         return item;
     return nullptr;
+}
+
+// Whether an item draws over what lies under it: a rectangle of a colour
+// mostly see-through, or a text item with no words (an empty field over its
+// placeholder), does not.
+bool drawsOver(QQuickItem* item)
+{
+    if (!(item->flags() & QQuickItem::ItemHasContents))
+        return false;
+    if (item->inherits("QQuickRectangle"))
+        return item->property("color").value<QColor>().alphaF() >= 0.5;
+    if (isText(item)) {
+        bool markup = false;
+        return !drawnWords(item, &markup).trimmed().isEmpty();
+    }
+    return true;
+}
+
+// The topmost item that draws at a point of the scene, children in paint
+// order (by z, then as declared), a clipping item only within its bounds;
+// what shows at less than half its opacity does not count.
+QQuickItem* drawerAt(QQuickItem* item, QPointF scene, double opacity = 1.0)
+{
+    if (!item->isVisible() || item->opacity() <= 0.0)
+        return nullptr;
+    opacity *= item->opacity();
+    const QPointF local = item->mapFromScene(scene);
+    if (item->clip() && !item->contains(local))
+        return nullptr;
+    QList<QQuickItem*> children = drawnChildren(item);
+    std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+        if (QQuickItem* found = drawerAt(*it, scene, opacity))
+            return found;
+    if (opacity >= 0.5 && item->contains(local) && drawsOver(item))
+        return item;
+    return nullptr;
+}
+
+// A name to tell an item by: its own objectName, else its nearest named
+// ancestor's with its type.
+QString nameOf(QQuickItem* item)
+{
+    if (!item->objectName().isEmpty())
+        return item->objectName();
+    QString type = QString::fromLatin1(item->metaObject()->className()).section(u'_', 0, 0);
+    for (QQuickItem* up = item->parentItem(); up; up = up->parentItem())
+        if (!up->objectName().isEmpty())
+            return up->objectName() + u'/' + type;
+    return type;
+}
+
+// Every text, icon and picture a window draws now, as a person could see
+// it: shown, and its middle inside every clipping item around it (rows
+// scrolled out of a list are left out). `clip` is the part of the scene
+// the items around it let show, the window's bounds left aside.
+void collectScreen(QQuickItem* root, QQuickItem* item, QRectF clip, QJsonArray& out)
+{
+    if (!item || !item->isVisible() || item->opacity() <= 0.0)
+        return;
+    const QRectF box = item->mapRectToScene(QRectF(0, 0, item->width(), item->height()));
+    if (item->clip())
+        clip = clip.intersected(box);
+    const bool text = isText(item);
+    const bool image = item->inherits("QQuickImage") && !item->property("source").toUrl().isEmpty();
+    if ((text || image) && box.width() > 0 && box.height() > 0 && clip.contains(box.center())) {
+        QJsonObject o{{"name", nameOf(item)}, {"enabled", item->isEnabled()}, {"opacity", shownOpacity(item)}};
+        bool keep = true;
+        // What the text draws may reach past its item (a line that neither
+        // wraps nor is cut short).
+        QRectF drawn = box;
+        if (image) {
+            o["kind"] = "image";
+            o["ready"] = item->property("status").toInt() == 1; // Image.Ready
+            o["text"] = item->property("source").toUrl().fileName();
+        } else {
+            const QFont font = item->property("font").value<QFont>();
+            const bool icon = font.family() == QLatin1String("Material Icons");
+            bool markup = false;
+            const QString words = drawnWords(item, &markup).simplified();
+            keep = icon || !words.isEmpty();
+            o["kind"] = icon ? "icon" : "text";
+            o["text"] = words;
+            if (icon)
+                o["icon"] = item->property("name").toString();
+            o["color"] = item->property("color").value<QColor>().name(QColor::HexArgb);
+            o["pixelSize"] = font.pixelSize() > 0 ? double(font.pixelSize()) : font.pointSizeF() * 96.0 / 72.0;
+            o["bold"] = font.weight() >= QFont::Bold;
+            o["truncated"] = item->property("truncated").toBool();
+            drawn = box.united(item->mapRectToScene(item->boundingRect()));
+        }
+        if (keep) {
+            const QRectF shown = drawn.intersected(clip);
+            const QRectF seen = box.intersected(clip);
+            o["x"] = qRound(seen.x());
+            o["y"] = qRound(seen.y());
+            o["w"] = qRound(seen.width());
+            o["h"] = qRound(seen.height());
+            o["reach"] = QJsonArray{qRound(shown.left()), qRound(shown.top()), qRound(shown.right()),
+                                    qRound(shown.bottom())};
+            if (QQuickItem* over = drawerAt(root, seen.center()); over && over != item && !item->isAncestorOf(over)) {
+                // A modal popup's dim lies over the page behind it on purpose.
+                const bool dim = over->parentItem() && over->parentItem()->inherits("QQuickOverlay") &&
+                                 !over->inherits("QQuickPopupItem");
+                o[dim ? "behindPopup" : "coveredBy"] = nameOf(over);
+            }
+            out.append(o);
+        }
+    }
+    for (QQuickItem* child : drawnChildren(item))
+        collectScreen(root, child, clip, out);
+}
+
+// What every shown window draws: its place on the screen and its items.
+QByteArray screenOf()
+{
+    QJsonArray windows;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        auto* quick = qobject_cast<QQuickWindow*>(window);
+        if (!quick || !quick->isVisible())
+            continue;
+        QJsonArray items;
+        // Unbounded: the window's own edge is what the test checks against.
+        collectScreen(quick->contentItem(), quick->contentItem(), QRectF(-1e6, -1e6, 2e6, 2e6), items);
+        const QPoint at = quick->mapToGlobal(QPoint(0, 0));
+        windows.append(QJsonObject{{"x", at.x()}, {"y", at.y()}, {"w", quick->width()}, {"h", quick->height()},
+                                   {"color", quick->color().name()}, {"items", items}});
+    }
+    return "screen " + QJsonDocument(windows).toJson(QJsonDocument::Compact);
 }
 
 // Where in the item a tap lands on it (or on what holds it): its middle,
@@ -497,6 +647,8 @@ public:
                             answer = readyOf(QString::fromUtf8(line.mid(6)));
                         else if (line.startsWith("focus "))
                             answer = focusOf(QString::fromUtf8(line.mid(6)));
+                        else if (line == "screen")
+                            answer = screenOf();
                         else if (line == "pointer")
                             answer = pointer_.answer();
                         socket->write(answer + '\n');

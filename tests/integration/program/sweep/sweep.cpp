@@ -1,0 +1,397 @@
+// The sweep a person would do: every page, sheet, drop-down and dialog the
+// program shows, signed out and signed in, during a call and after it, in the
+// light and the dark theme, at the first window size and a wide one, in each
+// language (one program start each, the themes switched live). On each screen
+// every text must read as a word of the language in use (no key of the
+// translation files, no English where the language has its own words), with
+// enough contrast against the pixels behind it; nothing that shows may lie
+// outside the window or under another item, and every icon must draw. Each
+// screen is kept as a picture, sweep/<language>/<theme>/<screen>-<size>.png
+// in the build folder, to be looked through.
+#include "whole_program.h"
+
+#include "cases/call_peers.h"
+
+#include <QDir>
+#include <QHash>
+#include <QSet>
+#include <QXmlStreamReader>
+
+#include <map>
+
+namespace tvy::test::program {
+namespace {
+
+// What the translation files say a text of the screen may not be.
+struct Catalogue {
+    // Sources that are keys (snake_case or ALL CAPS) whose English differs.
+    QSet<QString> keys;
+    // Per language: the English of the texts it words otherwise, and its own
+    // words (a text that is both, "OK", is fine).
+    QHash<QString, QSet<QString>> english;
+    QHash<QString, QSet<QString>> own;
+};
+
+// source -> translation of one .ts file (the last where a source repeats
+// over contexts; they agree).
+std::map<QString, QString> readTs(const QString& lang)
+{
+    std::map<QString, QString> out;
+    QFile file(QStringLiteral(TELVOY_SOURCE_DIR "/assets/translations/telvoy_%1.ts").arg(lang));
+    if (!file.open(QIODevice::ReadOnly))
+        return out;
+    QXmlStreamReader xml(&file);
+    QString source;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == u"source")
+            source = xml.readElementText();
+        else if (xml.name() == u"translation")
+            out[source] = xml.readElementText();
+    }
+    return out;
+}
+
+const Catalogue& catalogue()
+{
+    static const Catalogue c = [] {
+        Catalogue c;
+        const auto en = readTs("en");
+        const auto englishOf = [&](const QString& source) {
+            const auto it = en.find(source);
+            return it == en.end() || it->second.isEmpty() ? source : it->second;
+        };
+        static const QRegularExpression key("^([a-z][a-z0-9]*(_[a-z0-9]+)+|[A-Z][A-Z0-9]*([ _][A-Z0-9]+)*)$");
+        for (const auto& [source, english] : en)
+            if (key.match(source).hasMatch() && englishOf(source) != source)
+                c.keys.insert(source);
+        for (const QString lang : {"uk", "ru", "bg", "pl"})
+            for (const auto& [source, translation] : readTs(lang)) {
+                const QString words = translation.simplified();
+                if (words.isEmpty())
+                    continue;
+                c.own[lang].insert(words);
+                if (const QString english = englishOf(source).simplified(); english != words)
+                    c.english[lang].insert(english);
+            }
+        return c;
+    }();
+    return c;
+}
+
+// The sizes every screen is seen at: the window's first and a wide one.
+constexpr QSize kSizes[] = {{400, 710}, {1000, 760}};
+
+class Sweep : public WholeProgram {
+protected:
+    QString lang_, theme_;
+    QStringList faults_;
+    int screens_ = 0;
+
+    std::optional<QString> window()
+    {
+        return desktop().windowNamed("Telvoy");
+    }
+
+    // The window at `size`, at the screen's corner, once the program laid
+    // its page out for it.
+    bool resizeTo(QSize size)
+    {
+        const auto id = window();
+        if (!id)
+            return false;
+        desktop().xdotool({"windowmove", *id, "0", "0"});
+        desktop().xdotool({"windowsize", *id, QString::number(size.width()), QString::number(size.height())});
+        return spinUntil([&] {
+            const auto shown = telvoy().screen();
+            return !shown.empty() && shown.front().rect.size() == size;
+        }, 10s);
+    }
+
+    // What the screen draws once it keeps still: two looks in a row alike
+    // (a page slid in, a list loaded, a popup opened).
+    std::vector<DrawnWindow> settledScreen()
+    {
+        const auto summary = [](const std::vector<DrawnWindow>& windows) {
+            QStringList parts;
+            for (const auto& w : windows)
+                for (const auto& i : w.items)
+                    parts << i.name + i.text + QString::number(i.rect.x()) + "," + QString::number(i.rect.y()) + "," +
+                                 QString::number(i.rect.width()) + "," + QString::number(i.opacity) +
+                                 i.color.name(QColor::HexArgb);
+            return parts.join('|');
+        };
+        std::vector<DrawnWindow> last = telvoy().screen();
+        spinUntil([&] {
+            std::vector<DrawnWindow> now = telvoy().screen();
+            const bool still = !now.empty() && summary(now) == summary(last);
+            last = std::move(now);
+            return still;
+        }, 8s);
+        return last;
+    }
+
+    // What is wrong with one item of a window whose pixels are `pixels`.
+    QStringList faultsOf(const DrawnItem& item, const QImage& pixels, QSize window)
+    {
+        QStringList found;
+        if (item.behindPopup)
+            return found;
+        const QRect bounds(QPoint(0, 0), window);
+        if (!bounds.adjusted(-1, -1, 1, 1).contains(item.reach))
+            found << QString("lies outside the window (%1,%2 to %3,%4)")
+                         .arg(item.reach.left()).arg(item.reach.top()).arg(item.reach.right()).arg(item.reach.bottom());
+        if (!item.coveredBy.isEmpty())
+            found << "lies under " + item.coveredBy;
+        switch (item.kind) {
+        case DrawnItem::Kind::Image:
+            if (!item.ready)
+                found << "its picture did not load";
+            break;
+        case DrawnItem::Kind::Icon: {
+            const double ink = item.text.isEmpty() ? 0 : inkShare(pixels.copy(item.rect));
+            if (ink < 0.03)
+                found << QString("the icon %1 draws nothing (%2 % ink)").arg(item.icon).arg(ink * 100, 0, 'f', 1);
+            break;
+        }
+        case DrawnItem::Kind::Text: {
+            const Catalogue& words = catalogue();
+            if (words.keys.contains(item.text))
+                found << "is a translation key";
+            else if (lang_ != "en" && words.english[lang_].contains(item.text) && !words.own[lang_].contains(item.text))
+                found << "is English";
+            // Greyed-out controls are exempt, as WCAG has it.
+            if (!item.enabled)
+                break;
+            const QColor behind = dominantColor(pixels.copy(item.rect));
+            const double contrast =
+                contrastRatio(blend(item.color, item.color.alphaF() * item.opacity, behind), behind);
+            const bool large = item.pixelSize >= 24 || (item.bold && item.pixelSize >= 18.66);
+            if (contrast < (large ? 3.0 : 4.5))
+                found << QString("reads at %1:1 (%2 on %3)")
+                             .arg(contrast, 0, 'f', 2)
+                             .arg(item.color.name(QColor::HexArgb), behind.name());
+            break;
+        }
+        }
+        return found;
+    }
+
+    // The screen as it shows now, at both sizes: its pictures kept, its
+    // faults noted.
+    void look(const QString& screen)
+    {
+        ++screens_;
+        const auto current = telvoy().screen();
+        ASSERT_FALSE(current.empty()) << "no window shows for " << screen.toStdString();
+        // The size it shows at now first, then the other, where it stays
+        // for the next screen.
+        const bool wide = current.front().rect.width() > kSizes[0].width();
+        for (const QSize size : {kSizes[wide ? 1 : 0], kSizes[wide ? 0 : 1]}) {
+            ASSERT_TRUE(resizeTo(size)) << "the window did not take " << size.width() << "x" << size.height();
+            const auto windows = settledScreen();
+            ASSERT_FALSE(windows.empty());
+            const QString where = QString("%1/%2/%3-%4x%5").arg(lang_, theme_, screen).arg(size.width()).arg(size.height());
+            const QString file = QStringLiteral(TELVOY_BINARY_DIR "/sweep/") + where + ".png";
+            QDir().mkpath(QFileInfo(file).path());
+            for (std::size_t w = 0; w < windows.size(); ++w) {
+                const DrawnWindow& shown = windows[w];
+                const QImage pixels = desktop().grab(shown.rect);
+                ASSERT_FALSE(pixels.isNull()) << "the screen cannot be read";
+                pixels.save(w == 0 ? file : QString(file).replace(".png", QString("-%1.png").arg(w)));
+                for (const DrawnItem& item : shown.items)
+                    for (const QString& fault : faultsOf(item, pixels, shown.rect.size()))
+                        faults_ << QString("%1: %2 \"%3\" %4").arg(where, item.name, item.text, fault);
+            }
+        }
+    }
+
+    // The theme chosen on "Application settings" from the main page, and
+    // back on the main page.
+    void chooseTheme(const QString& mode)
+    {
+        theme_ = mode;
+        ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
+        ASSERT_TRUE(clickItem("applicationSettingsEntry"));
+        ASSERT_TRUE(telvoy().waitReady("applicationSettingsPage"));
+        ASSERT_NO_FATAL_FAILURE(chooseThemeCard(mode.toStdString()));
+        ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
+        ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
+    }
+
+    // Opens a page by a click on `entry`, waits for `page`, looks at it as
+    // `screen` and leaves it with Escape.
+    void visit(const QString& entry, const QString& page, const QString& screen)
+    {
+        ASSERT_TRUE(clickItem(entry, 20s)) << "no " << entry.toStdString();
+        ASSERT_TRUE(telvoy().waitReady(page, 20s)) << page.toStdString() << " did not open";
+        ASSERT_NO_FATAL_FAILURE(look(screen));
+        ASSERT_NO_FATAL_FAILURE(escapeFrom(page));
+    }
+
+    // The settings menu and each of its pages.
+    void settingsScreens()
+    {
+        ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
+        ASSERT_NO_FATAL_FAILURE(look("settings"));
+        const std::pair<const char*, const char*> pages[] = {
+            {"applicationSettingsEntry", "applicationSettingsPage"},
+            {"notificationsAndSoundsEntry", "notificationsAndSoundsPage"},
+            {"mediaSettingsEntry", "mediaSettingsPage"},
+            {"vistrelSettingsEntry", "vistrelSettingsPage"},
+            {"callHistorySettingsEntry", "callHistorySettingsPage"},
+            {"voipSettingsEntry", "voipSettingsPage"},
+            {"autoAnswerEntry", "autoAnswerSettingsPage"},
+            {"powerDialerSettingsEntry", "powerDialerSettingsPage"},
+            {"hotkeysSettingsEntry", "hotkeysSettingsPage"},
+            {"permissionCenterEntry", "permissionCenterPage"},
+            {"networkQualityEntry", "networkQualityPage"},
+            {"aboutEntry", "aboutPage"},
+            {"debugEntry", "debugPage"},
+        };
+        for (const auto& [entry, page] : pages) {
+            ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), entry, "settingsMenu", true)) << entry << " is out of sight";
+            if (QString(page) != "applicationSettingsPage") {
+                ASSERT_NO_FATAL_FAILURE(visit(entry, page, QString(page).remove("Page")));
+                continue;
+            }
+            // The language list open over its page.
+            ASSERT_TRUE(clickItem(entry));
+            ASSERT_TRUE(telvoy().waitReady(page));
+            ASSERT_NO_FATAL_FAILURE(look("applicationSettings"));
+            ASSERT_FALSE(openDropDown("languageBox").isEmpty()) << "the language list did not open";
+            ASSERT_NO_FATAL_FAILURE(look("applicationSettings-languages"));
+            ASSERT_NO_FATAL_FAILURE(closeDropDown("languageBox"));
+            ASSERT_NO_FATAL_FAILURE(escapeFrom(page));
+        }
+        ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
+    }
+
+    // Every tab of the main page, the drawer, and the pages the tabs open.
+    void mainScreens()
+    {
+        const std::pair<const char*, const char*> tabs[] = {
+            {"tabDialer", "dialer"},         {"tabHistory", "history"},   {"tabMessengers", "dialogs"},
+            {"tabClientsOnSite", "visitors"}, {"tabContacts", "contacts"},
+        };
+        for (const auto& [tab, screen] : tabs) {
+            ASSERT_TRUE(clickItem(tab));
+            ASSERT_NO_FATAL_FAILURE(look(screen));
+        }
+        ASSERT_NO_FATAL_FAILURE(openDrawer());
+        ASSERT_NO_FATAL_FAILURE(look("drawer"));
+        ASSERT_TRUE(desktop().keys({"Escape"}));
+        ASSERT_TRUE(waitForItemGone("logoutEntry"));
+
+        // A client's page from the contact book.
+        ASSERT_NO_FATAL_FAILURE(openClientPage("Demchenko"));
+        ASSERT_NO_FATAL_FAILURE(look("client"));
+        ASSERT_TRUE(clickItem("pageBackButton"));
+
+        // A call's card from the history.
+        ASSERT_TRUE(clickItem("tabHistory"));
+        ASSERT_TRUE(telvoy().waitReady("callRow_index-0/tileHeader", 20s));
+        if (!telvoy().locate("tileDetailsButton"))
+            ASSERT_TRUE(clickItem("callRow_index-0/tileHeader", 20s));
+        ASSERT_NO_FATAL_FAILURE(look("history-row"));
+        ASSERT_TRUE(clickItem("tileDetailsButton"));
+        ASSERT_TRUE(waitForItemShown("cardName", 20s)) << "the card did not open";
+        ASSERT_NO_FATAL_FAILURE(look("call-card"));
+        ASSERT_TRUE(clickItem("cardCategoriesTab"));
+        ASSERT_TRUE(waitForItemShown("saveCategoriesButton"));
+        ASSERT_NO_FATAL_FAILURE(look("call-card-categories"));
+        ASSERT_TRUE(clickItem("pageBackButton"));
+
+        // A messenger chat and the SMS chat from the dialog list.
+        ASSERT_TRUE(clickItem("tabMessengers"));
+        ASSERT_TRUE(clickItem("channelTrigger"));
+        ASSERT_TRUE(telvoy().waitReady("channelAll"));
+        ASSERT_NO_FATAL_FAILURE(look("dialogs-channels"));
+        ASSERT_TRUE(clickItem("channelAll"));
+        ASSERT_TRUE(waitForItemGone("channelSms"));
+        ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "dialogTile_d-101", "dialogListView", false));
+        ASSERT_TRUE(clickItem("dialogTile_d-101"));
+        ASSERT_TRUE(waitForItemShown("composerField", 20s)) << "the chat did not open";
+        ASSERT_NO_FATAL_FAILURE(look("chat"));
+        ASSERT_TRUE(clickItem("chatBackButton"));
+        ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "dialogTile_d-106", "dialogListView", false));
+        ASSERT_TRUE(clickItem("dialogTile_d-106"));
+        ASSERT_TRUE(waitForItemShown("SMSMessengerDialogChatView", 20s)) << "the SMS chat did not open";
+        ASSERT_TRUE(waitForItemShown("composerField", 20s));
+        ASSERT_NO_FATAL_FAILURE(look("sms-chat"));
+        ASSERT_TRUE(clickItem("smsBackButton"));
+        ASSERT_TRUE(clickItem("tabDialer"));
+    }
+
+    // A call of the JsSIP page: ringing, in conversation, and the main page
+    // after it.
+    void callScreens(JsSipPage& page)
+    {
+        ASSERT_TRUE(rings(page)) << "the call did not ring";
+        ASSERT_TRUE(showsTheCallScreen()) << "no call screen";
+        ASSERT_NO_FATAL_FAILURE(look("call-ringing"));
+        ASSERT_TRUE(answers(page)) << "the call was not answered";
+        ASSERT_TRUE(waitForItemShown("hangUpCallButton", 20s));
+        ASSERT_NO_FATAL_FAILURE(look("call"));
+        ASSERT_TRUE(callerHangsUp(page)) << "the call did not end";
+        ASSERT_TRUE(telvoy().waitReady("corePage", 20s));
+        ASSERT_NO_FATAL_FAILURE(look("after-call"));
+    }
+
+    // The sign-in page, a refusal under its field, and the choice of a SIP
+    // name; signed in again at the end.
+    void signedOutScreens()
+    {
+        ASSERT_NO_FATAL_FAILURE(logOut());
+        ASSERT_NO_FATAL_FAILURE(look("sign-in"));
+        ASSERT_TRUE(clickItem("usernameField"));
+        ASSERT_NO_FATAL_FAILURE(typeInto("usernameField", "demo.agent"));
+        ASSERT_TRUE(clickItem("passwordField"));
+        ASSERT_NO_FATAL_FAILURE(typeInto("passwordField", "Demo-ag"));
+        ASSERT_TRUE(waitForItemShown("passwordFieldError"));
+        ASSERT_NO_FATAL_FAILURE(look("sign-in-refused"));
+        ASSERT_NO_FATAL_FAILURE(typeInto("passwordField", "ent-2024"));
+        ASSERT_TRUE(desktop().keys({"Return"}));
+        ASSERT_TRUE(telvoy().waitReady("sip_1001", 30s)) << "no accounts";
+        ASSERT_NO_FATAL_FAILURE(look("sip-names"));
+        ASSERT_NO_FATAL_FAILURE(chooseFirstSipName());
+    }
+
+    // The whole sweep in `lang`, from a new start of the program.
+    void sweep(const QString& lang)
+    {
+        lang_ = lang;
+        // The first start of the suite shows the sign-in page; the settings
+        // are stored once signed in.
+        ASSERT_TRUE(spinUntil([&] { return telvoy().locate("usernameField") || telvoy().locate("corePage"); }, 60s));
+        if (telvoy().locate("usernameField"))
+            ASSERT_NO_FATAL_FAILURE(signInByKeyboard());
+        ASSERT_NO_FATAL_FAILURE(restartWith([&](Settings& s) {
+            s.applicationSettings.lang = lang.toStdString();
+            ringsOnTheCallScreen(s);
+        }));
+        JsSipPage page("1002", kPageTone);
+        ASSERT_TRUE(page.waitFor("registered", 30s)) << "the JsSIP page did not register";
+        for (const QString theme : {"light", "dark"}) {
+            focusWindow();
+            ASSERT_NO_FATAL_FAILURE(chooseTheme(theme));
+            ASSERT_NO_FATAL_FAILURE(mainScreens());
+            ASSERT_NO_FATAL_FAILURE(settingsScreens());
+            ASSERT_NO_FATAL_FAILURE(callScreens(page));
+            ASSERT_NO_FATAL_FAILURE(signedOutScreens());
+        }
+        std::fprintf(stderr, "--- sweep %s: %d screens, pictures in %s/sweep/%s\n", qPrintable(lang), screens_,
+                     TELVOY_BINARY_DIR, qPrintable(lang));
+        EXPECT_TRUE(faults_.isEmpty()) << faults_.size() << " faults:\n" << faults_.join('\n').toStdString();
+    }
+};
+
+TEST_F(Sweep, EveryScreenInEnglish) { sweep("en"); }
+TEST_F(Sweep, EveryScreenInUkrainian) { sweep("uk"); }
+TEST_F(Sweep, EveryScreenInRussian) { sweep("ru"); }
+TEST_F(Sweep, EveryScreenInBulgarian) { sweep("bg"); }
+TEST_F(Sweep, EveryScreenInPolish) { sweep("pl"); }
+
+} // namespace
+} // namespace tvy::test::program
