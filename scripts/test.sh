@@ -10,6 +10,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 cd "$root"
 
+# Logs older than this run are not this run's.
+start_stamp=$(mktemp)
 phase_times=()
 # timed NAME COMMAND...: runs the command and records how long it took, also
 # when it fails.
@@ -22,10 +24,25 @@ timed() {
   echo "== $name: $((SECONDS - start)) s"
   return $rc
 }
+# The ten slowest tests of this run, from the logs ctest writes in each build
+# folder: where the suites' time goes shows in every CI log.
+slowest_tests() {
+  local logs=()
+  for f in build/default/Testing/Temporary/LastTest.log build/asan/Testing/Temporary/LastTest.log; do
+    [ -f "$f" ] && [ "$f" -nt "$start_stamp" ] && logs+=("$f")
+  done
+  [ ${#logs[@]} -gt 0 ] || return 0
+  echo "== ten slowest tests"
+  awk '/^[0-9]+\/[0-9]+ Testing: / { name = $3 }
+       /^Test time = / && name != "" { printf "%8.1f s  %s\n", $4, name; name = "" }' "${logs[@]}" |
+    sort -rn | head -10
+}
 summary() {
+  slowest_tests || true
   echo "== phases"
   printf '%s\n' "${phase_times[@]}"
   echo "all: $SECONDS s on $(nproc) cores"
+  rm -f "$start_stamp"
 }
 trap summary EXIT
 

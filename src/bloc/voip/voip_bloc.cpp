@@ -86,7 +86,7 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
                  .holdSentIds = [this] { return hold_.holdSentIds(); }}),
       audio_({.tag = this,
               .state = [this]() -> const VoIPState& { return state(); },
-              .add = adder<CallAudioHandlers::Event>(),
+              .add = adder<CallAudio::Event>(),
               .media = media_,
               .keep = [this](Task<void> task) { keep(std::move(task)); }}),
       autoAnswer_({.progress = [this](double p) { add(_UpdateAutoAnswerProgressVoIPEvent{{}, p}); },
@@ -106,20 +106,41 @@ VoIPBloc::VoIPBloc(VoIPBlocDeps deps)
       messages_([this]() -> const VoIPState& { return state(); }, adder<CallMessageRouter::Event>()),
       hooks_(view(), adder<CallHooks::Event>(), [this](Task<void> task) { keep(std::move(task)); }),
       awaited_({.add = adder<AwaitedRequests::Event>(), .sipConnected = [this] { return deps_.sip.isConnected(); }}),
-      link_({.tag = this,
-             .state = [this]() -> const VoIPState& { return state(); },
-             .connection = connection_,
-             .awaited = awaited_,
-             .reconnect = [this] { deps_.sip.reconnect(this); }})
+      link_({.tag = this, .connection = connection_, .reconnect = [this] { deps_.sip.reconnect(this); }})
 {
     // The initial state is taken here; no handler has run yet.
     registerCallHandlers();
-    handTo<_TransportConnectingEvent, _TransportConnectedEvent, _TransportDisconnectedEvent,
-           _TransportRegistrationStatusChangedEvent, ReconnectVoIPEvent>(link_);
+    registerLinkHandlers();
     registerInCallHandlers();
     registerAutoAnswerHandlers();
     registerHookHandlers();
     hooks_.subscribe(false);
+}
+
+void VoIPBloc::registerLinkHandlers()
+{
+    const auto show = [this](Emitter<VoIPState>& emitter) {
+        update(emitter, [this](VoIPState& s) { link_.showIn(s); });
+    };
+    on<_TransportConnectingEvent>([this, show](const auto&, Emitter<VoIPState>& emitter) {
+        link_.connecting();
+        show(emitter);
+    });
+    // What waited for the link goes out once it is up.
+    on<_TransportConnectedEvent>([this, show](const auto&, Emitter<VoIPState>& emitter) {
+        link_.connected();
+        show(emitter);
+        emitIf(emitter, awaited_.linkUp(state()));
+    });
+    on<_TransportDisconnectedEvent>([this, show](const auto&, Emitter<VoIPState>& emitter) {
+        link_.disconnected(!state().calls.empty());
+        show(emitter);
+    });
+    on<_TransportRegistrationStatusChangedEvent>([this, show](const auto& event, Emitter<VoIPState>& emitter) {
+        link_.registrationChanged(event.status);
+        show(emitter);
+    });
+    on<ReconnectVoIPEvent>([this](const auto&, Emitter<VoIPState>&) { link_.reconnect(); });
 }
 
 VoIPState VoIPBloc::initialStateFor(VoIPAccount& account)

@@ -6,14 +6,13 @@
 // the link or the call, and the hooks to the sources around it are parts it
 // owns, each with its own state; a part adds the engine's events or gives the
 // state the engine emits, and never emits one itself. The in-call audio
-// (hold, mute, key tones, switching the active call) and the link to the
-// server are handler parts: each runs its events itself and emits through
-// their run's emitter.
+// (hold, mute, key tones, switching the active call) is CallAudio's and the
+// link to the server SipLink's, which owns the link's status.
 
 #include "bloc/bloc/abstract_internet_bloc.h"
 #include "bloc/voip/auto_answer.h"
 #include "bloc/voip/awaited_requests.h"
-#include "bloc/voip/call_audio_handlers.h"
+#include "bloc/voip/call_audio.h"
 #include "bloc/voip/call_controls.h"
 #include "bloc/voip/call_hooks.h"
 #include "bloc/voip/call_media.h"
@@ -27,7 +26,7 @@
 #include "bloc/voip/incoming_call_flow.h"
 #include "bloc/voip/outgoing_call_flow.h"
 #include "bloc/voip/power_dialer_hook.h"
-#include "bloc/voip/sip_link_handlers.h"
+#include "bloc/voip/sip_link.h"
 #include "bloc/voip/transfer_tracker.h"
 #include "bloc/voip/voip_events.h"
 #include "bloc/voip/voip_ports.h"
@@ -134,7 +133,8 @@ private:
     // Forgets what the parts kept of a call that left the table.
     void forget(const std::string& id);
 
-    // ---- What the sources around tell of calls (voip_bloc.cpp)
+    // ---- The link to the server and what the sources around tell of calls (voip_bloc.cpp)
+    void registerLinkHandlers();
     void registerHookHandlers();
     Task<void> _spyCallTheNumberVoipEvent(const _SpyCallTheNumberVoipEvent& event, Emitter<VoIPState>& emitter);
 
@@ -149,14 +149,10 @@ private:
     Task<void> _endCallVoIPEvent(const _EndCallVoIPEvent& event, Emitter<VoIPState>& emitter);
     Task<void> _busyCallControlVoipEvent(const _BusyCallControlVoipEvent& event, Emitter<VoIPState>& emitter);
 
-    // ---- Transfers, and the in-call audio handed to its part (voip_bloc_in_call.cpp)
+    // ---- Transfers and the in-call audio (voip_bloc_in_call.cpp)
     void registerInCallHandlers();
-    // Hands the events of the types Es to `part`'s handle().
-    template <class... Es, class Part>
-    void handTo(Part& part)
-    {
-        (on<Es>([&part](const Es& event, Emitter<VoIPState>& emitter) { return part.handle(event, emitter); }), ...);
-    }
+    Task<void> _setNativeMutedToCallVoIPEvent(const _SetNativeMutedToCallVoIPEvent& event,
+                                              Emitter<VoIPState>& emitter);
 
     VoIPBlocDeps deps_;
     std::vector<Task<void>> background_;
@@ -171,7 +167,7 @@ private:
     CaptureWatchdog capture_;
     HoldCoordinator hold_;
     CallControls controls_;
-    CallAudioHandlers audio_;
+    CallAudio audio_;
     AutoAnswer autoAnswer_;
     // In front of the power dialer the application gave; deps_.powerDialer
     // points to it.
@@ -179,7 +175,7 @@ private:
     CallMessageRouter messages_;
     CallHooks hooks_;
     AwaitedRequests awaited_;
-    SipLinkHandlers link_;
+    SipLink link_;
 };
 
 } // namespace tvy

@@ -1,13 +1,13 @@
-// The engine's handler parts behind a bare controller on the fake clock,
-// without the rest of the engine: the in-call audio events (the call table,
-// the call screen's clock and the sessions and microphone they reach) and the
-// link to the server (its status in the state, the watch of lost calls and
-// the requests that waited for the link).
+// The engine's in-call audio and its link to the server, each a part on the
+// fake clock without the rest of the engine: what the in-call audio events
+// ask of the sessions and the microphone and what they say the call table and
+// the call screen's clock show, and the link's status with the watch of lost
+// calls. The engine's state is the fixture's; the engine's own mapping of
+// these events is in voip_bloc_test.
 
-#include "bloc/bloc/bloc.h"
-#include "bloc/voip/call_audio_handlers.h"
+#include "bloc/voip/call_audio.h"
 #include "bloc/voip/hold_coordinator.h"
-#include "bloc/voip/sip_link_handlers.h"
+#include "bloc/voip/sip_link.h"
 #include "call_parts_fixture.h"
 
 #include <memory>
@@ -15,29 +15,7 @@
 namespace tvy::test::engine_handlers {
 namespace {
 
-// A controller of the engine's state that hands a part's events to it and
-// records what the part adds.
-class AudioRig : public Bloc<VoIPState, VoIPPresentationEvent> {
-public:
-    explicit AudioRig(VoIPState initial) : Bloc(std::move(initial))
-    {
-        on<Seed>([](const Seed& s, Emitter<VoIPState>& emitter) { emitter(s.state); });
-    }
-    template <class... Es, class Part>
-    void route(Part& part)
-    {
-        (on<Es>([&part](const Es& e, Emitter<VoIPState>& emitter) { return part.handle(e, emitter); }), ...);
-    }
-    // A table the engine made elsewhere.
-    struct Seed {
-        VoIPState state;
-    };
-    void seed(VoIPState next) { add(Seed{std::move(next)}); }
-    std::vector<CallAudioHandlers::Event> added;
-    std::vector<Task<void>> kept;
-};
-
-class CallAudioHandlersTest : public CallPartsTest {
+class CallAudioTest : public CallPartsTest {
 protected:
     void SetUp() override
     {
@@ -48,23 +26,10 @@ protected:
         state.activeCall = put(talking, ExtendedCallStatuses::progress, ExtendedCallTypes::incoming);
         ringing = inCall("ring", false);
         put(ringing, ExtendedCallStatuses::connecting, ExtendedCallTypes::incoming);
-        rig = std::make_unique<AudioRig>(state);
-        part = std::make_unique<CallAudioHandlers>(CallAudioHandlers::Ports{
-            .tag = "VoIPBloc",
-            .state = [this]() -> const VoIPState& { return rig->state(); },
-            .add = [this](CallAudioHandlers::Event e) { rig->added.push_back(std::move(e)); },
-            .media = media,
-            .keep = [this](Task<void> t) { rig->kept.push_back(std::move(t)); }});
-        rig->route<HoldCallControlVoipEvent, UnholdCallControlVoipEvent, MuteCallControlVoipEvent,
-                   UnmuteCallControlVoipEvent, _SetNativeMutedToCallVoIPEvent, _MuteCallVoipEvent,
-                   _UnmuteCallVoipEvent, SendDTMFVoipEvent, ChangeActiveControlVoipEvent>(*part);
     }
     void TearDown() override
     {
-        auto done = rig->close();
         processEvents();
-        part.reset();
-        rig.reset();
         CallPartsTest::TearDown();
     }
     std::shared_ptr<InCallSession> inCall(const std::string& callId, bool established = true)
@@ -73,26 +38,38 @@ protected:
         s->established = established;
         return s;
     }
-    template <class E>
-    void run(E event)
+    // What the engine does with a mark: the call into the table, then the
+    // monitor and the microphone follow.
+    void mark(const _SetNativeMutedToCallVoIPEvent& event)
     {
-        rig->add(std::move(event));
+        if (const auto marked = part.marked(event)) {
+            state.putCall(*marked);
+            kept.push_back(part.followMark(*marked, event.isMuted));
+        }
         advance(0ms);
     }
-    // The wall clock in the engine's milliseconds.
-    std::int64_t nowMs() const
+    // What the engine does with a switch: the state shown, then the
+    // microphone follows. False when nothing switched.
+    bool switchTo(const ChangeActiveControlVoipEvent& event)
     {
-        return std::chrono::duration_cast<std::chrono::milliseconds>(clock.systemNow().time_since_epoch()).count();
+        auto next = part.switched(event);
+        if (next) {
+            state = std::move(*next);
+            part.followSwitch();
+        }
+        advance(0ms);
+        return next.has_value();
     }
-    const ExtendedCall& row(const std::string& id) const { return *rig->state().calls.find(id); }
+    const ExtendedCall& row(const std::string& id) const { return *state.calls.find(id); }
 
     InCallHost host;
     InCallAudioMonitor monitor;
     std::shared_ptr<std::vector<std::string>> wire = std::make_shared<std::vector<std::string>>();
     std::shared_ptr<InCallSession> talking;
     std::shared_ptr<InCallSession> ringing;
-    std::unique_ptr<AudioRig> rig;
-    VoIPEngineView view{deps, [this]() -> const VoIPState& { return rig->state(); }};
+    std::vector<CallAudio::Event> added;
+    std::vector<Task<void>> kept;
+    VoIPEngineView view{deps, [this]() -> const VoIPState& { return state; }};
     std::vector<CallMedia::Event> mediaAdded;
     CallMedia media{{.engine = view,
                      .open = [] { return true; },
@@ -103,99 +80,97 @@ protected:
         p.holdAgain = p.unholdAgain = p.unholdAnswered = [](const std::string&) {};
         return p;
     }()};
-    std::unique_ptr<CallAudioHandlers> part;
+    CallAudio part{{.tag = "VoIPBloc",
+                    .state = [this]() -> const VoIPState& { return state; },
+                    .add = [this](CallAudio::Event e) { added.push_back(std::move(e)); },
+                    .media = media,
+                    .keep = [this](Task<void> t) { kept.push_back(std::move(t)); }}};
 };
 
-TEST_F(CallAudioHandlersTest, TheAgentsMuteMarksTheCallAndStampsTheScreenWhileTheMicrophoneFollows)
+TEST_F(CallAudioTest, TheAgentsMuteMarksTheCallAndStampsTheScreenWhileTheMicrophoneFollows)
 {
     // The agent's mute and unmute each ask for the call's mark and stamp the
     // call screen's clock at once.
-    clock.advance(5s);
-    run(MuteCallControlVoipEvent{{{}, "talk-tag"}, false});
-    EXPECT_EQ(rig->state().activeCallsSessionTime, nowMs());
-    ASSERT_EQ(rig->added.size(), 1u);
-    EXPECT_TRUE(std::get<_SetNativeMutedToCallVoIPEvent>(rig->added[0]).isMuted);
+    EXPECT_TRUE(part.mute(MuteCallControlVoipEvent{{{}, "talk-tag"}, false}));
+    ASSERT_EQ(added.size(), 1u);
+    EXPECT_TRUE(std::get<_SetNativeMutedToCallVoIPEvent>(added[0]).isMuted);
 
     // The mark goes into the table and the active call, the monitor hears of
     // it and the system microphone follows the active call.
-    run(std::get<_SetNativeMutedToCallVoIPEvent>(rig->added[0]));
+    mark(std::get<_SetNativeMutedToCallVoIPEvent>(added[0]));
     EXPECT_TRUE(row("talk-tag").isNativeMuted);
-    EXPECT_TRUE(rig->state().activeCall->isNativeMuted);
+    EXPECT_TRUE(state.activeCall->isNativeMuted);
     EXPECT_EQ(monitor.micMuted, (std::vector<std::pair<std::string, bool>>{{"talk-tag", true}}));
     EXPECT_EQ(host.micMutes, std::vector<bool>{true});
 
     // A held call's mark waits for it to become active; a call that is gone
     // changes nothing.
-    run(_SetNativeMutedToCallVoIPEvent{{{}, "ring-tag"}, true});
+    mark(_SetNativeMutedToCallVoIPEvent{{{}, "ring-tag"}, true});
     EXPECT_TRUE(row("ring-tag").isNativeMuted);
     EXPECT_EQ(host.micMutes, std::vector<bool>{true});
-    const VoIPState before = rig->state();
-    run(_SetNativeMutedToCallVoIPEvent{{{}, "gone-tag"}, false});
-    EXPECT_EQ(rig->state(), before);
+    EXPECT_FALSE(part.marked(_SetNativeMutedToCallVoIPEvent{{{}, "gone-tag"}, false}));
     EXPECT_EQ(monitor.micMuted.size(), 2u);
 
     // Unmute reaches the session and asks for the mark to go.
     talking->muted = true;
-    clock.advance(3s);
-    run(UnmuteCallControlVoipEvent{{{}, "talk-tag"}, false});
+    EXPECT_TRUE(part.unmute(UnmuteCallControlVoipEvent{{{}, "talk-tag"}, false}));
     EXPECT_FALSE(talking->muted);
-    EXPECT_EQ(rig->state().activeCallsSessionTime, nowMs());
-    ASSERT_EQ(rig->added.size(), 2u);
-    EXPECT_FALSE(std::get<_SetNativeMutedToCallVoIPEvent>(rig->added[1]).isMuted);
+    ASSERT_EQ(added.size(), 2u);
+    EXPECT_FALSE(std::get<_SetNativeMutedToCallVoIPEvent>(added[1]).isMuted);
 }
 
-TEST_F(CallAudioHandlersTest, ASessionsMuteReportStampsTheScreenOnlyForACallWithASession)
+TEST_F(CallAudioTest, ASessionsMuteReportStampsTheScreenOnlyForACallWithASession)
 {
     struct Case {
         const char* name;
-        std::function<void(AudioRig&)> report;
+        std::function<bool(CallAudio&)> report;
         bool stamped;
         int sessionMutes;
     };
     const std::vector<Case> cases{
-        {"muted, own call", [](AudioRig& r) { r.add(_MuteCallVoipEvent{{{}, "talk-tag", ""}}); }, true, 1},
-        {"muted, gone call", [](AudioRig& r) { r.add(_MuteCallVoipEvent{{{}, "gone-tag", ""}}); }, false, 0},
-        {"unmuted, own call", [](AudioRig& r) { r.add(_UnmuteCallVoipEvent{{{}, "talk-tag", ""}}); }, true, 0},
-        {"unmuted, gone call", [](AudioRig& r) { r.add(_UnmuteCallVoipEvent{{{}, "gone-tag", ""}}); }, true, 0},
+        {"muted, own call", [](CallAudio& a) { return a.muteReported(_MuteCallVoipEvent{{{}, "talk-tag", ""}}); },
+         true, 1},
+        {"muted, gone call", [](CallAudio& a) { return a.muteReported(_MuteCallVoipEvent{{{}, "gone-tag", ""}}); },
+         false, 0},
+        {"unmuted, own call",
+         [](CallAudio& a) { return a.unmuteReported(_UnmuteCallVoipEvent{{{}, "talk-tag", ""}}); }, true, 0},
+        {"unmuted, gone call",
+         [](CallAudio& a) { return a.unmuteReported(_UnmuteCallVoipEvent{{{}, "gone-tag", ""}}); }, true, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         talking->muted = false;
         talking->mutes = 0;
-        clock.advance(1s);
-        const std::int64_t before = rig->state().activeCallsSessionTime;
-        c.report(*rig);
-        advance(0ms);
-        EXPECT_EQ(rig->state().activeCallsSessionTime, c.stamped ? nowMs() : before);
+        EXPECT_EQ(c.report(part), c.stamped);
         EXPECT_EQ(talking->mutes, c.sessionMutes);
-        EXPECT_TRUE(rig->added.empty()) << "a report is not the agent's mark";
+        EXPECT_TRUE(added.empty()) << "a report is not the agent's mark";
     }
 }
 
-TEST_F(CallAudioHandlersTest, HoldAndKeyTonesReachTheSessionAndASwitchFollowsTheNewActiveCall)
+TEST_F(CallAudioTest, HoldAndKeyTonesReachTheSessionAndASwitchFollowsTheNewActiveCall)
 {
-    run(HoldCallControlVoipEvent{{{}, "talk-tag"}});
+    part.hold(HoldCallControlVoipEvent{{{}, "talk-tag"}});
     EXPECT_EQ(*wire, std::vector<std::string>{"hold:talk"});
     talking->answerReinvite();
-    run(UnholdCallControlVoipEvent{{{}, "talk-tag"}});
+    part.unhold(UnholdCallControlVoipEvent{{{}, "talk-tag"}});
     EXPECT_EQ(wire->back(), "unhold:talk");
-    run(SendDTMFVoipEvent{{}, "5"});
+    part.sendDtmf(SendDTMFVoipEvent{{}, "5"});
     ASSERT_EQ(talking->dtmf.size(), 1u);
     EXPECT_EQ(talking->dtmf[0].first, "5");
 
     // Nothing to switch to: the table stays.
-    const VoIPState before = rig->state();
-    run(ChangeActiveControlVoipEvent{{{}, "gone-tag"}, true});
-    run(ChangeActiveControlVoipEvent{{{}, "talk-tag"}, true});
-    EXPECT_EQ(rig->state(), before);
-    EXPECT_TRUE(rig->kept.empty());
+    const VoIPState before = state;
+    EXPECT_FALSE(switchTo(ChangeActiveControlVoipEvent{{{}, "gone-tag"}, true}));
+    EXPECT_FALSE(switchTo(ChangeActiveControlVoipEvent{{{}, "talk-tag"}, true}));
+    EXPECT_EQ(state, before);
+    EXPECT_TRUE(kept.empty());
 
     // To a call that is not in conversation: it becomes the active one, the
     // conversation is held, the microphone is left alone.
-    run(ChangeActiveControlVoipEvent{{{}, "ring-tag"}, false});
-    EXPECT_EQ(rig->state().activeCall->id, "ring-tag");
-    EXPECT_EQ(rig->state().previousActiveCallId, "talk-tag");
-    EXPECT_TRUE(rig->kept.empty());
+    EXPECT_TRUE(switchTo(ChangeActiveControlVoipEvent{{{}, "ring-tag"}, false}));
+    EXPECT_EQ(state.activeCall->id, "ring-tag");
+    EXPECT_EQ(state.previousActiveCallId, "talk-tag");
+    EXPECT_TRUE(kept.empty());
     ASSERT_EQ(mediaAdded.size(), 2u);
     for (const CallMedia::Event& e : mediaAdded)
         if (const auto* held = std::get_if<HoldCallControlVoipEvent>(&e))
@@ -206,63 +181,36 @@ TEST_F(CallAudioHandlersTest, HoldAndKeyTonesReachTheSessionAndASwitchFollowsThe
     // Back to the conversation, marked muted: the microphone follows its mark.
     ExtendedCall marked = row("talk-tag");
     marked.isNativeMuted = true;
-    VoIPState seeded = rig->state();
-    seeded.putCall(marked);
-    rig->seed(seeded);
-    advance(0ms);
-    run(ChangeActiveControlVoipEvent{{{}, "talk-tag"}, false});
-    EXPECT_EQ(rig->state().activeCall->id, "talk-tag");
-    ASSERT_EQ(rig->kept.size(), 1u);
+    state.putCall(marked);
+    EXPECT_TRUE(switchTo(ChangeActiveControlVoipEvent{{{}, "talk-tag"}, false}));
+    EXPECT_EQ(state.activeCall->id, "talk-tag");
+    ASSERT_EQ(kept.size(), 1u);
     advance(0ms);
     EXPECT_EQ(host.micMutes, std::vector<bool>{true});
 }
 
 // ---- The link to the server ----------------------------------------------------
 
-class SipLinkHandlersTest : public CallPartsTest {
+class SipLinkTest : public CallPartsTest {
 protected:
-    void SetUp() override
-    {
-        CallPartsTest::SetUp();
-        rig = std::make_unique<AudioRig>(state);
-        rig->route<_TransportConnectingEvent, _TransportConnectedEvent, _TransportDisconnectedEvent,
-                   _TransportRegistrationStatusChangedEvent, ReconnectVoIPEvent>(part);
-    }
     void TearDown() override
     {
         watch.close();
-        auto done = rig->close();
         processEvents();
-        rig.reset();
         CallPartsTest::TearDown();
     }
-    template <class E>
-    void run(E event)
-    {
-        rig->add(std::move(event));
-        advance(0ms);
-    }
-    KamailioTransportStatus link() const { return rig->state().kamailioTransportStatus; }
 
-    std::unique_ptr<AudioRig> rig;
     int callsLost = 0;
     int reconnects = 0;
-    std::vector<AwaitedRequests::Event> dialled;
     ConnectionWatch watch{{.registrationDue = [] {},
                            .callsLost = [this] { ++callsLost; },
                            .open = [] { return true; },
                            .add = [](ConnectionWatch::Event) {},
                            .conflict = [] {}}};
-    AwaitedRequests awaited{{.add = [this](AwaitedRequests::Event e) { dialled.push_back(std::move(e)); },
-                             .sipConnected = [] { return true; }}};
-    SipLinkHandlers part{{.tag = "VoIPBloc",
-                          .state = [this]() -> const VoIPState& { return rig->state(); },
-                          .connection = watch,
-                          .awaited = awaited,
-                          .reconnect = [this] { ++reconnects; }}};
+    SipLink link{{.tag = "VoIPBloc", .connection = watch, .reconnect = [this] { ++reconnects; }}};
 };
 
-TEST_F(SipLinkHandlersTest, TheLinksStatusShowsAndItsComingUpOrDownActsOnWhatWaitsForIt)
+TEST_F(SipLinkTest, TheLinksStatusShowsAndItsComingUpOrDownActsOnWhatWaitsForIt)
 {
     // Each report shows; the registration's status stands on its own.
     const struct {
@@ -270,51 +218,38 @@ TEST_F(SipLinkHandlersTest, TheLinksStatusShowsAndItsComingUpOrDownActsOnWhatWai
         std::function<void()> report;
         KamailioTransportStatus shown;
     } reports[] = {
-        {"connecting", [this] { run(_TransportConnectingEvent{}); }, KamailioTransportStatus::connecting},
-        {"disconnected", [this] { run(_TransportDisconnectedEvent{}); }, KamailioTransportStatus::disconnected},
-        {"connected", [this] { run(_TransportConnectedEvent{}); }, KamailioTransportStatus::connected},
+        {"connecting", [this] { link.connecting(); }, KamailioTransportStatus::connecting},
+        {"disconnected", [this] { link.disconnected(false); }, KamailioTransportStatus::disconnected},
+        {"connected", [this] { link.connected(); }, KamailioTransportStatus::connected},
     };
     for (const auto& r : reports) {
         SCOPED_TRACE(r.name);
         r.report();
-        EXPECT_EQ(link(), r.shown);
+        EXPECT_EQ(link.transport(), r.shown);
     }
-    run(_TransportRegistrationStatusChangedEvent{{}, KamailioRegistrationStatus::registered});
-    EXPECT_EQ(rig->state().kamailioRegistrationStatus, KamailioRegistrationStatus::registered);
-    EXPECT_EQ(link(), KamailioTransportStatus::connected);
-    run(ReconnectVoIPEvent{});
+    link.registrationChanged(KamailioRegistrationStatus::registered);
+    EXPECT_EQ(link.registration(), KamailioRegistrationStatus::registered);
+    EXPECT_EQ(link.transport(), KamailioTransportStatus::connected);
+    VoIPState shown;
+    link.showIn(shown);
+    EXPECT_EQ(shown.kamailioTransportStatus, KamailioTransportStatus::connected);
+    EXPECT_EQ(shown.kamailioRegistrationStatus, KamailioRegistrationStatus::registered);
+    link.reconnect();
     EXPECT_EQ(reconnects, 1);
 
     // Down without calls: nothing is lost. Down with a call: lost once the
     // grace is over, unless the link comes back first.
-    run(_TransportDisconnectedEvent{});
+    link.disconnected(false);
     advance(ConnectionWatch::kCallsGrace + 1s);
     EXPECT_EQ(callsLost, 0);
-    VoIPState withCall = rig->state();
-    ExtendedCall call;
-    call.id = "talk-tag";
-    withCall.calls.put(call);
-    rig->seed(withCall);
-    run(_TransportDisconnectedEvent{});
+    link.disconnected(true);
     advance(ConnectionWatch::kCallsGrace - 1s);
-    run(_TransportConnectedEvent{});
+    link.connected();
     advance(5s);
     EXPECT_EQ(callsLost, 0);
-    run(_TransportDisconnectedEvent{});
+    link.disconnected(true);
     advance(ConnectionWatch::kCallsGrace);
     EXPECT_EQ(callsLost, 1);
-
-    // A number dialled while the link was down goes out when it comes up,
-    // and waits no longer.
-    VoIPState waiting = rig->state();
-    waiting.awaitedNumber = AwaitedDial{"101", "client-9", ExtendedCallTypes::outgoing, std::nullopt};
-    rig->seed(waiting);
-    run(_TransportConnectedEvent{});
-    ASSERT_EQ(dialled.size(), 1u);
-    EXPECT_EQ(std::get<CallTheNumberVoipEvent>(dialled[0]).number, "101");
-    EXPECT_FALSE(rig->state().awaitedNumber);
-    run(_TransportConnectedEvent{});
-    EXPECT_EQ(dialled.size(), 1u);
 }
 
 } // namespace

@@ -83,13 +83,16 @@ TEST_F(WholeProgram, TheSettingsReadClearlyInTheDarkThemeAndShowServerNamesAsWri
 {
     focusWindow();
     ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
+    // The menu keeps where it was scrolled to: its first entry in sight.
     const auto enterApplicationSettings = [&] {
+        ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "applicationSettingsEntry", "settingsMenu", true));
         ASSERT_TRUE(clickItem("applicationSettingsEntry"));
         ASSERT_TRUE(telvoy().waitReady("applicationSettingsPage")) << "the application settings did not open";
     };
     const auto rowsReadClearly = [&](const QString& box, int expected) {
         const QStringList rows = openDropDown(box);
-        ASSERT_EQ(rows.size(), expected) << "the list of " << box.toStdString() << " shows " << rows.size() << " rows";
+        ASSERT_EQ(rows.size(), expected) << "the list of " << box.toStdString() << " shows " << rows.size() << " rows"
+                                        << (telvoy().isRunning() ? "" : ", the program ended");
         for (const QString& row : rows) {
             double contrast = 0;
             EXPECT_TRUE(readsClearly(row, &contrast))
@@ -121,6 +124,7 @@ TEST_F(WholeProgram, TheSettingsReadClearlyInTheDarkThemeAndShowServerNamesAsWri
 
     // The regions of the VoIP page: TURN on and the region chosen by hand
     // (as they were again after).
+    ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), "voipSettingsEntry", "settingsMenu", true));
     ASSERT_TRUE(clickItem("voipSettingsEntry"));
     ASSERT_TRUE(telvoy().waitReady("voipSettingsPage")) << "the VoIP page did not open";
     // "Use TURN" lies above the region's box on the page.
