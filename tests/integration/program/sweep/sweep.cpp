@@ -151,7 +151,9 @@ protected:
             break;
         case DrawnItem::Kind::Icon: {
             const double ink = item.text.isEmpty() ? 0 : inkShare(pixels.copy(item.rect));
-            if (ink < 0.03)
+            if (item.text.isEmpty())
+                found << QString("the icon %1 has no glyph").arg(item.icon);
+            else if (ink < 0.03)
                 found << QString("the icon %1 draws nothing (%2 % ink)").arg(item.icon).arg(ink * 100, 0, 'f', 1);
             break;
         }

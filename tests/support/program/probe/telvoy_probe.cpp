@@ -381,20 +381,35 @@ QQuickItem* receiverAt(QQuickItem* item, QPointF scene)
     return nullptr;
 }
 
-// Whether an item draws over what lies under it: a rectangle of a colour
-// mostly see-through, or a text item with no words (an empty field over its
-// placeholder), does not.
-bool drawsOver(QQuickItem* item)
+// Whether an item draws over what lies under it at `local`: a rectangle of
+// a colour mostly see-through does not, nor a text beside its words (an
+// empty field over its placeholder, a label's box wider than its line), nor
+// an effect (a ripple, a shadow, a layer's texture), which shades what it
+// lies over.
+bool drawsOver(QQuickItem* item, QPointF local)
 {
-    if (!(item->flags() & QQuickItem::ItemHasContents))
+    if (!(item->flags() & QQuickItem::ItemHasContents) || !item->contains(local))
         return false;
+    const QByteArray type = item->metaObject()->className();
+    for (const char* effect : {"ShaderEffect", "Ripple", "MultiEffect", "Elevation", "Shadow"})
+        if (type.contains(effect))
+            return false;
     if (item->inherits("QQuickRectangle"))
         return item->property("color").value<QColor>().alphaF() >= 0.5;
     if (isText(item)) {
         bool markup = false;
-        return !drawnWords(item, &markup).trimmed().isEmpty();
+        return !drawnWords(item, &markup).trimmed().isEmpty() && item->boundingRect().contains(local);
     }
     return true;
+}
+
+// The popup an item shows in, if any.
+QQuickItem* popupOf(QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (item->inherits("QQuickPopupItem"))
+            return item;
+    return nullptr;
 }
 
 // The topmost item that draws at a point of the scene, children in paint
@@ -413,7 +428,7 @@ QQuickItem* drawerAt(QQuickItem* item, QPointF scene, double opacity = 1.0)
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (QQuickItem* found = drawerAt(*it, scene, opacity))
             return found;
-    if (opacity >= 0.5 && item->contains(local) && drawsOver(item))
+    if (opacity >= 0.5 && drawsOver(item, local))
         return item;
     return nullptr;
 }
@@ -480,10 +495,12 @@ void collectScreen(QQuickItem* root, QQuickItem* item, QRectF clip, QJsonArray& 
             o["reach"] = QJsonArray{qRound(shown.left()), qRound(shown.top()), qRound(shown.right()),
                                     qRound(shown.bottom())};
             if (QQuickItem* over = drawerAt(root, seen.center()); over && over != item && !item->isAncestorOf(over)) {
-                // A modal popup's dim lies over the page behind it on purpose.
-                const bool dim = over->parentItem() && over->parentItem()->inherits("QQuickOverlay") &&
-                                 !over->inherits("QQuickPopupItem");
-                o[dim ? "behindPopup" : "coveredBy"] = nameOf(over);
+                // A popup (a sheet, a list, a note) and a modal popup's dim
+                // lie over the page behind them on purpose.
+                QQuickItem* popup = popupOf(over);
+                const bool dim = over->parentItem() && over->parentItem()->inherits("QQuickOverlay");
+                const bool behind = dim || (popup && popup != popupOf(item));
+                o[behind ? "behindPopup" : "coveredBy"] = nameOf(over);
             }
             out.append(o);
         }
