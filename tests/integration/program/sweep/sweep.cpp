@@ -159,9 +159,12 @@ protected:
         }
         case DrawnItem::Kind::Text: {
             const Catalogue& words = catalogue();
-            if (words.keys.contains(item.text))
+            // The call screen's audio figures are a developer's aid, in
+            // English in every language.
+            const bool aid = item.name.startsWith("statsRow_") || item.name.startsWith("soundQualityBadge");
+            if (!aid && words.keys.contains(item.text))
                 found << "is a translation key";
-            else if (lang_ != "en" && words.english[lang_].contains(item.text) && !words.own[lang_].contains(item.text))
+            else if (!aid && lang_ != "en" && words.english[lang_].contains(item.text) && !words.own[lang_].contains(item.text))
                 found << "is English";
             // Greyed-out controls are exempt, as WCAG has it.
             if (!item.enabled)
@@ -209,14 +212,21 @@ protected:
         }
     }
 
-    // The theme chosen on "Application settings" from the main page, and
+    // The language and the theme chosen on "Application settings" from the
+    // main page, as the agent chooses them (the language is kept with the
+    // agent's settings on the platform, which a sign-in brings back), and
     // back on the main page.
-    void chooseTheme(const QString& mode)
+    void chooseLanguageAndTheme(const QString& mode)
     {
         theme_ = mode;
         ASSERT_NO_FATAL_FAILURE(openSettingsMenu());
         ASSERT_TRUE(clickItem("applicationSettingsEntry"));
         ASSERT_TRUE(telvoy().waitReady("applicationSettingsPage"));
+        // The list is in the order English, Ukrainian, Bulgarian, Russian, Polish.
+        const qsizetype row = QStringList{"en", "uk", "bg", "ru", "pl"}.indexOf(lang_);
+        ASSERT_FALSE(openDropDown("languageBox").isEmpty()) << "the language list did not open";
+        ASSERT_TRUE(clickItem(QString("languageBoxRow_%1").arg(row)));
+        ASSERT_TRUE(waitForItemGone("languageBoxRow_0")) << "the language list stayed open";
         ASSERT_NO_FATAL_FAILURE(chooseThemeCard(mode.toStdString()));
         ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
         ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
@@ -330,8 +340,10 @@ protected:
     // after it.
     void callScreens(JsSipPage& page)
     {
-        ASSERT_TRUE(rings(page)) << "the call did not ring";
-        ASSERT_TRUE(showsTheCallScreen()) << "no call screen";
+        // The notification's words are in the language in use: the call
+        // screen, which a ringing call brings up, tells that it rings.
+        page.send("call 1001");
+        ASSERT_TRUE(waitForItemShown("pickUpButton", 20s)) << "the call did not ring on the call screen";
         ASSERT_NO_FATAL_FAILURE(look("call-ringing"));
         ASSERT_TRUE(answers(page)) << "the call was not answered";
         ASSERT_TRUE(waitForItemShown("hangUpCallButton", 20s));
@@ -366,7 +378,9 @@ protected:
         lang_ = lang;
         // The first start of the suite shows the sign-in page; the settings
         // are stored once signed in.
-        ASSERT_TRUE(spinUntil([&] { return telvoy().locate("usernameField") || telvoy().locate("corePage"); }, 60s));
+        ASSERT_TRUE(spinUntil([&] {
+            return telvoy().locate("usernameField") || telvoy().locate("corePage") || telvoy().locate("callView");
+        }, 60s)) << "the program shows neither the sign-in page nor the main page";
         if (telvoy().locate("usernameField"))
             ASSERT_NO_FATAL_FAILURE(signInByKeyboard());
         ASSERT_NO_FATAL_FAILURE(restartWith([&](Settings& s) {
@@ -377,7 +391,7 @@ protected:
         ASSERT_TRUE(page.waitFor("registered", 30s)) << "the JsSIP page did not register";
         for (const QString theme : {"light", "dark"}) {
             focusWindow();
-            ASSERT_NO_FATAL_FAILURE(chooseTheme(theme));
+            ASSERT_NO_FATAL_FAILURE(chooseLanguageAndTheme(theme));
             ASSERT_NO_FATAL_FAILURE(mainScreens());
             ASSERT_NO_FATAL_FAILURE(settingsScreens());
             ASSERT_NO_FATAL_FAILURE(callScreens(page));

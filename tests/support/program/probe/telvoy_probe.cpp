@@ -412,10 +412,12 @@ QQuickItem* popupOf(QQuickItem* item)
     return nullptr;
 }
 
-// The topmost item that draws at a point of the scene, children in paint
-// order (by z, then as declared), a clipping item only within its bounds;
-// what shows at less than half its opacity does not count.
-QQuickItem* drawerAt(QQuickItem* item, QPointF scene, double opacity = 1.0)
+// The topmost item that draws at a point of the scene, in paint order
+// (children by z, then as declared; those of a negative z, a control's
+// background, under their parent), a clipping item only within its bounds;
+// what shows at less than half its opacity does not count, but for
+// `target`, the item asked about, which is found wherever nothing covers it.
+QQuickItem* drawerAt(QQuickItem* item, QPointF scene, QQuickItem* target, double opacity = 1.0)
 {
     if (!item->isVisible() || item->opacity() <= 0.0)
         return nullptr;
@@ -425,11 +427,15 @@ QQuickItem* drawerAt(QQuickItem* item, QPointF scene, double opacity = 1.0)
         return nullptr;
     QList<QQuickItem*> children = drawnChildren(item);
     std::stable_sort(children.begin(), children.end(), [](QQuickItem* a, QQuickItem* b) { return a->z() < b->z(); });
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-        if (QQuickItem* found = drawerAt(*it, scene, opacity))
+    auto it = children.rbegin();
+    for (; it != children.rend() && (*it)->z() >= 0; ++it)
+        if (QQuickItem* found = drawerAt(*it, scene, target, opacity))
             return found;
-    if (opacity >= 0.5 && drawsOver(item, local))
+    if (item == target ? item->contains(local) : opacity >= 0.5 && drawsOver(item, local))
         return item;
+    for (; it != children.rend(); ++it)
+        if (QQuickItem* found = drawerAt(*it, scene, target, opacity))
+            return found;
     return nullptr;
 }
 
@@ -494,7 +500,7 @@ void collectScreen(QQuickItem* root, QQuickItem* item, QRectF clip, QJsonArray& 
             o["h"] = qRound(seen.height());
             o["reach"] = QJsonArray{qRound(shown.left()), qRound(shown.top()), qRound(shown.right()),
                                     qRound(shown.bottom())};
-            if (QQuickItem* over = drawerAt(root, seen.center()); over && over != item && !item->isAncestorOf(over)) {
+            if (QQuickItem* over = drawerAt(root, seen.center(), item); over && over != item && !item->isAncestorOf(over)) {
                 // A popup (a sheet, a list, a note) and a modal popup's dim
                 // lie over the page behind them on purpose.
                 QQuickItem* popup = popupOf(over);
