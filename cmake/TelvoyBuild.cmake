@@ -20,6 +20,19 @@ if(TELVOY_LINKS_WITH_LLD AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
   add_compile_options(-ffunction-sections -fdata-sections)
 endif()
 
+# A coroutine that never suspends keeps clones of its body that are never
+# entered, and the optimiser compiles them to no code at all: each leaves an
+# unwind entry of length zero at the address of the function after it. The
+# unwinder may take that entry for the next function, find no way up from it
+# and end the program (std::terminate) instead of reaching the catch of an
+# exception thrown through it. A trap instruction where code cannot be reached
+# gives each such clone a place of its own (checked on the program by
+# tests/integration/program/check_unwind_tables.py). Unoptimised code has no
+# empty functions.
+if(CMAKE_CXX_COMPILER_ID STREQUAL "Clang" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  add_compile_options("SHELL:-mllvm -trap-unreachable")
+endif()
+
 # Our libraries compile in batches of sources (one translation unit each), so
 # the Qt, JSON and coroutine headers are parsed once per batch, not once per
 # file. A file-local helper therefore needs a name of its own in its library.

@@ -143,6 +143,57 @@ function(telvoy_test name)
   endif()
 endfunction()
 
+# telvoy_view_test(name URI uri SOURCES ... LIBS ... [INCLUDES dir...]
+#                  [DEFINITIONS def...] [MAIN source] [WRAPPERS command...]
+#                  [ENVIRONMENT var=value...] [LABELS ...] [TIMEOUT s]
+#                  [SANITIZED]): one Qt Quick Test executable of views over
+# real controllers, registered with CTest. SOURCES are its test-only QML
+# types (the fixture that sets the scene), in the QML module `uri`
+# ("Telvoy.<Feature>.Testing"); LIBS what they and the views need (the Qt
+# Quick modules come with it). It runs the tst_*.qml files of the current
+# folder offscreen in the Material style; WRAPPERS (scripts that run the
+# executable, such as tests/support/with_xvfb.sh) give it a window system
+# instead. MAIN replaces tests/support/quick_test_main.cpp; SHOTS_DIR (where
+# pictures go) and QUICK_TEST_NAME are defined for it. LABELS default to
+# "bloc;ui", TIMEOUT to 120 s; SANITIZED: also under the sanitizer preset (see
+# telvoy_sanitized, with FULL_STACKS).
+function(telvoy_view_test name)
+  cmake_parse_arguments(ARG "SANITIZED" "URI;MAIN;TIMEOUT"
+    "SOURCES;LIBS;INCLUDES;DEFINITIONS;WRAPPERS;ENVIRONMENT;LABELS" ${ARGN})
+  find_package(Qt6 REQUIRED COMPONENTS QuickTest Svg DBus Network)
+  if(NOT ARG_MAIN)
+    set(ARG_MAIN "${PROJECT_SOURCE_DIR}/tests/support/quick_test_main.cpp")
+  endif()
+  qt_add_executable(${name} "${ARG_MAIN}")
+  string(REPLACE "." "/" module_dir "${ARG_URI}")
+  telvoy_qml_module(${name}
+    URI ${ARG_URI}
+    VERSION 1.0
+    RESOURCE_PREFIX /qt/qml
+    OUTPUT_DIRECTORY "${TELVOY_QML_OUTPUT_DIR}/${module_dir}"
+    SOURCES ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE "${CMAKE_CURRENT_SOURCE_DIR}" ${ARG_INCLUDES})
+  target_compile_definitions(${name} PRIVATE SHOTS_DIR="${CMAKE_BINARY_DIR}/screenshots"
+    QUICK_TEST_NAME=${name} ${ARG_DEFINITIONS})
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} Qt6::QuickTest Qt6::Qml Qt6::Quick Qt6::QuickControls2)
+  telvoy_warnings(${name})
+  add_test(NAME ${name} COMMAND ${ARG_WRAPPERS} $<TARGET_FILE:${name}> -input "${CMAKE_CURRENT_SOURCE_DIR}")
+  set(environment QT_QUICK_CONTROLS_STYLE=Material ${ARG_ENVIRONMENT})
+  if(NOT ARG_WRAPPERS)
+    list(PREPEND environment QT_QPA_PLATFORM=offscreen)
+  endif()
+  if(NOT ARG_LABELS)
+    set(ARG_LABELS bloc ui)
+  endif()
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
+  set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
+  if(ARG_SANITIZED)
+    telvoy_sanitized(${name} TARGETS ${name} FULL_STACKS)
+  endif()
+endfunction()
+
 # telvoy_optimised(target...): a target under tests/ that a bench runs (or that
 # serves one) compiles with the build's optimisation after all, not the
 # folder's -O0.

@@ -24,6 +24,13 @@ opened by address, against one order of layers and features.
    module to the page's), and no view holds an address of its own, so that a
    renamed page fails here rather than when it is first opened. An address in
    C++ is an edge of its file's layer.
+5. No QML file puts a function, or an object that holds functions, into a
+   property of a singleton (a QML file with `pragma Singleton`, a C++ type
+   with QML_SINGLETON): such a singleton is a page-level bag of ways filled at
+   run time, which no reader can follow to its definition and which the
+   screens share with whoever filled it last. A screen is handed the typed
+   object it asks (the main window's navigation) instead. The value is
+   followed to a function or property of the same file when it names one.
 
 Usage: scripts/check-layers.py [source root]   (exit status 1 on a fault)
 """
@@ -76,7 +83,6 @@ FEATURE_EDGES = {
     ("call", "vistrel_info_crm"): "the caller's CRM panel",
     ("call", "vistrel_info_tvy"): "the caller's visitor panel",
     ("call", "contact_book"): "the sheets of the contact book over a call",
-    ("call", "contact_page"): "the contact forms the screen opens",
     ("call", "dialer"): "the dial pad's sheet",
     ("call", "power_dialer"): "the power dialer's header",
     ("call", "call_card"): "the in-call category block",
@@ -107,7 +113,6 @@ FEATURE_EDGES = {
     ("contact_page", "contact_book"): "the contact book's tab and picker sheet",
     ("contact_page", "sms_messenger_dialog_chat"): "a contact's SMS chat",
     ("contact_page", "vistrel_info_tvy"): "a contact's visitor insight",
-    ("clients_on_site", "contact_page"): "the contact forms of a visitor",
     # Every screen that saves a client goes through the contact form.
     ("call_history", "contact_page_client_action"): "the contact form's opener",
     ("clients_on_site", "contact_page_client_action"): "the contact form's opener",
@@ -471,11 +476,107 @@ def check_qml(root, uses):
         uses.faults.append(describe_cycle("QML import", cycle, where))
 
 
+SINGLETON_PRAGMA = re.compile(r'^\s*pragma\s+Singleton\b', re.M)
+CPP_SINGLETON = re.compile(r'\bclass\s+(\w+)\s*(?:final\s*)?:[^{;]*\{(?:(?!\bclass\b).)*?\bQML_SINGLETON\b', re.S)
+CPP_NAMED = re.compile(r'\bQML_NAMED_ELEMENT\(\s*(\w+)\s*\)')
+FUNCTION_VALUE = re.compile(r'^(?:function\b|(?:\w+|\([^()]*\))\s*=>)')
+PATH_VALUE = re.compile(r'^[A-Za-z_]\w*(?:\.[A-Za-z_]\w*)*\s*;?\s*$')
+
+
+def singletons(root):
+    """The names of the singleton types made under root."""
+    names = set()
+    for full, rel in walk(root, (".qml",)):
+        with open(full, encoding="utf-8", errors="replace") as f:
+            if SINGLETON_PRAGMA.search(f.read()):
+                names.add(os.path.splitext(os.path.basename(rel))[0])
+    for full, rel in walk(root, (".h", ".hpp")):
+        with open(full, encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for m in CPP_SINGLETON.finditer(text):
+            named = CPP_NAMED.search(m.group(0))
+            names.add(named.group(1) if named else m.group(1))
+    return names
+
+
+def without_comments(text):
+    """QML text with its comments blanked, line breaks kept (strings are left
+    alone: a "//" in one ends nothing here that matters)."""
+    text = re.sub(r"/\*.*?\*/", lambda m: re.sub(r"[^\n]", " ", m.group(0)), text, flags=re.S)
+    return re.sub(r"(?<![:\"'])//[^\n]*", "", text)
+
+
+def braced(text, start):
+    """The text from the brace at `start` to its partner (to the end if none)."""
+    depth = 0
+    for i in range(start, len(text)):
+        if text[i] == "{":
+            depth += 1
+        elif text[i] == "}":
+            depth -= 1
+            if depth == 0:
+                return text[start:i + 1]
+    return text[start:]
+
+
+def holds_functions(value, text, depth=0):
+    """Whether a QML value (the text after `=` or `:`) is a function or an
+    object literal with a function in it; a name is followed to the function
+    or property of that name in the same file."""
+    value = value.strip()
+    if value.startswith("("):
+        inner = value[1:].lstrip()
+        if inner.startswith("{"):
+            value = inner
+    if FUNCTION_VALUE.match(value):
+        return True
+    if value.startswith("{"):
+        body = braced(value, 0) if value.count("{") == value.count("}") else None
+        return body is None or re.search(r"\bfunction\b|=>", body) is not None
+    if depth < 3 and PATH_VALUE.match(value):
+        name = value.rstrip("; ").split(".")[-1]
+        if re.search(r"\bfunction\s+" + re.escape(name) + r"\s*\(", text):
+            return True
+        declared = re.search(r"\bproperty\s+[\w.<>]+\s+" + re.escape(name) + r"\s*:\s*", text)
+        if declared:
+            rest = text[declared.end():]
+            start = rest.lstrip()
+            if start.startswith("({") or start.startswith("{"):
+                at = rest.index("{")
+                return re.search(r"\bfunction\b|=>", braced(rest, at)) is not None
+            return holds_functions(rest.split("\n", 1)[0], text, depth + 1)
+    return False
+
+
+def check_singleton_functions(root, faults):
+    """No QML file puts functions into a singleton's property."""
+    names = singletons(root)
+    if not names:
+        return
+    assignment = re.compile(r"\b(" + "|".join(sorted(map(re.escape, names))) + r")\.([A-Za-z_]\w*)\s*=(?![=>])")
+    for full, rel in walk(root, (".qml",)):
+        with open(full, encoding="utf-8", errors="replace") as f:
+            text = without_comments(f.read())
+        for m in assignment.finditer(text):
+            value = text[m.end():]
+            # The value as written: to the end of its line, or of its braces.
+            stripped = value.lstrip()
+            if stripped.startswith("{") or stripped.startswith("({"):
+                value = stripped[:stripped.index("{")] + braced(stripped, stripped.index("{"))
+            else:
+                value = value.split("\n", 1)[0]
+            if holds_functions(value, text):
+                number = text.count("\n", 0, m.start()) + 1
+                faults.append(f"src/{rel}:{number}: puts functions into the singleton {m.group(1)} "
+                              f"({m.group(1)}.{m.group(2)}): hand the screens a typed object instead")
+
+
 def check(root):
     """Every rule on the tree under root; returns the faults."""
     uses = Uses()
     check_includes(root, uses)
     check_qml(root, uses)
+    check_singleton_functions(root, uses.faults)
     for (a, b), reason in sorted(FEATURE_EDGES.items()):
         if (a, b) not in uses.features:
             uses.faults.append(f"stale feature edge: {a} -> {b} ({reason}): no include, QML import or page "
@@ -500,7 +601,8 @@ def main():
         print(f"check-layers: {len(faults)} fault(s) in the module graph; the rules are in scripts/check-layers.py")
         return 1
     print("check-layers: every include, QML import and page of src/ follows the layers and the feature edges, "
-          "in one order; every page opened by address is in the page table and exists")
+          "in one order; every page opened by address is in the page table and exists; no singleton is "
+          "filled with functions")
     return 0
 
 

@@ -53,6 +53,8 @@ export QT_QPA_PLATFORM=offscreen
 # A wrong-way include between the layers, an include between two features that
 # no feature edge allows and a cycle of QML imports fail before anything is built.
 timed layer-check python3 scripts/check-layers.py
+# A part of a controller that takes its controller's emitter or control object.
+timed architecture-check python3 scripts/check-architecture.py
 timed plain-text-check python3 scripts/check-plain-text.py
 # Colours of the views from the theme's roles only.
 timed theme-check python3 scripts/check-theme.py

@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
 # Runs the backend-client benchmark (repetitions interleaved) and prints the
-# client's overhead: bare round trips/s divided by ApiClient.rpc round trips/s.
+# client's overhead: bare round trips/s divided by ApiClient.rpc round trips/s;
+# then, for an answer near the size cap, its time and the longest stall of the
+# event loop while it came and was decoded.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
 exe="$root/build/default/bench/api/api_client_bench"
@@ -16,6 +18,12 @@ med = {r["run_name"].split("/")[0]: r for r in runs if r.get("aggregate_name") =
 bare = med["BM_BareQnamPost"]
 print(f"{'':28s} {'round trips/s':>14s} {'x bare (rate)':>14s} {'CPU us/trip':>12s} {'x bare (CPU)':>13s}")
 for name, r in med.items():
+    if "longest_stall_ms" in r:
+        continue
     rate, cpu = r["round_trips_per_s"], r["cpu_time"] / 1000
     print(f"{name:28s} {rate:14.0f} {bare['round_trips_per_s'] / rate:14.3f} {cpu:12.1f} {cpu / (bare['cpu_time'] / 1000):13.3f}")
+for name, r in med.items():
+    if "longest_stall_ms" in r:
+        print(f"{name}: {r['answer_MiB']:.1f} MiB answer in {r['real_time']:.0f} ms; "
+              f"the event loop stood still for at most {r['longest_stall_ms']:.0f} ms")
 PY

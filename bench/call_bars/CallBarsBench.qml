@@ -21,9 +21,9 @@ Item {
     // signed in on the fake platform, and the call engine's controls over an
     // engine of fakes. The views are made once they are set.
     property bool ready: false
-    CorePageRig { id: world }
-    SignInRig { id: agent }
-    CallBarsRig { id: engine }
+    CorePageFixture { id: world }
+    SignInViewFixture { id: agent }
+    CallBarsViewFixture { id: engine }
     TestDialLinks { id: links }
     Component.onCompleted: {
         world.start();

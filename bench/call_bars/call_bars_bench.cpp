@@ -142,8 +142,8 @@ std::optional<Figures> measure(QQmlEngine& engine, const QString& mode, int seco
     };
     if (unmade(false))
         return std::nullopt;
-    // The engine's rig puts the process on a fake clock, which the views' tests
-    // advance by hand; here the calls age in real time, so that each tick
+    // The engine's fixture puts the process on a fake clock, which the views'
+    // tests advance by hand; here the calls age in real time, so that each tick
     // changes the durations the bars show.
     setClock(nullptr);
     root->setParentItem(window.contentItem());

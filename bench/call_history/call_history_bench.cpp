@@ -75,14 +75,14 @@ using bench::threadCpuMs;
 using bench::waitFor;
 // The platform with the whole book (cached, so colleagues get names), the
 // own, missed and AI calls, and a controller (no load yet).
-std::unique_ptr<CallHistoryBlocFixture> makeDesk()
+std::unique_ptr<CallHistoryBlocFixture> makeFixture()
 {
-    auto desk = std::make_unique<CallHistoryBlocFixture>();
-    desk->addStaff();
+    auto fixture = std::make_unique<CallHistoryBlocFixture>();
+    fixture->addStaff();
     for (auto& e : FakeDirectory::generateEmployees(kEmployees - 5, 9000))
-        desk->project().employees.push_back(std::move(e));
-    desk->setCallsLimit(std::to_string(kMyCalls));
-    auto& calls = desk->calls();
+        fixture->project().employees.push_back(std::move(e));
+    fixture->setCallsLimit(std::to_string(kMyCalls));
+    auto& calls = fixture->calls();
     const char* outcomes[] = {"ANSWERED", "ANSWERED", "NO ANSWER", "BUSY", "FAILED", "PROPER"};
     for (int i = 0; i < kMyCalls; ++i) {
         // Two calls in three with a colleague (an extension of the book), the
@@ -99,10 +99,10 @@ std::unique_ptr<CallHistoryBlocFixture> makeDesk()
     for (int i = 0; i < kAiPageSize * kAiPages; ++i)
         calls.aiCalls.push_back(CallHistoryFixture::aiCall(i, "vb-" + std::to_string(i), statuses[i % 3],
                                                            "+38063" + std::to_string(3000000 + i)));
-    desk->setVoiceBotEnabled(true);
-    (void)test::await(desk->contactBook->getCachedContactBookData(), std::chrono::seconds(60));
-    desk->makeBloc();
-    return desk;
+    fixture->setVoiceBotEnabled(true);
+    (void)test::await(fixture->contactBook->getCachedContactBookData(), std::chrono::seconds(60));
+    fixture->makeBloc();
+    return fixture;
 }
 
 // Sends the recorded requests again, all at once, with their own headers and
@@ -184,12 +184,12 @@ std::vector<CallAbstract> rowsOf(const std::vector<Call>& calls)
 Round runRound(QQmlEngine& engine, bool withViews)
 {
     Round r;
-    auto desk = makeDesk();
-    CallHistoryBloc& bloc = *desk->bloc;
+    auto fixture = makeFixture();
+    CallHistoryBloc& bloc = *fixture->bloc;
     QNetworkAccessManager nam;
 
     // 1. The own list through the controller.
-    desk->fake.clearRequests();
+    fixture->fake.clearRequests();
     Stopwatch watch;
     bloc.load();
     waitFor([&] { return bloc.status() == CallHistoryBloc::Status::Loaded && bloc.myCalls()->callCount() == kMyCalls; },
@@ -198,21 +198,21 @@ Round runRound(QQmlEngine& engine, bool withViews)
     r.shownCalls = bloc.myCalls()->callCount();
     r.entryCount = bloc.myCalls()->rowCount();
     std::vector<FakePlatform::Request> listRequest;
-    for (const auto& q : desk->fake.requests())
+    for (const auto& q : fixture->fake.requests())
         if (q.path.endsWith(QStringLiteral("/calls/list")))
             listRequest.push_back(q);
     waitFor([&] { return !bloc.isRefreshing(); }, "the end of the refresh");
 
     // Its parts one by one.
-    (void)test::await(desk->callHistory->refreshCallHistoryCaches());
+    (void)test::await(fixture->callHistory->refreshCallHistoryCaches());
     watch.restart();
-    const std::vector<MyCall> my = test::await(desk->callHistory->getMyCallsList(), std::chrono::seconds(60));
+    const std::vector<MyCall> my = test::await(fixture->callHistory->getMyCallsList(), std::chrono::seconds(60));
     r.repository = watch.read();
     const std::vector<CallAbstract> rows = rowsOf(my);
     watch.restart();
     r.groups = int(CallsGroupingHelper::groupByDay(rows).size());
     r.grouping = watch.read();
-    auto& telephony = desk->telephony;
+    auto& telephony = fixture->telephony;
     const StoredPartyLookup stored = [&telephony](const QString& number) {
         const TelephonyData data = telephony.getTelephonyData(number);
         return StoredParty{data.name, data.contactId};
@@ -226,7 +226,7 @@ Round runRound(QQmlEngine& engine, bool withViews)
     QStringListModel bareModel;
     watch.restart();
     {
-        const std::vector<QByteArray> bodies = replay(nam, desk->fake, listRequest);
+        const std::vector<QByteArray> bodies = replay(nam, fixture->fake, listRequest);
         const std::vector<BareCall> bare = parseCalls(bodies.front(), "caller", "calldate", "disposition");
         QStringList names;
         names.reserve(qsizetype(bare.size()));
@@ -318,14 +318,14 @@ Round runRound(QQmlEngine& engine, bool withViews)
         r.pageMs.push_back(one.read().wallMs);
     }
     r.pages2to99 = watch.read();
-    desk->fake.clearRequests();
+    fixture->fake.clearRequests();
     watch.restart();
     bloc.loadMoreAiVoiceAgent();
     waitFor([&] { return bloc.aiCalls()->callCount() == kAiPages * kAiPageSize && !bloc.isAiLoadingMore(); },
             "AI page 100");
     r.page100 = watch.read();
     std::vector<FakePlatform::Request> pageRequest;
-    for (const auto& q : desk->fake.requests())
+    for (const auto& q : fixture->fake.requests())
         if (q.path.endsWith(QStringLiteral("/calls")))
             pageRequest.push_back(q);
     QStringList shown;
@@ -335,7 +335,7 @@ Round runRound(QQmlEngine& engine, bool withViews)
     QStringListModel bareAi(shown);
     watch.restart();
     {
-        const std::vector<QByteArray> bodies = replay(nam, desk->fake, pageRequest);
+        const std::vector<QByteArray> bodies = replay(nam, fixture->fake, pageRequest);
         const std::vector<BareCall> page = parseCalls(bodies.front(), "clientNumber", "createdAt", "status");
         const int at = bareAi.rowCount();
         bareAi.insertRows(at, int(page.size()));

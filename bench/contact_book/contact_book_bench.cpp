@@ -71,16 +71,16 @@ using bench::threadCpuMs;
 using bench::waitFor;
 // The platform with the whole directory, a signed-in agent and a started
 // controller (no load yet).
-std::unique_ptr<ContactBookBlocFixture> makeDesk()
+std::unique_ptr<ContactBookBlocFixture> makeFixture()
 {
-    auto desk = std::make_unique<ContactBookBlocFixture>();
-    desk->addStaff(); // five, the agent among them
+    auto fixture = std::make_unique<ContactBookBlocFixture>();
+    fixture->addStaff(); // five, the agent among them
     for (auto& e : FakeDirectory::generateEmployees(kEmployees - 5, 9000))
-        desk->project().employees.push_back(std::move(e));
+        fixture->project().employees.push_back(std::move(e));
     for (auto& c : FakeMiniCrm::generateClients(kClients, ContactBookBlocFixture::kProjectId, 1))
-        desk->miniCrm.addClient(ContactBookBlocFixture::kProjectId, std::move(c));
-    desk->makeBloc();
-    return desk;
+        fixture->miniCrm.addClient(ContactBookBlocFixture::kProjectId, std::move(c));
+    fixture->makeBloc();
+    return fixture;
 }
 
 // The names a bare client shows from one answer: staff "fio", departments
@@ -156,30 +156,30 @@ struct Round {
 Round runRound(QQmlEngine& engine, bool withViews)
 {
     Round r;
-    auto desk = makeDesk();
-    ContactBookBloc& bloc = *desk->bloc;
+    auto fixture = makeFixture();
+    ContactBookBloc& bloc = *fixture->bloc;
     QNetworkAccessManager nam;
 
     // 1. Load.
-    desk->fake.clearRequests();
+    fixture->fake.clearRequests();
     Stopwatch watch;
     bloc.load();
     waitFor([&] { return bloc.status() == ContactBookBloc::Status::Loaded && bloc.clients()->rowCount() == kPageSize; },
             "the first load");
     r.load = watch.read();
-    const std::vector<FakePlatform::Request> loadRequests = desk->fake.requests();
+    const std::vector<FakePlatform::Request> loadRequests = fixture->fake.requests();
     QStringListModel bareModel;
     watch.restart();
-    bareModel.setStringList(replay(nam, desk->fake, loadRequests));
+    bareModel.setStringList(replay(nam, fixture->fake, loadRequests));
     r.bareLoad = watch.read();
     if (bareModel.rowCount() != kEmployees + 2 + kPageSize)
         std::fprintf(stderr, "bare load read %d names\n", bareModel.rowCount());
 
     // 2. Search as you type.
     QStringList everyName;
-    for (const json& e : desk->project().employees)
+    for (const json& e : fixture->project().employees)
         everyName << QString::fromStdString(e["fio"].get<std::string>());
-    for (const json& c : desk->miniCrm.project(ContactBookBlocFixture::kProjectId)->clients)
+    for (const json& c : fixture->miniCrm.project(ContactBookBlocFixture::kProjectId)->clients)
         everyName << QString::fromStdString(c["fullName"].get<std::string>());
     QStringListModel names(everyName);
     QSortFilterProxyModel proxy;
@@ -193,7 +193,7 @@ Round runRound(QQmlEngine& engine, bool withViews)
         r.search.push_back(watch.read());
 
         watch.restart();
-        (void)test::await(desk->contactBook->getContactBookData({text.toStdString(), 1, {}, {}, {}}),
+        (void)test::await(fixture->contactBook->getContactBookData({text.toStdString(), 1, {}, {}, {}}),
                           std::chrono::seconds(60));
         r.repositorySearch.push_back(watch.read());
 
@@ -218,18 +218,18 @@ Round runRound(QQmlEngine& engine, bool withViews)
         r.pageMs.push_back(one.read().wallMs);
     }
     r.pages2to199 = watch.read();
-    desk->fake.clearRequests();
+    fixture->fake.clearRequests();
     watch.restart();
     bloc.loadNextPage();
     waitFor([&] { return bloc.clients()->rowCount() == kClients; }, "page 200");
     r.page200 = watch.read();
-    const std::vector<FakePlatform::Request> pageRequests = desk->fake.requests();
+    const std::vector<FakePlatform::Request> pageRequests = fixture->fake.requests();
     QStringList shownClients;
     for (int i = 0; i < kClients - kPageSize; ++i)
         shownClients << bloc.clients()->valueAt(i, "name").toString();
     QStringListModel bareClients(shownClients);
     watch.restart();
-    const QStringList page = replay(nam, desk->fake, pageRequests);
+    const QStringList page = replay(nam, fixture->fake, pageRequests);
     bareClients.insertRows(bareClients.rowCount(), int(page.size()));
     for (int i = 0; i < page.size(); ++i)
         bareClients.setData(bareClients.index(kClients - kPageSize + i), page[i]);
@@ -242,7 +242,7 @@ Round runRound(QQmlEngine& engine, bool withViews)
                            "Item { id: root; required property var book; required property var bookCalls\n"
                            "ContactBookView { anchors.fill: parent; bloc: root.book; calls: root.bookCalls;"
                            " isMainPage: true } }",
-                           {{"book", QVariant::fromValue(&bloc)}, {"bookCalls", QVariant::fromValue(&desk->calls)}});
+                           {{"book", QVariant::fromValue(&bloc)}, {"bookCalls", QVariant::fromValue(&fixture->calls)}});
         Screen screen(root.get());
         r.viewFirstFrameMs = screen.show();
         screen.settle(5);

@@ -444,28 +444,44 @@ Task<ApiResponse> ApiClient::doRequest(Verb verb, QString url, std::optional<nlo
             raw = nam_->put(req, body);
             break;
         }
-        ReplyGuard guard(raw);
-        TimeoutWatch watch(raw);
-        SizeWatch size(raw, kMaxAnswerBytes);
-        co_await tvy::signal(raw, &QNetworkReply::finished);
+        QByteArray answer;
+        {
+            ReplyGuard guard(raw);
+            TimeoutWatch watch(raw);
+            SizeWatch size(raw, kMaxAnswerBytes);
+            co_await tvy::signal(raw, &QNetworkReply::finished);
 
-        const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        if (watch.timedOut()) {
-            timedOut = true;
-            throw TransportError(watch.kind(), "time-out");
+            const QVariant statusAttr = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+            if (watch.timedOut()) {
+                timedOut = true;
+                throw TransportError(watch.kind(), "time-out");
+            }
+            if (size.exceeded())
+                throw json_input::JsonLimitError("answer larger than " + std::to_string(kMaxAnswerBytes) + " bytes");
+            if (statusAttr.isValid()) {
+                const int status = statusAttr.toInt();
+                if (status < 200 || status > 299)
+                    throw TransportError(TransportError::Kind::badResponse, "HTTP status " + std::to_string(status),
+                                         status);
+            }
+            if (raw->error() != QNetworkReply::NoError)
+                throw TransportError(kindOf(raw->error()), raw->errorString().toStdString());
+            answer = raw->readAll();
         }
-        if (size.exceeded())
-            throw json_input::JsonLimitError("answer larger than " + std::to_string(kMaxAnswerBytes) + " bytes");
-        if (statusAttr.isValid()) {
-            const int status = statusAttr.toInt();
-            if (status < 200 || status > 299)
-                throw TransportError(TransportError::Kind::badResponse, "HTTP status " + std::to_string(status),
-                                     status);
+        // A large answer is decoded on a worker: megabytes take a good part of
+        // a second to parse (seconds on a slow machine), which the window's
+        // thread would spend frozen. A small one is decoded here, sooner than
+        // a worker would take it up.
+        nlohmann::ordered_json decoded;
+        if (answer.size() > kDecodedHereBytes) {
+            decoded = co_await onWorker([answer = std::move(answer), hook = apiClientEnvironment().decodingAnswer] {
+                if (hook)
+                    hook();
+                return decodeBody(answer);
+            });
+        } else {
+            decoded = decodeBody(answer);
         }
-        if (raw->error() != QNetworkReply::NoError)
-            throw TransportError(kindOf(raw->error()), raw->errorString().toStdString());
-
-        nlohmann::ordered_json decoded = decodeBody(raw->readAll());
         const Millis elapsed = std::chrono::duration_cast<Millis>(clock().steadyNow() - *started);
         if (auto* timing = apiClientEnvironment().timing)
             timing->recordApiCall(elapsed, false, false, false, url);

@@ -38,6 +38,9 @@ public:
     // The largest answer taken: room for the longest unpaged lists (a large
     // project's staff) many times over. A larger one fails as unprocessable.
     static constexpr qint64 kMaxAnswerBytes = 16 * 1024 * 1024;
+    // Answers up to this size are decoded on the calling thread (a few
+    // milliseconds at most), larger ones on a worker.
+    static constexpr qint64 kDecodedHereBytes = 128 * 1024;
 
     ApiClient();
     ~ApiClient();

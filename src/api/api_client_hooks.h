@@ -37,6 +37,8 @@ struct ApiClientEnvironment {
     std::function<std::optional<QString>()> debugProxy;
     // The build's full name for the user agent.
     std::function<QString()> appFullName;
+    // Tests: runs on the worker that decodes a large answer, before it does.
+    std::function<void()> decodingAnswer;
 };
 
 // The process-wide hooks (main thread).

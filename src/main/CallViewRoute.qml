@@ -1,25 +1,28 @@
 import QtQuick
+import Telvoy
 import Telvoy.Call
-import Telvoy.ContactPage
+import Telvoy.Ui
 
 // The call screen as the main page opens it, by address (see CorePage's
-// callViewPage), bound to the main window's scope through the shell: its
-// types load with the first call screen, not with the navigator.
+// callViewPage), with the main window's scope it is opened under: its types
+// load with the first call screen, not with the navigator. The screen is
+// opened only while that scope exists, and leaves with the main route.
 CallView {
     id: route
     required property Shell shell
-    screen: route.shell.coreScope ? route.shell.coreScope.callScreen : null
-    audioStats: route.shell.coreScope ? route.shell.coreScope.audioStats : null
-    closeWindows: route.shell.coreScope ? route.shell.coreScope.core.closeWindows : false
-    callViewRoute: route.shell.coreScope ? route.shell.coreScope.core.callViewRoute : ""
-    dialer: route.shell.coreScope ? route.shell.coreScope.dialer : null
-    powerDialer: route.shell.coreScope ? route.shell.coreScope.powerDialer : null
-    contactBook: route.shell.contactBook
-    contactBookCalls: route.shell.contactBookCalls
-    callCards: route.shell.coreScope ? route.shell.coreScope.callCards : null
-    voipState: route.shell.coreScope ? route.shell.coreScope.voipState : null
-    callBars: route.shell.coreScope ? route.shell.coreScope.callBars : null
-    vistrelInfo: route.shell.coreScope ? route.shell.coreScope.vistrelInfo : null
-    contactForms: ContactForms
+    required property CoreScope scope
+    screen: route.scope.callScreen
+    audioStats: route.scope.audioStats
+    closeWindows: route.scope.core.closeWindows
+    callViewRoute: route.scope.core.callViewRoute
+    dialer: route.scope.dialer
+    powerDialer: route.scope.powerDialer
+    contactBook: route.scope.contactBookBloc
+    contactBookCalls: route.scope.contactBookCalls
+    callCards: route.scope.callCards
+    voipState: route.scope.voipState
+    callBars: route.scope.callBars
+    vistrelInfo: route.scope.vistrelInfo
+    navigation: route.scope.navigation
     debugLevel: route.shell.debugLevel
 }

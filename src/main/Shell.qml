@@ -2,12 +2,8 @@ import QtQuick
 import QtQuick.Controls
 import Telvoy
 import Telvoy.ContactBook
-import Telvoy.ContactPage
 import Telvoy.Core
 import Telvoy.Login
-import Telvoy.Messenger
-import Telvoy.MessengerDialog
-import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
 
 // The navigator of the three routes ("/" splash, "/login", "/core") in the app
@@ -63,6 +59,7 @@ AppRoot {
             callBars: shell.coreScope ? shell.coreScope.callBars : null
             dialLinks: shell.coreScope ? shell.coreScope.dialLinks : null
             contactPages: shell.coreScope ? shell.coreScope.contactPages : null
+            navigation: shell.coreScope ? shell.coreScope.navigation : null
             callCards: shell.coreScope ? shell.coreScope.callCards : null
             messenger: shell.coreScope ? shell.coreScope.messenger : null
             messengerDialogs: shell.coreScope ? shell.coreScope.messengerDialogs : null
@@ -73,7 +70,7 @@ AppRoot {
             aiCallInfo: shell.coreScope ? shell.coreScope.aiCallInfo : null
             // The call screen, opened over the main page.
             callViewPage: Pages.callView
-            callViewProperties: ({ shell: shell })
+            callViewProperties: ({ shell: shell, scope: shell.coreScope })
         }
     }
     StackView {
@@ -86,64 +83,6 @@ AppRoot {
         onDepthChanged: shell.reportRoutes()
         Component.onCompleted: shell.reportRoutes()
     }
-
-    // The SMS chats open over the page that asked for them; a dialog one of
-    // them ends or hands on goes through the dialog list's controller.
-    SmsChatHost {
-        links: shell.links
-        screens: shell.coreScope ? shell.coreScope.smsChats : null
-        messenger: smsDialogList
-        stack: navigator
-    }
-    // The dialog list's controller as the SMS chats reach it (none without
-    // the main window's controllers).
-    DialogListHost {
-        id: smsDialogList
-        readonly property MessengerBloc bloc: shell.coreScope ? shell.coreScope.messenger : null
-        onCloseRequested: dialogId => { if (bloc) bloc.closeDialog(dialogId); }
-        onTransferRequested: (dialogId, toManagerId, message) => {
-            if (bloc)
-                bloc.transferDialog(dialogId, toManagerId, message);
-        }
-    }
-    // What every SMS chat asks of the other screens, wherever it was opened
-    // from: the contact forms and the call screen of the main page, and the
-    // transfer sheet over the contact book.
-    readonly property var smsChatActions: ({
-        openCallView: function(number) { ContactForms.openCallView(number) },
-        createContact: function(clientId, number, opener, onClosed) {
-            ContactForms.openCreateContactPage(clientId, "", number, opener, true, onClosed);
-        },
-        addToExisting: function(number, opener, onClosed) {
-            ContactForms.openAddToExistingContact(number, opener, onClosed);
-        },
-        editContact: function(contactId, number, opener, onClosed) {
-            ContactForms.openEditContactPage(String(contactId), number, opener, onClosed);
-        },
-        vistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) },
-        transfer: function(number, dialogId, managerId, done) {
-            if (!shell.contactBook || !shell.contactBookCalls) {
-                done(null);
-                return;
-            }
-            shell.contactBook.refreshEmployees();
-            const sheet = smsTransferPicker.createObject(navigator, { bloc: shell.contactBook, calls: shell.contactBookCalls,
-                                                                     number: number, dialogId: dialogId,
-                                                                     assignedManagerId: managerId || "" });
-            if (!sheet) {
-                done(null);
-                return;
-            }
-            sheet.finished.connect(function(result) {
-                done(result);
-                sheet.destroy();
-            });
-            sheet.open();
-        }
-    })
-    // By address (see SmsChatHost): the transfer sheet loads at its first opening.
-    LazyComponent { id: smsTransferPicker; address: Pages.dialogTransferPicker }
-    Component.onCompleted: SmsChatLinks.actions = shell.smsChatActions
 
     // The page of a route that is due after a delay is made in the background
     // meanwhile (the login screen while the splash waits out its second), so

@@ -53,6 +53,7 @@
 #include "bloc/clients_on_site/clients_on_site_screens.h"
 #include "repositories/clients_on_site/clients_on_site_repository.h"
 #include "bloc/contact_page/contact_pages.h"
+#include "ui/navigation/main_navigation.h"
 #include "bloc/call/audio_stats_overlay.h"
 #include "bloc/call_card/call_card_bloc.h"
 #include "bloc/call/call_screen.h"
@@ -168,6 +169,7 @@ struct CoreScope::Parts {
                 return telephony.getTelephonyData(number).name;
             });
         contactPages = std::make_unique<ContactPagesScope>(r, *contactBook, *voip);
+        navigation = std::make_unique<ui::MainNavigation>(contactPages->pages().engineOpener());
         callScreen = std::make_unique<CallScreenScope>(*voip, voipView, smsChats, r.get<SettingsRepository>());
         makeCallHistory(r);
         makeCallCards(r);
@@ -257,7 +259,7 @@ struct CoreScope::Parts {
             [this] {
                 SoundDevices d;
                 if (core) {
-                    const CoreState& s = core->state();
+                    const AudioState& s = core->audio().state();
                     d = {s.listAudioInputDevices, s.listAudioOutputDevices, s.selectedAudioInput,
                          s.selectedAudioOutput};
                 }
@@ -274,7 +276,7 @@ struct CoreScope::Parts {
             [this, counter](NotificationsAndSoundsSettingsBloc& bloc) {
                 auto* b = &bloc;
                 if (core)
-                    bloc.track(QObject::connect(core.get(), &BlocBase::stateChanged, b,
+                    bloc.track(QObject::connect(&core->audio(), &CorePart::changed, b,
                                                 [b, counter] { b->coreChanged(++*counter); }));
                 b->coreChanged(++*counter);
             });
@@ -572,6 +574,7 @@ struct CoreScope::Parts {
     std::unique_ptr<PowerDialerEnginePorts> powerDialerPorts;
     std::unique_ptr<ContactBookScope> contactBook;
     std::unique_ptr<ContactPagesScope> contactPages;
+    std::unique_ptr<ui::MainNavigation> navigation;
     std::unique_ptr<VoIPBloc> voip;
     std::unique_ptr<RepositoryCoreUsers> coreUsers;
     std::unique_ptr<VoIPBlocCoreEngine> coreEngine;
@@ -655,6 +658,7 @@ CoreCallControls* CoreScope::callBarsObject() { return parts_->callBars.get(); }
 
 CoreDialLinks* CoreScope::dialLinksObject() { return &parts_->dialLinks; }
 ContactPages* CoreScope::contactPagesObject() { return &parts_->contactPages->pages(); }
+ui::MainNavigation* CoreScope::navigationObject() { return parts_->navigation.get(); }
 MessengerBloc* CoreScope::messengerObject() { return parts_->messenger.get(); }
 CallHistoryScreens* CoreScope::callHistoryObject() { return parts_->callHistory.get(); }
 VistrelInfoTVYBlocFactory* CoreScope::vistrelInfoObject() { return &parts_->visitors->vistrelInfo(); }

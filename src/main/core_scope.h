@@ -34,6 +34,7 @@ Q_MOC_INCLUDE("bloc/power_dialer/power_dialer_bloc.h")
 Q_MOC_INCLUDE("bloc/settings/settings_screens.h")
 Q_MOC_INCLUDE("bloc/sms_messenger_dialog_chat/sms_chat_screens.h")
 Q_MOC_INCLUDE("bloc/vistrel_info_tvy/vistrel_info_tvy_bloc_factory.h")
+Q_MOC_INCLUDE("ui/navigation/main_navigation.h")
 
 namespace tvy {
 
@@ -62,6 +63,9 @@ class VistrelInfoTVYBlocFactory;
 class VoIPBloc;
 class VoIPCallerLookup;
 class VoIPStateView;
+namespace ui {
+class MainNavigation;
+}
 
 // The main page takes each of these as a typed required property (see
 // Shell.qml): a page that misses one does not load.
@@ -85,6 +89,8 @@ class CoreScope : public QObject {
     Q_PROPERTY(tvy::CoreDialLinks* dialLinks READ dialLinksObject CONSTANT)
     // The employee and client pages and the contact form.
     Q_PROPERTY(tvy::ContactPages* contactPages READ contactPagesObject CONSTANT)
+    // Where the screens of the main window ask to go.
+    Q_PROPERTY(tvy::ui::MainNavigation* navigation READ navigationObject CONSTANT)
     // The call screen's faces: the active call and its actions, the audio
     // statistics, the in-call card source, and the contact book its sheets
     // pick from.
@@ -127,6 +133,7 @@ public:
     CoreCallControls* callBarsObject();
     CoreDialLinks* dialLinksObject();
     ContactPages* contactPagesObject();
+    ui::MainNavigation* navigationObject();
     CallScreen* callScreenObject();
     AudioStatsOverlayModel* audioStatsObject();
     CallCardFactory* callCardsObject();

@@ -18,8 +18,10 @@
 #include "models/call_history/ai_voice_agent_call.h"
 #include "models/call_history/call_abstract.h"
 #include "models/crm/client.h"
+#include "models/crm/crm_json.h"
 #include "models/messenger/messenger_dialog.h"
 #include "models/messenger/messenger_dialog_chat.h"
+#include "models/messenger/messenger_json.h"
 #include "models/settings/json_fields.h"
 #include "models/vistrel_info/client_on_site.h"
 #include "services/turn/turn_credentials_dispatcher.h"
@@ -30,6 +32,8 @@
 
 #include <functional>
 #include <string>
+#include <optional>
+#include <type_traits>
 #include <typeinfo>
 #include <vector>
 
@@ -242,6 +246,50 @@ TEST_F(HostileBodies, NumbersOutOfRangeTakeTheFieldsRule)
                     {"current_page", "/a"}, {"calldate", "1"},     {"client_id", "c"},
                     {"session_duration", 60}, {"klvrContactId", j("18446744073709551615")}};
     EXPECT_EQ(ClientOnSite::fromJson(visitor).klvrContactId, std::nullopt);
+}
+
+// Every family reads with the one reader; a member it cannot read, missing or
+// of the wrong type, fails with the family's own exception, the one its
+// callers turn into their outcome.
+TEST(JsonReaderFamilies, EachFailsWithItsOwnError)
+{
+    struct Family {
+        const char* name;
+        const JsonReader& reader;
+        std::function<bool(std::exception_ptr)> isOwn;
+    };
+    const auto own = [](auto* type) {
+        using T = std::remove_pointer_t<decltype(type)>;
+        return [](std::exception_ptr e) {
+            try {
+                std::rethrow_exception(e);
+            } catch (const T&) {
+                return true;
+            } catch (...) {
+                return false;
+            }
+        };
+    };
+    const Family families[] = {
+        {"models", modelJson, own(static_cast<JsonFormatError*>(nullptr))},
+        {"CRM", crmJson, own(static_cast<UnableToProcess*>(nullptr))},
+        {"messenger", messengerJson, own(static_cast<Json::type_error*>(nullptr))},
+        {"events", eventJson, own(static_cast<EventFrameError*>(nullptr))},
+    };
+    for (const Family& f : families) {
+        for (const char* record : {R"({})", R"({"k":null})", R"({"k":5})", R"([])"}) {
+            std::exception_ptr failure;
+            try {
+                (void)f.reader.text(Json::parse(record), "k");
+            } catch (...) {
+                failure = std::current_exception();
+            }
+            ASSERT_TRUE(failure) << f.name << " " << record;
+            EXPECT_TRUE(f.isOwn(failure)) << f.name << " " << record;
+        }
+        EXPECT_EQ(f.reader.text(Json{{"k", nullptr}}, "k", "default"), "default") << f.name;
+        EXPECT_EQ(f.reader.optText(Json::object(), "k"), std::nullopt) << f.name;
+    }
 }
 
 } // namespace

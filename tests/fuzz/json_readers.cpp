@@ -184,7 +184,7 @@ Json visitor()
                              {"source", "s"}, {"term", "t"}}}}})}};
 }
 
-std::vector<JsonReader> makeAnswerReaders()
+std::vector<AnswerReader> makeAnswerReaders()
 {
     const auto dialogsRead = [](MessengerProjectDialogsResult (*read)(const Json&)) {
         return [read](const Json& j) { (void)read(j); };
@@ -370,9 +370,9 @@ std::shared_ptr<EventsListener> everyCallback(int& calls)
 
 } // namespace
 
-const std::vector<JsonReader>& answerReaders()
+const std::vector<AnswerReader>& answerReaders()
 {
-    static const std::vector<JsonReader> readers = makeAnswerReaders();
+    static const std::vector<AnswerReader> readers = makeAnswerReaders();
     return readers;
 }
 

@@ -15,7 +15,7 @@ namespace tvy::fuzz {
 
 using Json = nlohmann::ordered_json;
 
-struct JsonReader {
+struct AnswerReader {
     std::string name;
     Json sample;                             // read without failure
     std::function<void(const Json&)> read; // fails by throwing
@@ -23,7 +23,7 @@ struct JsonReader {
 
 // The records of backend answers (messenger, sign-in, TURN, CRM, contacts,
 // call history, call cards, visitors, statuses).
-const std::vector<JsonReader>& answerReaders();
+const std::vector<AnswerReader>& answerReaders();
 
 // One frame of each event the channel dispatches.
 const std::vector<Json>& eventFrames();

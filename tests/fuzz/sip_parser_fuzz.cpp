@@ -28,13 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     (void)sdp::direction(m.body);
     (void)sdp::withDirection(m.body, "sendonly");
-    // The serialized form may be a little larger than what was accepted (a
-    // Content-Length line of its own, ": " after each name, a folded header
-    // made one line), so it is read back with that much room.
+    // Each line is read back under the same limit. The whole may be a little
+    // larger than what was accepted (a Content-Length line of its own, ": "
+    // after each name, the full name for a compact one: at most 16 more bytes
+    // for "e", "Content-Encoding"), so it is read back with that much room.
     Limits roomy;
-    roomy.maxMessageSize += 64 + 2 * roomy.maxHeaders;
+    roomy.maxMessageSize += 64 + 16 * roomy.maxHeaders;
     roomy.maxHeaders += 1;
-    roomy.maxLineLength += 2;
     std::string once = m.serialize();
     ParseResult again = parse(once, roomy);
     if (!again.ok() || again.message->serialize() != once)

@@ -6,7 +6,8 @@ layers or between two features that no edge allows, an allowed edge nothing
 uses any more, a cycle of feature uses of any kind, a cycle of QML imports, a
 page address held by a view, and a page table entry that names no file or
 that nothing opens each fail, and the report names the file and the cycle.
-The real tree passes."""
+A QML file that puts a function, or an object of functions, into a
+singleton's property fails too; plain values pass. The real tree passes."""
 
 import importlib.util
 import io
@@ -64,6 +65,21 @@ TREE = {
 
 def append(path, text):
     return lambda tree: tree.__setitem__(path, tree[path] + text)
+
+
+# A singleton of the design system and one made in C++, and a view of the
+# login feature that sets them (its body, at line 3 of the file).
+HOOKS = "pragma Singleton\nimport QtQuick\nQtObject { property var open: null; property var actions: null }\n"
+ROUTER = ("#pragma once\n#include <QObject>\nclass Router : public QObject {\n    Q_OBJECT\n    QML_ELEMENT\n"
+          "    QML_SINGLETON\n    Q_PROPERTY(QVariant handler MEMBER handler)\n};\n")
+
+
+def setting_singletons(body):
+    def change(tree):
+        tree["ui/qml/core/Hooks.qml"] = HOOKS
+        tree["ui/helpers/router.h"] = ROUTER
+        tree["bloc/login/views/LoginSetter.qml"] = "import QtQuick\nimport Telvoy.Ui\n" + body
+    return change
 
 
 class ModuleGraphCheck(unittest.TestCase):
@@ -184,6 +200,28 @@ class ModuleGraphCheck(unittest.TestCase):
             ("page the table lacks",
              append("bloc/call/views/CallView.qml", "Item { property string next: Pages.coreWindow }\n"), None,
              ["src/bloc/call/views/CallView.qml:5: Pages has no coreWindow (src/ui/qml/core/Pages.qml)"]),
+            # Functions put into a singleton, however written.
+            ("function into a singleton",
+             setting_singletons("Item { Component.onCompleted: Hooks.open = function(n) { console.log(n) } }\n"),
+             None, ["src/bloc/login/views/LoginSetter.qml:3: puts functions into the singleton Hooks (Hooks.open)"]),
+            ("arrow function into a singleton",
+             setting_singletons("Item { Component.onCompleted: { Hooks.open = (n) => n; } }\n"),
+             None, ["src/bloc/login/views/LoginSetter.qml:3: puts functions into the singleton Hooks (Hooks.open)"]),
+            ("object of functions into a singleton, over lines",
+             setting_singletons("Item {\n    Component.onCompleted: Hooks.actions = ({\n        count: 2,\n"
+                                "        call: function(n) { return n }\n    })\n}\n"),
+             None, ["src/bloc/login/views/LoginSetter.qml:4: puts functions into the singleton Hooks (Hooks.actions)"]),
+            ("a property of the file holding functions",
+             setting_singletons("Item {\n    id: page\n    readonly property var ways: ({\n        call: n => n\n"
+                                "    })\n    Component.onCompleted: Hooks.actions = page.ways\n}\n"),
+             None, ["src/bloc/login/views/LoginSetter.qml:8: puts functions into the singleton Hooks (Hooks.actions)"]),
+            ("a function of the file",
+             setting_singletons("Item {\n    id: page\n    function go(n) {}\n"
+                                "    Component.onCompleted: Hooks.open = page.go\n}\n"),
+             None, ["src/bloc/login/views/LoginSetter.qml:6: puts functions into the singleton Hooks (Hooks.open)"]),
+            ("function into a C++ singleton",
+             setting_singletons("Item { Component.onCompleted: Router.handler = function() {} }\n"),
+             None, ["src/bloc/login/views/LoginSetter.qml:3: puts functions into the singleton Router (Router.handler)"]),
         ]
         for name, change, edges, named in cases:
             with self.subTest(name):
@@ -192,6 +230,21 @@ class ModuleGraphCheck(unittest.TestCase):
                 for line in named:
                     self.assertIn(line, out)
                 self.assertIn("check-layers: ", out)
+
+    def test_plain_values_into_a_singleton_pass(self):
+        cases = [
+            ("a number", "Item { Component.onCompleted: Hooks.open = 3 }\n"),
+            ("a property of the file", "Item {\n    id: page\n    property string title: \"x\"\n"
+                                       "    Component.onCompleted: Hooks.open = page.title\n}\n"),
+            ("an object of values", "Item { Component.onCompleted: Hooks.actions = ({ count: 2, name: \"a\" }) }\n"),
+            ("a comparison", "Item { visible: Hooks.open === null || Hooks.open == 1 }\n"),
+            ("a function in a comment", "Item {\n    // Hooks.open = function() {}\n}\n"),
+            ("a function handed to a singleton's verb", "Item { Component.onCompleted: Hooks.open.call(x => x) }\n"),
+        ]
+        for name, body in cases:
+            with self.subTest(name):
+                status, out = self.run_tree(setting_singletons(body))
+                self.assertEqual(status, 0, out)
 
     def test_the_real_tree_passes(self):
         out = io.StringIO()

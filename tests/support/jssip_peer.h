@@ -82,6 +82,19 @@ public:
     void send(const std::string& cmd) { proc_.write((cmd + "\n").c_str()); }
 
     // The next event named `ev` (and matching `pred`) after the last one taken.
+    // JsSIP refuses a new re-offer until its last one's transaction is over:
+    // `command` goes out again, up to eight times, until `arrived` (which
+    // waits a while itself) says it got through.
+    bool sendUntil(const std::string& command, const std::function<bool()>& arrived)
+    {
+        for (int i = 0; i < 8; ++i) {
+            send(command);
+            if (arrived())
+                return true;
+        }
+        return false;
+    }
+
     // The page runs in a browser that two cores share with the whole program's
     // suites: a deadline, not a measure, so it is generous.
     std::optional<nlohmann::json> waitFor(const std::string& ev, std::function<bool(const nlohmann::json&)> pred = {},

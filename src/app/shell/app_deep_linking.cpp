@@ -82,13 +82,13 @@ std::optional<std::string> queryValue(const LinkParts& p, const char* key)
 }
 
 // A SIP address as the dial pad takes it: "sip:" or "sips:" and a user at a
-// host, or a user at a host alone. Only the characters of such an address
-// pass: nothing that could end a header or a URI in the call's request.
+// host, or a user at a host alone, without parameters. Only the characters of
+// such an address pass: nothing that could end a header or a URI in the
+// call's request, or give the URI parameters or headers of its own.
 std::optional<QString> dialledSipAddress(const QString& s)
 {
     static const QRegularExpression address(
-        QStringLiteral("^(?:(sips?):)?([A-Za-z0-9\\-_.!~*'&=+$,;?/]+@)?([A-Za-z0-9\\-.]+|\\[[0-9A-Fa-f:.]+\\])(:[0-9]{1,5})?"
-                       "((?:;[A-Za-z0-9\\-_.!~*'&=+$]+)*)$"),
+        QStringLiteral("^(?:(sips?):)?([A-Za-z0-9\\-_.!~*'+]+@)?([A-Za-z0-9\\-.]+|\\[[0-9A-Fa-f:.]+\\])(:[0-9]{1,5})?$"),
         QRegularExpression::CaseInsensitiveOption);
     const QRegularExpressionMatch m = address.match(s);
     // A scheme or a user part makes it an address; a bare word stays a name.
@@ -142,6 +142,14 @@ std::optional<std::string> tryGetDeepLinkParamFromUri(const QString& uri)
         if (!c.isSpace())
             noSpace += c;
     s = noSpace.trimmed();
+    // Parameters are no part of what is dialled: a number's would add their
+    // digits to it, and an address's could send the call elsewhere (maddr)
+    // or over another transport. Those of an address's user part go too
+    // ("sip:+380441234567;phone-context=x@pbx").
+    static const QRegularExpression userParameters(QStringLiteral(";[^@]*(?=@)"));
+    s.remove(userParameters);
+    if (const qsizetype semicolon = s.indexOf(QLatin1Char(';')); semicolon >= 0)
+        s.truncate(semicolon);
     // An address or a code is dialled as it is: the number rule below would
     // make "sip:ann@pbx.example" a name and drop a code's stars and hashes.
     if (const auto address = dialledSipAddress(s))

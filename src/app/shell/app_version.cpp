@@ -4,6 +4,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QSysInfo>
 
 #include <nlohmann/json.hpp>
 
@@ -79,10 +80,12 @@ std::string AppVersion::sipFullName() const
 {
     if (!info_)
         return {};
-    std::string platform = info_->platform;
-    if (!platform.empty())
-        platform[0] = char(std::toupper(static_cast<unsigned char>(platform[0])));
-    return platform + " " + info_->name + " " + info_->version + " " + info_->branch + " " + info_->commit.substr(0, 7);
+    // The build's platform is what the backend knows the program by; the
+    // SIP User-Agent names the system the program runs on ("Linux").
+    std::string system = QSysInfo::kernelType().toStdString();
+    if (!system.empty())
+        system[0] = char(std::toupper(static_cast<unsigned char>(system[0])));
+    return system + " " + info_->name + " " + info_->version + " " + info_->branch + " " + info_->commit.substr(0, 7);
 }
 
 std::string AppVersion::sipUserAgent() const { return "JsSIP " + sipFullName(); }

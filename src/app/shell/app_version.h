@@ -32,7 +32,8 @@ public:
 
     // "windows Telvoy 1.2.3 main 0123456789abcdef".
     std::string fullName() const;
-    // "Windows Telvoy 1.2.3 main 0123456".
+    // "Linux Telvoy 1.2.3 main 0123456": the running system, not the
+    // build's platform.
     std::string sipFullName() const;
     // "JsSIP " + sipFullName().
     std::string sipUserAgent() const;

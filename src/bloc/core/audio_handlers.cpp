@@ -2,14 +2,30 @@
 
 namespace tvy {
 
+namespace {
+
+// The devices stored in the settings, until the first choice.
+AudioState stored(CoreSettings& settings)
+{
+    const auto s = settings.getSettings().notificationsAndSoundsSettings;
+    AudioState state;
+    state.selectedAudioInput = s.audioInput;
+    state.selectedAudioOutput = s.audioOutput;
+    return state;
+}
+
+} // namespace
+
 AudioHandlers::AudioHandlers(Ports ports)
-    : control_(std::move(ports.control)),
+    : CoreSlicePart(stored(ports.settings)),
+      add_(std::move(ports.add)),
+      tag_(ports.tag),
       audio_({
           .audio = ports.audio,
           .settings = ports.settings,
           .desktop = ports.desktop,
           .shown = [this] { return shown(); },
-          .changed = [add = control_.add] { add(CoreChangeAudioDeviceEvent{true}); },
+          .changed = [add = add_] { add(CoreChangeAudioDeviceEvent{true}); },
       })
 {
 }
@@ -19,59 +35,59 @@ void AudioHandlers::start()
     if (!audio_.enabled())
         return;
     audio_.start();
-    control_.add(CoreInitAudioDeviceEvent{});
+    add_(CoreInitAudioDeviceEvent{});
 }
 
-Task<void> AudioHandlers::handle(const CoreInitAudioDeviceEvent&, Emitter<CoreState>& emitter)
+Task<void> AudioHandlers::handle(const CoreInitAudioDeviceEvent&)
 {
-    log.d(control_.tag, "_coreInitAudioDeviceEvent");
-    apply(co_await audio_.pickAtStart(), emitter);
+    log.d(tag_, "_coreInitAudioDeviceEvent");
+    apply(co_await audio_.pickAtStart());
 }
 
-Task<void> AudioHandlers::handle(const CoreChangeAudioDeviceEvent&, Emitter<CoreState>& emitter)
+Task<void> AudioHandlers::handle(const CoreChangeAudioDeviceEvent&)
 {
-    log.d(control_.tag, "_coreChangeAudioDeviceEvent");
-    apply(co_await audio_.follow(), emitter);
+    log.d(tag_, "_coreChangeAudioDeviceEvent");
+    apply(co_await audio_.follow());
 }
 
-Task<void> AudioHandlers::handle(const CoreUpdateAudioInputEvent& event, Emitter<CoreState>& emitter)
+Task<void> AudioHandlers::handle(const CoreUpdateAudioInputEvent& event)
 {
-    log.d(control_.tag, "_coreUpdateAudioInputEvent: " + event.device.toString());
-    apply(co_await audio_.select(event.device, true), emitter);
+    log.d(tag_, "_coreUpdateAudioInputEvent: " + event.device.toString());
+    apply(co_await audio_.select(event.device, true));
 }
 
-Task<void> AudioHandlers::handle(const CoreUpdateAudioOutputEvent& event, Emitter<CoreState>& emitter)
+Task<void> AudioHandlers::handle(const CoreUpdateAudioOutputEvent& event)
 {
-    log.d(control_.tag, "_coreUpdateAudioOutputEvent: " + event.device.toString());
-    apply(co_await audio_.select(event.device, false), emitter);
+    log.d(tag_, "_coreUpdateAudioOutputEvent: " + event.device.toString());
+    apply(co_await audio_.select(event.device, false));
 }
 
-void AudioHandlers::handle(const CoreSelectAudioDeviceErrorEvent&, Emitter<CoreState>& emitter)
+void AudioHandlers::handle(const CoreSelectAudioDeviceErrorEvent&)
 {
-    log.d(control_.tag, "_coreSelectAudioDeviceErrorEvent");
-    control_.present(emitter, std::nullopt, CorePresentationEvent{CorePrompt::selectAudioDeviceError, {}, false, {}});
+    log.d(tag_, "_coreSelectAudioDeviceErrorEvent");
+    prompt(CorePresentationEvent{CorePrompt::selectAudioDeviceError, {}, false, {}});
 }
 
 AudioDevicesShown AudioHandlers::shown() const
 {
-    const CoreState& s = control_.state();
+    const AudioState& s = state();
     return {s.listAudioInputDevices, s.listAudioOutputDevices, s.selectedAudioInput, s.selectedAudioOutput,
             s.mediaDeviceAccessError};
 }
 
-void AudioHandlers::apply(const std::optional<AudioDevicesUpdate>& update, Emitter<CoreState>& emitter)
+void AudioHandlers::apply(const std::optional<AudioDevicesUpdate>& update)
 {
     if (!update)
         return;
     if (update->failed) {
-        control_.add(CoreSelectAudioDeviceErrorEvent{});
+        add_(CoreSelectAudioDeviceErrorEvent{});
         return;
     }
     // Without usable audio no call can be taken: the agent goes to
     // do-not-disturb, reported like any status.
     if (update->missing)
-        control_.add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, true});
-    auto next = control_.state();
+        add_(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, true});
+    auto next = state();
     if (update->accessError)
         next.mediaDeviceAccessError = *update->accessError;
     if (update->listChanged)
@@ -84,7 +100,7 @@ void AudioHandlers::apply(const std::optional<AudioDevicesUpdate>& update, Emitt
         next.selectedAudioInput = update->input;
     if (update->output)
         next.selectedAudioOutput = update->output;
-    emitter(next);
+    show(std::move(next));
 }
 
 } // namespace tvy

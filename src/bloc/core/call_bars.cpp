@@ -1,7 +1,6 @@
 #include "bloc/core/call_bars.h"
 
 #include "base/helpers/transformer_helper.h"
-#include "bloc/core/call_bar_rules.h"
 #include "bloc/core/call_list_model.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/voip/voip_bloc.h"
@@ -29,7 +28,12 @@ CoreCallControls::CoreCallControls(VoIPBloc& engine, std::function<bool()> expan
     });
 }
 
-CallBars::CallBars(QObject* parent) : QObject(parent) { allBars().append(this); }
+CallBars::CallBars(QObject* parent)
+    : QObject(parent), activeCall_(new CallListModel(this)), callingCall_(new CallListModel(this)),
+      rowCall_(new CallListModel(this)), calls_(new CallListModel(this))
+{
+    allBars().append(this);
+}
 
 CallBars::~CallBars() { allBars().removeOne(this); }
 
@@ -41,12 +45,12 @@ void CallBars::setVoipState(VoIPStateView* state)
     state_ = state;
     if (state_)
         stateChanged_ = connect(state_, &VoIPStateView::changed, this, [this] {
-            ++revision_;
-            emit revisionChanged();
+            refresh();
+            emit callsChanged();
         });
-    ++revision_;
+    refresh();
     emit voipStateChanged();
-    emit revisionChanged();
+    emit callsChanged();
 }
 
 bool CallBars::autoRoutePending() const { return gAutoRoutePending; }
@@ -70,30 +74,62 @@ void CallBars::setExpandCallView(bool on)
     emit expandCallViewChanged();
 }
 
+void CallBars::setShowActiveCallBar(bool on)
+{
+    if (showActiveCallBar_ == on)
+        return;
+    showActiveCallBar_ = on;
+    refresh();
+    emit showActiveCallBarChanged();
+}
+
 void CallBars::setEngine(CoreCallControls* engine)
 {
     if (engine_ == engine)
         return;
     engine_ = engine;
+    refresh(); // the names fall back on the engine's telephony data
     emit engineChanged();
 }
 
-QVariantMap CallBars::layout(bool showActiveCallBar) const
+void CallBars::refresh()
 {
-    if (!state_)
-        return {{QStringLiteral("activeBar"), false}, {QStringLiteral("callingBar"), false},
-                {QStringLiteral("waitingBar"), false}, {QStringLiteral("singleRow"), false},
-                {QStringLiteral("rowCallId"), QString()},  {QStringLiteral("height"), 0.0},
-                {QStringLiteral("waitingCount"), 0}};
-    const VoIPState& s = state_->state();
-    const CallBarsShown shown = callBarsShown(s, showActiveCallBar);
-    return {{QStringLiteral("activeBar"), shown.activeBar},
-            {QStringLiteral("callingBar"), shown.callingBar},
-            {QStringLiteral("waitingBar"), shown.waitingBar},
-            {QStringLiteral("singleRow"), shown.singleRow},
-            {QStringLiteral("rowCallId"), QString::fromStdString(shown.rowCallId.value_or(""))},
-            {QStringLiteral("height"), coreWaitingCallListCallBarPreferredHeight(s, showActiveCallBar)},
-            {QStringLiteral("waitingCount"), waitingCallsCount(s)}};
+    static const VoIPState none;
+    const VoIPState& s = state_ ? state_->state() : none;
+    const std::string activeId = s.activeCall ? s.activeCall->id : std::string();
+    const auto namer = [this](CallBarPlace place) {
+        return [this, place](const ExtendedCall& c) {
+            const QString number = QString::fromStdString(c.number);
+            return callBarName(c, place, engine_ ? engine_->telephonyName(number) : number);
+        };
+    };
+    // The one call a bar lists while it shows.
+    const auto single = [&](CallListModel* model, bool shown, const std::string& id, CallBarPlace place) {
+        CallMap listed;
+        if (shown && !id.empty())
+            if (const ExtendedCall* c = find(QString::fromStdString(id)))
+                listed.put(*c);
+        model->update(listed, activeId, namer(place));
+    };
+
+    const CallBarsShown shown = state_ ? callBarsShown(s, showActiveCallBar_) : CallBarsShown{};
+    single(activeCall_, shown.activeBar, activeId, CallBarPlace::Active);
+    single(callingCall_, shown.callingBar, s.callingCalls.empty() ? std::string() : s.callingCalls.first()->id,
+           CallBarPlace::Calling);
+    single(rowCall_, shown.singleRow, shown.rowCallId.value_or(""), CallBarPlace::Row);
+    calls_->update(s.calls, activeId, namer(CallBarPlace::Row));
+
+    const double height = state_ ? coreWaitingCallListCallBarPreferredHeight(s, showActiveCallBar_) : 0.0;
+    const int waiting = state_ ? waitingCallsCount(s) : 0;
+    const bool transfer = s.activeCall && s.activeCall->extendedStatus == ExtendedCallStatuses::progress &&
+                          s.callingCalls.empty();
+    if (shown == shown_ && height == height_ && waiting == waitingCount_ && transfer == transferAllowed_)
+        return;
+    shown_ = shown;
+    height_ = height;
+    waitingCount_ = waiting;
+    transferAllowed_ = transfer;
+    emit shownChanged();
 }
 
 bool CallBars::autoRouteDue() const { return state_ && isAutoRouteDue(state_->state(), expandCallView()); }
@@ -111,63 +147,8 @@ const ExtendedCall* CallBars::find(const QString& id) const
     return s.activeCall && s.activeCall->id == key ? &*s.activeCall : nullptr;
 }
 
-QString CallBars::callingCallId() const
+QString CallBars::durationText(int seconds, bool compact) const
 {
-    if (!state_ || state_->state().callingCalls.empty())
-        return {};
-    return QString::fromStdString(state_->state().callingCalls.first()->id);
-}
-
-bool CallBars::transferAllowed() const
-{
-    if (!state_)
-        return false;
-    const VoIPState& s = state_->state();
-    return s.activeCall && s.activeCall->extendedStatus == ExtendedCallStatuses::progress && s.callingCalls.empty();
-}
-
-QStringList CallBars::callIds() const
-{
-    QStringList ids;
-    if (state_)
-        for (const auto& [id, c] : state_->state().calls)
-            ids << QString::fromStdString(id);
-    return ids;
-}
-
-QVariantMap CallBars::call(const QString& id) const
-{
-    const ExtendedCall* c = find(id);
-    if (!c)
-        return {};
-    return CallListModel::toMap(*c, state_->state().activeCall && state_->state().activeCall->id == c->id);
-}
-
-CallBars::RowPhase CallBars::rowPhase(const QString& id) const { return RowPhase(int(callRowPhase(find(id)))); }
-
-bool CallBars::held(const QString& id) const
-{
-    const ExtendedCall* c = find(id);
-    return c && isCallHeld(*c);
-}
-
-QString CallBars::callName(const QString& id, Place place) const
-{
-    const ExtendedCall* c = find(id);
-    if (!c)
-        return {};
-    const QString number = QString::fromStdString(c->number);
-    const QString stored = engine_ ? engine_->telephonyName(number) : number;
-    const CallBarPlace where = place == Place::ActiveBar    ? CallBarPlace::Active
-                               : place == Place::CallingBar ? CallBarPlace::Calling
-                                                            : CallBarPlace::Row;
-    return callBarName(*c, where, stored);
-}
-
-QString CallBars::durationText(const QString& id, bool compact) const
-{
-    const ExtendedCall* c = find(id);
-    const int seconds = c ? c->durationSeconds() : 0;
     return compact ? TransformerHelper::compactDurationTransformer(seconds)
                    : TransformerHelper::prettyDurationTransformer(seconds);
 }

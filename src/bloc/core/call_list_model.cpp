@@ -1,5 +1,7 @@
 #include "bloc/core/call_list_model.h"
 
+#include "bloc/core/call_bar_rules.h"
+
 #include <algorithm>
 
 namespace tvy {
@@ -26,7 +28,8 @@ const QHash<int, QByteArray>& CallListModel::roles()
             {TypeRole, "callType"},     {FromRole, "from"},           {ToRole, "to"},
             {CallStartRole, "callStart"}, {ClientIdRole, "clientId"}, {ClientNameRole, "clientName"},
             {OrganizationsRole, "organizations"}, {ContactIdRole, "contactId"}, {MutedRole, "muted"},
-            {AutocallbackRole, "autocallback"}, {ActiveRole, "active"}, {FinishedRole, "finished"}};
+            {AutocallbackRole, "autocallback"}, {ActiveRole, "active"}, {FinishedRole, "finished"},
+            {HeldRole, "held"}, {PhaseRole, "phase"}, {DurationRole, "duration"}, {NameRole, "name"}};
     return names;
 }
 
@@ -50,25 +53,36 @@ QVariant CallListModel::value(const Row& row, int role)
     case AutocallbackRole: return c.isAutocallback;
     case ActiveRole: return row.active;
     case FinishedRole: return c.isFinished();
+    case HeldRole: return row.held;
+    case PhaseRole: return int(callRowPhase(&c));
+    case DurationRole: return row.duration;
+    case NameRole: return row.name;
     default: return {};
     }
+}
+
+CallListModel::Row CallListModel::rowOf(const ExtendedCall& call, bool active, const Namer& name)
+{
+    const QString number = QString::fromStdString(call.number);
+    return {call, active, isCallHeld(call), call.durationSeconds(),
+            name ? name(call) : callBarName(call, CallBarPlace::Calling, number)};
 }
 
 QVariantMap CallListModel::toMap(const ExtendedCall& call, bool active)
 {
     QVariantMap out;
-    const Row row{call, active};
+    const Row row = rowOf(call, active, {});
     for (auto it = roles().begin(); it != roles().end(); ++it)
         out.insert(QString::fromLatin1(it.value()), value(row, it.key()));
     return out;
 }
 
-void CallListModel::update(const CallMap& calls, const std::string& activeId)
+void CallListModel::update(const CallMap& calls, const std::string& activeId, const Namer& name)
 {
     std::vector<Row> target;
     target.reserve(calls.size());
     for (const auto& [id, call] : calls)
-        target.push_back({call, !activeId.empty() && id == activeId});
+        target.push_back(rowOf(call, !activeId.empty() && id == activeId, name));
     const int before = int(rows_.size());
     auto inTarget = [&](const std::string& id) {
         return std::any_of(target.begin(), target.end(), [&](const Row& r) { return r.call.id == id; });

@@ -14,28 +14,37 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
                  .settings = deps.settings,
                  .desktop = deps.desktop,
                  .store = [this](const User& user) { return storeUser(user); },
-                 .control = control<PresenceHandlers::Event>()}),
-      window_({.settings = deps.settings, .desktop = deps.desktop, .control = control<WindowHandlers::Event>()}),
+                 .add = adder<PresenceHandlers::Event>(),
+                 .tag = this}),
+      window_({.settings = deps.settings,
+               .desktop = deps.desktop,
+               .saveDue = [add = adder<std::variant<CoreSaveSettingsToCloudEvent>>()] {
+                   add(CoreSaveSettingsToCloudEvent{false});
+               }}),
       settings_({.users = deps.users,
                  .settings = deps.settings,
                  .desktop = deps.desktop,
                  .store = [this](const User& user) { return storeUser(user); },
-                 .control = control<SettingsHandlers::Event>()}),
+                 .add = adder<SettingsHandlers::Event>(),
+                 .tag = this}),
       updates_({.updates = deps.updates,
                 .engine = deps.voip,
                 .desktop = &deps.desktop,
-                .control = control<UpdateHandlers::Event>()}),
+                .add = adder<UpdateHandlers::Event>(),
+                .tag = this}),
       audio_({.audio = deps.audio,
               .settings = deps.settings,
               .desktop = deps.desktop,
-              .control = control<AudioHandlers::Event>()}),
+              .add = adder<AudioHandlers::Event>(),
+              .tag = this}),
       realtime_({.realtime = deps.realtime,
                  .users = deps.users,
                  .settings = deps.settings,
                  .desktop = deps.desktop,
                  .engine = deps.voip,
                  .openChat = [this] { return currentChatDialogId; },
-                 .control = control<RealtimeHandlers::Event>()}),
+                 .add = adder<RealtimeHandlers::Event>(),
+                 .tag = this}),
       hotkeys_({
           .hotkeys = deps.hotkeys,
           .acted =
@@ -44,30 +53,74 @@ CoreBloc::CoreBloc(CoreBlocDeps deps, EventsListenerRegistrar& events, QObject* 
               },
       })
 {
-    handTo<UserSetAppStatusCoreEvent, CoreGetStatusesEvent, CoreFilterCustomStatusesEvent, CoreCustomStatusErrorEvent,
-           CoreRetryStatusReportEvent, CoreApplyWrapUpTimeSettingsEvent, KamailioRegisteredCoreEvent,
-           GetActualSipStatusEvent, SetTVYCallStatisticRedisEvent>(presence_);
-    handTo<NavigatePageCoreEvent, CloseAppEvent, CancelCloseAppEvent, ConfirmCloseAppEvent, ApplyAppSettingsEvent,
-           CoreChangeCurrentPageEvent, CoreSetCurrentCallViewRouteEvent, CoreScreenSizeChangedEvent>(window_);
-    handTo<CoreSaveSettingsToCloudEvent, CoreWrapUpTimeSettingsUpdatedEvent, CoreAutoAnswerSettingsUpdatedEvent,
-           CoreManagedAutoAnswerEnabledNotificationEvent>(settings_);
+    compose<UserSetAppStatusCoreEvent, CoreGetStatusesEvent, CoreFilterCustomStatusesEvent,
+            CoreCustomStatusErrorEvent, CoreRetryStatusReportEvent, CoreApplyWrapUpTimeSettingsEvent,
+            KamailioRegisteredCoreEvent, GetActualSipStatusEvent, SetTVYCallStatisticRedisEvent>(presence_);
+    mapWindowEvents();
+    compose<CoreSaveSettingsToCloudEvent, CoreWrapUpTimeSettingsUpdatedEvent, CoreAutoAnswerSettingsUpdatedEvent,
+            CoreManagedAutoAnswerEnabledNotificationEvent>(settings_);
     // A cloud copy is taken or written back one at a time.
-    handTo<CoreSyncSettingsWithCloudEvent, CoreRefreshSettingsFromCloudEvent>(settings_, sequential());
-    handTo<CheckVersionEvent, NewerVersionIsAvailableEvent, CoreStartUpdateDownloadEvent, CoreCancelUpdateDownloadEvent,
-           CoreRunInstallerAndExitEvent, CoreDeleteDownloadedUpdateFileEvent>(updates_);
-    handTo<CoreInitAudioDeviceEvent, CoreChangeAudioDeviceEvent, CoreUpdateAudioInputEvent, CoreUpdateAudioOutputEvent,
-           CoreSelectAudioDeviceErrorEvent>(audio_);
-    handTo<DialogsWSSCoreEvent, MessengerReadyCoreEvent, InternetAvailableEvent, InternetNotAvailableEvent,
-           CoreCommitInternetOfflineEvent, CoreCheckInternetConnectionEvent, CheckAppPermissionsCoreEvent>(realtime_);
+    route<CoreSyncSettingsWithCloudEvent, CoreRefreshSettingsFromCloudEvent>(settings_, sequential());
+    compose<CheckVersionEvent, NewerVersionIsAvailableEvent, CoreStartUpdateDownloadEvent,
+            CoreCancelUpdateDownloadEvent, CoreRunInstallerAndExitEvent, CoreDeleteDownloadedUpdateFileEvent>(updates_);
+    compose<CoreInitAudioDeviceEvent, CoreChangeAudioDeviceEvent, CoreUpdateAudioInputEvent,
+            CoreUpdateAudioOutputEvent, CoreSelectAudioDeviceErrorEvent>(audio_);
+    compose<DialogsWSSCoreEvent, MessengerReadyCoreEvent, InternetAvailableEvent, InternetNotAvailableEvent,
+            CoreCommitInternetOfflineEvent, CoreCheckInternetConnectionEvent, CheckAppPermissionsCoreEvent>(realtime_);
     on<CoreReRegisterHotkeysEvent>([this](const CoreReRegisterHotkeysEvent&, Emitter<CoreState>&) {
         hotkeys_.reRegister();
     });
-    update_ = new CoreUpdateView(*this);
-    status_ = new CoreStatusView(*this);
+    update_ = new CoreUpdateView(*this, updates_);
+    audioView_ = new CoreAudioView(*this, audio_);
+    realtimeView_ = new CoreRealtimeView(*this, realtime_);
+    status_ = new CoreStatusView(*this, presence_);
     user_ = new CoreUserView(*this);
 }
 
 CoreBloc::~CoreBloc() = default;
+
+// The window's own state: the tab, the close flow, the page and the call view
+// the navigator shows, the window's size and the language.
+void CoreBloc::mapWindowEvents()
+{
+    on<NavigatePageCoreEvent>([this](const NavigatePageCoreEvent& event, Emitter<CoreState>& emitter) {
+        log.d(this, "_coreNavigatePage");
+        change(emitter, [&](CoreState& s) {
+            s.navigationIndex = event.navigationIndex;
+            s.pageTitle = coreNavigationTitle(event.navigationIndex);
+        });
+    });
+    on<CloseAppEvent>([this](const CloseAppEvent&, Emitter<CoreState>& emitter) {
+        log.d(this, "_closeAppHandler");
+        change(emitter, [](CoreState& s) { s.closeWindows = true; });
+    });
+    on<CancelCloseAppEvent>([this](const CancelCloseAppEvent&, Emitter<CoreState>& emitter) {
+        log.d(this, "_cancelCloseAppHandler");
+        change(emitter, [](CoreState& s) { s.closeWindows = false; });
+    });
+    on<ConfirmCloseAppEvent>([this](const ConfirmCloseAppEvent&, Emitter<CoreState>& emitter) {
+        log.d(this, "_confirmCloseWindowAppHandler");
+        change(emitter, [](CoreState& s) { s.confirmedCloseWindows = true; });
+    });
+    on<ApplyAppSettingsEvent>([this](const ApplyAppSettingsEvent&, Emitter<CoreState>& emitter) {
+        log.d(this, "_applyAppSettingsHandler");
+        if (auto lang = window_.applySettings())
+            change(emitter, [&](CoreState& s) { s.lang = *lang; });
+    });
+    on<CoreChangeCurrentPageEvent>([this](const CoreChangeCurrentPageEvent& event, Emitter<CoreState>& emitter) {
+        log.d(this, "_coreChangeCurrentPage: " + event.pageName);
+        change(emitter, [&](CoreState& s) { s.currentPageName = event.pageName; });
+    });
+    on<CoreSetCurrentCallViewRouteEvent>(
+        [this](const CoreSetCurrentCallViewRouteEvent& event, Emitter<CoreState>& emitter) {
+            log.d(this, "_coreSetCurrentCallViewRouteEvent: " + event.route);
+            change(emitter, [&](CoreState& s) { s.callViewRoute = event.route; });
+        });
+    on<CoreScreenSizeChangedEvent>([this](const CoreScreenSizeChangedEvent& event, Emitter<CoreState>& emitter) {
+        log.d(this, "_coreScreenSizeChangedEventEvent");
+        change(emitter, [&](CoreState& s) { s.screenSize = event.size; });
+    });
+}
 
 void CoreBloc::start()
 {
@@ -99,6 +152,7 @@ Task<void> CoreBloc::close()
     if (deps_.hooks)
         deps_.hooks->closing(*this);
     audio_.close();
+    settings_.close();
     hotkeys_.close();
     window_.close();
     errorReporter().setUser(std::nullopt);
@@ -119,23 +173,34 @@ Task<void> CoreBloc::storeUser(const User& user)
 void CoreBloc::onWindowResized()
 {
     log.d(this, "onWindowResized");
-    if (!isClosed())
-        window_.resized();
+    if (isClosed())
+        return;
+    if (const auto size = window_.resized())
+        add(CoreScreenSizeChangedEvent{*size});
 }
 
 void CoreBloc::onWindowClose()
 {
     log.d(this, "onWindowClose");
-    window_.closeAsked();
+    add(CloseAppEvent{});
 }
 
 void CoreBloc::onTerminateApp()
 {
     log.d(this, "onTerminateApp");
-    window_.closeAsked();
+    add(CloseAppEvent{});
 }
 
-void CoreBloc::onRoutesChanged(const QStringList& routes) { window_.routesChanged(routes); }
+void CoreBloc::onRoutesChanged(const QStringList& routes)
+{
+    // An unnamed page leaves the current page name as it was.
+    const auto page = WindowTracker::pageOf(routes);
+    if (!page)
+        return;
+    add(CoreChangeCurrentPageEvent{*page});
+    if (WindowTracker::isCallView(*page))
+        add(CoreSetCurrentCallViewRouteEvent{*page});
+}
 
 void CoreBloc::onCallEngineState(const VoIPState& voip)
 {

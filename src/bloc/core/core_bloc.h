@@ -1,14 +1,17 @@
 #pragma once
 
-// The controller of the main window ("/core"). Its jobs are handler parts
-// it owns, each running a few of its events over the parts of that job:
-// the presence (statuses, do-not-disturb and their reports, the wrap-up time,
-// the sync with the backend), the window, the settings (their cloud copy and
-// the managed rules), updates, audio devices and the real-time side (the
-// relay and the event channel); the call hotkeys are a part of their own. It
-// keeps which event goes to which part, its start and close, and its QML
-// face. The views read the window's own state here and the rest by topic
-// (core_state_views.h). Made after the call engine, closed before it.
+// The controller of the main window ("/core"). It keeps the window's own
+// state (the tab, the close flow, the page and call view the navigator shows,
+// the size, the language, the signed-in user) and composes the parts that
+// own the rest, each with its slice, its events and its change signal: the
+// presence (statuses, do-not-disturb and their reports, the wrap-up time,
+// the sync with the backend), the settings (their cloud copy and the managed
+// rules), updates, audio devices and the real-time side (the relay and the
+// event channel); the call hotkeys are a part of their own. It keeps which
+// event goes to which part, hands the parts' prompts to the views, its start
+// and close, and its QML face. The views read the window's own state here
+// and each part's slice through its face (core_state_views.h). Made after the
+// call engine, closed before it.
 
 #include <QObject>
 #include <QSize>
@@ -25,7 +28,6 @@
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "bloc/core/audio_handlers.h"
 #include "bloc/core/call_hotkeys.h"
-#include "bloc/core/core_control.h"
 #include "bloc/core/core_ports.h"
 #include "bloc/core/core_realtime_events.h"
 #include "bloc/core/core_realtime_ports.h"
@@ -34,7 +36,7 @@
 #include "bloc/core/realtime_handlers.h"
 #include "bloc/core/settings_handlers.h"
 #include "bloc/core/update_handlers.h"
-#include "bloc/core/window_handlers.h"
+#include "bloc/core/window_tracker.h"
 #endif
 
 Q_MOC_INCLUDE("bloc/core/core_state_views.h")
@@ -45,6 +47,8 @@ struct VoIPState;
 class CoreUpdateView;
 class CoreStatusView;
 class CoreUserView;
+class CoreAudioView;
+class CoreRealtimeView;
 
 class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     Q_OBJECT
@@ -52,20 +56,18 @@ class CoreBloc : public AbstractEventsBloc<CoreState, CorePresentationEvent> {
     QML_UNCREATABLE("made by CoreScope")
     Q_PROPERTY(QString pageTitle READ pageTitle NOTIFY stateChanged)
     Q_PROPERTY(int navigationIndex READ navigationIndex NOTIFY stateChanged)
-    // The count on the messengers tab (0: none).
-    Q_PROPERTY(int messengersBadge READ messengersBadge NOTIFY stateChanged)
-    Q_PROPERTY(bool internetAvailable READ internetAvailable NOTIFY stateChanged)
     Q_PROPERTY(bool closeWindows READ closeWindows NOTIFY stateChanged)
     Q_PROPERTY(bool confirmedCloseWindows READ confirmedCloseWindows NOTIFY stateChanged)
     Q_PROPERTY(QString lang READ lang NOTIFY stateChanged)
     Q_PROPERTY(QString currentPageName READ currentPageName NOTIFY stateChanged)
     Q_PROPERTY(QString callViewRoute READ callViewRoute NOTIFY stateChanged)
     Q_PROPERTY(QSize screenSize READ screenSize NOTIFY stateChanged)
-    Q_PROPERTY(bool mediaDeviceAccessError READ mediaDeviceAccessError NOTIFY stateChanged)
     // The rest of the state by topic (core_state_views.h).
     Q_PROPERTY(tvy::CoreUpdateView* update READ update CONSTANT)
     Q_PROPERTY(tvy::CoreStatusView* status READ status CONSTANT)
     Q_PROPERTY(tvy::CoreUserView* user READ user CONSTANT)
+    Q_PROPERTY(tvy::CoreAudioView* audio READ audioView CONSTANT)
+    Q_PROPERTY(tvy::CoreRealtimeView* realtime READ realtimeView CONSTANT)
 
 public:
     enum class StatusKind { Online, Dnd1h, Dnd1d, Dnd, Custom };
@@ -110,18 +112,17 @@ public:
 
     QString pageTitle() const { return QString::fromStdString(state().pageTitle); }
     int navigationIndex() const { return state().navigationIndex; }
-    int messengersBadge() const { return state().messengersBadge(); }
-    bool internetAvailable() const { return state().isInternetAvailable; }
     bool closeWindows() const { return state().closeWindows; }
     bool confirmedCloseWindows() const { return state().confirmedCloseWindows; }
     QString lang() const { return QString::fromStdString(state().lang); }
     QString currentPageName() const { return QString::fromStdString(state().currentPageName.value_or("")); }
     QString callViewRoute() const { return QString::fromStdString(state().callViewRoute.value_or("")); }
     QSize screenSize() const { return state().screenSize; }
-    bool mediaDeviceAccessError() const { return state().mediaDeviceAccessError; }
     CoreUpdateView* update() const { return update_; }
     CoreStatusView* status() const { return status_; }
     CoreUserView* user() const { return user_; }
+    CoreAudioView* audioView() const { return audioView_; }
+    CoreRealtimeView* realtimeView() const { return realtimeView_; }
 
     // Views' verbs.
     Q_INVOKABLE void navigate(int index) { add(NavigatePageCoreEvent{index}); }
@@ -172,6 +173,16 @@ public:
         return AudioDeviceChoice::displayName(device);
     }
 
+    // The parts that own what the views show.
+    const PresenceHandlers& presence() const { return presence_; }
+    PresenceHandlers& presence() { return presence_; }
+    const UpdateHandlers& updates() const { return updates_; }
+    UpdateHandlers& updates() { return updates_; }
+    const AudioHandlers& audio() const { return audio_; }
+    AudioHandlers& audio() { return audio_; }
+    const RealtimeHandlers& realtime() const { return realtime_; }
+    RealtimeHandlers& realtime() { return realtime_; }
+
     // Inspection (tests).
     bool dndTimerActive() const { return presence_.presence().dndTimerActive(); }
     bool statusRetryPending() const { return presence_.presence().retryPending(); }
@@ -187,46 +198,43 @@ protected:
     void addListeners() override;
 
 private:
-    // What a handler part sees of the controller (core_control.h).
+    // A part's way into the controller's queue: nothing once it is closed.
     template <class Event>
-    CoreControl<Event> control()
+    std::function<void(Event)> adder()
     {
-        return {
-            .tag = this,
-            .state = [this]() -> const CoreState& { return state(); },
-            .add =
-                [this, g = guard()](Event event) {
-                    if (g.isOpen())
-                        std::visit([this](auto& e) { this->add(std::move(e)); }, event);
-                },
-            .present =
-                [this](Emitter<CoreState>& emitter, std::optional<CoreState> next, const CorePresentationEvent& event) {
-                    if (next)
-                        present(emitter, std::move(*next), event);
-                    else
-                        present(emitter, event);
-                },
-            .announce =
-                [this, g = guard()](const CorePresentationEvent& event) {
-                    if (g.isOpen())
-                        present(event);
-                },
+        return [this, g = guard()](Event event) {
+            if (g.isOpen())
+                std::visit([this](auto& e) { this->add(std::move(e)); }, event);
         };
     }
-    // Hands the events of the types Es to `part`'s handle().
+    // Hands the events of the types Es to the owning part's handle().
     template <class... Es, class Part>
-    void handTo(Part& part, EventTransformer transformer = concurrent())
+    void route(Part& part, EventTransformer transformer = concurrent())
     {
-        (on<Es>([&part](const Es& event, Emitter<CoreState>& emitter) { return part.handle(event, emitter); },
-                transformer),
-         ...);
+        (on<Es>([&part](const Es& event, Emitter<CoreState>&) { return part.handle(event); }, transformer), ...);
     }
+    // The same, and the part's prompts go to the views.
+    template <class... Es, class Part>
+    void compose(Part& part, EventTransformer transformer = concurrent())
+    {
+        route<Es...>(part, transformer);
+        connect(&part, &CorePart::presented, this, [this](const CorePresentationEvent& e) { present(e); });
+    }
+    // Emits the state as `edit` changes it.
+    template <class Edit>
+    void change(Emitter<CoreState>& emitter, Edit edit) const
+    {
+        CoreState next = state();
+        edit(next);
+        emitter(std::move(next));
+    }
+    void mapWindowEvents();
     // Stores the user and hands it to the call engine.
     Task<void> storeUser(const User& user);
 
     CoreBlocDeps deps_;
     PresenceHandlers presence_;
-    WindowHandlers window_;
+    WindowTracker window_;
     SettingsHandlers settings_;
     UpdateHandlers updates_;
     AudioHandlers audio_;
@@ -235,6 +243,8 @@ private:
     CoreUpdateView* update_;
     CoreStatusView* status_;
     CoreUserView* user_;
+    CoreAudioView* audioView_;
+    CoreRealtimeView* realtimeView_;
 };
 
 } // namespace tvy

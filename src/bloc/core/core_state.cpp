@@ -18,29 +18,14 @@ std::string coreNavigationTitle(int navigationIndex)
     }
 }
 
-int CoreState::messengersBadge() const
-{
-    const auto it = navigationMenuNotifyValues.find(0);
-    return it == navigationMenuNotifyValues.end() ? 0 : it->second;
-}
-
-int CoreState::statusEquivalentId() const
-{
-    return int(appStatus.isCustom() ? appStatus.regularStatusEquivalent().id : appStatus.id);
-}
-
 CoreState CoreState::initial(const std::optional<User>& user, const Settings& settings)
 {
     if (!user)
         throw std::logic_error("the main window needs a signed-in user");
     CoreState state;
     state.user = *user;
-    state.appStatus = user->appStatus;
     state.pageTitle = coreNavigationTitle(2);
-    state.lastCheckVersionTime = clock().systemNow();
     state.lang = settings.applicationSettings.lang;
-    state.selectedAudioInput = settings.notificationsAndSoundsSettings.audioInput;
-    state.selectedAudioOutput = settings.notificationsAndSoundsSettings.audioOutput;
     return state;
 }
 

@@ -24,36 +24,14 @@ namespace tvy {
 struct CoreState {
     std::string pageTitle;
     int navigationIndex = 2;
-    std::map<int, int> navigationMenuNotifyValues;
-    bool isInternetAvailable = true;
-    AppStatus appStatus;
     User user;
-    NewVersionSeverity newVersionSeverity;
     bool closeWindows = false;
     bool confirmedCloseWindows = false;
-    SystemTime lastCheckVersionTime{};
     std::string lang = "en";
     std::optional<std::string> currentPageName;
-    bool mediaDeviceAccessError = false;
-    std::optional<std::vector<AudioDevice>> listAudioOutputDevices;
-    std::optional<std::vector<AudioDevice>> listAudioInputDevices;
-    std::optional<AudioDevice> selectedAudioInput;
-    std::optional<AudioDevice> selectedAudioOutput;
-    bool isAudioDevicesListChanged = false;
     QSize screenSize{0, 0};
     std::optional<std::string> callViewRoute;
-    std::optional<std::vector<AppStatus>> customStatuses;
-    std::optional<std::vector<AppStatus>> filteredCustomStatuses;
-    bool isUpdateDownloading = false;
-    double updateDownloadProgress = 0;
-    std::optional<std::string> updateDownloadedFilePath;
-    bool hasUpdateDownloadError = false;
 
-    // The count on the messengers tab (0: none).
-    int messengersBadge() const;
-    // The fixed status (0-3) the status in force stands for: a custom
-    // status by its period.
-    int statusEquivalentId() const;
 
     // The state the main window opens with, for the signed-in `user` (none
     // is an error).

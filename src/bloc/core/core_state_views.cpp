@@ -21,20 +21,23 @@ QVariantList statusesModel(const std::optional<std::vector<AppStatus>>& list)
 
 } // namespace
 
-CoreTopicView::CoreTopicView(CoreBloc& core) : QObject(&core), core_(core)
+CoreTopicView::CoreTopicView(CoreBloc& core, const CorePart* part) : QObject(&core), core_(core)
 {
-    connect(&core, &BlocBase::stateChanged, this, &CoreTopicView::changed);
+    if (part)
+        connect(part, &CorePart::changed, this, &CoreTopicView::changed);
+    else
+        connect(&core, &BlocBase::stateChanged, this, &CoreTopicView::changed);
 }
 
 CoreBloc::NewVersion CoreUpdateView::severity() const
 {
-    return CoreBloc::NewVersion(int(state().newVersionSeverity.kind));
+    return CoreBloc::NewVersion(int(part_.state().newVersionSeverity.kind));
 }
-QString CoreUpdateView::version() const { return text(state().newVersionSeverity.version); }
-bool CoreUpdateView::downloading() const { return state().isUpdateDownloading; }
-double CoreUpdateView::progress() const { return state().updateDownloadProgress; }
-QString CoreUpdateView::filePath() const { return text(state().updateDownloadedFilePath); }
-bool CoreUpdateView::failed() const { return state().hasUpdateDownloadError; }
+QString CoreUpdateView::version() const { return text(part_.state().newVersionSeverity.version); }
+bool CoreUpdateView::downloading() const { return part_.state().isUpdateDownloading; }
+double CoreUpdateView::progress() const { return part_.state().updateDownloadProgress; }
+QString CoreUpdateView::filePath() const { return text(part_.state().updateDownloadedFilePath); }
+bool CoreUpdateView::failed() const { return part_.state().hasUpdateDownloadError; }
 void CoreUpdateView::check() { add(CheckVersionEvent{}); }
 void CoreUpdateView::startDownload() { add(CoreStartUpdateDownloadEvent{}); }
 void CoreUpdateView::cancelDownload() { add(CoreCancelUpdateDownloadEvent{}); }
@@ -46,13 +49,13 @@ bool CoreUpdateView::takeForcedSheet() const
     return !std::exchange(shown, true);
 }
 
-CoreBloc::StatusKind CoreStatusView::kind() const { return CoreBloc::kindOf(state().appStatus); }
-int CoreStatusView::id() const { return int(state().appStatus.id); }
-QString CoreStatusView::name() const { return text(state().appStatus.name); }
-int CoreStatusView::equivalentId() const { return state().statusEquivalentId(); }
-bool CoreStatusView::customLoaded() const { return state().customStatuses.has_value(); }
-QVariantList CoreStatusView::custom() const { return statusesModel(state().customStatuses); }
-QVariantList CoreStatusView::filteredCustom() const { return statusesModel(state().filteredCustomStatuses); }
+CoreBloc::StatusKind CoreStatusView::kind() const { return CoreBloc::kindOf(part_.state().appStatus); }
+int CoreStatusView::id() const { return int(part_.state().appStatus.id); }
+QString CoreStatusView::name() const { return text(part_.state().appStatus.name); }
+int CoreStatusView::equivalentId() const { return part_.state().statusEquivalentId(); }
+bool CoreStatusView::customLoaded() const { return part_.state().customStatuses.has_value(); }
+QVariantList CoreStatusView::custom() const { return statusesModel(part_.state().customStatuses); }
+QVariantList CoreStatusView::filteredCustom() const { return statusesModel(part_.state().filteredCustomStatuses); }
 
 void CoreStatusView::take(AppStatus status)
 {
@@ -61,13 +64,13 @@ void CoreStatusView::take(AppStatus status)
 
 void CoreStatusView::choose(int statusId)
 {
-    if (auto status = Presence::menuChoice(statusId, state().customStatuses))
+    if (auto status = Presence::menuChoice(statusId, part_.state().customStatuses))
         take(std::move(*status));
 }
 
 void CoreStatusView::chooseCustom(qint64 statusId, int periodStatusId)
 {
-    if (auto status = Presence::customChoice(statusId, periodStatusId, state().customStatuses))
+    if (auto status = Presence::customChoice(statusId, periodStatusId, part_.state().customStatuses))
         take(std::move(*status));
 }
 

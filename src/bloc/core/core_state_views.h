@@ -1,9 +1,10 @@
 #pragma once
 
-// The main window's state as the views read it, one object per topic: the
-// update (`core.update.progress`), the agent's status (`core.status.name`)
-// and the signed-in agent (`core.user.host`). Each is a child of the
-// controller and reads its state; `changed` comes with every new state.
+// What the main window shows, one object per topic: the update
+// (`core.update.progress`), the agent's status (`core.status.name`) and the
+// signed-in agent (`core.user.host`). Each is a child of the controller and
+// reads the part that owns its topic (the window's own state for the agent);
+// `changed` comes with every new value there.
 
 #include <QObject>
 #include <QString>
@@ -29,7 +30,8 @@ Q_SIGNALS:
     void changed();
 
 protected:
-    explicit CoreTopicView(CoreBloc& core);
+    // Follows `part`, or the controller's own state without one.
+    explicit CoreTopicView(CoreBloc& core, const CorePart* part = nullptr);
     const CoreState& state() const { return core_.state(); }
     // Adds a controller's event (a verb of the views).
     template <class E>
@@ -58,7 +60,7 @@ class CoreUpdateView : public CoreTopicView {
     Q_PROPERTY(bool failed READ failed NOTIFY changed)
 
 public:
-    explicit CoreUpdateView(CoreBloc& core) : CoreTopicView(core) {}
+    CoreUpdateView(CoreBloc& core, const UpdateHandlers& part) : CoreTopicView(core, &part), part_(part) {}
     CoreBloc::NewVersion severity() const;
     QString version() const;
     bool downloading() const;
@@ -75,6 +77,9 @@ public:
     // forces the update sheet once per run, however often the main window
     // is made again.
     Q_INVOKABLE bool takeForcedSheet() const;
+
+private:
+    const UpdateHandlers& part_;
 };
 
 // The status in force and the custom statuses to choose from.
@@ -95,7 +100,7 @@ class CoreStatusView : public CoreTopicView {
     Q_PROPERTY(QVariantList filteredCustom READ filteredCustom NOTIFY changed)
 
 public:
-    explicit CoreStatusView(CoreBloc& core) : CoreTopicView(core) {}
+    CoreStatusView(CoreBloc& core, const PresenceHandlers& part) : CoreTopicView(core, &part), part_(part) {}
     CoreBloc::StatusKind kind() const;
     int id() const;
     QString name() const;
@@ -118,6 +123,42 @@ public:
 
 private:
     void take(AppStatus status);
+
+    const PresenceHandlers& part_;
+};
+
+// The audio devices as the notification strip shows them.
+class CoreAudioView : public CoreTopicView {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by CoreBloc")
+    // The system refused the program its audio devices.
+    Q_PROPERTY(bool accessError READ accessError NOTIFY changed)
+
+public:
+    CoreAudioView(CoreBloc& core, const AudioHandlers& part) : CoreTopicView(core, &part), part_(part) {}
+    bool accessError() const { return part_.state().mediaDeviceAccessError; }
+
+private:
+    const AudioHandlers& part_;
+};
+
+// The real-time side as the tab bar and the no-internet notices show it.
+class CoreRealtimeView : public CoreTopicView {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("made by CoreBloc")
+    // The count on the messengers tab (0: none).
+    Q_PROPERTY(int messengersBadge READ messengersBadge NOTIFY changed)
+    Q_PROPERTY(bool internetAvailable READ internetAvailable NOTIFY changed)
+
+public:
+    CoreRealtimeView(CoreBloc& core, const RealtimeHandlers& part) : CoreTopicView(core, &part), part_(part) {}
+    int messengersBadge() const { return part_.state().messengersBadge(); }
+    bool internetAvailable() const { return part_.state().isInternetAvailable; }
+
+private:
+    const RealtimeHandlers& part_;
 };
 
 // The signed-in agent as the drawer and the settings show them.

@@ -29,7 +29,7 @@ bool ManagedRules::appliesTo(const std::vector<std::int64_t>& departments, const
 std::vector<std::int64_t> ManagedRules::departmentIds(const Json& message)
 {
     std::vector<std::int64_t> ids;
-    const Json* list = message.is_object() ? jsonf::member(message, "department_ids") : nullptr;
+    const Json* list = message.is_object() ? modelJson.find(message, "department_ids") : nullptr;
     if (!list)
         return ids;
     if (!list->is_array()) {

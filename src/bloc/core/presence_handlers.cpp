@@ -4,29 +4,49 @@
 
 namespace tvy {
 
+int PresenceState::statusEquivalentId() const
+{
+    return int(appStatus.isCustom() ? appStatus.regularStatusEquivalent().id : appStatus.id);
+}
+
+namespace {
+
+// The status stored with the signed-in user when the window opens.
+PresenceState stored(CoreUsers& users)
+{
+    PresenceState state;
+    if (const auto user = users.getUser())
+        state.appStatus = user->appStatus;
+    return state;
+}
+
+} // namespace
+
 PresenceHandlers::PresenceHandlers(Ports ports)
-    : control_(std::move(ports.control)),
+    : CoreSlicePart(stored(ports.users)),
+      add_(std::move(ports.add)),
+      tag_(ports.tag),
       presence_({
           .users = ports.users,
           .settings = ports.settings,
           .desktop = ports.desktop,
           .store = ports.store,
           // The timer's and the service's callbacks hold only the guarded
-          // ports: a late one finds the controller closed.
+          // queue: a late one finds the controller closed.
           .dndEnded =
-              [add = control_.add] {
+              [add = add_] {
                   add(UserSetAppStatusCoreEvent{AppStatus::online(), ChangeStatusInitiator::app, true});
               },
-          .freshStatuses = [add = control_.add](const std::vector<AppStatus>& fresh) {
+          .freshStatuses = [add = add_](const std::vector<AppStatus>& fresh) {
               add(CoreGetStatusesEvent{fresh});
           },
           .reportFailed =
-              [announce = control_.announce](const AppStatus& status) {
-                  announce(CorePresentationEvent{
+              [this](const AppStatus& status) {
+                  prompt(CorePresentationEvent{
                       CorePrompt::statusReportFailed, status, false,
                       QCoreApplication::translate("CoreBloc", "Your status could not be sent. Retrying…")});
               },
-          .retryDue = [add = control_.add](std::uint64_t generation) { add(CoreRetryStatusReportEvent{generation}); },
+          .retryDue = [add = add_](std::uint64_t generation) { add(CoreRetryStatusReportEvent{generation}); },
       }),
       wrapUp_(ports.users, presence_),
       sync_({
@@ -40,7 +60,7 @@ PresenceHandlers::PresenceHandlers(Ports ports)
 
 void PresenceHandlers::take(AppStatus status, bool sendToBackend)
 {
-    control_.add(UserSetAppStatusCoreEvent{std::move(status), ChangeStatusInitiator::app, sendToBackend});
+    add_(UserSetAppStatusCoreEvent{std::move(status), ChangeStatusInitiator::app, sendToBackend});
 }
 
 void PresenceHandlers::start(const User& user)
@@ -49,37 +69,33 @@ void PresenceHandlers::start(const User& user)
         take(AppStatus::dnd(), false);
 }
 
-Task<void> PresenceHandlers::handle(const UserSetAppStatusCoreEvent& event, Emitter<CoreState>& emitter)
+Task<void> PresenceHandlers::handle(const UserSetAppStatusCoreEvent& event)
 {
-    log.d(control_.tag, "_userSetAppStatusCoreEvent:status: " + event.appStatus.name);
+    log.d(tag_, "_userSetAppStatusCoreEvent:status: " + event.appStatus.name);
     const auto generation = co_await presence_.take(event.appStatus);
     if (!generation)
         co_return;
     const bool bar = !(Presence::isDndKind(state().appStatus) && Presence::isDndKind(event.appStatus));
-    control_.change(emitter, [&](CoreState& s) { s.appStatus = event.appStatus; });
+    change([&](PresenceState& s) { s.appStatus = event.appStatus; });
     if (event.sendToBackend && !co_await presence_.report(event.appStatus, *generation) &&
         event.appStatus.isCustom()) {
-        control_.add(CoreCustomStatusErrorEvent{});
+        add_(CoreCustomStatusErrorEvent{});
         co_return;
     }
     if (bar)
-        control_.present(emitter, std::nullopt,
-                         CorePresentationEvent{CorePrompt::statusChanged, event.appStatus, false, {}});
+        prompt(CorePresentationEvent{CorePrompt::statusChanged, event.appStatus, false, {}});
 }
 
-void PresenceHandlers::show(Emitter<CoreState>& emitter, const AppStatus& status, bool bar)
+void PresenceHandlers::showStatus(const AppStatus& status, bool bar)
 {
-    auto next = state();
-    next.appStatus = status;
+    change([&](PresenceState& s) { s.appStatus = status; });
     if (bar)
-        control_.present(emitter, std::move(next), CorePresentationEvent{CorePrompt::statusChanged, status, false, {}});
-    else
-        emitter(std::move(next));
+        prompt(CorePresentationEvent{CorePrompt::statusChanged, status, false, {}});
 }
 
-void PresenceHandlers::showStatuses(Emitter<CoreState>& emitter, const std::optional<std::vector<AppStatus>>& list)
+void PresenceHandlers::showStatuses(const std::optional<std::vector<AppStatus>>& list)
 {
-    control_.change(emitter, [&](CoreState& s) { s.customStatuses = s.filteredCustomStatuses = list; });
+    change([&](PresenceState& s) { s.customStatuses = s.filteredCustomStatuses = list; });
 }
 
 void PresenceHandlers::statusChanged(const std::string& sipName, const std::string& status,
@@ -92,9 +108,9 @@ void PresenceHandlers::statusChanged(const std::string& sipName, const std::stri
     presence_.noticeChangedElsewhere(initiator);
 }
 
-Task<void> PresenceHandlers::handle(const CoreGetStatusesEvent& event, Emitter<CoreState>& emitter)
+Task<void> PresenceHandlers::handle(const CoreGetStatusesEvent& event)
 {
-    log.d(control_.tag, "_coreGetStatusesEvent");
+    log.d(tag_, "_coreGetStatusesEvent");
     try {
         std::vector<AppStatus> list;
         if (event.customStatuses)
@@ -106,40 +122,37 @@ Task<void> PresenceHandlers::handle(const CoreGetStatusesEvent& event, Emitter<C
         if (const AppStatus current = state().appStatus; current.isCustom()) {
             const auto checked = Presence::recheck(current, list);
             if (checked.gone) {
-                log.d(control_.tag, "_coreGetStatusesEvent: customStatusName is null, set DndStatus");
-                control_.present(emitter, std::nullopt,
-                                 CorePresentationEvent{CorePrompt::customStatusError, AppStatus::dnd(), false, {}});
+                log.d(tag_, "_coreGetStatusesEvent: customStatusName is null, set DndStatus");
+                prompt(CorePresentationEvent{CorePrompt::customStatusError, AppStatus::dnd(), false, {}});
             }
             co_await presence_.keep(checked.status);
-            show(emitter, checked.status, false);
+            showStatus(checked.status, false);
         }
-        showStatuses(emitter, list);
+        showStatuses(list);
     } catch (const Cancelled&) {
         throw;
     } catch (const std::exception& e) {
-        log.e(control_.tag, "_coreGetStatusesEvent", e);
-        showStatuses(emitter, std::vector<AppStatus>{});
+        log.e(tag_, "_coreGetStatusesEvent", e);
+        showStatuses(std::vector<AppStatus>{});
     }
 }
 
-void PresenceHandlers::handle(const CoreFilterCustomStatusesEvent& event, Emitter<CoreState>& emitter)
+void PresenceHandlers::handle(const CoreFilterCustomStatusesEvent& event)
 {
-    log.d(control_.tag, "_coreFilterCustomStatusesEvent: " + event.query);
-    control_.change(emitter,
-                    [&](CoreState& s) { s.filteredCustomStatuses = Presence::filter(s.customStatuses, event.query); });
+    log.d(tag_, "_coreFilterCustomStatusesEvent: " + event.query);
+    change([&](PresenceState& s) { s.filteredCustomStatuses = Presence::filter(s.customStatuses, event.query); });
 }
 
-void PresenceHandlers::handle(const CoreCustomStatusErrorEvent&, Emitter<CoreState>& emitter)
+void PresenceHandlers::handle(const CoreCustomStatusErrorEvent&)
 {
-    log.d(control_.tag, "_coreCustomStatusErrorEvent");
-    control_.present(emitter, std::nullopt,
-                     CorePresentationEvent{CorePrompt::customStatusError, AppStatus::dnd(), false, {}});
+    log.d(tag_, "_coreCustomStatusErrorEvent");
+    prompt(CorePresentationEvent{CorePrompt::customStatusError, AppStatus::dnd(), false, {}});
     // Through the whole status path: the stored user, the call engine and
     // the backend must all stop counting on the refused status.
     take(AppStatus::dnd());
 }
 
-Task<void> PresenceHandlers::handle(const CoreRetryStatusReportEvent& event, Emitter<CoreState>&)
+Task<void> PresenceHandlers::handle(const CoreRetryStatusReportEvent& event)
 {
     return presence_.retry(state().appStatus, event.generation);
 }
@@ -150,40 +163,40 @@ void PresenceHandlers::callEngineState(const std::optional<std::string>& lastEnd
                                        bool registered)
 {
     if (wrapUp_.conversationEnded(lastEndedConversationCallId))
-        control_.add(CoreApplyWrapUpTimeSettingsEvent{});
+        add_(CoreApplyWrapUpTimeSettingsEvent{});
     if (sync_.registrationCompleted(registered))
-        control_.add(KamailioRegisteredCoreEvent{});
+        add_(KamailioRegisteredCoreEvent{});
 }
 
-Task<void> PresenceHandlers::handle(const CoreApplyWrapUpTimeSettingsEvent&, Emitter<CoreState>& emitter)
+Task<void> PresenceHandlers::handle(const CoreApplyWrapUpTimeSettingsEvent&)
 {
     const auto status = co_await wrapUp_.apply(state().customStatuses);
     if (!status)
         co_return;
     if (co_await presence_.report(*status, presence_.renew()) || !status->isCustom())
-        show(emitter, *status, !Presence::isDndKind(state().appStatus));
+        showStatus(*status, !Presence::isDndKind(state().appStatus));
     else
-        control_.add(CoreCustomStatusErrorEvent{});
+        add_(CoreCustomStatusErrorEvent{});
 }
 
-Task<void> PresenceHandlers::handle(const KamailioRegisteredCoreEvent&, Emitter<CoreState>&)
+Task<void> PresenceHandlers::handle(const KamailioRegisteredCoreEvent&)
 {
     if (!co_await sync_.afterRegistration())
-        control_.add(CoreCustomStatusErrorEvent{});
+        add_(CoreCustomStatusErrorEvent{});
 }
 
-Task<void> PresenceHandlers::handle(const GetActualSipStatusEvent&, Emitter<CoreState>& emitter)
+Task<void> PresenceHandlers::handle(const GetActualSipStatusEvent&)
 {
     const auto actual = co_await sync_.actual();
     if (actual.take)
         take(*actual.take, false);
     if (actual.statuses && !state().customStatuses)
-        showStatuses(emitter, actual.statuses);
+        showStatuses(actual.statuses);
     if (actual.refused)
-        control_.add(CoreCustomStatusErrorEvent{});
+        add_(CoreCustomStatusErrorEvent{});
 }
 
-Task<void> PresenceHandlers::handle(const SetTVYCallStatisticRedisEvent&, Emitter<CoreState>&)
+Task<void> PresenceHandlers::handle(const SetTVYCallStatisticRedisEvent&)
 {
     return sync_.postStatistics();
 }

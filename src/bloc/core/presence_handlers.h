@@ -1,13 +1,15 @@
 #pragma once
 
-// The main window's presence events: the status the agent or the program
-// chooses, the custom statuses and their filter, a refused custom status, the
-// report's retries, the wrap-up time after a conversation and the sync with
-// the backend after a registration or a reconnect. It owns the presence, the
-// wrap-up time and the presence sync, and shows what they answer in the
-// controller's state.
+// The agent's status in the main window: the status the agent or the
+// program chooses, the custom statuses and their filter, a refused custom
+// status, the report's retries, the wrap-up time after a conversation and
+// the sync with the backend after a registration or a reconnect. It owns the
+// presence, the wrap-up time, the presence sync and the slice the status
+// menu, the drawer and the do-not-disturb bars show: only its events change
+// the status in force.
 
-#include "bloc/core/core_control.h"
+#include "base/app_logs.h"
+#include "bloc/core/core_part.h"
 #include "bloc/core/core_ports.h"
 #include "bloc/core/presence.h"
 #include "bloc/core/presence_sync.h"
@@ -23,7 +25,22 @@
 
 namespace tvy {
 
-class PresenceHandlers {
+struct PresenceState {
+    // The status in force.
+    AppStatus appStatus;
+    // The project's custom statuses, none until loaded, and those the
+    // filter leaves.
+    std::optional<std::vector<AppStatus>> customStatuses;
+    std::optional<std::vector<AppStatus>> filteredCustomStatuses;
+
+    // The fixed status (0-3) the status in force stands for: a custom
+    // status by its period.
+    int statusEquivalentId() const;
+
+    bool operator==(const PresenceState&) const = default;
+};
+
+class PresenceHandlers : public CoreSlicePart<PresenceState> {
 public:
     // The controller's events it adds.
     using Event = std::variant<UserSetAppStatusCoreEvent, CoreGetStatusesEvent, CoreCustomStatusErrorEvent,
@@ -35,22 +52,24 @@ public:
         CoreDesktop& desktop;
         // Stores the user and hands it to the call engine.
         std::function<Task<void>(const User& user)> store;
-        CoreControl<Event> control;
+        // The controller's queue and its log tag.
+        std::function<void(Event)> add;
+        LogTag tag = "CoreBloc";
     };
 
     explicit PresenceHandlers(Ports ports);
     PresenceHandlers(const PresenceHandlers&) = delete;
     PresenceHandlers& operator=(const PresenceHandlers&) = delete;
 
-    Task<void> handle(const UserSetAppStatusCoreEvent& event, Emitter<CoreState>& emitter);
-    Task<void> handle(const CoreGetStatusesEvent& event, Emitter<CoreState>& emitter);
-    void handle(const CoreFilterCustomStatusesEvent& event, Emitter<CoreState>& emitter);
-    void handle(const CoreCustomStatusErrorEvent& event, Emitter<CoreState>& emitter);
-    Task<void> handle(const CoreRetryStatusReportEvent& event, Emitter<CoreState>& emitter);
-    Task<void> handle(const CoreApplyWrapUpTimeSettingsEvent& event, Emitter<CoreState>& emitter);
-    Task<void> handle(const KamailioRegisteredCoreEvent& event, Emitter<CoreState>& emitter);
-    Task<void> handle(const GetActualSipStatusEvent& event, Emitter<CoreState>& emitter);
-    Task<void> handle(const SetTVYCallStatisticRedisEvent& event, Emitter<CoreState>& emitter);
+    Task<void> handle(const UserSetAppStatusCoreEvent& event);
+    Task<void> handle(const CoreGetStatusesEvent& event);
+    void handle(const CoreFilterCustomStatusesEvent& event);
+    void handle(const CoreCustomStatusErrorEvent& event);
+    Task<void> handle(const CoreRetryStatusReportEvent& event);
+    Task<void> handle(const CoreApplyWrapUpTimeSettingsEvent& event);
+    Task<void> handle(const KamailioRegisteredCoreEvent& event);
+    Task<void> handle(const GetActualSipStatusEvent& event);
+    Task<void> handle(const SetTVYCallStatisticRedisEvent& event);
 
     // A status the program takes: it goes the agent's way (stored, handed to
     // the call engine, reported unless `sendToBackend` is false).
@@ -66,17 +85,21 @@ public:
     // Every state of the call engine, by its last ended conversation and
     // whether the SIP registration stands.
     void callEngineState(const std::optional<std::string>& lastEndedConversationCallId, bool registered);
-    void close() { presence_.close(); }
+    void close()
+    {
+        CorePart::close();
+        presence_.close();
+    }
 
     const Presence& presence() const { return presence_; }
 
 private:
     // A status taken by the program: shown with the bar when `bar`.
-    void show(Emitter<CoreState>& emitter, const AppStatus& status, bool bar);
-    void showStatuses(Emitter<CoreState>& emitter, const std::optional<std::vector<AppStatus>>& list);
-    const CoreState& state() const { return control_.state(); }
+    void showStatus(const AppStatus& status, bool bar);
+    void showStatuses(const std::optional<std::vector<AppStatus>>& list);
 
-    CoreControl<Event> control_;
+    std::function<void(Event)> add_;
+    LogTag tag_;
     Presence presence_;
     WrapUpTime wrapUp_;
     PresenceSync sync_;

@@ -2,11 +2,17 @@
 
 namespace tvy {
 
-RealtimeHandlers::RealtimeHandlers(Ports ports) : control_(std::move(ports.control))
+int RealtimeState::messengersBadge() const
+{
+    const auto it = navigationMenuNotifyValues.find(0);
+    return it == navigationMenuNotifyValues.end() ? 0 : it->second;
+}
+
+RealtimeHandlers::RealtimeHandlers(Ports ports) : add_(std::move(ports.add)), tag_(ports.tag)
 {
     if (!ports.realtime)
         return;
-    const auto& add = control_.add;
+    const auto& add = add_;
     side_ = std::make_unique<RealtimeSide>(RealtimeSide::Ports{
         .relay = {.rt = *ports.realtime,
                   .users = ports.users,
@@ -20,7 +26,7 @@ RealtimeHandlers::RealtimeHandlers(Ports ports) : control_(std::move(ports.contr
         .retryDue =
             [this] {
                 if (state().isInternetAvailable)
-                    control_.add(InternetAvailableEvent{});
+                    add_(InternetAvailableEvent{});
             },
         .statisticsDue = [add] { add(SetTVYCallStatisticRedisEvent{}); },
     });
@@ -28,15 +34,15 @@ RealtimeHandlers::RealtimeHandlers(Ports ports) : control_(std::move(ports.contr
 
 RealtimeHandlers::~RealtimeHandlers() = default;
 
-Task<void> RealtimeHandlers::handle(const DialogsWSSCoreEvent& event, Emitter<CoreState>& emitter)
+Task<void> RealtimeHandlers::handle(const DialogsWSSCoreEvent& event)
 {
-    log.d(control_.tag, "_dialogsWSSCoreEvent");
+    log.d(tag_, "_dialogsWSSCoreEvent");
     if (!side_)
         co_return;
     const auto count = co_await side_->relay().badge(event.count);
     if (!count)
         co_return;
-    control_.change(emitter, [&](CoreState& s) {
+    change([&](RealtimeState& s) {
         if (*count < 1)
             s.navigationMenuNotifyValues.erase(0);
         else
@@ -44,66 +50,66 @@ Task<void> RealtimeHandlers::handle(const DialogsWSSCoreEvent& event, Emitter<Co
     });
 }
 
-void RealtimeHandlers::handle(const MessengerReadyCoreEvent&, Emitter<CoreState>&)
+void RealtimeHandlers::handle(const MessengerReadyCoreEvent&)
 {
-    log.d(control_.tag, "_onMessengerReadyCoreEvent");
+    log.d(tag_, "_onMessengerReadyCoreEvent");
     if (side_)
         side_->relay().messengerReady();
 }
 
-Task<void> RealtimeHandlers::handle(const InternetAvailableEvent&, Emitter<CoreState>& emitter)
+Task<void> RealtimeHandlers::handle(const InternetAvailableEvent&)
 {
-    log.d(control_.tag, "_internetConnected");
+    log.d(tag_, "_internetConnected");
     if (!side_)
         co_return;
     side_->channel().back();
     if (!state().isInternetAvailable)
-        control_.change(emitter, [](CoreState& s) { s.isInternetAvailable = true; });
+        change([](RealtimeState& s) { s.isInternetAvailable = true; });
     if (co_await side_->channel().connect() != ChannelKeeper::Connect::connected)
         co_return;
     // What may have changed while the channel was down.
-    control_.add(DialogsWSSCoreEvent{});
-    control_.add(CheckVersionEvent{});
-    control_.add(SetTVYCallStatisticRedisEvent{});
-    control_.add(GetActualSipStatusEvent{});
+    add_(DialogsWSSCoreEvent{});
+    add_(CheckVersionEvent{});
+    add_(SetTVYCallStatisticRedisEvent{});
+    add_(GetActualSipStatusEvent{});
     side_->connected();
 }
 
-void RealtimeHandlers::handle(const InternetNotAvailableEvent&, Emitter<CoreState>&)
+void RealtimeHandlers::handle(const InternetNotAvailableEvent&)
 {
-    log.d(control_.tag, "_internetNotConnected");
+    log.d(tag_, "_internetNotConnected");
     // A loss shorter than the debounce never reaches the views.
     if (side_ && state().isInternetAvailable)
         side_->channel().lost();
 }
 
-void RealtimeHandlers::handle(const CoreCommitInternetOfflineEvent&, Emitter<CoreState>& emitter)
+void RealtimeHandlers::handle(const CoreCommitInternetOfflineEvent&)
 {
-    log.d(control_.tag, "_commitInternetOffline");
+    log.d(tag_, "_commitInternetOffline");
     if (!side_)
         return;
     side_->channel().back();
     if (!state().isInternetAvailable)
         return;
     side_->channel().disconnect();
-    control_.change(emitter, [](CoreState& s) { s.isInternetAvailable = false; });
+    change([](RealtimeState& s) { s.isInternetAvailable = false; });
 }
 
-Task<void> RealtimeHandlers::handle(const CoreCheckInternetConnectionEvent&, Emitter<CoreState>&)
+Task<void> RealtimeHandlers::handle(const CoreCheckInternetConnectionEvent&)
 {
-    log.d(control_.tag, "_coreCheckInternetConnectionEvent");
+    log.d(tag_, "_coreCheckInternetConnectionEvent");
     if (!side_)
         co_return;
     if (co_await side_->channel().reachable())
-        control_.add(InternetAvailableEvent{});
+        add_(InternetAvailableEvent{});
     else
-        control_.add(InternetNotAvailableEvent{});
+        add_(InternetNotAvailableEvent{});
 }
 
 // The TURN credentials stay fresh while the window is open.
-Task<void> RealtimeHandlers::handle(const CheckAppPermissionsCoreEvent&, Emitter<CoreState>&)
+Task<void> RealtimeHandlers::handle(const CheckAppPermissionsCoreEvent&)
 {
-    log.d(control_.tag, "_checkAppPermissionsCoreEvent");
+    log.d(tag_, "_checkAppPermissionsCoreEvent");
     if (side_)
         co_await side_->refreshTurn();
 }
@@ -113,8 +119,8 @@ void RealtimeHandlers::start()
     if (!side_)
         return;
     side_->start();
-    control_.add(CoreCheckInternetConnectionEvent{});
-    control_.add(CheckAppPermissionsCoreEvent{});
+    add_(CoreCheckInternetConnectionEvent{});
+    add_(CheckAppPermissionsCoreEvent{});
 }
 
 void RealtimeHandlers::hear(EventsListener& record, std::function<bool()> open)
@@ -133,13 +139,13 @@ std::function<void()> RealtimeHandlers::listen(std::function<void(const CoreStre
 void RealtimeHandlers::online()
 {
     if (side_)
-        control_.add(InternetAvailableEvent{});
+        add_(InternetAvailableEvent{});
 }
 
 void RealtimeHandlers::offline()
 {
     if (side_)
-        control_.add(InternetNotAvailableEvent{});
+        add_(InternetNotAvailableEvent{});
 }
 
 void RealtimeHandlers::inactive()
@@ -153,7 +159,7 @@ void RealtimeHandlers::resumed()
     if (!side_)
         return;
     side_->channel().resumed();
-    control_.add(CoreCheckInternetConnectionEvent{});
+    add_(CoreCheckInternetConnectionEvent{});
 }
 
 void RealtimeHandlers::wokeUp()
@@ -163,11 +169,12 @@ void RealtimeHandlers::wokeUp()
     // The closed channel goes through the connection check like any new
     // connect, retried until it holds.
     side_->wokeUp();
-    control_.add(CoreCheckInternetConnectionEvent{});
+    add_(CoreCheckInternetConnectionEvent{});
 }
 
 void RealtimeHandlers::close()
 {
+    CorePart::close();
     if (side_)
         side_->close();
 }

@@ -1,17 +1,19 @@
 #pragma once
 
-// The main window's real-time events as its state shows them: the
-// messenger's unread badge, online or not, and the refreshes after each
-// connect of the event channel. Without the real-time ports it does nothing.
-// It owns the real-time side (the relay, the channel's debounce, retries and
-// wake handling).
+// The main window's real-time side: the messenger's unread badge, online or
+// not, and the refreshes after each connect of the event channel. Without
+// the real-time ports it does nothing. It owns the real-time side (the
+// relay, the channel's debounce, retries and wake handling) and the slice
+// the tab bar and the no-internet notices show.
 
-#include "bloc/core/core_control.h"
+#include "base/app_logs.h"
+#include "bloc/core/core_part.h"
 #include "bloc/core/core_realtime_events.h"
 #include "bloc/core/realtime_side.h"
 #include "platform/async/task.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -20,7 +22,19 @@ namespace tvy {
 
 struct EventsListener;
 
-class RealtimeHandlers {
+struct RealtimeState {
+    // The debounced reachability: a short loss never shows.
+    bool isInternetAvailable = true;
+    // The counts on the tabs, by navigation index.
+    std::map<int, int> navigationMenuNotifyValues;
+
+    // The count on the messengers tab (0: none).
+    int messengersBadge() const;
+
+    bool operator==(const RealtimeState&) const = default;
+};
+
+class RealtimeHandlers : public CoreSlicePart<RealtimeState> {
 public:
     // The controller's events it adds.
     using Event = std::variant<DialogsWSSCoreEvent, NavigatePageCoreEvent, InternetAvailableEvent,
@@ -36,7 +50,9 @@ public:
         CoreCallEngine& engine;
         // The dialog whose chat is open ("" when none).
         std::function<std::string()> openChat;
-        CoreControl<Event> control;
+        // The controller's queue and its log tag.
+        std::function<void(Event)> add;
+        LogTag tag = "CoreBloc";
     };
 
     explicit RealtimeHandlers(Ports ports);
@@ -44,13 +60,13 @@ public:
     RealtimeHandlers(const RealtimeHandlers&) = delete;
     RealtimeHandlers& operator=(const RealtimeHandlers&) = delete;
 
-    Task<void> handle(const DialogsWSSCoreEvent& event, Emitter<CoreState>& emitter);
-    void handle(const MessengerReadyCoreEvent& event, Emitter<CoreState>& emitter);
-    Task<void> handle(const InternetAvailableEvent& event, Emitter<CoreState>& emitter);
-    void handle(const InternetNotAvailableEvent& event, Emitter<CoreState>& emitter);
-    void handle(const CoreCommitInternetOfflineEvent& event, Emitter<CoreState>& emitter);
-    Task<void> handle(const CoreCheckInternetConnectionEvent& event, Emitter<CoreState>& emitter);
-    Task<void> handle(const CheckAppPermissionsCoreEvent& event, Emitter<CoreState>& emitter);
+    Task<void> handle(const DialogsWSSCoreEvent& event);
+    void handle(const MessengerReadyCoreEvent& event);
+    Task<void> handle(const InternetAvailableEvent& event);
+    void handle(const InternetNotAvailableEvent& event);
+    void handle(const CoreCommitInternetOfflineEvent& event);
+    Task<void> handle(const CoreCheckInternetConnectionEvent& event);
+    Task<void> handle(const CheckAppPermissionsCoreEvent& event);
 
     // The real-time side, none without its ports.
     RealtimeSide* side() const { return side_.get(); }
@@ -71,9 +87,8 @@ public:
     void close();
 
 private:
-    const CoreState& state() const { return control_.state(); }
-
-    CoreControl<Event> control_;
+    std::function<void(Event)> add_;
+    LogTag tag_;
     std::unique_ptr<RealtimeSide> side_;
 };
 

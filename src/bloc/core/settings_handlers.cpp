@@ -3,47 +3,47 @@
 namespace tvy {
 
 SettingsHandlers::SettingsHandlers(Ports ports)
-    : control_(std::move(ports.control)),
+    : add_(std::move(ports.add)),
+      tag_(ports.tag),
       cloud_(ports.settings),
       rules_({.users = ports.users, .store = ports.store, .desktop = ports.desktop})
 {
 }
 
-Task<void> SettingsHandlers::handle(const CoreSaveSettingsToCloudEvent& event, Emitter<CoreState>& emitter)
+Task<void> SettingsHandlers::handle(const CoreSaveSettingsToCloudEvent& event)
 {
-    log.d(control_.tag, "_coreSaveSettingsToCloud");
+    log.d(tag_, "_coreSaveSettingsToCloud");
     const bool saved = co_await cloud_.save() == true;
     if (!saved)
-        log.w(control_.tag, "_coreSaveSettingsToCloud: not saved");
+        log.w(tag_, "_coreSaveSettingsToCloud: not saved");
     if (!saved || event.showResult)
-        control_.present(emitter, std::nullopt,
-                         CorePresentationEvent{CorePrompt::saveSettingsToCloud, control_.state().appStatus, saved, {}});
+        prompt(CorePresentationEvent{CorePrompt::saveSettingsToCloud, {}, saved, {}});
 }
 
-Task<void> SettingsHandlers::handle(const CoreSyncSettingsWithCloudEvent&, Emitter<CoreState>&)
+Task<void> SettingsHandlers::handle(const CoreSyncSettingsWithCloudEvent&)
 {
     return cloud_.sync();
 }
 
-Task<void> SettingsHandlers::handle(const CoreRefreshSettingsFromCloudEvent&, Emitter<CoreState>&)
+Task<void> SettingsHandlers::handle(const CoreRefreshSettingsFromCloudEvent&)
 {
     return cloud_.refresh();
 }
 
-Task<void> SettingsHandlers::handle(const CoreWrapUpTimeSettingsUpdatedEvent& event, Emitter<CoreState>&)
+Task<void> SettingsHandlers::handle(const CoreWrapUpTimeSettingsUpdatedEvent& event)
 {
-    log.d(control_.tag, "_wrapUpTimeSettingsUpdated");
+    log.d(tag_, "_wrapUpTimeSettingsUpdated");
     co_await rules_.wrapUpTime(event.message);
 }
 
-Task<void> SettingsHandlers::handle(const CoreAutoAnswerSettingsUpdatedEvent& event, Emitter<CoreState>&)
+Task<void> SettingsHandlers::handle(const CoreAutoAnswerSettingsUpdatedEvent& event)
 {
-    log.d(control_.tag, "_autoAnswerSettingsUpdated");
+    log.d(tag_, "_autoAnswerSettingsUpdated");
     if (co_await rules_.autoAnswer(event.message))
-        control_.add(CoreManagedAutoAnswerEnabledNotificationEvent{});
+        add_(CoreManagedAutoAnswerEnabledNotificationEvent{});
 }
 
-Task<void> SettingsHandlers::handle(const CoreManagedAutoAnswerEnabledNotificationEvent&, Emitter<CoreState>&)
+Task<void> SettingsHandlers::handle(const CoreManagedAutoAnswerEnabledNotificationEvent&)
 {
     return rules_.announceAutoAnswer();
 }
@@ -51,19 +51,19 @@ Task<void> SettingsHandlers::handle(const CoreManagedAutoAnswerEnabledNotificati
 void SettingsHandlers::settingsChanged()
 {
     cloud_.changedRemotely();
-    control_.add(CoreRefreshSettingsFromCloudEvent{});
+    add_(CoreRefreshSettingsFromCloudEvent{});
 }
 
 void SettingsHandlers::wrapUpRule(const Json& message)
 {
-    log.d(control_.tag, "onWrapUpTimeSettingsUpdated: " + ManagedRules::describe(message));
-    control_.add(CoreWrapUpTimeSettingsUpdatedEvent{message});
+    log.d(tag_, "onWrapUpTimeSettingsUpdated: " + ManagedRules::describe(message));
+    add_(CoreWrapUpTimeSettingsUpdatedEvent{message});
 }
 
 void SettingsHandlers::autoAnswerRule(const Json& message)
 {
-    log.d(control_.tag, "onAutoAnswerSettingsUpdated: " + ManagedRules::describe(message));
-    control_.add(CoreAutoAnswerSettingsUpdatedEvent{message});
+    log.d(tag_, "onAutoAnswerSettingsUpdated: " + ManagedRules::describe(message));
+    add_(CoreAutoAnswerSettingsUpdatedEvent{message});
 }
 
 } // namespace tvy

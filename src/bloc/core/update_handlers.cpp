@@ -7,7 +7,7 @@ namespace tvy {
 namespace {
 
 // The progress reports of a download may come after its handler ended (a
-// close cancels the handler, not the transfer): they emit only while the
+// close cancels the handler, not the transfer): they count only while the
 // handler runs.
 struct HandlerAlive {
     std::shared_ptr<bool> alive = std::make_shared<bool>(true);
@@ -15,7 +15,7 @@ struct HandlerAlive {
 };
 
 // A download starts (or is cancelled) from nothing.
-void startDownload(CoreState& s, bool downloading)
+void startDownload(UpdateState& s, bool downloading)
 {
     s.isUpdateDownloading = downloading;
     s.updateDownloadProgress = 0.0;
@@ -25,60 +25,62 @@ void startDownload(CoreState& s, bool downloading)
 } // namespace
 
 UpdateHandlers::UpdateHandlers(Ports ports)
-    : control_(std::move(ports.control)),
+    : CoreSlicePart({.lastCheckVersionTime = clock().systemNow()}),
+      add_(std::move(ports.add)),
+      tag_(ports.tag),
       updates_({.updates = ports.updates,
                 .engine = ports.engine,
-                .checkDue = [add = control_.add] { add(CheckVersionEvent{}); },
+                .checkDue = [add = add_] { add(CheckVersionEvent{}); },
                 .desktop = ports.desktop})
 {
 }
 
-Task<void> UpdateHandlers::handle(const CheckVersionEvent&, Emitter<CoreState>&)
+Task<void> UpdateHandlers::handle(const CheckVersionEvent&)
 {
-    log.d(control_.tag, "_checkVersionHandler");
+    log.d(tag_, "_checkVersionHandler");
     const auto answer = co_await updates_.check();
     if (!answer)
         co_return;
     if (answer->kind == NewVersionSeverity::Kind::none)
-        control_.add(CoreDeleteDownloadedUpdateFileEvent{});
+        add_(CoreDeleteDownloadedUpdateFileEvent{});
     else
-        control_.add(NewerVersionIsAvailableEvent{*answer});
+        add_(NewerVersionIsAvailableEvent{*answer});
 }
 
-void UpdateHandlers::handle(const NewerVersionIsAvailableEvent& event, Emitter<CoreState>& emitter)
+void UpdateHandlers::handle(const NewerVersionIsAvailableEvent& event)
 {
-    log.d(control_.tag, "_onNewerVersionIsAvailableEvent: version:" + event.severity.version.value_or("none"));
+    log.d(tag_, "_onNewerVersionIsAvailableEvent: version:" + event.severity.version.value_or("none"));
     updates_.announce();
     // A blocked version takes no calls.
     if (event.severity.kind == NewVersionSeverity::Kind::block)
-        control_.add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, true});
-    control_.change(emitter, [&](CoreState& s) {
+        add_(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, true});
+    change([&](UpdateState& s) {
         s.newVersionSeverity = event.severity;
         s.lastCheckVersionTime = clock().systemNow();
     });
 }
 
-Task<void> UpdateHandlers::handle(const CoreStartUpdateDownloadEvent&, Emitter<CoreState>& emitter)
+Task<void> UpdateHandlers::handle(const CoreStartUpdateDownloadEvent&)
 {
-    const auto version = control_.state().newVersionSeverity.version;
+    const auto version = state().newVersionSeverity.version;
     if (!updates_.enabled() || !version)
         co_return;
-    log.d(control_.tag, "_coreStartUpdateDownload: version:" + *version);
-    control_.change(emitter, [](CoreState& s) { startDownload(s, true); });
+    log.d(tag_, "_coreStartUpdateDownload: version:" + *version);
+    change([](UpdateState& s) { startDownload(s, true); });
 
     HandlerAlive handler;
-    auto onProgress = [this, &emitter, alive = handler.alive](double fraction) {
-        if (!*alive || emitter.isDone())
+    auto onProgress = [this, alive = handler.alive](double fraction) {
+        if (!*alive)
             return;
-        control_.change(emitter, [&](CoreState& s) {
+        change([&](UpdateState& s) {
             s.updateDownloadProgress = fraction;
             s.hasUpdateDownloadError = false;
         });
     };
     const std::optional<std::string> path = co_await updates_.download(*version, onProgress);
-    log.d(control_.tag,
+    log.d(tag_,
           path ? "_coreStartUpdateDownload: downloaded " + *path : std::string("_coreStartUpdateDownload: failed"));
-    control_.change(emitter, [&](CoreState& s) {
+    change([&](UpdateState& s) {
         s.isUpdateDownloading = false;
         s.updateDownloadProgress = path ? 1.0 : 0.0;
         s.updateDownloadedFilePath = path;
@@ -86,28 +88,28 @@ Task<void> UpdateHandlers::handle(const CoreStartUpdateDownloadEvent&, Emitter<C
     });
 }
 
-Task<void> UpdateHandlers::handle(const CoreCancelUpdateDownloadEvent&, Emitter<CoreState>& emitter)
+Task<void> UpdateHandlers::handle(const CoreCancelUpdateDownloadEvent&)
 {
-    log.d(control_.tag, "_coreCancelUpdateDownloadEvent");
+    log.d(tag_, "_coreCancelUpdateDownloadEvent");
     if (!updates_.enabled())
         co_return;
     co_await updates_.cancel();
-    control_.change(emitter, [](CoreState& s) { startDownload(s, false); });
+    change([](UpdateState& s) { startDownload(s, false); });
 }
 
-Task<void> UpdateHandlers::handle(const CoreRunInstallerAndExitEvent&, Emitter<CoreState>&)
+Task<void> UpdateHandlers::handle(const CoreRunInstallerAndExitEvent&)
 {
-    const auto path = control_.state().updateDownloadedFilePath;
+    const auto path = state().updateDownloadedFilePath;
     if (!path) {
-        log.e(control_.tag, "_coreRunInstallerAndExit", "no downloaded file path");
+        log.e(tag_, "_coreRunInstallerAndExit", "no downloaded file path");
         co_return;
     }
     co_await updates_.install(*path);
 }
 
-Task<void> UpdateHandlers::handle(const CoreDeleteDownloadedUpdateFileEvent&, Emitter<CoreState>&)
+Task<void> UpdateHandlers::handle(const CoreDeleteDownloadedUpdateFileEvent&)
 {
-    log.d(control_.tag, "_coreDeleteDownloadedUpdateFileEvent");
+    log.d(tag_, "_coreDeleteDownloadedUpdateFileEvent");
     co_await updates_.deleteDownloadedFile();
 }
 

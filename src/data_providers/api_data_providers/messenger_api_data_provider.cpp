@@ -23,7 +23,7 @@ std::string sizeOf(const std::string& personal) { return api_masking::sizeOf(per
 bool readBool(const Json& result)
 {
     if (!result.is_boolean())
-        mj::typeError("result", "a boolean");
+        messengerJson.wrongType("result", "a boolean");
     return result.get<bool>();
 }
 
@@ -32,7 +32,7 @@ bool isExactlyTrue(const Json& result) { return result.is_boolean() && result.ge
 const Json& readList(const Json& result)
 {
     if (!result.is_array())
-        mj::typeError("result", "a list");
+        messengerJson.wrongType("result", "a list");
     return result;
 }
 
@@ -105,7 +105,7 @@ Task<std::int64_t> MessengerAPIDataProvider::getDialogsWithoutManager(std::strin
                               std::move(params), [](const Json& result) {
                                   if (auto n = json_input::wholeNumber<std::int64_t>(result))
                                       return *n;
-                                  mj::typeError("result", "a whole number in range");
+                                  messengerJson.wrongType("result", "a whole number in range");
                               });
 }
 
@@ -244,7 +244,7 @@ Task<std::string> MessengerAPIDataProvider::assignFreeDialogToManager(std::strin
     params["managerId"] = managerId;
     return call<std::string>("assignFreeDialogToManager", Service::ketu, std::move(authKey),
                              "assignFreeDialogToManager", std::move(params),
-                             [](const Json& result) { return mj::text(result, "dialogId"); });
+                             [](const Json& result) { return messengerJson.text(result, "dialogId"); });
 }
 
 Task<bool> MessengerAPIDataProvider::initiateNewDialogByManager(std::string externalClientId, std::string authKey,
@@ -345,7 +345,7 @@ Task<std::string> MessengerAPIDataProvider::getMediaUploadUrl(std::string authKe
     params["managerId"] = managerId;
     params["dialogId"] = dialogId;
     return call<std::string>("getMediaUploadUrl", Service::ketu, std::move(authKey), "getMediaUploadUrl",
-                             std::move(params), [](const Json& result) { return mj::text(result, "url"); });
+                             std::move(params), [](const Json& result) { return messengerJson.text(result, "url"); });
 }
 
 Task<std::vector<SMSMessengerIntegration>> MessengerAPIDataProvider::getActiveSMSIntegrations(std::string authKey,
@@ -360,8 +360,9 @@ Task<std::vector<SMSMessengerIntegration>> MessengerAPIDataProvider::getActiveSM
             std::vector<SMSMessengerIntegration> kept;
             for (const Json& entry : readList(result)) {
                 // "isEnabled" of another channel is not looked at.
-                if (SMSMessengerIntegration::checkIntegrationIsSMSService(mj::text(entry, "integrationName")) &&
-                    mj::boolean(entry, "isEnabled"))
+                const std::string name = messengerJson.text(entry, "integrationName");
+                if (SMSMessengerIntegration::checkIntegrationIsSMSService(name) &&
+                    messengerJson.boolean(entry, "isEnabled"))
                     kept.push_back(SMSMessengerIntegration::fromJson(entry));
             }
             return kept;
@@ -400,7 +401,8 @@ Task<std::string> MessengerAPIDataProvider::initiateSmsDialog(std::string authKe
     params["text"] = text;
     params["transport"] = transport;
     return call<std::string>("initiateSmsDialog", Service::ketu, std::move(authKey), "initiateNewSmsDialogByManager",
-                             std::move(params), [](const Json& result) { return mj::text(result, "dialogId"); });
+                             std::move(params),
+                             [](const Json& result) { return messengerJson.text(result, "dialogId"); });
 }
 
 Task<std::optional<std::string>> MessengerAPIDataProvider::fillUpMessengerData(std::string fio, std::string userName,
@@ -432,7 +434,7 @@ Task<std::optional<std::string>> MessengerAPIDataProvider::fillUpMessengerData(s
                                                 if (result.is_null())
                                                     return std::nullopt;
                                                 if (!result.is_string())
-                                                    mj::typeError("result", "text");
+                                                    messengerJson.wrongType("result", "a text");
                                                 return result.get<std::string>();
                                             });
 }

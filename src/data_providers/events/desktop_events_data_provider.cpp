@@ -17,7 +17,6 @@ namespace tvy {
 namespace {
 
 using Json = nlohmann::ordered_json;
-namespace f = eventf;
 
 // Frames carry chat texts, names, phone numbers and CRM maps: the log keeps
 // their size only (the event's name is logged on its own).
@@ -51,7 +50,7 @@ std::string liveClientId(const Json& m)
 {
     const auto text = m.find("text");
     if (text != m.end() && text->is_object())
-        return f::text(f::object(*text, "data"), "clientId");
+        return eventJson.text(eventJson.object(*text, "data"), "clientId");
     for (const char* key : {"text", "data", "clientId"})
         if (const auto it = m.find(key); it != m.end() && it->is_string())
             return it->get<std::string>();
@@ -69,15 +68,15 @@ const std::unordered_map<std::string, Handler>& eventTable()
         {"dialog_closed_ketu",
          [](EventsListener& l, const Json& m) {
              call(l.onDialogClosedEvent, false, [&] {
-                 const Json& t = f::object(m, "text");
-                 return std::tuple{f::text(t, "dialog_id"), f::boolean(t, "isAutoClosedByTimeout")};
+                 const Json& t = eventJson.object(m, "text");
+                 return std::tuple{eventJson.text(t, "dialog_id"), eventJson.boolean(t, "isAutoClosedByTimeout")};
              });
          }},
         {"outboundCall",
          [](EventsListener& l, const Json& m) {
              call(l.onOutBoundCallEvent, false, [&] {
-                 const Json& t = f::object(m, "text");
-                 return std::tuple{f::text(t, "to"), f::text(t, "from")};
+                 const Json& t = eventJson.object(m, "text");
+                 return std::tuple{eventJson.text(t, "to"), eventJson.text(t, "from")};
              });
          }},
         {"live",
@@ -87,16 +86,16 @@ const std::unordered_map<std::string, Handler>& eventTable()
         {"crmData",
          [](EventsListener& l, const Json& m) {
              call(l.onCrmData, false, [&] {
-                 const Json& t = f::object(m, "text");
-                 return std::tuple<std::string, const Json&>{f::text(t, "caller"), t};
+                 const Json& t = eventJson.object(m, "text");
+                 return std::tuple<std::string, const Json&>{eventJson.text(t, "caller"), t};
              });
          }},
         {"transferCall",
          [](EventsListener& l, const Json& m) {
              call(l.onTransferCall, false, [&] {
-                 const Json& t = f::object(m, "text");
-                 return std::tuple{f::text(t, "originClid"), f::text(t, "caller"), f::text(t, "to"),
-                                   f::optText(t, "clientId")};
+                 const Json& t = eventJson.object(m, "text");
+                 return std::tuple{eventJson.text(t, "originClid"), eventJson.text(t, "caller"),
+                                   eventJson.text(t, "to"), eventJson.optText(t, "clientId")};
              });
          }},
         {"contactsSyncedMiniCrm",
@@ -105,9 +104,9 @@ const std::unordered_map<std::string, Handler>& eventTable()
          [](EventsListener& l, const Json&) { call(l.onAutoDndNotification, true, [] { return std::tuple{}; }); }},
         {"statusChanged",
          [](EventsListener& l, const Json& m) {
-             const auto sip = f::optText(m, "sipname");
-             const auto status = f::optText(m, "status");
-             const auto initiatorName = f::optText(m, "changeStatusInitiator");
+             const auto sip = eventJson.optText(m, "sipname");
+             const auto status = eventJson.optText(m, "status");
+             const auto initiatorName = eventJson.optText(m, "changeStatusInitiator");
              const auto initiator =
                  initiatorName ? changeStatusInitiatorFromName(*initiatorName) : std::nullopt;
              if (!sip || !status || !initiator)
@@ -116,7 +115,7 @@ const std::unordered_map<std::string, Handler>& eventTable()
          }},
         {"message_from_ketu",
          [](EventsListener& l, const Json& m) {
-             call(l.onChatMessage, true, [&] { return std::tuple{readDialogChat(f::object(m, "text"))}; });
+             call(l.onChatMessage, true, [&] { return std::tuple{readDialogChat(eventJson.object(m, "text"))}; });
          }},
         {"message_media_download_fail",
          [](EventsListener& l, const Json& m) {
@@ -125,7 +124,7 @@ const std::unordered_map<std::string, Handler>& eventTable()
         {"message_delivery_error",
          [](EventsListener& l, const Json& m) {
              call(l.onChatMessageDeliveryError, false,
-                  [&] { return std::tuple{f::text(m, "dialog_id"), f::optInteger(m, "error_code")}; });
+                  [&] { return std::tuple{eventJson.text(m, "dialog_id"), eventJson.optInteger(m, "error_code")}; });
          }},
         {"message_media_uploaded",
          [](EventsListener& l, const Json& m) {
@@ -134,26 +133,26 @@ const std::unordered_map<std::string, Handler>& eventTable()
         {"receivedPhoneNumber",
          [](EventsListener& l, const Json& m) {
              call(l.onReceivedPhoneNumber, true, [&] {
-                 const Json& t = f::object(m, "text");
-                 return std::tuple{f::text(t, "dialog_id"), f::text(t, "phone")};
+                 const Json& t = eventJson.object(m, "text");
+                 return std::tuple{eventJson.text(t, "dialog_id"), eventJson.text(t, "phone")};
              });
          }},
         {"receivedClientData",
          [](EventsListener& l, const Json& m) {
              call(l.onReceivedClientData, true, [&] {
-                 const Json& t = f::object(m, "text");
-                 return std::tuple{f::text(t, "dialogId"), f::optText(t, "clientPhoneNumber")};
+                 const Json& t = eventJson.object(m, "text");
+                 return std::tuple{eventJson.text(t, "dialogId"), eventJson.optText(t, "clientPhoneNumber")};
              });
          }},
         {"dialog_transfer_ketu",
          [](EventsListener& l, const Json& m) {
              call(l.onDialogTransferKetu, true,
-                  [&] { return std::tuple{f::text(f::object(m, "text"), "from_manager_fio")}; });
+                  [&] { return std::tuple{eventJson.text(eventJson.object(m, "text"), "from_manager_fio")}; });
          }},
         {"dialog_counter_cleared_ketu",
          [](EventsListener& l, const Json& m) {
              call(l.onDialogCounterCleared, false,
-                  [&] { return std::tuple{f::text(f::object(m, "text"), "dialog_id")}; });
+                  [&] { return std::tuple{eventJson.text(eventJson.object(m, "text"), "dialog_id")}; });
          }},
         {"frozen_dialog_returned_ketu",
          [](EventsListener& l, const Json& m) {
@@ -167,20 +166,20 @@ const std::unordered_map<std::string, Handler>& eventTable()
              call(l.onProjectDialogsAccessChanged, false, [&] {
                  auto t = m.find("text");
                  const Json& from = t != m.end() && t->is_object() ? *t : m;
-                 return std::tuple{f::optBoolean(from, "isHasAccessToProjectDialogs").value_or(false)};
+                 return std::tuple{eventJson.optBoolean(from, "isHasAccessToProjectDialogs").value_or(false)};
              });
          }},
         {"staffWasRemovedFromPowerDialer",
          [](EventsListener& l, const Json& m) {
-             call(l.onStaffWasRemovedFromPowerDialer, false, [&] { return std::tuple{f::text(m, "sipname")}; });
+             call(l.onStaffWasRemovedFromPowerDialer, false, [&] { return std::tuple{eventJson.text(m, "sipname")}; });
          }},
         {"staffWasAddedToPowerDialer",
          [](EventsListener& l, const Json& m) {
-             call(l.onStaffWasAddedToPowerDialer, false, [&] { return std::tuple{f::text(m, "sipname")}; });
+             call(l.onStaffWasAddedToPowerDialer, false, [&] { return std::tuple{eventJson.text(m, "sipname")}; });
          }},
         {"powerDialerHasNewNumbers",
          [](EventsListener& l, const Json& m) {
-             call(l.onPowerDialerHasNewNumbers, false, [&] { return std::tuple{f::text(m, "sipname")}; });
+             call(l.onPowerDialerHasNewNumbers, false, [&] { return std::tuple{eventJson.text(m, "sipname")}; });
          }},
         {"voiceBotCheckedCall",
          [](EventsListener& l, const Json&) { call(l.onAiVoiceAgentCheckedCall, false, [] { return std::tuple{}; }); }},

@@ -14,7 +14,7 @@ MissedCallsFilter RegistryDataProvider::getMissedCallsFilter()
         auto json = storage_.get("_app");
         if (!json)
             return MissedCallsFilter::all;
-        auto value = jsonf::optText(*json, "_missed_calls_filter");
+        auto value = modelJson.optText(*json, "_missed_calls_filter");
         return missedCallsFilterFromName(value.value_or(""));
     } catch (const std::exception& e) {
         log.e(this, "getMissedCallsFilter", e);

@@ -9,8 +9,6 @@
 
 namespace tvy {
 
-using namespace jsonf;
-
 namespace {
 
 // Elements in their text form: numbers become "101".
@@ -26,7 +24,7 @@ std::vector<std::string> textList(const Json& list, std::string_view key)
 
 std::optional<std::map<std::string, std::optional<std::string>>> pushTokensOf(const Json& json)
 {
-    const Json* v = member(json, "pushTokens");
+    const Json* v = modelJson.find(json, "pushTokens");
     if (!v || !v->is_object())
         return std::nullopt;
     std::map<std::string, std::optional<std::string>> out;
@@ -50,7 +48,7 @@ Json orNull(const std::optional<T>& v)
 template <class T>
 std::optional<T> optRecord(const Json& json, const char* key)
 {
-    const Json* v = member(json, key);
+    const Json* v = modelJson.find(json, key);
     if (!v)
         return std::nullopt;
     // The managed records are read leniently: a bad one gives defaults.
@@ -61,41 +59,38 @@ std::optional<T> optRecord(const Json& json, const char* key)
 
 AccountDepartment AccountDepartment::fromJson(const Json& json)
 {
-    return {requireInteger(json, "id"), requireText(json, "name")};
+    return {modelJson.integer(json, "id"), modelJson.text(json, "name")};
 }
 
 Json AccountDepartment::toJson() const { return Json{{"id", id}, {"name", name}}; }
 
 void Account::readFrom(const Json& json)
 {
-    requireObject(json, "the account");
-    id = requireInteger(json, "id");
-    kongAuthKey = requireText(json, "kongAuthKey");
-    employeeFio = requireText(json, "employeeFio");
-    ketuId = optText(json, "ketuId");
-    extensionNumber = requireText(json, "extensionNumber");
-    staffId = requireInteger(json, "staffId");
-    userId = requireInteger(json, "userId");
-    server = requireText(json, "server");
-    registrationServer = requireText(json, "registrationServer");
-    host = requireText(json, "host");
-    const Json* deps = member(json, "departments");
-    if (!deps || !deps->is_array())
-        throw JsonFormatError("\"departments\" is not a list");
+    modelJson.asObject(json, "the account");
+    id = modelJson.integer(json, "id");
+    kongAuthKey = modelJson.text(json, "kongAuthKey");
+    employeeFio = modelJson.text(json, "employeeFio");
+    ketuId = modelJson.optText(json, "ketuId");
+    extensionNumber = modelJson.text(json, "extensionNumber");
+    staffId = modelJson.integer(json, "staffId");
+    userId = modelJson.integer(json, "userId");
+    server = modelJson.text(json, "server");
+    registrationServer = modelJson.text(json, "registrationServer");
+    host = modelJson.text(json, "host");
     departments.clear();
-    for (const Json& d : *deps)
-        departments.push_back(AccountDepartment::fromJson(requireObject(d, "a department")));
-    const Json* sips = member(json, "sipForTvy");
+    for (const Json& d : modelJson.list(json, "departments"))
+        departments.push_back(AccountDepartment::fromJson(modelJson.asObject(d, "a department")));
+    const Json* sips = modelJson.find(json, "sipForTvy");
     if (!sips)
         throw JsonFormatError("\"sipForTvy\" is missing");
     sipForTvy = textList(*sips, "sipForTvy");
-    apiToken = optText(json, "apiToken");
-    userSocialNetworkId = optText(json, "userSocialNetworkId");
-    crmIntegrationExists = boolean(json, "crmIntegrationExists", false);
-    crmIntegrationEnabled = boolean(json, "crmIntegrationEnabled", false);
-    disableRequestContactsDataToCRM = boolean(json, "disableRequestContactsDataToCRM", false);
+    apiToken = modelJson.optText(json, "apiToken");
+    userSocialNetworkId = modelJson.optText(json, "userSocialNetworkId");
+    crmIntegrationExists = modelJson.boolean(json, "crmIntegrationExists", false);
+    crmIntegrationEnabled = modelJson.boolean(json, "crmIntegrationEnabled", false);
+    disableRequestContactsDataToCRM = modelJson.boolean(json, "disableRequestContactsDataToCRM", false);
     {
-        const Json* s = member(json, "settings");
+        const Json* s = modelJson.find(json, "settings");
         std::optional<std::string> text;
         if (s && s->is_string())
             text = s->get<std::string>();
@@ -103,24 +98,24 @@ void Account::readFrom(const Json& json)
             text = s->dump(); // not text: fails decoding, giving the defaults
         cloudSettings.value = s ? std::make_shared<const Settings>(Settings::fromBase64(text)) : nullptr;
     }
-    hasAccessToPowerDialer = boolean(json, "hasAccessToPowerDialer", false);
-    hasAccessToAllDialogs = boolean(json, "hasAccessToAllDialogs", false);
-    campaignsHasNumbersForPowerDialer = boolean(json, "campaignsHasNumbersForPowerDialer", false);
+    hasAccessToPowerDialer = modelJson.boolean(json, "hasAccessToPowerDialer", false);
+    hasAccessToAllDialogs = modelJson.boolean(json, "hasAccessToAllDialogs", false);
+    campaignsHasNumbersForPowerDialer = modelJson.boolean(json, "campaignsHasNumbersForPowerDialer", false);
     pushTokens = pushTokensOf(json);
-    debugLevelCode = optInteger(json, "debugLevel");
-    turnTtl = optInteger(json, "turnTtl");
-    turnPassword = optText(json, "turnPassword");
-    if (const Json* servers = member(json, "turnServers"))
+    debugLevelCode = modelJson.optInteger(json, "debugLevel");
+    turnTtl = modelJson.optInteger(json, "turnTtl");
+    turnPassword = modelJson.optText(json, "turnPassword");
+    if (const Json* servers = modelJson.find(json, "turnServers"))
         turnServers = textList(*servers, "turnServers");
     else
         turnServers.reset();
-    powerDialerEnabled = boolean(json, "powerDialerEnabled", true);
-    voiceBotEnabled = boolean(json, "voiceBotEnabled", false);
-    messengersEnabled = boolean(json, "messengersEnabled", true);
+    powerDialerEnabled = modelJson.boolean(json, "powerDialerEnabled", true);
+    voiceBotEnabled = modelJson.boolean(json, "voiceBotEnabled", false);
+    messengersEnabled = modelJson.boolean(json, "messengersEnabled", true);
     wrapUpTimeSettings = optRecord<WrapUpTimeSettings>(json, "wrapup_time");
     autoAnswerManagedSettings = optRecord<AutoAnswerManagedSettings>(json, "auto_answer");
-    intercomUserHash = optText(json, "intercomUserHash");
-    photoUrl = optText(json, "photoUrl");
+    intercomUserHash = modelJson.optText(json, "intercomUserHash");
+    photoUrl = modelJson.optText(json, "photoUrl");
 }
 
 Account Account::fromJson(const Json& json)

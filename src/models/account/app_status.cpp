@@ -18,7 +18,7 @@ std::uint32_t colorOf(const std::optional<DndTimerValue>& timer)
 
 std::optional<DndTimerValue> readTimer(const Json& json)
 {
-    auto name = jsonf::optText(json, "dndTimerValue");
+    auto name = modelJson.optText(json, "dndTimerValue");
     if (!name)
         return std::nullopt;
     auto timer = dndTimerValueFromName(*name);
@@ -92,8 +92,8 @@ AppStatus AppStatus::regularStatusEquivalent() const
 AppStatus AppStatus::fromJson(const Json& json)
 {
     try {
-        const std::int64_t id = jsonf::requireInteger(json, "id");
-        auto name = jsonf::optText(json, "name");
+        const std::int64_t id = modelJson.integer(json, "id");
+        auto name = modelJson.optText(json, "name");
         auto timer = readTimer(json);
         switch (id) {
         case 0: return online();
@@ -119,7 +119,7 @@ Json AppStatus::toJson() const
 
 AppStatus AppStatus::customFromServerJson(const Json& json)
 {
-    return custom(readTimer(json), jsonf::requireInteger(json, "id"), jsonf::requireText(json, "title"));
+    return custom(readTimer(json), modelJson.integer(json, "id"), modelJson.text(json, "title"));
 }
 
 } // namespace tvy

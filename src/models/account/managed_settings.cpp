@@ -6,8 +6,6 @@
 
 namespace tvy {
 
-using namespace jsonf;
-
 namespace {
 Json orNull(const std::optional<std::int64_t>& v) { return v ? Json(*v) : Json(nullptr); }
 
@@ -38,9 +36,9 @@ AutoAnswerManagedSettings AutoAnswerManagedSettings::fromJson(const Json& input)
 {
     const char* tag = "AutoAnswerManagedSettings";
     const Json& json = objectOrEmpty(input, tag);
-    return {lenient(tag, "enabled", [&] { return boolean(json, "enabled", false); }, false),
-            lenient(tag, "delay", [&] { return optInteger(json, "delay"); }, std::optional<std::int64_t>{}),
-            lenient(tag, "timeout_between_calls", [&] { return optInteger(json, "timeout_between_calls"); },
+    return {lenient(tag, "enabled", [&] { return modelJson.boolean(json, "enabled", false); }, false),
+            lenient(tag, "delay", [&] { return modelJson.optInteger(json, "delay"); }, std::optional<std::int64_t>{}),
+            lenient(tag, "timeout_between_calls", [&] { return modelJson.optInteger(json, "timeout_between_calls"); },
                     std::optional<std::int64_t>{})};
 }
 
@@ -53,9 +51,9 @@ WrapUpTimeSettings WrapUpTimeSettings::fromJson(const Json& input)
 {
     const char* tag = "WrapUpTimeSettings";
     const Json& json = objectOrEmpty(input, tag);
-    return {lenient(tag, "enabled", [&] { return boolean(json, "enabled", false); }, false),
-            lenient(tag, "duration", [&] { return integer(json, "duration", 30); }, std::int64_t{30}),
-            lenient(tag, "custom_status_id", [&] { return optInteger(json, "custom_status_id"); },
+    return {lenient(tag, "enabled", [&] { return modelJson.boolean(json, "enabled", false); }, false),
+            lenient(tag, "duration", [&] { return modelJson.integer(json, "duration", 30); }, std::int64_t{30}),
+            lenient(tag, "custom_status_id", [&] { return modelJson.optInteger(json, "custom_status_id"); },
                     std::optional<std::int64_t>{})};
 }
 
@@ -66,7 +64,7 @@ Json WrapUpTimeSettings::toJson() const
 
 MiniCrmAccess MiniCrmAccess::fromJson(const Json& json)
 {
-    return {requireText(json, "token"), requireText(json, "expired")};
+    return {modelJson.text(json, "token"), modelJson.text(json, "expired")};
 }
 
 Json MiniCrmAccess::toJson() const { return Json{{"expired", expired}, {"token", token}}; }

@@ -4,8 +4,6 @@
 
 namespace tvy {
 
-using namespace jsonf;
-
 std::string_view loginTypeName(LoginType t)
 {
     switch (t) {
@@ -46,26 +44,24 @@ User User::fromAccount(const Account& account, AppStatus appStatus, std::string 
 User User::fromJson(const Json& json)
 {
     Account account = Account::fromJson(json);
-    const Json* status = member(json, "appStatus");
-    if (!status || !status->is_object())
-        throw JsonFormatError("\"appStatus\" is not a map");
-    auto typeName = requireText(json, "loginType");
+    const Json& status = modelJson.object(json, "appStatus");
+    auto typeName = modelJson.text(json, "loginType");
     auto type = loginTypeFromName(typeName);
     if (!type)
         throw JsonFormatError("unknown loginType " + typeName);
     std::optional<QDateTime> dnd;
-    if (auto text = optText(json, "dndUntil")) {
+    if (auto text = modelJson.optText(json, "dndUntil")) {
         QDateTime t = QDateTime::fromString(QString::fromStdString(*text), Qt::ISODateWithMs);
         if (!t.isValid())
             throw JsonFormatError("\"dndUntil\" is not an ISO-8601 date-time");
         dnd = t.toLocalTime();
     }
     std::optional<MiniCrmAccess> crm;
-    if (const Json* m = member(json, "miniCrmAccess"))
-        crm = MiniCrmAccess::fromJson(requireObject(*m, "miniCrmAccess"));
-    return fromAccount(account, AppStatus::fromJson(*status), requireText(json, "username"),
-                       requireText(json, "password"), requireText(json, "tvyPassword"), requireText(json, "tvySip"),
-                       dnd, crm, *type);
+    if (const Json* m = modelJson.find(json, "miniCrmAccess"))
+        crm = MiniCrmAccess::fromJson(modelJson.asObject(*m, "miniCrmAccess"));
+    return fromAccount(account, AppStatus::fromJson(status), modelJson.text(json, "username"),
+                       modelJson.text(json, "password"), modelJson.text(json, "tvyPassword"),
+                       modelJson.text(json, "tvySip"), dnd, crm, *type);
 }
 
 Json User::toJson() const

@@ -19,9 +19,9 @@ struct AppInfo {
     // Every field required, as text; throws JsonFormatError otherwise.
     static AppInfo fromJson(const Json& json)
     {
-        return {jsonf::requireText(json, "name"), jsonf::requireText(json, "version"),
-                jsonf::requireText(json, "branch"), jsonf::requireText(json, "commit"),
-                jsonf::requireText(json, "platform")};
+        return {modelJson.text(json, "name"), modelJson.text(json, "version"),
+                modelJson.text(json, "branch"), modelJson.text(json, "commit"),
+                modelJson.text(json, "platform")};
     }
     Json toJson() const
     {

@@ -11,8 +11,6 @@
 
 namespace tvy {
 
-using Json = nlohmann::ordered_json;
-using namespace crm_json;
 
 namespace {
 
@@ -33,22 +31,12 @@ std::string initialsOf(const std::string& name)
     return StrHelper::getInitials(QString::fromStdString(name)).toStdString();
 }
 
-const Json& requiredMember(const Json& o, std::string_view key)
-{
-    const Json* v = present(o, key);
-    if (!v)
-        throw UnableToProcess();
-    return *v;
-}
-
 std::vector<EmployeeContact> contactList(const Json& o, std::string_view key)
 {
-    const Json* list = optList(o, key);
-    if (!list)
-        throw UnableToProcess();
+    const Json& list = crmJson.list(o, key);
     std::vector<EmployeeContact> out;
-    out.reserve(list->size());
-    for (const Json& entry : *list)
+    out.reserve(list.size());
+    for (const Json& entry : list)
         out.push_back(EmployeeContact::fromJson(entry));
     return out;
 }
@@ -84,11 +72,8 @@ std::string employeeContactTypeText(EmployeeContactType type)
 EmployeeContact EmployeeContact::fromJson(const Json& json)
 {
     EmployeeContact c;
-    const auto type = employeeContactTypeFromName(required(optText(json, "type")));
-    if (!type)
-        throw UnableToProcess();
-    c.type = *type;
-    c.direction = required(optText(json, "direction"));
+    c.type = crmJson.required(employeeContactTypeFromName(crmJson.text(json, "type")), "type");
+    c.direction = crmJson.text(json, "direction");
     return c;
 }
 
@@ -109,14 +94,14 @@ EmployeeContacts EmployeeContacts::fromJson(const Json& json)
 StatusData StatusData::fromJson(const Json& json)
 {
     StatusData s;
-    if (const auto name = optText(json, "type")) {
+    if (const auto name = crmJson.optText(json, "type")) {
         const auto it = std::find(kStatusNames.begin(), kStatusNames.end(), *name);
         if (it != kStatusNames.end())
             s.type = StatusDataType(it - kStatusNames.begin());
     }
-    s.customStatusId = optText(json, "customStatusId");
-    s.customStatusTitle = optText(json, "customStatusTitle");
-    s.updatedAt = optText(json, "updatedAt");
+    s.customStatusId = crmJson.optText(json, "customStatusId");
+    s.customStatusTitle = crmJson.optText(json, "customStatusTitle");
+    s.updatedAt = crmJson.optText(json, "updatedAt");
     return s;
 }
 
@@ -135,25 +120,22 @@ std::optional<std::string> StatusData::title() const
 Employee Employee::fromJson(const Json& json, std::int64_t currentStaffId)
 {
     Employee e;
-    e.staffId = required(optText(json, "staffId"));
-    e.status = required(optBool(json, "status")) ? EmployeeStatus::online : EmployeeStatus::offline;
-    e.fio = required(optText(json, "fio"));
-    e.email = required(optText(json, "email"));
-    e.ketuId = optText(json, "ketuId");
-    e.extensionNumber = required(optText(json, "extensionNumber"));
-    e.directions = EmployeeContacts::fromJson(requiredMember(json, "directions"));
-    const Json* departments = optList(json, "departments");
-    if (!departments)
-        throw UnableToProcess();
-    for (const Json& id : *departments) {
+    e.staffId = crmJson.text(json, "staffId");
+    e.status = crmJson.boolean(json, "status") ? EmployeeStatus::online : EmployeeStatus::offline;
+    e.fio = crmJson.text(json, "fio");
+    e.email = crmJson.text(json, "email");
+    e.ketuId = crmJson.optText(json, "ketuId");
+    e.extensionNumber = crmJson.text(json, "extensionNumber");
+    e.directions = EmployeeContacts::fromJson(crmJson.object(json, "directions"));
+    for (const Json& id : crmJson.list(json, "departments")) {
         if (!id.is_string())
             throw UnableToProcess();
         e.departments.push_back(id.get<std::string>());
     }
     e.isCurrentUser = std::to_string(currentStaffId) == e.staffId;
-    if (const Json* status = present(json, "statusData"))
+    if (const Json* status = crmJson.find(json, "statusData"))
         e.statusData = StatusData::fromJson(*status);
-    e.photoUrl = optText(json, "photoUrl");
+    e.photoUrl = crmJson.optText(json, "photoUrl");
     return e;
 }
 
@@ -161,8 +143,8 @@ std::string Employee::initials() const { return initialsOf(fio); }
 
 Department Department::fromJson(const Json& json)
 {
-    return {required(optText(json, "id")), required(optText(json, "name")), required(optText(json, "project_id")),
-            required(optText(json, "extension_number"))};
+    return {crmJson.text(json, "id"), crmJson.text(json, "name"), crmJson.text(json, "project_id"),
+            crmJson.text(json, "extension_number")};
 }
 
 std::string Department::initials() const { return initialsOf(name); }

@@ -9,7 +9,6 @@
 
 namespace tvy {
 
-using namespace crm_json;
 
 namespace {
 
@@ -83,16 +82,16 @@ std::string copyText(ClientContactType type) { return textOf(type, &KindTexts::c
 ClientContact ClientContact::fromJson(const Json& json)
 {
     ClientContact c;
-    c.iri = optText(json, "@id");
-    (void)optText(json, "@type");
-    (void)optBool(json, "deleted");
-    c.id = required(optInteger(json, "id"));
-    std::string typeName = required(optText(json, "type"));
+    c.iri = crmJson.optText(json, "@id");
+    (void)crmJson.optText(json, "@type");
+    (void)crmJson.optBoolean(json, "deleted");
+    c.id = crmJson.integer(json, "id");
+    std::string typeName = crmJson.text(json, "type");
     std::transform(typeName.begin(), typeName.end(), typeName.begin(),
                    [](unsigned char ch) { return char(std::tolower(ch)); });
-    c.type = required(clientContactTypeFromName(typeName));
-    c.name = required(optText(json, "name"));
-    c.value = required(optText(json, "value"));
+    c.type = crmJson.required(clientContactTypeFromName(typeName), "type");
+    c.name = crmJson.text(json, "name");
+    c.value = crmJson.text(json, "value");
     return c;
 }
 
@@ -161,28 +160,24 @@ std::string Organizations::getNames() const { return organizationNames(items); }
 Client Client::fromJson(const Json& json)
 {
     Client c;
-    c.iri = required(optText(json, "@id"));
-    c.resourceType = required(optText(json, "@type"));
-    c.id = optInteger(json, "id");
-    c.projectId = required(optInteger(json, "projectId"));
-    c.fullName = required(optText(json, "fullName"));
-    c.contactLink = optText(json, "contactLink");
-    c.leadLink = optText(json, "leadLink");
-    c.dealLink = optText(json, "dealLink");
-    c.responsible = optText(json, "responsible");
-    c.externalId = optText(json, "externalId");
-    c.leadId = optText(json, "leadId");
-    c.staffId = optText(json, "staffId");
-    c.googleClientId = optText(json, "googleClientId");
-    c.origin = optText(json, "origin");
-    c.syncedAt = optText(json, "syncedAt");
-    const Json* directions = optList(json, "contactDirections");
-    const Json* organizations = optList(json, "organizations");
-    if (!directions || !organizations)
-        throw UnableToProcess();
-    c.contactDirections = ClientContacts::fromJson(*directions);
-    c.organizations = Organizations::fromJson(*organizations);
-    c.isImportedFromPhone = optBool(json, "isImportedFromPhone").value_or(false);
+    c.iri = crmJson.text(json, "@id");
+    c.resourceType = crmJson.text(json, "@type");
+    c.id = crmJson.optInteger(json, "id");
+    c.projectId = crmJson.integer(json, "projectId");
+    c.fullName = crmJson.text(json, "fullName");
+    c.contactLink = crmJson.optText(json, "contactLink");
+    c.leadLink = crmJson.optText(json, "leadLink");
+    c.dealLink = crmJson.optText(json, "dealLink");
+    c.responsible = crmJson.optText(json, "responsible");
+    c.externalId = crmJson.optText(json, "externalId");
+    c.leadId = crmJson.optText(json, "leadId");
+    c.staffId = crmJson.optText(json, "staffId");
+    c.googleClientId = crmJson.optText(json, "googleClientId");
+    c.origin = crmJson.optText(json, "origin");
+    c.syncedAt = crmJson.optText(json, "syncedAt");
+    c.contactDirections = ClientContacts::fromJson(crmJson.list(json, "contactDirections"));
+    c.organizations = Organizations::fromJson(crmJson.list(json, "organizations"));
+    c.isImportedFromPhone = crmJson.optBoolean(json, "isImportedFromPhone").value_or(false);
     return c;
 }
 

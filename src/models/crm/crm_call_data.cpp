@@ -6,21 +6,20 @@
 
 namespace tvy {
 
-using namespace crm_json;
 
 CRMCallData CRMCallData::fromJson(const Json& json)
 {
     CRMCallData d;
-    d.id = optInteger(json, "id");
-    d.firstName = textOf(json, "firstName", "fullName");
-    d.lastName = textOf(json, "lastName");
-    d.patronymic = textOf(json, "patronymic");
-    d.contact = textOf(json, "contact", "contactLink");
-    d.deal = textOf(json, "deal", "dealLink");
-    d.lead = textOf(json, "lead", "leadLink");
-    d.integrationIsActive = optBool(json, "integrationIsActive").value_or(false);
-    d.crmDataIsPresent = optBool(json, "crmDataIsPresent").value_or(false);
-    if (const Json* list = optList(json, "organizations")) {
+    d.id = crmJson.optInteger(json, "id");
+    d.firstName = crmTextOf(json, "firstName", "fullName");
+    d.lastName = crmTextOf(json, "lastName");
+    d.patronymic = crmTextOf(json, "patronymic");
+    d.contact = crmTextOf(json, "contact", "contactLink");
+    d.deal = crmTextOf(json, "deal", "dealLink");
+    d.lead = crmTextOf(json, "lead", "leadLink");
+    d.integrationIsActive = crmJson.optBoolean(json, "integrationIsActive").value_or(false);
+    d.crmDataIsPresent = crmJson.optBoolean(json, "crmDataIsPresent").value_or(false);
+    if (const Json* list = crmJson.optList(json, "organizations")) {
         for (const Json& item : *list)
             d.organizations.push_back(Organization::fromJson(item));
     }

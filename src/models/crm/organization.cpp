@@ -4,19 +4,18 @@
 
 namespace tvy {
 
-using namespace crm_json;
 
 Organization Organization::fromJson(const Json& json)
 {
     Organization o;
-    o.resourceType = required(optText(json, "@type"));
-    o.iri = required(optText(json, "@id"));
-    o.id = required(optInteger(json, "id"));
-    o.projectId = required(optInteger(json, "projectId"));
-    o.name = required(optText(json, "name"));
-    o.deleted = required(optBool(json, "deleted"));
-    (void)optText(json, "externalId");
-    (void)optText(json, "origin");
+    o.resourceType = crmJson.text(json, "@type");
+    o.iri = crmJson.text(json, "@id");
+    o.id = crmJson.integer(json, "id");
+    o.projectId = crmJson.integer(json, "projectId");
+    o.name = crmJson.text(json, "name");
+    o.deleted = crmJson.boolean(json, "deleted");
+    (void)crmJson.optText(json, "externalId");
+    (void)crmJson.optText(json, "origin");
     return o;
 }
 

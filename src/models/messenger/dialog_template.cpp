@@ -9,15 +9,16 @@ using Json = nlohmann::ordered_json;
 
 DialogTemplateText DialogTemplateText::fromJson(const Json& json)
 {
-    return {mj::text(json, "language"), mj::text(json, "text"), mj::boolean(json, "default")};
+    return {messengerJson.text(json, "language"), messengerJson.text(json, "text"),
+            messengerJson.boolean(json, "default")};
 }
 
 DialogTemplate DialogTemplate::fromJson(const Json& json)
 {
     DialogTemplate t;
-    t.id = mj::text(json, "id");
-    t.name = mj::optText(json, "name");
-    for (const Json& item : mj::list(json, "texts"))
+    t.id = messengerJson.text(json, "id");
+    t.name = messengerJson.optText(json, "name");
+    for (const Json& item : messengerJson.list(json, "texts"))
         t.texts.push_back(DialogTemplateText::fromJson(item));
     return t;
 }
@@ -27,11 +28,11 @@ DialogTemplateResponse DialogTemplateResponse::fromJson(const Json& json)
     if (json.is_object() && json.empty())
         return empty();
     DialogTemplateResponse r;
-    for (const Json& item : mj::list(json, "templates"))
+    for (const Json& item : messengerJson.list(json, "templates"))
         r.templates.push_back(DialogTemplate::fromJson(item));
-    if (const Json* languages = mj::find(json, "languagesList")) {
+    if (const Json* languages = messengerJson.find(json, "languagesList")) {
         if (!languages->is_array() && !languages->is_object())
-            mj::typeError("languagesList", "a list or a map");
+            messengerJson.wrongType("languagesList", "a list or a map");
         for (const Json& language : *languages) // a map's values, in its order
             r.languagesList.push_back(mj::textForm(language));
     }

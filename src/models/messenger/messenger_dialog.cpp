@@ -13,8 +13,8 @@ namespace {
 
 const Json* firstOf(const Json& o, std::string_view a, std::string_view b)
 {
-    const Json* v = mj::find(o, a);
-    return v ? v : mj::find(o, b);
+    const Json* v = messengerJson.find(o, a);
+    return v ? v : messengerJson.find(o, b);
 }
 
 std::string trimmed(const std::string& text) { return QString::fromStdString(text).trimmed().toStdString(); }
@@ -22,15 +22,15 @@ std::string trimmed(const std::string& text) { return QString::fromStdString(tex
 // What the strict and the project form read alike.
 void readCommon(MessengerDialog& d, const Json& json)
 {
-    d.crmName = trimmed(mj::optText(json, "crmName").value_or(""));
-    const Json* last = mj::find(json, "lastMessage");
+    d.crmName = trimmed(messengerJson.optText(json, "crmName").value_or(""));
+    const Json* last = messengerJson.find(json, "lastMessage");
     std::string lastText = last ? mj::textForm(*last) : std::string();
     d.lastMessage = lastText.empty() ? messenger_texts::notTextMessage().toStdString() : std::move(lastText);
-    d.lastMessageMediaType = mj::optText(json, "lastMessageMediaType");
-    d.transferredByFio = mj::optText(json, "transferredByFio");
-    d.draftText = mj::optText(json, "draft_text");
-    d.unreadCount = mj::optInteger(json, "unreadCount").value_or(0);
-    d.assignedManager = MessengerDialogAssignedManager::fromJson(mj::find(json, "assignedManager"));
+    d.lastMessageMediaType = messengerJson.optText(json, "lastMessageMediaType");
+    d.transferredByFio = messengerJson.optText(json, "transferredByFio");
+    d.draftText = messengerJson.optText(json, "draft_text");
+    d.unreadCount = messengerJson.optInteger(json, "unreadCount").value_or(0);
+    d.assignedManager = MessengerDialogAssignedManager::fromJson(messengerJson.find(json, "assignedManager"));
 }
 
 } // namespace
@@ -45,8 +45,8 @@ std::optional<MessengerDialogAssignedManager> MessengerDialogAssignedManager::fr
 {
     if (!value || !value->is_object())
         return std::nullopt;
-    const Json* id = mj::find(*value, "id");
-    const Json* name = mj::find(*value, "name");
+    const Json* id = messengerJson.find(*value, "id");
+    const Json* name = messengerJson.find(*value, "name");
     if (!id || !name)
         return std::nullopt;
     MessengerDialogAssignedManager m{mj::textForm(*id), mj::textForm(*name)};
@@ -58,33 +58,33 @@ std::optional<MessengerDialogAssignedManager> MessengerDialogAssignedManager::fr
 MessengerDialog MessengerDialog::fromJson(const Json& json)
 {
     MessengerDialog d;
-    d.id = mj::text(json, "id");
-    d.externalChatId = mj::text(json, "external_chat_id");
-    d.userName = mj::text(json, "userName");
-    d.integrationName = mj::text(json, "integrationName");
-    d.googleClientId = mj::text(json, "googleClientId");
-    d.fio = mj::text(json, "fio");
-    d.phone = mj::text(json, "phone");
+    d.id = messengerJson.text(json, "id");
+    d.externalChatId = messengerJson.text(json, "external_chat_id");
+    d.userName = messengerJson.text(json, "userName");
+    d.integrationName = messengerJson.text(json, "integrationName");
+    d.googleClientId = messengerJson.text(json, "googleClientId");
+    d.fio = messengerJson.text(json, "fio");
+    d.phone = messengerJson.text(json, "phone");
     readCommon(d, json);
-    d.direction = directionFromJson(mj::find(json, "direction"));
-    d.lastMessageTime = mj::time(mj::find(json, "lastMessageTime"));
+    d.direction = directionFromJson(messengerJson.find(json, "direction"));
+    d.lastMessageTime = mj::time(messengerJson.find(json, "lastMessageTime"));
     return d;
 }
 
 MessengerDialog MessengerDialog::fromProjectDialogJson(const Json& json)
 {
     MessengerDialog d;
-    d.id = mj::text(json, "id");
+    d.id = messengerJson.text(json, "id");
     if (const Json* external = firstOf(json, "external_chat_id", "externalChatId")) {
         if (!external->is_string())
-            mj::typeError("external_chat_id", "text");
+            messengerJson.wrongType("external_chat_id", "a text");
         d.externalChatId = external->get<std::string>();
     }
-    d.userName = mj::optText(json, "userName").value_or("");
-    d.integrationName = mj::optText(json, "integrationName").value_or("");
-    d.googleClientId = mj::optText(json, "googleClientId").value_or("");
-    d.fio = mj::optText(json, "fio").value_or("");
-    d.phone = mj::optText(json, "phone").value_or("");
+    d.userName = messengerJson.optText(json, "userName").value_or("");
+    d.integrationName = messengerJson.optText(json, "integrationName").value_or("");
+    d.googleClientId = messengerJson.optText(json, "googleClientId").value_or("");
+    d.fio = messengerJson.optText(json, "fio").value_or("");
+    d.phone = messengerJson.optText(json, "phone").value_or("");
     readCommon(d, json);
     d.direction = directionFromJson(firstOf(json, "lastMessageDirection", "direction"));
     d.lastMessageTime = mj::time(firstOf(json, "lastMessageAt", "lastMessageTime"));
@@ -94,7 +94,7 @@ MessengerDialog MessengerDialog::fromProjectDialogJson(const Json& json)
 MessengerDialog MessengerDialog::fromClosedDialogJson(const Json& json)
 {
     MessengerDialog d = fromProjectDialogJson(json);
-    d.closedAt = mj::time(mj::find(json, "closedAt"));
+    d.closedAt = mj::time(messengerJson.find(json, "closedAt"));
     return d;
 }
 
@@ -140,18 +140,16 @@ MessengerProjectDialogsResult MessengerProjectDialogsResult::fromJsonWithDialogP
                                                                                       DialogParser parse)
 {
     MessengerProjectDialogsResult r;
-    if (const Json* dialogs = mj::find(json, "dialogs")) {
-        if (!dialogs->is_array())
-            mj::typeError("dialogs", "a list");
+    if (const Json* dialogs = messengerJson.optList(json, "dialogs")) {
         r.dialogs.reserve(dialogs->size());
         for (const Json& item : *dialogs)
             r.dialogs.push_back(parse(item));
     }
-    r.total = mj::optInteger(json, "total").value_or(0);
-    r.hasMore = mj::optBoolean(json, "hasMore").value_or(false);
-    r.smsTotal = mj::optInteger(json, "smsTotal");
-    r.chatTotal = mj::optInteger(json, "chatTotal");
-    r.totalUnreadCount = mj::optInteger(json, "totalUnreadCount");
+    r.total = messengerJson.optInteger(json, "total").value_or(0);
+    r.hasMore = messengerJson.optBoolean(json, "hasMore").value_or(false);
+    r.smsTotal = messengerJson.optInteger(json, "smsTotal");
+    r.chatTotal = messengerJson.optInteger(json, "chatTotal");
+    r.totalUnreadCount = messengerJson.optInteger(json, "totalUnreadCount");
     return r;
 }
 

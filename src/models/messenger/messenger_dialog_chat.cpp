@@ -42,19 +42,20 @@ std::string lower(std::string text)
 // whole number holds is of the wrong kind.
 std::int64_t truncated(const Json& o, std::string_view key)
 {
-    const Json* v = mj::find(o, key);
+    const Json* v = messengerJson.find(o, key);
     if (!v)
         return 0;
     if (auto n = json_input::truncatedNumber<std::int64_t>(*v))
         return *n;
-    mj::typeError(key, "a number in range");
+    messengerJson.wrongType(key, "a number in range");
 }
 
 } // namespace
 
 MessengerDialogChatMessageTimestamp MessengerDialogChatMessageTimestamp::fromJson(const Json& json)
 {
-    return {mj::text(json, "date"), mj::integer(json, "timezone_type"), mj::text(json, "timezone")};
+    return {messengerJson.text(json, "date"), messengerJson.integer(json, "timezone_type"),
+            messengerJson.text(json, "timezone")};
 }
 
 namespace dialog_event_type {
@@ -78,11 +79,11 @@ std::string_view code(MessengerDialogChatEventType type)
 MessengerDialogChatEvent MessengerDialogChatEvent::fromJson(const Json& json)
 {
     MessengerDialogChatEvent e;
-    e.type = dialog_event_type::fromCode(mj::optText(json, "event_type").value_or(""));
-    e.managerId = mj::optText(json, "manager_id");
-    e.managerName = mj::optText(json, "manager_name");
-    e.targetManagerId = mj::optText(json, "target_manager_id");
-    e.targetManagerName = mj::optText(json, "target_manager_name");
+    e.type = dialog_event_type::fromCode(messengerJson.optText(json, "event_type").value_or(""));
+    e.managerId = messengerJson.optText(json, "manager_id");
+    e.managerName = messengerJson.optText(json, "manager_name");
+    e.targetManagerId = messengerJson.optText(json, "target_manager_id");
+    e.targetManagerName = messengerJson.optText(json, "target_manager_name");
     return e;
 }
 
@@ -152,18 +153,18 @@ std::pair<MediaKind, std::string> MessengerDialogMedia::parseMimeType(std::strin
 MessengerDialogMedia MessengerDialogMedia::fromMap(const Json& json)
 {
     MessengerDialogMedia m;
-    if (const Json* id = mj::find(json, "id"))
+    if (const Json* id = messengerJson.find(json, "id"))
         m.id = mj::textForm(*id);
-    const std::optional<std::string> rawName = mj::optText(json, "file_name");
+    const std::optional<std::string> rawName = messengerJson.optText(json, "file_name");
     m.fileName = UriHelper::safeDecodeUri(rawName ? std::optional(QString::fromStdString(*rawName)) : std::nullopt)
                      .toStdString();
-    m.fileType = mj::optText(json, "file_type").value_or("file");
+    m.fileType = messengerJson.optText(json, "file_type").value_or("file");
     if (m.fileType == "file" && rawName && endsWith(lower(*rawName), ".gif"))
         m.fileType = "image";
-    m.mimeType = parseMimeType(mj::optText(json, "mime_type").value_or("file/null"));
+    m.mimeType = parseMimeType(messengerJson.optText(json, "mime_type").value_or("file/null"));
     m.size = truncated(json, "size");
     m.status = truncated(json, "status");
-    m.thumbnail = mj::optBoolean(json, "thumbnail").value_or(false);
+    m.thumbnail = messengerJson.optBoolean(json, "thumbnail").value_or(false);
     return m;
 }
 
@@ -192,35 +193,33 @@ std::string MessengerDialogMedia::toString() const
 MessengerDialogChatMessage MessengerDialogChatMessage::fromJson(const Json& json)
 {
     MessengerDialogChatMessage m;
-    if (const Json* id = mj::find(json, "message_id"))
+    if (const Json* id = messengerJson.find(json, "message_id"))
         m.id = mj::textForm(*id);
     else
         m.id = std::string(kLocalIdPrefix) + newUuid();
-    const Json* media = mj::find(json, "media");
-    std::string text = mj::optText(json, "text").value_or("");
+    const Json* media = messengerJson.optList(json, "media");
+    std::string text = messengerJson.optText(json, "text").value_or("");
     if (!text.empty())
         m.text = std::move(text);
     else if (!media)
         m.text = messenger_texts::notTextMessage().toStdString();
-    m.system = mj::boolean(json, "system");
-    m.autoClosed = mj::optBoolean(json, "auto_closed").value_or(false);
-    const Json* timestamp = mj::find(json, "timestamp");
+    m.system = messengerJson.boolean(json, "system");
+    m.autoClosed = messengerJson.optBoolean(json, "auto_closed").value_or(false);
+    const Json* timestamp = messengerJson.find(json, "timestamp");
     if (!timestamp)
-        mj::typeError("timestamp", "a map");
+        messengerJson.missing("timestamp");
     m.timestamp = MessengerDialogChatMessageTimestamp::fromJson(*timestamp);
-    m.direction = directionFromJson(mj::find(json, "direction"));
-    m.dialogSessionId = mj::optText(json, "dialog_session_id").value_or("");
+    m.direction = directionFromJson(messengerJson.find(json, "direction"));
+    m.dialogSessionId = messengerJson.optText(json, "dialog_session_id").value_or("");
     if (media) {
-        if (!media->is_array())
-            mj::typeError("media", "a list");
         std::vector<MessengerDialogMedia> items;
         items.reserve(media->size());
         for (const Json& item : *media)
             items.push_back(MessengerDialogMedia::fromMap(item));
         m.media = std::move(items);
     }
-    if (mj::find(json, "error"))
-        m.error = messengerMessageErrorFromMessage(mj::text(json, "error"));
+    if (messengerJson.find(json, "error"))
+        m.error = messengerMessageErrorFromMessage(messengerJson.text(json, "error"));
     return m;
 }
 
@@ -228,9 +227,9 @@ MessengerDialogChatMessage MessengerDialogChatMessage::fromDialogEventJson(const
 {
     MessengerDialogChatMessage m;
     m.dialogEvent = MessengerDialogChatEvent::fromJson(json);
-    const Json* timestamp = mj::find(json, "timestamp");
+    const Json* timestamp = messengerJson.find(json, "timestamp");
     if (!timestamp)
-        mj::typeError("timestamp", "a map");
+        messengerJson.missing("timestamp");
     m.timestamp = MessengerDialogChatMessageTimestamp::fromJson(*timestamp);
     m.id = "dialog_event_" + std::string(dialog_event_type::code(m.dialogEvent->type)) + "_" + m.timestamp.date +
            "_" + m.dialogEvent->managerId.value_or("system");
@@ -244,10 +243,10 @@ std::vector<MessengerDialogChatMessage> MessengerDialogChatMessage::listFromJson
     if (!list || list->is_null())
         return out;
     if (!list->is_array())
-        mj::typeError("messages", "a list");
+        messengerJson.wrongType("messages", "a list");
     out.reserve(list->size());
     for (const Json& item : *list) {
-        const Json* type = mj::find(item, "type");
+        const Json* type = messengerJson.find(item, "type");
         if (type && type->is_string() && type->get_ref<const std::string&>() == "dialog_event") {
             auto event = fromDialogEventJson(item);
             if (event.dialogEvent->type != MessengerDialogChatEventType::unknown)
@@ -296,15 +295,15 @@ MessengerDialogChat MessengerDialogChat::fromJson(const Json& json, std::string 
 {
     MessengerDialogChat c;
     c.dialogId = std::move(dialogId);
-    c.messages = MessengerDialogChatMessage::listFromJson(mj::find(json, "messages"));
-    c.client = mj::text(json, "client");
-    c.fio = mj::text(json, "fio");
-    c.phone = mj::text(json, "phone");
-    c.smsNumber = mj::optText(json, "smsNumber");
-    c.needIntroduce = mj::boolean(json, "needIntroduce");
-    c.isLastMessages = mj::boolean(json, "isLastMessages");
-    if (const Json* draft = mj::find(json, "draft_message"))
-        c.draftMessage = mj::optText(*draft, "text");
+    c.messages = MessengerDialogChatMessage::listFromJson(messengerJson.find(json, "messages"));
+    c.client = messengerJson.text(json, "client");
+    c.fio = messengerJson.text(json, "fio");
+    c.phone = messengerJson.text(json, "phone");
+    c.smsNumber = messengerJson.optText(json, "smsNumber");
+    c.needIntroduce = messengerJson.boolean(json, "needIntroduce");
+    c.isLastMessages = messengerJson.boolean(json, "isLastMessages");
+    if (const Json* draft = messengerJson.find(json, "draft_message"))
+        c.draftMessage = messengerJson.optText(*draft, "text");
     return c;
 }
 
@@ -312,12 +311,12 @@ MessengerDialogChat MessengerDialogChat::fromClosedDialogJson(const Json& json, 
 {
     MessengerDialogChat c;
     c.dialogId = std::move(dialogId);
-    c.messages = MessengerDialogChatMessage::listFromJson(mj::find(json, "messages"));
+    c.messages = MessengerDialogChatMessage::listFromJson(messengerJson.find(json, "messages"));
     std::reverse(c.messages.begin(), c.messages.end());
-    c.client = mj::optText(json, "client").value_or("");
-    c.fio = mj::optText(json, "fio").value_or("");
-    c.phone = mj::optText(json, "phone").value_or("");
-    c.smsNumber = mj::optText(json, "smsNumber");
+    c.client = messengerJson.optText(json, "client").value_or("");
+    c.fio = messengerJson.optText(json, "fio").value_or("");
+    c.phone = messengerJson.optText(json, "phone").value_or("");
+    c.smsNumber = messengerJson.optText(json, "smsNumber");
     c.needIntroduce = false;
     c.isLastMessages = true;
     return c;

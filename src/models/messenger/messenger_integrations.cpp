@@ -158,7 +158,7 @@ QString pickerTitle(MessengerIntegrations channel)
 
 SMSMessengerIntegration SMSMessengerIntegration::fromJson(const nlohmann::ordered_json& json)
 {
-    return {messenger_json::text(json, "integrationName"), messenger_json::text(json, "botName")};
+    return {messengerJson.text(json, "integrationName"), messengerJson.text(json, "botName")};
 }
 
 bool SMSMessengerIntegration::checkIntegrationIsSMSService(std::string_view name)
@@ -168,8 +168,8 @@ bool SMSMessengerIntegration::checkIntegrationIsSMSService(std::string_view name
 
 SMSMessengerNumber SMSMessengerNumber::fromJson(const nlohmann::ordered_json& json)
 {
-    return {messenger_json::text(json, "n_alias"), messenger_json::text(json, "integration"),
-            messenger_json::boolean(json, "is_own_number"), messenger_json::boolean(json, "is_free_number")};
+    return {messengerJson.text(json, "n_alias"), messengerJson.text(json, "integration"),
+            messengerJson.boolean(json, "is_own_number"), messengerJson.boolean(json, "is_free_number")};
 }
 
 } // namespace tvy

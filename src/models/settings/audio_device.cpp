@@ -7,9 +7,9 @@ namespace tvy {
 AudioDevice AudioDevice::fromJson(const Json& json)
 {
     AudioDevice d;
-    d.id = jsonf::requireText(json, "id");
-    d.label = jsonf::requireText(json, "label");
-    auto type = jsonf::integer(json, "type", 2);
+    d.id = modelJson.text(json, "id");
+    d.label = modelJson.text(json, "label");
+    auto type = modelJson.integer(json, "type", 2);
     d.type = (type == 0) ? AudioDeviceType::input : (type == 1) ? AudioDeviceType::output : AudioDeviceType::unknown;
     return d;
 }

@@ -2,6 +2,7 @@
 
 #include "base/app_logs.h"
 #include "base/helpers/json_input.h"
+#include "models/settings/settings_fields.h"
 
 #include <QByteArray>
 
@@ -9,84 +10,50 @@
 
 namespace tvy {
 
-using namespace jsonf;
-
 namespace {
 
 // The settings document takes a few kilobytes; its cloud form comes from the
 // server.
 constexpr std::size_t kMaxCloudFormBytes = 1024 * 1024;
 
-// A part that must be present: absent or null fails the document.
-template <class Part>
-Part requiredPart(const Json& json, const char* key)
-{
-    const Json* v = member(json, key);
-    if (!v)
-        throw JsonFormatError(std::string("\"") + key + "\" is missing");
-    return Part::fromJson(requireObject(*v, key));
-}
+} // namespace
 
-template <class Part>
-Part optionalPart(const Json& json, const char* key)
+namespace settings_fields {
+namespace {
+
+// The parts in the order they are read and written; a required part that is
+// absent or null fails the document. The cloud form leaves out the auto
+// answer, debug and media parts, and carries the accounts and the hotkeys in
+// their stored form.
+const FieldTable<Settings>& documentParts()
 {
-    const Json* v = member(json, key);
-    return v ? Part::fromJson(requireObject(*v, key)) : Part::defaultState();
+    static const FieldTable<Settings> parts = {
+        required<&Settings::accountsSettings>("accountsSettings", cloudValue(0)),
+        required<&Settings::applicationSettings>("applicationSettings", cloudValue(1)),
+        required<&Settings::notificationsAndSoundsSettings>("notificationsAndSoundsSettings", cloudValue(2)),
+        required<&Settings::vistrelSettings>("vistrelSettings", cloudValue(3)),
+        required<&Settings::callHistorySettings>("callHistorySettings", cloudValue(4)),
+        field<&Settings::autoAnswerSettings>("autoAnswerSettings"),
+        required<&Settings::voIPSettings>("voIPSettings", cloudValue(5)),
+        field<&Settings::powerDialerSettings>("powerDialerSettings", cloudValue(6)),
+        field<&Settings::debugSettings>("debugSettings"),
+        field<&Settings::mediaSettings>("mediaSettings"),
+        field<&Settings::hotkeysSettings>("hotkeysSettings", cloudValue(7)),
+    };
+    return parts;
 }
 
 } // namespace
+} // namespace settings_fields
 
 Settings Settings::fromJson(const Json& json)
 {
-    requireObject(json, "the settings document");
-    Settings s;
-    s.accountsSettings = requiredPart<AccountsSettings>(json, "accountsSettings");
-    s.applicationSettings = requiredPart<ApplicationSettings>(json, "applicationSettings");
-    s.notificationsAndSoundsSettings =
-        requiredPart<NotificationsAndSoundsSettings>(json, "notificationsAndSoundsSettings");
-    s.vistrelSettings = requiredPart<VistrelSettings>(json, "vistrelSettings");
-    s.callHistorySettings = requiredPart<CallHistorySettings>(json, "callHistorySettings");
-    s.autoAnswerSettings = optionalPart<AutoAnswerSettings>(json, "autoAnswerSettings");
-    s.voIPSettings = requiredPart<VoIPSettings>(json, "voIPSettings");
-    s.powerDialerSettings = optionalPart<PowerDialerSettings>(json, "powerDialerSettings");
-    s.debugSettings = optionalPart<DebugSettings>(json, "debugSettings");
-    s.mediaSettings = optionalPart<MediaSettings>(json, "mediaSettings");
-    s.hotkeysSettings = optionalPart<HotkeysSettings>(json, "hotkeysSettings");
-    return s;
+    return settings_fields::documentParts().read(modelJson.asObject(json, "the settings document"));
 }
 
-Json Settings::toJson() const
-{
-    Json accounts = Json::array();
-    for (const Account& a : accountsSettings.accounts)
-        accounts.push_back(a.toCloudJson());
-    return Json{{"accountsSettings", Json{{"accounts", std::move(accounts)}}},
-                {"applicationSettings", applicationSettings.toJson()},
-                {"notificationsAndSoundsSettings", notificationsAndSoundsSettings.toJson()},
-                {"vistrelSettings", vistrelSettings.toJson()},
-                {"callHistorySettings", callHistorySettings.toJson()},
-                {"autoAnswerSettings", autoAnswerSettings.toJson()},
-                {"voIPSettings", voIPSettings.toJson()},
-                {"powerDialerSettings", powerDialerSettings.toJson()},
-                {"debugSettings", debugSettings.toJson()},
-                {"mediaSettings", mediaSettings.toJson()},
-                {"hotkeysSettings", hotkeysSettings.toJson()}};
-}
+Json Settings::toJson() const { return settings_fields::documentParts().write(*this); }
 
-Json Settings::toCloudJson() const
-{
-    Json accounts = Json::array();
-    for (const Account& a : accountsSettings.accounts)
-        accounts.push_back(a.toCloudJson());
-    return Json{{"accountsSettings", Json{{"accounts", std::move(accounts)}}},
-                {"applicationSettings", applicationSettings.toCloudJson()},
-                {"notificationsAndSoundsSettings", notificationsAndSoundsSettings.toCloudJson()},
-                {"vistrelSettings", vistrelSettings.toCloudJson()},
-                {"callHistorySettings", callHistorySettings.toCloudJson()},
-                {"voIPSettings", voIPSettings.toCloudJson()},
-                {"powerDialerSettings", powerDialerSettings.toCloudJson()},
-                {"hotkeysSettings", hotkeysSettings.toJson()}};
-}
+Json Settings::toCloudJson() const { return settings_fields::documentParts().writeCloud(*this); }
 
 std::string Settings::toBase64() const
 {
@@ -104,7 +71,7 @@ std::optional<Settings> Settings::tryFromBase64(std::string_view text)
         // The JSON reader rejects malformed UTF-8 itself.
         auto json = json_input::parse(std::string_view(decoded.decoded.constData(), std::size_t(decoded.decoded.size())),
                                       kMaxCloudFormBytes);
-        return fromJson(requireObject(json, "the cloud form"));
+        return fromJson(modelJson.asObject(json, "the cloud form"));
     } catch (const std::exception& e) {
         log.e("Settings", "fromBase64", e);
         return std::nullopt;

@@ -4,6 +4,8 @@
 // copy with fields assigned (which also lets audioInput/audioOutput be set
 // back to none). Each part reads leniently (absent or null fields take their
 // defaults; a wrong JSON type throws JsonFormatError) and writes every field.
+// The defaults are the member initialisers below; each part's keys, readers
+// and cloud form are one table in settings_parts.cpp (settings_fields.h).
 
 #include "models/account/account.h"
 #include "models/settings/audio_device.h"

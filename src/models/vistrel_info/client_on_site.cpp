@@ -9,8 +9,6 @@
 namespace tvy {
 
 namespace {
-using Json = nlohmann::ordered_json;
-using namespace crm_json;
 
 std::int64_t wholeSeconds(const std::string& s)
 {
@@ -25,15 +23,15 @@ std::int64_t wholeSeconds(const std::string& s)
 ClientOnSite ClientOnSite::fromJson(const Json& json)
 {
     ClientOnSite c;
-    c.name = textOf(json, "fio", "fullName");
-    c.userfield = required(optText(json, "userfield"));
-    c.pages = required(optText(json, "pages"));
-    c.currentPage = required(optText(json, "current_page"));
-    c.time = wholeSeconds(required(optText(json, "calldate")));
-    c.clientId = required(optText(json, "client_id"));
-    c.sessionDuration = required(optInteger(json, "session_duration"));
+    c.name = crmTextOf(json, "fio", "fullName");
+    c.userfield = crmJson.text(json, "userfield");
+    c.pages = crmJson.text(json, "pages");
+    c.currentPage = crmJson.text(json, "current_page");
+    c.time = wholeSeconds(crmJson.text(json, "calldate"));
+    c.clientId = crmJson.text(json, "client_id");
+    c.sessionDuration = crmJson.integer(json, "session_duration");
     // Only links the row to a contact: a value of another kind means none.
-    const Json* contact = present(json, "klvrContactId");
+    const Json* contact = crmJson.find(json, "klvrContactId");
     if (contact)
         c.klvrContactId = json_input::wholeNumber<std::int64_t>(*contact);
     return c;

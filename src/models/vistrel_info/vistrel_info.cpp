@@ -14,22 +14,12 @@ namespace tvy {
 
 namespace {
 
-using Json = nlohmann::ordered_json;
-using namespace crm_json;
-
-std::string text(const Json& o, std::string_view key) { return optText(o, key).value_or(std::string()); }
-std::string requiredText(const Json& o, std::string_view key) { return required(optText(o, key)); }
-std::int64_t integer(const Json& o, std::string_view key, std::int64_t absent = 0)
-{
-    return optInteger(o, key).value_or(absent);
-}
-std::int64_t requiredInteger(const Json& o, std::string_view key) { return required(optInteger(o, key)); }
 
 template <class T, class Read>
 std::vector<T> listOf(const Json& o, std::string_view key, Read read)
 {
     std::vector<T> out;
-    if (const Json* list = optList(o, key)) {
+    if (const Json* list = crmJson.optList(o, key)) {
         out.reserve(list->size());
         for (const Json& element : *list)
             out.push_back(read(element));
@@ -58,18 +48,18 @@ constexpr std::int64_t kWeek = 7 * 86400;
 SessionData SessionData::fromJson(const Json& json, const VistrelLinkContext& link)
 {
     SessionData d;
-    d.callee = text(json, "callee");
-    d.caller = text(json, "caller");
-    d.date = requiredInteger(json, "date");
-    d.duration = integer(json, "duration", -1);
-    d.status = text(json, "status");
-    d.title = text(json, "title");
-    d.time = integer(json, "time", -1);
-    d.type = requiredText(json, "type");
-    d.path = text(json, "path");
+    d.callee = crmJson.text(json, "callee", "");
+    d.caller = crmJson.text(json, "caller", "");
+    d.date = crmJson.integer(json, "date");
+    d.duration = crmJson.integer(json, "duration", -1);
+    d.status = crmJson.text(json, "status", "");
+    d.title = crmJson.text(json, "title", "");
+    d.time = crmJson.integer(json, "time", -1);
+    d.type = crmJson.text(json, "type");
+    d.path = crmJson.text(json, "path", "");
     if (json.contains("callId")) {
         // A null call id still names a call card, as the service sends it.
-        d.callCardLink = cardLink(text(json, "callId"), link);
+        d.callCardLink = cardLink(crmJson.text(json, "callId", ""), link);
     }
     return d;
 }
@@ -88,31 +78,31 @@ QString SessionData::whenSessionStarted() const
 SummarySession SummarySession::fromJson(const Json& json)
 {
     SummarySession s;
-    s.browser = text(json, "browser");
-    s.dateOfSession = requiredInteger(json, "dateOfSession");
-    s.device = text(json, "device");
-    s.geostation = requiredText(json, "geostation");
-    s.operatingSystem = text(json, "operatingSystem");
-    s.city = text(json, "city");
-    s.countryIso = text(json, "countryIso");
+    s.browser = crmJson.text(json, "browser", "");
+    s.dateOfSession = crmJson.integer(json, "dateOfSession");
+    s.device = crmJson.text(json, "device", "");
+    s.geostation = crmJson.text(json, "geostation");
+    s.operatingSystem = crmJson.text(json, "operatingSystem", "");
+    s.city = crmJson.text(json, "city", "");
+    s.countryIso = crmJson.text(json, "countryIso", "");
     return s;
 }
 
 UTMSession UTMSession::fromJson(const Json& json)
 {
-    return {requiredText(json, "campaign"), requiredText(json, "content"), requiredText(json, "medium"),
-            requiredText(json, "referral"), requiredText(json, "source"),  requiredText(json, "term")};
+    return {crmJson.text(json, "campaign"), crmJson.text(json, "content"), crmJson.text(json, "medium"),
+            crmJson.text(json, "referral"), crmJson.text(json, "source"),  crmJson.text(json, "term")};
 }
 
 Session Session::fromJson(const Json& json, const VistrelLinkContext& link)
 {
     Session s;
-    if (!present(json, "sessionData"))
+    if (!crmJson.find(json, "sessionData"))
         throw UnableToProcess();
     s.sessionData = listOf<SessionData>(json, "sessionData",
                                         [&](const Json& e) { return SessionData::fromJson(e, link); });
-    const Json* summary = present(json, "summarySession");
-    const Json* utm = present(json, "utmSession");
+    const Json* summary = crmJson.find(json, "summarySession");
+    const Json* utm = crmJson.find(json, "utmSession");
     if (!summary || !utm)
         throw UnableToProcess();
     s.summarySession = SummarySession::fromJson(*summary);
@@ -130,31 +120,31 @@ std::optional<SessionData> Session::getSessionDataByType() const
 
 PageView PageView::fromJson(const Json& json)
 {
-    return {requiredInteger(json, "count"), requiredInteger(json, "lastIner"), requiredText(json, "path"),
-            requiredInteger(json, "time"), requiredText(json, "title")};
+    return {crmJson.integer(json, "count"), crmJson.integer(json, "lastIner"), crmJson.text(json, "path"),
+            crmJson.integer(json, "time"), crmJson.text(json, "title")};
 }
 
 VistrelInfo VistrelInfo::fromJson(const Json& json, const VistrelLinkContext& link)
 {
     VistrelInfo v;
-    v.device = text(json, "device");
-    v.browser = text(json, "browser");
-    v.city = text(json, "city");
-    v.countryIso = text(json, "countryIso");
-    v.source = text(json, "source");
-    v.medium = text(json, "medium");
-    v.campaign = text(json, "campaign");
-    v.content = text(json, "content");
-    v.term = text(json, "term");
-    v.operatingSystem = text(json, "operatingSystem");
-    v.referral = text(json, "referral");
-    v.geostation = text(json, "geostation");
-    v.countOfPagesViews = integer(json, "countOfPagesViews");
-    v.totalCalls = integer(json, "totalCalls");
-    v.sessionsForPeriod = integer(json, "sessionsForPeriod");
-    v.forPeriodCalls = integer(json, "forPeriodCalls");
-    v.daysFromLastSession = integer(json, "daysFromLastSession");
-    v.daysFromFirstSession = integer(json, "daysFromFirstSession");
+    v.device = crmJson.text(json, "device", "");
+    v.browser = crmJson.text(json, "browser", "");
+    v.city = crmJson.text(json, "city", "");
+    v.countryIso = crmJson.text(json, "countryIso", "");
+    v.source = crmJson.text(json, "source", "");
+    v.medium = crmJson.text(json, "medium", "");
+    v.campaign = crmJson.text(json, "campaign", "");
+    v.content = crmJson.text(json, "content", "");
+    v.term = crmJson.text(json, "term", "");
+    v.operatingSystem = crmJson.text(json, "operatingSystem", "");
+    v.referral = crmJson.text(json, "referral", "");
+    v.geostation = crmJson.text(json, "geostation", "");
+    v.countOfPagesViews = crmJson.integer(json, "countOfPagesViews", 0);
+    v.totalCalls = crmJson.integer(json, "totalCalls", 0);
+    v.sessionsForPeriod = crmJson.integer(json, "sessionsForPeriod", 0);
+    v.forPeriodCalls = crmJson.integer(json, "forPeriodCalls", 0);
+    v.daysFromLastSession = crmJson.integer(json, "daysFromLastSession", 0);
+    v.daysFromFirstSession = crmJson.integer(json, "daysFromFirstSession", 0);
     v.topPageviews = listOf<PageView>(json, "topPageviews", [](const Json& e) { return PageView::fromJson(e); });
     v.allSessions = listOf<Session>(json, "allSessions", [&](const Json& e) { return Session::fromJson(e, link); });
     return v;

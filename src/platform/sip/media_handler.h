@@ -28,6 +28,10 @@ public:
     virtual Task<std::string> createIceRestartOffer() { return createOffer(); }
     virtual Task<std::string> createAnswer() = 0;
     virtual Task<void> setRemoteDescription(SdpType type, std::string sdp) = 0;
+    // The far side refused our offer made last: the media goes back to the
+    // session last agreed, ready to answer the far side's next offer (RFC
+    // 3264 8). Nothing to do for media that keeps no offer open.
+    virtual Task<void> withdrawOffer() { co_return; }
     // Local hold: stop sending (true) or send again (false).
     virtual void setHold(bool held) = 0;
     virtual void setMuted(bool muted) = 0;

@@ -530,6 +530,11 @@ ParseResult parseMessage(std::string_view data, const Limits& limits, bool headO
         if (!isValueText(value))
             return fail(std::move(r), 400, "Bad Header Value");
         const KnownHeader* k = findKnown(name);
+        // The line as it is written back (the full name, ": " and the value)
+        // keeps to the limit too, as a folded header's does: whatever is
+        // read can be read again in the form it is sent on.
+        if ((k ? k->name.size() : name.size()) + 2 + value.size() > limits.maxLineLength)
+            return fail(std::move(r), 400, "Line Too Long");
         if (k && k->single) {
             for (const auto& h : m.headers)
                 if (h.name.size() == k->name.size() && iequals(h.name, k->name))

@@ -132,6 +132,10 @@ void SessionModifier::onResponse(const Message& r, const std::shared_ptr<Round>&
     reofferInFlight_ = false;
     if (!mod_ || !host_.confirmed())
         return;
+    // Refused (a glare too): the session stays as it was (RFC 3264 8), and
+    // the media must be able to answer the far side's next offer.
+    if (!mod_->restarted)
+        detach(withdrawOffer());
     if (r.status == 491 && mod_->glareRetries < kMaxGlareRetries) {
         ++mod_->glareRetries;
         // RFC 3261 14.1: the owner of the Call-ID waits 2.1 to 4 s, the other
@@ -177,11 +181,22 @@ void SessionModifier::retry()
 Task<void> SessionModifier::afterAccepted(Message r)
 {
     auto alive = host_.keepAlive();
-    if (host_.media() && !r.body.empty()) {
-        try {
-            co_await host_.media()->setRemoteDescription(SdpType::Answer, r.body);
-        } catch (...) {
+    if (MediaHandler* media = host_.media()) {
+        bool taken = false;
+        if (!r.body.empty()) {
+            try {
+                co_await media->setRemoteDescription(SdpType::Answer, r.body);
+                taken = true;
+            } catch (const std::exception&) {
+            }
+            if (host_.gone())
+                co_return;
         }
+        // No answer our media can take: it goes back to what was agreed
+        // rather than keep our offer open, which would refuse every later
+        // offer of the far side's.
+        if (!taken && mod_ && !mod_->restarted)
+            co_await withdrawOffer();
         if (host_.gone())
             co_return;
     }
@@ -199,6 +214,18 @@ Task<void> SessionModifier::afterAccepted(Message r)
         host_.report(CallState::Unhold, Originator::Local, {r.status, r.reason});
     if (!host_.gone())
         end();
+}
+
+Task<void> SessionModifier::withdrawOffer()
+{
+    auto alive = host_.keepAlive();
+    if (MediaHandler* media = host_.media()) {
+        try {
+            co_await media->withdrawOffer();
+        } catch (const std::exception&) {
+            // The media could not go back: the far side's next offer gets 488.
+        }
+    }
 }
 
 void SessionModifier::end()

@@ -4,10 +4,12 @@
 // after a reconnection, 491 glare (RFC 3261 14.1), and the far side's
 // re-INVITE and UPDATE. It keeps whether each side holds the call.
 //
-// A change that the far side refuses leaves its view of the session as it
-// was; ours follows what the agent asked: a call held here stays silent both
-// ways, a call taken off hold sends again. The change is reported (Hold,
-// Unhold) only once the far side has accepted it. One offer is open at a time
+// A change that the far side refuses leaves the session as it was: its
+// view, and our media, which takes the refused offer back (so that the far
+// side's next offer can be answered). Our hold follows what the agent asked:
+// a call held here stays silent both ways, a call taken off hold sends
+// again. The change is reported (Hold, Unhold) only once the far side has
+// accepted it. One offer is open at a time
 // in each direction: a change asked for meanwhile is refused, a target
 // refresh waits for it. A re-INVITE that gets a provisional answer and
 // nothing more is cancelled by the transaction layer after 64*T1 and counts
@@ -93,6 +95,8 @@ private:
     void onResponse(const Message& r, const std::shared_ptr<Round>& round);
     void retry();
     Task<void> afterAccepted(Message r);
+    // Our offer was refused: the media takes it back.
+    Task<void> withdrawOffer();
     void end();
     void runWantedRefresh();
     // Our 200 to the far side's request, with our offer or answer `sdp`.

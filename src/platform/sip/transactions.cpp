@@ -265,14 +265,18 @@ void UserAgent::Impl::resendWith(const std::shared_ptr<ClientTx>& tx, Message re
 bool UserAgent::Impl::retryWithCredentials(const std::shared_ptr<ClientTx>& tx, const Message& resp)
 {
     // The account's digest answers its own realm only, and only where the
-    // hop says the account's own servers ask: the registrar's challenge to a
-    // REGISTER (a 401, or a 407 of a proxy on the way to it), and a proxy's
-    // 407 on the path of any other request. A 401 to any other request comes
-    // from the far party itself (RFC 3261 22.1), which has no business with
-    // our password, whatever realm it names: a digest for a nonce of its
-    // choosing would give it something to guess the password from offline.
+    // account's own servers can have asked: the registrar's challenge to a
+    // REGISTER (a 401, or a 407 of a proxy on the way to it), and the
+    // proxy's 407 to a request outside any dialog. A 401 to any other
+    // request comes from the far party itself (RFC 3261 22.1), and inside a
+    // dialog the proxy never challenges: any challenge there is the far
+    // party's too. It has no business with our password, whatever realm it
+    // names: a digest for a nonce of its choosing would give it something to
+    // guess the password from offline. The request fails with the challenge.
     // A REGISTER's realm is the account's unless the settings name one.
     const bool isRegister = tx->request.method == "REGISTER";
+    const auto to = parseNameAddr(tx->request.headerOr("To"));
+    const bool inDialog = to && !to->tag().empty();
     const std::string realm = accountRealm();
     std::optional<DigestChallenge> chosen;
     bool refusedOurs = false;
@@ -280,7 +284,7 @@ bool UserAgent::Impl::retryWithCredentials(const std::shared_ptr<ClientTx>& tx, 
         const bool ours = c.realm == realm || (isRegister && settings.realm.empty());
         if (!ours)
             continue;
-        if (!isRegister && resp.status != 407) {
+        if (!isRegister && (resp.status != 407 || inDialog)) {
             refusedOurs = true;
             continue;
         }

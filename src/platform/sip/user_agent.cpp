@@ -181,9 +181,15 @@ std::string UserAgent::Impl::contactHeader(bool forRegister) const
 {
     std::string c = "<" + settings.contactUri;
     if (forRegister)
-        for (const auto& [k, v] : settings.registerContactParams)
+        for (const auto& [k, v] : settings.registerContactParams) {
+            // A port is no URI parameter but part of the host (RFC 3261
+            // 19.1.1), and our own Contact's host is one no one connects to
+            // (RFC 7118 5): it has no port to name.
+            if (iequals(k, "port"))
+                continue;
             if (k != "transport" || settings.contactUri.find(";transport=") == std::string::npos)
                 c += ";" + k + "=" + v;
+        }
     c += ">";
     return c;
 }

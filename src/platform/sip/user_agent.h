@@ -169,7 +169,9 @@ struct UaSettings {
     std::string userAgent;   // User-Agent header text
     bool registerOnStart = true;
     int registerExpires = 600;
-    // Extra Contact URI parameters of REGISTER, in order.
+    // Extra Contact URI parameters of REGISTER, in order. A "port" among
+    // them is not written: a port is no URI parameter (RFC 3261 19.1.1), and
+    // a Contact that needs one names it in its host part.
     std::vector<std::pair<std::string, std::string>> registerContactParams;
     std::string registrarUri; // empty: "sip:" + host[:port] of `uri`
     DtmfMode dtmfMode = DtmfMode::Rfc4733;

@@ -332,6 +332,13 @@ Task<void> GstMediaSession::setRemoteAnswer(std::string remoteAnswerSdp)
     co_await d->settle(remoteAnswerSdp, remoteAnswerSdp);
 }
 
+Task<void> GstMediaSession::withdrawOffer()
+{
+    co_await bindTo(d->waits.lifetime());
+    d->ensureOpen();
+    co_await d->transport.withdrawOffer();
+}
+
 void GstMediaSession::setStunServer(const std::string& url) { d->transport.setStunServer(url); }
 
 void GstMediaSession::restartIce() { d->transport.requestRestart(); }

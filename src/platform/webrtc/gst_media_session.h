@@ -17,6 +17,7 @@ public:
     Task<std::string> createOffer() override;
     Task<std::string> createAnswer(std::string remoteOfferSdp) override;
     Task<void> setRemoteAnswer(std::string remoteAnswerSdp) override;
+    Task<void> withdrawOffer() override;
     void setStunServer(const std::string& url) override;
     void restartIce() override;
     std::string sendCodec() const override;

@@ -113,6 +113,12 @@ public:
     // Applies the remote answer to the offer made last; one whose m-sections
     // are not those of the offer fails with MediaError.
     virtual Task<void> setRemoteAnswer(std::string remoteAnswerSdp) = 0;
+    // The far side refused the offer made last (RFC 3264 8): the session is
+    // again as last agreed, so that it can answer the far side's next offer;
+    // an answer to the refused offer fails from now on. Nothing happens when
+    // no offer is open. An ICE restart's offer cannot be taken back: its
+    // transport has replaced the old one.
+    virtual Task<void> withdrawOffer() { co_return; }
 
     // The STUN server of the candidates still to be gathered ("stun:host:port",
     // "" for none), in place of the configuration's first.

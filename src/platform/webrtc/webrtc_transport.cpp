@@ -44,6 +44,10 @@ constexpr int kTelephoneEvent8kPt = 126; // at 8000 Hz, beside PCMU and PCMA
 // use: it waits past the gathering time-out for the first one (a relay over
 // TLS takes a TCP and a TLS handshake more), up to this long.
 constexpr std::chrono::milliseconds kRelayWaitLimit{10000};
+// webrtcbin 1.22 can report gathering complete before it hands over the
+// last candidate: a description still short of the candidates wanted then
+// waits this long more for it.
+constexpr std::chrono::milliseconds kLateCandidateLimit{1000};
 
 // What we offer, in order of preference.
 const std::vector<sdp::AudioFormat>& offeredFormats()
@@ -499,6 +503,7 @@ void WebrtcTransport::takeDown()
     sent_ = std::make_shared<SentMedia>();
     sentCounted_ = false;
     remoteUfrag_.clear();
+    agreedRemote_.clear();
     // A new transport brings a new DTLS association; the m-sections and
     // our origin stay the session's. The far side (a browser) keeps its
     // association while our fingerprint stays: a new one tells it to start
@@ -819,12 +824,32 @@ Task<void> WebrtcTransport::setRemote(bool offer, const std::string& text)
     if (auto why = whyRefused(offer, text))
         throw MediaError(std::string(offer ? "The offer" : "The answer") + " does not fit the session: " + *why);
     co_await setDescription(false, offer ? GST_WEBRTC_SDP_TYPE_OFFER : GST_WEBRTC_SDP_TYPE_ANSWER, text);
+    agreedRemote_ = text;
     remoteDirection_ = sdp::audioDirection(text);
     remoteUfrag_ = sdp::iceUfrag(text);
     if (!offer) {
         agreed_ = std::exchange(offered_, {});
         settleDtlsRole(sdp::dtlsSetup(text), false);
     }
+}
+
+Task<void> WebrtcTransport::withdrawOffer()
+{
+    co_await bindTo(waits_.lifetime());
+    if (offered_.empty())
+        co_return;
+    offered_.clear();
+    // webrtcbin 1.22's own rollback is untested by its authors (it logs so).
+    // The far side's last description, given as the answer to our open
+    // offer, brings it back to the session agreed: the same transport,
+    // codecs and mids, and the DTLS roles as they are (the answer states the
+    // far side's). A transport made anew has nothing agreed to go back to.
+    if (agreedRemote_.empty())
+        co_return;
+    std::string answer = agreedRemote_;
+    if (dtlsClient_)
+        answer = sdp::withDtlsSetup(answer, *dtlsClient_ ? sdp::Setup::Passive : sdp::Setup::Active);
+    co_await setDescription(false, GST_WEBRTC_SDP_TYPE_ANSWER, answer);
 }
 
 bool WebrtcTransport::remoteHolds() const
@@ -847,14 +872,26 @@ Task<bool> WebrtcTransport::gatherNews(std::chrono::milliseconds limit)
 
 Task<void> WebrtcTransport::waitForCandidates()
 {
-    auto ready = [this] { return gatheringComplete_ || enoughCandidates(); };
-    if (ready() || co_await gatherNews(config_.iceGatheringTimeout))
+    if (enoughCandidates())
         co_return;
-    // Relay-only and the time-out passed without a relayed candidate:
-    // the description would be useless; wait on (bounded) for a late
-    // one, such as a relay over TLS.
-    if (config_.iceTransportPolicy == IceTransportPolicy::Relay && !ready())
-        co_await gatherNews(kRelayWaitLimit);
+    // Released by the candidates wanted or by the end of gathering.
+    bool complete = gatheringComplete_ || co_await gatherNews(config_.iceGatheringTimeout);
+    if (enoughCandidates())
+        co_return;
+    if (!complete && config_.iceTransportPolicy == IceTransportPolicy::Relay) {
+        // Relay-only and the time-out passed without a relayed candidate:
+        // the description would be useless; wait on (bounded) for a late
+        // one, such as a relay over TLS.
+        complete = co_await gatherNews(kRelayWaitLimit);
+        if (enoughCandidates())
+            co_return;
+    }
+    // webrtcbin may say gathering is done just before it hands over the last
+    // candidate (the relayed one, whose allocation ends the gathering): a
+    // description sent without it gets no checks through our relay, and
+    // with a relay-only far side none at all.
+    if (complete)
+        co_await gatherNews(kLateCandidateLimit);
 }
 
 std::string WebrtcTransport::localSdp(bool held) const

@@ -66,6 +66,10 @@ public:
     // Applies the far side's description (throws MediaError on one not valid
     // or refused) and keeps its direction and ICE credentials.
     Task<void> setRemote(bool offer, const std::string& text);
+    // Takes back our open offer, which the far side refused: webrtcbin is
+    // again in the session last agreed, ready for the far side's next offer
+    // (throws MediaError when it cannot).
+    Task<void> withdrawOffer();
     // Why the far side's offer or answer does not fit the session, before it
     // reaches webrtcbin (whose assertions end the process on some): an answer
     // has the m-sections of our offer, a later offer those agreed, and an
@@ -144,6 +148,9 @@ private:
     std::vector<sdp::MediaSection> agreed_, offered_;
     std::string originId_;
     std::uint64_t originVersion_ = 0;
+    // The far side's description applied last on this transport: once we
+    // answered it, or as its answer, the one the session agreed on.
+    std::string agreedRemote_;
     // Whether we are the DTLS client of the running association; unknown
     // until a negotiation settles it on this transport.
     std::optional<bool> dtlsClient_;

@@ -160,6 +160,11 @@ Task<void> WebRtcMediaHandler::setRemoteDescription(sip::SdpType type, std::stri
     co_await session_->setRemoteAnswer(std::move(sdp));
 }
 
+Task<void> WebRtcMediaHandler::withdrawOffer()
+{
+    co_await session_->withdrawOffer();
+}
+
 void WebRtcMediaHandler::setHold(bool held)
 {
     session_->setHold(held);

@@ -37,6 +37,7 @@ public:
     Task<std::string> createOffer() override;
     Task<std::string> createAnswer() override;
     Task<void> setRemoteDescription(sip::SdpType type, std::string sdp) override;
+    Task<void> withdrawOffer() override;
     void setHold(bool held) override;
     void setMuted(bool muted) override;
     bool sendDtmf(const std::string& tones) override;

@@ -10,10 +10,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDateTime>
+#include <QSemaphore>
+#include <QThread>
+#include <QTimer>
 #include <QTemporaryDir>
 #include <QTimeZone>
 
+#include <atomic>
 #include <typeindex>
 
 using namespace tvy;
@@ -464,6 +469,60 @@ TEST_F(ApiClientTest, AClientDestroyedMidRequestEndsItsRequestQuietly)
     ASSERT_TRUE(arrived(1));
     client.reset();
     ASSERT_TRUE(test::spinUntil([&] { return task.isDone(); }));
+    EXPECT_THROW(task.result(), Cancelled);
+}
+
+// A large answer is decoded off the window's thread: while it is, the event loop
+// goes on (a timer of the main thread fires while the decoding waits for
+// it), the decoded answer is the same, and a client that goes meanwhile ends
+// its request quietly.
+TEST_F(ApiClientTest, AnswersAreDecodedWhileTheEventLoopGoesOn)
+{
+    json rows = json::array();
+    for (int i = 0; i < 3000; ++i) // about 190 KB
+        rows.push_back({{"id", i}, {"fullName", "Client " + std::to_string(i)}, {"phones", {"+38044" + std::to_string(i)}}});
+    const json body = {{"result", rows}};
+    ASSERT_GT(qint64(body.dump().size()), ApiClient::kDecodedHereBytes);
+    fake.route("GET", "/large", [&](const auto&) { return FakePlatform::Reply::ofJson(body); });
+
+    QSemaphore decoding, mayGoOn;
+    std::atomic<bool> onMainThread{false};
+    apiClientEnvironment().decodingAnswer = [&] {
+        if (QThread::currentThread() == QCoreApplication::instance()->thread()) {
+            onMainThread = true;
+            return;
+        }
+        decoding.release();
+        // Released by the main thread's timer; the bound only keeps a broken
+        // event loop from hanging the run.
+        mayGoOn.tryAcquire(1, 60000);
+    };
+    auto client = std::make_unique<ApiClient>();
+    int firedWhileDecoding = 0;
+    bool dropTheClient = false;
+    QTimer timer;
+    timer.setInterval(0);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (!decoding.tryAcquire())
+            return;
+        ++firedWhileDecoding;
+        if (dropTheClient)
+            client.reset();
+        mayGoOn.release();
+    });
+    timer.start();
+
+    ApiResponse got = drive(client->get(fake.restUrl("/large")));
+    EXPECT_FALSE(onMainThread) << "the answer was decoded on the window's thread";
+    EXPECT_EQ(firedWhileDecoding, 1);
+    ASSERT_EQ(got.status, ApiResponseStatus::completed);
+    EXPECT_EQ(got.data, body);
+
+    dropTheClient = true;
+    auto task = client->get(fake.restUrl("/large"));
+    ASSERT_TRUE(test::spinUntil([&] { return task.isDone(); }, 60s));
+    EXPECT_EQ(firedWhileDecoding, 2);
+    EXPECT_FALSE(client);
     EXPECT_THROW(task.result(), Cancelled);
 }
 

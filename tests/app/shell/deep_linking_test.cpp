@@ -28,7 +28,7 @@ TEST(DeepLinkExtraction, Table)
         {"TEL:555", "555"},
         // Addresses and service codes reach the dial pad as they are.
         {"callto:sip:alice@pbx.example.com", "sip:alice@pbx.example.com"},
-        {"callto:SIP:alice@pbx.example.com:5061;transport=tls", "sip:alice@pbx.example.com:5061;transport=tls"},
+        {"callto:SIP:alice@pbx.example.com:5061;transport=tls", "sip:alice@pbx.example.com:5061"},
         {"callto:sips:pbx.example.com", "sips:pbx.example.com"},
         {"callto:alice@pbx.example.com", "alice@pbx.example.com"},
         {"tel:*21*123%23", "*21*123#"},
@@ -39,6 +39,20 @@ TEST(DeepLinkExtraction, Table)
         {"callto:sip:a%3Eb@x", "sipabx"},
         {"callto:sip:a@x%0D%0AVia:evil", "sipaxViaevil"},
         {"callto:sip:a@x\"y", "sipaxy"},
+        // Parameters are no part of what is dialled: neither a number's
+        // (whose digits would join it) nor an address's, which would steer
+        // the call elsewhere (maddr) or over another transport.
+        {"tel:+380441234567;ext=12", "+380441234567"},
+        {"tel:+1234;maddr=10.0.0.1;transport=tcp", "+1234"},
+        {"tel:123;phone-context=example.com", "123"},
+        {"kvtel://123;transport=tcp", "123"},
+        {"callto:john_doe;maddr=evil.example", "john_doe"},
+        {"tel:*21*123%23;maddr=evil.example", "*21*123#"},
+        {"callto:sip:alice@pbx.example.com;maddr=evil.example;transport=tcp", "sip:alice@pbx.example.com"},
+        {"callto:sip:alice@pbx.example.com%3Bmaddr=evil.example", "sip:alice@pbx.example.com"},
+        {"callto:sip:+380441234567;phone-context=x;user=phone@pbx.example.com;lr", "sip:+380441234567@pbx.example.com"},
+        {"callto:alice;transport=tcp@pbx.example.com", "alice@pbx.example.com"},
+        {"callto:sip:a%3Fsubject=x@pbx.example.com", "sipasubjectxpbxexamplecom"},
     };
     for (const auto& [uri, expected] : cases)
         EXPECT_EQ(tryGetDeepLinkParamFromUri(uri), expected) << uri.toStdString();

@@ -1,9 +1,15 @@
 #include "app/shell/notifications/desktop_notifications_manager.h"
 
 #include "support/event_loop.h"
+#include "support/program/program_harness.h"
 #include "support/scoped_translator.h"
 
 #include <gtest/gtest.h>
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QFile>
+#include <QTemporaryDir>
 
 #include <stdexcept>
 
@@ -145,6 +151,68 @@ TEST(DesktopNotifications, FreedesktopBackendWithoutSessionBusIsANoOp)
     DesktopNotificationsManager manager(std::move(backend));
     EXPECT_EQ(test::await(manager.send("t", std::nullopt, "id", NotificationPayload{true})), -1);
     EXPECT_FALSE(manager.isShown("id"));
+}
+
+// The freedesktop service on a private bus. Whether a notification can show
+// follows the owner of the service's name: a daemon that is not there yet,
+// comes, goes away (crashes) or comes back; a daemon that the bus would
+// start on demand counts as there, and one that then fails the notification
+// fails the send, which its caller hears.
+TEST(DesktopNotifications, FreedesktopBackendFollowsTheDaemon)
+{
+    using namespace std::chrono_literals;
+    QTemporaryDir services;
+    QFile activatable(services.filePath("org.freedesktop.Notifications.service"));
+    ASSERT_TRUE(activatable.open(QIODevice::WriteOnly));
+    activatable.write("[D-BUS Service]\nName=org.freedesktop.Notifications\nExec=/bin/false\n");
+    activatable.close();
+    test::program::PrivateBus bus("notifications-test"), activating("notifications-test-activating", services.path());
+    if (!bus.isRunning() || !activating.isRunning()) {
+        if (qEnvironmentVariableIsSet("CI"))
+            FAIL() << "no private session bus (dbus-daemon)";
+        GTEST_SKIP() << "no private session bus (dbus-daemon)";
+    }
+
+    const QDBusConnection ours = QDBusConnection::connectToBus(bus.address(), "notifications-test-program");
+    auto owned = makeFreedesktopNotificationBackend(ours);
+    NotificationBackend& backend = *owned;
+    DesktopNotificationsManager manager(std::move(owned));
+    // No daemon: nothing is sent, and nothing fails.
+    ASSERT_TRUE(test::spinUntil([&] { return !backend.isAvailable(); }, 10s)) << "available without a daemon";
+    EXPECT_EQ(test::await(manager.send("Incoming call from 101", std::nullopt, "c1", NotificationPayload{true})), -1);
+    EXPECT_FALSE(manager.isShown("c1"));
+
+    // A daemon starts: it shows the next one.
+    test::program::NotificationServer daemon(bus.connection());
+    ASSERT_TRUE(daemon.isRegistered());
+    ASSERT_TRUE(test::spinUntil([&] { return backend.isAvailable(); }, 10s)) << "the daemon that came was not seen";
+    test::await(manager.send("Incoming call from 102", std::nullopt, "c2", NotificationPayload{true}));
+    ASSERT_EQ(daemon.shown().size(), 1u);
+    EXPECT_EQ(daemon.shown()[0].summary, "Incoming call from 102");
+
+    // It goes away, and comes back.
+    ASSERT_TRUE(daemon.withdraw());
+    ASSERT_TRUE(test::spinUntil([&] { return !backend.isAvailable(); }, 10s)) << "the daemon that went was not seen";
+    EXPECT_EQ(test::await(manager.send("Incoming call from 103", std::nullopt, "c3", NotificationPayload{true})), -1);
+    EXPECT_EQ(daemon.shown().size(), 1u);
+    ASSERT_TRUE(daemon.offer());
+    ASSERT_TRUE(test::spinUntil([&] { return backend.isAvailable(); }, 10s));
+    test::await(manager.send("Incoming call from 104"));
+    EXPECT_EQ(daemon.shown().size(), 2u);
+
+    // A daemon the bus starts on demand: tried, and its failure reaches the
+    // sender. A round trip on the connection first, so that the backend has
+    // heard what the bus told it about the name.
+    const QDBusConnection second = QDBusConnection::connectToBus(activating.address(), "notifications-test-activated");
+    auto onDemand = makeFreedesktopNotificationBackend(second);
+    NotificationBackend& started = *onDemand;
+    DesktopNotificationsManager other(std::move(onDemand));
+    (void)second.interface()->isServiceRegistered(QStringLiteral("org.freedesktop.DBus"));
+    test::processEvents();
+    EXPECT_TRUE(started.isAvailable());
+    EXPECT_THROW(test::await(other.send("Incoming call from 105")), std::runtime_error);
+    QDBusConnection::disconnectFromBus("notifications-test-program");
+    QDBusConnection::disconnectFromBus("notifications-test-activated");
 }
 
 } // namespace

@@ -22,9 +22,11 @@ TEST(AppVersionTest, TextsFromTheBuild)
         return name == "git.branch" ? " main\n" : "0123456789abcdef\n";
     });
     test::await(v.ensureInitialized());
+    // The backend knows the program by the platform it was made for; the
+    // SIP User-Agent names the system it runs on.
     EXPECT_EQ(v.fullName(), "windows Telvoy 1.2.3 main 0123456789abcdef");
-    EXPECT_EQ(v.sipFullName(), "Windows Telvoy 1.2.3 main 0123456");
-    EXPECT_EQ(v.sipUserAgent(), "JsSIP Windows Telvoy 1.2.3 main 0123456");
+    EXPECT_EQ(v.sipFullName(), "Linux Telvoy 1.2.3 main 0123456");
+    EXPECT_EQ(v.sipUserAgent(), "JsSIP Linux Telvoy 1.2.3 main 0123456");
     EXPECT_EQ(v.asJson().dump(),
               R"({"name":"Telvoy","version":"1.2.3","branch":"main","commit":"0123456789abcdef","platform":"windows"})");
 

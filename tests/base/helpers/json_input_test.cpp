@@ -1,12 +1,15 @@
-// The bounded JSON parse and the one checked conversion of numbers that every
-// reader of outside input goes through.
+// The bounded JSON parse, the one checked conversion of numbers that every
+// reader of outside input goes through, and the one reader of records'
+// members.
 
 #include "base/api_exception.h"
 #include "base/helpers/json_input.h"
+#include "base/helpers/json_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -154,6 +157,87 @@ TEST(JsonInput, WholeNumbersGivenAsText)
     };
     for (const auto& r : rows)
         EXPECT_EQ(json_input::wholeNumberOrText<std::int64_t>(r.value), r.expected) << r.value.dump();
+}
+
+// The reader with an error of the test's own, so that what fails, and how it
+// says so, shows in each row.
+struct ReaderFailure : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+[[noreturn]] void throwReaderFailure(const std::string& message) { throw ReaderFailure(message); }
+constexpr JsonReader kReader{&throwReaderFailure};
+
+std::string shown(bool v) { return v ? "true" : "false"; }
+std::string shown(const std::string& v) { return "\"" + v + "\""; }
+std::string shown(std::int64_t v) { return std::to_string(v); }
+std::string shown(double v) { return Json(v).dump(); }
+std::string shown(const Json* v) { return v ? v->dump() : "none"; }
+template <class T>
+std::string shown(const std::optional<T>& v)
+{
+    return v ? shown(*v) : "none";
+}
+
+TEST(JsonReader, AbsenceRuleOfTheCallAndTheErrorOfTheReader)
+{
+    using Read = std::function<std::string(const Json&)>;
+    const Read optText = [](const Json& r) { return shown(kReader.optText(r, "k")); };
+    const Read textOr = [](const Json& r) { return shown(kReader.text(r, "k", "fallback")); };
+    const Read text = [](const Json& r) { return shown(kReader.text(r, "k")); };
+    struct Row {
+        const char* name;
+        Read read;
+        const char* record;
+        const char* gives; // the value as JSON, "none", or the failure's message
+    };
+    const Row rows[] = {
+        {"absent, optional", optText, R"({})", "none"},
+        {"null, optional", optText, R"({"k":null})", "none"},
+        {"absent, with a fallback", textOr, R"({})", R"("fallback")"},
+        {"null, with a fallback", textOr, R"({"k":null})", R"("fallback")"},
+        {"absent, required", text, R"({})", R"("k" is missing)"},
+        {"null, required", text, R"({"k":null})", R"("k" is missing)"},
+        {"present, each rule", optText, R"({"k":"v"})", R"("v")"},
+        {"present over the fallback", textOr, R"({"k":""})", R"("")"},
+        {"wrong type, optional", optText, R"({"k":5})", R"("k" is not a text)"},
+        {"wrong type, with a fallback", textOr, R"({"k":true})", R"("k" is not a text)"},
+        {"wrong type, required", text, R"({"k":{}})", R"("k" is not a text)"},
+        {"record no object", optText, R"([{"k":"v"}])", R"(not an object where "k" was expected)"},
+        {"flag", [](const Json& r) { return shown(kReader.boolean(r, "k")); }, R"({"k":false})", "false"},
+        {"flag as text", [](const Json& r) { return shown(kReader.boolean(r, "k", true)); }, R"({"k":"false"})",
+         R"("k" is not a boolean)"},
+        {"whole number", [](const Json& r) { return shown(kReader.integer(r, "k")); }, R"({"k":-7})", "-7"},
+        {"fraction as a whole number", [](const Json& r) { return shown(kReader.optInteger(r, "k")); },
+         R"({"k":7.5})", R"("k" is not a whole number in range)"},
+        {"whole number past the range", [](const Json& r) { return shown(kReader.integer(r, "k", 0)); },
+         R"({"k":18446744073709551615})", R"("k" is not a whole number in range)"},
+        {"number written whole", [](const Json& r) { return shown(kReader.number(r, "k", 0.0)); }, R"({"k":400})",
+         "400.0"},
+        {"number as text", [](const Json& r) { return shown(kReader.number(r, "k", 0.0)); }, R"({"k":"400"})",
+         R"("k" is not a number)"},
+        {"object", [](const Json& r) { return kReader.object(r, "k").dump(); }, R"({"k":{"a":1}})", R"({"a":1})"},
+        {"list as an object", [](const Json& r) { return shown(kReader.optObject(r, "k")); }, R"({"k":[]})",
+         R"("k" is not an object)"},
+        {"list", [](const Json& r) { return kReader.list(r, "k").dump(); }, R"({"k":[1]})", "[1]"},
+        {"absent list, required", [](const Json& r) { return kReader.list(r, "k").dump(); }, R"({})",
+         R"("k" is missing)"},
+        {"object as a list", [](const Json& r) { return shown(kReader.optList(r, "k")); }, R"({"k":{}})",
+         R"("k" is not a list)"},
+        {"the value itself no object", [](const Json& r) { return kReader.asObject(r, "the record").dump(); },
+         R"("x")", "the record is not a JSON object"},
+        {"a mapped value that is none",
+         [](const Json& r) { return shown(kReader.required(std::optional<std::int64_t>(), "kind")); }, R"({})",
+         R"("kind" is missing)"},
+    };
+    for (const Row& row : rows) {
+        std::string got;
+        try {
+            got = row.read(Json::parse(row.record));
+        } catch (const ReaderFailure& e) {
+            got = e.what();
+        }
+        EXPECT_EQ(got, row.gives) << row.name;
+    }
 }
 
 } // namespace

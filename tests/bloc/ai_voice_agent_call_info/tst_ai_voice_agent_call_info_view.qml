@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    AiCallInfoDesk { id: desk }
+    AiCallInfoFixture { id: desk }
     StackView { id: stack; anchors.fill: parent }
     MessageBarHost { id: host }
     Component { id: pageC; AiVoiceAgentCallInfoView {} }

@@ -5,7 +5,7 @@
 #include "bloc/bloc/base_bloc.h"
 #include "platform/async/awaitables.h"
 #include "platform/async/cancelable_operation.h"
-#include "log_capture.h"
+#include "support/captured_log.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
@@ -267,7 +267,7 @@ TEST_F(BlocTest, FailingHandlerReachesTheErrorReporterWhateverTheLog)
             test::await(AppLogs::instance().ensureInitialized());
             ASSERT_TRUE(AppLogs::isSilent()) << m;
         }
-        std::optional<test::LogCapture> log;
+        std::optional<test::CapturedLog> log;
         if (mode == Log::Writing)
             log.emplace();
         {
@@ -484,7 +484,7 @@ TEST_F(BlocTest, AChangedCopyOfTheStateIsEmittedOnlyInItsKind)
 
 TEST_F(BlocTest, OnIfLogsItsRegistrationAndEverySkipWithBothKinds)
 {
-    test::LogCapture log;
+    test::CapturedLog log;
     JobBloc bloc;
     bloc.add(Finish{});
     bloc.add(SetState{{}, UrgentBusy{}});

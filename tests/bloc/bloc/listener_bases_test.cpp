@@ -1,6 +1,6 @@
 #include "bloc/bloc/abstract_events_bloc.h"
 #include "data_providers/events/base_events_data_provider.h"
-#include "log_capture.h"
+#include "support/captured_log.h"
 #include "support/event_loop.h"
 
 #include <gtest/gtest.h>
@@ -145,7 +145,7 @@ TEST_F(ListenerBasesTest, FailingControllerDoesNotStopTheNext)
 
 TEST_F(ListenerBasesTest, LogsConstructionAndCloseSteps)
 {
-    test::LogCapture log;
+    test::CapturedLog log;
     auto bloc = makeBloc<ChatBloc>(provider, calls, "a");
     (void)bloc->close();
     std::vector<std::string> own;
@@ -167,7 +167,7 @@ TEST_F(ListenerBasesTest, LogsConstructionAndCloseSteps)
 
 TEST_F(ListenerBasesTest, RegistryLogsAFailingCallbackUnderItsName)
 {
-    test::LogCapture log;
+    test::CapturedLog log;
     auto failing = std::make_shared<AppLifecycleListener>();
     failing->onPaused = [] { throw std::runtime_error("paused failed"); };
     appLifecycleListeners().addListener(failing);

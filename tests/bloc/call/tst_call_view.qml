@@ -15,42 +15,46 @@ TestCase {
     when: windowShown
     visible: true
 
-    CallScreenRig { id: rig }
+    CallScreenFixture { id: rig }
     // A real contact book over a fake platform, for the sheets' lists.
-    ContactBookDesk { id: desk }
+    ContactBookViewFixture { id: desk }
 
-    // The contact pages and forms, as the main window's router opens them:
-    // each call is recorded and pushes a stand-in page; the engine's opener
-    // is the text "engine".
-    ContactFormsRouter {
+    // The contact pages and forms, as the main window opens them on the
+    // navigation's requests: each is recorded and pushes a stand-in page;
+    // the engine's opener is the object named "engine".
+    QtObject {
         id: fakeForms
         property var calls: []
         property var onClosed: null
         property var closePicker: null
-        function engineOpener() { return "engine"; }
         function record(text, onClosed) {
             calls = calls.concat([text]);
             fakeForms.onClosed = onClosed || null;
-            return stack.push(otherPageC, {}, StackView.Immediate);
+            rig.navigation.opened(stack.push(otherPageC, {}, StackView.Immediate));
         }
-        function openCreateContactPage(clientId, name, number, opener, closesSheetBelow, onClosed) {
-            return record("create(" + [clientId, name, number, opener, closesSheetBelow].join(",") + ")", onClosed);
-        }
-        function openEditContactPage(clientId, number, opener, onClosed) {
-            return record("edit(" + [clientId, number, opener].join(",") + ")", onClosed);
-        }
-        function openAddToClientPage(clientId, number, opener, onClosed) {
-            return record("add(" + [clientId, number, opener].join(",") + ")", onClosed);
-        }
-        function openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker) {
-            fakeForms.closePicker = closePicker;
-            return record("employee(" + [staffId, isSelf, isTransferCall, isNewCall].join(",") + ")", null);
-        }
+        function name(opener) { return opener ? opener.objectName : String(opener); }
         // The form goes: a save (result true) or the agent's back (null).
         function close(result, popsSheetBelow) {
             stack.pop(StackView.Immediate);
             if (typeof onClosed === "function")
                 onClosed(result, popsSheetBelow);
+        }
+        property Connections requests: Connections {
+            target: rig.navigation
+            function onCreateContactRequested(clientId, name, number, newClient, closesSheetBelow, opener, onClosed) {
+                fakeForms.record("create(" + [clientId, name, number, fakeForms.name(opener), closesSheetBelow].join(",")
+                                 + ")", onClosed);
+            }
+            function onEditContactRequested(clientId, number, opener, onClosed) {
+                fakeForms.record("edit(" + [clientId, number, fakeForms.name(opener)].join(",") + ")", onClosed);
+            }
+            function onAddToClientRequested(clientId, number, opener, onClosed) {
+                fakeForms.record("add(" + [clientId, number, fakeForms.name(opener)].join(",") + ")", onClosed);
+            }
+            function onEmployeePageRequested(staffId, isSelf, isTransferCall, isNewCall, closePicker) {
+                fakeForms.closePicker = closePicker;
+                fakeForms.record("employee(" + [staffId, isSelf, isTransferCall, isNewCall].join(",") + ")", null);
+            }
         }
     }
 
@@ -77,7 +81,7 @@ TestCase {
             vistrelInfo: null
             debugLevel: DebugLevel.None
             voipState: rig.voipState
-            contactForms: fakeForms
+            navigation: rig.navigation
         }
     }
 
@@ -644,14 +648,14 @@ TestCase {
                         dialer: rig.dialer, powerDialer: null, contactBook: null, contactBookCalls: null,
                         callCards: null, callBars: null, vistrelInfo: null, voipState: rig.voipState };
         const loader = createTemporaryObject(loaderC, tc);
-        ignoreWarning(/.*Required property contactForms was not initialized.*/);
+        ignoreWarning(/.*Required property navigation was not initialized.*/);
         loader.setSource(url, given);
         tryCompare(loader, "status", Loader.Error);
         compare(loader.item, null, "a screen without the contact forms is not made");
-        given.contactForms = fakeForms;
+        given.navigation = rig.navigation;
         loader.setSource(url, given);
         tryCompare(loader, "status", Loader.Ready);
-        compare(loader.item.contactForms, fakeForms);
+        compare(loader.item.navigation, rig.navigation);
         loader.active = false;
     }
 

@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    CallCardDesk { id: desk }
+    CallCardViewFixture { id: desk }
     StackView { id: stack; anchors.fill: parent }
     MessageBarHost { id: host }
     Component { id: cardC; CallCardView {} }

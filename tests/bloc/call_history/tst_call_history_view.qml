@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    CallHistoryDesk { id: desk }
+    CallHistoryViewFixture { id: desk }
 
     Rectangle {
         id: page

@@ -12,7 +12,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    VisitorsTab { id: fx }
+    VisitorsTabFixture { id: fx }
 
     Rectangle {
         id: page
@@ -22,7 +22,7 @@ TestCase {
     }
     Component {
         id: viewC
-        ClientsOnSiteView { anchors.fill: parent }
+        ClientsOnSiteView { anchors.fill: parent; navigation: null }
     }
 
     function init() {

@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    ContactBookDesk { id: desk }
+    ContactBookViewFixture { id: desk }
 
     Rectangle {
         id: page

@@ -14,7 +14,27 @@ TestCase {
     when: windowShown
     visible: true
 
-    ContactPagesDesk { id: desk }
+    ContactPagesFixture { id: desk }
+    // The main page's hand, acting on the desk's navigation over the stack.
+    ContactForms {
+        id: forms
+        navigation: desk.navigation
+        navigator: stack
+        pages: desk.pages
+        contactBook: null
+        contactBookCalls: null
+        smsChats: null
+        vistrelInfo: null
+    }
+    // The call screen the navigation is asked for, over the page that asked
+    // (only where a test shows it).
+    Component { id: callScreenC; Item { objectName: "callScreen"; property string number } }
+    property bool showsCallScreen: false
+    Connections {
+        target: desk.navigation
+        enabled: tc.showsCallScreen
+        function onCallViewRequested(number) { stack.push(callScreenC, { "number": number }, StackView.Immediate); }
+    }
 
     Rectangle {
         id: root
@@ -37,7 +57,7 @@ TestCase {
         stack.pop(null, StackView.Immediate);
         desk.setCalls(0);
         desk.clearLog();
-        ContactForms.install(stack, desk.pages, null, null);
+        tc.showsCallScreen = false;
     }
     function message() { return host.current ? host.current.message : "" }
     function shoot(name) {
@@ -51,7 +71,7 @@ TestCase {
     }
     function openEmployee(staffId, isSelf, transfer, newCall) {
         stack.push(pickerC, {}, StackView.Immediate);
-        const page = ContactForms.openEmployeePage(staffId, isSelf, transfer, newCall, null);
+        const page = desk.navigation.openEmployeePage(staffId, isSelf, transfer, newCall);
         verify(page);
         tryCompare(stack, "busy", false);
         page.Window.window.update(); waitForRendering(page);
@@ -124,8 +144,9 @@ TestCase {
     // ---- The client page ----
 
     function openClient(which, crmIntegration) {
-        const page = stack.push(ContactForms.clientPage, {
-            "pages": desk.pages, "client": desk.client(which), "crmIntegrationExists": crmIntegration === true
+        const page = stack.push(forms.clientPage, {
+            "pages": desk.pages, "navigation": desk.navigation, "client": desk.client(which),
+            "crmIntegrationExists": crmIntegration === true
         }, StackView.Immediate);
         page.Window.window.update(); waitForRendering(page);
         return page;
@@ -146,7 +167,6 @@ TestCase {
 
     // "Call" and a tapped phone place the call and push the call screen
     // over the page, with the number dialled; at the call limit neither.
-    Component { id: callScreenC; Item { objectName: "callScreen"; property string number } }
     function test_call_opens_the_call_screen_data() {
         return [
             { tag: "call button", item: "callButton", calls: 4, number: "+380441112233" },
@@ -155,9 +175,7 @@ TestCase {
         ];
     }
     function test_call_opens_the_call_screen(data) {
-        ContactForms.install(stack, desk.pages, null, null, function(number) {
-            stack.push(callScreenC, { "number": number }, StackView.Immediate);
-        });
+        tc.showsCallScreen = true;
         const page = openClient("full");
         desk.setCalls(data.calls);
         mouseClick(findChild(page, data.item));
@@ -214,7 +232,7 @@ TestCase {
     function test_client_page_of_a_client_beyond_the_book(data) {
         fetched.clear();
         stack.push(cardC, {}, StackView.Immediate);
-        compare(ContactForms.openClientPage(data.id, data.crm), null);
+        compare(desk.navigation.openClientPage(data.id, data.crm), null);
         // The agent goes on before the mini-CRM answers.
         if (data.left === "back")
             stack.pop(StackView.Immediate);
@@ -283,7 +301,7 @@ TestCase {
     // ---- The contact form ----
 
     function openForm(args) {
-        const page = ContactForms.openForm(args, null, null);
+        const page = forms.openForm(args, null, null);
         verify(page);
         tryVerify(() => page.bloc && page.bloc.status === ContactPageClientActionBloc.Loaded, 5000);
         page.Window.window.update(); waitForRendering(page);
@@ -304,7 +322,7 @@ TestCase {
         ];
     }
     function test_form_one_click_moves_the_keyboard_to_the_name(data) {
-        const page = ContactForms.openNewClientPage(null, null);
+        const page = desk.navigation.openNewClientPage(null);
         verify(page);
         tryVerify(() => page.bloc && page.bloc.status === ContactPageClientActionBloc.Loaded, 5000);
         tryCompare(stack, "busy", false);

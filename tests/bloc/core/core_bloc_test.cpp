@@ -129,16 +129,16 @@ TEST_F(CoreBlocTest, StartRestoresTheStoredStatus)
                                           : std::nullopt;
         users.reports.clear();
         make();
-        EXPECT_EQ(bloc->state().appStatus, c.expected);
+        EXPECT_EQ(bloc->presence().state().appStatus, c.expected);
         EXPECT_EQ(bloc->state().navigationIndex, 2);
         EXPECT_EQ(bloc->pageTitle(), "Dialer");
         EXPECT_TRUE(users.reports.empty()); // nothing reported at start
         EXPECT_EQ(bloc->dndTimerActive(), c.timerLeft.has_value());
         if (c.timerLeft) {
             advance(*c.timerLeft - std::chrono::seconds(1));
-            EXPECT_EQ(bloc->state().appStatus, c.expected);
+            EXPECT_EQ(bloc->presence().state().appStatus, c.expected);
             advance(std::chrono::seconds(1));
-            EXPECT_EQ(bloc->state().appStatus, AppStatus::online());
+            EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::online());
             EXPECT_EQ(users.reports, (std::vector<std::optional<int>>{std::nullopt}));
         }
         EXPECT_EQ(reporter.user, (ErrorReportingUser{"1001", "demo.agent", {{"sip", "1001"}}}));
@@ -167,7 +167,7 @@ TEST_F(CoreBlocTest, StatusChangesTimersBarsAndReports)
     EXPECT_EQ(engine.updates.back().appStatus, AppStatus::dnd1h());
     users.reports.clear();
     advance(std::chrono::hours(1));
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::online());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::online());
     EXPECT_FALSE(users.user->dndUntil.has_value());
     EXPECT_EQ(users.reports, (std::vector<std::optional<int>>{std::nullopt}));
 
@@ -175,7 +175,7 @@ TEST_F(CoreBlocTest, StatusChangesTimersBarsAndReports)
     users.answers = {false};
     setStatus(lunch);
     EXPECT_EQ(count(CoreBloc::Prompt::CustomStatusError), 1);
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::dnd());
     EXPECT_EQ(users.user->appStatus, AppStatus::dnd());
     EXPECT_EQ(engine.updates.back().appStatus, AppStatus::dnd());
     EXPECT_EQ(users.reports.back(), std::nullopt);
@@ -210,13 +210,13 @@ TEST_F(CoreBlocTest, ServerStatusChangesAndCustomStatuses)
     make();
     bloc->status()->loadCustom();
     settle();
-    ASSERT_TRUE(bloc->state().customStatuses.has_value());
+    ASSERT_TRUE(bloc->presence().state().customStatuses.has_value());
     bloc->status()->filterCustom("lUNCH");
     settle();
-    EXPECT_EQ(bloc->state().filteredCustomStatuses, (std::vector<AppStatus>{lunch}));
+    EXPECT_EQ(bloc->presence().state().filteredCustomStatuses, (std::vector<AppStatus>{lunch}));
     bloc->status()->filterCustom("");
     settle();
-    EXPECT_EQ(bloc->state().filteredCustomStatuses->size(), 2u);
+    EXPECT_EQ(bloc->presence().state().filteredCustomStatuses->size(), 2u);
 
     struct Case {
         std::string sip;
@@ -243,7 +243,7 @@ TEST_F(CoreBlocTest, ServerStatusChangesAndCustomStatuses)
         users.reports.clear();
         listener().onStatusChanged(c.sip, c.status, c.initiator, c.customId);
         settle();
-        EXPECT_EQ(bloc->state().appStatus, c.expected);
+        EXPECT_EQ(bloc->presence().state().appStatus, c.expected);
         if (!c.body) {
             EXPECT_TRUE(desktop.notices.empty());
             continue;
@@ -259,8 +259,8 @@ TEST_F(CoreBlocTest, ServerStatusChangesAndCustomStatuses)
     users.statuses = {AppStatus::custom(std::nullopt, 7, "Long lunch"), meeting};
     bloc->status()->loadCustom();
     settle();
-    EXPECT_EQ(bloc->state().appStatus.id, 7);
-    EXPECT_EQ(bloc->state().appStatus.name, "Long lunch");
+    EXPECT_EQ(bloc->presence().state().appStatus.id, 7);
+    EXPECT_EQ(bloc->presence().state().appStatus.name, "Long lunch");
     EXPECT_EQ(users.user->appStatus.name, "Long lunch");
 
     // The project deleted the agent's custom status: DND and its alert.
@@ -268,7 +268,7 @@ TEST_F(CoreBlocTest, ServerStatusChangesAndCustomStatuses)
     users.statuses = {meeting};
     bloc->status()->loadCustom();
     settle();
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::dnd());
     EXPECT_EQ(count(CoreBloc::Prompt::CustomStatusError), 1);
 }
 
@@ -391,6 +391,76 @@ TEST_F(CoreBlocTest, WindowCloseFlowAndNavigation)
     EXPECT_EQ(settings.saves, savesBefore + 1);
 }
 
+TEST_F(CoreBlocTest, TheNavigatorsLastNamedRouteIsThePageAndACallViewIsAlsoTheCallRoute)
+{
+    make();
+    struct Case {
+        QStringList routes;
+        std::optional<std::string> page;
+        std::optional<std::string> callRoute;
+    };
+    const Case cases[] = {
+        {{"/", "CorePage"}, "CorePage", std::nullopt},
+        {{"/", "CorePage", "CallView"}, "CallView", "CallView"},
+        {{"/", "CorePage", ""}, std::nullopt, std::nullopt},
+        {{}, std::nullopt, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.routes.join(",").toStdString());
+        const CoreState before = bloc->state();
+        bloc->onRoutesChanged(c.routes);
+        settle();
+        EXPECT_EQ(bloc->state().currentPageName, c.page ? c.page : before.currentPageName);
+        EXPECT_EQ(bloc->state().callViewRoute, c.callRoute ? c.callRoute : before.callViewRoute);
+    }
+    // An unnamed page left the page as it was.
+    EXPECT_EQ(bloc->state().currentPageName, "CallView");
+    EXPECT_EQ(bloc->state().callViewRoute, "CallView");
+}
+
+TEST_F(CoreBlocTest, TheCloseFlowTheTabsAndTheSizeReachTheState)
+{
+    make();
+    bloc->onWindowClose();
+    settle();
+    EXPECT_TRUE(bloc->state().closeWindows);
+    bloc->cancelClose();
+    settle();
+    EXPECT_FALSE(bloc->state().closeWindows);
+    EXPECT_FALSE(bloc->state().confirmedCloseWindows);
+    bloc->confirmClose();
+    settle();
+    EXPECT_TRUE(bloc->state().confirmedCloseWindows);
+    EXPECT_FALSE(bloc->state().closeWindows);
+
+    bloc->navigate(0);
+    settle();
+    EXPECT_EQ(bloc->state().navigationIndex, 0);
+    EXPECT_EQ(bloc->state().pageTitle, coreNavigationTitle(0));
+
+    // A resize shows the size at once and saves the settings, without a
+    // word, once the window rests.
+    desktop.size = QSize(800, 600);
+    const int saves = settings.saves;
+    bloc->onWindowResized();
+    settle();
+    EXPECT_EQ(bloc->state().screenSize, QSize(800, 600));
+    advance(CoreBloc::kResizeSaveDelay - std::chrono::seconds(1));
+    EXPECT_EQ(settings.saves, saves);
+    advance(std::chrono::seconds(1));
+    EXPECT_EQ(settings.saves, saves + 1);
+    EXPECT_EQ(count(CoreBloc::Prompt::SettingsSaved), 0);
+
+    // Closed: the shell's news reach nothing.
+    auto done = bloc->close();
+    processEvents();
+    const CoreState closed = bloc->state();
+    bloc->onWindowClose();
+    bloc->onRoutesChanged({"CallView"});
+    settle();
+    EXPECT_EQ(bloc->state(), closed);
+}
+
 TEST_F(CoreBlocTest, CloudSync)
 {
     make(); // start-up: one refresh sharing one in flight, then one save
@@ -469,7 +539,7 @@ TEST_F(CoreBlocTest, WrapUpAndManagedAutoAnswer)
     settle();
     EXPECT_EQ(users.user->wrapUpTimeSettings, (WrapUpTimeSettings{false, 30, std::nullopt}));
     endConversation("c1");
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::online());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::online());
 
     // Wrong types fall back to their defaults.
     listener().onWrapUpTimeSettingsUpdated(Json{{"enabled", true}, {"duration", "45"}, {"department_ids", {3, "x"}}});
@@ -478,21 +548,21 @@ TEST_F(CoreBlocTest, WrapUpAndManagedAutoAnswer)
     EXPECT_EQ(engine.updates.back().wrapUpTimeSettings, users.user->wrapUpTimeSettings);
 
     endConversation("c2");
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::dnd());
     EXPECT_EQ(count(CoreBloc::Prompt::StatusChanged), 1);
     advance(std::chrono::seconds(20));
     endConversation("c3"); // moves the end, no second bar
     EXPECT_EQ(count(CoreBloc::Prompt::StatusChanged), 1);
     advance(std::chrono::seconds(29));
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::dnd());
     advance(std::chrono::seconds(1));
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::online());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::online());
 
     // DND set by hand (no timer) stays as it is.
     setStatus(AppStatus::dnd());
     endConversation("c4");
     advance(std::chrono::minutes(5));
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::dnd());
 
     // Registration while in DND reports it; once only per registration.
     users.reports.clear();
@@ -507,7 +577,7 @@ TEST_F(CoreBlocTest, WrapUpAndManagedAutoAnswer)
     users.actual = ActualSipStatus{ChangeStatusInitiator::manager, std::nullopt, "online"};
     bloc->add(GetActualSipStatusEvent{});
     settle();
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::online());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::online());
     EXPECT_TRUE(users.reports.empty());
 
     // Managed auto answer: other departments ignored; on each message a notice.
@@ -583,10 +653,10 @@ protected:
         CoreBlocTest::SetUp();
         updates = &fake;
     }
-    // Every state the controller went through, from here on.
+    // Every state the update part went through, from here on.
     void recordStates()
     {
-        QObject::connect(bloc.get(), &BlocBase::stateChanged, [this] { states.push_back(bloc->state()); });
+        QObject::connect(&bloc->updates(), &CorePart::changed, [this] { states.push_back(bloc->updates().state()); });
     }
     int failedStates() const
     {
@@ -601,7 +671,7 @@ protected:
         settle();
     }
     FakeUpdates fake;
-    std::vector<CoreState> states;
+    std::vector<UpdateState> states;
 };
 
 TEST_F(CoreBlocUpdateTest, ChecksEveryFourHoursAfterASecondAndAnnouncesOrCleansUp)
@@ -629,11 +699,11 @@ TEST_F(CoreBlocUpdateTest, ChecksEveryFourHoursAfterASecondAndAnnouncesOrCleansU
     EXPECT_EQ(fake.checks, 2);
     EXPECT_EQ(desktop.notices, (std::vector<std::pair<std::string, std::string>>{
                                    {"Newer version is available", "There is a newer version available for downloading"}}));
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::dnd());
     EXPECT_EQ(users.reports, (std::vector<std::optional<int>>{std::nullopt}));
     EXPECT_EQ(bloc->update()->severity(), CoreBloc::NewVersion::Block);
     EXPECT_EQ(bloc->update()->version(), "3.0");
-    EXPECT_EQ(bloc->state().lastCheckVersionTime, clock.systemNow()); // when it was announced
+    EXPECT_EQ(bloc->updates().state().lastCheckVersionTime, clock.systemNow()); // when it was announced
     EXPECT_EQ(fake.deletes, 1);
     nextCheck();
     EXPECT_EQ(desktop.notices.size(), 2u);
@@ -780,8 +850,8 @@ TEST_F(CoreBlocUpdateTest, ProgressAfterTheCloseIsDropped)
     fake.progress(0.5); // the transfer outlives the controller
     fake.pending.complete("/late");
     settle();
-    EXPECT_EQ(bloc->state().updateDownloadProgress, 0.0);
-    EXPECT_FALSE(bloc->state().updateDownloadedFilePath.has_value());
+    EXPECT_EQ(bloc->updates().state().updateDownloadProgress, 0.0);
+    EXPECT_FALSE(bloc->updates().state().updateDownloadedFilePath.has_value());
 }
 
 // --- audio devices
@@ -892,14 +962,14 @@ TEST_F(CoreBlocAudioTest, StartSelectsTheStoredDevicesOrTheSystemDefaults)
         users.reports.clear();
         users.user->appStatus = AppStatus::online();
         make();
-        EXPECT_EQ(bloc->state().selectedAudioInput, c.selected);
-        EXPECT_EQ(bloc->state().selectedAudioOutput, speakers);
-        EXPECT_EQ(bloc->state().listAudioInputDevices, c.inputs);
+        EXPECT_EQ(bloc->audio().state().selectedAudioInput, c.selected);
+        EXPECT_EQ(bloc->audio().state().selectedAudioOutput, speakers);
+        EXPECT_EQ(bloc->audio().state().listAudioInputDevices, c.inputs);
         EXPECT_EQ(fake.selections, c.engineTook);
         EXPECT_EQ(desktop.notices, c.notices);
-        EXPECT_EQ(bloc->state().mediaDeviceAccessError, c.missing);
+        EXPECT_EQ(bloc->audio().state().mediaDeviceAccessError, c.missing);
         // Missing audio puts the agent into do-not-disturb, reported.
-        EXPECT_EQ(bloc->state().appStatus, c.missing ? AppStatus::dnd() : AppStatus::online());
+        EXPECT_EQ(bloc->presence().state().appStatus, c.missing ? AppStatus::dnd() : AppStatus::online());
         EXPECT_EQ(users.reports.size(), c.missing ? 1u : 0u);
         EXPECT_EQ(fake.stores, 0); // the stored choice stays as it was
         EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, c.storedInput);
@@ -922,13 +992,13 @@ TEST_F(CoreBlocAudioTest, FollowsDevicesThatComeAndGoTwoSecondsLater)
     fake.onChange();
     settle();
     advance(std::chrono::milliseconds(1999));
-    EXPECT_EQ(bloc->state().selectedAudioInput, usbMic);
+    EXPECT_EQ(bloc->audio().state().selectedAudioInput, usbMic);
     advance(std::chrono::milliseconds(1));
-    EXPECT_EQ(bloc->state().selectedAudioInput, headsetMic);
-    EXPECT_EQ(bloc->state().selectedAudioOutput, headsetOut);
+    EXPECT_EQ(bloc->audio().state().selectedAudioInput, headsetMic);
+    EXPECT_EQ(bloc->audio().state().selectedAudioOutput, headsetOut);
     EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, headsetMic);
     EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioOutput, headsetOut);
-    EXPECT_TRUE(bloc->state().isAudioDevicesListChanged);
+    EXPECT_TRUE(bloc->audio().state().isAudioDevicesListChanged);
     EXPECT_EQ(desktop.notices, (Notices{{"Your microphone changed to: ", "Headset"},
                                         {"Your audio output device changed to: ", "Headset"}}));
 
@@ -944,8 +1014,8 @@ TEST_F(CoreBlocAudioTest, FollowsDevicesThatComeAndGoTwoSecondsLater)
     fake.outputs.pop_back();
     fake.onChange();
     advance(std::chrono::seconds(2));
-    EXPECT_EQ(bloc->state().selectedAudioInput, builtInMic);
-    EXPECT_EQ(bloc->state().selectedAudioOutput, speakers);
+    EXPECT_EQ(bloc->audio().state().selectedAudioInput, builtInMic);
+    EXPECT_EQ(bloc->audio().state().selectedAudioOutput, speakers);
     EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, builtInMic);
     EXPECT_EQ(desktop.notices.back(), (std::pair<std::string, std::string>{"Your audio output device changed to: ", "Speakers"}));
 
@@ -957,14 +1027,14 @@ TEST_F(CoreBlocAudioTest, FollowsDevicesThatComeAndGoTwoSecondsLater)
     fake.system = false;
     fake.onChange();
     advance(std::chrono::seconds(2));
-    EXPECT_TRUE(bloc->mediaDeviceAccessError());
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_TRUE(bloc->audioView()->accessError());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::dnd());
     fake.inputs = inputs;
     fake.outputs = outputs;
     fake.system = true;
     fake.onChange();
     advance(std::chrono::seconds(2));
-    EXPECT_FALSE(bloc->mediaDeviceAccessError());
+    EXPECT_FALSE(bloc->audioView()->accessError());
 }
 
 TEST_F(CoreBlocAudioTest, AListingOvertakenByANewerChangeIsDropped)
@@ -991,9 +1061,9 @@ TEST_F(CoreBlocAudioTest, AListingOvertakenByANewerChangeIsDropped)
     advance(std::chrono::seconds(2));
 
     // The slow reading ends last, yet the unplugged headset is not chosen.
-    EXPECT_EQ(bloc->state().selectedAudioInput, usbMic);
-    EXPECT_EQ(bloc->state().selectedAudioOutput, speakers);
-    EXPECT_EQ(bloc->state().listAudioOutputDevices, outputs);
+    EXPECT_EQ(bloc->audio().state().selectedAudioInput, usbMic);
+    EXPECT_EQ(bloc->audio().state().selectedAudioOutput, speakers);
+    EXPECT_EQ(bloc->audio().state().listAudioOutputDevices, outputs);
     EXPECT_TRUE(fake.selections.empty());
     EXPECT_TRUE(desktop.notices.empty());
     EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, usbMic);
@@ -1005,7 +1075,7 @@ TEST_F(CoreBlocAudioTest, TheAgentsChoiceStandsOnlyWhenTheEngineTakesIt)
     make();
     bloc->add(CoreUpdateAudioInputEvent{usbMic});
     settle();
-    EXPECT_EQ(bloc->state().selectedAudioInput, usbMic);
+    EXPECT_EQ(bloc->audio().state().selectedAudioInput, usbMic);
     EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, usbMic);
     EXPECT_TRUE(desktop.notices.empty()); // the agent's own choice is not announced
 
@@ -1014,7 +1084,7 @@ TEST_F(CoreBlocAudioTest, TheAgentsChoiceStandsOnlyWhenTheEngineTakesIt)
     const int stores = fake.stores;
     bloc->add(CoreUpdateAudioOutputEvent{headsetOut});
     settle();
-    EXPECT_EQ(bloc->state().selectedAudioOutput, speakers);
+    EXPECT_EQ(bloc->audio().state().selectedAudioOutput, speakers);
     EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioOutput, speakers);
     EXPECT_EQ(fake.stores, stores);
     EXPECT_EQ(count(CoreBloc::Prompt::SelectAudioDeviceError), 1);
@@ -1095,12 +1165,12 @@ protected:
     // news wait their two seconds meanwhile, and then find the same lists).
     void waitForTheFirstListing()
     {
-        ASSERT_TRUE(spinUntil([&] { return bloc->state().listAudioInputDevices.has_value(); }));
+        ASSERT_TRUE(spinUntil([&] { return bloc->audio().state().listAudioInputDevices.has_value(); }));
         advance(std::chrono::seconds(2));
     }
     std::string selectedId(bool input) const
     {
-        const auto& d = input ? bloc->state().selectedAudioInput : bloc->state().selectedAudioOutput;
+        const auto& d = input ? bloc->audio().state().selectedAudioInput : bloc->audio().state().selectedAudioOutput;
         return d ? d->id : std::string();
     }
 
@@ -1124,7 +1194,7 @@ TEST_F(CoreBlocPulseTest, AStoredDeviceGoneAtStartThenASinkPluggedInAndOut)
     EXPECT_EQ(webrtc::Engine::instance().outputDevice(), "telvoy_sink_b");
     ASSERT_EQ(desktop.notices.size(), 1u);
     EXPECT_EQ(desktop.notices[0].first, "Your microphone changed to: ");
-    EXPECT_EQ(desktop.notices[0].second, bloc->state().selectedAudioInput->label);
+    EXPECT_EQ(desktop.notices[0].second, bloc->audio().state().selectedAudioInput->label);
     EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioInput, gone);
     EXPECT_EQ(stores, 0);
 
@@ -1144,7 +1214,7 @@ TEST_F(CoreBlocPulseTest, AStoredDeviceGoneAtStartThenASinkPluggedInAndOut)
     EXPECT_TRUE(settleUntil([&] { return selectedId(false) == "telvoy_sink_a"; }));
     EXPECT_EQ(selectedId(true), "telvoy_sink_a.monitor");
     EXPECT_EQ(settings.value.notificationsAndSoundsSettings.audioOutput->id, "telvoy_sink_a");
-    EXPECT_FALSE(bloc->mediaDeviceAccessError());
+    EXPECT_FALSE(bloc->audioView()->accessError());
 }
 
 TEST_F(CoreBlocPulseTest, NoDevicesAtAllMeanDoNotDisturbAndARefusedChoiceKeepsTheOldDevice)
@@ -1168,16 +1238,16 @@ TEST_F(CoreBlocPulseTest, NoDevicesAtAllMeanDoNotDisturbAndARefusedChoiceKeepsTh
     // Every sink gone: audio is missing, and the agent is put into
     // do-not-disturb, reported to the backend.
     ASSERT_TRUE(pactl({"unload-module", "module-null-sink"}));
-    const bool missing = settleUntil([&] { return bloc->mediaDeviceAccessError(); });
+    const bool missing = settleUntil([&] { return bloc->audioView()->accessError(); });
     // The sinks come back for whatever runs next.
     ASSERT_TRUE(loadSink("telvoy_sink_a", "Telvoy-A"));
     ASSERT_TRUE(loadSink("telvoy_sink_b", "Telvoy-B"));
     ASSERT_TRUE(pactl({"set-default-sink", "telvoy_sink_a"}));
     ASSERT_TRUE(pactl({"set-default-source", "telvoy_sink_a.monitor"}));
     EXPECT_TRUE(missing);
-    EXPECT_EQ(bloc->state().appStatus, AppStatus::dnd());
+    EXPECT_EQ(bloc->presence().state().appStatus, AppStatus::dnd());
     EXPECT_FALSE(users.reports.empty());
-    EXPECT_TRUE(settleUntil([&] { return !bloc->mediaDeviceAccessError(); }));
+    EXPECT_TRUE(settleUntil([&] { return !bloc->audioView()->accessError(); }));
 }
 
 } // namespace

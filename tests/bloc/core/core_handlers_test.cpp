@@ -1,6 +1,6 @@
-// The main-window controller's handler parts on the fake clock, each behind
-// a small controller that hands it its events and keeps what it adds and
-// presents, without the main window.
+// The main-window controller's parts that own a slice of what the window
+// shows, on the fake clock, each behind a small controller that hands it its
+// events and keeps what it adds and presents, without the main window.
 
 #include "bloc/bloc/bloc.h"
 #include "bloc/core/audio_handlers.h"
@@ -8,7 +8,6 @@
 #include "bloc/core/realtime_handlers.h"
 #include "bloc/core/settings_handlers.h"
 #include "bloc/core/update_handlers.h"
-#include "bloc/core/window_handlers.h"
 #include "core_bloc_fakes.h"
 #include "core_part_fakes.h"
 #include "parts_fixture.h"
@@ -32,41 +31,25 @@ namespace {
 using namespace std::chrono_literals;
 
 // Hands its events to one part; keeps the events the part adds (without
-// running them) and the one-shot events it presents, each with the state it
-// went with.
+// running them) and the one-shot events it presents.
 template <class Event>
-class Rig : public Bloc<CoreState, CorePresentationEvent> {
+class PartFixture : public Bloc<std::monostate, CorePresentationEvent> {
 public:
-    explicit Rig(CoreState initial = {}) : Bloc(std::move(initial)) {}
+    PartFixture() : Bloc(std::monostate{}) {}
 
-    CoreControl<Event> control()
+    // The queue as the part sees it.
+    std::function<void(Event)> adder()
     {
-        return {
-            .tag = "CoreBloc",
-            .state = [this]() -> const CoreState& { return state(); },
-            .add =
-                [this, g = guard()](Event event) {
-                    if (g.isOpen())
-                        added.push_back(std::move(event));
-                },
-            .present =
-                [this](Emitter<CoreState>& emitter, std::optional<CoreState> next, const CorePresentationEvent& e) {
-                    if (next)
-                        present(emitter, std::move(*next), e);
-                    else
-                        present(emitter, e);
-                },
-            .announce =
-                [this, g = guard()](const CorePresentationEvent& e) {
-                    if (g.isOpen())
-                        present(e);
-                },
+        return [this, g = guard()](Event event) {
+            if (g.isOpen())
+                added.push_back(std::move(event));
         };
     }
     template <class... Es, class Part>
     void route(Part& part)
     {
-        (on<Es>([&part](const Es& e, Emitter<CoreState>& emitter) { return part.handle(e, emitter); }), ...);
+        (on<Es>([&part](const Es& e, Emitter<std::monostate>&) { return part.handle(e); }), ...);
+        QObject::connect(&part, &CorePart::presented, this, [this](const CorePresentationEvent& e) { present(e); });
     }
     // The added events of type E.
     template <class E>
@@ -95,14 +78,9 @@ public:
 
     std::vector<Event> added;
     std::vector<CorePresentationEvent> presented;
-    std::vector<CoreState> presentedWith;
 
 protected:
-    void presentToViews(const CorePresentationEvent& event) override
-    {
-        presented.push_back(event);
-        presentedWith.push_back(state());
-    }
+    void presentToViews(const CorePresentationEvent& event) override { presented.push_back(event); }
 };
 
 template <class E>
@@ -114,39 +92,59 @@ std::string nameOf()
 const AppStatus kLunch = AppStatus::custom(std::nullopt, 7, "Lunch");
 const AppStatus kMeeting = AppStatus::custom(std::nullopt, 8, "Team meeting");
 
-// One part behind a fresh rig; closed, both, at the end of each test.
+// The slice a part owns; nothing for a part that shows only prompts.
+template <class Part>
+struct SliceOf {
+    using type = std::monostate;
+};
+template <class Part>
+    requires requires { typename Part::State; }
+struct SliceOf<Part> {
+    using type = typename Part::State;
+};
+
+// One part behind a fresh fixture; closed, both, at the end of each test.
 template <class Part>
 class HandlerTest : public PartsTest {
 protected:
-    using Control = CoreControl<typename Part::Event>;
+    using Add = std::function<void(typename Part::Event)>;
     void TearDown() override
     {
         finish();
-        rig.reset();
+        fixture.reset();
         PartsTest::TearDown();
     }
-    // A rig that starts from `initial` and hands the events Es to the part
-    // `ports` describes; the earlier ones are closed.
+    // A fixture that hands the events Es to the part `ports` describes, which
+    // starts from `initial`; the earlier ones are closed. Every prompt is
+    // kept with the slice it went with.
+    using Slice = typename SliceOf<Part>::type;
     template <class... Es>
-    void build(CoreState initial, const std::function<typename Part::Ports(Control)>& ports)
+    void build(const std::function<typename Part::Ports(Add)>& ports, std::optional<Slice> initial = std::nullopt)
     {
         finish();
-        rig = std::make_unique<Rig<typename Part::Event>>(std::move(initial));
-        part = std::make_unique<Part>(ports(rig->control()));
-        rig->template route<Es...>(*part);
+        fixture = std::make_unique<PartFixture<typename Part::Event>>();
+        part = std::make_unique<Part>(ports(fixture->adder()));
+        fixture->template route<Es...>(*part);
+        if constexpr (!std::is_same_v<Slice, std::monostate>) {
+            if (initial)
+                part->show(std::move(*initial));
+            QObject::connect(part.get(), &CorePart::presented, fixture.get(),
+                             [this] { presentedWith.push_back(part->state()); });
+        }
     }
     void finish()
     {
-        if constexpr (requires(Part& p) { p.close(); })
-            if (part)
-                part->close();
-        if (rig && !rig->isClosed())
-            rig->shut();
+        if (part)
+            part->close();
+        if (fixture && !fixture->isClosed())
+            fixture->shut();
         part.reset();
+        presentedWith.clear();
     }
 
-    std::unique_ptr<Rig<typename Part::Event>> rig;
+    std::unique_ptr<PartFixture<typename Part::Event>> fixture;
     std::unique_ptr<Part> part;
+    std::vector<Slice> presentedWith;
 };
 
 // ---- Presence ------------------------------------------------------------------
@@ -161,23 +159,23 @@ protected:
         users.user = u;
         users.statuses = {kLunch, kMeeting};
     }
-    void make(CoreState initial = {})
+    void make(PresenceState initial = {})
     {
-        const auto ports = [this](Control control) {
+        const auto ports = [this](Add add) {
             return PresenceHandlers::Ports{.users = users,
                                            .settings = settings,
                                            .desktop = desktop,
                                            .store = [this](const User& user) { return users.setUser(user); },
-                                           .control = std::move(control)};
+                                           .add = std::move(add)};
         };
         build<UserSetAppStatusCoreEvent, CoreGetStatusesEvent, CoreFilterCustomStatusesEvent,
               CoreCustomStatusErrorEvent, CoreRetryStatusReportEvent, CoreApplyWrapUpTimeSettingsEvent,
-              KamailioRegisteredCoreEvent, GetActualSipStatusEvent, SetTVYCallStatisticRedisEvent>(std::move(initial),
-                                                                                                   ports);
+              KamailioRegisteredCoreEvent, GetActualSipStatusEvent, SetTVYCallStatisticRedisEvent>(ports,
+                                                                                                   std::move(initial));
     }
-    CoreState withStatus(const AppStatus& status)
+    PresenceState withStatus(const AppStatus& status)
     {
-        CoreState s;
+        PresenceState s;
         s.appStatus = status;
         s.customStatuses = users.statuses;
         return s;
@@ -211,28 +209,28 @@ TEST_F(PresenceHandlersTest, AChosenStatusIsShownReportedAndBarredOnlyWhenItLeav
         users.reports.clear();
         users.answers = {c.answer};
         make(withStatus(c.from));
-        rig->add(UserSetAppStatusCoreEvent{c.to});
+        fixture->add(UserSetAppStatusCoreEvent{c.to});
         settle();
-        EXPECT_EQ(rig->state().appStatus, c.to);
+        EXPECT_EQ(part->state().appStatus, c.to);
         EXPECT_EQ(users.user->appStatus, c.to);
         EXPECT_EQ(users.reports.size(), 1u);
-        const bool barred = !rig->presented.empty() && rig->presented.back().prompt == CorePrompt::statusChanged;
+        const bool barred = !fixture->presented.empty() && fixture->presented.back().prompt == CorePrompt::statusChanged;
         EXPECT_EQ(barred, c.bar);
-        EXPECT_EQ(rig->addedOf<CoreCustomStatusErrorEvent>().size(), c.refusedCustom ? 1u : 0u);
+        EXPECT_EQ(fixture->addedOf<CoreCustomStatusErrorEvent>().size(), c.refusedCustom ? 1u : 0u);
         // A refused fixed status is announced and tried again.
         EXPECT_EQ(part->presence().retryPending(), !c.answer && !c.to.isCustom());
         part->close();
-        rig->shut();
+        fixture->shut();
     }
 
     // Not sent: no report, the bar all the same.
     users.reports.clear();
     make(withStatus(AppStatus::online()));
-    rig->add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, false});
+    fixture->add(UserSetAppStatusCoreEvent{AppStatus::dnd(), ChangeStatusInitiator::app, false});
     settle();
     EXPECT_TRUE(users.reports.empty());
-    ASSERT_EQ(rig->presented.size(), 1u);
-    EXPECT_EQ(rig->presentedWith.back().appStatus, AppStatus::dnd());
+    ASSERT_EQ(fixture->presented.size(), 1u);
+    EXPECT_EQ(presentedWith.back().appStatus, AppStatus::dnd());
 }
 
 TEST_F(PresenceHandlersTest, TheCustomStatusInForceFollowsTheLoadedList)
@@ -253,54 +251,54 @@ TEST_F(PresenceHandlersTest, TheCustomStatusInForceFollowsTheLoadedList)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CoreState initial;
+        PresenceState initial;
         initial.appStatus = c.current;
         make(initial);
-        rig->add(CoreGetStatusesEvent{c.given});
+        fixture->add(CoreGetStatusesEvent{c.given});
         settle();
         const auto list = c.given.value_or(users.statuses);
-        EXPECT_EQ(rig->state().customStatuses, list);
-        EXPECT_EQ(rig->state().filteredCustomStatuses, list);
-        EXPECT_EQ(rig->state().appStatus, c.shown);
-        ASSERT_EQ(rig->presented.size(), c.gone ? 1u : 0u);
+        EXPECT_EQ(part->state().customStatuses, list);
+        EXPECT_EQ(part->state().filteredCustomStatuses, list);
+        EXPECT_EQ(part->state().appStatus, c.shown);
+        ASSERT_EQ(fixture->presented.size(), c.gone ? 1u : 0u);
         if (c.gone)
-            EXPECT_EQ(rig->presented.back().prompt, CorePrompt::customStatusError);
+            EXPECT_EQ(fixture->presented.back().prompt, CorePrompt::customStatusError);
         // Shown, never reported: the status did not change for the backend.
-        EXPECT_TRUE(rig->addedOf<UserSetAppStatusCoreEvent>().empty());
+        EXPECT_TRUE(fixture->addedOf<UserSetAppStatusCoreEvent>().empty());
         part->close();
-        rig->shut();
+        fixture->shut();
     }
 
     // A fresher list after the cached one comes back as the event.
     make(withStatus(AppStatus::online()));
-    rig->add(CoreGetStatusesEvent{});
+    fixture->add(CoreGetStatusesEvent{});
     settle();
     ASSERT_TRUE(users.deferred);
     users.deferred({kMeeting});
-    ASSERT_EQ(rig->addedOf<CoreGetStatusesEvent>().size(), 1u);
-    EXPECT_EQ(rig->addedOf<CoreGetStatusesEvent>().back().customStatuses, std::vector<AppStatus>{kMeeting});
+    ASSERT_EQ(fixture->addedOf<CoreGetStatusesEvent>().size(), 1u);
+    EXPECT_EQ(fixture->addedOf<CoreGetStatusesEvent>().back().customStatuses, std::vector<AppStatus>{kMeeting});
 
     // The filter narrows the shown list only.
-    rig->add(CoreFilterCustomStatusesEvent{"MEET"});
+    fixture->add(CoreFilterCustomStatusesEvent{"MEET"});
     settle();
-    EXPECT_EQ(rig->state().filteredCustomStatuses, std::vector<AppStatus>{kMeeting});
-    EXPECT_EQ(rig->state().customStatuses, users.statuses);
+    EXPECT_EQ(part->state().filteredCustomStatuses, std::vector<AppStatus>{kMeeting});
+    EXPECT_EQ(part->state().customStatuses, users.statuses);
 
     // Once the controller closed, a late list reaches nothing.
     part->close();
-    rig->shut();
+    fixture->shut();
     users.deferred({kLunch});
-    EXPECT_EQ(rig->addedOf<CoreGetStatusesEvent>().size(), 1u);
+    EXPECT_EQ(fixture->addedOf<CoreGetStatusesEvent>().size(), 1u);
 }
 
 TEST_F(PresenceHandlersTest, ARefusedCustomStatusFallsBackToDndThroughTheWholeStatusPath)
 {
     make(withStatus(kLunch));
-    rig->add(CoreCustomStatusErrorEvent{});
+    fixture->add(CoreCustomStatusErrorEvent{});
     settle();
-    ASSERT_EQ(rig->presented.size(), 1u);
-    EXPECT_EQ(rig->presented.back().prompt, CorePrompt::customStatusError);
-    const auto taken = rig->addedOf<UserSetAppStatusCoreEvent>();
+    ASSERT_EQ(fixture->presented.size(), 1u);
+    EXPECT_EQ(fixture->presented.back().prompt, CorePrompt::customStatusError);
+    const auto taken = fixture->addedOf<UserSetAppStatusCoreEvent>();
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken.back().appStatus, AppStatus::dnd());
     EXPECT_TRUE(taken.back().sendToBackend);
@@ -314,19 +312,19 @@ TEST_F(PresenceHandlersTest, ALostEndBecomesDndAndATimedStatusEndsOnTheClock)
     lost.appStatus = kLunch;
     make();
     part->start(lost);
-    auto taken = rig->addedOf<UserSetAppStatusCoreEvent>();
+    auto taken = fixture->addedOf<UserSetAppStatusCoreEvent>();
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken.back().appStatus, AppStatus::dnd());
     EXPECT_FALSE(taken.back().sendToBackend);
     part->close();
-    rig->shut();
+    fixture->shut();
 
     // A timed status taken now ends an hour later with Online, reported.
     make(withStatus(AppStatus::online()));
-    rig->add(UserSetAppStatusCoreEvent{AppStatus::dnd1h()});
+    fixture->add(UserSetAppStatusCoreEvent{AppStatus::dnd1h()});
     settle();
-    EXPECT_EQ(secondsUntil([&] { return rig->added.size(); }, 3700), 3600);
-    taken = rig->addedOf<UserSetAppStatusCoreEvent>();
+    EXPECT_EQ(secondsUntil([&] { return fixture->added.size(); }, 3700), 3600);
+    taken = fixture->addedOf<UserSetAppStatusCoreEvent>();
     ASSERT_EQ(taken.size(), 1u);
     EXPECT_EQ(taken.back().appStatus, AppStatus::online());
     EXPECT_TRUE(taken.back().sendToBackend);
@@ -354,7 +352,7 @@ TEST_F(PresenceHandlersTest, TheCallEngineStatesStartTheWrapUpAndTheSyncOnceEach
     for (const Step& s : steps) {
         SCOPED_TRACE(i++);
         part->callEngineState(s.lastEnded, s.registered);
-        EXPECT_EQ(rig->takeAdded(), s.added);
+        EXPECT_EQ(fixture->takeAdded(), s.added);
     }
 }
 
@@ -377,107 +375,13 @@ TEST_F(PresenceHandlersTest, TheBackendsStatusIsTakenForTheOwnAccountOnly)
     make(withStatus(AppStatus::dnd()));
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        rig->added.clear();
+        fixture->added.clear();
         part->statusChanged(c.sip, c.type, ChangeStatusInitiator::manager, c.customId);
-        const auto taken = rig->addedOf<UserSetAppStatusCoreEvent>();
+        const auto taken = fixture->addedOf<UserSetAppStatusCoreEvent>();
         ASSERT_EQ(taken.size(), c.taken ? 1u : 0u);
         if (c.taken)
             EXPECT_EQ(taken.back().appStatus, *c.taken);
     }
-}
-
-// ---- Window --------------------------------------------------------------------
-
-class WindowHandlersTest : public HandlerTest<WindowHandlers> {
-protected:
-    void SetUp() override
-    {
-        PartsTest::SetUp();
-        build<NavigatePageCoreEvent, CloseAppEvent, CancelCloseAppEvent, ConfirmCloseAppEvent,
-              CoreChangeCurrentPageEvent, CoreSetCurrentCallViewRouteEvent, CoreScreenSizeChangedEvent>(
-            {}, [this](Control control) {
-                return WindowHandlers::Ports{.settings = settings, .desktop = desktop, .control = std::move(control)};
-            });
-    }
-    FakeSettings settings;
-    FakeDesktop desktop;
-};
-
-TEST_F(WindowHandlersTest, TheNavigatorsLastNamedRouteIsThePageAndACallViewIsAlsoTheCallRoute)
-{
-    struct Case {
-        QStringList routes;
-        std::optional<std::string> page;
-        std::optional<std::string> callRoute;
-    };
-    const Case cases[] = {
-        {{"/", "CorePage"}, "CorePage", std::nullopt},
-        {{"/", "CorePage", "CallView"}, "CallView", "CallView"},
-        {{"/", "CorePage", ""}, std::nullopt, std::nullopt},
-        {{}, std::nullopt, std::nullopt},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.routes.join(",").toStdString());
-        rig->added.clear();
-        part->routesChanged(c.routes);
-        const auto pages = rig->addedOf<CoreChangeCurrentPageEvent>();
-        const auto calls = rig->addedOf<CoreSetCurrentCallViewRouteEvent>();
-        ASSERT_EQ(pages.size(), c.page ? 1u : 0u);
-        ASSERT_EQ(calls.size(), c.callRoute ? 1u : 0u);
-        if (c.page)
-            EXPECT_EQ(pages.back().pageName, *c.page);
-        for (const auto& e : rig->added)
-            std::visit([&](const auto& x) { rig->add(x); }, e);
-        settle();
-    }
-    // An unnamed page left the page as it was.
-    EXPECT_EQ(rig->state().currentPageName, "CallView");
-    EXPECT_EQ(rig->state().callViewRoute, "CallView");
-}
-
-TEST_F(WindowHandlersTest, TheCloseFlowTheTabsAndTheSizeReachTheState)
-{
-    part->closeAsked();
-    ASSERT_EQ(rig->addedOf<CloseAppEvent>().size(), 1u);
-    rig->add(CloseAppEvent{});
-    settle();
-    EXPECT_TRUE(rig->state().closeWindows);
-    rig->add(CancelCloseAppEvent{});
-    settle();
-    EXPECT_FALSE(rig->state().closeWindows);
-    EXPECT_FALSE(rig->state().confirmedCloseWindows);
-    rig->add(ConfirmCloseAppEvent{});
-    settle();
-    EXPECT_TRUE(rig->state().confirmedCloseWindows);
-    EXPECT_FALSE(rig->state().closeWindows);
-
-    rig->add(NavigatePageCoreEvent{0});
-    settle();
-    EXPECT_EQ(rig->state().navigationIndex, 0);
-    EXPECT_EQ(rig->state().pageTitle, coreNavigationTitle(0));
-
-    // A resize shows the size at once and saves the settings once the
-    // window rests.
-    desktop.size = QSize(800, 600);
-    rig->added.clear();
-    part->resized();
-    const auto sizes = rig->addedOf<CoreScreenSizeChangedEvent>();
-    ASSERT_EQ(sizes.size(), 1u);
-    rig->add(sizes.back());
-    settle();
-    EXPECT_EQ(rig->state().screenSize, QSize(800, 600));
-    advance(WindowTracker::kSaveDelay - 1s);
-    EXPECT_TRUE(rig->addedOf<CoreSaveSettingsToCloudEvent>().empty());
-    advance(1s);
-    ASSERT_EQ(rig->addedOf<CoreSaveSettingsToCloudEvent>().size(), 1u);
-    EXPECT_FALSE(rig->addedOf<CoreSaveSettingsToCloudEvent>().back().showResult);
-
-    // Closed: the shell's news reach nothing.
-    rig->shut();
-    rig->added.clear();
-    part->closeAsked();
-    part->routesChanged({"CallView"});
-    EXPECT_TRUE(rig->added.empty());
 }
 
 // ---- Settings ------------------------------------------------------------------
@@ -491,12 +395,12 @@ protected:
         u.departments = {{3, "Sales"}};
         users.user = u;
         build<CoreSaveSettingsToCloudEvent, CoreAutoAnswerSettingsUpdatedEvent, CoreWrapUpTimeSettingsUpdatedEvent,
-              CoreManagedAutoAnswerEnabledNotificationEvent>({}, [this](Control control) {
+              CoreManagedAutoAnswerEnabledNotificationEvent>([this](Add add) {
             return SettingsHandlers::Ports{.users = users,
                                            .settings = settings,
                                            .desktop = desktop,
                                            .store = [this](const User& user) { return users.setUser(user); },
-                                           .control = std::move(control)};
+                                           .add = std::move(add)};
         });
     }
     FakeUsers users;
@@ -521,14 +425,14 @@ TEST_F(SettingsHandlersTest, ASaveShowsItsResultWhenAskedAndAlwaysWhenItFailed)
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.answer ? (*c.answer ? "saved" : "refused") : "failed") +
                      (c.showResult ? ", result asked" : ""));
-        rig->presented.clear();
+        fixture->presented.clear();
         settings.saveAnswer = c.answer;
-        rig->add(CoreSaveSettingsToCloudEvent{c.showResult});
+        fixture->add(CoreSaveSettingsToCloudEvent{c.showResult});
         settle();
-        ASSERT_EQ(rig->presented.size(), c.shown ? 1u : 0u);
+        ASSERT_EQ(fixture->presented.size(), c.shown ? 1u : 0u);
         if (c.shown) {
-            EXPECT_EQ(rig->presented.back().prompt, CorePrompt::saveSettingsToCloud);
-            EXPECT_EQ(rig->presented.back().success, *c.shown);
+            EXPECT_EQ(fixture->presented.back().prompt, CorePrompt::saveSettingsToCloud);
+            EXPECT_EQ(fixture->presented.back().success, *c.shown);
         }
     }
 }
@@ -538,20 +442,20 @@ TEST_F(SettingsHandlersTest, TheRulesOfTheChannelAreQueuedAndAnOnAutoAnswerIsAnn
     part->autoAnswerRule(Json{{"enabled", true}, {"department_ids", {8}}});
     part->wrapUpRule(Json{{"enabled", true}, {"duration", "45"}});
     part->settingsChanged();
-    EXPECT_EQ(rig->takeAdded(),
+    EXPECT_EQ(fixture->takeAdded(),
               (std::vector<std::string>{nameOf<CoreAutoAnswerSettingsUpdatedEvent>(),
                                         nameOf<CoreWrapUpTimeSettingsUpdatedEvent>(),
                                         nameOf<CoreRefreshSettingsFromCloudEvent>()}));
 
     // Another department's auto answer is no news; the agent's own is.
-    rig->add(CoreAutoAnswerSettingsUpdatedEvent{Json{{"enabled", true}, {"department_ids", {8}}}});
-    rig->add(CoreWrapUpTimeSettingsUpdatedEvent{Json{{"enabled", true}, {"duration", "45"}}});
+    fixture->add(CoreAutoAnswerSettingsUpdatedEvent{Json{{"enabled", true}, {"department_ids", {8}}}});
+    fixture->add(CoreWrapUpTimeSettingsUpdatedEvent{Json{{"enabled", true}, {"duration", "45"}}});
     settle();
-    EXPECT_TRUE(rig->takeAdded().empty());
-    rig->add(CoreAutoAnswerSettingsUpdatedEvent{Json{{"enabled", true}, {"department_ids", {3}}}});
+    EXPECT_TRUE(fixture->takeAdded().empty());
+    fixture->add(CoreAutoAnswerSettingsUpdatedEvent{Json{{"enabled", true}, {"department_ids", {3}}}});
     settle();
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreManagedAutoAnswerEnabledNotificationEvent>()});
-    rig->add(CoreManagedAutoAnswerEnabledNotificationEvent{});
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreManagedAutoAnswerEnabledNotificationEvent>()});
+    fixture->add(CoreManagedAutoAnswerEnabledNotificationEvent{});
     settle();
     EXPECT_EQ(desktop.notices.size(), 1u);
 }
@@ -564,8 +468,8 @@ protected:
     {
         PartsTest::SetUp();
         build<CheckVersionEvent, NewerVersionIsAvailableEvent, CoreStartUpdateDownloadEvent,
-              CoreCancelUpdateDownloadEvent, CoreRunInstallerAndExitEvent>({}, [this](Control control) {
-            return UpdateHandlers::Ports{.updates = &updates, .engine = engine, .control = std::move(control)};
+              CoreCancelUpdateDownloadEvent, CoreRunInstallerAndExitEvent>([this](Add add) {
+            return UpdateHandlers::Ports{.updates = &updates, .engine = engine, .add = std::move(add)};
         });
     }
     Updates updates;
@@ -590,54 +494,54 @@ TEST_F(UpdateHandlersTest, AnOfferIsShownAndABlockedVersionPutsTheAgentIntoDnd)
         SCOPED_TRACE(int(c.kind));
         const NewVersionSeverity offer{c.kind, c.kind == Kind::none ? std::nullopt : std::optional<std::string>("9.1")};
         updates.answers = {offer};
-        rig->add(CheckVersionEvent{});
+        fixture->add(CheckVersionEvent{});
         settle();
         advance(UpdateFlow::kCheckDelay);
-        EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{c.added});
+        EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{c.added});
         if (c.kind == Kind::none)
             continue;
-        rig->add(NewerVersionIsAvailableEvent{offer});
+        fixture->add(NewerVersionIsAvailableEvent{offer});
         settle();
-        EXPECT_EQ(rig->state().newVersionSeverity, offer);
-        EXPECT_EQ(rig->state().lastCheckVersionTime, clock.systemNow());
-        const auto dnd = rig->addedOf<UserSetAppStatusCoreEvent>();
+        EXPECT_EQ(part->state().newVersionSeverity, offer);
+        EXPECT_EQ(part->state().lastCheckVersionTime, clock.systemNow());
+        const auto dnd = fixture->addedOf<UserSetAppStatusCoreEvent>();
         ASSERT_EQ(dnd.size(), c.dnd ? 1u : 0u);
         if (c.dnd)
             EXPECT_EQ(dnd.back().appStatus, AppStatus::dnd());
-        rig->added.clear();
+        fixture->added.clear();
     }
     // A failed check offers nothing.
     updates.fail = true;
     const int checks = updates.checks;
-    rig->add(CheckVersionEvent{});
+    fixture->add(CheckVersionEvent{});
     settle();
     advance(UpdateFlow::kCheckDelay);
     EXPECT_EQ(updates.checks, checks + 1);
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_TRUE(fixture->added.empty());
 }
 
 TEST_F(UpdateHandlersTest, TheDownloadShowsItsProgressAndEndAndTheInstallerNeedsItsFile)
 {
     // Without an offered version nothing starts; without a file nothing installs.
-    rig->add(CoreStartUpdateDownloadEvent{});
-    rig->add(CoreRunInstallerAndExitEvent{});
+    fixture->add(CoreStartUpdateDownloadEvent{});
+    fixture->add(CoreRunInstallerAndExitEvent{});
     settle();
-    EXPECT_FALSE(rig->state().isUpdateDownloading);
+    EXPECT_FALSE(part->state().isUpdateDownloading);
     EXPECT_TRUE(updates.installs.empty());
 
     std::vector<double> progress;
-    QObject::connect(rig.get(), &BlocBase::stateChanged,
-                     [&] { progress.push_back(rig->state().updateDownloadProgress); });
-    rig->add(NewerVersionIsAvailableEvent{{NewVersionSeverity::Kind::major, "9.2"}});
+    QObject::connect(part.get(), &CorePart::changed,
+                     [&] { progress.push_back(part->state().updateDownloadProgress); });
+    fixture->add(NewerVersionIsAvailableEvent{{NewVersionSeverity::Kind::major, "9.2"}});
     settle();
     progress.clear();
-    rig->add(CoreStartUpdateDownloadEvent{});
+    fixture->add(CoreStartUpdateDownloadEvent{});
     settle();
     EXPECT_EQ(progress, (std::vector<double>{0.0, 0.5, 1.0}));
-    EXPECT_EQ(rig->state().updateDownloadedFilePath, "/cache/9.2");
-    EXPECT_FALSE(rig->state().hasUpdateDownloadError);
-    EXPECT_FALSE(rig->state().isUpdateDownloading);
-    rig->add(CoreRunInstallerAndExitEvent{});
+    EXPECT_EQ(part->state().updateDownloadedFilePath, "/cache/9.2");
+    EXPECT_FALSE(part->state().hasUpdateDownloadError);
+    EXPECT_FALSE(part->state().isUpdateDownloading);
+    fixture->add(CoreRunInstallerAndExitEvent{});
     settle();
     advance(11s);
     EXPECT_EQ(updates.installs, std::vector<std::string>{"/cache/9.2"});
@@ -645,15 +549,15 @@ TEST_F(UpdateHandlersTest, TheDownloadShowsItsProgressAndEndAndTheInstallerNeeds
     // A failed download shows its error and forgets the file; a cancel
     // starts from nothing.
     updates.fail = true;
-    rig->add(CoreStartUpdateDownloadEvent{});
+    fixture->add(CoreStartUpdateDownloadEvent{});
     settle();
-    EXPECT_TRUE(rig->state().hasUpdateDownloadError);
-    EXPECT_FALSE(rig->state().updateDownloadedFilePath.has_value());
-    EXPECT_EQ(rig->state().updateDownloadProgress, 0.0);
-    rig->add(CoreCancelUpdateDownloadEvent{});
+    EXPECT_TRUE(part->state().hasUpdateDownloadError);
+    EXPECT_FALSE(part->state().updateDownloadedFilePath.has_value());
+    EXPECT_EQ(part->state().updateDownloadProgress, 0.0);
+    fixture->add(CoreCancelUpdateDownloadEvent{});
     settle();
-    EXPECT_FALSE(rig->state().isUpdateDownloading);
-    EXPECT_EQ(rig->state().updateDownloadProgress, 0.0);
+    EXPECT_FALSE(part->state().isUpdateDownloading);
+    EXPECT_EQ(part->state().updateDownloadProgress, 0.0);
 }
 
 // ---- Audio devices -------------------------------------------------------------
@@ -664,9 +568,8 @@ protected:
     {
         PartsTest::SetUp();
         build<CoreInitAudioDeviceEvent, CoreChangeAudioDeviceEvent, CoreUpdateAudioInputEvent,
-              CoreUpdateAudioOutputEvent, CoreSelectAudioDeviceErrorEvent>({}, [this](Control control) {
-            return AudioHandlers::Ports{
-                .audio = &audio, .settings = settings, .desktop = desktop, .control = std::move(control)};
+              CoreUpdateAudioOutputEvent, CoreSelectAudioDeviceErrorEvent>([this](Add add) {
+            return AudioHandlers::Ports{.audio = &audio, .settings = settings, .desktop = desktop, .add = std::move(add)};
         });
     }
     Audio audio;
@@ -681,52 +584,52 @@ TEST_F(AudioHandlersTest, TheDevicesAreShownAndMissingOrRefusedAudioIsActedOn)
 {
     // No device at all: shown as none, and the agent goes to do-not-disturb.
     part->start();
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreInitAudioDeviceEvent>()});
-    rig->add(CoreInitAudioDeviceEvent{});
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreInitAudioDeviceEvent>()});
+    fixture->add(CoreInitAudioDeviceEvent{});
     settle();
-    const auto dnd = rig->addedOf<UserSetAppStatusCoreEvent>();
+    const auto dnd = fixture->addedOf<UserSetAppStatusCoreEvent>();
     ASSERT_EQ(dnd.size(), 1u);
     EXPECT_EQ(dnd.back().appStatus, AppStatus::dnd());
-    rig->added.clear();
+    fixture->added.clear();
 
     // Devices plugged in: listed and the defaults chosen.
     audio.inputs = {builtIn, usb};
     audio.outputs = {speakers};
     audio.defaultInput = builtIn;
     audio.defaultOutput = speakers;
-    rig->add(CoreInitAudioDeviceEvent{});
+    fixture->add(CoreInitAudioDeviceEvent{});
     settle();
-    EXPECT_EQ(rig->state().listAudioInputDevices, audio.inputs);
-    EXPECT_EQ(rig->state().listAudioOutputDevices, audio.outputs);
-    EXPECT_EQ(rig->state().selectedAudioInput, builtIn);
-    EXPECT_EQ(rig->state().selectedAudioOutput, speakers);
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_EQ(part->state().listAudioInputDevices, audio.inputs);
+    EXPECT_EQ(part->state().listAudioOutputDevices, audio.outputs);
+    EXPECT_EQ(part->state().selectedAudioInput, builtIn);
+    EXPECT_EQ(part->state().selectedAudioOutput, speakers);
+    EXPECT_TRUE(fixture->added.empty());
 
     // The agent's choice stands when the engine takes it; a refused one
     // leaves the device in use and is told.
-    rig->add(CoreUpdateAudioInputEvent{usb});
+    fixture->add(CoreUpdateAudioInputEvent{usb});
     settle();
-    EXPECT_EQ(rig->state().selectedAudioInput, usb);
+    EXPECT_EQ(part->state().selectedAudioInput, usb);
     audio.refuse = true;
-    rig->add(CoreUpdateAudioInputEvent{builtIn});
+    fixture->add(CoreUpdateAudioInputEvent{builtIn});
     settle();
-    EXPECT_EQ(rig->state().selectedAudioInput, usb);
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreSelectAudioDeviceErrorEvent>()});
-    rig->add(CoreSelectAudioDeviceErrorEvent{});
+    EXPECT_EQ(part->state().selectedAudioInput, usb);
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreSelectAudioDeviceErrorEvent>()});
+    fixture->add(CoreSelectAudioDeviceErrorEvent{});
     settle();
-    ASSERT_EQ(rig->presented.size(), 1u);
-    EXPECT_EQ(rig->presented.back().prompt, CorePrompt::selectAudioDeviceError);
+    ASSERT_EQ(fixture->presented.size(), 1u);
+    EXPECT_EQ(fixture->presented.back().prompt, CorePrompt::selectAudioDeviceError);
 
     // The system's change comes through the controller's queue; a late one,
     // after the controller closed, reaches nothing.
     ASSERT_TRUE(audio.onChange);
     const auto late = audio.onChange;
     audio.onChange();
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreChangeAudioDeviceEvent>()});
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreChangeAudioDeviceEvent>()});
     part->close();
-    rig->shut();
+    fixture->shut();
     late();
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_TRUE(fixture->added.empty());
 }
 
 // ---- Real-time side ------------------------------------------------------------
@@ -737,14 +640,14 @@ protected:
     {
         build<DialogsWSSCoreEvent, MessengerReadyCoreEvent, InternetAvailableEvent, InternetNotAvailableEvent,
               CoreCommitInternetOfflineEvent, CoreCheckInternetConnectionEvent, CheckAppPermissionsCoreEvent>(
-            {}, [this, realtime](Control control) {
+            [this, realtime](Add add) {
                 return RealtimeHandlers::Ports{.realtime = realtime,
                                                .users = users,
                                                .settings = settings,
                                                .desktop = desktop,
                                                .engine = engine,
                                                .openChat = [] { return std::string(); },
-                                               .control = std::move(control)};
+                                               .add = std::move(add)};
             });
     }
     FakeUsers users;
@@ -758,23 +661,23 @@ protected:
 TEST_F(RealtimeHandlersTest, WithoutItsPortsTheSideIsIdle)
 {
     make(nullptr);
-    const CoreState before = rig->state();
+    const RealtimeState before = part->state();
     part->start();
     part->online();
     part->offline();
     part->resumed();
     part->wokeUp();
     part->inactive();
-    rig->add(DialogsWSSCoreEvent{5});
-    rig->add(InternetAvailableEvent{});
-    rig->add(InternetNotAvailableEvent{});
-    rig->add(CoreCommitInternetOfflineEvent{});
-    rig->add(CoreCheckInternetConnectionEvent{});
-    rig->add(CheckAppPermissionsCoreEvent{});
-    rig->add(MessengerReadyCoreEvent{});
+    fixture->add(DialogsWSSCoreEvent{5});
+    fixture->add(InternetAvailableEvent{});
+    fixture->add(InternetNotAvailableEvent{});
+    fixture->add(CoreCommitInternetOfflineEvent{});
+    fixture->add(CoreCheckInternetConnectionEvent{});
+    fixture->add(CheckAppPermissionsCoreEvent{});
+    fixture->add(MessengerReadyCoreEvent{});
     settle();
-    EXPECT_EQ(rig->state(), before);
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_EQ(part->state(), before);
+    EXPECT_TRUE(fixture->added.empty());
     EXPECT_FALSE(part->connected());
     EXPECT_EQ(part->side(), nullptr);
     part->listen([](const CoreStreamEvent&) {})(); // nothing to stop
@@ -784,7 +687,7 @@ TEST_F(RealtimeHandlersTest, AConnectRefreshesWhatMayHaveChangedAndALongLossGoes
 {
     make(&ports);
     part->start();
-    EXPECT_EQ(rig->takeAdded(), (std::vector<std::string>{nameOf<CoreCheckInternetConnectionEvent>(),
+    EXPECT_EQ(fixture->takeAdded(), (std::vector<std::string>{nameOf<CoreCheckInternetConnectionEvent>(),
                                                           nameOf<CheckAppPermissionsCoreEvent>()}));
     struct Step {
         const char* name;
@@ -804,36 +707,36 @@ TEST_F(RealtimeHandlersTest, AConnectRefreshesWhatMayHaveChangedAndALongLossGoes
         SCOPED_TRACE(s.name);
         rt.reachable = s.reachable;
         rt.connectFails = s.connectFails;
-        rig->add(CoreCheckInternetConnectionEvent{});
+        fixture->add(CoreCheckInternetConnectionEvent{});
         settle();
-        EXPECT_EQ(rig->takeAdded(), s.added);
+        EXPECT_EQ(fixture->takeAdded(), s.added);
         if (!s.reachable)
             continue;
-        rig->add(InternetAvailableEvent{});
+        fixture->add(InternetAvailableEvent{});
         settle();
-        EXPECT_TRUE(rig->state().isInternetAvailable);
-        EXPECT_EQ(rig->takeAdded(), s.connectFails ? std::vector<std::string>{} : refreshes);
+        EXPECT_TRUE(part->state().isInternetAvailable);
+        EXPECT_EQ(fixture->takeAdded(), s.connectFails ? std::vector<std::string>{} : refreshes);
         EXPECT_EQ(part->connected(), !s.connectFails);
     }
 
     // A loss counts only after the debounce, then the state goes offline.
-    rig->add(InternetNotAvailableEvent{});
+    fixture->add(InternetNotAvailableEvent{});
     settle();
-    EXPECT_TRUE(rig->takeAdded().empty());
+    EXPECT_TRUE(fixture->takeAdded().empty());
     advance(10s);
-    EXPECT_EQ(rig->takeAdded(), std::vector<std::string>{nameOf<CoreCommitInternetOfflineEvent>()});
-    rig->add(CoreCommitInternetOfflineEvent{});
+    EXPECT_EQ(fixture->takeAdded(), std::vector<std::string>{nameOf<CoreCommitInternetOfflineEvent>()});
+    fixture->add(CoreCommitInternetOfflineEvent{});
     settle();
-    EXPECT_FALSE(rig->state().isInternetAvailable);
+    EXPECT_FALSE(part->state().isInternetAvailable);
     EXPECT_FALSE(part->connected());
 
     // The badge shows a fresh count; none clears it.
-    rig->add(DialogsWSSCoreEvent{3});
+    fixture->add(DialogsWSSCoreEvent{3});
     settle();
-    EXPECT_EQ(rig->state().messengersBadge(), 3);
-    rig->add(DialogsWSSCoreEvent{0});
+    EXPECT_EQ(part->state().messengersBadge(), 3);
+    fixture->add(DialogsWSSCoreEvent{0});
     settle();
-    EXPECT_EQ(rig->state().messengersBadge(), 0);
+    EXPECT_EQ(part->state().messengersBadge(), 0);
 }
 
 } // namespace

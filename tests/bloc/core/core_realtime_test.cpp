@@ -4,6 +4,7 @@
 
 #include "app/shell/notifications/desktop_notifications_manager.h"
 #include "bloc/core/core_bloc.h"
+#include "bloc/core/core_state_views.h"
 #include "core_bloc_fakes.h"
 #include "platform/async/completer.h"
 #include "support/captured_log.h"
@@ -137,7 +138,7 @@ protected:
         shownBefore = shown.size();
         return out;
     }
-    int badge() const { return bloc->messengersBadge(); }
+    int badge() const { return bloc->realtimeView()->messengersBadge(); }
     EventsListener& listener() { return *events.listeners.at(0); }
     template <class E>
     int publishedOf() const
@@ -187,7 +188,7 @@ TEST_F(CoreRealtimeTest, TheBadgeCountsUnreadDialogsLeavingOutTheOpenChatAndAdds
         settle();
         EXPECT_EQ(badge(), c.expected) << c.name;
         EXPECT_EQ(rt.taskbar, std::vector<int>{c.expected}) << c.name; // 0: cleared
-        EXPECT_EQ(bloc->state().navigationMenuNotifyValues.count(0), c.expected > 0 ? 1u : 0u) << c.name;
+        EXPECT_EQ(bloc->realtime().state().navigationMenuNotifyValues.count(0), c.expected > 0 ? 1u : 0u) << c.name;
     }
 
     // A refresh that fails leaves the badge as it was; an agent without a
@@ -414,8 +415,8 @@ TEST_F(CoreRealtimeTest, ConnectingTheEventChannelRunsOneBurstOfRefreshes)
     for (const Case& c : cases) {
         const int disposes = rt.disposes, warmUps = rt.warmUps, connects = rt.connects;
         bool sawOffline = false;
-        auto watch = QObject::connect(bloc.get(), &BlocBase::stateChanged,
-                                      [&] { sawOffline |= !bloc->state().isInternetAvailable; });
+        auto watch = QObject::connect(&bloc->realtime(), &CorePart::changed,
+                                      [&] { sawOffline |= !bloc->realtime().state().isInternetAvailable; });
         bloc->onInternetOffline();
         settle();
         advance(c.loss);
@@ -425,7 +426,7 @@ TEST_F(CoreRealtimeTest, ConnectingTheEventChannelRunsOneBurstOfRefreshes)
         settle();
         QObject::disconnect(watch);
         EXPECT_EQ(sawOffline, c.seenOffline) << c.name;
-        EXPECT_TRUE(bloc->state().isInternetAvailable) << c.name;
+        EXPECT_TRUE(bloc->realtime().state().isInternetAvailable) << c.name;
         EXPECT_EQ(rt.disposes, disposes + c.disposes) << c.name;
         EXPECT_EQ(rt.connects, connects + c.bursts) << c.name;
         EXPECT_EQ(rt.warmUps, warmUps + c.bursts) << c.name;
@@ -450,7 +451,7 @@ TEST_F(CoreRealtimeTest, AFailingConnectIsRetriedEveryFiveSecondsUntilOfflineIsC
     EXPECT_EQ(rt.connects, 2);
     advance(10s);
     EXPECT_EQ(rt.connects, 4);
-    EXPECT_TRUE(bloc->state().isInternetAvailable); // the views stay online
+    EXPECT_TRUE(bloc->realtime().state().isInternetAvailable); // the views stay online
     EXPECT_EQ(rt.warmUps, 0);
     rt.connectFails = false;
     advance(5s);
@@ -462,7 +463,7 @@ TEST_F(CoreRealtimeTest, AFailingConnectIsRetriedEveryFiveSecondsUntilOfflineIsC
     bloc->onInternetOffline();
     settle();
     advance(4s);
-    EXPECT_FALSE(bloc->state().isInternetAvailable);
+    EXPECT_FALSE(bloc->realtime().state().isInternetAvailable);
     const int connects = rt.connects;
     advance(20s);
     EXPECT_EQ(rt.connects, connects);

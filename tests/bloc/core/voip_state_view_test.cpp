@@ -1,8 +1,10 @@
 // The call engine's state as the views read it: list models kept by row
 // edits, and change signals that keep the auto-answer countdown apart.
 
+#include "bloc/core/call_bars.h"
 #include "bloc/core/call_list_model.h"
 #include "bloc/core/voip_state_view.h"
+#include "platform/async/clock.h"
 
 #include <gtest/gtest.h>
 
@@ -110,10 +112,46 @@ TEST(CallListModelTest, RolesReachQmlByName)
     EXPECT_EQ(model.data(i, names.key("clientName")).toString(), "Ann");
     EXPECT_EQ(model.data(i, names.key("contactId")).toLongLong(), -1);
     EXPECT_TRUE(model.data(i, names.key("finished")).toBool());
+    EXPECT_FALSE(model.data(i, names.key("held")).toBool());
+    EXPECT_EQ(model.data(i, names.key("phase")).toInt(), int(CallBars::RowPhase::Duration));
+    EXPECT_EQ(model.data(i, names.key("duration")).toInt(), 0);
+    // Without a namer of the list's place a call goes by its client, else
+    // its number; with one, by what the place says.
+    EXPECT_EQ(model.data(i, names.key("name")).toString(), "Ann");
+    c.clientName.reset();
+    model.update(tableOf({c}), "x");
+    EXPECT_EQ(model.data(i, names.key("name")).toString(), "+1x");
+    model.update(tableOf({c}), "x", [](const ExtendedCall& call) { return QString::fromStdString("Line " + call.id); });
+    EXPECT_EQ(model.data(i, names.key("name")).toString(), "Line x");
     // The active call's map carries the same names.
     const QVariantMap map = CallListModel::toMap(c, true);
     EXPECT_EQ(map.value("callId").toString(), "x");
     EXPECT_TRUE(map.value("active").toBool());
+}
+
+// The bars' durations move with the engine's ticks while the call table
+// stays the same: each update rereads the clock and changes only the rows
+// whose duration moved.
+TEST(CallListModelTest, ADurationThatMovesChangesItsRow)
+{
+    FakeClock clock;
+    setClock(&clock);
+    const auto nowMs = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(clock.systemNow().time_since_epoch()).count();
+    };
+    ExtendedCall talking = callOf("a");
+    talking.callStart = nowMs();
+    const ExtendedCall ringing = callOf("b", ExtendedCallStatuses::init);
+    CallListModel model;
+    model.update(tableOf({talking, ringing}), "a");
+    EditLog log(model);
+    clock.advance(Millis(1000));
+    model.update(tableOf({talking, ringing}), "a");
+    EXPECT_EQ(log.edits, std::vector<std::string>{"~0"});
+    EXPECT_EQ(model.data(model.index(0), CallListModel::DurationRole).toInt(), 1);
+    model.update(tableOf({talking, ringing}), "a");
+    EXPECT_EQ(log.edits, std::vector<std::string>{"~0"});
+    setClock(nullptr);
 }
 
 TEST(VoIPStateViewTest, TheCountdownIsSignalledApartFromTheRest)

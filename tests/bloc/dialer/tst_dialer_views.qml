@@ -14,7 +14,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    DialerRig { id: rig }
+    DialerFixture { id: rig }
 
     Rectangle {
         id: page

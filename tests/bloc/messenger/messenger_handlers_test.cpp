@@ -39,9 +39,9 @@ Ids ids(const std::vector<MessengerDialog>& list)
 // A controller of the list's state that hands a part's events to it and
 // records the loads it asks for, the events it adds and what it tells (with
 // whether a new state went with it).
-class LiveRig : public Bloc<State, MessengerPresentation> {
+class LiveFixture : public Bloc<State, MessengerPresentation> {
 public:
-    explicit LiveRig(State initial) : Bloc(std::move(initial)) {}
+    explicit LiveFixture(State initial) : Bloc(std::move(initial)) {}
     void route(LiveHandlers& part)
     {
         handTo<MessengerGetFreeDialogWSSEvent, MessengerChatMessageWSSEvent, MessengerCloseDialogWSSEvent,
@@ -125,23 +125,23 @@ protected:
     void start(State initial)
     {
         shut();
-        rig = std::make_unique<LiveRig>(std::move(initial));
-        part = std::make_unique<LiveHandlers>(rig->ports(source, chat, cache, returns));
-        rig->route(*part);
+        fixture = std::make_unique<LiveFixture>(std::move(initial));
+        part = std::make_unique<LiveHandlers>(fixture->ports(source, chat, cache, returns));
+        fixture->route(*part);
     }
     void shut()
     {
-        if (rig) {
-            auto done = rig->close();
+        if (fixture) {
+            auto done = fixture->close();
             processEvents();
         }
         part.reset();
-        rig.reset();
+        fixture.reset();
     }
     template <class E>
     void run(E event)
     {
-        rig->add(std::move(event));
+        fixture->add(std::move(event));
         clock.runDue();
         finishPostedWork();
     }
@@ -154,7 +154,7 @@ protected:
     OpenChat chat{window, links, user};
     OpenedCache cache{source};
     QueueReturns returns;
-    std::unique_ptr<LiveRig> rig;
+    std::unique_ptr<LiveFixture> fixture;
     std::unique_ptr<LiveHandlers> part;
 };
 
@@ -178,12 +178,12 @@ TEST_F(LiveHandlersTest, ARealTimePageAsksForAFullLoadAndADialogThatLeavesTakesI
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rig->loads.clear();
+        fixture->loads.clear();
         source.removedMedia.clear();
-        const State before = rig->state();
+        const State before = fixture->state();
         c.event();
-        ASSERT_EQ(rig->loads.size(), 1u);
-        const MessengerLoadEvent& load = rig->loads[0];
+        ASSERT_EQ(fixture->loads.size(), 1u);
+        const MessengerLoadEvent& load = fixture->loads[0];
         ASSERT_TRUE(load.openedDialogs.has_value());
         std::vector<std::int64_t> unread;
         for (const auto& d : *load.openedDialogs)
@@ -194,8 +194,8 @@ TEST_F(LiveHandlersTest, ARealTimePageAsksForAFullLoadAndADialogThatLeavesTakesI
         EXPECT_EQ(load.dialogsWithoutManager, 3);
         EXPECT_EQ(load.dropDialogId, c.dropped);
         EXPECT_EQ(source.removedMedia, c.removedMedia);
-        EXPECT_EQ(rig->state(), before) << "the rows wait for the load";
-        EXPECT_TRUE(rig->told.empty());
+        EXPECT_EQ(fixture->state(), before) << "the rows wait for the load";
+        EXPECT_TRUE(fixture->told.empty());
     }
 }
 
@@ -205,66 +205,66 @@ TEST_F(LiveHandlersTest, TheOpenChatOfADialogThatLeavesIsLeftWithAWordToTheAgent
     chat.open("m-1");
     run(MessengerDialogAutoClosedWSSEvent{{}, {}, "m-1"});
     EXPECT_EQ(window.openChat, "");
-    EXPECT_EQ(ids(rig->loaded().openedDialogs), Ids{"m-2"});
-    EXPECT_EQ(rig->loaded().openedDialogsTotal, 1);
-    EXPECT_EQ(rig->told, (std::vector<std::pair<Kind, bool>>{{Kind::dialogAutoClosed, true}}));
+    EXPECT_EQ(ids(fixture->loaded().openedDialogs), Ids{"m-2"});
+    EXPECT_EQ(fixture->loaded().openedDialogsTotal, 1);
+    EXPECT_EQ(fixture->told, (std::vector<std::pair<Kind, bool>>{{Kind::dialogAutoClosed, true}}));
     EXPECT_EQ(source.removedMedia, Ids{"m-1"});
-    EXPECT_TRUE(rig->loads.empty());
+    EXPECT_TRUE(fixture->loads.empty());
     ASSERT_FALSE(source.cached.empty());
     EXPECT_EQ(ids(source.cached.back().dialogs), Ids{"m-2"});
 
     // Returned to the queue while open: told first, then the row leaves both
     // the agent's and the project's lists, and the dialog counts as returned.
-    rig->told.clear();
+    fixture->told.clear();
     chat.open("m-2");
     run(MessengerDialogReturnedToQueueWSSEvent{{}, "m-2"});
     EXPECT_EQ(window.openChat, "");
-    EXPECT_EQ(rig->told, (std::vector<std::pair<Kind, bool>>{{Kind::dialogAutoClosed, false}}));
-    EXPECT_TRUE(rig->loaded().openedDialogs.empty());
-    EXPECT_EQ(ids(rig->loaded().projectDialogs), Ids{"p-1"});
+    EXPECT_EQ(fixture->told, (std::vector<std::pair<Kind, bool>>{{Kind::dialogAutoClosed, false}}));
+    EXPECT_TRUE(fixture->loaded().openedDialogs.empty());
+    EXPECT_EQ(ids(fixture->loaded().projectDialogs), Ids{"p-1"});
     EXPECT_TRUE(returns.isReturned("m-2"));
 
     // Another dialog returned: no word; without the lists only the return is
     // kept.
-    rig->told.clear();
+    fixture->told.clear();
     run(MessengerDialogReturnedToQueueWSSEvent{{}, "p-1"});
-    EXPECT_TRUE(rig->told.empty());
-    EXPECT_TRUE(rig->loaded().projectDialogs.empty());
+    EXPECT_TRUE(fixture->told.empty());
+    EXPECT_TRUE(fixture->loaded().projectDialogs.empty());
     start(MessengerLoadingState{});
     run(MessengerDialogReturnedToQueueWSSEvent{{}, "p-9"});
     run(MessengerDialogAutoClosedWSSEvent{{}, {}, "p-9"});
     EXPECT_TRUE(returns.isReturned("p-9"));
-    EXPECT_TRUE(std::holds_alternative<MessengerLoadingState>(rig->state()));
-    EXPECT_TRUE(rig->loads.empty());
+    EXPECT_TRUE(std::holds_alternative<MessengerLoadingState>(fixture->state()));
+    EXPECT_TRUE(fixture->loads.empty());
 }
 
 TEST_F(LiveHandlersTest, CountersAccessAndDraftsChangeTheRowsInPlace)
 {
     run(MessengerDialogCounterClearedWSSEvent{{}, "m-2"});
-    EXPECT_EQ(rig->loaded().openedDialogs[1].unreadCount, 0);
-    EXPECT_EQ(rig->loaded().openedDialogs[0].unreadCount, 2);
+    EXPECT_EQ(fixture->loaded().openedDialogs[1].unreadCount, 0);
+    EXPECT_EQ(fixture->loaded().openedDialogs[0].unreadCount, 2);
     ASSERT_EQ(source.cached.size(), 1u);
 
     // Access lost: the project's and closed lists go; regained: they load
     // again with their filters. The same access again changes nothing.
     run(MessengerDialogsAccessChangedEvent{{}, true});
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_TRUE(fixture->added.empty());
     run(MessengerDialogsAccessChangedEvent{{}, false});
-    EXPECT_FALSE(rig->loaded().hasAccessToAllDialogs);
-    EXPECT_TRUE(rig->loaded().projectDialogs.empty());
-    EXPECT_TRUE(rig->loaded().archivedDialogs.empty());
-    EXPECT_TRUE(rig->added.empty());
+    EXPECT_FALSE(fixture->loaded().hasAccessToAllDialogs);
+    EXPECT_TRUE(fixture->loaded().projectDialogs.empty());
+    EXPECT_TRUE(fixture->loaded().archivedDialogs.empty());
+    EXPECT_TRUE(fixture->added.empty());
     run(MessengerDialogsAccessChangedEvent{{}, true});
-    EXPECT_TRUE(rig->loaded().hasAccessToAllDialogs);
-    ASSERT_EQ(rig->added.size(), 1u);
-    const auto& load = std::get<MessengerLoadSecondaryTabsEvent>(rig->added[0]);
+    EXPECT_TRUE(fixture->loaded().hasAccessToAllDialogs);
+    ASSERT_EQ(fixture->added.size(), 1u);
+    const auto& load = std::get<MessengerLoadSecondaryTabsEvent>(fixture->added[0]);
     EXPECT_EQ(load.projectChannel, MessengerProjectDialogChannel::sms);
     EXPECT_EQ(load.closedChannel, MessengerProjectDialogChannel::chat);
 
     // A draft shows on the rows of its dialog; only the agent's rows go to
     // the cache.
     start([&] {
-        Loaded s = rig->loaded();
+        Loaded s = fixture->loaded();
         s.projectDialogs = {dialog("p-1"), dialog("m-2")};
         return s;
     }());
@@ -279,7 +279,7 @@ TEST_F(LiveHandlersTest, CountersAccessAndDraftsChangeTheRowsInPlace)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t writes = source.cached.size();
-        const State before = rig->state();
+        const State before = fixture->state();
         run(MessengerUpdateDialogDraftEvent{{}, c.dialogId, "half a sentence", "x", std::nullopt, std::nullopt});
         const auto draftOf = [&](const std::vector<MessengerDialog>& rows) -> std::optional<std::string> {
             for (const auto& d : rows)
@@ -287,11 +287,11 @@ TEST_F(LiveHandlersTest, CountersAccessAndDraftsChangeTheRowsInPlace)
                     return d.draftText;
             return std::nullopt;
         };
-        EXPECT_EQ(draftOf(rig->loaded().openedDialogs) == "half a sentence", c.opened);
-        EXPECT_EQ(draftOf(rig->loaded().projectDialogs) == "half a sentence", c.project);
+        EXPECT_EQ(draftOf(fixture->loaded().openedDialogs) == "half a sentence", c.opened);
+        EXPECT_EQ(draftOf(fixture->loaded().projectDialogs) == "half a sentence", c.project);
         EXPECT_EQ(source.cached.size() - writes, c.opened ? 1u : 0u);
         if (!c.opened && !c.project)
-            EXPECT_EQ(rig->state(), before);
+            EXPECT_EQ(fixture->state(), before);
     }
 }
 
@@ -311,7 +311,7 @@ protected:
         links.reset();
         LiveHandlersTest::TearDown();
     }
-    // The link part behind a new rig whose lists hold "m-1" (the agent's)
+    // The link part behind a new fixture whose lists hold "m-1" (the agent's)
     // and "p-1" (the project's).
     void fresh()
     {
@@ -321,9 +321,9 @@ protected:
         s.openedDialogs = dialogs({"m-1"});
         s.openedDialogsTotal = 1;
         s.projectDialogs = dialogs({"p-1"});
-        rig = std::make_unique<LiveRig>(s);
-        links = std::make_unique<LinkHandlers>(rig->ports(user, dialogLinks, chat, cache));
-        rig->route(*links);
+        fixture = std::make_unique<LiveFixture>(s);
+        links = std::make_unique<LinkHandlers>(fixture->ports(user, dialogLinks, chat, cache));
+        fixture->route(*links);
     }
     DialogLinks dialogLinks{source};
     std::unique_ptr<LinkHandlers> links;
@@ -349,25 +349,25 @@ TEST_F(LinkHandlersTest, ALinkSettlesAtOnceWhereItCanAndIsLookedUpUnderTheProgre
     source.openWithClient = {existing};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        rig->presented.clear();
+        fixture->presented.clear();
         const int before = source.calls("externalClient");
         source.hold("externalClient");
-        rig->add(MessengerOpenDialogFromDeepLinkEvent{{}, c.project, c.link});
+        fixture->add(MessengerOpenDialogFromDeepLinkEvent{{}, c.project, c.link});
         finishPostedWork();
-        EXPECT_EQ(rig->loaded().isDataLoading, c.lookups > 0) << "the progress bar while the link is looked up";
+        EXPECT_EQ(fixture->loaded().isDataLoading, c.lookups > 0) << "the progress bar while the link is looked up";
         source.open("externalClient");
         finishPostedWork();
-        EXPECT_FALSE(rig->loaded().isDataLoading);
+        EXPECT_FALSE(fixture->loaded().isDataLoading);
         EXPECT_EQ(source.calls("externalClient") - before, c.lookups);
-        ASSERT_EQ(rig->presented.size(), 1u);
-        EXPECT_EQ(rig->presented[0].kind, c.kind);
-        EXPECT_EQ(rig->presented[0].dialogId, c.dialogId);
+        ASSERT_EQ(fixture->presented.size(), 1u);
+        EXPECT_EQ(fixture->presented[0].kind, c.kind);
+        EXPECT_EQ(fixture->presented[0].dialogId, c.dialogId);
     }
     // The same link while its chat is open: nothing to do.
-    rig->presented.clear();
+    fixture->presented.clear();
     chat.open("p-1");
     run(MessengerOpenDialogFromDeepLinkEvent{{}, "1001", "p-1"});
-    EXPECT_TRUE(rig->presented.empty());
+    EXPECT_TRUE(fixture->presented.empty());
 }
 
 TEST_F(LinkHandlersTest, AStartedDialogsFirstPageBecomesTheAgentsRowsWhenItHoldsTheDialog)
@@ -392,22 +392,22 @@ TEST_F(LinkHandlersTest, AStartedDialogsFirstPageBecomesTheAgentsRowsWhenItHolds
         source.opened = page(c.page);
         source.hold("initiate");
         if (c.reopen)
-            rig->add(MessengerReopenArchivedDialogEvent{{}, "x-9", "Hello again"});
+            fixture->add(MessengerReopenArchivedDialogEvent{{}, "x-9", "Hello again"});
         else
-            rig->add(MessengerCreateDialogFromDeepLinkWithTextEvent{{}, "x-9", "client-x-9", "Hello"});
+            fixture->add(MessengerCreateDialogFromDeepLinkWithTextEvent{{}, "x-9", "client-x-9", "Hello"});
         finishPostedWork();
-        EXPECT_TRUE(rig->loaded().isDataLoading);
+        EXPECT_TRUE(fixture->loaded().isDataLoading);
         source.open("initiate");
         finishPostedWork();
-        EXPECT_FALSE(rig->loaded().isDataLoading);
-        EXPECT_EQ(ids(rig->loaded().openedDialogs), c.rows);
+        EXPECT_FALSE(fixture->loaded().isDataLoading);
+        EXPECT_EQ(ids(fixture->loaded().openedDialogs), c.rows);
         ASSERT_FALSE(source.cached.empty());
         EXPECT_EQ(ids(source.cached.back().dialogs), ids(c.page)) << "the page goes to the cache";
         const std::pair<std::string, std::string> sent{"client-x-9", c.reopen ? "Hello again" : "Hello"};
         EXPECT_EQ(source.initiated.back(), sent);
-        ASSERT_EQ(rig->presented.size(), c.shown ? 1u : 0u);
+        ASSERT_EQ(fixture->presented.size(), c.shown ? 1u : 0u);
         if (c.shown)
-            EXPECT_EQ(rig->presented[0].kind, *c.shown);
+            EXPECT_EQ(fixture->presented[0].kind, *c.shown);
     }
 }
 

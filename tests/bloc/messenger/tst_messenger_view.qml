@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    MessengerDesk { id: desk }
+    MessengerFixture { id: desk }
 
     StackView {
         id: nav

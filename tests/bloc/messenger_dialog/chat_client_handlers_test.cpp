@@ -27,9 +27,9 @@ constexpr const char* kPhone = "+380501112233";
 
 // A controller of the chat's state that hands the part's events to it and
 // records what the part adds and tells.
-class ClientRig : public Bloc<State, MessengerDialogSnackBarEvent> {
+class ClientFixture : public Bloc<State, MessengerDialogSnackBarEvent> {
 public:
-    explicit ClientRig(State initial) : Bloc(std::move(initial))
+    explicit ClientFixture(State initial) : Bloc(std::move(initial))
     {
         on<Seed>([](const Seed& s, Emitter<State>& emitter) { emitter(s.state); });
     }
@@ -78,7 +78,7 @@ class ChatClientHandlersTest : public ::testing::Test {
 protected:
     void TearDown() override { shut(); }
     // A part for a chat of client `phone` ("" for none) and web visitor
-    // `googleClientId`, behind a rig that starts from the loaded chat.
+    // `googleClientId`, behind a fixture that starts from the loaded chat.
     void make(bool crmIntegration, const std::string& googleClientId = "", const std::string& phone = kPhone)
     {
         shut();
@@ -92,12 +92,12 @@ protected:
         start.dialog.dialogId = "d-phone";
         start.dialog.client = "olga";
         start.dialog.phone = phone;
-        rig = std::make_unique<ClientRig>(start);
+        fixture = std::make_unique<ClientFixture>(start);
         part = std::make_unique<ChatClientHandlers>(ChatClientHandlers::Ports{
             .tag = "MessengerDialogChatBloc",
-            .state = [this]() -> const State& { return rig->state(); },
-            .add = [this](ChatClientHandlers::Event e) { rig->added.push_back(std::move(e)); },
-            .alert = [this](const MessengerDialogSnackBarEvent& e) { rig->told.push_back(e); },
+            .state = [this]() -> const State& { return fixture->state(); },
+            .add = [this](ChatClientHandlers::Event e) { fixture->added.push_back(std::move(e)); },
+            .alert = [this](const MessengerDialogSnackBarEvent& e) { fixture->told.push_back(e); },
             .failed =
                 [](const char*, std::exception_ptr error, Emitter<State>& emitter) {
                     emitter(MessengerDialogErrorState{{}, ApiException::getUserMessage(error)});
@@ -108,28 +108,28 @@ protected:
             .dialogId = "d-phone",
             .phone = "",
             .googleClientId = googleClientId});
-        rig->route(*part);
+        fixture->route(*part);
     }
     void shut()
     {
-        if (rig) {
-            auto done = rig->close();
+        if (fixture) {
+            auto done = fixture->close();
             processEvents();
         }
         part.reset();
-        rig.reset();
+        fixture.reset();
     }
     // Runs `event` to its end.
     template <class E>
     void run(E event)
     {
-        rig->add(std::move(event));
+        fixture->add(std::move(event));
         settle();
     }
     void settle() { spinUntil([] { return false; }, 100ms); }
     MessengerDialogChat chatWith(const std::string& phone) const
     {
-        MessengerDialogChat chat = rig->loaded().dialog;
+        MessengerDialogChat chat = fixture->loaded().dialog;
         chat.phone = phone;
         return chat;
     }
@@ -141,7 +141,7 @@ protected:
                                        {"messages", json::array({json{{"from", "client"}, {"text", "Hello"}}})}}})};
     ScriptedInsight insight;
     std::unique_ptr<ChatClientLookup> lookup;
-    std::unique_ptr<ClientRig> rig;
+    std::unique_ptr<ClientFixture> fixture;
     std::unique_ptr<ChatClientHandlers> part;
 };
 
@@ -156,31 +156,31 @@ TEST_F(ChatClientHandlersTest, ALookupLandsInTheChatAsItIsWhenTheAnswerComes)
 
     // A message comes while the CRM is asked: it stays, and the name, the
     // given number and the records join it.
-    rig->add(MessengerDialogUpdateCrmDataEvent{{}, chatWith(kPhone), std::string("+380509999999")});
-    Loaded meanwhile = rig->loaded();
+    fixture->add(MessengerDialogUpdateCrmDataEvent{{}, chatWith(kPhone), std::string("+380509999999")});
+    Loaded meanwhile = fixture->loaded();
     MessengerDialogChatMessage message;
     message.id = "m-new";
     meanwhile.dialog.messages.insert(meanwhile.dialog.messages.begin(), message);
-    rig->add(ClientRig::Seed{meanwhile});
-    ASSERT_TRUE(spinUntil([&] { return rig->loaded().crmEntity.has_value(); }));
-    EXPECT_EQ(rig->loaded().dialog.fio, "Olha Ivanenko");
-    EXPECT_EQ(rig->loaded().dialog.phone, "+380509999999");
-    ASSERT_FALSE(rig->loaded().dialog.messages.empty());
-    EXPECT_EQ(rig->loaded().dialog.messages.front().id, "m-new");
-    EXPECT_EQ(*rig->loaded().crmEntity, std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")});
-    EXPECT_TRUE(rig->told.empty());
+    fixture->add(ClientFixture::Seed{meanwhile});
+    ASSERT_TRUE(spinUntil([&] { return fixture->loaded().crmEntity.has_value(); }));
+    EXPECT_EQ(fixture->loaded().dialog.fio, "Olha Ivanenko");
+    EXPECT_EQ(fixture->loaded().dialog.phone, "+380509999999");
+    ASSERT_FALSE(fixture->loaded().dialog.messages.empty());
+    EXPECT_EQ(fixture->loaded().dialog.messages.front().id, "m-new");
+    EXPECT_EQ(*fixture->loaded().crmEntity, std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")});
+    EXPECT_TRUE(fixture->told.empty());
 
     // A failed lookup is told and keeps what was known.
     f.crm.fake.rpcError("getCallerDataFromCRM", -32000, "CRM is down");
     run(MessengerDialogUpdateCrmDataEvent{{}, chatWith(kPhone), std::nullopt});
-    ASSERT_EQ(rig->told.size(), 1u);
-    EXPECT_EQ(rig->told[0].text, "Failed to load CRM data");
-    EXPECT_EQ(rig->loaded().dialog.fio, "Olha Ivanenko");
-    EXPECT_TRUE(rig->loaded().crmEntity.has_value());
+    ASSERT_EQ(fixture->told.size(), 1u);
+    EXPECT_EQ(fixture->told[0].text, "Failed to load CRM data");
+    EXPECT_EQ(fixture->loaded().dialog.fio, "Olha Ivanenko");
+    EXPECT_TRUE(fixture->loaded().crmEntity.has_value());
 
     // Without a loaded chat nothing is asked.
     const std::size_t asked = f.crm.fake.rpcCalls("getCallerDataFromCRM").size();
-    rig->add(ClientRig::Seed{MessengerDialogLoadingState{}});
+    fixture->add(ClientFixture::Seed{MessengerDialogLoadingState{}});
     run(MessengerDialogUpdateCrmDataEvent{{}, chatWith(kPhone), std::nullopt});
     EXPECT_EQ(f.crm.fake.rpcCalls("getCallerDataFromCRM").size(), asked);
 }
@@ -202,22 +202,22 @@ TEST_F(ChatClientHandlersTest, PushedDataCountsOnlyForTheClientsNumberAndMergesI
         SCOPED_TRACE(c.name);
         make(c.crmIntegration);
         part->pushed(c.number, data);
-        EXPECT_EQ(rig->added.size(), c.taken ? 1u : 0u);
+        EXPECT_EQ(fixture->added.size(), c.taken ? 1u : 0u);
     }
 
     // Merged into what is known; the name follows the CRM's.
     make(true);
-    Loaded known = rig->loaded();
+    Loaded known = fixture->loaded();
     known.crmEntity = std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")};
-    rig->add(ClientRig::Seed{known});
+    fixture->add(ClientFixture::Seed{known});
     part->pushed(kPhone, data);
-    ASSERT_EQ(rig->added.size(), 1u);
-    run(std::get<MessengerDialogCrmDataEvent>(rig->added[0]));
-    EXPECT_EQ(*rig->loaded().crmEntity, (std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5"),
+    ASSERT_EQ(fixture->added.size(), 1u);
+    run(std::get<MessengerDialogCrmDataEvent>(fixture->added[0]));
+    EXPECT_EQ(*fixture->loaded().crmEntity, (std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5"),
                                                                  CRMEntityDeal("https://crm.example/deal/2")}));
-    EXPECT_EQ(rig->loaded().dialog.fio, "Olga Ivanova");
+    EXPECT_EQ(fixture->loaded().dialog.fio, "Olga Ivanova");
     run(MessengerDialogCrmDataEvent{{}, {}, std::nullopt});
-    EXPECT_EQ(rig->loaded().dialog.fio, "Olga Ivanova") << "data without a name keeps the name";
+    EXPECT_EQ(fixture->loaded().dialog.fio, "Olga Ivanova") << "data without a name keeps the name";
 }
 
 TEST_F(ChatClientHandlersTest, TheVisitorsWebsiteIsShownWhenFoundAndAFailureOnlyLogged)
@@ -243,9 +243,9 @@ TEST_F(ChatClientHandlersTest, TheVisitorsWebsiteIsShownWhenFoundAndAFailureOnly
         insight.fails = c.fails;
         make(false, c.googleClientId);
         run(MessengerDialogLoadVisitorWebsiteEvent{});
-        EXPECT_EQ(rig->loaded().visitorWebsite, c.shown);
+        EXPECT_EQ(fixture->loaded().visitorWebsite, c.shown);
         EXPECT_EQ(insight.asked.size(), c.asked);
-        EXPECT_TRUE(rig->told.empty());
+        EXPECT_TRUE(fixture->told.empty());
     }
 }
 
@@ -257,19 +257,19 @@ TEST_F(ChatClientHandlersTest, FilingTheClientAndAskingForHisDetailsTellTheOutco
     record.id = "d-phone";
     record.userName = "olga";
     run(MessengerDialogCreateEntityInCRMEvent{{}, record, kPhone});
-    EXPECT_TRUE(rig->loaded().isSuccessCreateEntityInCrm);
+    EXPECT_TRUE(fixture->loaded().isSuccessCreateEntityInCrm);
     ASSERT_EQ(f.messenger.filledUp().size(), 1u);
     EXPECT_EQ(f.messenger.filledUp().back()["fio"], "olga");
-    ASSERT_EQ(rig->told.size(), 1u);
-    EXPECT_EQ(rig->told[0].text, "Data successfully sent");
-    EXPECT_EQ(rig->told[0].type, ui::SnackBarType::Info);
+    ASSERT_EQ(fixture->told.size(), 1u);
+    EXPECT_EQ(fixture->told[0].text, "Data successfully sent");
+    EXPECT_EQ(fixture->told[0].type, ui::SnackBarType::Info);
 
     // A refusal fails the chat with the service's text.
     f.messenger.failWith("fillUpMessengerData", -32000, "CRM is down");
     run(MessengerDialogCreateEntityInCRMEvent{{}, record, kPhone});
-    ASSERT_TRUE(std::holds_alternative<MessengerDialogErrorState>(rig->state()));
-    EXPECT_EQ(std::get<MessengerDialogErrorState>(rig->state()).message, "CRM is down");
-    EXPECT_EQ(rig->told.size(), 1u);
+    ASSERT_TRUE(std::holds_alternative<MessengerDialogErrorState>(fixture->state()));
+    EXPECT_EQ(std::get<MessengerDialogErrorState>(fixture->state()).message, "CRM is down");
+    EXPECT_EQ(fixture->told.size(), 1u);
     f.messenger.clearFailures();
 
     // Asking for his details: told only while nothing of him is known.
@@ -282,10 +282,10 @@ TEST_F(ChatClientHandlersTest, FilingTheClientAndAskingForHisDetailsTellTheOutco
         SCOPED_TRACE(c.name);
         make(false, "", c.phone);
         run(MessengerDialogRequestContactDetailsEvent{});
-        EXPECT_TRUE(rig->loaded().isSuccessRequestContactDetails);
-        ASSERT_EQ(rig->told.size(), c.told);
+        EXPECT_TRUE(fixture->loaded().isSuccessRequestContactDetails);
+        ASSERT_EQ(fixture->told.size(), c.told);
         if (c.told)
-            EXPECT_EQ(rig->told[0].type, ui::SnackBarType::Info);
+            EXPECT_EQ(fixture->told[0].type, ui::SnackBarType::Info);
     }
 }
 

@@ -16,7 +16,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    MediaDesk { id: desk }
+    MediaFixture { id: desk }
     RecordingMediaOpener { id: opener }
 
     StackView {

@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    ChatDesk { id: desk }
+    DialogChatViewFixture { id: desk }
 
     StackView {
         id: nav
@@ -27,6 +27,14 @@ TestCase {
     Component { id: smsMenuC; SmsActionsMenu {} }
     Component { id: panelC; DialogInfoPanel {} }
     SignalSpy { id: finished; signalName: "finished" }
+    // The transfer sheet the chat asks the navigation for answers at once.
+    Connections {
+        target: desk.navigation
+        function onTransferRequested(number, dialogId, managerId, done) {
+            tc.transferHolder = managerId;
+            done(tc.transferAnswer);
+        }
+    }
 
     property var leftWith: undefined
     property var transferAnswer: null
@@ -47,11 +55,7 @@ TestCase {
     function open(options) {
         desk.open(options || {});
         const view = nav.push(viewC, {
-            dialog: desk.dialog, chatBloc: desk.bloc,
-            actions: { transfer: function(number, dialogId, managerId, done) {
-                tc.transferHolder = managerId;
-                done(tc.transferAnswer);
-            } }
+            dialog: desk.dialog, chatBloc: desk.bloc, navigation: desk.navigation
         }, StackView.Immediate);
         finished.target = view;
         view.finished.connect(function(action) { tc.leftWith = action });

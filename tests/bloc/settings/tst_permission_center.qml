@@ -17,7 +17,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    SettingsRig { id: rig }
+    SettingsFixture { id: rig }
     StackView {
         id: stack
         anchors.fill: parent

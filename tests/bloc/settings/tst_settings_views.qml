@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    SettingsRig { id: rig }
+    SettingsFixture { id: rig }
 
     // The main window as the pages reach it, with what they asked of it.
     SettingsHost {

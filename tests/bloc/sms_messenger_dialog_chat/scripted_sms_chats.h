@@ -3,10 +3,10 @@
 // The main window's SMS chats as the opener's tests script them: every
 // lookup is numbered and its phone recorded, its answer is the test's own
 // (it emits the signals itself), every chat page's arguments are recorded
-// and its controller comes from the desk (`world`).
+// and its controller comes from the fixture (`world`).
 
 #include "bloc/sms_messenger_dialog_chat/sms_chat_opener.h"
-#include "sms_chat_desk.h"
+#include "sms_chat_view_fixture.h"
 
 #include <QPointer>
 #include <QVariantList>
@@ -16,7 +16,7 @@ namespace tvy::test {
 class ScriptedSmsChats : public SmsChatOpener {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(tvy::test::SmsChatDesk* world MEMBER desk_ NOTIFY recorded)
+    Q_PROPERTY(tvy::test::SmsChatViewFixture* world MEMBER fixture_ NOTIFY recorded)
     // The phones looked up, and the arguments of the pages made, in order.
     Q_PROPERTY(QVariantList retried MEMBER retried_ NOTIFY recorded)
     Q_PROPERTY(QVariantList created MEMBER created_ NOTIFY recorded)
@@ -36,7 +36,7 @@ public:
     {
         created_.append(args);
         Q_EMIT recorded();
-        return desk_ ? desk_->open(desk_->phoneWithDialog(), args.value("dialogId").toString(), true, false)
+        return fixture_ ? fixture_->open(fixture_->phoneWithDialog(), args.value("dialogId").toString(), true, false)
                      : nullptr;
     }
     void release(tvy::SMSMessengerDialogChatBloc*) override {}
@@ -53,7 +53,7 @@ Q_SIGNALS:
     void recorded();
 
 private:
-    QPointer<SmsChatDesk> desk_;
+    QPointer<SmsChatViewFixture> fixture_;
     QVariantList retried_;
     QVariantList created_;
     int next_ = 1;

@@ -13,7 +13,39 @@ TestCase {
     when: windowShown
     visible: true
 
-    SmsChatDesk { id: desk }
+    SmsChatViewFixture { id: desk }
+    // What the pages asked of the main window's navigation: [name, args...]
+    // with the opener last, and the callback handed along.
+    QtObject {
+        id: asks
+        property var list: []
+        property var callback: null
+        function add(entry, callback) {
+            asks.list = asks.list.concat([entry]);
+            asks.callback = callback;
+        }
+        function clear() {
+            asks.list = [];
+            asks.callback = null;
+        }
+        property Connections requests: Connections {
+            target: desk.navigation
+            function onVistrelInfoRequested(clientId, number) { asks.add(["vistrelInfo", clientId, number], null); }
+            function onCreateContactRequested(clientId, name, number, newClient, closesSheetBelow, opener, onClosed) {
+                asks.add(["createContact", clientId, number, opener], onClosed);
+            }
+            function onAddToExistingRequested(number, opener, onClosed) {
+                asks.add(["addToExisting", number, opener], onClosed);
+            }
+            function onEditContactRequested(clientId, number, opener, onClosed) {
+                asks.add(["editContact", clientId, number, opener], onClosed);
+            }
+            function onCallViewRequested(number) { asks.add(["callView", number], null); }
+            function onTransferRequested(number, dialogId, managerId, done) {
+                asks.add(["transfer", number, dialogId, managerId], done);
+            }
+        }
+    }
 
     StackView {
         id: nav
@@ -31,6 +63,7 @@ TestCase {
         host.hide();
         nav.clear(StackView.Immediate);
         nav.push(root, {}, StackView.Immediate);
+        asks.clear();
     }
     // Opens the page over a fresh world and waits until it settled.
     function open(world, options) {
@@ -38,7 +71,8 @@ TestCase {
         desk.start(world || {});
         const phone = o.noDialog ? desk.phoneWithoutDialog() : desk.phoneWithDialog();
         const chat = desk.open(phone, o.dialogId || "", o.canSend === undefined ? true : o.canSend, o.closed === true);
-        const view = nav.push(viewC, { chat: chat, screens: null, links: stageLinks }, StackView.Immediate);
+        const view = nav.push(viewC, { chat: chat, screens: null, links: stageLinks, navigation: desk.navigation },
+                              StackView.Immediate);
         tryVerify(() => chat.status !== SMSMessengerDialogChatBloc.Loading, 5000);
         view.Window.window.update(); waitForRendering(view);
         return view;
@@ -114,24 +148,13 @@ TestCase {
     }
     function test_menuChoices(row) {
         const view = open(row.world || {});
-        const asked = [];
-        let onClosed = null;
-        const record = function(name) {
-            return function() {
-                const args = Array.prototype.slice.call(arguments);
-                if (typeof args[args.length - 1] === "function")
-                    onClosed = args.pop();
-                asked.push([name].concat(args));
-            };
-        };
-        view.actions = { vistrelInfo: record("vistrelInfo"), createContact: record("createContact"),
-                         addToExisting: record("addToExisting"), editContact: record("editContact") };
         const menu = openMenu(view);
         entry(menu, row.entry).triggered();
         verify(view.chat.opener !== null);
-        compare(asked, [row.closedWith ? row.asked.concat([view.chat.opener]) : row.asked]);
+        compare(asks.list, [row.closedWith ? row.asked.concat([view.chat.opener]) : row.asked]);
         if (!row.closedWith)
             return;
+        const onClosed = asks.callback;
         const loads = desk.calls("getActiveIntegrations");
         for (const result of row.closedWith)
             onClosed(result);
@@ -146,17 +169,12 @@ TestCase {
     function test_transfer() {
         const view = open({});
         const finished = createTemporaryObject(spyC, tc, { target: view, signalName: "finished" });
-        let asked = null;
-        view.actions = { transfer: function(number, dialogId, managerId, done) {
-            asked = { number: number, dialogId: dialogId, managerId: managerId, done: done };
-        } };
         entry(openMenu(view), "Transfer dialog").triggered();
-        verify(asked !== null);
-        compare([asked.number, asked.dialogId, asked.managerId], ["+380501112233", "sms-a", "k-1001"]);
-        asked.done(null);
+        compare(asks.list, [["transfer", "+380501112233", "sms-a", "k-1001"]]);
+        asks.callback(null);
         compare(nav.currentItem, view);
         entry(openMenu(view), "Transfer dialog").triggered();
-        asked.done({ toManagerId: "k-2001", message: "Please take it" });
+        asks.callback({ toManagerId: "k-2001", message: "Please take it" });
         tryCompare(finished, "count", 1);
         compare(finished.signalArguments[0][0],
                 { transferTo: "k-2001", message: "Please take it", dialogId: "sms-a" });
@@ -295,17 +313,15 @@ TestCase {
     // calls are going on.
     function test_callFromTheMenu() {
         const view = open({});
-        const opened = [];
-        view.openCallView = function(number) { opened.push(number) };
         desk.setCallCount(5);
         entry(openMenu(view), "Call").triggered();
         tryVerify(() => host.current && host.current.message === "You have reached maximum active calls");
         compare(desk.dialled(), 0);
-        compare(opened, []);
+        compare(asks.list, []);
         desk.setCallCount(4);
         entry(openMenu(view), "Call").triggered();
         compare(desk.dialled(), 1);
-        compare(opened, ["+380501112233"]);
+        compare(asks.list, [["callView", "+380501112233"]]);
     }
 
     function test_screenshots_data() {

@@ -16,7 +16,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    SmsChatDesk { id: desk }
+    SmsChatViewFixture { id: desk }
     StackView {
         id: nav
         anchors.fill: parent
@@ -36,7 +36,7 @@ TestCase {
         onCloseRequested: dialogId => { done.push(["close", dialogId]) }
         onTransferRequested: (dialogId, to, message) => { done.push(["transfer", dialogId, to, message]) }
     }
-    SmsChatHost { id: chats; screens: screens; stack: nav; messenger: messenger; links: AppLinks {} }
+    SmsChatHost { id: chats; screens: screens; stack: nav; messenger: messenger; navigation: desk.navigation; links: AppLinks {} }
     Component { id: spyC; SignalSpy {} }
 
     function row(id, extra) {

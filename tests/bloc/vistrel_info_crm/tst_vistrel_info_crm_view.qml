@@ -12,7 +12,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    CrmPanel { id: fx }
+    CrmPanelViewFixture { id: fx }
 
     Rectangle {
         id: page

@@ -1,8 +1,8 @@
 // The CRM panel's controller over the fake platform: what it writes into the
 // telephony data, the cached start, which data it shows beside the call's
 // own, and pushed data that cannot be read.
-#include "../bloc/log_capture.h"
 #include "crm_panel_fixture.h"
+#include "support/captured_log.h"
 
 #include <gtest/gtest.h>
 
@@ -154,7 +154,7 @@ TEST(VistrelInfoCRMBlocSync, AMiniCrmSynchronisationReloadsOnlyALoadedPanelWitho
             ASSERT_TRUE(spinUntil([&] { return bloc->status() == Status::Loaded; }));
         else
             processEvents();
-        LogCapture logs;
+        CapturedLog logs;
         f.contactsSynced();
         processEvents();
         EXPECT_EQ(logs.containing("_requestVistrelInfoCRMEvent " + c.number).size(), c.reloads ? 1u : 0u);

@@ -12,7 +12,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    VisitorPanel { id: fx }
+    VisitorPanelViewFixture { id: fx }
 
     Rectangle {
         id: page

@@ -12,8 +12,8 @@
 #include "data_providers/sip/sip_call_session.h"
 #include "repositories/sip/sip_ua_repository.h"
 #include "repositories/telephony/telephony_data_store_repository.h"
+#include "support/captured_log.h"
 #include "support/event_loop.h"
-#include "../bloc/log_capture.h"
 #include "fake_engine_fixture.h"
 #include "voip_fakes.h"
 
@@ -171,7 +171,7 @@ TEST_F(VoIPHooksTest, CallerLookupByContactBookForInternalNumbersAndCrmForOthers
 
 TEST_F(VoIPHooksTest, CallThatEndsBeforeTheCrmAnswersGetsNothing)
 {
-    LogCapture logs;
+    CapturedLog logs;
     lookup.delay = 2s;
     lookup.answers = {{"79001112233", crm(42, "Anna", "Petrova")}};
     make();
@@ -350,7 +350,7 @@ TEST_F(VoIPHooksTest, MessageBodiesSetReportsIdAndForwardingSchemeOnlyOnTheirCal
         SCOPED_TRACE(c.name);
         TearDown();
         SetUp();
-        LogCapture logs;
+        CapturedLog logs;
         make();
         auto out = dial("out", "79001112233");
         auto other = ring("other", "79005556677");
@@ -444,7 +444,7 @@ TEST_F(VoIPHooksTest, ConfirmedKvspyLinkOfTheAppStartsListeningUntilClose)
 
 TEST(MobileCallScreen, DesktopBridgeOnlyLogs)
 {
-    LogCapture logs;
+    CapturedLog logs;
     auto& screen = appMobileCallScreen();
     EXPECT_EQ(&screen, &appMobileCallScreen());
     processEvents();
@@ -730,7 +730,7 @@ TEST_F(VoIPHooksTest, SmallHooks)
 
 TEST_F(VoIPHooksTest, SipCallbackEdgeCases)
 {
-    LogCapture logs;
+    CapturedLog logs;
     make();
     // No "X-Uniqueid": keyed by the session, no reports id.
     auto plain = incoming("plain", "79001112233");

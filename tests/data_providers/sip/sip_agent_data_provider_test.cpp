@@ -156,7 +156,7 @@ TEST_F(SipAgentDataProviderTest, TheSettingsReachTheAgentAndItsTransport)
 
     server_.connect();
     Message reg = server_.nextRequest("REGISTER");
-    EXPECT_EQ(reg.headerOr("Contact"), "<sip:7001@" + ownHost(reg) + ";transport=ws;port=5071>;expires=300");
+    EXPECT_EQ(reg.headerOr("Contact"), "<sip:7001@" + ownHost(reg) + ";transport=ws>;expires=300");
     EXPECT_EQ(reg.headerOr("User-Agent"), "Telvoy 7001");
 
     auto logged = given;

@@ -46,6 +46,14 @@ std::vector<QJsonObject> sipStatusReports(LocalStack& stack)
 TEST_F(WholeProgram, SignsInByKeyboardAndRegisters)
 {
     ASSERT_NO_FATAL_FAILURE(signInByKeyboard());
+    // Kamailio holds the Contact as RFC 7118 writes it (no port parameter)
+    // and a User-Agent that names the system the program runs on.
+    const QString registration = stack().registration("1001");
+    EXPECT_TRUE(registration.contains(QRegularExpression("Address: sip:1001@[a-z0-9]+\\.invalid;transport=ws$",
+                                                        QRegularExpression::MultilineOption)))
+        << registration.toStdString();
+    EXPECT_TRUE(registration.contains(QRegularExpression("User-Agent: JsSIP Linux Telvoy \\S")))
+        << registration.toStdString();
 }
 
 

@@ -135,6 +135,114 @@ TEST(SettingsDocumentTest, StoredFormWritesEveryFieldWithFloatsAsFloats)
     EXPECT_EQ(Settings::defaultState().toJson().size(), 11u);
 }
 
+// Both forms as they are written, part by part: the stored file and the
+// server's copy depend on the members' order and on floats keeping their
+// fraction, so these texts are compared to the byte.
+struct WrittenPart {
+    const char* key;
+    const char* stored;
+    const char* cloud; // nullptr: the cloud form leaves the part out
+};
+
+const WrittenPart kWrittenParts[] = {
+    {"accountsSettings", R"({"accounts":[]})", R"({"accounts":[]})"},
+    {"applicationSettings",
+     R"({"alwaysOnTop":true,"lang":"en","appWidth":512.5,"appHeight":710.0,"expandCallView":true})",
+     R"({"alwaysOnTop":true,"alwaysOnTopValues":["true","false"],"alwaysOnTopTitle":"Always on top",)"
+     R"("lang":"en","langValues":["en","uk","bg","ru","pl"],"langTitle":"Language",)"
+     R"("appWidth":512.5,"appWidthValues":null,"appWidthTitle":"App width",)"
+     R"("appHeight":710.0,"appHeightValues":null,"appHeightTitle":"App height",)"
+     R"("expandCallView":true,"expandCallViewValues":["true","false"],)"
+     R"("expandCallViewTitle":"Expand call screen on incoming call"})"},
+    {"notificationsAndSoundsSettings",
+     R"({"ringtoneVolumeLevel":100.0,"isMessengerPushNotificationEnabled":true,)"
+     R"("isMessengerSoundNotificationOnDialogueEnabled":true,"isMessengerSoundNotificationOnMessageEnabled":true,)"
+     R"("isCallSoundNotificationEnabled":true,"isVoiceBotPushNotificationEnabled":true,)"
+     R"("ringtoneFileName":"ringtone.mp3","audioInput":{"id":"alsa:1","label":"Headset","type":0},)"
+     R"("audioOutput":null})",
+     R"({"audioInput":{"id":"alsa:1","label":"Headset","type":0},"audioInputValues":null,)"
+     R"("audioInputTitle":"Audio input device",)"
+     R"("audioOutput":null,"audioOutputValues":null,"audioOutputTitle":"Audio output device",)"
+     R"("ringtoneVolumeLevel":100.0,"ringtoneVolumeLevelValues":["0 - 100.0"],)"
+     R"("ringtoneVolumeLevelTitle":"Ringtone volume level",)"
+     R"("ringtoneFileName":"ringtone.mp3","ringtoneFileNameValues":null,"ringtoneFileNameTitle":"Ringtone file",)"
+     R"("isCallSoundNotificationEnabled":true,"isCallSoundNotificationEnabledValues":["true","false"],)"
+     R"("isCallSoundNotificationEnabledTitle":"Play a sound when the client answers or ends the call",)"
+     R"("isMessengerPushNotificationEnabled":true,"isMessengerPushNotificationEnabledValues":["true","false"],)"
+     R"("isMessengerPushNotificationEnabledTitle":"Enable push notification",)"
+     R"("isVoiceBotPushNotificationEnabled":true,"isVoiceBotPushNotificationEnabledValues":["true","false"],)"
+     R"("isVoiceBotPushNotificationEnabledTitle":"Enable AiVoiceAgent push notification"})"},
+    {"vistrelSettings",
+     R"({"periodInDays":"7","sessionsLimit":"10","enabledGeneralInfo":true,"enabledTopPagesForPeriod":true,)"
+     R"("enabledAllSessionsForPeriod":true})",
+     R"({"periodInDays":"7","periodInDaysValues":["1","3","7","14","28","60"],"periodInDaysTitle":"Duration in days",)"
+     R"("sessionsLimit":"10","sessionsLimitValues":["5","10","20","25"],"sessionsLimitTitle":"Sessions per period",)"
+     R"("enabledGeneralInfo":true,"enabledGeneralInfoValues":["true","false"],)"
+     R"("enabledGeneralInfoTitle":"Section \"Summary\"",)"
+     R"("enabledTopPagesForPeriod":true,"enabledTopPagesForPeriodValues":["true","false"],)"
+     R"("enabledTopPagesForPeriodTitle":"Top 5 pages for period",)"
+     R"("enabledAllSessionsForPeriod":true,"enabledAllSessionsForPeriodValues":["true","false"],)"
+     R"("enabledAllSessionsForPeriodTitle":"All sessions for the period"})"},
+    {"callHistorySettings", R"({"periodInDays":"7","callsLimit":"25"})",
+     R"({"periodInDays":"7","periodInDaysValues":["1","3","7","14","28","60"],"periodInDaysTitle":"Days period",)"
+     R"("callsLimit":"25","callsLimitValues":["25","50","100"],)"
+     R"("callsLimitTitle":"Maximum number of calls per period"})"},
+    {"autoAnswerSettings", R"({"isEnabled":false,"delayInSeconds":"2","timeoutBetweenCallsInSeconds":"180"})",
+     nullptr},
+    {"voIPSettings",
+     R"({"declineInbound":true,"acceptCallbackInDnd":false,"userSTUNServer":"","useTurn":false,)"
+     R"("turnMode":"relay","useCustomTurnRegion":false,"turnRegionId":6,"autoGainControl":true,)"
+     R"("noiseSuppression":true,"echoCancellation":true,"keepConnectionAliveInBackground":false})",
+     R"({"declineInbound":true,"declineInboundValues":["true","false"],)"
+     R"("declineInboundTitle":"Reject incoming calls while active conversation",)"
+     R"("acceptCallbackInDnd":false,"acceptCallbackInDndValues":["true","false"],)"
+     R"("acceptCallbackInDndTitle":"Accept callbacks in DND status",)"
+     R"("userSTUNServer":"","userSTUNServerValues":null,"userSTUNServerTitle":"STUN server",)"
+     R"("useTurn":false,"useTurnValues":["true","false"],"useTurnTitle":"Use TURN",)"
+     R"("useCustomTurnRegion":false,"useCustomTurnRegionValues":["true","false"],)"
+     R"("useCustomTurnRegionTitle":"Select country manually",)"
+     R"("turnMode":"relay","turnModeValues":["all","relay"],"turnModeTitle":"TURN mode",)"
+     R"("turnRegionId":6,"turnRegionIdValues":[3,6,9,10],"turnRegionIdTitle":"TURN region",)"
+     R"("autoGainControl":true,"noiseSuppression":true,"echoCancellation":true,)"
+     R"("keepConnectionAliveInBackground":false,"keepConnectionAliveInBackgroundValues":["true","false"],)"
+     R"("keepConnectionAliveInBackgroundTitle":"Keep connection alive in background"})"},
+    {"powerDialerSettings", R"({"timeoutBetweenCalls":"60","dialingDuration":"30","isPriority":false})",
+     R"({"timeoutBetweenCalls":"60","timeoutBetweenCallsValues":["1","10","30","60","120","180","300"],)"
+     R"("timeoutBetweenCallsTitle":"Timeout between calls in seconds",)"
+     R"("dialingDuration":"30","dialingDurationValues":["20","30","45"],)"
+     R"("dialingDurationTitle":"Dialing duration in seconds",)"
+     R"("isPriority":false,"isPriorityValues":["true","false"],)"
+     R"("isPriorityTitle":"Reject incoming calls while active Power Dialer"})"},
+    {"debugSettings", R"({"registrationServer":""})", nullptr},
+    {"mediaSettings", R"({"allowCellular":true})", nullptr},
+    {"hotkeysSettings",
+     R"({"isAcceptCallEnabled":false,"isDeclineEndCallEnabled":false,"acceptCallKeyCode":458756,)"
+     R"("declineEndCallKeyCode":458759})",
+     R"({"isAcceptCallEnabled":false,"isDeclineEndCallEnabled":false,"acceptCallKeyCode":458756,)"
+     R"("declineEndCallKeyCode":458759})"},
+};
+
+TEST(SettingsDocumentTest, BothFormsAreWrittenToTheByte)
+{
+    Settings s = Settings::defaultState();
+    s.applicationSettings.appWidth = 512.5;
+    s.notificationsAndSoundsSettings.audioInput = AudioDevice{"alsa:1", "Headset", AudioDeviceType::input};
+    s.voIPSettings.turnMode = TurnMode::relay;
+    s.voIPSettings.turnRegionId = 6;
+    std::string stored = "{";
+    std::string cloud = "{";
+    for (const WrittenPart& part : kWrittenParts) {
+        stored += std::string(stored.size() > 1 ? "," : "") + "\"" + part.key + "\":" + part.stored;
+        if (part.cloud)
+            cloud += std::string(cloud.size() > 1 ? "," : "") + "\"" + part.key + "\":" + part.cloud;
+    }
+    stored += "}";
+    cloud += "}";
+    EXPECT_EQ(s.toJson().dump(), stored);
+    EXPECT_EQ(s.toCloudJson().dump(), cloud);
+    EXPECT_EQ(Settings::fromJson(Json::parse(stored)), s);
+}
+
 TEST(SettingsDocumentTest, EqualityAndCopies)
 {
     Settings a = Settings::defaultState();

@@ -13,7 +13,10 @@
 // whose SDP is the session's own with its m-section renamed MID, the browser's
 // media untouched; {"ev": "reinviteAnswered", code} tells the answer),
 // "restartIce" (a re-offer with new ICE credentials; {"ev": "renegotiated"}
-// once answered), "quit".
+// once answered), "refuseReinvite CODE" (the next re-INVITE that comes is
+// answered CODE before its SDP reaches the browser's media; {"ev":
+// "refusingReinvite"} once set, {"ev": "reinviteRefused", code} once done),
+// "quit".
 // JSSIP_URI_USER=NAME registers the agent under that address (e.g. a number
 // with its "+", as a caller dials it) while it still signs in as USER.
 // JSSIP_TONE=HZ sends a sine of that frequency instead of the fake
@@ -199,6 +202,7 @@ await page.evaluate(async ({ wsUrl, user, uriUser, password, tone, pcConfig, tim
     }).filter(kept).join('\r\n');
   };
   let rejectRefers = false;
+  let refuseReinvite = 0;
   const cause = (e) => ({ originator: e && e.originator, cause: e && e.cause,
     code: e && e.message && e.message.status_code });
   ua.on('registered', () => window.report({ ev: 'registered' }));
@@ -231,6 +235,13 @@ await page.evaluate(async ({ wsUrl, user, uriUser, password, tone, pcConfig, tim
         if (session === s) session = live.length ? live[live.length - 1] : null;
       });
     }
+    s.on('reinvite', (e) => {
+      if (!refuseReinvite) return;
+      const code = refuseReinvite;
+      refuseReinvite = 0;
+      e.reject({ status_code: code });
+      window.report({ ev: 'reinviteRefused', code });
+    });
     s.on('hold', (e) => window.report({ ev: 'hold', originator: e.originator }));
     s.on('unhold', (e) => window.report({ ev: 'unhold', originator: e.originator }));
     // A re-INVITE the page answers with 2xx (the dialog follows its Contact
@@ -324,6 +335,10 @@ await page.evaluate(async ({ wsUrl, user, uriUser, password, tone, pcConfig, tim
       case 'codecs': onlyCodec = rest[0] === 'all' ? null : rest[0]; break;
       case 'refer': session && session.refer(target(rest[0])); break;
       case 'rejectRefers': rejectRefers = rest[0] === 'on'; break;
+      case 'refuseReinvite':
+        refuseReinvite = Number(rest[0] || 488);
+        window.report({ ev: 'refusingReinvite', code: refuseReinvite });
+        break;
       case 'heard': window.report({ ev: 'heard', ...heard() }); break;
       case 'sessions': window.report({ ev: 'sessions', live: live.length }); break;
       default: break;

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <regex>
 
 using namespace tvy;
 using namespace tvy::sip;
@@ -136,7 +137,8 @@ struct Ours {
 };
 
 // The JsSIP page of 1002, registered; none when the peer is missing (the
-// test is then skipped, or fails under CI).
+// test is then skipped, or fails under CI). Its Chromium starts while the
+// other suites start theirs: it gets as long to register as theirs do.
 void openPage(std::unique_ptr<tvy::test::JsSipPeer>& page)
 {
     if (auto missing = tvy::test::JsSipPeer::missing(); !missing.empty()) {
@@ -145,7 +147,7 @@ void openPage(std::unique_ptr<tvy::test::JsSipPeer>& page)
         GTEST_SKIP() << missing;
     }
     page = std::make_unique<tvy::test::JsSipPeer>("1002");
-    ASSERT_TRUE(page->waitFor("registered", {}, 20s)) << "JsSIP did not register";
+    ASSERT_TRUE(page->waitFor("registered", {}, 30s)) << "JsSIP did not register";
 }
 
 } // namespace
@@ -206,14 +208,7 @@ TEST(SipJsSip, CallsHoldMessagesAndInfoBothWays)
     js.send("hold");
     ASSERT_TRUE(ours.has(CallState::Hold, Originator::Remote));
     EXPECT_EQ(in->isOnHold(), (HoldState{false, true}));
-    // JsSIP refuses a new re-offer until its hold transaction is over: ask
-    // again until it goes out.
-    bool unheld = false;
-    for (int i = 0; i < 8 && !unheld; ++i) {
-        js.send("unhold");
-        unheld = ours.has(CallState::Unhold, Originator::Remote, 1s);
-    }
-    ASSERT_TRUE(unheld);
+    ASSERT_TRUE(js.sendUntil("unhold", [&] { return ours.has(CallState::Unhold, Originator::Remote, 1s); }));
     js.send("hangup");
     ASSERT_TRUE(ours.has(CallState::Ended, Originator::Remote));
 
@@ -247,14 +242,8 @@ TEST(SipStockKamailio, CallsEachWayWithTheFarSidesHoldAndBye)
         js.send("hold");
         ASSERT_TRUE(ours.has(CallState::Hold, Originator::Remote)) << "the far side's hold never reached us";
         EXPECT_EQ(call->isOnHold(), (HoldState{false, true}));
-        // JsSIP refuses a new re-offer until its hold transaction is over:
-        // ask again until it goes out.
-        bool unheld = false;
-        for (int i = 0; i < 8 && !unheld; ++i) {
-            js.send("unhold");
-            unheld = ours.has(CallState::Unhold, Originator::Remote, 1s);
-        }
-        ASSERT_TRUE(unheld) << "the far side's unhold never reached us";
+        ASSERT_TRUE(js.sendUntil("unhold", [&] { return ours.has(CallState::Unhold, Originator::Remote, 1s); }))
+            << "the far side's unhold never reached us";
         js.send("hangup");
         ASSERT_TRUE(ours.has(CallState::Ended, Originator::Remote)) << "the far side's BYE never reached us";
     };
@@ -284,6 +273,11 @@ TEST(SipStockKamailio, CallsEachWayWithTheFarSidesHoldAndBye)
     js.send("call 1001");
     auto in = ours.incoming();
     ASSERT_TRUE(in);
+    // The proxy's lookup sends the call to the Contact we registered, as
+    // RFC 7118 writes it: a host of our own that no one connects to, the
+    // transport, and nothing else (no "port" parameter).
+    EXPECT_TRUE(std::regex_match(in->initialRequest().uri, std::regex("sip:1001@[a-z0-9]+\\.invalid;transport=ws")))
+        << in->initialRequest().uri;
     in->answer();
     ASSERT_TRUE(js.waitFor("confirmed"));
     ASSERT_TRUE(ours.has(CallState::Confirmed, Originator::Remote)) << "the far side's ACK never reached us";

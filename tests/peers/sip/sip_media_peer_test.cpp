@@ -144,6 +144,7 @@ public:
     {
         co_await inner_->setRemoteDescription(type, std::move(sdp));
     }
+    Task<void> withdrawOffer() override { co_await inner_->withdrawOffer(); }
     void setHold(bool held) override { inner_->setHold(held); }
     void setMuted(bool muted) override { inner_->setMuted(muted); }
     bool sendDtmf(const std::string& tones) override { return inner_->sendDtmf(tones); }
@@ -559,7 +560,7 @@ TEST_F(SipMediaPeers, ChallengesOfTheFarPartyOrAnotherRealmGetNoCredentialsAndHu
 {
     {
         // Answered with a huge Session-Expires (a refresh would fail SIPp);
-        // the far party challenges our re-INVITE in its own realm.
+        // the far party challenges our re-INVITE, naming the account's realm.
         FarMedia far(dir_.path(), 660);
         Sipp sipp(dir_.path(), "uas_far_challenge", kUasPort);
         ASSERT_TRUE(sipp.ready());
@@ -717,6 +718,18 @@ protected:
         EXPECT_TRUE(a().hears(880)) << "we do not hear the browser " << when;
         EXPECT_TRUE(js().hears(440)) << "the browser does not hear us " << when;
     }
+    // The browser holds the call and resumes it, and both reach us.
+    static void browserHoldsAndResumes()
+    {
+        js().send("hold");
+        ASSERT_TRUE(js().waitFor("hold", [](auto& e) { return e.value("originator", "") == "local"; }))
+            << "the browser could not hold the call";
+        ASSERT_TRUE(a().has(CallState::Hold)) << "the browser's hold did not reach us";
+        ASSERT_TRUE(js().sendUntil("unhold", [] { return a().has(CallState::Unhold, 1s); }))
+            << "the browser's unhold did not reach us";
+        ASSERT_TRUE(js().waitFor("unhold", [](auto& e) { return e.value("originator", "") == "local"; }))
+            << "the browser could not resume the call";
+    }
     // The page's call ends, and ours with it.
     static void hangUp(const std::shared_ptr<Session>& call)
     {
@@ -741,20 +754,7 @@ TEST_F(BrowserMediaPeers, TheBrowserHoldsAndResumesACallWePlacedAndARenamedSecti
     ASSERT_TRUE(spinUntil([&] { return call->isEstablished(); }, 15s));
     talk("once answered");
 
-    js().send("hold");
-    ASSERT_TRUE(js().waitFor("hold", [](auto& e) { return e.value("originator", "") == "local"; }))
-        << "the browser could not hold the call";
-    ASSERT_TRUE(a().has(CallState::Hold)) << "the browser's hold did not reach us";
-    // JsSIP refuses a new re-offer until its hold transaction is over: ask
-    // again until it goes out.
-    bool unheld = false;
-    for (int i = 0; i < 8 && !unheld; ++i) {
-        js().send("unhold");
-        unheld = a().has(CallState::Unhold, 1s);
-    }
-    ASSERT_TRUE(unheld) << "the browser's unhold did not reach us";
-    ASSERT_TRUE(js().waitFor("unhold", [](auto& e) { return e.value("originator", "") == "local"; }))
-        << "the browser could not resume the call";
+    ASSERT_NO_FATAL_FAILURE(browserHoldsAndResumes());
     talk("after the browser's hold and unhold");
 
     js().send("reinviteMid renamed");
@@ -764,6 +764,43 @@ TEST_F(BrowserMediaPeers, TheBrowserHoldsAndResumesACallWePlacedAndARenamedSecti
     EXPECT_TRUE(call->isEstablished());
     talk("after the refused offer");
     EXPECT_EQ(js().count("ended") + js().count("failed"), 0);
+    hangUp(call);
+}
+
+// The browser refuses our hold with 488: the session stays as it was, so
+// the browser's own hold and resume of the call are answered afterwards
+// (JsSIP ends a call whose hold fails), and once we resume too the call
+// carries audio again.
+TEST_F(BrowserMediaPeers, AfterTheBrowserRefusesOurHoldItsOwnHoldIsAnswered)
+{
+    // The page serves every case of the suite: only this call's end counts,
+    // once the page has told the end of each call before it.
+    auto ends = [] { return js().count("ended") + js().count("failed"); };
+    ASSERT_TRUE(spinUntil([&] { return ends() == js().count("newSession"); }, 10s));
+    const int endedBefore = ends();
+    auto call = a().ua->call("1002");
+    ASSERT_TRUE(call);
+    ASSERT_TRUE(js().waitFor("newSession"));
+    js().send("answer");
+    ASSERT_TRUE(spinUntil([&] { return call->isEstablished(); }, 15s));
+    talk("once answered");
+
+    js().send("refuseReinvite 488");
+    ASSERT_TRUE(js().waitFor("refusingReinvite"));
+    bool settled = false;
+    ASSERT_TRUE(call->hold([&] { settled = true; }));
+    auto refused = js().waitFor("reinviteRefused");
+    ASSERT_TRUE(refused) << "our hold did not reach the browser";
+    EXPECT_EQ((*refused)["code"], 488);
+    ASSERT_TRUE(spinUntil([&] { return settled; }, 10s)) << "the refusal did not reach us";
+    EXPECT_EQ(a().count(CallState::Hold), 0);
+
+    ASSERT_NO_FATAL_FAILURE(browserHoldsAndResumes());
+    settled = false;
+    ASSERT_TRUE(call->unhold([&] { settled = true; }));
+    ASSERT_TRUE(spinUntil([&] { return settled; }, 10s)) << "our unhold was not answered";
+    talk("after the refused hold and both sides' resume");
+    EXPECT_EQ(ends(), endedBefore);
     hangUp(call);
 }
 

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <deque>
 #include <stdexcept>
+#include <utility>
 
 namespace tvy::sip::test {
 
@@ -137,11 +138,15 @@ inline std::string ownHost(const Message& sent)
     return via ? via->host : std::string();
 }
 
+// Keeps one offer of its own open at a time, as a real peer connection does:
+// until it is answered or withdrawn, a far offer is refused.
 class FakeMedia final : public MediaHandler {
 public:
     struct Log {
         std::vector<std::string> remote;
-        int offers = 0, answers = 0, restarts = 0;
+        int offers = 0, answers = 0, restarts = 0, withdrawn = 0;
+        // An offer of ours waits for its answer.
+        bool offerOpen = false;
         bool held = false, muted = false, closed = false;
         std::string dtmf;
         // The media can restart ICE.
@@ -164,15 +169,35 @@ public:
                "\r\nc=IN IP4 127.0.0.1\r\nt=0 0\r\na=fingerprint:sha-256 AB:CD\r\nm=audio 9 UDP/TLS/RTP/SAVPF 111\r\n"
                "a=ice-ufrag:fake\r\na=ice-pwd:fakefakefakefakefakefake\r\na=rtpmap:111 opus/48000/2\r\na=sendrecv\r\n";
     }
-    Task<std::string> createOffer() override { ++log_->offers; co_return sdp("offer"); }
+    Task<std::string> createOffer() override
+    {
+        ++log_->offers;
+        log_->offerOpen = true;
+        co_return sdp("offer");
+    }
     bool canRestartIce() const override { return log_->canRestart; }
-    Task<std::string> createIceRestartOffer() override { ++log_->restarts; co_return sdp("restart"); }
+    Task<std::string> createIceRestartOffer() override
+    {
+        ++log_->restarts;
+        log_->offerOpen = true;
+        co_return sdp("restart");
+    }
     Task<std::string> createAnswer() override { ++log_->answers; co_return sdp("answer"); }
-    Task<void> setRemoteDescription(SdpType, std::string s) override
+    Task<void> setRemoteDescription(SdpType type, std::string s) override
     {
         if (!log_->refused.empty() && s.find(log_->refused) != std::string::npos)
             throw std::runtime_error("the description does not fit the session");
+        if (type == SdpType::Offer && log_->offerOpen)
+            throw std::runtime_error("an offer of ours is open");
+        if (type == SdpType::Answer)
+            log_->offerOpen = false;
         log_->remote.push_back(s);
+        co_return;
+    }
+    Task<void> withdrawOffer() override
+    {
+        if (std::exchange(log_->offerOpen, false))
+            ++log_->withdrawn;
         co_return;
     }
     void setHold(bool h) override { log_->held = h; }

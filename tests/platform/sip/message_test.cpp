@@ -71,6 +71,38 @@ TEST(SipMessage, ParsesRequestWithCompactFormsAndSerializesBack)
     EXPECT_EQ(again.message->serialize(), out);
 }
 
+// A header is within the line limit as it is written back (its full name,
+// ": " and the value), so that whatever is accepted is accepted again in the
+// form it is sent on: compact names and a missing blank make no difference.
+TEST(SipMessage, HeadersAtTheLineLimitAreTakenAsTheyAreWrittenBack)
+{
+    const std::size_t limit = Limits{}.maxLineLength;
+    struct Case {
+        const char* name;
+        std::string line;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"full name, written as read", "Subject: " + std::string(limit - 9, 'a'), true},
+        {"compact name, full name at the limit", "s: " + std::string(limit - 9, 'a'), true},
+        {"compact name at the limit", "s:" + std::string(limit - 2, 'a'), false},
+        {"no blank after the colon at the limit", "Subject:" + std::string(limit - 8, 'a'), false},
+        {"blanks around the value at the limit", "Subject:  " + std::string(limit - 12, 'a') + "  ", true},
+    };
+    for (const auto& c : cases) {
+        auto r = parse(invite(c.line + "\n"));
+        ASSERT_EQ(r.ok(), c.accepted) << c.name << ": " << r.error;
+        if (!c.accepted) {
+            EXPECT_EQ(r.error, "Line Too Long") << c.name;
+            continue;
+        }
+        const std::string once = r.message->serialize();
+        auto again = parse(once);
+        ASSERT_TRUE(again.ok()) << c.name << ": " << again.error;
+        EXPECT_EQ(again.message->serialize(), once) << c.name;
+    }
+}
+
 TEST(SipMessage, ParsesResponseAndHeaderPieces)
 {
     std::string text = crlf("SIP/2.0 401 Unauthorized\n"

@@ -803,6 +803,49 @@ TEST_F(SessionModifierTest, AnUnholdTheFarSideRefusesStillOpensOurSendPath)
     EXPECT_EQ(mod_.holdState(), (HoldState{false, false}));
 }
 
+// A change the far side refuses, or takes without an answer our media can
+// use, leaves the media as last agreed: it takes our offer back, and the far
+// side's next offer is answered.
+TEST_F(SessionModifierTest, AfterARefusedChangeTheMediaAnswersTheFarSidesNextOffer)
+{
+    struct Row {
+        const char* name;
+        int status;
+        std::string body;
+        bool ourTimeOut; // the 487 of our own CANCEL, made here
+        int settled;     // 0: retried later (a glare)
+    };
+    const Row rows[] = {
+        {"refused", 488, "", false, 1},
+        {"refused by a server on the way", 503, "", false, 1},
+        {"given up waiting", 487, "", true, 1},
+        {"a glare, retried later", 491, "", false, 0},
+        {"taken without an answer", 200, "", false, 1},
+        {"taken with an answer the media refuses", 200, FakeMedia::sdp("unfit"), false, 1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        FakeModifierHost host;
+        host.mediaLog->refused = "unfit";
+        SessionModifier mod{host, timer_, true};
+        int answered = 0;
+        ASSERT_TRUE(mod.hold([&] { ++answered; }));
+        ASSERT_TRUE(host.mediaLog->offerOpen);
+        if (row.ourTimeOut) {
+            Message cancelled;
+            cancelled.isRequest = false;
+            cancelled.status = 487;
+            host.sent.back().onResponse(cancelled);
+        } else {
+            host.answerLast(row.status, row.body);
+        }
+        EXPECT_EQ(answered, row.settled);
+        EXPECT_EQ(host.mediaLog->withdrawn, 1);
+        auto t = mod.onReoffer(theirs("INVITE", "sendonly"));
+        EXPECT_EQ(host.replies, std::vector<std::string>{"our 200 reliable"});
+    }
+}
+
 TEST_F(SessionModifierTest, GlareIsRetriedAfterAWaitByWhoOwnsTheCallIdUpToFourTimes)
 {
     struct Row {

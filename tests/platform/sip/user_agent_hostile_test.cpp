@@ -42,7 +42,9 @@ TEST_F(UserAgentTest, OurContactIsAnInvalidHostOfItsOwnForTheAgentsLifetime)
     EXPECT_TRUE(host.ends_with(".invalid")) << host;
     EXPECT_GT(host.size(), std::string(".invalid").size() + 8) << "random enough to be no one else's";
     const std::string contact = "<sip:1001@" + host + ";transport=ws>";
-    EXPECT_EQ(reg.headerOr("Contact"), "<sip:1001@" + host + ";transport=ws;port=5071>;expires=600");
+    // As RFC 7118 has it: the settings' "port" is no URI parameter, and a
+    // host no one connects to has no port to name.
+    EXPECT_EQ(reg.headerOr("Contact"), "<sip:1001@" + host + ";transport=ws>;expires=600");
     server_.deliver(Server::reply(reg, 200, "OK", "srv", {{"Contact", reg.headerOr("Contact")}}));
     ASSERT_TRUE(ua_->isRegistered());
 
@@ -260,12 +262,100 @@ TEST_F(UserAgentTest, AFarPartyThatChallengesInOurRealmGetsNoCredentials)
     EXPECT_EQ(done, (Cause{401, "Unauthorized"}));
     EXPECT_TRUE(server_.idle());
 
-    // A proxy's 407 in our realm on the path still gets them.
+    // Nor a 407 in our realm inside the dialog: the proxy never challenges
+    // there, so it is the far party's too.
     ASSERT_TRUE(s->unhold());
     Message again = server_.nextRequest("INVITE");
     server_.deliver(Server::reply(again, 407, "Proxy Authentication Required", "",
                                   {{"Proxy-Authenticate", "Digest realm=\"pbx.test\", nonce=\"p\", qop=\"auth\""}}));
     server_.nextRequest("ACK");
-    EXPECT_NE(server_.nextRequest("INVITE").headerOr("Proxy-Authorization").find("realm=\"pbx.test\""),
-              std::string::npos);
+    EXPECT_TRUE(server_.idle()) << "credentials went to the far party";
+    EXPECT_TRUE(s->isEstablished());
+    EXPECT_TRUE(noted("INVITE challenged by the far party with 407 naming our realm"));
 }
+
+// Which challenges get the account's digest, by the request challenged and
+// who can have sent the challenge. Only the account's own servers may ask:
+// the registrar or a proxy before it (a REGISTER's 401 or 407) and the proxy
+// on the path of a request outside any dialog (its 407). A 401 to any other
+// request comes from the far party (RFC 3261 22.1), and inside a dialog the
+// proxy never challenges here: any challenge there is the far party's, and
+// the request fails with it.
+struct ChallengeCase {
+    const char* name;
+    const char* request; // "REGISTER", "INVITE", "MESSAGE", "re-INVITE" or "BYE"
+    int status;          // 401 or 407
+    const char* realm;
+    bool answered;
+};
+
+void PrintTo(const ChallengeCase& c, std::ostream* os) { *os << c.name; }
+
+class ChallengeTable : public UserAgentTest, public ::testing::WithParamInterface<ChallengeCase> {};
+
+TEST_P(ChallengeTable, CredentialsGoOnlyToTheAccountsOwnServers)
+{
+    const ChallengeCase& c = GetParam();
+    const std::string request = c.request;
+    const std::string method = request == "re-INVITE" ? "INVITE" : request;
+    const std::vector<std::pair<std::string, std::string>> challenge{
+        {c.status == 401 ? "WWW-Authenticate" : "Proxy-Authenticate",
+         "Digest realm=\"" + std::string(c.realm) + "\", nonce=\"chosen\", qop=\"auth\""}};
+    startConnected(true);
+    std::shared_ptr<Session> s;
+    Cause messageDone;
+    Message challenged;
+    if (request == "REGISTER") {
+        challenged = server_.nextRequest("REGISTER");
+    } else {
+        registerWithChallenge(); // the account's realm: "pbx.test"
+        if (request == "INVITE") {
+            s = ua_->call("2002");
+            ASSERT_TRUE(s);
+            challenged = server_.nextRequest("INVITE");
+        } else if (request == "MESSAGE") {
+            ua_->sendMessage("3003", "hi", "text/plain", [&](const Cause& done) { messageDone = done; });
+            challenged = server_.nextRequest("MESSAGE");
+        } else {
+            establishOutgoing(s);
+            if (request == "BYE")
+                s->terminate();
+            else
+                ASSERT_TRUE(s->hold());
+            challenged = server_.nextRequest(method);
+        }
+    }
+    server_.deliver(Server::reply(challenged, c.status, c.status == 401 ? "Unauthorized" : "Proxy Authentication Required",
+                                  "", challenge));
+    if (method == "INVITE")
+        server_.nextRequest("ACK");
+    if (c.answered) {
+        Message again = server_.nextRequest(method);
+        const std::string auth = again.headerOr(c.status == 401 ? "Authorization" : "Proxy-Authorization");
+        EXPECT_NE(auth.find("realm=\"" + std::string(c.realm) + "\""), std::string::npos) << auth;
+        EXPECT_NE(auth.find("username=\"1001\""), std::string::npos) << auth;
+        return;
+    }
+    EXPECT_TRUE(server_.idle()) << "credentials went to the far party: " << server_.next().serialize();
+    if (request == "MESSAGE")
+        EXPECT_EQ(messageDone.statusCode, c.status);
+    if (request == "INVITE")
+        EXPECT_TRUE(s->isEnded());
+    if (request == "re-INVITE") // the hold failed, the call goes on
+        EXPECT_TRUE(s->isEstablished());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Digest, ChallengeTable,
+    ::testing::Values(ChallengeCase{"RegisterChallengedByTheRegistrar", "REGISTER", 401, "pbx.test", true},
+                      ChallengeCase{"RegisterChallengedByAProxy", "REGISTER", 407, "pbx.test", true},
+                      ChallengeCase{"NewCallChallengedByTheProxy", "INVITE", 407, "pbx.test", true},
+                      ChallengeCase{"NewCallChallengedByTheFarParty", "INVITE", 401, "pbx.test", false},
+                      ChallengeCase{"MessageChallengedByTheProxy", "MESSAGE", 407, "pbx.test", true},
+                      ChallengeCase{"MessageChallengedByTheFarParty", "MESSAGE", 401, "pbx.test", false},
+                      ChallengeCase{"MessageChallengedInAnotherRealm", "MESSAGE", 407, "elsewhere", false},
+                      ChallengeCase{"ReinviteChallengedWith407InOurRealm", "re-INVITE", 407, "pbx.test", false},
+                      ChallengeCase{"ReinviteChallengedWith401InOurRealm", "re-INVITE", 401, "pbx.test", false},
+                      ChallengeCase{"ReinviteChallengedInAnotherRealm", "re-INVITE", 407, "elsewhere", false},
+                      ChallengeCase{"ByeChallengedWith407InOurRealm", "BYE", 407, "pbx.test", false}),
+    [](const auto& info) { return std::string(info.param.name); });

@@ -284,13 +284,20 @@ TEST_F(UserAgentTest, OnlyTheAccountsRealmGetsItsDigestAndTheStrongestChallengeI
     server_.nextRequest("ACK");
     EXPECT_TRUE(server_.idle()) << "credentials went to another realm";
     EXPECT_EQ(answered, 1);
-    // A proxy of the account's realm may challenge in the dialog: answered.
+    // Nor in the account's realm: the proxy never challenges in a dialog.
     ASSERT_TRUE(s->unhold([&] { ++answered; }));
     Message unhold = server_.nextRequest("INVITE");
     server_.deliver(Server::reply(unhold, 407, "Proxy Authentication Required", "", proxyChallenge("kelvora")));
     server_.nextRequest("ACK");
-    Message withAuth = server_.nextRequest("INVITE");
+    EXPECT_TRUE(server_.idle()) << "credentials went to the far party";
+    EXPECT_EQ(answered, 2);
+    // Outside a dialog the proxy's 407 in the account's realm is answered.
+    ua_->sendMessage("3003", "hi", "text/plain", [](const Cause&) {});
+    Message first = server_.nextRequest("MESSAGE");
+    server_.deliver(Server::reply(first, 407, "Proxy Authentication Required", "m", proxyChallenge("kelvora")));
+    Message withAuth = server_.nextRequest("MESSAGE");
     EXPECT_NE(withAuth.headerOr("Proxy-Authorization").find("realm=\"kelvora\""), std::string::npos);
+    server_.deliver(Server::reply(withAuth, 202, "Accepted", "m"));
 
     // A MESSAGE challenged by another realm fails with that challenge.
     Cause done;

@@ -15,7 +15,7 @@ TEST_F(UserAgentTest, RegistersWithDigestRefreshesAndRecoversAfterTransportLoss)
 
     Message first = server_.s->sent.front();
     EXPECT_EQ(first.uri, "sip:pbx.test:5071");
-    EXPECT_EQ(first.headerOr("Contact"), "<sip:1001@" + ownHost(first) + ";transport=ws;port=5071>;expires=600");
+    EXPECT_EQ(first.headerOr("Contact"), "<sip:1001@" + ownHost(first) + ";transport=ws>;expires=600");
     EXPECT_EQ(first.headerOr("Expires"), "600");
     EXPECT_EQ(first.headerOr("User-Agent"), "Telvoy test");
     EXPECT_EQ(parseVia(first.headerOr("Via"))->transport, "WS");

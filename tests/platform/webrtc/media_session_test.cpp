@@ -610,6 +610,63 @@ TEST_F(MediaSessionTest, DescriptionsThatDoNotFitTheSessionAreRefused)
     }
 }
 
+// Our re-offer (a hold, say) that the far side refuses (488, or 491 in a
+// glare) leaves the session as it was, whichever side offered last: the far
+// side's own offers are answered after it, in the DTLS role and our origin
+// of the session, and the call carries audio again; an answer that comes
+// late for the refused offer is refused; our next offer is taken.
+TEST_F(MediaSessionTest, AfterOurOfferIsRefusedTheFarSidesOffersAreAnswered)
+{
+    for (bool weOfferedLast : {true, false}) {
+        SCOPED_TRACE(weOfferedLast ? "we offered last" : "the far side offered last");
+        Peer we{440}, far{1000};
+        Peer& offerer = weOfferedLast ? we : far;
+        Peer& answerer = weOfferedLast ? far : we;
+        std::string offer = await(offerer.session->createOffer());
+        std::string answer = await(answerer.session->createAnswer(offer));
+        await(offerer.session->setRemoteAnswer(answer));
+        ASSERT_TRUE(we.hearsSoon(1000));
+        ASSERT_TRUE(far.hearsSoon(440));
+        // Nothing is open yet: nothing to take back.
+        await(we.session->withdrawOffer());
+        const std::string ourRole = weOfferedLast ? "passive" : "active";
+
+        we.session->setHold(true);
+        std::string refused = await(we.session->createOffer());
+        await(we.session->withdrawOffer());
+        EXPECT_TRUE(we.hearsSoon(1000)) << "the running audio stopped";
+        we.session->setHold(false);
+        EXPECT_TRUE(far.hearsSoon(440)) << "the running audio stopped";
+
+        far.session->setHold(true);
+        std::string hold = await(far.session->createOffer());
+        std::string held;
+        ASSERT_NO_THROW(held = await(we.session->createAnswer(hold))) << "the far side's hold was refused";
+        EXPECT_EQ(setupOf(held), ourRole) << held;
+        EXPECT_EQ(wr::sdp::iceUfrag(held), wr::sdp::iceUfrag(refused)) << "not the running transport";
+        EXPECT_EQ(originOf(held).first, originOf(refused).first);
+        EXPECT_GT(originOf(held).second, originOf(refused).second);
+        await(far.session->setRemoteAnswer(held));
+        EXPECT_TRUE(we.session->isRemoteHold());
+        EXPECT_TRUE(we.silentSoon()) << "the far side's hold did not silence it";
+        EXPECT_THROW(await(we.session->setRemoteAnswer(weOfferedLast ? answer : offer)), wr::MediaError)
+            << "an answer to the refused offer was taken";
+
+        far.session->setHold(false);
+        std::string resume = await(far.session->createOffer());
+        await(far.session->setRemoteAnswer(await(we.session->createAnswer(resume))));
+        EXPECT_TRUE(we.hearsSoon(1000)) << "no audio after the far side resumed";
+        EXPECT_TRUE(far.hearsSoon(440)) << "no audio after the far side resumed";
+
+        std::string next = await(we.session->createOffer());
+        await(we.session->setRemoteAnswer(await(far.session->createAnswer(next))));
+        EXPECT_EQ(setupOf(next), ourRole) << next;
+        EXPECT_TRUE(we.hearsSoon(1000)) << "no audio after our next offer";
+        EXPECT_TRUE(far.hearsSoon(440)) << "no audio after our next offer";
+        EXPECT_TRUE(we.errors.empty()) << we.errors.front();
+    }
+}
+
 // The selected pair's bytes are what the transport sent (SRTP and RTCP
 // included), not a copy of the RTP stream's payload bytes.
 TEST_F(MediaSessionTest, SelectedPairCountsTheBytesTheTransportSent)

@@ -1,7 +1,7 @@
 // The mini-CRM client against the fake platform's mini-CRM: the token and
 // its renewal, the contact list, one contact, save, and what the log never
 // shows.
-#include "../../bloc/bloc/log_capture.h"
+#include "support/captured_log.h"
 #include "support/crm_fixture.h"
 
 #include "platform/async/clock.h"
@@ -220,7 +220,7 @@ TEST_F(MiniCrmTest, ContactIdsArePathSegmentsOnlyAsWholeNumbers)
 
 TEST_F(MiniCrmTest, NoTokenOrKeyReachesTheLog)
 {
-    LogCapture logs;
+    CapturedLog logs;
     f.setAccess(std::nullopt);
     f.miniCrm.addClient(CrmFixture::kProjectId, FakeMiniCrm::client(17, CrmFixture::kProjectId, "Olga", "+380501112233"));
     await(f.repository->getCallerDataFromCRM("+380501112233"));

@@ -123,7 +123,7 @@ TEST_F(SipUaRepositoryTest, ConnectCallsAndDispose)
     EXPECT_TRUE(repo_.isConnected());
     Message reg = server_.nextRequest("REGISTER");
     EXPECT_TRUE(ownHost(reg).ends_with(".invalid"));
-    EXPECT_EQ(reg.headerOr("Contact"), "<sip:7001@" + ownHost(reg) + ";transport=ws;port=5071>;expires=600");
+    EXPECT_EQ(reg.headerOr("Contact"), "<sip:7001@" + ownHost(reg) + ";transport=ws>;expires=600");
     server_.deliver(Server::reply(reg, 200, "OK", "r"));
     EXPECT_TRUE(repo_.isRegistered());
     EXPECT_EQ(listener_.seen, (std::vector<std::string>{"transport CONNECTED", "registration REGISTERED"}))

@@ -292,16 +292,30 @@ TEST_F(PulseAudioTest, MicrophoneTestReportsALevelEvery250Ms)
     await(service.stop()); // before any start: only logs
     await(service.start(), 15s);
     ASSERT_TRUE(service.isRunning());
-    // Let real audio reach the sender's level meter before the first poll.
-    spinUntil([] { return false; }, 500ms);
     fake.advance(249ms);
     tvy::test::processEvents();
     EXPECT_TRUE(levels.empty());
     for (int tick = 1; tick <= 4; ++tick) {
         fake.advance(tick == 1 ? 1ms : 250ms);
-        EXPECT_TRUE(spinUntil([&] { return static_cast<int>(levels.size()) == tick; }, 3s)) << "tick " << tick;
+        ASSERT_TRUE(spinUntil([&] { return static_cast<int>(levels.size()) == tick; }, 3s)) << "tick " << tick;
     }
-    EXPECT_GT(levels.back(), 0.01);
+    // The sound server starts the tone and the capture in its own time
+    // (over a second on a loaded machine), and audio not captured yet, or
+    // the monitor's silence before the tone, has the level 0: the tone's
+    // level comes with a later tick.
+    std::size_t ticks = levels.size();
+    EXPECT_TRUE(spinUntil(
+        [&] {
+            if (levels.back() > 0.01)
+                return true;
+            if (levels.size() == ticks) {
+                fake.advance(250ms);
+                ++ticks;
+            }
+            return false;
+        },
+        10s))
+        << "no level of the tone after " << levels.size() << " ticks";
     await(service.start(), 15s); // a second start replaces the running test
     await(service.stop());
     await(service.stop());

@@ -124,10 +124,26 @@ QString stacksOf(qint64 pid)
 
 // ---- PrivateBus ------------------------------------------------------------------
 
-PrivateBus::PrivateBus(const QString& name) : name_(name)
+PrivateBus::PrivateBus(const QString& name, const QString& serviceFolder) : name_(name)
 {
-    daemon_.start(QStringLiteral("dbus-daemon"), {"--session", "--nofork", "--nopidfile", "--print-address=1",
-                                                  "--address=unix:tmpdir=" + QDir::tempPath()});
+    QStringList args{"--session", "--nofork", "--nopidfile", "--print-address=1",
+                     "--address=unix:tmpdir=" + QDir::tempPath()};
+    if (!serviceFolder.isEmpty()) {
+        // The session configuration with that folder as its only one of services.
+        QFile config(config_.filePath("session.conf"));
+        if (!config.open(QIODevice::WriteOnly))
+            return;
+        config.write("<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                     " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                     "<busconfig><type>session</type><listen>unix:tmpdir=/tmp</listen><servicedir>" +
+                     serviceFolder.toHtmlEscaped().toUtf8() +
+                     "</servicedir><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                     "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+        config.close();
+        args = {"--config-file=" + config.fileName(), "--nofork", "--nopidfile", "--print-address=1",
+                "--address=unix:tmpdir=" + QDir::tempPath()};
+    }
+    daemon_.start(QStringLiteral("dbus-daemon"), args);
     if (!daemon_.waitForStarted(5000))
         return;
     address_ = firstLine(daemon_, 5s);
@@ -158,6 +174,10 @@ NotificationServer::NotificationServer(QDBusConnection bus) : bus_(std::move(bus
                   bus_.registerService(QStringLiteral("org.freedesktop.Notifications"));
 }
 
+bool NotificationServer::withdraw() { return bus_.unregisterService(QStringLiteral("org.freedesktop.Notifications")); }
+
+bool NotificationServer::offer() { return bus_.registerService(QStringLiteral("org.freedesktop.Notifications")); }
+
 NotificationServer::~NotificationServer()
 {
     bus_.unregisterService(QStringLiteral("org.freedesktop.Notifications"));
@@ -185,6 +205,10 @@ void NotificationServer::invokeAction(uint id, const QString& key)
 uint NotificationServer::Notify(const QString& appName, uint replacesId, const QString&, const QString& summary,
                                 const QString& body, const QStringList& actions, const QVariantMap& hints, int)
 {
+    if (refuses) {
+        sendErrorReply(QDBusError::Failed, QStringLiteral("the notification daemon failed"));
+        return 0;
+    }
     Shown n{replacesId ? replacesId : next_++, appName, summary, body, actions, hints, false};
     for (auto& old : shown_)
         if (old.id == n.id)

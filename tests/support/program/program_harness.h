@@ -18,6 +18,7 @@
 #include <QByteArray>
 #include <QColor>
 #include <QDBusConnection>
+#include <QDBusContext>
 #include <QImage>
 #include <QJsonObject>
 #include <QObject>
@@ -47,10 +48,11 @@ using namespace std::chrono_literals;
 std::string missingTools();
 
 // A private D-Bus bus (dbus-daemon with the session policy: any name may be
-// owned, which the stand-ins need).
+// owned, which the stand-ins need). With `serviceFolder`, the bus starts the
+// services of the ".service" files there on demand (D-Bus activation).
 class PrivateBus {
 public:
-    explicit PrivateBus(const QString& name);
+    explicit PrivateBus(const QString& name, const QString& serviceFolder = {});
     ~PrivateBus();
     bool isRunning() const { return !address_.isEmpty(); }
     const QString& address() const { return address_; }
@@ -61,11 +63,12 @@ private:
     QString name_;
     QString address_;
     QProcess daemon_;
+    QTemporaryDir config_;
 };
 
 // The freedesktop notification service: records each notification and can
 // invoke its actions as a click on a button would.
-class NotificationServer : public QObject {
+class NotificationServer : public QObject, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
 public:
@@ -81,6 +84,13 @@ public:
     explicit NotificationServer(QDBusConnection bus);
     ~NotificationServer() override;
     bool isRegistered() const { return registered_; }
+    // The service's name given up, as when the desktop has no notification
+    // daemon or its daemon went away, and taken again, as when one starts.
+    bool withdraw();
+    bool offer();
+    // While set, Notify answers with an error, as a broken daemon or one
+    // that went away between the program's look and its call would.
+    bool refuses = false;
 
     const std::vector<Shown>& shown() const { return shown_; }
     // What GetCapabilities answers.

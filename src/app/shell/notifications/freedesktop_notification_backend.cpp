@@ -9,6 +9,7 @@
 #include <QDBusPendingCall>
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
+#include <QDBusServiceWatcher>
 #include <QStringList>
 #include <QVariantMap>
 
@@ -26,12 +27,34 @@ const QString kInterface = QStringLiteral("org.freedesktop.Notifications");
 
 class FreedesktopBackend final : public NotificationBackend {
 public:
-    FreedesktopBackend() : bus_(QDBusConnection::sessionBus())
+    explicit FreedesktopBackend(const QDBusConnection& bus)
+        : bus_(bus), owner_(kService, bus_, QDBusServiceWatcher::WatchForOwnerChange)
     {
         if (!bus_.isConnected()) {
             log.w(kFreedesktopNotificationBackendTag, "no session bus: notifications are not shown");
             return;
         }
+        // A desktop may have no notification daemon, and a daemon may go
+        // away (crash) or come later: whether a notification can show
+        // follows the owner of the service's name. A daemon that the bus
+        // starts on demand counts as there. Until the bus has answered, a
+        // notification is tried.
+        QObject::connect(&owner_, &QDBusServiceWatcher::serviceOwnerChanged, &receiver_,
+                         [this](const QString&, const QString&, const QString& owner) {
+                             owned_ = !owner.isEmpty();
+                             bodyMarkup_.reset(); // another daemon may read bodies otherwise
+                             log.i(kFreedesktopNotificationBackendTag,
+                                   owner.isEmpty() ? "the notification service went away"
+                                                   : "a notification service is there");
+                         });
+        ask(QStringLiteral("NameHasOwner"), [this](const QDBusMessage& reply) {
+            if (!owned_ && !reply.arguments().isEmpty())
+                owned_ = reply.arguments().constFirst().toBool();
+        }, kService);
+        ask(QStringLiteral("ListActivatableNames"), [this](const QDBusMessage& reply) {
+            activatable_ = !reply.arguments().isEmpty() &&
+                           reply.arguments().constFirst().toStringList().contains(kService);
+        });
         receiver_.onAction = [this](std::uint32_t id, const QString& key) {
             if (actionInvoked)
                 actionInvoked(id, key.toStdString());
@@ -46,12 +69,12 @@ public:
                      SLOT(notificationClosed(uint, uint)));
     }
 
-    bool isAvailable() const override { return bus_.isConnected(); }
+    bool isAvailable() const override { return bus_.isConnected() && (owned_.value_or(true) || activatable_); }
 
     Task<std::uint32_t> notify(DesktopNotification n) override
     {
         if (!isAvailable())
-            throw std::runtime_error("no session bus");
+            throw std::runtime_error("no notification service");
         QStringList actions;
         for (const auto& [key, label] : n.actions)
             actions << QString::fromStdString(key) << QString::fromStdString(label);
@@ -90,7 +113,25 @@ public:
     }
 
 private:
-    // Whether the server reads markup in bodies; asked once.
+    // Asks the bus itself; `answered` gets the reply unless it is an error.
+    template <class Answered>
+    void ask(const QString& method, Answered answered, const QString& argument = {})
+    {
+        auto message = QDBusMessage::createMethodCall(QStringLiteral("org.freedesktop.DBus"),
+                                                      QStringLiteral("/org/freedesktop/DBus"),
+                                                      QStringLiteral("org.freedesktop.DBus"), method);
+        if (!argument.isEmpty())
+            message << argument;
+        auto* watcher = new QDBusPendingCallWatcher(bus_.asyncCall(message), &receiver_);
+        QObject::connect(watcher, &QDBusPendingCallWatcher::finished, &receiver_,
+                         [answered, watcher] {
+                             watcher->deleteLater();
+                             if (!watcher->isError())
+                                 answered(watcher->reply());
+                         });
+    }
+
+    // Whether the server reads markup in bodies; asked once per daemon.
     Task<bool> bodyMarkup()
     {
         if (!bodyMarkup_) {
@@ -108,14 +149,22 @@ private:
 
     QDBusConnection bus_;
     std::optional<bool> bodyMarkup_;
-    DBusNotificationReceiver receiver_;
+    std::optional<bool> owned_; // none until the bus has answered
+    bool activatable_ = false;
+    DBusNotificationReceiver receiver_; // after bus_: the context of the bus's answers
+    QDBusServiceWatcher owner_;
 };
 
 } // namespace
 
 std::unique_ptr<NotificationBackend> makeFreedesktopNotificationBackend()
 {
-    return std::make_unique<FreedesktopBackend>();
+    return makeFreedesktopNotificationBackend(QDBusConnection::sessionBus());
+}
+
+std::unique_ptr<NotificationBackend> makeFreedesktopNotificationBackend(const QDBusConnection& bus)
+{
+    return std::make_unique<FreedesktopBackend>(bus);
 }
 
 } // namespace tvy

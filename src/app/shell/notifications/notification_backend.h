@@ -14,6 +14,8 @@
 #include <utility>
 #include <vector>
 
+class QDBusConnection;
+
 namespace tvy {
 
 struct DesktopNotification {
@@ -29,7 +31,8 @@ struct DesktopNotification {
 class NotificationBackend {
 public:
     virtual ~NotificationBackend() = default;
-    // False without a notification service (no session bus): nothing shows.
+    // False without a notification service (no session bus, or no daemon
+    // there or to be started for it): nothing shows.
     virtual bool isAvailable() const = 0;
     // The service's id of the notification; fails when the service refuses.
     virtual Task<std::uint32_t> notify(DesktopNotification notification) = 0;
@@ -39,7 +42,8 @@ public:
     std::function<void(std::uint32_t serviceId)> closed;
 };
 
-// org.freedesktop.Notifications on the session bus.
+// org.freedesktop.Notifications on the session bus (or on `bus`).
 std::unique_ptr<NotificationBackend> makeFreedesktopNotificationBackend();
+std::unique_ptr<NotificationBackend> makeFreedesktopNotificationBackend(const QDBusConnection& bus);
 
 } // namespace tvy

@@ -4,7 +4,6 @@ import QtQuick.Layouts
 import Telvoy.Call
 import Telvoy.CallCard
 import Telvoy.ContactBook
-import Telvoy.ContactPage
 import Telvoy.Core
 import Telvoy.Dialer
 import Telvoy.PowerDialer
@@ -44,10 +43,10 @@ Page {
     required property CoreCallControls callBars
     // The visitor-insight factory of the caller's panels.
     required property VistrelInfoTVYBlocFactory vistrelInfo
-    // The contact pages and the contact form on the main window's stack
-    // (the ContactForms router): the forms opened from here name the engine
-    // as their opener, so that a saved client names the call.
-    required property ContactFormsRouter contactForms
+    // Where the contact pages and the contact form open (the main window's
+    // navigation): the forms opened from here name the engine as their
+    // opener (its callFormOpener), so that a saved client names the call.
+    required property MainNavigation navigation
     property int debugLevel: DebugLevel.None
 
     // The number the opener knew, for the first frame's panels only.
@@ -205,16 +204,15 @@ Page {
     // The form for a new client made from the call's number, over the sheet
     // it was asked from; a save closes that sheet too.
     function createContact(sheet, args) {
-        const form = contactForms.openCreateContactPage(args.clientId, "", args.number, contactForms.engineOpener(),
-                                                        args.closesSheetBelow, view.afterForm(sheet));
+        const form = navigation.openCreateContactPage(args.clientId, "", args.number, navigation.callFormOpener,
+                                                      args.closesSheetBelow !== false, view.afterForm(sheet));
         if (form && sheet)
             sheet.cover();
         return form;
     }
     // The form that adds the call's number to the client chosen in a sheet.
     function addToClient(sheet, clientId, number) {
-        const form = contactForms.openAddToClientPage(clientId, number, contactForms.engineOpener(),
-                                                      view.afterForm(sheet));
+        const form = navigation.openAddToClientPage(clientId, number, navigation.callFormOpener, view.afterForm(sheet));
         if (form && sheet)
             sheet.cover();
         return form;
@@ -222,7 +220,7 @@ Page {
     function editContact() {
         if (!screen)
             return null;
-        return contactForms.openEditContactPage(screen.contactId, screen.number, contactForms.engineOpener(), null);
+        return navigation.openEditContactPage(screen.contactId, screen.number, navigation.callFormOpener, null);
     }
     // After a form over a sheet: the sheet goes when the save says so, else
     // it shows again. The sheet may have gone with the page meanwhile.
@@ -242,7 +240,7 @@ Page {
         if (!sheet)
             return null;
         const stack = view.StackView.view;
-        const page = contactForms.openEmployeePage(staffId, isSelf, sheet.transfers === true, sheet.transfers !== true,
+        const page = navigation.openEmployeePage(staffId, isSelf, sheet.transfers === true, sheet.transfers !== true,
                                                    function() { sheet.dismiss(); });
         if (!page)
             return null;

@@ -1,7 +1,6 @@
 import QtQuick
 import Telvoy.Ui
 import Telvoy.ClientsOnSite
-import Telvoy.ContactPage
 
 // The "Clients on site" tab: the visitors on the project's website now. It
 // makes its controller when shown and closes it when the tab goes; the rows'
@@ -10,6 +9,8 @@ import Telvoy.ContactPage
 Item {
     id: view
     property ClientsOnSiteScreens screens: null
+    // Where the rows' contact actions open.
+    required property MainNavigation navigation
     property ClientsOnSiteBloc bloc: null
     readonly property int status: bloc ? bloc.status : ClientsOnSiteBloc.Loading
 
@@ -63,15 +64,15 @@ Item {
                     SnackBars.alert(view, qsTr("Could not launch ") + url);
             }
             onCreateContact: function(clientId, name, number) {
-                ContactForms.openCreateContactPage(clientId, name, number, view.bloc.opener);
+                view.navigation.openCreateContactPage(clientId, name, number, view.bloc.opener);
             }
-            onAddToExisting: function(number) { ContactForms.openAddToExistingContact(number, view.bloc.opener) }
+            onAddToExisting: function(number) { view.navigation.openAddToExistingContact(number, view.bloc.opener) }
             onEditContact: function(contactId, number) {
-                ContactForms.openEditContactPage(String(contactId), number, view.bloc.opener);
+                view.navigation.openEditContactPage(String(contactId), number, view.bloc.opener);
             }
-            onMessage: function(clientId, number) { ContactForms.openSms(clientId, number) }
+            onMessage: function(clientId, number) { view.navigation.openSms(clientId, number) }
             onVistrelInfo: function(clientId, number) {
-                ContactForms.openVistrelInfo({ "clientId": clientId, "number": number });
+                view.navigation.openVistrelInfo(clientId, number);
             }
         }
     }

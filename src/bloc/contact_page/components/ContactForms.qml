@@ -1,4 +1,3 @@
-pragma Singleton
 import QtQuick
 import QtQuick.Controls
 import Telvoy.ContactBook
@@ -8,71 +7,34 @@ import Telvoy.SmsMessengerDialogChat
 import Telvoy.Ui
 import Telvoy.VistrelInfoTvy
 
-// The one way every screen opens the contact pages, the contact form and the
-// "Select contact" picker, so that each opener hands the form its own
-// controller the same way. A screen of a module the other users build on
-// (the call screen) takes it as a ContactFormsRouter from its opener. The
-// main window installs it once:
-//
-//   ContactForms.install(stackView, pages, contactBook, contactBookCalls, openCallView,
-//                        smsChats, vistrelInfo)
-//
-// and its helpers then push onto that stack:
-//
-//   openCreateContactPage(clientId, name, number, callerBloc,
-//                         closesSheetBelow = true, onClosed = null)
-//   openNewClientPage(callerBloc, onClosed = null)
-//   openAddToExistingContact(number, callerBloc, onClosed = null)
-//   openAddToClientPage(clientId, number, callerBloc, onClosed = null)
-//   openEditContactPage(clientId, number, callerBloc, onClosed = null)
-//   openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker)
-//   openClientPage(clientId, crmIntegrationExists)
-//   openSms(googleClientId, number)
-//   openCallView(number)
-//
-// `callerBloc` is the opener's ContactFormOpener (engineOpener(), the
-// contact book's, or the one a screen makes for itself; null for none).
-// `onClosed(result)` runs once when the form (or the picker) is gone: true
-// after a save, null when the agent left otherwise.
-ContactFormsRouter {
+// The main page's hand for the contact pages, the contact form, the "Select
+// contact" picker, the SMS chats and visitor insight: it acts on what the
+// screens ask of the main window's navigation (see MainNavigation) and
+// pushes onto the main window's stack, so that each opener hands the form
+// its own controller the same way. The main page holds one.
+QtObject {
     id: forms
+    required property MainNavigation navigation
     property StackView navigator: null
-    property ContactPages pages: null
-    property ContactBookBloc contactBook: null
-    property ContactBookCalls contactBookCalls: null
+    required property ContactPages pages
+    required property ContactBookBloc contactBook
+    required property ContactBookCalls contactBookCalls
     // The main window's SMS chats and visitor panels; null: none.
-    property SmsChatScreens smsChats: null
-    property VistrelInfoTVYBlocFactory vistrelInfo: null
+    required property SmsChatScreens smsChats
+    required property VistrelInfoTVYBlocFactory vistrelInfo
     // The open "Select contact" picker, if any.
     property var sheet: null
-    // The main window's way to push the call screen: openCallView(number).
-    property var callViewOpener: null
 
     // The pages and the picker by address, loaded at their first opening:
-    // this singleton is made with the main window, and a type named here
-    // would load (with every type it names) along with it and stay for the
-    // whole run, opened or not. The contact pages use this singleton
-    // themselves besides: naming their types here would make each file wait
-    // for the other when the engine loads them (it reports a cyclic
-    // dependency).
+    // this hand is made with the main page, and a type named here would load
+    // (with every type it names) along with it and stay for the whole run,
+    // opened or not.
     readonly property string formPage: Pages.contactForm
     readonly property string employeePage: Pages.employeePage
     readonly property string clientPage: Pages.clientPage
     readonly property LazyComponent pickerSheet: LazyComponent { address: Pages.contactPickerSheet }
 
-    function install(navigator, pages, contactBook, contactBookCalls, openCallView, smsChats, vistrelInfo) {
-        forms.navigator = navigator;
-        forms.pages = pages;
-        forms.contactBook = contactBook;
-        forms.contactBookCalls = contactBookCalls;
-        forms.callViewOpener = typeof openCallView === "function" ? openCallView : null;
-        forms.smsChats = smsChats || null;
-        forms.vistrelInfo = vistrelInfo || null;
-    }
     function ready() { return forms.navigator !== null && forms.pages !== null }
-    // The call engine's opener: a client saved from a form it opened names
-    // the call (null before the pages are installed).
-    function engineOpener() { return forms.pages !== null ? forms.pages.engineOpener : null }
     function crmIntegration() { return forms.contactBook !== null && forms.contactBook.crmIntegrationExists }
 
     function openForm(args, callerBloc, onClosed) {
@@ -218,6 +180,7 @@ ContactFormsRouter {
     function pushClientPage(client, crmIntegrationExists) {
         return forms.navigator.push(forms.clientPage, {
             "pages": forms.pages,
+            "navigation": forms.navigation,
             "client": client,
             "crmIntegrationExists": crmIntegrationExists
         });
@@ -241,33 +204,56 @@ ContactFormsRouter {
                 SnackBars.alert(asker, qsTr("The client could not be loaded"));
         }
     }
-    // The call screen of a call just placed from a page, over that page (the
-    // main page opens it by itself only when it is on top).
-    function openCallView(number) {
-        if (typeof forms.callViewOpener === "function")
-            forms.callViewOpener(number);
-    }
     // The SMS chat with the number: the manager's open SMS dialog with it, a
     // choice among several, or a new one (the main window's SMS chats).
     function openSms(googleClientId, number) {
         if (forms.smsChats)
             forms.smsChats.openSmsMessengerDialog(googleClientId || "", number);
     }
-    // The visitor-insight page of a web visitor: `args` holds "clientId"
-    // and "number", and may hold "contactId", "leadId" and "externalId" for
-    // the CRM panel above. The page's panels come from the main window.
-    function openVistrelInfo(args) {
+    // The visitor-insight page of a web visitor; the CRM ids, where known,
+    // fill the CRM panel above. The page's panels come from the main window.
+    function openVistrelInfo(clientId, number, contactId, leadId, externalId) {
         const panels = forms.vistrelInfo;
-        if (!forms.ready() || !panels || !args)
+        if (!forms.ready() || !panels)
             return null;
-        const text = function(v) { return v === undefined || v === null ? "" : String(v); };
         return forms.navigator.push(Pages.visitorInsight, {
             "factory": panels,
-            "clientId": text(args.clientId),
-            "number": text(args.number),
-            "contactId": text(args.contactId),
-            "leadId": text(args.leadId),
-            "externalId": text(args.externalId)
+            "clientId": clientId,
+            "number": number,
+            "contactId": contactId,
+            "leadId": leadId,
+            "externalId": externalId
         });
+    }
+
+    // What the screens ask of the navigation; a request that opens a page
+    // or a sheet is answered with it.
+    readonly property Connections requests: Connections {
+        target: forms.navigation
+        function onCreateContactRequested(clientId, name, number, newClient, closesSheetBelow, opener, onClosed) {
+            forms.navigation.opened(newClient ? forms.openNewClientPage(opener, onClosed)
+                                              : forms.openCreateContactPage(clientId, name, number, opener,
+                                                                            closesSheetBelow, onClosed));
+        }
+        function onEditContactRequested(clientId, number, opener, onClosed) {
+            forms.navigation.opened(forms.openEditContactPage(clientId, number, opener, onClosed));
+        }
+        function onAddToExistingRequested(number, opener, onClosed) {
+            forms.navigation.opened(forms.openAddToExistingContact(number, opener, onClosed));
+        }
+        function onAddToClientRequested(clientId, number, opener, onClosed) {
+            forms.navigation.opened(forms.openAddToClientPage(clientId, number, opener, onClosed));
+        }
+        function onEmployeePageRequested(staffId, isSelf, isTransferCall, isNewCall, closePicker) {
+            forms.navigation.opened(forms.openEmployeePage(staffId, isSelf, isTransferCall, isNewCall, closePicker));
+        }
+        function onClientPageRequested(clientId, crmIntegrationExists) {
+            forms.navigation.opened(forms.openClientPage(clientId, crmIntegrationExists));
+        }
+        function onClosePickersRequested() { forms.closePickers(); }
+        function onSmsRequested(googleClientId, number) { forms.openSms(googleClientId, number); }
+        function onVistrelInfoRequested(clientId, number, contactId, leadId, externalId) {
+            forms.navigation.opened(forms.openVistrelInfo(clientId, number, contactId, leadId, externalId));
+        }
     }
 }

@@ -12,6 +12,8 @@ SimplePage {
     id: page
     objectName: "ContactPageClientView"
     required property ContactPages pages
+    // Where the page's calls, chats and forms open.
+    required property MainNavigation navigation
     // ContactPages.client(): key, id, fullName, photo, isImportedFromPhone,
     // organizations, crmEntities, googleClientId, leadId, externalId,
     // hasPhones, mainContact, phones, emails, messengers.
@@ -38,33 +40,30 @@ SimplePage {
             page.alert(qsTr("You have reached maximum active calls"));
             return;
         }
-        ContactForms.openCallView(page.pages.dialTarget(number));
+        page.navigation.openCallView(page.pages.dialTarget(number));
     }
     function sendSms() {
         if (!page.hasPhones) {
             page.alert(qsTr("Contact has no number"));
             return;
         }
-        ContactForms.openSms(page.hasVisitorId ? page.client.googleClientId : "", page.client.mainContact);
+        page.navigation.openSms(page.hasVisitorId ? page.client.googleClientId : "", page.client.mainContact);
     }
     function openVistrelInfo() {
         if (!page.hasVisitorId)
             return;
-        ContactForms.openVistrelInfo({
-            "clientId": page.client.googleClientId,
-            "number": page.client.mainContact,
-            "contactId": page.hasId ? String(page.client.id) : null,
-            "leadId": page.client.leadId,
-            "externalId": page.client.externalId
-        });
+        const text = function(v) { return v === undefined || v === null ? "" : String(v); };
+        page.navigation.openVistrelInfo(text(page.client.googleClientId), text(page.client.mainContact),
+                                        page.hasId ? String(page.client.id) : "", text(page.client.leadId),
+                                        text(page.client.externalId));
     }
     function edit() {
-        ContactForms.openEditContactPage(page.client.id, null, null, null);
+        page.navigation.openEditContactPage(page.hasId ? String(page.client.id) : "", null, null);
     }
     function remove() {
         page.pages.removeClient(page.client.key);
         const view = page.StackView.view;
-        ContactForms.closePickers();
+        page.navigation.closePickers();
         if (view)
             view.pop(null);
     }

@@ -9,30 +9,36 @@ import Telvoy.Ui
 Rectangle {
     id: row
     objectName: "callRow_" + callId
+    // The call's roles in CallBars' lists.
     required property string callId
+    required property string number
+    required property string name
+    required property int status
+    required property int callType
+    required property int phase
+    required property int duration
+    required property bool held
+    required property bool autocallback
     required property CallBars bars
     // The bar view that owns the row: it opens the call screen and closes
     // the sheet the row may sit in.
     required property Item owner
     property bool inSheet: false
-    readonly property int rev: bars.revision
-    readonly property var call: rev >= 0 ? (bars.call(callId)) : (bars.call(callId))
-    readonly property bool held: rev >= 0 ? (bars.held(callId)) : (bars.held(callId))
-    readonly property bool ringingIn: rev >= 0 ? (bars.rowPhase(callId) === CallBars.Incoming) : (bars.rowPhase(callId) === CallBars.Incoming)
+    readonly property bool ringingIn: phase === CallBars.Incoming
     readonly property color textColor: held ? Theme.callOnHoldText : Theme.callBarText
     readonly property string subtitle: {
-        switch (rev >= 0 ? bars.rowPhase(callId) : CallBars.None) {
-        case CallBars.Incoming: return qsTr("Incoming call") + " " + bars.durationText(callId);
-        case CallBars.Calling: return qsTr("Calling") + " " + bars.durationText(callId);
-        case CallBars.Duration: return bars.durationText(callId);
+        switch (phase) {
+        case CallBars.Incoming: return qsTr("Incoming call") + " " + bars.durationText(duration);
+        case CallBars.Calling: return qsTr("Calling") + " " + bars.durationText(duration);
+        case CallBars.Duration: return bars.durationText(duration);
         default: return "";
         }
     }
     width: parent ? parent.width : implicitWidth
     implicitHeight: 60
     color: held ? Theme.callOnHold
-         : call.status === CallListModel.Progress ? Theme.callInProgress
-         : call.callType === CallListModel.Incoming ? Theme.callConnecting
+         : status === CallListModel.Progress ? Theme.callInProgress
+         : callType === CallListModel.Incoming ? Theme.callConnecting
          : Theme.callInProgress
 
     RowLayout {
@@ -50,7 +56,7 @@ Rectangle {
                 width: parent.width
                 AppText {
                     width: parent.width
-                    text: row.rev >= 0 ? (row.bars.callName(row.callId, CallBars.Row)) : (row.bars.callName(row.callId, CallBars.Row))
+                    text: row.name
                     size: Sizes.textSubtitle
                     color: row.textColor
                     elide: Text.ElideRight
@@ -58,7 +64,7 @@ Rectangle {
                 }
                 Loader {
                     width: parent.width
-                    sourceComponent: row.call.autocallback ? autocallbackLine : (row.subtitle !== "" ? plainLine : null)
+                    sourceComponent: row.autocallback ? autocallbackLine : (row.subtitle !== "" ? plainLine : null)
                 }
             }
         }
@@ -74,8 +80,8 @@ Rectangle {
             sourceComponent: CallBarTransferButton {
                 bars: row.bars
                 heldCallId: row.callId
-                active: row.rev >= 0 ? (row.bars.transferAllowed()) : (row.bars.transferAllowed())
-                target: row.rev >= 0 ? (row.owner.transferTarget()) : (row.owner.transferTarget())
+                active: row.bars.transferAllowed
+                target: row.owner.transferTarget()
                 labelColor: row.textColor
             }
         }
@@ -83,7 +89,7 @@ Rectangle {
             objectName: "callRowAnswer"
             visible: row.ringingIn
             iconColor: Theme.primary
-            pressAction: function() { row.owner.answerFromRow(row.callId, row.inSheet); }
+            pressAction: function() { row.owner.answerFromRow(row.callId, row.number, row.inSheet); }
         }
         PutDownPhone {
             objectName: "callRowHangUp"
@@ -99,8 +105,8 @@ Rectangle {
         AutocallbackTimer {
             textSize: Sizes.textBody
             textColor: row.textColor
-            duration: row.rev >= 0 ? (row.bars.durationText(row.callId)) : (row.bars.durationText(row.callId))
-            compactDuration: row.rev >= 0 ? (row.bars.durationText(row.callId, true)) : (row.bars.durationText(row.callId, true))
+            duration: row.bars.durationText(row.duration)
+            compactDuration: row.bars.durationText(row.duration, true)
         }
     }
 }

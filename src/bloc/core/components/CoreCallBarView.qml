@@ -7,16 +7,18 @@ import Telvoy.Ui
 Rectangle {
     id: bar
     objectName: "activeCallBar"
+    // The active call's roles in CallBars' lists.
+    required property string callId
+    required property string name
+    required property int status
+    required property int callType
+    required property int duration
+    required property bool autocallback
     required property CallBars bars
     required property Item owner
-    readonly property int rev: bars.revision
-    readonly property var call: rev >= 0 ? (bars.voipState ? bars.voipState.activeCall : ({})) : (bars.voipState ? bars.voipState.activeCall : ({}))
-    readonly property string callId: call.callId !== undefined ? call.callId : ""
-    readonly property bool shownCall: callId !== "" && call.status !== CallListModel.Init && !call.finished
     implicitHeight: 60
     width: parent ? parent.width : implicitWidth
     color: Theme.callInProgress
-    visible: shownCall
     MouseArea {
         anchors.fill: parent
         onClicked: if (bar.owner.atFirstRoute()) bar.owner.openCallView("")
@@ -31,14 +33,14 @@ Rectangle {
             AppText {
                 objectName: "activeCallName"
                 width: Math.min(implicitWidth, bar.width * 0.6)
-                text: bar.rev >= 0 ? (bar.bars.callName(bar.callId, CallBars.ActiveBar)) : (bar.bars.callName(bar.callId, CallBars.ActiveBar))
+                text: bar.name
                 size: Sizes.textSubtitle
                 color: Theme.onCall
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
             Loader {
-                sourceComponent: bar.call.autocallback && bar.call.status === CallListModel.Progress ? autocallbackLine : plainLine
+                sourceComponent: bar.autocallback && bar.status === CallListModel.Progress ? autocallbackLine : plainLine
             }
         }
         PutDownPhone {
@@ -53,12 +55,9 @@ Rectangle {
             size: Sizes.textBody
             color: Theme.onCall
             text: {
-                var line = "";
-                if (bar.rev < 0)
-                    return line;
-                line = bar.call.status === CallListModel.Progress ? bar.bars.durationText(bar.callId)
-                                                                      : qsTr("Calling") + "...";
-                if (bar.call.callType === CallListModel.ListenIn)
+                var line = bar.status === CallListModel.Progress ? bar.bars.durationText(bar.duration)
+                                                                 : qsTr("Calling") + "...";
+                if (bar.callType === CallListModel.ListenIn)
                     line += " · " + qsTr("Spy call");
                 return line;
             }
@@ -68,8 +67,8 @@ Rectangle {
         id: autocallbackLine
         AutocallbackTimer {
             width: bar.width * 0.6
-            duration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId)) : (bar.bars.durationText(bar.callId))
-            compactDuration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId, true)) : (bar.bars.durationText(bar.callId, true))
+            duration: bar.bars.durationText(bar.duration)
+            compactDuration: bar.bars.durationText(bar.duration, true)
         }
     }
 }

@@ -9,25 +9,38 @@ import Telvoy.Ui
 Rectangle {
     id: bar
     objectName: "callingCallBar"
+    // The calling call's roles in CallBars' lists.
+    required property string callId
+    required property string number
+    required property string name
+    required property int status
+    required property int callType
+    required property int duration
+    required property bool autocallback
     required property CallBars bars
     required property Item owner
-    readonly property int rev: bars.revision
     readonly property var voip: bars.voipState
-    readonly property string callId: rev >= 0 ? (bars.callingCallId()) : (bars.callingCallId())
-    readonly property var call: rev >= 0 ? (bars.call(callId)) : (bars.call(callId))
-    readonly property bool settingUp: call.status === CallListModel.Init || call.status === CallListModel.Connecting
-    readonly property bool incoming: call.callType === CallListModel.Incoming
+    readonly property bool settingUp: status === CallListModel.Init || status === CallListModel.Connecting
+    readonly property bool incoming: callType === CallListModel.Incoming
     implicitHeight: 60
     width: parent ? parent.width : implicitWidth
     color: !settingUp ? "transparent" : incoming ? Theme.callConnecting : Theme.callInProgress
+    // Makes the call the active one (and answers it), then opens the call
+    // screen. The engine may take the call out of the calling list on the
+    // way, which ends this bar: what comes after reads only what was taken
+    // before.
+    function answerOrOpen(answer) {
+        var bars = bar.bars, owner = bar.owner, id = bar.callId, number = bar.number;
+        bars.makeActive(id);
+        if (answer)
+            bars.accept(id);
+        if (owner.atFirstRoute())
+            owner.openCallView(number);
+    }
     MouseArea {
         anchors.fill: parent
         enabled: bar.settingUp
-        onClicked: {
-            bar.bars.makeActive(bar.callId);
-            if (bar.owner.atFirstRoute())
-                bar.owner.openCallView(bar.call.number);
-        }
+        onClicked: bar.answerOrOpen(false)
     }
     RowLayout {
         visible: bar.settingUp
@@ -40,14 +53,14 @@ Rectangle {
             AppText {
                 objectName: "callingCallName"
                 width: Math.min(implicitWidth, bar.width * 0.6)
-                text: bar.rev >= 0 ? (bar.bars.callName(bar.callId, CallBars.CallingBar)) : (bar.bars.callName(bar.callId, CallBars.CallingBar))
+                text: bar.name
                 size: Sizes.textSubtitle
                 color: Theme.onCall
                 elide: Text.ElideRight
                 maximumLineCount: 1
             }
             Loader {
-                sourceComponent: bar.call.autocallback ? autocallbackLine : plainLine
+                sourceComponent: bar.autocallback ? autocallbackLine : plainLine
             }
         }
         AutoAnswerPhoneButton {
@@ -57,13 +70,7 @@ Rectangle {
             PickUpPhone {
                 objectName: "callingAnswer"
                 iconColor: Theme.primary
-                pressAction: function() {
-                    var number = bar.call.number;
-                    bar.bars.makeActive(bar.callId);
-                    bar.bars.accept(bar.callId);
-                    if (bar.owner.atFirstRoute())
-                        bar.owner.openCallView(number);
-                }
+                pressAction: function() { bar.answerOrOpen(true); }
             }
         }
         PutDownPhone {
@@ -78,15 +85,15 @@ Rectangle {
             size: Sizes.textBody
             color: Theme.onCall
             elide: Text.ElideRight
-            text: bar.rev >= 0 ? ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId)) : ((bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.callId))
+            text: (bar.incoming ? qsTr("Incoming call") : qsTr("Calling")) + " " + bar.bars.durationText(bar.duration)
         }
     }
     Component {
         id: autocallbackLine
         AutocallbackTimer {
             width: bar.width * 0.6
-            duration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId)) : (bar.bars.durationText(bar.callId))
-            compactDuration: bar.rev >= 0 ? (bar.bars.durationText(bar.callId, true)) : (bar.bars.durationText(bar.callId, true))
+            duration: bar.bars.durationText(bar.duration)
+            compactDuration: bar.bars.durationText(bar.duration, true)
         }
     }
 }

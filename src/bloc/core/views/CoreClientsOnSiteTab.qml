@@ -8,4 +8,5 @@ ClientsOnSiteView {
     objectName: "clientsOnSiteContent"
     required property CorePage page
     screens: tab.page.clientsOnSite
+    navigation: tab.page.navigation
 }

@@ -14,6 +14,8 @@ Item {
         sourceComponent: ContactBookTab {
             bloc: tab.page.contactBook
             calls: tab.page.contactBookCalls
+            navigation: tab.page.navigation
+            opener: tab.page.contactPages ? tab.page.contactPages.contactBookOpener : null
         }
     }
 }

@@ -1,6 +1,5 @@
 import QtQuick
 import Telvoy.CallHistory
-import Telvoy.ContactPage
 import Telvoy.ContactPageClientAction
 
 // The Call History tab of the main page, made at its first opening (see the
@@ -14,14 +13,14 @@ CallHistoryView {
     // client, which then renames its calls.
     readonly property ContactFormOpener opener: history.bloc ? history.bloc.opener : null
     onCreateContact: function(clientId, name, number) {
-        ContactForms.openCreateContactPage(clientId, name, number, history.opener, true, null);
+        history.page.navigation.openCreateContactPage(clientId, name, number, history.opener);
     }
-    onAddToExisting: function(number) { ContactForms.openAddToExistingContact(number, history.opener, null) }
+    onAddToExisting: function(number) { history.page.navigation.openAddToExistingContact(number, history.opener) }
     onEditContact: function(contactId, number) {
-        ContactForms.openEditContactPage(String(contactId), number, history.opener, null);
+        history.page.navigation.openEditContactPage(String(contactId), number, history.opener);
     }
-    onMessage: function(clientId, number) { ContactForms.openSms(clientId, number) }
-    onVistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) }
+    onMessage: function(clientId, number) { history.page.navigation.openSms(clientId, number) }
+    onVistrelInfo: function(clientId, number) { history.page.navigation.openVistrelInfo(clientId, number) }
     onDetails: function(row) { history.page.openCallCard(row, history) }
     onAiCallInfo: function(row) { history.page.openAiCallInfo(row, history) }
 }

@@ -15,7 +15,7 @@ Item {
             bloc: tab.page.messenger
             chatScreens: tab.page.messengerDialogs
             smsChats: tab.page.smsChats
-            chatActions: tab.page.chatActions
+            navigation: tab.page.navigation
         }
     }
 }

@@ -25,7 +25,7 @@ Rectangle {
                 id: tab
                 required property var modelData
                 readonly property bool selected: bar.core && bar.core.navigationIndex === modelData.index
-                readonly property int count: modelData.index === 0 && bar.core ? bar.core.messengersBadge : 0
+                readonly property int count: modelData.index === 0 && bar.core ? bar.core.realtime.messengersBadge : 0
                 objectName: modelData.objectName
                 Layout.fillWidth: true
                 Layout.fillHeight: true

@@ -37,10 +37,10 @@ Item {
     clip: true
 
     readonly property bool connectionLost: (voipState !== null && voipState.transport === VoIPStateView.Disconnected)
-                                           || (core !== null && !core.internetAvailable)
+                                           || (core !== null && !core.realtime.internetAvailable)
     readonly property bool newVersionShown: core !== null && !core.update.downloading
                                             && core.update.filePath === "" && core.update.severity !== CoreBloc.None
-    readonly property bool audioBroken: core !== null && core.mediaDeviceAccessError
+    readonly property bool audioBroken: core !== null && core.audio.accessError
 
     // A banner fades in within 100 ms and out within 2 s; it keeps its
     // place while it fades out.

@@ -48,6 +48,9 @@ Page {
     required property CoreDialLinks dialLinks
     // The employee and client pages and the contact form.
     required property ContactPages contactPages
+    // Where the screens of the main window ask to go; the page acts on it
+    // (see the navigation's hands below).
+    required property MainNavigation navigation
     // The card source of the history's rows (null: no category block).
     required property CallCardFactory callCards
     // The dialog list, its chats' controllers and the SMS chats.
@@ -65,14 +68,6 @@ Page {
     // The program's debug level, for the call screen's statistics.
     property int debugLevel: DebugLevel.None
     readonly property int depth: StackView.view ? StackView.view.depth : 1
-    // The contact pages and the contact form go onto the main stack.
-    function installContactForms() {
-        if (page.contactPages && page.contactBook && page.contactBookCalls && page.StackView.view)
-            ContactForms.install(page.StackView.view, page.contactPages, page.contactBook, page.contactBookCalls,
-                                 page.openCallView, page.smsChats, page.vistrelInfo);
-    }
-    onContactBookChanged: page.installContactForms()
-    onContactBookCallsChanged: page.installContactForms()
     background: Rectangle { color: Theme.background }
 
     // The tabs in bar order; `index` is the controller's navigation index,
@@ -117,23 +112,20 @@ Page {
             if (card)
                 card.linkContactAfter();
         };
+        const nav = page.navigation;
         card.createContact.connect(function(clientId, name, number) {
-            ContactForms.openCreateContactPage(clientId, name, number, opener, false, linked);
+            nav.openCreateContactPage(clientId, name, number, opener, false, linked);
         });
-        card.addToExisting.connect(function(number) { ContactForms.openAddToExistingContact(number, opener, linked) });
+        card.addToExisting.connect(function(number) { nav.openAddToExistingContact(number, opener, linked) });
         card.editContact.connect(function(contactId, number) {
-            ContactForms.openEditContactPage(String(contactId), number, opener, function(result) {
+            nav.openEditContactPage(String(contactId), number, opener, function(result) {
                 if (card)
                     card.contactEdited(result);
             });
         });
-        card.openClient.connect(function(contactId) {
-            ContactForms.openClientPage(contactId, page.callCards.crmIntegrationExists);
-        });
-        card.sendSms.connect(function(clientId, number) { ContactForms.openSms(clientId, number) });
-        card.vistrelInfo.connect(function(clientId, number) {
-            ContactForms.openVistrelInfo({ "clientId": clientId, "number": number });
-        });
+        card.openClient.connect(function(contactId) { nav.openClientPage(contactId, page.callCards.crmIntegrationExists) });
+        card.sendSms.connect(function(clientId, number) { nav.openSms(clientId, number) });
+        card.vistrelInfo.connect(function(clientId, number) { nav.openVistrelInfo(clientId, number) });
     }
     // The pages the main page opens seldom go by address, not by type: a
     // type named here would be loaded (with every type it names) along with
@@ -155,30 +147,54 @@ Page {
     }
     readonly property string aiCallInfoPage: Pages.aiCallInfo
 
-    // What a dialog's chat asks of the other screens.
-    readonly property var chatActions: ({
-        call: function(number) {
+    // The navigation's hands: every page, sheet and chat the screens ask
+    // for is pushed from here, onto this page's stack. The contact pages, the
+    // contact form and its picker, visitor insight and the SMS chats' lookup:
+    ContactForms {
+        navigation: page.navigation
+        navigator: page.StackView.view
+        pages: page.contactPages
+        contactBook: page.contactBook
+        contactBookCalls: page.contactBookCalls
+        smsChats: page.smsChats
+        vistrelInfo: page.vistrelInfo
+    }
+    // The SMS chats, over the page that asked for them; a dialog one of them
+    // ends or hands on goes through the dialog list's controller.
+    SmsChatHost {
+        links: page.links
+        navigation: page.navigation
+        screens: page.smsChats
+        messenger: smsDialogList
+        stack: page.StackView.view
+    }
+    DialogListHost {
+        id: smsDialogList
+        onCloseRequested: dialogId => { if (page.messenger) page.messenger.closeDialog(dialogId); }
+        onTransferRequested: (dialogId, toManagerId, message) => {
+            if (page.messenger)
+                page.messenger.transferDialog(dialogId, toManagerId, message);
+        }
+    }
+    // The call screen, a chat's call, and the dialog transfer sheet.
+    Connections {
+        target: page.navigation
+        function onCallViewRequested(number) { page.openCallView(number); }
+        function onCallRequested(number) {
             if (page.callHistory)
                 page.callHistory.dial(number, "");
             page.openCallView(number);
-        },
-        createContact: function(clientId, name, number, opener) {
-            ContactForms.openCreateContactPage(clientId, name, number, opener || null, true, null);
-        },
-        addToExisting: function(number, opener) { ContactForms.openAddToExistingContact(number, opener || null, null) },
-        editContact: function(contactId, number, opener) {
-            ContactForms.openEditContactPage(String(contactId), number, opener || null, null);
-        },
-        vistrelInfo: function(clientId, number) { ContactForms.openVistrelInfo({ "clientId": clientId, "number": number }) },
-        transfer: function(number, dialogId, managerId, done) {
-            if (!page.contactBook || !page.contactBookCalls) {
+        }
+        function onTransferRequested(number, dialogId, managerId, done) {
+            const stack = page.StackView.view;
+            if (!page.contactBook || !page.contactBookCalls || !stack) {
                 done(null);
                 return;
             }
             page.contactBook.refreshEmployees();
-            const sheet = transferPicker.createObject(page, { bloc: page.contactBook, calls: page.contactBookCalls,
-                                                              number: number, dialogId: dialogId,
-                                                              assignedManagerId: managerId || "" });
+            const sheet = transferPicker.createObject(stack, { bloc: page.contactBook, calls: page.contactBookCalls,
+                                                               number: number, dialogId: dialogId,
+                                                               assignedManagerId: managerId || "" });
             if (!sheet) {
                 done(null);
                 return;
@@ -189,7 +205,7 @@ Page {
             });
             sheet.open();
         }
-    })
+    }
     // By address (see callCardPage): the transfer sheet loads at its first opening.
     LazyComponent { id: transferPicker; address: Pages.dialogTransferPicker }
     readonly property string currentPageName: StackView.view && StackView.view.currentItem
@@ -279,7 +295,7 @@ Page {
         }
     }
 
-    // The dialogs the controller's state calls for: one no-internet dialog
+    // The dialogs the real-time side and the updates call for: one no-internet dialog
     // each time the connection goes (a language change while offline opens
     // no second one), and the update sheet forced once per run by a critical
     // or blocking version, whenever that arrives.
@@ -287,7 +303,7 @@ Page {
     function follow() {
         if (!page.core)
             return;
-        const online = page.core.internetAvailable;
+        const online = page.core.realtime.internetAvailable;
         if (page.wasOnline && !online)
             page.sheet(noInternet)?.open();
         page.wasOnline = online;
@@ -296,13 +312,14 @@ Page {
             page.showUpdateModal(severity);
     }
     Connections {
-        target: page.core
-        function onStateChanged() { page.follow(); }
+        target: page.core ? page.core.realtime : null
+        function onChanged() { page.follow(); }
     }
-    Component.onCompleted: {
-        follow();
-        Qt.callLater(page.installContactForms);
+    Connections {
+        target: page.core ? page.core.update : null
+        function onChanged() { page.follow(); }
     }
+    Component.onCompleted: follow()
 
     header: CoreAppBar {
         core: page.core
@@ -315,7 +332,7 @@ Page {
             // A client made from nothing: the book is the form's opener and
             // shows the client once saved.
             if (page.contactPages)
-                ContactForms.openNewClientPage(page.contactPages.contactBookOpener, null);
+                page.navigation.openNewClientPage(page.contactPages.contactBookOpener);
         }
         onAvatarTapped: {
             if (!page.core)

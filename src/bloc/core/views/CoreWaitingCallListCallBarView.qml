@@ -21,15 +21,15 @@ Column {
     property bool showActiveCallBar: true
     property bool isCallsListOpen: false
     readonly property alias bars: callBars
-    readonly property var shown: callBars.revision >= 0 ? (callBars.layout(root.showActiveCallBar)) : (callBars.layout(root.showActiveCallBar))
-    readonly property real preferredHeight: shown.height
+    readonly property real preferredHeight: callBars.height
     width: parent ? parent.width : 360
 
     CallBars {
         id: callBars
         voipState: root.voipState
         engine: root.engine
-        onRevisionChanged: root.followCalls()
+        showActiveCallBar: root.showActiveCallBar
+        onCallsChanged: root.followCalls()
     }
 
     function atFirstRoute() {
@@ -53,8 +53,7 @@ Column {
         if (!onCallScreen())
             openCallView("");
     }
-    function answerFromRow(callId, fromSheet) {
-        var number = callBars.call(callId).number;
+    function answerFromRow(callId, number, fromSheet) {
         callBars.accept(callId);
         if (isCallsListOpen && fromSheet)
             sheet.close();
@@ -78,24 +77,27 @@ Column {
         }
     }
 
-    CoreCallBarView {
-        visible: root.shown.activeBar
-        bars: callBars
-        owner: root
+    // Each bar is the delegate of its list in CallBars, made while the list
+    // holds its call.
+    Repeater {
+        model: callBars.activeCall
+        CoreCallBarView {
+            bars: callBars
+            owner: root
+        }
     }
-    Item {
-        width: root.width
-        height: 60
-        visible: root.shown.callingBar
+    Repeater {
+        model: callBars.callingCall
         CoreCallingCallBarView {
-            anchors.fill: parent
+            width: root.width
+            height: 60
             bars: callBars
             owner: root
         }
     }
     Rectangle {
         objectName: "waitingCallsBar"
-        visible: root.shown.waitingBar
+        visible: callBars.waitingBar
         width: root.width
         height: 60
         color: Theme.callOnHold
@@ -103,19 +105,17 @@ Column {
             anchors.centerIn: parent
             size: Sizes.textBody
             color: Theme.callOnHoldText
-            text: root.shown.waitingCount + " " + qsTr("calls waiting")
+            text: callBars.waitingCount + " " + qsTr("calls waiting")
         }
         MouseArea {
             anchors.fill: parent
             onClicked: root.openCallsList()
         }
     }
-    Loader {
-        width: root.width
-        active: root.shown.singleRow
-        visible: active
-        sourceComponent: CallRow {
-            callId: root.shown.rowCallId
+    Repeater {
+        model: callBars.rowCall
+        CallRow {
+            width: root.width
             bars: callBars
             owner: root
         }
@@ -125,8 +125,7 @@ Column {
         isCallsListOpen = true;
         sheet.open();
     }
-    // The whole call list in a sheet from the bottom of the window; its
-    // durations advance with a ticker of their own while it is open.
+    // The whole call list in a sheet from the bottom of the window.
     Popup {
         id: sheet
         objectName: "callsListSheet"
@@ -136,25 +135,15 @@ Column {
         width: parent ? parent.width : 360
         y: parent ? parent.height - height : 0
         height: sheetColumn.implicitHeight + 20
-        onClosed: { ticker.running = false; root.isCallsListOpen = false; }
-        onOpened: ticker.running = true
+        onClosed: root.isCallsListOpen = false
         background: Rectangle { color: Theme.background; radius: Sizes.radiusL }
-        property int tick: 0
-        ClockTimer {
-            id: ticker
-            interval: 1000
-            repeat: true
-            onTriggered: sheet.tick++
-        }
         Column {
             id: sheetColumn
             y: 10
             width: sheet.width
             Repeater {
-                model: callBars.revision >= 0 && sheet.tick >= 0 && root.isCallsListOpen ? callBars.callIds() : []
+                model: root.isCallsListOpen ? callBars.calls : null
                 CallRow {
-                    required property string modelData
-                    callId: modelData
                     bars: callBars
                     owner: root
                     inSheet: true

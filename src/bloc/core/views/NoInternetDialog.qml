@@ -22,10 +22,10 @@ Dialog {
 
     // The connection may already be back between the request and the first
     // frame.
-    onOpened: if (dialog.core && dialog.core.internetAvailable) dialog.close()
+    onOpened: if (dialog.core && dialog.core.realtime.internetAvailable) dialog.close()
     Connections {
-        target: dialog.core
-        function onStateChanged() { if (dialog.visible && dialog.core.internetAvailable) dialog.close(); }
+        target: dialog.core ? dialog.core.realtime : null
+        function onChanged() { if (dialog.visible && dialog.core.realtime.internetAvailable) dialog.close(); }
     }
     header: ColumnLayout {
         spacing: 0

@@ -35,18 +35,18 @@ Item {
 
     // The chat screens stand in under their route names until they are built.
     // The dialog chats' controller factory, the SMS chats' (each null: none),
-    // and what a chat asks of other screens (MessengerDialogView.actions).
+    // and where a chat's calls, forms and transfers open (null: nowhere).
     required property MessengerDialogScreens chatScreens
     required property SmsChatScreens smsChats
-    property var chatActions: null
+    property MainNavigation navigation: null
     property Component dialogChatPage: Component {
         MessengerDialogView {
             screens: page.chatScreens
-            actions: page.chatActions
+            navigation: page.navigation
             askFirstMessage: function(dialogId, submit) { page.showDeepLinkTextInputDialog(dialogId, "", submit) }
         }
     }
-    property Component smsChatPage: Component { SMSMessengerDialogChatView { links: page.links } }
+    property Component smsChatPage: Component { SMSMessengerDialogChatView { links: page.links; navigation: page.navigation } }
     // The list's controller as its chats reach it.
     DialogListHost {
         id: dialogList

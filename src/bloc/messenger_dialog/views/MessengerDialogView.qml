@@ -20,13 +20,10 @@ Page {
     property DialogListHost bloc: null
     // Makes this page's controller.
     property MessengerDialogScreens screens: null
-    // What the chat asks of other screens: functions call(number),
-    // createContact(clientId, name, number, opener), addToExisting(number,
-    // opener), editContact(contactId, number, opener), vistrelInfo(clientId,
-    // number), transfer(number, dialogId, managerId, done(result)). `opener`
-    // is the chat's ContactFormOpener: a client saved there reloads the chat.
-    // A missing one does nothing.
-    property var actions: null
+    // Where the chat's calls, contact forms, visitor insight and transfer
+    // sheet open; the forms name the chat's ContactFormOpener, so that a
+    // client saved there reloads the chat. Null: they do nothing.
+    property MainNavigation navigation: null
     // function(dialogId, submit(text)): asks for the first message that
     // reopens an archived dialog.
     property var askFirstMessage: null
@@ -87,13 +84,6 @@ Page {
             finished(result);
         }
     }
-    function act(name) {
-        const f = chat.actions ? chat.actions[name] : undefined;
-        if (typeof f !== "function")
-            return false;
-        f.apply(null, Array.prototype.slice.call(arguments, 1));
-        return true;
-    }
 
     // The number as it is dialled, "+" kept.
     function copyPhone() {
@@ -112,19 +102,24 @@ Page {
     function onActionChosen(value) {
         switch (value) {
         case actionsMenu.vistrelInfo:
-            chat.act("vistrelInfo", dialog.googleClientId || "", phone);
+            if (chat.navigation)
+                chat.navigation.openVistrelInfo(dialog.googleClientId || "", phone);
             break;
         case actionsMenu.createContact:
-            chat.act("createContact", dialog.googleClientId || "", clientName, phone, chatBloc.opener);
+            if (chat.navigation)
+                chat.navigation.openCreateContactPage(dialog.googleClientId || "", clientName, phone, chatBloc.opener);
             break;
         case actionsMenu.addToExisting:
-            chat.act("addToExisting", phone, chatBloc.opener);
+            if (chat.navigation)
+                chat.navigation.openAddToExistingContact(phone, chatBloc.opener);
             break;
         case actionsMenu.editContact:
-            chat.act("editContact", chatBloc.crm.miniCrmClientId, phone, chatBloc.opener);
+            if (chat.navigation)
+                chat.navigation.openEditContactPage(String(chatBloc.crm.miniCrmClientId), phone, chatBloc.opener);
             break;
         case actionsMenu.call:
-            chat.act("call", phone);
+            if (chat.navigation)
+                chat.navigation.call(phone);
             break;
         case actionsMenu.sendToCrm:
             chat.chatBloc.crm.sendClientDataToCrm();
@@ -136,7 +131,9 @@ Page {
     }
     function transfer() {
         const managerId = dialog.assignedManagerId || (canSendMessages && chatBloc ? chatBloc.crm.ketuId : "");
-        chat.act("transfer", phone, dialog.dialogId, managerId, function(choice) {
+        if (!chat.navigation)
+            return;
+        chat.navigation.transfer(phone, dialog.dialogId, managerId, function(choice) {
             if (!choice || choice.toManagerId === undefined || chat.done)
                 return;
             chatView.text = "";

@@ -20,6 +20,8 @@ QtObject {
     required property DialogListHost messenger
     // The stage's links the chats open.
     required property AppLinks links
+    // Where the chats' calls, contact forms and transfers open.
+    required property MainNavigation navigation
     // The picker while it is shown.
     property Popup picker: null
     // Each open request: the page that was on top when it was made.
@@ -43,6 +45,7 @@ QtObject {
         const screens = host.screens;
         const page = host.stack.push(host.chatPage, {
             "links": host.links,
+            "navigation": host.navigation,
             "chat": bloc,
             "screens": null,
             "release": function() { screens.release(bloc) }

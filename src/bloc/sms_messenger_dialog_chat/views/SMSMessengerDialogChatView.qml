@@ -32,10 +32,10 @@ Page {
             page.chat = made;
         }
     }
-    // What the page asks of the other screens (see SmsChatLinks).
-    property var actions: SmsChatLinks.actions
-    // Opens the call screen after a call was placed (function(number)).
-    property var openCallView: function(number) { page.act("openCallView", number) }
+    // Where the page's call screen, contact forms, visitor insight and
+    // transfer sheet open; the forms name the chat's ContactFormOpener, so
+    // that a client saved there reloads the chat. Null: they do nothing.
+    property MainNavigation navigation: null
     // The stage's links; the support page is the address the support link
     // of an error opens.
     required property AppLinks links
@@ -205,14 +205,6 @@ Page {
 
     // --- the dialog's actions
 
-    // Runs the named way to another screen; false when there is none.
-    function act(name) {
-        const f = page.actions ? page.actions[name] : undefined;
-        if (typeof f !== "function")
-            return false;
-        f.apply(null, Array.prototype.slice.call(arguments, 1));
-        return true;
-    }
     function openActionsMenu(button) {
         actionsMenu.entries = actionsMenu.buildSms(page.chat.clientId, page.chat.crmIntegrationExists,
                                                    page.chat.isClosedDialog, page.chat.hasDialog);
@@ -230,27 +222,31 @@ Page {
     }
     function onActionChosen(value) {
         const phone = page.chat.phone;
+        const nav = page.navigation;
+        // A saved client names the chat anew.
+        const saved = function(result) {
+            if (result === true)
+                page.reloadAfterContact();
+        };
         switch (value) {
         case actionsMenu.smsVistrelInfo:
-            page.act("vistrelInfo", page.chat.googleClientId, page.chat.dialogPhone);
+            if (nav)
+                nav.openVistrelInfo(page.chat.googleClientId, page.chat.dialogPhone);
             break;
         case actionsMenu.smsCall:
             page.call();
             break;
         case actionsMenu.smsCreateContact:
-            page.act("createContact", page.chat.googleClientId, phone, page.chat.opener, function(result) {
-                if (result === true)
-                    page.reloadAfterContact();
-            });
+            if (nav)
+                nav.openCreateContactPage(page.chat.googleClientId, "", phone, page.chat.opener, true, saved);
             break;
         case actionsMenu.smsAddToExisting:
-            page.act("addToExisting", phone, page.chat.opener, function() { page.reloadAfterContact() });
+            if (nav)
+                nav.openAddToExistingContact(phone, page.chat.opener, function() { page.reloadAfterContact() });
             break;
         case actionsMenu.smsEditContact:
-            page.act("editContact", page.chat.clientId, phone, page.chat.opener, function(result) {
-                if (result === true)
-                    page.reloadAfterContact();
-            });
+            if (nav)
+                nav.openEditContactPage(String(page.chat.clientId), phone, page.chat.opener, saved);
             break;
         case actionsMenu.smsTransferDialog:
             page.transfer();
@@ -259,7 +255,9 @@ Page {
     }
     function transfer() {
         const dialogId = page.chat.dialogId;
-        page.act("transfer", page.chat.phone, dialogId, page.chat.transferManagerId, function(choice) {
+        if (!page.navigation)
+            return;
+        page.navigation.transfer(page.chat.phone, dialogId, page.chat.transferManagerId, function(choice) {
             if (!choice || choice.toManagerId === undefined || page.done)
                 return;
             page.leave({ transferTo: choice.toManagerId, message: choice.message || "", dialogId: dialogId });
@@ -271,8 +269,8 @@ Page {
         Qt.callLater(function() { SnackBars.info(page, qsTr("Number copied to clipboard")) });
     }
     function call() {
-        if (page.chat.call() && typeof page.openCallView === "function")
-            page.openCallView(page.chat.phone);
+        if (page.chat.call() && page.navigation)
+            page.navigation.openCallView(page.chat.phone);
     }
 
     // --- body

@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    SupportChatRig { id: rig }
+    SupportChatFixture { id: rig }
     StackView {
         id: stack
         anchors.fill: parent

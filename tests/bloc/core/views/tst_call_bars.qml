@@ -13,7 +13,7 @@ Item {
     width: 420
     height: 700
 
-    CallBarsRig { id: rig }
+    CallBarsViewFixture { id: rig }
     // The page the bars stand on: its route depth and the call screens it opened.
     Item {
         id: navigator
@@ -97,10 +97,11 @@ Item {
         function test_barsFollowTheTable(data) {
             setTable(data.table);
             var shown = [];
-            if (find("activeCallBar").visible && view.shown.activeBar) shown.push("active");
-            if (view.shown.callingBar) shown.push("calling");
-            if (view.shown.waitingBar) shown.push("waiting");
-            if (view.shown.singleRow) shown.push("row");
+            var active = find("activeCallBar");
+            if (active && active.visible && view.bars.activeBar) shown.push("active");
+            if (view.bars.callingBar) shown.push("calling");
+            if (view.bars.waitingBar) shown.push("waiting");
+            if (view.bars.singleRow) shown.push("row");
             compare(shown.join(" "), data.bars);
             compare(view.preferredHeight, data.height);
             tryCompare(view, "height", data.height);
@@ -128,7 +129,7 @@ Item {
             setTable("*1:iC 2:oPh");
             // The ringing call's bar replaces the held row here; no transfer
             // is offered while anything rings.
-            verify(!view.bars.transferAllowed());
+            verify(!view.bars.transferAllowed);
         }
 
         function test_declineSendsTheFlagForBothKinds_data() {

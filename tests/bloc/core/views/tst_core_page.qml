@@ -13,7 +13,7 @@ TestCase {
     when: windowShown
     visible: true
 
-    CorePageRig { id: rig }
+    CorePageFixture { id: rig }
     StackView {
         id: stack
         anchors.fill: parent
@@ -29,7 +29,7 @@ TestCase {
         const all = {};
         for (const name of ["authentication", "core", "voipState", "contactBook", "contactBookCalls", "dialer",
                             "powerDialer", "settings", "autoAnswer", "callBars", "dialLinks", "contactPages",
-                            "callCards", "messenger", "messengerDialogs", "smsChats",
+                            "navigation", "callCards", "messenger", "messengerDialogs", "smsChats",
                             "callHistory", "vistrelInfo", "clientsOnSite", "aiCallInfo", "support"])
             all[name] = given[name] !== undefined ? given[name] : null;
         all.links = given.links !== undefined ? given.links : stageLinks;

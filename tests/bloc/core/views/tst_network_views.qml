@@ -11,7 +11,7 @@ Item {
     width: 420
     height: 400
 
-    CallBarsRig { id: rig }
+    CallBarsViewFixture { id: rig }
     Component { id: toastC; NetworkIssuesCallToast { width: window.width; monitor: rig.monitor } }
     Component { id: indicatorC; NetworkQualityInlineIndicator { monitor: rig.monitor } }
 

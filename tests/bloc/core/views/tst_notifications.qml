@@ -15,12 +15,12 @@ Item {
     height: 700
 
     // The call state and the call engine's controls.
-    CallBarsRig { id: rig }
+    CallBarsViewFixture { id: rig }
     // The main window's controller, whose state the test sets, and the dial
     // pad.
-    CorePageRig { id: world }
+    CorePageFixture { id: world }
     // The sign-in controller of an agent signed in on the fake platform.
-    SignInRig { id: agent }
+    SignInViewFixture { id: agent }
     TestDialLinks { id: links }
     // The main page and the pages above it.
     StackView {

@@ -3,7 +3,8 @@
 // the first; an unknown caller is made a client from the screen and the call
 // then bears the new name; a known client is edited from the screen; and
 // what the agent opened from the call (a sheet of the screen, an SMS chat)
-// behaves when the far side hangs up.
+// behaves when the far side hangs up; and a desktop without a notification
+// service, or with one that fails, takes calls all the same.
 #include "call_peers.h"
 #include "whole_program.h"
 
@@ -171,6 +172,54 @@ TEST_F(WholeProgram, SmsChatOpenedFromACallStaysWhenTheCallEnds)
     EXPECT_TRUE(waitForItemShown("corePage")) << "back from the chat is not the main page";
     EXPECT_TRUE(noCallShows()) << "the call did not end: a call still shows";
     EXPECT_TRUE(waitForItemGone("callView")) << "the closed call screen came back";
+}
+
+// A desktop without a notification service (none when the program starts,
+// as under a bare window manager, or one that went away): a call rings on
+// the call screen all the same, is answered there and ends, and the program
+// runs on; a service that starts later shows the next call's notification,
+// and one that fails a notification leaves the call ringing.
+TEST_F(WholeProgram, CallScreenTakesACallOnADesktopWithoutNotifications)
+{
+    auto& notifications = desktop().notifications();
+    ASSERT_TRUE(notifications.withdraw());
+    // The service comes back for the cases after this one, whatever happens.
+    const auto offerAgain = [](NotificationServer* n) { n->offer(); };
+    std::unique_ptr<NotificationServer, decltype(offerAgain)> comesBack(&notifications, offerAgain);
+    ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
+    JsSipPage caller(kPavloPhone, kPageTone);
+    ASSERT_TRUE(spinUntil([&] { return stack().registration("1001").contains("Contact"); }, 30s));
+    ASSERT_TRUE(caller.waitFor("registered", 30s));
+    const std::size_t shownBefore = notifications.shown().size();
+
+    caller.send("call 1001");
+    ASSERT_TRUE(shows("callView")) << "the call does not ring on the call screen; the program "
+                                   << (telvoy().isRunning() ? "runs" : "ended, exit code " + std::to_string(telvoy().exitCode()));
+    ASSERT_TRUE(answers(caller)) << "the call screen did not answer";
+    ASSERT_TRUE(callerHangsUp(caller)) << "the call did not end on the screen";
+    EXPECT_TRUE(noCallShows()) << "the call table did not empty: a call still shows";
+    EXPECT_TRUE(telvoy().isRunning()) << "the program ended, exit code " << telvoy().exitCode();
+    EXPECT_EQ(notifications.shown().size(), shownBefore);
+
+    // A notification service starts: the next call shows in it.
+    ASSERT_TRUE(notifications.offer());
+    ASSERT_TRUE(rings(caller)) << "the call shows no notification in the service that came later";
+    caller.send("hangup");
+    EXPECT_TRUE(noCallShows()) << "the cancelled call still shows";
+    EXPECT_TRUE(telvoy().isRunning()) << "the program ended, exit code " << telvoy().exitCode();
+
+    // The service is there but fails the notification: the call rings on
+    // the call screen all the same.
+    notifications.refuses = true;
+    const auto acceptAgain = [](NotificationServer* n) { n->refuses = false; };
+    std::unique_ptr<NotificationServer, decltype(acceptAgain)> acceptsAgain(&notifications, acceptAgain);
+    caller.send("call 1001");
+    ASSERT_TRUE(shows("callView")) << "the call whose notification failed does not ring; the program "
+                                   << (telvoy().isRunning() ? "runs" : "ended, exit code " + std::to_string(telvoy().exitCode()));
+    EXPECT_TRUE(telvoy().waitForLog({"notification failed"})) << "the service was not asked, or its failure not told";
+    caller.send("hangup");
+    EXPECT_TRUE(noCallShows()) << "the cancelled call still shows";
+    EXPECT_TRUE(telvoy().isRunning()) << "the program ended, exit code " << telvoy().exitCode();
 }
 
 } // namespace tvy::test::program
