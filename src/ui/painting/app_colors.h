@@ -64,6 +64,9 @@ inline constexpr std::size_t kColorSlotCount = 0
 // Colours used by shared components whatever the theme.
 namespace fixed {
 inline constexpr QRgb brandGreen = 0xFF59B75C;
+// The brand green deep enough to carry white words (5:1) and to read as
+// words on a light page; brandGreen itself is for marks without words.
+inline constexpr QRgb brandDeep = 0xFF3C7C3E;
 inline constexpr QRgb grey = 0xFF979797;
 inline constexpr QRgb disabledGrey = 0xFF9E9E9E;
 inline constexpr QRgb orange = 0xFFF2994A;

@@ -106,11 +106,14 @@ QColor Theme::dialogBackground() const { return mix(0xFFFFFFFF, 0xFF2D2D2D); }
 QColor Theme::divider() const { return mix(0x1F000000, 0x1FFFFFFF); }
 QColor Theme::progressTrack() const { return mix(0xFFA5D6A7, 0xFF3B3B3B); }
 QColor Theme::onSurface() const { return mix(0xFF000000, 0xFFE1E1E1); }
+QColor Theme::brandText() const { return mix(fixed::brandDeep, fixed::brandGreen); }
 
 QVariantList Theme::categoryPalette() const
 {
-    static const QRgb kPalette[] = {0xFFC77DDB, 0xFF6FA8E8, 0xFFF0A84A, 0xFF4DB38A,
-                                    0xFFE57373, 0xFF26A69A, 0xFF8D6E63, 0xFF7986CB};
+    // Deep enough under a chip's white words (4.5:1 and more): purple, blue,
+    // amber, green, red, teal, brown, indigo.
+    static const QRgb kPalette[] = {0xFF8E24AA, 0xFF1565C0, 0xFFB45309, 0xFF2E7D5B,
+                                    0xFFC62828, 0xFF00796B, 0xFF6D4C41, 0xFF3F51B5};
     QVariantList out;
     for (QRgb c : kPalette)
         out.append(QColor::fromRgba(c));

@@ -71,7 +71,11 @@ class Theme : public QObject {
     Q_PROPERTY(QColor progressTrack READ progressTrack NOTIFY colorsChanged)
     Q_PROPERTY(QColor onSurface READ onSurface NOTIFY colorsChanged)
     Q_PROPERTY(QColor bodyText READ textPrimary NOTIFY colorsChanged)
-    // Colours that are the same in both themes.
+    // Brand-green words, links and tab labels on the page: the deep green on
+    // a light page, the brand green itself on a dark one.
+    Q_PROPERTY(QColor brandText READ brandText NOTIFY colorsChanged)
+    // Colours that are the same in both themes. `primary` fills what carries
+    // `onPrimary` words (buttons, own chat bubbles, counts, chosen chips).
     Q_PROPERTY(QColor primary READ primary CONSTANT)
     Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
     Q_PROPERTY(QColor themeError READ themeError CONSTANT)
@@ -105,6 +109,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor callHeaderStrip READ callHeaderStrip CONSTANT)
     Q_PROPERTY(QColor debugPanel READ debugPanel CONSTANT)
     Q_PROPERTY(QColor debugAccent READ debugAccent CONSTANT)
+    Q_PROPERTY(QColor debugStrip READ debugStrip CONSTANT)
     Q_PROPERTY(QColor debugLabel READ debugLabel CONSTANT)
     Q_PROPERTY(QColor debugLine READ debugLine CONSTANT)
     Q_PROPERTY(QColor categoryBlock READ categoryBlock CONSTANT)
@@ -253,8 +258,9 @@ public:
     QColor divider() const;
     QColor progressTrack() const;
     QColor onSurface() const;
+    QColor brandText() const;
 
-    QColor primary() const { return QColor::fromRgba(fixed::brandGreen); }
+    QColor primary() const { return QColor::fromRgba(fixed::brandDeep); }
     QColor onPrimary() const { return QColor::fromRgba(0xFFFFFFFF); }
     QColor themeError() const { return QColor::fromRgba(fixed::red); }
     QColor grey() const { return QColor::fromRgba(fixed::grey); }
@@ -280,6 +286,9 @@ public:
     QColor callHeaderStrip() const { return QColor::fromRgba(0x2E000000); }
     QColor debugPanel() const { return QColor::fromRgba(0xBF000000); }
     QColor debugAccent() const { return QColor::fromRgba(0xFFFF6B35); }
+    // The strip that tells the program runs with debug aids: the accent's
+    // family, deep enough for its white words.
+    QColor debugStrip() const { return QColor::fromRgba(0xFFC2410C); }
     QColor debugLabel() const { return QColor::fromRgba(0xFFAAAAAA); }
     QColor debugLine() const { return QColor::fromRgba(0xFF3B3B3B); }
     QColor categoryBlock() const { return QColor::fromRgba(0x33FFFFFF); }
@@ -352,9 +361,10 @@ public:
     // and a new version by its severity; the shadow of a tip.
     QColor connectionLostBar() const { return QColor::fromRgba(0xFFCC561E); }
     QColor audioFailureBar() const { return QColor::fromRgba(0xFFB3261E); }
-    QColor updateMinor() const { return QColor::fromRgba(0xFF4CAF50); }
-    QColor updateMajor() const { return QColor::fromRgba(0xFFFF9800); }
-    QColor updateCritical() const { return QColor::fromRgba(0xFFF44336); }
+    // Deep enough for the banner's white words (4.5:1 and more).
+    QColor updateMinor() const { return QColor::fromRgba(0xFF2E7D32); }
+    QColor updateMajor() const { return QColor::fromRgba(0xFFB45309); }
+    QColor updateCritical() const { return QColor::fromRgba(0xFFC62828); }
     QColor tipShadow() const { return QColor::fromRgba(0x33000000); }
     QVariantList categoryPalette() const;
 

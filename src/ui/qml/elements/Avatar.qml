@@ -35,7 +35,9 @@ Item {
                 anchors.centerIn: parent
                 textFormat: Text.PlainText
                 text: root.initials
-                color: Theme.onPrimary
+                // Dark words on a light disc (the light theme's pale blue),
+                // white on a deep one.
+                color: disc.color.hslLightness > 0.6 ? Theme.darkText : Theme.onPrimary
                 font.family: Theme.fontFamily
                 font.pixelSize: Sizes.font(Sizes.textSubtitle)
                 font.weight: Font.DemiBold

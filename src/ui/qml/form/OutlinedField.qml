@@ -96,7 +96,7 @@ ColumnLayout {
                 anchors.centerIn: parent
                 text: root.label
                 size: parent.floating ? Sizes.textCaption : root.textSize
-                color: parent.floating ? (root.shownError.length ? Theme.red : Theme.primary) : Theme.textHint
+                color: parent.floating ? (root.shownError.length ? Theme.red : Theme.brandText) : Theme.textHint
             }
         }
     }
