@@ -106,6 +106,7 @@ QColor Theme::dialogBackground() const { return mix(0xFFFFFFFF, 0xFF2D2D2D); }
 QColor Theme::divider() const { return mix(0x1F000000, 0x1FFFFFFF); }
 QColor Theme::progressTrack() const { return mix(0xFFA5D6A7, 0xFF3B3B3B); }
 QColor Theme::onSurface() const { return mix(0xFF000000, 0xFFE1E1E1); }
+QColor Theme::grey() const { return mix(0xFF6E6E6E, fixed::grey); }
 QColor Theme::brandText() const { return mix(fixed::brandDeep, fixed::brandGreen); }
 
 QVariantList Theme::categoryPalette() const

@@ -80,7 +80,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor onPrimary READ onPrimary CONSTANT)
     Q_PROPERTY(QColor themeError READ themeError CONSTANT)
     Q_PROPERTY(QColor brandGreen READ primary CONSTANT)
-    Q_PROPERTY(QColor grey READ grey CONSTANT)
+    Q_PROPERTY(QColor grey READ grey NOTIFY colorsChanged)
     Q_PROPERTY(QColor disabledGrey READ disabledGrey CONSTANT)
     Q_PROPERTY(QColor orange READ orange CONSTANT)
     Q_PROPERTY(QColor amber READ amber CONSTANT)
@@ -262,8 +262,12 @@ public:
 
     QColor primary() const { return QColor::fromRgba(fixed::brandDeep); }
     QColor onPrimary() const { return QColor::fromRgba(0xFFFFFFFF); }
-    QColor themeError() const { return QColor::fromRgba(fixed::red); }
-    QColor grey() const { return QColor::fromRgba(fixed::grey); }
+    // The red of fills under white words (badges, the do-not-disturb
+    // status); red words on the page take `error`, which follows the theme.
+    QColor themeError() const { return QColor::fromRgba(0xFFC62828); }
+    // Grey words and marks: deep enough to read on a light page (5:1), the
+    // lighter grey on a dark one.
+    QColor grey() const;
     QColor disabledGrey() const { return QColor::fromRgba(fixed::disabledGrey); }
     QColor orange() const { return QColor::fromRgba(fixed::orange); }
     QColor amber() const { return QColor::fromRgba(fixed::amber); }
@@ -320,7 +324,7 @@ public:
     // A pale brand green behind chosen rows and round badges.
     QColor primaryContainer() const { return QColor::fromRgba(0xFFE6F5E6); }
     // Chats: the time on one's own bubble, the disc of a failed file.
-    QColor ownMessageTime() const { return QColor::fromRgbF(1.f, 1.f, 1.f, 0.75f); }
+    QColor ownMessageTime() const { return QColor::fromRgba(0xFFFFFFFF); }
     QColor mediaErrorDisc() const { return QColor::fromRgbF(0.f, 0.f, 0.f, 0.5f); }
     // Buttons of a secondary action (a contact's SMS, the debug log), and the
     // contact's visitor-insight button.
@@ -331,7 +335,7 @@ public:
     QColor levelTrack() const { return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.3f); }
     QColor mutedIcon() const { return QColor::fromRgba(0xFF808080); }
     QColor failureText() const { return QColor::fromRgba(0xFFFF0000); }
-    QColor qualityGood() const { return QColor::fromRgba(0xFF27AE60); }
+    QColor qualityGood() const { return QColor::fromRgba(0xFF1A7F45); }
     QColor qualitySlow() const { return QColor::fromRgba(0xFFF2994A); }
     QColor qualityUnstable() const { return QColor::fromRgba(0xFFEF6C00); }
     QColor qualityAbsent() const { return QColor::fromRgba(0xFFC62828); }
