@@ -5,6 +5,9 @@
 #include <QQmlEngine>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace tvy::ui {
 
 namespace {
@@ -134,6 +137,25 @@ QColor Theme::statusColor(int statusId) const
     case 2: return amber();
     default: return themeError();
     }
+}
+
+namespace {
+// WCAG's relative luminance of a colour.
+double luminance(const QColor& c)
+{
+    const auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+    return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+double contrast(const QColor& a, const QColor& b)
+{
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+} // namespace
+
+QColor Theme::wordsOn(const QColor& fill) const
+{
+    return contrast(onPrimary(), fill) >= contrast(darkText(), fill) ? onPrimary() : darkText();
 }
 
 QVariantList Theme::brandGradient() const

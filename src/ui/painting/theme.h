@@ -378,6 +378,9 @@ public:
     // the fixed status of its period.
     Q_INVOKABLE QColor statusColor(int statusId) const;
     Q_INVOKABLE QVariantList brandGradient() const;
+    // The words that read best on a fill: `onPrimary` (white) on a deep
+    // one, `darkText` on a light one (a badge's, an avatar's initials).
+    Q_INVOKABLE QColor wordsOn(const QColor& fill) const;
     // Switches to the other of light and dark.
     Q_INVOKABLE void toggle();
 

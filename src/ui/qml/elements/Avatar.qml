@@ -37,7 +37,7 @@ Item {
                 text: root.initials
                 // Dark words on a light disc (the light theme's pale blue),
                 // white on a deep one.
-                color: disc.color.hslLightness > 0.6 ? Theme.darkText : Theme.onPrimary
+                color: Theme.wordsOn(disc.color)
                 font.family: Theme.fontFamily
                 font.pixelSize: Sizes.font(Sizes.textSubtitle)
                 font.weight: Font.DemiBold
