@@ -883,6 +883,12 @@ std::optional<double> Program::valueOf(const QString& objectName)
     return value;
 }
 
+bool Program::plant(const QString& objectName)
+{
+    const auto answer = askProbe(objectName.isEmpty() ? QByteArray("plant") : "plant " + objectName.toUtf8());
+    return answer && *answer == "plant true";
+}
+
 std::optional<bool> Program::isEnabled(const QString& objectName)
 {
     const auto answer = askProbe("enabled " + objectName.toUtf8());

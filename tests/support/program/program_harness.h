@@ -356,6 +356,11 @@ public:
     // Every text, icon and picture the program's shown windows draw now,
     // in sight (rows scrolled out of a list left out).
     std::vector<DrawnWindow> screen();
+    // Lays an opaque rectangle, "probePlant", over the shown item of that
+    // name in its page; an empty name takes it away. Whether it did: the
+    // one change the probe makes, for a test to show that screen() finds
+    // an item under another.
+    bool plant(const QString& objectName);
     // The colour the window that shows this item is painted with (the
     // theme's canvas); nothing while the item does not show.
     std::optional<QColor> windowColorOf(const QString& objectName);

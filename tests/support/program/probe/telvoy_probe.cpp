@@ -2,8 +2,8 @@
 // (QT_QPA_GENERIC_PLUGINS=telvoyprobe:<socket>): it tells the whole-program
 // tests where an item named by its objectName lies on the screen, so that
 // they can point and click at it with real input instead of counting Tab
-// presses through a layout that changes. It only looks: it never clicks,
-// types or changes anything in the program.
+// presses through a layout that changes. It only looks: it never clicks or
+// types, and changes nothing in the program but for "plant" below.
 //
 // Protocol on the local socket, one request per line:
 //   "where <objectName>" -> "<x> <y> <width> <height>" (screen pixels) or "none"
@@ -43,6 +43,12 @@
 //                           "reach" [left, top, right, bottom] what it draws,
 //                           and "coveredBy" (what draws over its middle) or
 //                           "behindPopup" (a modal popup's dim)
+//   "plant <objectName>" -> "plant true|false": lays an opaque rectangle,
+//                           named "probePlant", over that item in its page
+//                           (above it and its siblings), so that a test can
+//                           show that "screen" finds an item under another;
+//                           "plant" alone takes it away ("plant false" when
+//                           there was none)
 //   "pointer"            -> "pointer <x> <y>": where the program last saw
 //                           the mouse pointer over one of its windows, or
 //                           "pointer none"
@@ -59,6 +65,8 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QPointer>
+#include <QQmlComponent>
+#include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QJsonObject>
@@ -397,8 +405,19 @@ bool drawsOver(QQuickItem* item, QPointF local)
     if (item->inherits("QQuickRectangle"))
         return item->property("color").value<QColor>().alphaF() >= 0.5;
     if (isText(item)) {
+        // Words are drawn inside the text's padding (a check box's label,
+        // padded clear of its box, does not draw over the box), or past its
+        // far edges where a line does not fit.
         bool markup = false;
-        return !drawnWords(item, &markup).trimmed().isEmpty() && item->boundingRect().contains(local);
+        const auto pad = [item](const char* side) { return item->property(side).toReal(); };
+        QRectF words = item->boundingRect();
+        words.setLeft(std::max(words.left(), pad("leftPadding")));
+        words.setTop(std::max(words.top(), pad("topPadding")));
+        if (words.right() <= item->width())
+            words.setRight(std::min(words.right(), item->width() - pad("rightPadding")));
+        if (words.bottom() <= item->height())
+            words.setBottom(std::min(words.bottom(), item->height() - pad("bottomPadding")));
+        return !drawnWords(item, &markup).trimmed().isEmpty() && words.contains(local);
     }
     return true;
 }
@@ -410,6 +429,33 @@ QQuickItem* popupOf(QQuickItem* item)
         if (item->inherits("QQuickPopupItem"))
             return item;
     return nullptr;
+}
+
+// Whether `over` lies in a page of a stack (a StackView) that is stacked over
+// the page `item` lies in: a page shows over the one it was pushed on, which
+// only a transition shows at all.
+bool stackedOver(QQuickItem* over, QQuickItem* item)
+{
+    for (QQuickItem* page = over; page && page->parentItem(); page = page->parentItem()) {
+        QQuickItem* stack = page->parentItem();
+        if (!stack->inherits("QQuickStackView"))
+            continue;
+        for (QQuickItem* below = item; below && below->parentItem(); below = below->parentItem())
+            if (below->parentItem() == stack)
+                return below != page;
+    }
+    return false;
+}
+
+// Whether an item is part of a message bar, a note that comes over the page
+// for some seconds on purpose (its host keeps it clear of the page's foot
+// bar).
+bool inMessageBar(QQuickItem* item)
+{
+    for (; item; item = item->parentItem())
+        if (item->property("isMessageBarHost").toBool())
+            return true;
+    return false;
 }
 
 // The topmost item that draws at a point of the scene, in paint order
@@ -471,13 +517,19 @@ void collectScreen(QQuickItem* root, QQuickItem* item, QRectF clip, QJsonArray& 
         // What the text draws may reach past its item (a line that neither
         // wraps nor is cut short).
         QRectF drawn = box;
+        // Where it shows what it draws: an icon's glyph may be much smaller
+        // than its box (a small glyph centred in a button's), and its ink is
+        // measured on the glyph.
+        QRectF face = box;
         if (image) {
             o["kind"] = "image";
             o["ready"] = item->property("status").toInt() == 1; // Image.Ready
             o["text"] = item->property("source").toUrl().fileName();
         } else {
             const QFont font = item->property("font").value<QFont>();
-            const bool icon = font.family() == QLatin1String("Material Icons");
+            // Glyphs of the icon fonts (Material's and the program's own)
+            // are icons, not words.
+            const bool icon = font.family() == QLatin1String("Material Icons") || font.family() == QLatin1String("TVYIcons");
             bool markup = false;
             const QString words = drawnWords(item, &markup).simplified();
             keep = icon || !words.isEmpty();
@@ -490,10 +542,12 @@ void collectScreen(QQuickItem* root, QQuickItem* item, QRectF clip, QJsonArray& 
             o["bold"] = font.weight() >= QFont::Bold;
             o["truncated"] = item->property("truncated").toBool();
             drawn = box.united(item->mapRectToScene(item->boundingRect()));
+            if (icon)
+                face = box.intersected(item->mapRectToScene(item->boundingRect()));
         }
         if (keep) {
             const QRectF shown = drawn.intersected(clip);
-            const QRectF seen = box.intersected(clip);
+            const QRectF seen = face.intersected(clip);
             o["x"] = qRound(seen.x());
             o["y"] = qRound(seen.y());
             o["w"] = qRound(seen.width());
@@ -501,11 +555,13 @@ void collectScreen(QQuickItem* root, QQuickItem* item, QRectF clip, QJsonArray& 
             o["reach"] = QJsonArray{qRound(shown.left()), qRound(shown.top()), qRound(shown.right()),
                                     qRound(shown.bottom())};
             if (QQuickItem* over = drawerAt(root, seen.center(), item); over && over != item && !item->isAncestorOf(over)) {
-                // A popup (a sheet, a list, a note) and a modal popup's dim
-                // lie over the page behind them on purpose.
+                // A popup (a sheet, a list, a note), a modal popup's dim, a
+                // page stacked over another and a message bar lie over the
+                // page behind them on purpose.
                 QQuickItem* popup = popupOf(over);
                 const bool dim = over->parentItem() && over->parentItem()->inherits("QQuickOverlay");
-                const bool behind = dim || (popup && popup != popupOf(item));
+                const bool behind = dim || (popup && popup != popupOf(item)) || stackedOver(over, item) ||
+                                    inMessageBar(over);
                 o[behind ? "behindPopup" : "coveredBy"] = nameOf(over);
             }
             out.append(o);
@@ -635,6 +691,34 @@ private:
     bool known_ = false;
 };
 
+// The rectangle "plant" laid over an item, while it is there.
+QPointer<QQuickItem> g_plant;
+
+QByteArray plant(const QString& name)
+{
+    const bool had = g_plant;
+    delete g_plant.data();
+    if (name.isEmpty())
+        return had ? "plant true" : "plant false";
+    QQuickItem* item = findVisible(name);
+    QQmlEngine* engine = item ? qmlEngine(item) : nullptr;
+    QQuickItem* parent = item ? item->parentItem() : nullptr;
+    if (!engine || !parent)
+        return "plant false";
+    QQmlComponent component(engine);
+    component.setData("import QtQuick\nRectangle { objectName: \"probePlant\"; color: \"#808080\" }", QUrl());
+    auto* cover = qobject_cast<QQuickItem*>(component.create());
+    if (!cover)
+        return "plant false";
+    g_plant = cover;
+    cover->setParentItem(parent);
+    cover->setZ(1e6);
+    const QRectF box = item->mapRectToItem(parent, QRectF(0, 0, item->width(), item->height()));
+    cover->setPosition(box.topLeft());
+    cover->setSize(box.size());
+    return "plant true";
+}
+
 class Probe : public QObject {
 public:
     explicit Probe(const QString& path)
@@ -672,6 +756,8 @@ public:
                             answer = focusOf(QString::fromUtf8(line.mid(6)));
                         else if (line == "screen")
                             answer = screenOf();
+                        else if (line == "plant" || line.startsWith("plant "))
+                            answer = plant(QString::fromUtf8(line.mid(6)));
                         else if (line == "pointer")
                             answer = pointer_.answer();
                         socket->write(answer + '\n');
