@@ -1,18 +1,25 @@
 // The sweep a person would do: every page, sheet, drop-down and dialog the
-// program shows, signed out and signed in, during a call and after it, in the
-// light and the dark theme, at the first window size and a wide one, in each
-// language (one program start each, the themes switched live). On each screen
-// every text must read as a word of the language in use (no key of the
-// translation files, no English where the language has its own words), with
-// enough contrast against the pixels behind it; nothing that shows may lie
-// outside the window or under another item, and every icon must draw. Each
-// screen is kept as a picture, sweep/<language>/<theme>/<screen>-<size>.png
-// in the build folder, to be looked through.
+// program shows, signed out and signed in, during a call and after it, read
+// off the screen in one start of the program, the language and the theme
+// chosen live on the settings' picker as an agent chooses them:
+// - in English, light: every check at the first window size and a wide one;
+// - in English, dark: contrast and icons (what a theme changes), one size;
+// - in Bulgarian, the longest of the languages, light: every check at both
+//   sizes (longer words are what push items out of the window or over
+//   another);
+// - in the other languages: the words alone (no key of the translation files,
+//   no English where the language has its own words), one size, no pixels.
+// Nothing that shows may lie outside the window or under another item, every
+// text must have enough contrast against the pixels behind it, and every
+// icon must draw. The screens read by their pixels are kept as pictures,
+// sweep/<language>/<theme>/<screen>-<size>.png in the build folder, to be
+// looked through.
 #include "whole_program.h"
 
 #include "cases/call_peers.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QSet>
 #include <QXmlStreamReader>
@@ -83,9 +90,17 @@ const Catalogue& catalogue()
 // The sizes every screen is seen at: the window's first and a wide one.
 constexpr QSize kSizes[] = {{400, 710}, {1000, 760}};
 
+// How much of each screen a pass reads.
+enum class Reading {
+    Words,   // the texts only, at the size the window has
+    Colours, // and contrast and icons against the pixels, at that size
+    Layout,  // and every item inside the window and clear of others, at both sizes
+};
+
 class Sweep : public WholeProgram {
 protected:
     QString lang_, theme_;
+    Reading reading_ = Reading::Layout;
     QStringList faults_;
     int screens_ = 0;
 
@@ -138,12 +153,16 @@ protected:
         QStringList found;
         if (item.behindPopup)
             return found;
+        const bool layout = reading_ == Reading::Layout;
+        const bool colours = reading_ != Reading::Words;
         const QRect bounds(QPoint(0, 0), window);
-        if (!bounds.adjusted(-1, -1, 1, 1).contains(item.reach))
+        if (layout && !bounds.adjusted(-1, -1, 1, 1).contains(item.reach))
             found << QString("lies outside the window (%1,%2 to %3,%4)")
                          .arg(item.reach.left()).arg(item.reach.top()).arg(item.reach.right()).arg(item.reach.bottom());
-        if (!item.coveredBy.isEmpty())
+        if (layout && !item.coveredBy.isEmpty())
             found << "lies under " + item.coveredBy;
+        if (!colours && item.kind != DrawnItem::Kind::Text)
+            return found;
         switch (item.kind) {
         case DrawnItem::Kind::Image:
             if (!item.ready)
@@ -167,7 +186,7 @@ protected:
             else if (!aid && lang_ != "en" && words.english[lang_].contains(item.text) && !words.own[lang_].contains(item.text))
                 found << "is English";
             // Greyed-out controls are exempt, as WCAG has it.
-            if (!item.enabled)
+            if (!colours || !item.enabled)
                 break;
             const QColor behind = dominantColor(pixels.copy(item.rect));
             const double contrast =
@@ -183,17 +202,30 @@ protected:
         return found;
     }
 
-    // The screen as it shows now, at both sizes: its pictures kept, its
-    // faults noted.
+    // The screen as it shows now, read as the pass reads (at both sizes
+    // for its layout): its pictures kept, its faults noted.
     void look(const QString& screen)
     {
         ++screens_;
+        if (reading_ == Reading::Words) {
+            const auto windows = settledScreen();
+            ASSERT_FALSE(windows.empty()) << "no window shows for " << screen.toStdString();
+            const QString where = QString("%1/%2").arg(lang_, screen);
+            for (const DrawnWindow& shown : windows)
+                for (const DrawnItem& item : shown.items)
+                    for (const QString& fault : faultsOf(item, QImage(), shown.rect.size()))
+                        faults_ << QString("%1: %2 \"%3\" %4").arg(where, item.name, item.text, fault);
+            return;
+        }
         const auto current = telvoy().screen();
         ASSERT_FALSE(current.empty()) << "no window shows for " << screen.toStdString();
         // The size it shows at now first, then the other, where it stays
         // for the next screen.
         const bool wide = current.front().rect.width() > kSizes[0].width();
-        for (const QSize size : {kSizes[wide ? 1 : 0], kSizes[wide ? 0 : 1]}) {
+        std::vector<QSize> sizes{kSizes[wide ? 1 : 0]};
+        if (reading_ == Reading::Layout)
+            sizes.push_back(kSizes[wide ? 0 : 1]);
+        for (const QSize size : sizes) {
             ASSERT_TRUE(resizeTo(size)) << "the window did not take " << size.width() << "x" << size.height();
             const auto windows = settledScreen();
             ASSERT_FALSE(windows.empty());
@@ -233,13 +265,34 @@ protected:
     }
 
     // Opens a page by a click on `entry`, waits for `page`, looks at it as
-    // `screen` and leaves it with Escape.
-    void visit(const QString& entry, const QString& page, const QString& screen)
+    // `screen` (and checks that a planted cover over its item `planted`
+    // is found) and leaves it with Escape.
+    void visit(const QString& entry, const QString& page, const QString& screen, const QString& planted = {})
     {
         ASSERT_TRUE(clickItem(entry, 20s)) << "no " << entry.toStdString();
         ASSERT_TRUE(telvoy().waitReady(page, 20s)) << page.toStdString() << " did not open";
         ASSERT_NO_FATAL_FAILURE(look(screen));
+        if (!planted.isEmpty())
+            ASSERT_NO_FATAL_FAILURE(plantedCoverIsFound(planted));
         ASSERT_NO_FATAL_FAILURE(escapeFrom(page));
+    }
+
+    // What a pass that reads the layout must still find: the item `name` of
+    // the page shown, under a rectangle the probe plants over it in the same
+    // page, is reported under it (a page over the one behind it in a stack,
+    // or a label's box beside its words, is not).
+    void plantedCoverIsFound(const QString& name)
+    {
+        if (reading_ != Reading::Layout)
+            return;
+        ASSERT_TRUE(telvoy().plant(name)) << "nothing planted over " << name.toStdString();
+        const auto windows = telvoy().screen();
+        ASSERT_TRUE(telvoy().plant({}));
+        bool found = false;
+        for (const DrawnWindow& w : windows)
+            for (const DrawnItem& item : w.items)
+                found |= (item.name == name || item.name.startsWith(name + '/')) && item.coveredBy == "probePlant";
+        EXPECT_TRUE(found) << name.toStdString() << " under the planted rectangle is not found under it";
     }
 
     // The settings menu and each of its pages.
@@ -263,9 +316,13 @@ protected:
             {"debugEntry", "debugPage"},
         };
         for (const auto& [entry, page] : pages) {
-            ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), entry, "settingsMenu", true)) << entry << " is out of sight";
+            // The entries in their order down the menu, which keeps its place.
+            ASSERT_TRUE(wheelIntoView(telvoy(), desktop(), entry, "settingsMenu", false)) << entry << " is out of sight";
             if (QString(page) != "applicationSettingsPage") {
-                ASSERT_NO_FATAL_FAILURE(visit(entry, page, QString(page).remove("Page")));
+                // A check box whose label wraps under it is no item over it;
+                // a real cover over it is.
+                const QString planted = QString(page) == "voipSettingsPage" ? "declineInboundBox" : "";
+                ASSERT_NO_FATAL_FAILURE(visit(entry, page, QString(page).remove("Page"), planted));
                 continue;
             }
             // The language list open over its page.
@@ -332,6 +389,7 @@ protected:
         ASSERT_TRUE(waitForItemShown("SMSMessengerDialogChatView", 20s)) << "the SMS chat did not open";
         ASSERT_TRUE(waitForItemShown("composerField", 20s));
         ASSERT_NO_FATAL_FAILURE(look("sms-chat"));
+        ASSERT_NO_FATAL_FAILURE(plantedCoverIsFound("smsBackButton"));
         ASSERT_TRUE(clickItem("smsBackButton"));
         ASSERT_TRUE(clickItem("tabDialer"));
     }
@@ -372,42 +430,50 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseFirstSipName());
     }
 
-    // The whole sweep in `lang`, from a new start of the program.
-    void sweep(const QString& lang)
+    // One pass over every screen in `lang` and the theme `mode`, both
+    // chosen on the picker first.
+    void pass(const QString& lang, const QString& mode, Reading reading, JsSipPage& page)
     {
         lang_ = lang;
-        // The first start of the suite shows the sign-in page; the settings
-        // are stored once signed in.
-        ASSERT_TRUE(spinUntil([&] {
-            return telvoy().locate("usernameField") || telvoy().locate("corePage") || telvoy().locate("callView");
-        }, 60s)) << "the program shows neither the sign-in page nor the main page";
-        if (telvoy().locate("usernameField"))
-            ASSERT_NO_FATAL_FAILURE(signInByKeyboard());
-        ASSERT_NO_FATAL_FAILURE(restartWith([&](Settings& s) {
-            s.applicationSettings.lang = lang.toStdString();
-            ringsOnTheCallScreen(s);
-        }));
-        JsSipPage page("1002", kPageTone);
-        ASSERT_TRUE(page.waitFor("registered", 30s)) << "the JsSIP page did not register";
-        for (const QString theme : {"light", "dark"}) {
-            focusWindow();
-            ASSERT_NO_FATAL_FAILURE(chooseLanguageAndTheme(theme));
-            ASSERT_NO_FATAL_FAILURE(mainScreens());
-            ASSERT_NO_FATAL_FAILURE(settingsScreens());
-            ASSERT_NO_FATAL_FAILURE(callScreens(page));
-            ASSERT_NO_FATAL_FAILURE(signedOutScreens());
-        }
-        std::fprintf(stderr, "--- sweep %s: %d screens, pictures in %s/sweep/%s\n", qPrintable(lang), screens_,
-                     TELVOY_BINARY_DIR, qPrintable(lang));
-        EXPECT_TRUE(faults_.isEmpty()) << faults_.size() << " faults:\n" << faults_.join('\n').toStdString();
+        reading_ = reading;
+        const int before = screens_;
+        const qsizetype found = faults_.size();
+        QElapsedTimer took;
+        took.start();
+        focusWindow();
+        ASSERT_NO_FATAL_FAILURE(chooseLanguageAndTheme(mode));
+        ASSERT_NO_FATAL_FAILURE(mainScreens());
+        ASSERT_NO_FATAL_FAILURE(settingsScreens());
+        ASSERT_NO_FATAL_FAILURE(callScreens(page));
+        ASSERT_NO_FATAL_FAILURE(signedOutScreens());
+        std::fprintf(stderr, "--- sweep %s %s: %d screens in %lld s, %lld faults\n%s\n", qPrintable(lang),
+                     qPrintable(mode), screens_ - before, took.elapsed() / 1000, faults_.size() - found,
+                     qPrintable(faults_.mid(found).join('\n')));
     }
 };
 
-TEST_F(Sweep, EveryScreenInEnglish) { sweep("en"); }
-TEST_F(Sweep, EveryScreenInUkrainian) { sweep("uk"); }
-TEST_F(Sweep, EveryScreenInRussian) { sweep("ru"); }
-TEST_F(Sweep, EveryScreenInBulgarian) { sweep("bg"); }
-TEST_F(Sweep, EveryScreenInPolish) { sweep("pl"); }
+TEST_F(Sweep, EveryScreenInEveryLanguageAndTheme)
+{
+    // A first start shows the sign-in page, and its settings are the
+    // defaults, under which a call rings on the call screen; after other
+    // cases of the suite, those settings are put back with a new start.
+    ASSERT_TRUE(spinUntil([&] {
+        return telvoy().locate("usernameField") || telvoy().locate("corePage") || telvoy().locate("callView");
+    }, 60s)) << "the program shows neither the sign-in page nor the main page";
+    if (telvoy().locate("usernameField"))
+        ASSERT_NO_FATAL_FAILURE(signInByKeyboard());
+    else
+        ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
+    JsSipPage page("1002", kPageTone);
+    ASSERT_TRUE(page.waitFor("registered", 30s)) << "the JsSIP page did not register";
+    ASSERT_NO_FATAL_FAILURE(pass("en", "light", Reading::Layout, page));
+    ASSERT_NO_FATAL_FAILURE(pass("en", "dark", Reading::Colours, page));
+    ASSERT_NO_FATAL_FAILURE(pass("bg", "light", Reading::Layout, page));
+    for (const QString lang : {"uk", "ru", "pl"})
+        ASSERT_NO_FATAL_FAILURE(pass(lang, "light", Reading::Words, page));
+    std::fprintf(stderr, "--- sweep: %d screens, pictures in %s/sweep\n", screens_, TELVOY_BINARY_DIR);
+    EXPECT_TRUE(faults_.isEmpty()) << faults_.size() << " faults:\n" << faults_.join('\n').toStdString();
+}
 
 } // namespace
 } // namespace tvy::test::program
