@@ -357,7 +357,7 @@ public:
     // in sight (rows scrolled out of a list left out).
     std::vector<DrawnWindow> screen();
     // Lays an opaque rectangle, "probePlant", over the shown item of that
-    // name in its page; an empty name takes it away. Whether it did: the
+    // name; an empty name takes it away. Whether it did: the
     // one change the probe makes, for a test to show that screen() finds
     // an item under another.
     bool plant(const QString& objectName);

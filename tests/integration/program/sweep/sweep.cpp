@@ -278,9 +278,9 @@ protected:
     }
 
     // What a pass that reads the layout must still find: the item `name` of
-    // the page shown, under a rectangle the probe plants over it in the same
-    // page, is reported under it (a page over the one behind it in a stack,
-    // or a label's box beside its words, is not).
+    // the page shown, under a rectangle the probe plants over it, is
+    // reported under it (a page over the one behind it in a stack, a message
+    // bar, or a label's padding beside a check box, is not).
     void plantedCoverIsFound(const QString& name)
     {
         if (reading_ != Reading::Layout)

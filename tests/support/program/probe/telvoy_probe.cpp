@@ -44,8 +44,8 @@
 //                           and "coveredBy" (what draws over its middle) or
 //                           "behindPopup" (a modal popup's dim)
 //   "plant <objectName>" -> "plant true|false": lays an opaque rectangle,
-//                           named "probePlant", over that item in its page
-//                           (above it and its siblings), so that a test can
+//                           named "probePlant", over that item (on top of
+//                           its window's content), so that a test can
 //                           show that "screen" finds an item under another;
 //                           "plant" alone takes it away ("plant false" when
 //                           there was none)
@@ -700,9 +700,11 @@ QByteArray plant(const QString& name)
     delete g_plant.data();
     if (name.isEmpty())
         return had ? "plant true" : "plant false";
+    // On top of the window's content, not beside the item, where a layout
+    // would move it out of the way.
     QQuickItem* item = findVisible(name);
     QQmlEngine* engine = item ? qmlEngine(item) : nullptr;
-    QQuickItem* parent = item ? item->parentItem() : nullptr;
+    QQuickItem* parent = item && item->window() ? item->window()->contentItem() : nullptr;
     if (!engine || !parent)
         return "plant false";
     QQmlComponent component(engine);
