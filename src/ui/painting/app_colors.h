@@ -67,6 +67,9 @@ inline constexpr QRgb brandGreen = 0xFF59B75C;
 // The brand green deep enough to carry white words (5:1) and to read as
 // words on a light page; brandGreen itself is for marks without words.
 inline constexpr QRgb brandDeep = 0xFF3C7C3E;
+// Deeper still, for green words on a light page where a hover tint or a
+// light fill lies under them (5.7:1 on #EFEFEF).
+inline constexpr QRgb brandInk = 0xFF2E6930;
 inline constexpr QRgb grey = 0xFF979797;
 inline constexpr QRgb disabledGrey = 0xFF9E9E9E;
 inline constexpr QRgb orange = 0xFFF2994A;

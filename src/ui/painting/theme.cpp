@@ -110,7 +110,11 @@ QColor Theme::divider() const { return mix(0x1F000000, 0x1FFFFFFF); }
 QColor Theme::progressTrack() const { return mix(0xFFA5D6A7, 0xFF3B3B3B); }
 QColor Theme::onSurface() const { return mix(0xFF000000, 0xFFE1E1E1); }
 QColor Theme::grey() const { return mix(0xFF6E6E6E, fixed::grey); }
-QColor Theme::brandText() const { return mix(fixed::brandDeep, fixed::brandGreen); }
+QColor Theme::brandText() const { return mix(fixed::brandInk, fixed::brandGreen); }
+// The good grade: a deep green on a light page, a bright one of the same
+// family on a dark one (6.7:1 on the dark page).
+QColor Theme::qualityGood() const { return mix(0xFF1A7F45, 0xFF3DBA74); }
+QColor Theme::toolTipFill() const { return mix(0xFF3B3B3B, 0xFF5C5C5C); }
 
 QVariantList Theme::categoryPalette() const
 {

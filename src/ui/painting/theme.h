@@ -118,6 +118,10 @@ class Theme : public QObject {
     Q_PROPERTY(QColor categoryDivider READ categoryDivider CONSTANT)
     // Ink on a message bar, and the alert bar's dark red.
     Q_PROPERTY(QColor snackBarText READ snackBarText CONSTANT)
+    // A tooltip: an opaque dark box under white words in both themes, so
+    // what lies behind it never shows through its words.
+    Q_PROPERTY(QColor toolTipFill READ toolTipFill NOTIFY colorsChanged)
+    Q_PROPERTY(QColor onToolTip READ onPrimary CONSTANT)
     Q_PROPERTY(QColor alertBarBackground READ alertBarBackground CONSTANT)
     // The press and hover veils laid over filled buttons, and their raised
     // look; the phone buttons' veils are lighter.
@@ -152,7 +156,7 @@ class Theme : public QObject {
     Q_PROPERTY(QColor levelTrack READ levelTrack CONSTANT)
     Q_PROPERTY(QColor mutedIcon READ mutedIcon CONSTANT)
     Q_PROPERTY(QColor failureText READ failureText CONSTANT)
-    Q_PROPERTY(QColor qualityGood READ qualityGood CONSTANT)
+    Q_PROPERTY(QColor qualityGood READ qualityGood NOTIFY colorsChanged)
     Q_PROPERTY(QColor qualitySlow READ qualitySlow CONSTANT)
     Q_PROPERTY(QColor qualityUnstable READ qualityUnstable CONSTANT)
     Q_PROPERTY(QColor qualityAbsent READ qualityAbsent CONSTANT)
@@ -259,6 +263,7 @@ public:
     QColor progressTrack() const;
     QColor onSurface() const;
     QColor brandText() const;
+    QColor toolTipFill() const;
 
     QColor primary() const { return QColor::fromRgba(fixed::brandDeep); }
     QColor onPrimary() const { return QColor::fromRgba(0xFFFFFFFF); }
@@ -335,7 +340,7 @@ public:
     QColor levelTrack() const { return QColor::fromRgbF(0.5f, 0.5f, 0.5f, 0.3f); }
     QColor mutedIcon() const { return QColor::fromRgba(0xFF808080); }
     QColor failureText() const { return QColor::fromRgba(0xFFFF0000); }
-    QColor qualityGood() const { return QColor::fromRgba(0xFF1A7F45); }
+    QColor qualityGood() const;
     QColor qualitySlow() const { return QColor::fromRgba(0xFFF2994A); }
     QColor qualityUnstable() const { return QColor::fromRgba(0xFFEF6C00); }
     QColor qualityAbsent() const { return QColor::fromRgba(0xFFC62828); }
