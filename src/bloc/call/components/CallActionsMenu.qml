@@ -29,8 +29,7 @@ LinearSurfaceGradient {
         implicitWidth: 48
         implicitHeight: 48
         Accessible.name: tip
-        ToolTip.visible: hovered
-        ToolTip.text: tip // own-text: the actions' own names
+        HoverToolTip { text: action.tip; shown: action.hovered }
         contentItem: MaterialIcon { name: action.iconName; color: action.iconColor; size: 28 }
     }
 
