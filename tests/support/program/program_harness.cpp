@@ -424,13 +424,31 @@ QImage Desktop::grab(const QRect& area)
 
 QColor dominantColor(const QImage& picture)
 {
+    // Near colours are counted together first, so that a gradient behind a
+    // text (each column of it a shade of its own) outweighs the text's one
+    // ink; the colour most pixels of the winning group have is the answer,
+    // which on a plain background is that background exactly.
+    const auto group = [](QRgb c) { return (qRed(c) >> 4) << 8 | (qGreen(c) >> 4) << 4 | (qBlue(c) >> 4); };
+    std::map<int, int> groups;
     std::map<QRgb, int> counts;
     for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            ++counts[picture.pixel(x, y) | 0xFF000000u];
-    const auto most = std::max_element(counts.begin(), counts.end(),
+        for (int x = 0; x < picture.width(); ++x) {
+            const QRgb c = picture.pixel(x, y) | 0xFF000000u;
+            ++counts[c];
+            ++groups[group(c)];
+        }
+    const auto most = std::max_element(groups.begin(), groups.end(),
                                        [](const auto& a, const auto& b) { return a.second < b.second; });
-    return most == counts.end() ? QColor() : QColor::fromRgb(most->first);
+    if (most == groups.end())
+        return QColor();
+    QRgb best = 0;
+    int bestCount = 0;
+    for (const auto& [c, n] : counts)
+        if (group(c) == most->first && n > bestCount) {
+            best = c;
+            bestCount = n;
+        }
+    return QColor::fromRgb(best);
 }
 
 double contrastRatio(const QColor& a, const QColor& b)
@@ -887,6 +905,12 @@ bool Program::plant(const QString& objectName)
 {
     const auto answer = askProbe(objectName.isEmpty() ? QByteArray("plant") : "plant " + objectName.toUtf8());
     return answer && *answer == "plant true";
+}
+
+bool Program::words(const QString& language)
+{
+    const auto answer = askProbe(language.isEmpty() ? QByteArray("words") : "words " + language.toUtf8());
+    return answer && *answer == "words true";
 }
 
 std::optional<bool> Program::isEnabled(const QString& objectName)

@@ -234,8 +234,8 @@ struct DrawnWindow {
     std::vector<DrawnItem> items;
 };
 
-// The colour most pixels of a picture have: what lies behind a text or an
-// icon in its box.
+// The colour most pixels of a picture have, near shades (a gradient's)
+// counted together: what lies behind a text or an icon in its box.
 QColor dominantColor(const QImage& picture);
 // The WCAG 2 contrast ratio of two colours taken as opaque, 1 to 21.
 double contrastRatio(const QColor& a, const QColor& b);
@@ -357,10 +357,13 @@ public:
     // in sight (rows scrolled out of a list left out).
     std::vector<DrawnWindow> screen();
     // Lays an opaque rectangle, "probePlant", over the shown item of that
-    // name; an empty name takes it away. Whether it did: the
-    // one change the probe makes, for a test to show that screen() finds
-    // an item under another.
+    // name; an empty name takes it away. Whether it did: a change the probe
+    // makes for a test to show that screen() finds an item under another.
     bool plant(const QString& objectName);
+    // The program's texts in `language` (its own translation file laid over
+    // the one in use, the screen's texts bound again) in any page; an empty
+    // `language` goes back to the language chosen. False when it could not.
+    bool words(const QString& language);
     // The colour the window that shows this item is painted with (the
     // theme's canvas); nothing while the item does not show.
     std::optional<QColor> windowColorOf(const QString& objectName);

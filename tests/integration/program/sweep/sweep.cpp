@@ -8,7 +8,10 @@
 //   sizes (longer words are what push items out of the window or over
 //   another);
 // - in the other languages: the words alone (no key of the translation files,
-//   no English where the language has its own words), one size, no pixels.
+//   no English where the language has its own words, no English name of a
+//   day or a month), one size, no pixels; the call screens' and the sign-in
+//   page's words of those languages are read inside the one call and the
+//   one sign-out of the English pass, the language switched live there.
 // Nothing that shows may lie outside the window or under another item, every
 // text must have enough contrast against the pixels behind it, and every
 // icon must draw. The screens read by their pixels are kept as pictures,
@@ -103,6 +106,9 @@ protected:
     Reading reading_ = Reading::Layout;
     QStringList faults_;
     int screens_ = 0;
+    // The languages whose words are also read on the call screen and the
+    // sign-in pages of this pass.
+    QStringList alsoIn_;
 
     std::optional<QString> window()
     {
@@ -185,6 +191,15 @@ protected:
                 found << "is a translation key";
             else if (!aid && lang_ != "en" && words.english[lang_].contains(item.text) && !words.own[lang_].contains(item.text))
                 found << "is English";
+            // A date the system's locale wrote rather than the language's: a
+            // day's name before a comma, or a month's between a day and a
+            // year (what the program formats; a client's words may name a
+            // day as they like).
+            static const QRegularExpression englishDate(
+                "(^|\\s)(Monday|Tuesday|Wednesday|Thursday|Friday|Saturday|Sunday),|\\d (January|February|March|"
+                "April|May|June|July|August|September|October|November|December) \\d{4}");
+            if (lang_ != "en" && englishDate.match(item.text).hasMatch())
+                found << "names a day or a month in English";
             // Greyed-out controls are exempt, as WCAG has it.
             if (!colours || !item.enabled)
                 break;
@@ -244,6 +259,25 @@ protected:
         }
     }
 
+    // The screen as it shows now, read as the pass reads, and its words in
+    // each of `alsoIn_`, the language switched live on it.
+    void lookInEveryLanguage(const QString& screen)
+    {
+        ASSERT_NO_FATAL_FAILURE(look(screen));
+        const QString lang = lang_;
+        const Reading reading = reading_;
+        for (const QString& other : alsoIn_) {
+            ASSERT_TRUE(telvoy().words(other)) << "the words of " << other.toStdString() << " were not laid";
+            lang_ = other;
+            reading_ = Reading::Words;
+            ASSERT_NO_FATAL_FAILURE(look(screen));
+        }
+        lang_ = lang;
+        reading_ = reading;
+        if (!alsoIn_.isEmpty())
+            ASSERT_TRUE(telvoy().words({}));
+    }
+
     // The language and the theme chosen on "Application settings" from the
     // main page, as the agent chooses them (the language is kept with the
     // agent's settings on the platform, which a sign-in brings back), and
@@ -262,6 +296,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseThemeCard(mode.toStdString()));
         ASSERT_NO_FATAL_FAILURE(escapeFrom("applicationSettingsPage"));
         ASSERT_NO_FATAL_FAILURE(escapeFrom("settingsMenu"));
+        // The bar that tells the settings were saved lies over the foot of
+        // the page a while: what it hides is read once it has gone.
+        if (reading_ != Reading::Words)
+            ASSERT_TRUE(waitForItemGone("messageBarText")) << "a message bar stayed";
     }
 
     // Opens a page by a click on `entry`, waits for `page`, looks at it as
@@ -402,13 +440,13 @@ protected:
         // screen, which a ringing call brings up, tells that it rings.
         page.send("call 1001");
         ASSERT_TRUE(waitForItemShown("pickUpButton", 20s)) << "the call did not ring on the call screen";
-        ASSERT_NO_FATAL_FAILURE(look("call-ringing"));
+        ASSERT_NO_FATAL_FAILURE(lookInEveryLanguage("call-ringing"));
         ASSERT_TRUE(answers(page)) << "the call was not answered";
         ASSERT_TRUE(waitForItemShown("hangUpCallButton", 20s));
-        ASSERT_NO_FATAL_FAILURE(look("call"));
+        ASSERT_NO_FATAL_FAILURE(lookInEveryLanguage("call"));
         ASSERT_TRUE(callerHangsUp(page)) << "the call did not end";
         ASSERT_TRUE(telvoy().waitReady("corePage", 20s));
-        ASSERT_NO_FATAL_FAILURE(look("after-call"));
+        ASSERT_NO_FATAL_FAILURE(lookInEveryLanguage("after-call"));
     }
 
     // The sign-in page, a refusal under its field, and the choice of a SIP
@@ -416,7 +454,10 @@ protected:
     void signedOutScreens()
     {
         ASSERT_NO_FATAL_FAILURE(logOut());
-        ASSERT_NO_FATAL_FAILURE(look("sign-in"));
+        ASSERT_NO_FATAL_FAILURE(lookInEveryLanguage("sign-in"));
+        // The refusal under the field and the bar of a sign-in in progress
+        // are worded when they come: a language laid over them later would
+        // not reword them, so they are read in the pass's language only.
         ASSERT_TRUE(clickItem("usernameField"));
         ASSERT_NO_FATAL_FAILURE(typeInto("usernameField", "demo.agent"));
         ASSERT_TRUE(clickItem("passwordField"));
@@ -432,9 +473,13 @@ protected:
 
     // One pass over every screen in `lang` and the theme `mode`, both
     // chosen on the picker first.
-    void pass(const QString& lang, const QString& mode, Reading reading, JsSipPage& page)
+    // Without `page`, the call and the sign-out are left out (another pass
+    // reads their words in this language).
+    void pass(const QString& lang, const QString& mode, Reading reading, JsSipPage* page,
+              const QStringList& alsoIn = {})
     {
         lang_ = lang;
+        alsoIn_ = alsoIn;
         reading_ = reading;
         const int before = screens_;
         const qsizetype found = faults_.size();
@@ -444,8 +489,10 @@ protected:
         ASSERT_NO_FATAL_FAILURE(chooseLanguageAndTheme(mode));
         ASSERT_NO_FATAL_FAILURE(mainScreens());
         ASSERT_NO_FATAL_FAILURE(settingsScreens());
-        ASSERT_NO_FATAL_FAILURE(callScreens(page));
-        ASSERT_NO_FATAL_FAILURE(signedOutScreens());
+        if (page) {
+            ASSERT_NO_FATAL_FAILURE(callScreens(*page));
+            ASSERT_NO_FATAL_FAILURE(signedOutScreens());
+        }
         std::fprintf(stderr, "--- sweep %s %s: %d screens in %lld s, %lld faults\n%s\n", qPrintable(lang),
                      qPrintable(mode), screens_ - before, took.elapsed() / 1000, faults_.size() - found,
                      qPrintable(faults_.mid(found).join('\n')));
@@ -466,11 +513,12 @@ TEST_F(Sweep, EveryScreenInEveryLanguageAndTheme)
         ASSERT_NO_FATAL_FAILURE(restartWith(ringsOnTheCallScreen));
     JsSipPage page("1002", kPageTone);
     ASSERT_TRUE(page.waitFor("registered", 30s)) << "the JsSIP page did not register";
-    ASSERT_NO_FATAL_FAILURE(pass("en", "light", Reading::Layout, page));
-    ASSERT_NO_FATAL_FAILURE(pass("en", "dark", Reading::Colours, page));
-    ASSERT_NO_FATAL_FAILURE(pass("bg", "light", Reading::Layout, page));
-    for (const QString lang : {"uk", "ru", "pl"})
-        ASSERT_NO_FATAL_FAILURE(pass(lang, "light", Reading::Words, page));
+    const QStringList wordsOnly{"uk", "ru", "pl"};
+    ASSERT_NO_FATAL_FAILURE(pass("en", "light", Reading::Layout, &page, wordsOnly));
+    ASSERT_NO_FATAL_FAILURE(pass("en", "dark", Reading::Colours, &page));
+    ASSERT_NO_FATAL_FAILURE(pass("bg", "light", Reading::Layout, &page));
+    for (const QString& lang : wordsOnly)
+        ASSERT_NO_FATAL_FAILURE(pass(lang, "light", Reading::Words, nullptr));
     std::fprintf(stderr, "--- sweep: %d screens, pictures in %s/sweep\n", screens_, TELVOY_BINARY_DIR);
     EXPECT_TRUE(faults_.isEmpty()) << faults_.size() << " faults:\n" << faults_.join('\n').toStdString();
 }

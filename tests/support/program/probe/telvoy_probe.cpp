@@ -3,7 +3,8 @@
 // tests where an item named by its objectName lies on the screen, so that
 // they can point and click at it with real input instead of counting Tab
 // presses through a layout that changes. It only looks: it never clicks or
-// types, and changes nothing in the program but for "plant" below.
+// types, and changes nothing in the program but for "plant" and "words"
+// below.
 //
 // Protocol on the local socket, one request per line:
 //   "where <objectName>" -> "<x> <y> <width> <height>" (screen pixels) or "none"
@@ -49,12 +50,20 @@
 //                           show that "screen" finds an item under another;
 //                           "plant" alone takes it away ("plant false" when
 //                           there was none)
+//   "words <language>"   -> "words true|false": the program's own translation
+//                           file of that language ("uk", "ru", ...) laid
+//                           over the one in use and the texts on screen
+//                           bound again, as a change of language on the
+//                           settings' picker does, but in any page (the
+//                           call screen, the sign-in page, which have no
+//                           picker); "words" alone takes it away
 //   "pointer"            -> "pointer <x> <y>": where the program last saw
 //                           the mouse pointer over one of its windows, or
 //                           "pointer none"
 // An objectName may be a path, "callRow_index-0/rowName": the item of the
 // last name within the items of the names before it.
 #include <QColor>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QFont>
 #include <QGenericPlugin>
@@ -72,8 +81,10 @@
 #include <QJsonObject>
 #include <QSet>
 #include <QTextDocument>
+#include <QTranslator>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -721,6 +732,33 @@ QByteArray plant(const QString& name)
     return "plant true";
 }
 
+// The translation "words" laid over the program's own, while it is there.
+std::unique_ptr<QTranslator> g_words;
+
+QByteArray words(const QString& language)
+{
+    QQmlEngine* engine = nullptr;
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        if (auto* quick = qobject_cast<QQuickWindow*>(w); quick && !engine)
+            engine = qmlEngine(quick->contentItem()->childItems().value(0));
+    if (g_words) {
+        QCoreApplication::removeTranslator(g_words.get());
+        g_words.reset();
+    }
+    bool laid = false;
+    if (!language.isEmpty()) {
+        auto t = std::make_unique<QTranslator>();
+        if (t->load(QStringLiteral(":/i18n/telvoy_") + language + QStringLiteral(".qm"))) {
+            QCoreApplication::installTranslator(t.get());
+            g_words = std::move(t);
+            laid = true;
+        }
+    }
+    if (engine)
+        engine->retranslate();
+    return engine && (laid || language.isEmpty()) ? "words true" : "words false";
+}
+
 class Probe : public QObject {
 public:
     explicit Probe(const QString& path)
@@ -760,6 +798,8 @@ public:
                             answer = screenOf();
                         else if (line == "plant" || line.startsWith("plant "))
                             answer = plant(QString::fromUtf8(line.mid(6)));
+                        else if (line == "words" || line.startsWith("words "))
+                            answer = words(QString::fromUtf8(line.mid(6)));
                         else if (line == "pointer")
                             answer = pointer_.answer();
                         socket->write(answer + '\n');
