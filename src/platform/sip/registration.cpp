@@ -25,7 +25,7 @@ void UserAgent::Impl::sendRegister(int expires)
     req.addHeader("Expires", std::to_string(expires));
     req.addHeader("Allow", kAllow);
     req.addHeader("Supported", "path, gruu");
-    reg.tx = sendRequest(
+    reg.tx = transactions.send(
         req, [this, expires](const Message& r) { onRegisterResponse(r, expires); },
         [this]() -> std::uint32_t { return ++reg.cseq; });
     // The same REGISTER sent again with credentials is the one in hand.

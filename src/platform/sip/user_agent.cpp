@@ -283,8 +283,14 @@ void UserAgent::Impl::sendBye(Message bye)
         return;
     }
     // Its answer changes nothing: the dialog ended when it was sent.
-    sendRequest(std::move(bye), [](const Message&) {});
+    transactions.send(std::move(bye), [](const Message&) {});
 }
+
+bool UserAgent::Impl::transportUp() const { return transport->isConnected(); }
+
+std::string UserAgent::Impl::viaTransport() const { return transport->viaTransport(); }
+
+void UserAgent::Impl::awaitFlow(Message bye) { awaitingFlow.push_back(std::move(bye)); }
 
 void UserAgent::Impl::sendAwaitingFlow()
 {
@@ -350,7 +356,7 @@ void UserAgent::Impl::onConnected()
 void UserAgent::Impl::onDisconnected(int code, const std::string& reason)
 {
     std::weak_ptr<int> guard = alive;
-    onTransportLost();
+    transactions.onTransportLost();
     if (guard.expired())
         return;
     reg.refresh.stop();
@@ -399,7 +405,7 @@ void UserAgent::Impl::onData(const std::string& data)
     if (r.message->isRequest)
         onRequest(*r.message);
     else
-        onResponse(*r.message);
+        transactions.onResponse(*r.message);
 }
 
 void UserAgent::Impl::onRequest(const Message& req)
@@ -532,13 +538,7 @@ UserAgent::~UserAgent()
     for (auto& w : d->madeSessions)
         if (auto s = w.lock())
             s->detach();
-    for (auto& [k, tx] : d->clientTxs) {
-        tx->timer.stop();
-        tx->onResponse = nullptr;
-        tx->onDone = nullptr;
-        tx->onRetry = nullptr;
-    }
-    d->clientTxs.clear();
+    d->transactions.detach();
     d->sessions.clear();
     d->transport->setCallbacks({});
     d->transport->close();
@@ -560,7 +560,7 @@ void UserAgent::start(const UaSettings& settings)
         contact.setParam("transport", transport);
         d->settings.contactUri = contact.toString();
     }
-    d->learnedRealm.clear();
+    d->transactions.forgetRealm();
     d->started = true;
     d->stopping = false;
     d->everConnected = false;
@@ -606,7 +606,7 @@ void UserAgent::stop(std::function<void()> closed)
                 return;
             // No answer in time: told as such, not as a transport error.
             if (auto tx = d->reg.tx; tx && tx->state != ClientTx::State::Done)
-                d->finishWithLocalResponse(tx, 408, "Request Timeout");
+                d->transactions.finishWithLocalResponse(tx, 408, "Request Timeout");
             if (!guard.expired())
                 d->finishStop();
         });
@@ -675,7 +675,7 @@ void UserAgent::sendMessage(const std::string& target, const std::string& body, 
     req.addHeader("CSeq", "1 MESSAGE");
     req.addHeader("Content-Type", contentType);
     req.body = body;
-    d->sendRequest(req, [done](const Message& r) {
+    d->transactions.send(req, [done](const Message& r) {
         if (r.status >= 200 && done)
             done({r.status, r.reason});
     });
