@@ -1,19 +1,19 @@
 #pragma once
 
-// The inside of the user agent, shared by the files that implement it:
-// registration (registration.cpp), the session's INVITE, ACK, CANCEL and BYE
-// (session.cpp), what its modification needs of it and its refresh by UPDATE
-// (session_modify.cpp), REFER and NOTIFY (session_refer.cpp); the public API
-// and the dispatch of received messages are in user_agent.cpp. The agent's
-// client transactions are a part of their own (client_transactions.h), as
-// are a session's small parts: the dialog's identity and requests
-// (dialog.h), the answers to our INVITE (invite_answers.h) with their ACKs
-// (invite_acks.h), the retransmission of our 2xx (answer_retransmitter.h),
-// the session timer (session_timer.h), the INFO queue (info_queue.h), the
-// two sides of a REFER (refer_parts.h) and the modification by re-INVITE
-// with hold and glare (session_modifier.h); the parts that act of their own
-// accord see the session or the agent through a host (session_host.h and
-// their own).
+// The inside of the user agent, shared by the files that implement it: the
+// session's INVITE, ACK, CANCEL and BYE (session.cpp), what its modification
+// needs of it and its refresh by UPDATE (session_modify.cpp), REFER and
+// NOTIFY (session_refer.cpp); the public API and the dispatch of received
+// messages are in user_agent.cpp. The agent's client transactions
+// (client_transactions.h) and its registration (registration.h) are parts
+// of their own, as are a session's small parts: the dialog's identity and
+// requests (dialog.h), the answers to our INVITE (invite_answers.h) with
+// their ACKs (invite_acks.h), the retransmission of our 2xx
+// (answer_retransmitter.h), the session timer (session_timer.h), the INFO
+// queue (info_queue.h), the two sides of a REFER (refer_parts.h) and the
+// modification by re-INVITE with hold and glare (session_modifier.h); the
+// parts that act of their own accord see the session or the agent through a
+// host (session_host.h and their own).
 //
 // Lifetime: the application may keep a Session after the user agent is gone.
 // Every timer and callback that reaches the agent goes through `alive` (the
@@ -32,6 +32,7 @@
 #include "platform/sip/invite_answers.h"
 #include "platform/sip/random.h"
 #include "platform/sip/refer_parts.h"
+#include "platform/sip/registration.h"
 #include "platform/sip/sdp.h"
 #include "platform/sip/session_modifier.h"
 #include "platform/sip/session_timer.h"
@@ -80,7 +81,7 @@ std::optional<std::int64_t> deltaSeconds(std::string_view value);
 
 class SessionImpl;
 
-struct UserAgent::Impl : private ClientTransactions::Host {
+struct UserAgent::Impl : private ClientTransactions::Host, private Registration::Host {
     UserAgent* self = nullptr;
     std::unique_ptr<Transport> transport;
     MediaHandlerFactory mediaFactory;
@@ -117,17 +118,7 @@ struct UserAgent::Impl : private ClientTransactions::Host {
     // branch of a received INVITE -> session (for CANCEL)
     std::map<std::string, std::weak_ptr<SessionImpl>> serverInvites;
 
-    struct Reg {
-        std::string callId = randomToken(20);
-        std::string fromTag = randomToken(10);
-        std::uint32_t cseq = 0;
-        bool registered = false;
-        bool wanted = false;
-        bool unregistering = false;
-        int expires = 600;
-        Timer refresh;
-        std::shared_ptr<ClientTx> tx;
-    } reg;
+    Registration registration{*this, settings, alive};
 
     ~Impl();
 
@@ -155,7 +146,7 @@ struct UserAgent::Impl : private ClientTransactions::Host {
     // A line for the owner's log (settings.log), when it takes one.
     void note(const std::string& line) const override;
     // The transport closes now, at the end of stop().
-    void finishStop();
+    void finishStop() override;
     // A BYE goes out now, or on the next connection when there is none.
     void sendBye(Message bye);
     // Sends the BYEs that waited for a connection.
@@ -171,14 +162,14 @@ struct UserAgent::Impl : private ClientTransactions::Host {
     void onRequest(const Message& req);
     void onOutOfDialogRequest(const Message& req);
 
-    // ---- the rest of ClientTransactions::Host (user_agent.cpp)
+    // ---- the rest of the hosts of the transactions and the registration (user_agent.cpp)
     bool transportUp() const override;
     std::string viaTransport() const override;
     void awaitFlow(Message bye) override;
-
-    // ---- registration (registration.cpp)
-    void sendRegister(int expires);
-    void onRegisterResponse(const Message& resp, int expires);
+    std::shared_ptr<ClientTx> sendRequest(Message req, std::function<void(const Message&)> onResponse,
+                                          std::function<std::uint32_t()> nextCSeq) override;
+    RegisterAddresses registerAddresses() const override;
+    void registrationStateChanged(RegistrationState s, const Cause& cause) override;
 };
 
 // ---- Session ---------------------------------------------------------------
