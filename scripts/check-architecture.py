@@ -36,6 +36,21 @@ CONTROLLERS = {
         "control_headers": ["bloc/core/core_control.h"],
         "control_types": ["CoreControl"],
     },
+    "src/bloc/messenger": {
+        "own": ["messenger_bloc.h", "messenger_bloc.cpp"],
+        "control_headers": [],
+        "control_types": [],
+    },
+    "src/bloc/messenger_dialog": {
+        "own": ["messenger_dialog_chat_bloc.h", "messenger_dialog_chat_bloc.cpp"],
+        "control_headers": [],
+        "control_types": [],
+    },
+    "src/bloc/sms_messenger_dialog_chat": {
+        "own": ["sms_messenger_dialog_chat_bloc.h", "sms_messenger_dialog_chat_bloc.cpp"],
+        "control_headers": [],
+        "control_types": [],
+    },
     "src/bloc/voip": {
         "own": ["voip_bloc.h", "voip_bloc.cpp", "voip_bloc_calls.cpp", "voip_bloc_in_call.cpp"],
         "control_headers": [],

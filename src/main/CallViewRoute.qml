@@ -17,7 +17,7 @@ CallView {
     callViewRoute: route.scope.core.callViewRoute
     dialer: route.scope.dialer
     powerDialer: route.scope.powerDialer
-    contactBook: route.scope.contactBookBloc
+    contactBook: route.scope.contactBook
     contactBookCalls: route.scope.contactBookCalls
     callCards: route.scope.callCards
     voipState: route.scope.voipState

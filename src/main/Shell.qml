@@ -1,7 +1,6 @@
 import QtQuick
 import QtQuick.Controls
 import Telvoy
-import Telvoy.ContactBook
 import Telvoy.Core
 import Telvoy.Login
 import Telvoy.Ui
@@ -23,8 +22,9 @@ AppRoot {
     required property AppLinks links
     // The main window's controllers while "/core" is shown (null else).
     property CoreScope coreScope: null
-    readonly property ContactBookBloc contactBook: coreScope ? coreScope.contactBookBloc : null
-    readonly property ContactBookCalls contactBookCalls: coreScope ? coreScope.contactBookCalls : null
+    // The main page of a route whose controllers could not be made (or that
+    // is being left) shows over none.
+    CorePageScope { id: noControllers }
     Accessible.ignored: true
     debugLevel: shell.appDebug.debugLevelCode
 
@@ -48,26 +48,7 @@ AppRoot {
             authentication: shell.signIn.authentication
             support: shell.supportChat
             debugLevel: shell.debugLevel
-            core: shell.coreScope ? shell.coreScope.core : null
-            voipState: shell.coreScope ? shell.coreScope.voipState : null
-            contactBook: shell.contactBook
-            contactBookCalls: shell.contactBookCalls
-            dialer: shell.coreScope ? shell.coreScope.dialer : null
-            powerDialer: shell.coreScope ? shell.coreScope.powerDialer : null
-            settings: shell.coreScope ? shell.coreScope.settings : null
-            autoAnswer: shell.coreScope ? shell.coreScope.autoAnswer : null
-            callBars: shell.coreScope ? shell.coreScope.callBars : null
-            dialLinks: shell.coreScope ? shell.coreScope.dialLinks : null
-            contactPages: shell.coreScope ? shell.coreScope.contactPages : null
-            navigation: shell.coreScope ? shell.coreScope.navigation : null
-            callCards: shell.coreScope ? shell.coreScope.callCards : null
-            messenger: shell.coreScope ? shell.coreScope.messenger : null
-            messengerDialogs: shell.coreScope ? shell.coreScope.messengerDialogs : null
-            smsChats: shell.coreScope ? shell.coreScope.smsChats : null
-            callHistory: shell.coreScope ? shell.coreScope.callHistory : null
-            vistrelInfo: shell.coreScope ? shell.coreScope.vistrelInfo : null
-            clientsOnSite: shell.coreScope ? shell.coreScope.clientsOnSite : null
-            aiCallInfo: shell.coreScope ? shell.coreScope.aiCallInfo : null
+            scope: shell.coreScope ?? noControllers
             // The call screen, opened over the main page.
             callViewPage: Pages.callView
             callViewProperties: ({ shell: shell, scope: shell.coreScope })

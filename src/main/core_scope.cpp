@@ -618,7 +618,7 @@ struct CoreScope::Parts {
 };
 
 CoreScope::CoreScope(RepositoryScope& repositories, QObject* parent)
-    : QObject(parent), parts_(std::make_unique<Parts>(repositories))
+    : CorePageScope(parent), parts_(std::make_unique<Parts>(repositories))
 {
     log.d(this, "core scope made");
 }

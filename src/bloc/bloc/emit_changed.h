@@ -2,7 +2,7 @@
 
 // Emits a copy of `current`, of kind S, as `change` leaves it; of any other
 // kind nothing. Answers whether it emitted. For a controller
-// (BaseBloc::emitChanged) and the handler parts that emit through its run.
+// (BaseBloc::emitChanged) and a bare Bloc that stands in for one.
 
 #include "bloc/bloc/bloc.h"
 

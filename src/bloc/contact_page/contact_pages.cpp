@@ -62,66 +62,66 @@ ContactPages::~ContactPages() = default;
 
 int ContactPages::callCount() const { return port_.callCount ? port_.callCount() : 0; }
 
-QVariantMap ContactPages::employee(const QString& staffId) const
+QVariant ContactPages::employee(const QString& staffId) const
 {
     const auto e = port_.employee ? port_.employee(staffId.toStdString()) : std::nullopt;
     log.d(this, "employee: staffId:" + staffId.toStdString() + (e ? " shown" : " not in the book"));
     if (!e)
         return {};
-    QVariantList rows;
+    ContactPageEmployee shown;
     for (const auto* list : {&e->directions.main, &e->directions.additional})
         for (const auto& d : *list)
-            rows.push_back(QVariantMap{{"type", int(d.type)},
-                                       {"label", q(employeeContactTypeText(d.type))},
-                                       {"value", q(d.direction)},
-                                       {"formatted", q(d.formattedDirection())}});
-    return QVariantMap{{"staffId", q(e->staffId)},
-                       {"fio", q(e->fio)},
-                       {"photoUrl", q(e->photoUrl.value_or(std::string()))},
-                       {"isOffline", e->statusData && e->statusData->type == StatusDataType::offline},
-                       {"extension", q(e->extensionNumber)},
-                       {"email", q(e->email)},
-                       {"directions", rows}};
+            shown.directions.push_back(QVariantMap{{"type", int(d.type)},
+                                                   {"label", q(employeeContactTypeText(d.type))},
+                                                   {"value", q(d.direction)},
+                                                   {"formatted", q(d.formattedDirection())}});
+    shown.staffId = q(e->staffId);
+    shown.fio = q(e->fio);
+    shown.photoUrl = q(e->photoUrl.value_or(std::string()));
+    shown.isOffline = e->statusData && e->statusData->type == StatusDataType::offline;
+    shown.extension = q(e->extensionNumber);
+    shown.email = q(e->email);
+    return QVariant::fromValue(shown);
 }
 
-QVariantMap ContactPages::clientMap(const Client& c)
+ContactPageClient ContactPages::clientView(const Client& c)
 {
-    QVariantList entities;
+    ContactPageClient shown;
     for (const auto& entity : c.crmEntities())
-        entities.push_back(QVariantMap{{"kind", int(entity.kind)}, {"link", q(entity.link)}});
+        shown.crmEntities.push_back(QVariantMap{{"kind", int(entity.kind)}, {"link", q(entity.link)}});
     const auto main = c.mainContact();
-    return QVariantMap{{"id", c.id ? QVariant(qint64(*c.id)) : QVariant()},
-                       {"fullName", q(c.fullName)},
-                       {"photo", c.photo ? QVariant(*c.photo) : QVariant()},
-                       {"isImportedFromPhone", c.isImportedFromPhone},
-                       {"organizations", q(c.organizations.getNames())},
-                       {"crmEntities", entities},
-                       {"googleClientId", optionalText(c.googleClientId)},
-                       {"leadId", optionalText(c.leadId)},
-                       {"externalId", optionalText(c.externalId)},
-                       {"hasPhones", c.hasPhone()},
-                       {"mainContact", main ? QVariant(q(main->value)) : QVariant()},
-                       {"phones", directions(c.contactDirections.phones)},
-                       {"emails", directions(c.contactDirections.emails)},
-                       {"messengers", directions(c.contactDirections.messengers)}};
+    shown.id = c.id ? QVariant(qint64(*c.id)) : QVariant();
+    shown.fullName = q(c.fullName);
+    shown.photo = c.photo ? QVariant(*c.photo) : QVariant();
+    shown.isImportedFromPhone = c.isImportedFromPhone;
+    shown.organizations = q(c.organizations.getNames());
+    shown.googleClientId = optionalText(c.googleClientId);
+    shown.leadId = optionalText(c.leadId);
+    shown.externalId = optionalText(c.externalId);
+    shown.hasPhones = c.hasPhone();
+    shown.mainContact = main ? QVariant(q(main->value)) : QVariant();
+    shown.phones = directions(c.contactDirections.phones);
+    shown.emails = directions(c.contactDirections.emails);
+    shown.messengers = directions(c.contactDirections.messengers);
+    return shown;
 }
 
-QVariantMap ContactPages::show(const Client& client)
+ContactPageClient ContactPages::show(const Client& client)
 {
     const int key = nextKey_++;
     shown_[key] = client;
-    QVariantMap map = clientMap(client);
-    map.insert("key", key);
-    return map;
+    ContactPageClient shown = clientView(client);
+    shown.key = key;
+    return shown;
 }
 
-QVariantMap ContactPages::client(const QVariant& clientId)
+QVariant ContactPages::client(const QVariant& clientId)
 {
     bool ok = false;
     const qint64 id = clientId.toLongLong(&ok);
     const auto c = ok && port_.client ? port_.client(id) : std::nullopt;
     log.d(this, "client: id:" + std::to_string(id) + (c ? " shown" : " not in the book"));
-    return c ? show(*c) : QVariantMap{};
+    return c ? QVariant::fromValue(show(*c)) : QVariant();
 }
 
 void ContactPages::fetchClient(const QVariant& clientId)
@@ -129,7 +129,7 @@ void ContactPages::fetchClient(const QVariant& clientId)
     bool ok = false;
     const qint64 id = clientId.toLongLong(&ok);
     if (!ok || !port_.fetchClient) {
-        Q_EMIT clientFetched(clientId, {});
+        Q_EMIT clientFetched(clientId, QVariant());
         return;
     }
     log.d(this, "fetchClient: id:" + std::to_string(id));
@@ -143,7 +143,7 @@ void ContactPages::fetchClient(const QVariant& clientId)
             log.e("ContactPages", "fetchClient", e);
         }
         if (self)
-            Q_EMIT self->clientFetched(asked, client ? self->show(*client) : QVariantMap{});
+            Q_EMIT self->clientFetched(asked, client ? QVariant::fromValue(self->show(*client)) : QVariant());
     }(QPointer<ContactPages>(this), clientId, port_.fetchClient(id));
 }
 

@@ -41,6 +41,68 @@ class ContactFormOpener;
 class ContactPageClientActionFactory;
 class TelephonyDataStoreRepository;
 
+// A colleague as their page shows them: the directions are
+// {"type", "label", "value", "formatted"}, main ones first.
+struct ContactPageEmployee {
+    Q_GADGET
+    QML_VALUE_TYPE(contactPageEmployee)
+    Q_PROPERTY(QString staffId MEMBER staffId)
+    Q_PROPERTY(QString fio MEMBER fio)
+    Q_PROPERTY(QString photoUrl MEMBER photoUrl)
+    Q_PROPERTY(bool isOffline MEMBER isOffline)
+    Q_PROPERTY(QString extension MEMBER extension)
+    Q_PROPERTY(QString email MEMBER email)
+    Q_PROPERTY(QVariantList directions MEMBER directions)
+public:
+    QString staffId;
+    QString fio;
+    QString photoUrl;
+    bool isOffline = false;
+    QString extension;
+    QString email;
+    QVariantList directions;
+};
+
+// A client as its page shows it. `key` names it in the page's actions; the
+// ids, the photo and the main contact are null when the client has none;
+// phones, emails and messengers are {"type", "name", "value", "formatted",
+// "copyText"}, CRM entities {"kind", "link"}.
+struct ContactPageClient {
+    Q_GADGET
+    QML_VALUE_TYPE(contactPageClient)
+    Q_PROPERTY(int key MEMBER key)
+    Q_PROPERTY(QVariant id MEMBER id)
+    Q_PROPERTY(QString fullName MEMBER fullName)
+    Q_PROPERTY(QVariant photo MEMBER photo)
+    Q_PROPERTY(bool isImportedFromPhone MEMBER isImportedFromPhone)
+    Q_PROPERTY(QString organizations MEMBER organizations)
+    Q_PROPERTY(QVariantList crmEntities MEMBER crmEntities)
+    Q_PROPERTY(QVariant googleClientId MEMBER googleClientId)
+    Q_PROPERTY(QVariant leadId MEMBER leadId)
+    Q_PROPERTY(QVariant externalId MEMBER externalId)
+    Q_PROPERTY(bool hasPhones MEMBER hasPhones)
+    Q_PROPERTY(QVariant mainContact MEMBER mainContact)
+    Q_PROPERTY(QVariantList phones MEMBER phones)
+    Q_PROPERTY(QVariantList emails MEMBER emails)
+    Q_PROPERTY(QVariantList messengers MEMBER messengers)
+public:
+    int key = 0;
+    QVariant id;
+    QString fullName;
+    QVariant photo;
+    bool isImportedFromPhone = false;
+    QString organizations;
+    QVariantList crmEntities;
+    QVariant googleClientId;
+    QVariant leadId;
+    QVariant externalId;
+    bool hasPhones = false;
+    QVariant mainContact;
+    QVariantList phones;
+    QVariantList emails;
+    QVariantList messengers;
+};
+
 class ContactPages : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -86,20 +148,19 @@ public:
     ContactFormOpener* engineOpener() const { return port_.engineOpener; }
     ContactFormOpener* contactBookOpener() const { return port_.contactBookOpener; }
 
-    // The employee as the page shows it: "fio", "photoUrl", "isOffline",
-    // "extension", "email", "directions" ({"type", "label", "value",
-    // "formatted"}, main ones first). Empty when the book does not hold it.
-    Q_INVOKABLE QVariantMap employee(const QString& staffId) const;
-    // The client as its page shows it (see clientMap); empty when unknown.
-    // The page's actions then name the client by its "key".
-    Q_INVOKABLE QVariantMap client(const QVariant& clientId);
+    // The employee as the page shows it (a ContactPageEmployee); undefined
+    // when the book does not hold it.
+    Q_INVOKABLE QVariant employee(const QString& staffId) const;
+    // The client as its page shows it (a ContactPageClient); undefined when
+    // unknown. The page's actions then name the client by its `key`.
+    Q_INVOKABLE QVariant client(const QVariant& clientId);
     // Asks the mini-CRM for the client, wherever the contact book's pages
     // stand: `clientFetched` answers with the client as `client` gives it,
-    // or an empty map when there is none or the read failed.
+    // or undefined when there is none or the read failed.
     Q_INVOKABLE void fetchClient(const QVariant& clientId);
     // A client the page was handed as a record (the call card's).
-    QVariantMap show(const Client& client);
-    static QVariantMap clientMap(const Client& client);
+    ContactPageClient show(const Client& client);
+    static ContactPageClient clientView(const Client& client);
 
     // False (nothing dialled) at kMaxCalls calls or more; the number as the
     // engine dials it: a SIP name unchanged, else cleared.
@@ -130,7 +191,7 @@ public:
 
 Q_SIGNALS:
     void changed();
-    void clientFetched(const QVariant& clientId, const QVariantMap& client);
+    void clientFetched(const QVariant& clientId, const QVariant& client);
 
 private:
     const Client* shown(int key) const;

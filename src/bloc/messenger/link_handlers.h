@@ -3,13 +3,14 @@
 // The dialog list's link events: a dialog link followed (settled at once when
 // it is of another project, its chat is open or its dialog listed, else
 // looked up with the progress bar shown meanwhile), a link's dialog started
-// by a first message and an archived dialog reopened by one. A started
-// dialog's first page becomes the agent's rows and the cache's; each ends in
-// what the agent is shown. The lookups themselves are DialogLinks'. It reads
-// the controller's state as it is now and emits through the run's emitter.
+// by a first message and an archived dialog reopened by one. The part owns
+// the progress bar of a link on its way; each event answers the agent's rows
+// it ends in (a started dialog's first page, which the cache gets too) and
+// what the agent is shown, for the controller to emit and present. The
+// lookups themselves are DialogLinks'.
 
 #include "base/app_logs.h"
-#include "bloc/bloc/emit_changed.h"
+#include "bloc/bloc/bloc_part.h"
 #include "bloc/messenger/dialog_links.h"
 #include "bloc/messenger/messenger_state.h"
 #include "models/account/user.h"
@@ -24,17 +25,18 @@ namespace tvy {
 class OpenChat;
 class OpenedCache;
 
-class LinkHandlers {
+// A link on its way: looked up, or its dialog being started.
+struct LinkProgress {
+    bool busy = false;
+    bool operator==(const LinkProgress&) const = default;
+};
+
+class LinkHandlers : public SlicePart<LinkProgress> {
 public:
     using State = MessengerState;
     struct Ports {
         // The controller's own log tag.
         LogTag tag;
-        std::function<const State&()> state;
-        // From a handler: emits `next` (none: the state stays), then presents
-        // `event`.
-        std::function<void(Emitter<State>& emitter, std::optional<State> next, const MessengerPresentation& event)>
-            present;
         // The signed-in agent.
         const User& user;
         DialogLinks& links;
@@ -42,25 +44,28 @@ public:
         OpenedCache& cache;
     };
 
+    // What a link event ends in: the agent's rows (a started dialog's first
+    // page, which holds the link's dialog or, reopened, whatever it holds;
+    // none: the rows stay), then what the agent is shown.
+    struct Outcome {
+        std::optional<MessengerProjectDialogsResult> rows;
+        std::optional<MessengerPresentation> told;
+    };
+
     explicit LinkHandlers(Ports ports) : ports_(std::move(ports)) {}
     LinkHandlers(const LinkHandlers&) = delete;
     LinkHandlers& operator=(const LinkHandlers&) = delete;
 
-    Task<void> handle(const MessengerOpenDialogFromDeepLinkEvent& event, Emitter<State>& emitter);
-    Task<void> handle(const MessengerCreateDialogFromDeepLinkWithTextEvent& event, Emitter<State>& emitter);
-    Task<void> handle(const MessengerReopenArchivedDialogEvent& event, Emitter<State>& emitter);
+    // `s`: the controller's state when the event came.
+    Task<Outcome> handle(const State& s, const MessengerOpenDialogFromDeepLinkEvent& event);
+    Task<Outcome> handle(const State& s, const MessengerCreateDialogFromDeepLinkWithTextEvent& event);
+    Task<Outcome> handle(const State& s, const MessengerReopenArchivedDialogEvent& event);
 
 private:
-    const MessengerLoadedState* loaded() const { return std::get_if<MessengerLoadedState>(&ports_.state()); }
-    void setDataLoading(Emitter<State>& emitter, bool loading)
-    {
-        emitChangedFrom<MessengerLoadedState>(ports_.state(), emitter,
-                                              [&](MessengerLoadedState& s) { s.isDataLoading = loading; });
-    }
+    void setBusy(bool busy) { show({busy}); }
     // A dialog started by a first message (`reopened`: an archived one): its
     // first page as the agent's rows, then where it ended.
-    Task<void> showStarted(Emitter<State>& emitter, const std::string& link, const DialogLinks::Outcome& out,
-                           bool reopened);
+    Task<Outcome> started(const std::string& link, const DialogLinks::Outcome& out, bool reopened);
 
     Ports ports_;
 };

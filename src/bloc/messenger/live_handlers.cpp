@@ -13,97 +13,111 @@ namespace tvy {
 using namespace dialog_rows;
 namespace prompts = messenger_prompts;
 
+namespace {
+
+const MessengerLoadedState* loadedOf(const MessengerState& s) { return std::get_if<MessengerLoadedState>(&s); }
+
+} // namespace
+
 // A taken dialog, a chat message and a closed dialog come with the page of a
 // full load.
 
-void LiveHandlers::handle(const MessengerGetFreeDialogWSSEvent& event, Emitter<State>&)
+LiveHandlers::Outcome LiveHandlers::handle(const State&, const MessengerGetFreeDialogWSSEvent& event)
 {
     log.d(ports_.tag, "_getFreeDialogWSS");
     ports_.load(realtimeLoad(event.page));
+    return {};
 }
 
-void LiveHandlers::handle(const MessengerChatMessageWSSEvent& event, Emitter<State>&)
+LiveHandlers::Outcome LiveHandlers::handle(const State&, const MessengerChatMessageWSSEvent& event)
 {
     log.d(ports_.tag, "_chatMessageWSS");
     ports_.load(realtimeLoad(readInOpenChat(event.page, ports_.chat.id())));
+    return {};
 }
 
-void LiveHandlers::handle(const MessengerCloseDialogWSSEvent& event, Emitter<State>&)
+LiveHandlers::Outcome LiveHandlers::handle(const State&, const MessengerCloseDialogWSSEvent& event)
 {
     log.d(ports_.tag, "_closeDialogWSS dialogId:" + event.dialogId);
     ports_.source.removeMedia(event.dialogId);
     ports_.load(realtimeLoad(event.page, event.dialogId));
+    return {};
 }
 
-void LiveHandlers::handle(const MessengerDialogAutoClosedWSSEvent& event, Emitter<State>& emitter)
+LiveHandlers::Outcome LiveHandlers::handle(const State& state, const MessengerDialogAutoClosedWSSEvent& event)
 {
     log.d(ports_.tag, "_dialogAutoClosedWSS dialogId:" + event.dialogId);
-    const MessengerLoadedState* s = loaded();
+    const MessengerLoadedState* s = loadedOf(state);
     if (!s)
-        return;
+        return {};
     if (ports_.chat.leave(event.dialogId)) {
-        ports_.present(emitter, ports_.cache.withOpened(*s, without(s->openedDialogs, event.dialogId)),
-                       prompts::chatAutoClosed());
+        Outcome out{.next = ports_.cache.withOpened(*s, without(s->openedDialogs, event.dialogId)),
+                    .told = prompts::chatAutoClosed()};
         ports_.source.removeMedia(event.dialogId);
-        return;
+        return out;
     }
     ports_.source.removeMedia(event.dialogId);
     ports_.load(realtimeLoad(event.page, event.dialogId));
+    return {};
 }
 
-void LiveHandlers::handle(const MessengerDialogReturnedToQueueWSSEvent& event, Emitter<State>& emitter)
+LiveHandlers::Outcome LiveHandlers::handle(const State& state, const MessengerDialogReturnedToQueueWSSEvent& event)
 {
     log.d(ports_.tag, "_dialogReturnedToQueueWSS dialogId:" + event.dialogId);
     ports_.returns.returned(event.dialogId);
+    Outcome out;
     if (ports_.chat.leave(event.dialogId))
-        ports_.present(emitter, std::nullopt, prompts::chatReturnedToQueue());
-    const MessengerLoadedState* s = loaded();
+        out.toldFirst = prompts::chatReturnedToQueue();
+    const MessengerLoadedState* s = loadedOf(state);
     if (!s)
-        return;
+        return out;
     MessengerLoadedState next = ports_.cache.withOpened(*s, without(s->openedDialogs, event.dialogId));
     DialogTabs::drop(next, MessengerScopeTab::all, event.dialogId);
-    emitter(std::move(next));
+    out.next = std::move(next);
+    return out;
 }
 
-void LiveHandlers::handle(const MessengerDialogCounterClearedWSSEvent& event, Emitter<State>& emitter)
+LiveHandlers::Outcome LiveHandlers::handle(const State& state, const MessengerDialogCounterClearedWSSEvent& event)
 {
     log.d(ports_.tag, "_dialogCounterClearedWSS dialogId:" + event.dialogId);
-    if (const MessengerLoadedState* s = loaded())
-        emitter(ports_.cache.withOpened(*s, read(s->openedDialogs, event.dialogId)));
+    if (const MessengerLoadedState* s = loadedOf(state))
+        return {.next = ports_.cache.withOpened(*s, read(s->openedDialogs, event.dialogId))};
+    return {};
 }
 
-void LiveHandlers::handle(const MessengerDialogsAccessChangedEvent& event, Emitter<State>& emitter)
+LiveHandlers::Outcome LiveHandlers::handle(const State& state, const MessengerDialogsAccessChangedEvent& event)
 {
     log.d(ports_.tag, std::string("_dialogsAccessChanged hasAccess:") + (event.hasAccess ? "true" : "false"));
-    const MessengerLoadedState* s = loaded();
+    const MessengerLoadedState* s = loadedOf(state);
     if (!s || event.hasAccess == s->hasAccessToAllDialogs)
-        return;
-    const MessengerLoadSecondaryTabsEvent load{{}, s->projectDialogsChannel, s->archivedDialogsChannel};
-    emitChangedFrom<MessengerLoadedState>(ports_.state(), emitter, [&](MessengerLoadedState& l) {
-        l.hasAccessToAllDialogs = event.hasAccess;
-        if (!event.hasAccess)
-            DialogTabs::clearLocked(l);
-    });
+        return {};
+    MessengerLoadedState next = *s;
+    next.hasAccessToAllDialogs = event.hasAccess;
+    if (!event.hasAccess)
+        DialogTabs::clearLocked(next);
+    // Regained: the project's and the closed lists load again with their
+    // filters, after the lists show the access.
     if (event.hasAccess)
-        ports_.add(load);
+        ports_.add(MessengerLoadSecondaryTabsEvent{{}, s->projectDialogsChannel, s->archivedDialogsChannel});
+    return {.next = std::move(next)};
 }
 
-void LiveHandlers::handle(const MessengerUpdateDialogDraftEvent& event, Emitter<State>& emitter)
+LiveHandlers::Outcome LiveHandlers::handle(const State& state, const MessengerUpdateDialogDraftEvent& event)
 {
     log.d(ports_.tag, "_updateDialogDraft dialogId:" + event.dialogId);
-    const MessengerLoadedState* s = loaded();
+    const MessengerLoadedState* s = loadedOf(state);
     if (!s)
-        return;
+        return {};
     const Draft draft{event.dialogId, event.draftText, event.lastMessage, event.direction, event.lastMessageTime};
     bool openedChanged = false;
     bool projectChanged = false;
     auto opened = withDraft(s->openedDialogs, draft, openedChanged);
     auto project = withDraft(s->projectDialogs, draft, projectChanged);
     if (!openedChanged && !projectChanged)
-        return;
+        return {};
     MessengerLoadedState next = openedChanged ? ports_.cache.withOpened(*s, std::move(opened)) : *s;
     next.projectDialogs = std::move(project);
-    emitter(std::move(next));
+    return {.next = std::move(next)};
 }
 
 } // namespace tvy

@@ -29,17 +29,13 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
       pages_(source, opened_, returns_),
       tabs_([this](MessengerScopeTab tab) { loadMore(int(tab)); }),
       live_({.tag = this,
-             .state = [this]() -> const State& { return state(); },
              .add = [this](LiveHandlers::Event e) { addAny(std::optional(std::move(e))); },
              .load = [this](MessengerLoadEvent event) { addRealtimeLoad(std::move(event)); },
-             .present = presenter(),
              .source = source,
              .chat = chat_,
              .cache = cache_,
              .returns = returns_}),
       linkEvents_({.tag = this,
-                   .state = [this]() -> const State& { return state(); },
-                   .present = presenter(),
                    .user = user_,
                    .links = links_,
                    .chat = chat_,
@@ -86,8 +82,12 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
             emitter(MessengerNoKetuIdState{{}, event.projectId});
         },
         droppable());
-    handTo<MessengerOpenDialogFromDeepLinkEvent, MessengerCreateDialogFromDeepLinkWithTextEvent,
-           MessengerReopenArchivedDialogEvent>(linkEvents_, droppable());
+    on<MessengerOpenDialogFromDeepLinkEvent>(&MessengerBloc::followLink<MessengerOpenDialogFromDeepLinkEvent>,
+                                             droppable());
+    on<MessengerCreateDialogFromDeepLinkWithTextEvent>(
+        &MessengerBloc::followLink<MessengerCreateDialogFromDeepLinkWithTextEvent>, droppable());
+    on<MessengerReopenArchivedDialogEvent>(&MessengerBloc::followLink<MessengerReopenArchivedDialogEvent>,
+                                           droppable());
     on<MessengerDeferredUpdateDialogsWithoutManager>(queued("_deferredUpdateDialogsWithoutManager"));
     // The cache's refresh of the first page of "My chats", while it shows
     // all channels.
@@ -107,10 +107,12 @@ MessengerBloc::MessengerBloc(MessengerListSource& source, EventsListenerRegistra
         chat_.leave(event.dialogId);
     });
     // The real-time events that change the lists, and the drafts of the rows.
-    handTo<MessengerGetFreeDialogWSSEvent, MessengerChatMessageWSSEvent, MessengerCloseDialogWSSEvent,
-           MessengerDialogAutoClosedWSSEvent, MessengerDialogReturnedToQueueWSSEvent,
-           MessengerDialogCounterClearedWSSEvent, MessengerDialogsAccessChangedEvent,
-           MessengerUpdateDialogDraftEvent>(live_);
+    answerLive<MessengerGetFreeDialogWSSEvent, MessengerChatMessageWSSEvent, MessengerCloseDialogWSSEvent,
+               MessengerDialogAutoClosedWSSEvent, MessengerDialogReturnedToQueueWSSEvent,
+               MessengerDialogCounterClearedWSSEvent, MessengerDialogsAccessChangedEvent,
+               MessengerUpdateDialogDraftEvent>();
+    connect(this, &BlocBase::stateChanged, this, &MessengerBloc::dataLoadingChanged);
+    connect(&linkEvents_, &BlocPart::changed, this, &MessengerBloc::dataLoadingChanged);
 
     QObject::connect(this, &BlocBase::stateChanged, this, [this] {
         const Loaded* s = loaded();
@@ -141,6 +143,7 @@ void MessengerBloc::start()
 Task<void> MessengerBloc::close()
 {
     feeds_.stop();
+    linkEvents_.close();
     co_await AbstractEventsBloc::close();
 }
 
@@ -245,15 +248,24 @@ void MessengerBloc::load()
     add(MessengerLoadEvent{});
 }
 
-std::function<void(Emitter<MessengerState>&, std::optional<MessengerState>, const MessengerPresentation&)>
-MessengerBloc::presenter()
+void MessengerBloc::show(Emitter<State>& emitter, LiveHandlers::Outcome out)
 {
-    return [this](Emitter<State>& emitter, std::optional<State> next, const MessengerPresentation& event) {
-        if (next)
-            present(emitter, std::move(*next), event);
-        else
-            present(emitter, event);
-    };
+    if (out.toldFirst)
+        present(emitter, *out.toldFirst);
+    if (out.next)
+        emitter(std::move(*out.next));
+    if (out.told)
+        present(emitter, *out.told);
+}
+
+template <class E>
+Task<void> MessengerBloc::followLink(const E& event, Emitter<State>& emitter)
+{
+    LinkHandlers::Outcome out = co_await linkEvents_.handle(state(), event);
+    if (out.rows)
+        emitChanged<Loaded>(emitter, [&](Loaded& s) { DialogTabs::setRows(s, MessengerScopeTab::mine, *out.rows); });
+    if (out.told)
+        present(emitter, *out.told);
 }
 
 void MessengerBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter)

@@ -17,9 +17,10 @@
 // shows (OpenChat), and the real-time events and drafts it follows
 // (MessengerFeeds, as its own events: messengerLiveEvent); the row edits are
 // dialog_rows, the one-shot presentations messenger_prompts. The controller
-// maps each event to its state, except those two handler parts run: the
-// real-time events that change the lists and the drafts of the rows
-// (LiveHandlers), and dialog links and reopening (LinkHandlers).
+// maps each event to its state. The real-time events that change the lists
+// and the drafts of the rows (LiveHandlers) answer what they come to, and so
+// do dialog links and reopening (LinkHandlers), which owns the progress bar
+// of a link on its way; the controller emits and presents the answers.
 
 #include <QObject>
 #include <QString>
@@ -62,7 +63,8 @@ class MessengerBloc : public AbstractEventsBloc<MessengerState, MessengerPresent
     Q_PROPERTY(tvy::MessengerDialogListModel* projectDialogs READ projectDialogs CONSTANT)
     Q_PROPERTY(tvy::MessengerDialogListModel* archivedDialogs READ archivedDialogs CONSTANT)
     Q_PROPERTY(qint64 dialogsWithoutManager READ dialogsWithoutManager NOTIFY stateChanged)
-    Q_PROPERTY(bool isDataLoading READ isDataLoading NOTIFY stateChanged)
+    // The progress bar: a list or a link on its way.
+    Q_PROPERTY(bool isDataLoading READ isDataLoading NOTIFY dataLoadingChanged)
     // The channel filter of the project tab, a Channel.
     Q_PROPERTY(int projectDialogsChannel READ projectDialogsChannel NOTIFY stateChanged)
 
@@ -105,7 +107,7 @@ public:
     MessengerDialogListModel* projectDialogs() { return tabs_.model(MessengerScopeTab::all); }
     MessengerDialogListModel* archivedDialogs() { return tabs_.model(MessengerScopeTab::closed); }
     qint64 dialogsWithoutManager() const { return loaded() ? loaded()->dialogsWithoutManager : 0; }
-    bool isDataLoading() const { return loaded() && loaded()->isDataLoading; }
+    bool isDataLoading() const { return loaded() && (loaded()->isDataLoading || linkEvents_.state().busy); }
     int projectDialogsChannel() const { return loaded() ? int(loaded()->projectDialogsChannel) : 0; }
 
     // What the page shows of a tab: {"count" (-1: none), "hasMore",
@@ -142,6 +144,7 @@ Q_SIGNALS:
     // "dialogId", "replaceCurrentRoute", "externalClientId", as the prompt
     // needs them.
     void presented(tvy::MessengerBloc::Prompt prompt, const QVariantMap& args);
+    void dataLoadingChanged();
 
 protected:
     void presentToViews(const MessengerPresentation& event) override;
@@ -160,16 +163,18 @@ private:
     Task<void> onTransfer(const MessengerTransferDialogEvent& event, Emitter<State>& emitter);
     void onRemoveDialog(const MessengerRemoveDialogHandlerEvent& event, Emitter<State>& emitter);
 
-    // Hands the events of the types Es to `part`'s handle().
-    template <class... Es, class Part>
-    void handTo(Part& part, EventTransformer transformer = concurrent())
+    // Hands the events of the types Es to the live part and emits and
+    // presents what each comes to.
+    template <class... Es>
+    void answerLive()
     {
-        (on<Es>([&part](const Es& event, Emitter<State>& emitter) { return part.handle(event, emitter); },
-                transformer),
+        (on<Es>([this](const Es& event, Emitter<State>& emitter) { show(emitter, live_.handle(state(), event)); }),
          ...);
     }
-    // A handler part's way to emit and present (see LiveHandlers::Ports).
-    std::function<void(Emitter<State>&, std::optional<State>, const MessengerPresentation&)> presenter();
+    void show(Emitter<State>& emitter, LiveHandlers::Outcome out);
+    // A link event: the rows and the word it ends in.
+    template <class E>
+    Task<void> followLink(const E& event, Emitter<State>& emitter);
     // Adds the one event a variant holds; none: nothing.
     template <class Variant>
     void addAny(std::optional<Variant> event)

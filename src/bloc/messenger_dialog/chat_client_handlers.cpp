@@ -8,75 +8,83 @@ namespace tvy {
 
 void ChatClientHandlers::pushed(const std::string& number, const nlohmann::ordered_json& data)
 {
-    if (const MessengerDialogLoadedState* l = loaded())
+    if (const MessengerDialogLoadedState* l = ports_.loaded())
         if (auto pushed = ports_.client.pushed(l->dialog.phone, number, data))
             ports_.add(MessengerDialogCrmDataEvent{{}, std::move(pushed->entities), std::move(pushed->clientName)});
 }
 
-void ChatClientHandlers::handle(const MessengerDialogCrmDataEvent& event, Emitter<State>& emitter)
+ChatClientHandlers::ChatChanges ChatClientHandlers::handle(const MessengerDialogCrmDataEvent& event)
 {
     log.d(ports_.tag, "_onMessengerDialogCrmDataEvent");
-    change(emitter, [&](MessengerDialogLoadedState& l) {
-        l.crmEntity = CRMEntity::mergeEntities(l.crmEntity.value_or(std::vector<CRMEntity>{}), event.entities);
-        if (event.clientName)
-            l.dialog = l.dialog.copyWith({.fio = *event.clientName});
+    if (!ports_.loaded())
+        return std::nullopt;
+    change([&](ChatClientState& s) {
+        s.crmEntity = CRMEntity::mergeEntities(s.crmEntity.value_or(std::vector<CRMEntity>{}), event.entities);
     });
+    if (!event.clientName)
+        return std::nullopt;
+    return MessengerDialogChat::Changes{.fio = *event.clientName};
 }
 
-Task<void> ChatClientHandlers::handle(const MessengerDialogUpdateCrmDataEvent& event, Emitter<State>& emitter)
+Task<ChatClientHandlers::ChatChanges> ChatClientHandlers::handle(const MessengerDialogUpdateCrmDataEvent& event)
 {
     log.d(ports_.tag, "_onMessengerDialogUpdateCrmDataEvent");
-    if (!loaded())
-        co_return;
+    if (!ports_.loaded())
+        co_return std::nullopt;
     ChatClientLookup::Found found =
         co_await ports_.client.lookUp(!ports_.phone.empty() ? ports_.phone : event.chat.phone);
     if (found.failed)
-        ports_.alert(MessengerDialogSnackBarEvent{
+        alert(MessengerDialogSnackBarEvent{
             QCoreApplication::translate("MessengerDialogChatBloc", "Failed to load CRM data")});
+    if (!ports_.loaded())
+        co_return std::nullopt;
     MessengerDialogChat::Changes changes;
     if (found.name)
         changes.fio = *found.name;
     if (event.phone && !event.phone->empty())
         changes.phone = *event.phone;
-    // Into the chat as it is now: a page or message that arrived during the
-    // lookup stays.
-    change(emitter, [&](MessengerDialogLoadedState& l) {
-        l.dialog = l.dialog.copyWith(std::move(changes));
+    change([&](ChatClientState& s) {
         if (found.contact)
-            l.clientMiniCrm = std::move(found.contact);
+            s.clientMiniCrm = std::move(found.contact);
         if (found.entities)
-            l.crmEntity = std::move(found.entities);
+            s.crmEntity = std::move(found.entities);
     });
+    co_return changes;
 }
 
-Task<void> ChatClientHandlers::handle(const MessengerDialogCreateEntityInCRMEvent& event, Emitter<State>& emitter)
+Task<std::optional<ChatClientHandlers::Failure>>
+ChatClientHandlers::handle(const MessengerDialogCreateEntityInCRMEvent& event)
 {
-    log.d(ports_.tag, "_onMessengerDialogChatCreateEntityInCRMEvent");
-    if (!loaded())
-        co_return;
+    const char* const handler = "_onMessengerDialogChatCreateEntityInCRMEvent";
+    log.d(ports_.tag, handler);
+    const MessengerDialogLoadedState* l = ports_.loaded();
+    if (!l)
+        co_return std::nullopt;
     try {
-        const std::string clientName = loaded()->dialog.clientName();
-        change(emitter, [](MessengerDialogLoadedState& l) { l.isSuccessCreateEntityInCrm = false; });
+        const std::string clientName = l->dialog.clientName();
+        change([](ChatClientState& s) { s.isSuccessCreateEntityInCrm = false; });
         co_await ports_.messenger.fillUpMessengerData(event.dialog, event.phone, clientName);
-        change(emitter, [](MessengerDialogLoadedState& l) { l.isSuccessCreateEntityInCrm = true; });
-        ports_.alert(MessengerDialogSnackBarEvent{
+        if (ports_.loaded())
+            change([](ChatClientState& s) { s.isSuccessCreateEntityInCrm = true; });
+        alert(MessengerDialogSnackBarEvent{
             QCoreApplication::translate("MessengerDialogChatBloc", "Data successfully sent"), ui::SnackBarType::Info});
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
-        ports_.failed("_onMessengerDialogChatCreateEntityInCRMEvent", std::current_exception(), emitter);
+        co_return Failure{handler, std::current_exception()};
     }
+    co_return std::nullopt;
 }
 
-Task<void> ChatClientHandlers::handle(const MessengerDialogLoadVisitorWebsiteEvent&, Emitter<State>& emitter)
+Task<void> ChatClientHandlers::handle(const MessengerDialogLoadVisitorWebsiteEvent&)
 {
     log.d(ports_.tag, "_onMessengerDialogLoadVisitorWebsiteEvent");
     if (ports_.googleClientId.empty())
         co_return;
     try {
         auto website = co_await ports_.visitorInsight.visitorWebsite(ports_.googleClientId);
-        if (website)
-            change(emitter, [&](MessengerDialogLoadedState& l) { l.visitorWebsite = std::move(website); });
+        if (website && ports_.loaded())
+            change([&](ChatClientState& s) { s.visitorWebsite = std::move(website); });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
@@ -84,23 +92,27 @@ Task<void> ChatClientHandlers::handle(const MessengerDialogLoadVisitorWebsiteEve
     }
 }
 
-Task<void> ChatClientHandlers::handle(const MessengerDialogRequestContactDetailsEvent&, Emitter<State>& emitter)
+Task<std::optional<ChatClientHandlers::Failure>>
+ChatClientHandlers::handle(const MessengerDialogRequestContactDetailsEvent&)
 {
-    log.d(ports_.tag, "_onMessengerDialogChatRequestContactDetailsEvent");
+    const char* const handler = "_onMessengerDialogChatRequestContactDetailsEvent";
+    log.d(ports_.tag, handler);
     try {
         const bool sent = co_await ports_.messenger.requestContactDetails(ports_.dialogId);
-        const MessengerDialogLoadedState* l = loaded();
+        const MessengerDialogLoadedState* l = ports_.loaded();
         if (sent && l && l->dialog.fio.empty() && l->dialog.phone.empty())
-            ports_.alert(MessengerDialogSnackBarEvent{
+            alert(MessengerDialogSnackBarEvent{
                 QCoreApplication::translate("MessengerDialogChatBloc",
                                             "The contact request has been successfully sent"),
                 ui::SnackBarType::Info});
-        change(emitter, [&](MessengerDialogLoadedState& l) { l.isSuccessRequestContactDetails = sent; });
+        if (l)
+            change([&](ChatClientState& s) { s.isSuccessRequestContactDetails = sent; });
     } catch (const Cancelled&) {
         throw;
     } catch (...) {
-        ports_.failed("_onMessengerDialogChatRequestContactDetailsEvent", std::current_exception(), emitter);
+        co_return Failure{handler, std::current_exception()};
     }
+    co_return std::nullopt;
 }
 
 } // namespace tvy

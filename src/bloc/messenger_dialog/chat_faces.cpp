@@ -46,17 +46,20 @@ bool ChatHeaderFace::needIntroduce() const
     return read<bool>([](const LoadedState& l) { return l.dialog.needIntroduce; });
 }
 
-QString ChatHeaderFace::visitorWebsite() const { return read<QString>(&chat_header::visitorTitle); }
+QString ChatHeaderFace::visitorWebsite() const { return readClient<QString>(client_, &chat_header::visitorTitle); }
 
-QString ChatHeaderFace::visitorWebsitePath() const { return read<QString>(&chat_header::visitorPath); }
+QString ChatHeaderFace::visitorWebsitePath() const
+{
+    return readClient<QString>(client_, &chat_header::visitorPath);
+}
 
-bool ChatHeaderFace::hasHeaderPanelContent() const { return read<bool>(&chat_header::hasPanelContent); }
+bool ChatHeaderFace::hasHeaderPanelContent() const { return readClient<bool>(client_, &chat_header::hasPanelContent); }
 
 // ---- The client in the CRM ----------------------------------------------------
 
-ChatCrmFace::ChatCrmFace(Loaded loaded, MessengerDialogChatBloc* chat, const std::optional<User>& agent,
+ChatCrmFace::ChatCrmFace(Loaded loaded, Client client, MessengerDialogChatBloc* chat, const std::optional<User>& agent,
                          MessengerDialog record, const ChatHeaderFace& header, QObject* parent)
-    : ChatFace(std::move(loaded), chat, parent), record_(std::move(record)), header_(header)
+    : ChatFace(std::move(loaded), chat, parent), client_(std::move(client)), record_(std::move(record)), header_(header)
 {
     if (!agent)
         return;
@@ -66,18 +69,21 @@ ChatCrmFace::ChatCrmFace(Loaded loaded, MessengerDialogChatBloc* chat, const std
     ketuId_ = q(agent->ketuId);
 }
 
-QVariantList ChatCrmFace::crmEntities() const { return read<QVariantList>(&chat_header::crmRecords); }
+QVariantList ChatCrmFace::crmEntities() const { return readClient<QVariantList>(client_, &chat_header::crmRecords); }
 
-QString ChatCrmFace::miniCrmClientId() const { return read<QString>(&chat_header::miniCrmId); }
+QString ChatCrmFace::miniCrmClientId() const { return readClient<QString>(client_, &chat_header::miniCrmId); }
 
-QString ChatCrmFace::miniCrmClientName() const { return read<QString>(&chat_header::miniCrmName); }
+QString ChatCrmFace::miniCrmClientName() const { return readClient<QString>(client_, &chat_header::miniCrmName); }
 
 bool ChatCrmFace::isSuccessRequestContactDetails() const
 {
-    return read<bool>(&LoadedState::isSuccessRequestContactDetails);
+    return readClient<bool>(client_, &ChatClientState::isSuccessRequestContactDetails);
 }
 
-bool ChatCrmFace::isSuccessCreateEntityInCrm() const { return read<bool>(&LoadedState::isSuccessCreateEntityInCrm); }
+bool ChatCrmFace::isSuccessCreateEntityInCrm() const
+{
+    return readClient<bool>(client_, &ChatClientState::isSuccessCreateEntityInCrm);
+}
 
 void ChatCrmFace::requestContactDetails() { post(MessengerDialogRequestContactDetailsEvent{}); }
 

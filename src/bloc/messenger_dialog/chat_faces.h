@@ -6,8 +6,9 @@
 // the draft, sending, the answer templates), the files (`chat.attachments`:
 // those waiting to go, the media tiles of the chat view) and the paging of
 // its history (`chat.history`). Each face reads the
-// controller's loaded state when asked; before the chat is loaded, or after
-// an error, every value is its type's empty one. What a face is asked to do
+// controller's loaded state when asked, and the header and the CRM face the
+// client part's slice too; before the chat is loaded, or after an error,
+// every value is its type's empty one. What a face is asked to do
 // becomes the controller's event; only the files waiting in the media popup
 // are the attachments face's own. The controller owns the faces and tells
 // them when its state changed.
@@ -44,6 +45,8 @@ public:
     // The controller's loaded state; none before it is loaded or after an
     // error.
     using Loaded = std::function<const MessengerDialogLoadedState*()>;
+    // The client part's slice while the chat is loaded; none else.
+    using Client = std::function<const ChatClientState*()>;
 
     // `chat`: the controller the face's verbs go to; a face without one
     // (read alone) does nothing when asked.
@@ -66,6 +69,14 @@ protected:
     {
         const MessengerDialogLoadedState* l = loaded();
         return l ? T(std::invoke(f, *l)) : T();
+    }
+
+    // A value of the client's slice; the empty value without one.
+    template <class T, class F>
+    static T readClient(const Client& client, F f)
+    {
+        const ChatClientState* c = client();
+        return c ? T(std::invoke(f, *c)) : T();
     }
 
     MessengerDialogChatBloc* chat() const { return chat_; }
@@ -98,8 +109,8 @@ class ChatHeaderFace : public ChatFace {
 
 public:
     // `listPhone`: the phone the dialog list knew.
-    ChatHeaderFace(Loaded loaded, std::string listPhone, QObject* parent)
-        : ChatFace(std::move(loaded), nullptr, parent), listPhone_(std::move(listPhone))
+    ChatHeaderFace(Loaded loaded, Client client, std::string listPhone, QObject* parent)
+        : ChatFace(std::move(loaded), nullptr, parent), client_(std::move(client)), listPhone_(std::move(listPhone))
     {
     }
 
@@ -114,6 +125,7 @@ public:
     bool hasHeaderPanelContent() const;
 
 private:
+    Client client_;
     std::string listPhone_;
 };
 
@@ -138,8 +150,8 @@ class ChatCrmFace : public ChatFace {
 public:
     // `record`: the dialog as the CRM files it (its id, channel, the
     // client's user name and the name the dialog list knows him by).
-    ChatCrmFace(Loaded loaded, MessengerDialogChatBloc* chat, const std::optional<User>& agent, MessengerDialog record,
-                const ChatHeaderFace& header, QObject* parent);
+    ChatCrmFace(Loaded loaded, Client client, MessengerDialogChatBloc* chat, const std::optional<User>& agent,
+                MessengerDialog record, const ChatHeaderFace& header, QObject* parent);
 
     QVariantList crmEntities() const;
     QString miniCrmClientId() const;
@@ -159,6 +171,7 @@ public:
     Q_INVOKABLE void sendClientDataToCrm();
 
 private:
+    Client client_;
     MessengerDialog record_;
     const ChatHeaderFace& header_;
     bool crmIntegrationExists_ = false;

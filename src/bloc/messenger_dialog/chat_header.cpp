@@ -16,13 +16,13 @@ QString displayPhone(const QString& phone) { return TransformerHelper::prettyDir
 
 QString digitsPhone(const QString& phone) { return TransformerHelper::clearedPhoneNumber(phone); }
 
-QString visitorTitle(const Loaded& l) { return l.visitorWebsite ? q(l.visitorWebsite->title) : QString(); }
+QString visitorTitle(const ClientSlice& l) { return l.visitorWebsite ? q(l.visitorWebsite->title) : QString(); }
 
-QString visitorPath(const Loaded& l) { return l.visitorWebsite ? q(l.visitorWebsite->path) : QString(); }
+QString visitorPath(const ClientSlice& l) { return l.visitorWebsite ? q(l.visitorWebsite->path) : QString(); }
 
-bool hasPanelContent(const Loaded& l) { return (l.crmEntity && !l.crmEntity->empty()) || l.visitorWebsite; }
+bool hasPanelContent(const ClientSlice& l) { return (l.crmEntity && !l.crmEntity->empty()) || l.visitorWebsite; }
 
-QVariantList crmRecords(const Loaded& l)
+QVariantList crmRecords(const ClientSlice& l)
 {
     QVariantList out;
     if (l.crmEntity)
@@ -32,11 +32,11 @@ QVariantList crmRecords(const Loaded& l)
     return out;
 }
 
-QString miniCrmId(const Loaded& l)
+QString miniCrmId(const ClientSlice& l)
 {
     return l.clientMiniCrm && l.clientMiniCrm->id ? QString::number(*l.clientMiniCrm->id) : QString();
 }
 
-QString miniCrmName(const Loaded& l) { return l.clientMiniCrm ? q(l.clientMiniCrm->fullName) : QString(); }
+QString miniCrmName(const ClientSlice& l) { return l.clientMiniCrm ? q(l.clientMiniCrm->fullName) : QString(); }
 
 } // namespace tvy::chat_header

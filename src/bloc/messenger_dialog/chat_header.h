@@ -1,6 +1,7 @@
 #pragma once
 
-// How the chat's header reads its client from the loaded chat: the phone
+// How the chat's header reads its client from the loaded chat and the client
+// part's slice: the phone
 // (the chat's, else the one the dialog list knew), as shown and as copied
 // (digits after the "+"), the page a web visitor is on, his CRM records as
 // {"kind", "link"} maps, his mini-CRM contact, and whether the panel under
@@ -16,6 +17,7 @@
 namespace tvy::chat_header {
 
 using Loaded = MessengerDialogLoadedState;
+using ClientSlice = ChatClientState;
 
 // `loaded`: none before the chat is loaded; `listPhone`: the phone the
 // dialog list knew.
@@ -23,11 +25,11 @@ QString phone(const Loaded* loaded, const std::string& listPhone);
 QString displayPhone(const QString& phone);
 QString digitsPhone(const QString& phone);
 
-QString visitorTitle(const Loaded& l);
-QString visitorPath(const Loaded& l);
-bool hasPanelContent(const Loaded& l);
-QVariantList crmRecords(const Loaded& l);
-QString miniCrmId(const Loaded& l);
-QString miniCrmName(const Loaded& l);
+QString visitorTitle(const ClientSlice& l);
+QString visitorPath(const ClientSlice& l);
+bool hasPanelContent(const ClientSlice& l);
+QVariantList crmRecords(const ClientSlice& l);
+QString miniCrmId(const ClientSlice& l);
+QString miniCrmName(const ClientSlice& l);
 
 } // namespace tvy::chat_header

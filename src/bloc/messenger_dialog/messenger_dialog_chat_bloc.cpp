@@ -66,19 +66,18 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
                    [this] { return messenger_.getMediaUploadUrl(args_.dialogId); }),
       echoes_(media), client_(messenger, user_ && user_->crmIntegrationExists),
       templates_([this] { return messenger_.getTemplates(user_ ? user_->id : 0); }),
-      feed_(args_.dialogId, manager(), media, sender), headerFace_([this] { return loaded(); }, args_.phone, this),
-      crmFace_([this] { return loaded(); }, this, user_, crmRecordOf(args_), headerFace_, this),
+      feed_(args_.dialogId, manager(), media, sender),
+      headerFace_([this] { return loaded(); }, [this] { return client(); }, args_.phone, this),
+      crmFace_([this] { return loaded(); }, [this] { return client(); }, this, user_, crmRecordOf(args_), headerFace_,
+               this),
       composerFace_([this] { return loaded(); }, this, this),
       attachmentsFace_([this] { return loaded(); }, this, args_.channel,
                        [this] { return !isClosed() && args_.canSendMessages && loaded(); },
                        [this](const QString& alert) { present(MessengerDialogSnackBarEvent{alert}); }, this),
       historyFace_([this] { return loaded(); }, this, args_.isClosed, this),
       clientData_({.tag = this,
-                   .state = [this]() -> const State& { return state(); },
+                   .loaded = [this] { return loaded(); },
                    .add = [this](ChatClientHandlers::Event e) { add(std::get<MessengerDialogCrmDataEvent>(e)); },
-                   .alert = [this](const MessengerDialogSnackBarEvent& e) { present(e); },
-                   .failed = [this](const char* handler, std::exception_ptr error,
-                                    Emitter<State>& emitter) { failed(handler, error, emitter, true); },
                    .messenger = messenger,
                    .client = client_,
                    .visitorInsight = visitorInsight,
@@ -116,11 +115,7 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
         return attachments_.cancel(e.media);
     });
     on<MessengerDialogMediaUploadedEvent>(&MessengerDialogChatBloc::onMediaUploaded);
-    // Who the client is; the cached and the fresh history both ask for a
-    // lookup, and the later one wins.
-    handTo<MessengerDialogCrmDataEvent, MessengerDialogCreateEntityInCRMEvent, MessengerDialogLoadVisitorWebsiteEvent,
-           MessengerDialogRequestContactDetailsEvent>(clientData_);
-    handTo<MessengerDialogUpdateCrmDataEvent>(clientData_, restartable());
+    composeClient();
     // A client saved from this chat may be the chat's client: the history
     // and the header's CRM data load again.
     opener_ = std::make_unique<ContactFormOpener>(ContactFormOpener::Kind::MessengerChat, [this, guard = guard()] {
@@ -130,6 +125,8 @@ MessengerDialogChatBloc::MessengerDialogChatBloc(MessengerDialogChatArgs args, U
     for (ChatFace* face : std::initializer_list<ChatFace*>{&headerFace_, &crmFace_, &composerFace_, &attachmentsFace_,
                                                      &historyFace_})
         connect(this, &BlocBase::stateChanged, face, &ChatFace::changed);
+    for (ChatFace* face : std::initializer_list<ChatFace*>{&headerFace_, &crmFace_})
+        connect(&clientData_, &BlocPart::changed, face, &ChatFace::changed);
     connect(this, &BlocBase::stateChanged, this, [this] {
         if (!loaded())
             attachmentsFace_.reset();
@@ -161,6 +158,49 @@ void MessengerDialogChatBloc::deleteDraft()
     add(MessengerDialogSaveDraftEvent{});
 }
 
+// ---- Who the client is ----------------------------------------------------------
+
+void MessengerDialogChatBloc::composeClient()
+{
+    on<MessengerDialogCrmDataEvent>([this](const auto& event, Emitter<State>& emitter) {
+        showClient(emitter, clientData_.handle(event));
+    });
+    // The cached and the fresh history both ask for a lookup, and the later
+    // one wins.
+    on<MessengerDialogUpdateCrmDataEvent>(&MessengerDialogChatBloc::onUpdateCrmData, restartable());
+    on<MessengerDialogCreateEntityInCRMEvent>(
+        &MessengerDialogChatBloc::askOfClient<MessengerDialogCreateEntityInCRMEvent>);
+    on<MessengerDialogRequestContactDetailsEvent>(
+        &MessengerDialogChatBloc::askOfClient<MessengerDialogRequestContactDetailsEvent>);
+    on<MessengerDialogLoadVisitorWebsiteEvent>(
+        [this](const auto& event, Emitter<State>&) { return clientData_.handle(event); });
+    connect(&clientData_, &ChatClientHandlers::presented, this,
+            [this](const MessengerDialogSnackBarEvent& e) { present(e); });
+}
+
+void MessengerDialogChatBloc::showClient(Emitter<State>& emitter, const ChatClientHandlers::ChatChanges& changes)
+{
+    if (changes)
+        emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = l.dialog.copyWith(*changes); });
+}
+
+Task<void> MessengerDialogChatBloc::onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event,
+                                                    Emitter<State>& emitter)
+{
+    showClient(emitter, co_await clientData_.handle(event));
+}
+
+template <class E>
+Task<void> MessengerDialogChatBloc::askOfClient(const E& event, Emitter<State>& emitter)
+{
+    if (auto failure = co_await clientData_.handle(event))
+        failed(failure->handler, failure->error, emitter, true);
+}
+
+// CRM data the real-time channel pushed: the client part takes what is this
+// chat's client's.
+void MessengerDialogChatBloc::onCrmData(const Text& phone, const Json& data) { clientData_.pushed(phone, data); }
+
 // ---- Helpers ----------------------------------------------------------------
 
 void MessengerDialogChatBloc::failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter,
@@ -189,7 +229,7 @@ Task<void> MessengerDialogChatBloc::onStart(const MessengerDialogStartEvent&, Em
     log.d(this, "_onMessengerDialogStartEvent");
     try {
         MessengerDialogChat chat = co_await history_.open(args_.dialogId, args_.isClosed);
-        emitter(freshState(chat));
+        showFresh(emitter, chat);
         feed_.start(clientOf(chat)).requestChat(chat.messages);
         add(MessengerDialogUpdateCrmDataEvent{{}, chat, std::nullopt});
         add(MessengerDialogChatServiceEvent{});
@@ -508,10 +548,6 @@ void MessengerDialogChatBloc::onMediaUploaded(const MessengerDialogMediaUploaded
         feed_.service()->onMediaUploaded(result);
 }
 
-// CRM data the real-time channel pushed: the client part takes what is this
-// chat's client's.
-void MessengerDialogChatBloc::onCrmData(const Text& phone, const Json& data) { clientData_.pushed(phone, data); }
-
 Task<void> MessengerDialogChatBloc::close()
 {
     log.d(this, "close");
@@ -519,6 +555,7 @@ Task<void> MessengerDialogChatBloc::close()
     if (args_.canSendMessages)
         (void)draftStore_.store(args_.dialogId, draft);
     feed_.close();
+    clientData_.close();
     media_.clearMediaCache();
     co_await AbstractChatBloc::close();
 }

@@ -13,8 +13,8 @@
 // the chat view's feed (ChatFeed), the attachments of its channel
 // (ChatAttachments), the echoes of what it sent (ChatEchoes), the lookups of
 // its client (ChatClientLookup) and the answer templates (ChatTemplates).
-// Who the client is (CRM, visitor insight, contact details) runs in a handler
-// part (ChatClientHandlers).
+// Who the client is (CRM, visitor insight, contact details) is a part that
+// owns that slice (ChatClientHandlers); the header and CRM faces read it.
 // QML reads the loaded chat and asks things of it by topic through its faces
 // (chat_faces.h); the files waiting in the media popup are the attachments
 // face's own. The controller maps each event to its state.
@@ -117,6 +117,8 @@ public:
     const std::string& dialogSessionId() const { return echoes_.sessionId(); }
     const std::string& currentText() const { return drafts_.text(); }
     ChatListService* chatListService() const { return feed_.service(); }
+    // Who the client is (inspection).
+    const ChatClientState& clientState() const { return clientData_.state(); }
 
     // Drops the stored draft (the conversation is being ended).
     Q_INVOKABLE void deleteDraft();
@@ -167,18 +169,19 @@ private:
     Task<void> onSendMedia(const MessengerDialogSendMediaMessageEvent& event, Emitter<State>& emitter);
     void onMediaUploaded(const MessengerDialogMediaUploadedEvent& event, Emitter<State>& emitter);
 
-    // Hands the events of the types Es to `part`'s handle().
-    template <class... Es, class Part>
-    void handTo(Part& part, EventTransformer transformer = concurrent())
-    {
-        (on<Es>([&part](const Es& event, Emitter<State>& emitter) { return part.handle(event, emitter); },
-                transformer),
-         ...);
-    }
+    // The client part's events: what it finds of the chat goes into the
+    // chat as it is then; a request of it that failed fails the chat.
+    void composeClient();
+    void showClient(Emitter<State>& emitter, const ChatClientHandlers::ChatChanges& changes);
+    Task<void> onUpdateCrmData(const MessengerDialogUpdateCrmDataEvent& event, Emitter<State>& emitter);
+    template <class E>
+    Task<void> askOfClient(const E& event, Emitter<State>& emitter);
     void failed(const char* handler, std::exception_ptr error, Emitter<State>& emitter, bool alert);
     void handleMessageError();
     const LoadedState* loaded() const { return std::get_if<LoadedState>(&state()); }
     const MessengerDialogErrorState* error() const { return std::get_if<MessengerDialogErrorState>(&state()); }
+    // The client part's slice while the chat is loaded; none else.
+    const ChatClientState* client() const { return loaded() ? &clientData_.state() : nullptr; }
     ChatUser manager() const { return ChatUser{user_ && user_->ketuId ? q(*user_->ketuId) : QString(), QString()}; }
     ChatUser clientOf(const MessengerDialogChat& chat) const { return {q(args_.dialogId), q(chat.clientName())}; }
     LoadedState freshState(const MessengerDialogChat& chat) const
@@ -188,11 +191,17 @@ private:
         state.manager = manager();
         return state;
     }
+    // A fresh loaded state of the chat: its client is asked of the CRM anew.
+    void showFresh(Emitter<State>& emitter, const MessengerDialogChat& chat)
+    {
+        clientData_.forget();
+        emitter(freshState(chat));
+    }
     // The chat into the loaded state, or a fresh loaded state of it.
     void showChat(Emitter<State>& emitter, const MessengerDialogChat& chat)
     {
         if (!emitChanged<LoadedState>(emitter, [&](LoadedState& l) { l.dialog = chat; }))
-            emitter(freshState(chat));
+            showFresh(emitter, chat);
     }
 
     MessengerDialogChatArgs args_;

@@ -42,17 +42,25 @@ struct MessengerDialogLoadedState : AbstractState {
     // so two lists are the same only when they are the same list.
     ChatItems chatMessages = std::make_shared<const std::vector<ChatMessage>>();
     bool isUsingTemplates = false;
+    // The project's answer templates, and whether they are being loaded.
+    bool isLoadingTemplates = false;
+    DialogTemplateResponse templates;
+    bool operator==(const MessengerDialogLoadedState&) const = default;
+};
+
+// Who the loaded chat's client is (the client part's slice; the chat's
+// views show it while the chat is loaded, and a freshly loaded chat asks the
+// CRM anew).
+struct ChatClientState {
+    // The client in the CRM integration (its records) or in the mini-CRM.
+    std::optional<std::vector<CRMEntity>> crmEntity;
+    std::optional<Client> clientMiniCrm;
+    // The page the web visitor came from.
     std::optional<VisitorWebsite> visitorWebsite;
     bool isSuccessRequestContactDetails = false;
     // The last sending of the client's data to the CRM succeeded.
     bool isSuccessCreateEntityInCrm = false;
-    // The project's answer templates, and whether they are being loaded.
-    bool isLoadingTemplates = false;
-    DialogTemplateResponse templates;
-    // The client in the CRM integration (its records) or in the mini-CRM.
-    std::optional<std::vector<CRMEntity>> crmEntity;
-    std::optional<Client> clientMiniCrm;
-    bool operator==(const MessengerDialogLoadedState&) const = default;
+    bool operator==(const ChatClientState&) const = default;
 };
 
 using MessengerDialogState =

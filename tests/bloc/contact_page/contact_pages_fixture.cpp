@@ -161,7 +161,7 @@ QString ContactPagesFixture::telephonyName(const QString& number) const
 
 QString ContactPagesFixture::clipboardText() const { return QGuiApplication::clipboard()->text(); }
 
-QVariantMap ContactPagesFixture::client(const QString& which)
+QVariant ContactPagesFixture::client(const QString& which)
 {
     Client c;
     c.iri = "/contacts/17";
@@ -186,7 +186,7 @@ QVariantMap ContactPagesFixture::client(const QString& which)
         if (which == "noId")
             c.id.reset();
     }
-    return world_->pages->show(c);
+    return QVariant::fromValue(world_->pages->show(c));
 }
 
 void ContactPagesFixture::fillPhones()

@@ -52,7 +52,7 @@ public:
     // A client as its page is given it, by the clients of the fixture:
     // "full" (phones, an e-mail, a "javascript:" messenger value, CRM links,
     // an organization), "noPhones" (an e-mail only), "noId" (not stored).
-    Q_INVOKABLE QVariantMap client(const QString& which);
+    Q_INVOKABLE QVariant client(const QString& which);
     // Client 17 of the fake mini-CRM gets five phones.
     Q_INVOKABLE void fillPhones();
     Q_INVOKABLE QString screenshotPath(const QString& name) const;

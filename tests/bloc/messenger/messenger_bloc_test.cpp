@@ -418,7 +418,15 @@ TEST_F(MessengerBlocTest, DialogLinks)
         SCOPED_TRACE(c.name);
         presented.clear();
         source.externalClientError = c.externalError;
+        // A link of this project to a dialog in no list is looked up under
+        // the list's progress bar.
+        const bool lookedUp = c.projectId == "1001" && c.dialogId != "c-1";
+        source.hold("externalClient");
         window.publish(CoreOpenDialogFromDeepLinkEvent{c.projectId, c.dialogId});
+        processEvents();
+        processEvents();
+        EXPECT_EQ(bloc->isDataLoading(), lookedUp);
+        source.open("externalClient");
         wait([&] { return !presented.empty(); });
         EXPECT_EQ(presented.front().kind, c.kind);
         EXPECT_EQ(presented.front().dialogId, c.opened.empty() ? presented.front().dialogId : c.opened);
@@ -438,6 +446,7 @@ TEST_F(MessengerBlocTest, DialogLinks)
             processEvents();
         }
         EXPECT_FALSE(s()->isDataLoading);
+        EXPECT_FALSE(bloc->isDataLoading());
     }
 }
 

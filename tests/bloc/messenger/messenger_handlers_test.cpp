@@ -6,7 +6,9 @@
 // dialog leaves in the agent's rows and the cache.
 
 #include "bloc/bloc/bloc.h"
+#include "bloc/bloc/emit_changed.h"
 #include "bloc/messenger/dialog_links.h"
+#include "bloc/messenger/dialog_tabs.h"
 #include "bloc/messenger/link_handlers.h"
 #include "bloc/messenger/live_handlers.h"
 #include "bloc/messenger/open_chat.h"
@@ -36,31 +38,30 @@ Ids ids(const std::vector<MessengerDialog>& list)
     return out;
 }
 
-// A controller of the list's state that hands a part's events to it and
-// records the loads it asks for, the events it adds and what it tells (with
-// whether a new state went with it).
+// A controller of the list's state that hands a part's events to it, emits
+// and presents what each comes to as MessengerBloc does, and records the
+// loads it asks for, the events it adds and what it tells (with whether a
+// new state went with it).
 class LiveFixture : public Bloc<State, MessengerPresentation> {
 public:
     explicit LiveFixture(State initial) : Bloc(std::move(initial)) {}
     void route(LiveHandlers& part)
     {
-        handTo<MessengerGetFreeDialogWSSEvent, MessengerChatMessageWSSEvent, MessengerCloseDialogWSSEvent,
+        answer<MessengerGetFreeDialogWSSEvent, MessengerChatMessageWSSEvent, MessengerCloseDialogWSSEvent,
                MessengerDialogAutoClosedWSSEvent, MessengerDialogReturnedToQueueWSSEvent,
                MessengerDialogCounterClearedWSSEvent, MessengerDialogsAccessChangedEvent,
                MessengerUpdateDialogDraftEvent>(part);
     }
     void route(LinkHandlers& part)
     {
-        handTo<MessengerOpenDialogFromDeepLinkEvent, MessengerCreateDialogFromDeepLinkWithTextEvent,
+        follow<MessengerOpenDialogFromDeepLinkEvent, MessengerCreateDialogFromDeepLinkWithTextEvent,
                MessengerReopenArchivedDialogEvent>(part);
     }
     LiveHandlers::Ports ports(MessengerListSource& source, OpenChat& chat, OpenedCache& cache, QueueReturns& returns)
     {
         return {.tag = "MessengerBloc",
-                .state = [this]() -> const State& { return state(); },
                 .add = [this](LiveHandlers::Event e) { added.push_back(std::move(e)); },
                 .load = [this](MessengerLoadEvent e) { loads.push_back(std::move(e)); },
-                .present = presenter(),
                 .source = source,
                 .chat = chat,
                 .cache = cache,
@@ -68,13 +69,7 @@ public:
     }
     LinkHandlers::Ports ports(const User& user, DialogLinks& links, OpenChat& chat, OpenedCache& cache)
     {
-        return {.tag = "MessengerBloc",
-                .state = [this]() -> const State& { return state(); },
-                .present = presenter(),
-                .user = user,
-                .links = links,
-                .chat = chat,
-                .cache = cache};
+        return {.tag = "MessengerBloc", .user = user, .links = links, .chat = chat, .cache = cache};
     }
     const Loaded& loaded() const { return std::get<Loaded>(state()); }
 
@@ -84,19 +79,39 @@ public:
     std::vector<MessengerPresentation> presented;
 
 private:
-    std::function<void(Emitter<State>&, std::optional<State>, const MessengerPresentation&)> presenter()
+    void tell(const MessengerPresentation& e, bool withState)
     {
-        return [this](Emitter<State>& emitter, std::optional<State> next, const MessengerPresentation& e) {
-            told.push_back({e.kind, next.has_value()});
-            presented.push_back(e);
-            if (next)
-                emitter(std::move(*next));
-        };
+        told.push_back({e.kind, withState});
+        presented.push_back(e);
     }
-    template <class... Es, class Part>
-    void handTo(Part& part)
+    template <class... Es>
+    void answer(LiveHandlers& part)
     {
-        (on<Es>([&part](const Es& e, Emitter<State>& emitter) { return part.handle(e, emitter); }), ...);
+        (on<Es>([this, &part](const Es& e, Emitter<State>& emitter) {
+             LiveHandlers::Outcome out = part.handle(state(), e);
+             if (out.toldFirst)
+                 tell(*out.toldFirst, false);
+             if (out.next)
+                 emitter(std::move(*out.next));
+             if (out.told)
+                 tell(*out.told, out.next.has_value());
+         }),
+         ...);
+    }
+    template <class E>
+    Task<void> followOne(LinkHandlers& part, const E& e, Emitter<State>& emitter)
+    {
+        LinkHandlers::Outcome out = co_await part.handle(state(), e);
+        if (out.rows)
+            emitChangedFrom<Loaded>(state(), emitter,
+                                    [&](Loaded& s) { DialogTabs::setRows(s, MessengerScopeTab::mine, *out.rows); });
+        if (out.told)
+            tell(*out.told, false);
+    }
+    template <class... Es>
+    void follow(LinkHandlers& part)
+    {
+        (on<Es>([this, &part](const Es& e, Emitter<State>& emitter) { return followOne(part, e, emitter); }), ...);
     }
 };
 
@@ -354,10 +369,10 @@ TEST_F(LinkHandlersTest, ALinkSettlesAtOnceWhereItCanAndIsLookedUpUnderTheProgre
         source.hold("externalClient");
         fixture->add(MessengerOpenDialogFromDeepLinkEvent{{}, c.project, c.link});
         finishPostedWork();
-        EXPECT_EQ(fixture->loaded().isDataLoading, c.lookups > 0) << "the progress bar while the link is looked up";
+        EXPECT_EQ(links->state().busy, c.lookups > 0) << "the progress bar while the link is looked up";
         source.open("externalClient");
         finishPostedWork();
-        EXPECT_FALSE(fixture->loaded().isDataLoading);
+        EXPECT_FALSE(links->state().busy);
         EXPECT_EQ(source.calls("externalClient") - before, c.lookups);
         ASSERT_EQ(fixture->presented.size(), 1u);
         EXPECT_EQ(fixture->presented[0].kind, c.kind);
@@ -396,10 +411,10 @@ TEST_F(LinkHandlersTest, AStartedDialogsFirstPageBecomesTheAgentsRowsWhenItHolds
         else
             fixture->add(MessengerCreateDialogFromDeepLinkWithTextEvent{{}, "x-9", "client-x-9", "Hello"});
         finishPostedWork();
-        EXPECT_TRUE(fixture->loaded().isDataLoading);
+        EXPECT_TRUE(links->state().busy);
         source.open("initiate");
         finishPostedWork();
-        EXPECT_FALSE(fixture->loaded().isDataLoading);
+        EXPECT_FALSE(links->state().busy);
         EXPECT_EQ(ids(fixture->loaded().openedDialogs), c.rows);
         ASSERT_FALSE(source.cached.empty());
         EXPECT_EQ(ids(source.cached.back().dialogs), ids(c.page)) << "the page goes to the cache";

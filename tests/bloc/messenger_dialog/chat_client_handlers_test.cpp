@@ -6,6 +6,7 @@
 
 #include "base/api_exception.h"
 #include "bloc/bloc/bloc.h"
+#include "bloc/bloc/emit_changed.h"
 #include "bloc/messenger_dialog/chat_client_handlers.h"
 #include "chat_fixture.h"
 #include "repositories/crm/vistrel_info_repository.h"
@@ -26,7 +27,8 @@ using Loaded = MessengerDialogLoadedState;
 constexpr const char* kPhone = "+380501112233";
 
 // A controller of the chat's state that hands the part's events to it and
-// records what the part adds and tells.
+// puts what each answers into the chat as MessengerDialogChatBloc does (a
+// failed request fails the chat), and records what the part adds and tells.
 class ClientFixture : public Bloc<State, MessengerDialogSnackBarEvent> {
 public:
     explicit ClientFixture(State initial) : Bloc(std::move(initial))
@@ -39,23 +41,44 @@ public:
     };
     void route(ChatClientHandlers& part)
     {
-        handTo<MessengerDialogCrmDataEvent, MessengerDialogCreateEntityInCRMEvent,
-               MessengerDialogLoadVisitorWebsiteEvent, MessengerDialogRequestContactDetailsEvent>(part);
-        handTo<MessengerDialogUpdateCrmDataEvent>(part, restartable());
+        QObject::connect(&part, &ChatClientHandlers::presented, this,
+                         [this](const MessengerDialogSnackBarEvent& e) { told.push_back(e); });
+        on<MessengerDialogCrmDataEvent>(
+            [this, &part](const MessengerDialogCrmDataEvent& e, Emitter<State>& emitter) { show(emitter, part.handle(e)); });
+        on<MessengerDialogUpdateCrmDataEvent>(
+            [this, &part](const MessengerDialogUpdateCrmDataEvent& e, Emitter<State>& emitter) {
+                return lookUp(part, e, emitter);
+            },
+            restartable());
+        on<MessengerDialogLoadVisitorWebsiteEvent>(
+            [&part](const MessengerDialogLoadVisitorWebsiteEvent& e, Emitter<State>&) { return part.handle(e); });
+        ask<MessengerDialogCreateEntityInCRMEvent, MessengerDialogRequestContactDetailsEvent>(part);
     }
     const Loaded& loaded() const { return std::get<Loaded>(state()); }
 
     std::vector<ChatClientHandlers::Event> added;
     std::vector<MessengerDialogSnackBarEvent> told;
 
-protected:
-    void presentToViews(const MessengerDialogSnackBarEvent& e) override { told.push_back(e); }
-
 private:
-    template <class... Es>
-    void handTo(ChatClientHandlers& part, EventTransformer transformer = concurrent())
+    void show(Emitter<State>& emitter, const ChatClientHandlers::ChatChanges& changes)
     {
-        (on<Es>([&part](const Es& e, Emitter<State>& emitter) { return part.handle(e, emitter); }, transformer), ...);
+        if (changes)
+            emitChangedFrom<Loaded>(state(), emitter, [&](Loaded& l) { l.dialog = l.dialog.copyWith(*changes); });
+    }
+    Task<void> lookUp(ChatClientHandlers& part, const MessengerDialogUpdateCrmDataEvent& e, Emitter<State>& emitter)
+    {
+        show(emitter, co_await part.handle(e));
+    }
+    template <class E>
+    Task<void> askOne(ChatClientHandlers& part, const E& e, Emitter<State>& emitter)
+    {
+        if (auto failure = co_await part.handle(e))
+            emitter(MessengerDialogErrorState{{}, ApiException::getUserMessage(failure->error)});
+    }
+    template <class... Es>
+    void ask(ChatClientHandlers& part)
+    {
+        (on<Es>([this, &part](const Es& e, Emitter<State>& emitter) { return askOne(part, e, emitter); }), ...);
     }
 };
 
@@ -95,13 +118,8 @@ protected:
         fixture = std::make_unique<ClientFixture>(start);
         part = std::make_unique<ChatClientHandlers>(ChatClientHandlers::Ports{
             .tag = "MessengerDialogChatBloc",
-            .state = [this]() -> const State& { return fixture->state(); },
+            .loaded = [this] { return std::get_if<Loaded>(&fixture->state()); },
             .add = [this](ChatClientHandlers::Event e) { fixture->added.push_back(std::move(e)); },
-            .alert = [this](const MessengerDialogSnackBarEvent& e) { fixture->told.push_back(e); },
-            .failed =
-                [](const char*, std::exception_ptr error, Emitter<State>& emitter) {
-                    emitter(MessengerDialogErrorState{{}, ApiException::getUserMessage(error)});
-                },
             .messenger = f.repo,
             .client = *lookup,
             .visitorInsight = insight,
@@ -162,12 +180,12 @@ TEST_F(ChatClientHandlersTest, ALookupLandsInTheChatAsItIsWhenTheAnswerComes)
     message.id = "m-new";
     meanwhile.dialog.messages.insert(meanwhile.dialog.messages.begin(), message);
     fixture->add(ClientFixture::Seed{meanwhile});
-    ASSERT_TRUE(spinUntil([&] { return fixture->loaded().crmEntity.has_value(); }));
+    ASSERT_TRUE(spinUntil([&] { return part->state().crmEntity.has_value(); }));
     EXPECT_EQ(fixture->loaded().dialog.fio, "Olha Ivanenko");
     EXPECT_EQ(fixture->loaded().dialog.phone, "+380509999999");
     ASSERT_FALSE(fixture->loaded().dialog.messages.empty());
     EXPECT_EQ(fixture->loaded().dialog.messages.front().id, "m-new");
-    EXPECT_EQ(*fixture->loaded().crmEntity, std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")});
+    EXPECT_EQ(*part->state().crmEntity, std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")});
     EXPECT_TRUE(fixture->told.empty());
 
     // A failed lookup is told and keeps what was known.
@@ -176,7 +194,7 @@ TEST_F(ChatClientHandlersTest, ALookupLandsInTheChatAsItIsWhenTheAnswerComes)
     ASSERT_EQ(fixture->told.size(), 1u);
     EXPECT_EQ(fixture->told[0].text, "Failed to load CRM data");
     EXPECT_EQ(fixture->loaded().dialog.fio, "Olha Ivanenko");
-    EXPECT_TRUE(fixture->loaded().crmEntity.has_value());
+    EXPECT_TRUE(part->state().crmEntity.has_value());
 
     // Without a loaded chat nothing is asked.
     const std::size_t asked = f.crm.fake.rpcCalls("getCallerDataFromCRM").size();
@@ -207,13 +225,11 @@ TEST_F(ChatClientHandlersTest, PushedDataCountsOnlyForTheClientsNumberAndMergesI
 
     // Merged into what is known; the name follows the CRM's.
     make(true);
-    Loaded known = fixture->loaded();
-    known.crmEntity = std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")};
-    fixture->add(ClientFixture::Seed{known});
+    part->show({.crmEntity = std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")}});
     part->pushed(kPhone, data);
     ASSERT_EQ(fixture->added.size(), 1u);
     run(std::get<MessengerDialogCrmDataEvent>(fixture->added[0]));
-    EXPECT_EQ(*fixture->loaded().crmEntity, (std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5"),
+    EXPECT_EQ(*part->state().crmEntity, (std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5"),
                                                                  CRMEntityDeal("https://crm.example/deal/2")}));
     EXPECT_EQ(fixture->loaded().dialog.fio, "Olga Ivanova");
     run(MessengerDialogCrmDataEvent{{}, {}, std::nullopt});
@@ -243,7 +259,7 @@ TEST_F(ChatClientHandlersTest, TheVisitorsWebsiteIsShownWhenFoundAndAFailureOnly
         insight.fails = c.fails;
         make(false, c.googleClientId);
         run(MessengerDialogLoadVisitorWebsiteEvent{});
-        EXPECT_EQ(fixture->loaded().visitorWebsite, c.shown);
+        EXPECT_EQ(part->state().visitorWebsite, c.shown);
         EXPECT_EQ(insight.asked.size(), c.asked);
         EXPECT_TRUE(fixture->told.empty());
     }
@@ -257,7 +273,7 @@ TEST_F(ChatClientHandlersTest, FilingTheClientAndAskingForHisDetailsTellTheOutco
     record.id = "d-phone";
     record.userName = "olga";
     run(MessengerDialogCreateEntityInCRMEvent{{}, record, kPhone});
-    EXPECT_TRUE(fixture->loaded().isSuccessCreateEntityInCrm);
+    EXPECT_TRUE(part->state().isSuccessCreateEntityInCrm);
     ASSERT_EQ(f.messenger.filledUp().size(), 1u);
     EXPECT_EQ(f.messenger.filledUp().back()["fio"], "olga");
     ASSERT_EQ(fixture->told.size(), 1u);
@@ -282,7 +298,7 @@ TEST_F(ChatClientHandlersTest, FilingTheClientAndAskingForHisDetailsTellTheOutco
         SCOPED_TRACE(c.name);
         make(false, "", c.phone);
         run(MessengerDialogRequestContactDetailsEvent{});
-        EXPECT_TRUE(fixture->loaded().isSuccessRequestContactDetails);
+        EXPECT_TRUE(part->state().isSuccessRequestContactDetails);
         ASSERT_EQ(fixture->told.size(), c.told);
         if (c.told)
             EXPECT_EQ(fixture->told[0].type, ui::SnackBarType::Info);

@@ -246,44 +246,47 @@ TEST(ChatHeaderTest, TheHeaderReadsTheClientFromTheLoadedChat)
     EXPECT_EQ(chat_header::phone(&l, "+380501112233"), "+380509999999");
     EXPECT_EQ(chat_header::digitsPhone("+380 50 999-99-99"), "+380509999999");
 
-    EXPECT_FALSE(chat_header::hasPanelContent(l));
-    EXPECT_EQ(chat_header::visitorTitle(l), "");
-    EXPECT_TRUE(chat_header::crmRecords(l).isEmpty());
-    l.crmEntity = std::vector<CRMEntity>{};
-    EXPECT_FALSE(chat_header::hasPanelContent(l)) << "no records";
-    l.visitorWebsite = VisitorWebsite{"Prices", "shop.example/prices"};
-    EXPECT_TRUE(chat_header::hasPanelContent(l));
-    EXPECT_EQ(chat_header::visitorTitle(l), "Prices");
-    EXPECT_EQ(chat_header::visitorPath(l), "shop.example/prices");
-    l.visitorWebsite.reset();
-    l.crmEntity = std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")};
-    EXPECT_TRUE(chat_header::hasPanelContent(l));
-    const QVariantList records = chat_header::crmRecords(l);
+    ChatClientState c;
+    EXPECT_FALSE(chat_header::hasPanelContent(c));
+    EXPECT_EQ(chat_header::visitorTitle(c), "");
+    EXPECT_TRUE(chat_header::crmRecords(c).isEmpty());
+    c.crmEntity = std::vector<CRMEntity>{};
+    EXPECT_FALSE(chat_header::hasPanelContent(c)) << "no records";
+    c.visitorWebsite = VisitorWebsite{"Prices", "shop.example/prices"};
+    EXPECT_TRUE(chat_header::hasPanelContent(c));
+    EXPECT_EQ(chat_header::visitorTitle(c), "Prices");
+    EXPECT_EQ(chat_header::visitorPath(c), "shop.example/prices");
+    c.visitorWebsite.reset();
+    c.crmEntity = std::vector<CRMEntity>{CRMEntityLead("https://crm.example/lead/5")};
+    EXPECT_TRUE(chat_header::hasPanelContent(c));
+    const QVariantList records = chat_header::crmRecords(c);
     ASSERT_EQ(records.size(), 1);
     EXPECT_EQ(records[0].toMap()["kind"].toInt(), int(CRMEntityType::lead));
     EXPECT_EQ(records[0].toMap()["link"].toString(), "https://crm.example/lead/5");
 
-    EXPECT_EQ(chat_header::miniCrmId(l), "");
+    EXPECT_EQ(chat_header::miniCrmId(c), "");
     Client contact;
     contact.fullName = "Olga Ivanova";
-    l.clientMiniCrm = contact;
-    EXPECT_EQ(chat_header::miniCrmId(l), "") << "a contact without an id";
-    l.clientMiniCrm->id = 17;
-    EXPECT_EQ(chat_header::miniCrmId(l), "17");
-    EXPECT_EQ(chat_header::miniCrmName(l), "Olga Ivanova");
+    c.clientMiniCrm = contact;
+    EXPECT_EQ(chat_header::miniCrmId(c), "") << "a contact without an id";
+    c.clientMiniCrm->id = 17;
+    EXPECT_EQ(chat_header::miniCrmId(c), "17");
+    EXPECT_EQ(chat_header::miniCrmName(c), "Olga Ivanova");
 }
 
 TEST(ChatFacesTest, EachFaceReadsItsTopicOfTheLoadedChatAndEmptyWithout)
 {
     const MessengerDialogLoadedState* shown = nullptr;
+    const ChatClientState* shownClient = nullptr;
     const ChatFace::Loaded loaded = [&shown] { return shown; };
+    const ChatFace::Client client = [&shownClient] { return shownClient; };
     User agent;
     agent.ketuId = "k-7";
     agent.crmIntegrationEnabled = true;
     agent.disableRequestContactsDataToCRM = true;
-    ChatHeaderFace header(loaded, "+380501112233", nullptr);
-    ChatCrmFace crm(loaded, nullptr, agent, MessengerDialog{}, header, nullptr);
-    ChatCrmFace signedOut(loaded, nullptr, std::nullopt, MessengerDialog{}, header, nullptr);
+    ChatHeaderFace header(loaded, client, "+380501112233", nullptr);
+    ChatCrmFace crm(loaded, client, nullptr, agent, MessengerDialog{}, header, nullptr);
+    ChatCrmFace signedOut(loaded, client, nullptr, std::nullopt, MessengerDialog{}, header, nullptr);
     ChatComposerFace composer(loaded, nullptr, nullptr);
     std::vector<QString> alerts;
     ChatAttachmentsFace attachments(
@@ -316,14 +319,16 @@ TEST(ChatFacesTest, EachFaceReadsItsTopicOfTheLoadedChatAndEmptyWithout)
     l.dialog.fio = "Olena";
     l.dialog.needIntroduce = true;
     l.dialog.draftMessage = "Dear client";
-    l.visitorWebsite = VisitorWebsite{"Prices", "shop.example/prices"};
     l.isUsingTemplates = true;
-    l.isSuccessCreateEntityInCrm = true;
+    ChatClientState c;
+    c.visitorWebsite = VisitorWebsite{"Prices", "shop.example/prices"};
+    c.isSuccessCreateEntityInCrm = true;
     Client contact;
     contact.id = 17;
     contact.fullName = "Olga Ivanova";
-    l.clientMiniCrm = contact;
+    c.clientMiniCrm = contact;
     shown = &l;
+    shownClient = &c;
     EXPECT_EQ(header.phone(), "+380 50 999-99-99") << "the chat's own phone";
     EXPECT_EQ(header.digitsPhone(), "+380509999999");
     EXPECT_EQ(header.fio(), "Olena");

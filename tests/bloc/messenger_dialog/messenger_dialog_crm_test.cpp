@@ -30,7 +30,11 @@ json phoneDialog()
 
 class MessengerDialogCrmTest : public ::testing::Test {
 protected:
-    std::unique_ptr<MessengerDialogChatBloc> open(const std::string& dialogId, bool crmIntegration)
+    // `visitor`: the web visitor's id ("" for none) and where his page is
+    // asked (the fixture's, which knows none, when none is given).
+    std::unique_ptr<MessengerDialogChatBloc> open(const std::string& dialogId, bool crmIntegration,
+                                                  const std::string& visitor = "",
+                                                  VisitorInsightLookup* insight = nullptr)
     {
         User user = f.crm.storedUser();
         user.crmIntegrationExists = crmIntegration;
@@ -39,7 +43,9 @@ protected:
         args.dialogId = dialogId;
         args.channel = MessengerIntegrations::viber;
         args.canSendMessages = true;
-        auto bloc = makeBloc<MessengerDialogChatBloc>(args, f.users, f.repo, f.media, f.sender, f.events, f.visitors);
+        args.googleClientId = visitor;
+        auto bloc = makeBloc<MessengerDialogChatBloc>(args, f.users, f.repo, f.media, f.sender, f.events,
+                                                      insight ? *insight : f.visitors);
         bloc->useCrm(*f.crm.repository);
         bloc->add(MessengerDialogStartEvent{});
         EXPECT_TRUE(spinUntil([&] { return bloc->status() == Status::Loaded; }));
@@ -83,10 +89,10 @@ TEST_F(MessengerDialogCrmTest, EachLoadLooksTheClientUpWhereTheAgentsCrmIs)
         if (*c.miniCrmId)
             ASSERT_TRUE(spinUntil([&] { return !bloc->crm()->miniCrmClientId().isEmpty(); }));
         else if (!c.entities.empty())
-            ASSERT_TRUE(spinUntil([&] { return st(*bloc).crmEntity.has_value(); }));
+            ASSERT_TRUE(spinUntil([&] { return bloc->clientState().crmEntity.has_value(); }));
         settle();
         EXPECT_EQ(bloc->crm()->miniCrmClientId().toStdString(), c.miniCrmId);
-        EXPECT_EQ(st(*bloc).crmEntity.value_or(std::vector<CRMEntity>{}), c.entities);
+        EXPECT_EQ(bloc->clientState().crmEntity.value_or(std::vector<CRMEntity>{}), c.entities);
         EXPECT_EQ(bloc->header()->hasHeaderPanelContent(), !c.entities.empty());
         EXPECT_EQ(st(*bloc).dialog.fio, c.fio);
         EXPECT_EQ(f.crm.fake.rpcCalls("getCallerDataFromCRM").size() - before, c.crmCalls);
@@ -127,11 +133,11 @@ TEST_F(MessengerDialogCrmTest, PushedCrmDataForThisNumberMergesIntoTheChat)
         SCOPED_TRACE(c.name);
         auto bloc = open("d-phone", c.crmIntegration);
         if (c.crmIntegration)
-            ASSERT_TRUE(spinUntil([&] { return st(*bloc).crmEntity.has_value(); }));
+            ASSERT_TRUE(spinUntil([&] { return bloc->clientState().crmEntity.has_value(); }));
         settle();
         bloc->onCrmData(c.number, pushed);
         settle();
-        EXPECT_EQ(st(*bloc).crmEntity.value_or(std::vector<CRMEntity>{}), c.entities);
+        EXPECT_EQ(bloc->clientState().crmEntity.value_or(std::vector<CRMEntity>{}), c.entities);
         EXPECT_EQ(st(*bloc).dialog.fio, c.fio);
         await(bloc->close());
     }
@@ -152,8 +158,36 @@ TEST_F(MessengerDialogCrmTest, AFailedLookupShowsWhyAndKeepsTheChat)
     // The cached and the fresh history each look the client up.
     for (const QString& alert : alerts)
         EXPECT_EQ(alert, "Failed to load CRM data");
-    EXPECT_FALSE(st(*bloc).crmEntity.has_value());
+    EXPECT_FALSE(bloc->clientState().crmEntity.has_value());
     EXPECT_EQ(st(*bloc).dialog.phone, kPhone);
+    await(bloc->close());
+}
+
+// The page a web visitor came from is asked once per chat; a chat that
+// loads afresh (under the progress bar, as after a contact saved from it)
+// keeps the page.
+TEST_F(MessengerDialogCrmTest, AFreshLoadKeepsTheVisitorsPage)
+{
+    struct OnePage : VisitorInsightLookup {
+        int asked = 0;
+        Task<std::optional<VisitorWebsite>> visitorWebsite(std::string) override
+        {
+            ++asked;
+            co_return VisitorWebsite{"Prices", "shop.example/prices"};
+        }
+    } insight;
+    auto bloc = open("d-phone", false, "g-1", &insight);
+    ASSERT_TRUE(spinUntil([&] { return bloc->header()->visitorWebsite() == "Prices"; }));
+    bool reloading = false;
+    QObject::connect(bloc.get(), &BlocBase::stateChanged,
+                     [&] { reloading = reloading || bloc->status() == Status::Loading; });
+    bloc->add(MessengerDialogLoadEvent{{}, true, std::nullopt});
+    ASSERT_TRUE(spinUntil([&] { return reloading && bloc->status() == Status::Loaded; }));
+    settle();
+    EXPECT_EQ(bloc->header()->visitorWebsite(), "Prices");
+    EXPECT_EQ(bloc->header()->visitorWebsitePath(), "shop.example/prices");
+    EXPECT_TRUE(bloc->header()->hasHeaderPanelContent());
+    EXPECT_EQ(insight.asked, 1);
     await(bloc->close());
 }
 

@@ -146,7 +146,7 @@ QtObject {
         if (!forms.ready())
             return null;
         const employee = forms.pages.employee(staffId);
-        if (employee.fio === undefined)
+        if (employee === undefined)
             return null;
         return forms.navigator.push(forms.employeePage, {
             "pages": forms.pages,
@@ -169,7 +169,7 @@ QtObject {
             return null;
         forms.awaitedClient = null;
         const client = forms.pages.client(clientId);
-        if (client.key === undefined) {
+        if (client === undefined) {
             forms.awaitedClient = { "id": String(clientId), "crmIntegrationExists": crmIntegrationExists === true,
                                     "from": forms.navigator.currentItem };
             forms.pages.fetchClient(clientId);
@@ -194,11 +194,11 @@ QtObject {
             forms.awaitedClient = null;
             const asker = awaited.from;
             if (!forms.ready() || !asker || forms.navigator.currentItem !== asker) {
-                if (client.key !== undefined)
+                if (client !== undefined)
                     forms.pages.release(client.key);
                 return;
             }
-            if (client.key !== undefined)
+            if (client !== undefined)
                 forms.pushClientPage(client, awaited.crmIntegrationExists);
             else
                 SnackBars.alert(asker, qsTr("The client could not be loaded"));

@@ -14,10 +14,8 @@ SimplePage {
     required property ContactPages pages
     // Where the page's calls, chats and forms open.
     required property MainNavigation navigation
-    // ContactPages.client(): key, id, fullName, photo, isImportedFromPhone,
-    // organizations, crmEntities, googleClientId, leadId, externalId,
-    // hasPhones, mainContact, phones, emails, messengers.
-    required property var client
+    // As ContactPages.client() gives it.
+    required property contactPageClient client
     property bool crmIntegrationExists: false
     property bool hideActions: false
 

@@ -13,8 +13,8 @@ SimplePage {
     id: page
     objectName: "ContactPageView"
     required property ContactPages pages
-    // ContactPages.employee(): fio, photoUrl, isOffline, extension, email, directions.
-    required property var employee
+    // As ContactPages.employee() gives it.
+    required property contactPageEmployee employee
     property bool isSelf: false
     property bool isTransferCall: false
     property bool isNewCall: false

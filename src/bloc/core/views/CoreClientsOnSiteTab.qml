@@ -6,7 +6,4 @@ import Telvoy.ClientsOnSite
 ClientsOnSiteView {
     id: tab
     objectName: "clientsOnSiteContent"
-    required property CorePage page
-    screens: tab.page.clientsOnSite
-    navigation: tab.page.navigation
 }

@@ -1,21 +1,28 @@
 import QtQuick
 import Telvoy.Messenger
+import Telvoy.MessengerDialog
+import Telvoy.SmsMessengerDialogChat
+import Telvoy.Ui
 
 // The Messengers tab of the main page, made at its first opening (see the
 // tab loaders of CorePage).
 Item {
     id: tab
     objectName: "messengersContent"
-    required property CorePage page
+    required property AppLinks links
+    required property MessengerBloc messenger
+    required property MessengerDialogScreens messengerDialogs
+    required property SmsChatScreens smsChats
+    required property MainNavigation navigation
     Loader {
         anchors.fill: parent
-        active: tab.page.messenger !== null
+        active: tab.messenger !== null
         sourceComponent: MessengerView {
-            links: tab.page.links
-            bloc: tab.page.messenger
-            chatScreens: tab.page.messengerDialogs
-            smsChats: tab.page.smsChats
-            navigation: tab.page.navigation
+            links: tab.links
+            bloc: tab.messenger
+            chatScreens: tab.messengerDialogs
+            smsChats: tab.smsChats
+            navigation: tab.navigation
         }
     }
 }

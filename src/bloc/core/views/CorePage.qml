@@ -31,38 +31,13 @@ Page {
     // The stage's links: the support page, the update download, the
     // messenger's integration pages.
     required property AppLinks links
-    // The main window's controllers, each null when the main route could not
-    // make them.
-    required property CoreBloc core
-    required property VoIPStateView voipState
-    required property ContactBookBloc contactBook
-    required property ContactBookCalls contactBookCalls
-    required property DialerBloc dialer
-    required property PowerDialerBloc powerDialer
-    // The call settings pages' controllers.
-    required property SettingsScreens settings
-    // The drawer's auto-answer switch.
-    required property AutoAnswerSwitch autoAnswer
-    // What the call bars act on, and the numbers of dial links.
-    required property CoreCallControls callBars
-    required property CoreDialLinks dialLinks
-    // The employee and client pages and the contact form.
-    required property ContactPages contactPages
-    // Where the screens of the main window ask to go; the page acts on it
-    // (see the navigation's hands below).
-    required property MainNavigation navigation
-    // The card source of the history's rows (null: no category block).
-    required property CallCardFactory callCards
-    // The dialog list, its chats' controllers and the SMS chats.
-    required property MessengerBloc messenger
-    required property MessengerDialogScreens messengerDialogs
-    required property SmsChatScreens smsChats
-    // The history tab, the visitor panels, the visitors on the site and the
-    // AI voice agent call pages.
-    required property CallHistoryScreens callHistory
-    required property VistrelInfoTVYBlocFactory vistrelInfo
-    required property ClientsOnSiteScreens clientsOnSite
-    required property AiVoiceAgentCallInfoScreens aiCallInfo
+    // The main window's controllers and the factories of its screens (see
+    // CorePageScope), each null when the main route could not make them.
+    // Each tab, bar and sheet is handed only the ones it is about.
+    required property CorePageScope scope
+    // The page's own: the main window's controller and the engine's line.
+    readonly property CoreBloc core: page.scope.core
+    readonly property VoIPStateView voipState: page.scope.voipState
     // The support chat (null: the support page opens in the browser at once).
     required property SupportChat support
     // The program's debug level, for the call screen's statistics.
@@ -104,15 +79,15 @@ Page {
     // still open.
     function openCallCard(row, history) {
         const stack = page.StackView.view;
-        if (!stack || !page.callCards || !row.uniqueId)
+        if (!stack || !page.scope.callCards || !row.uniqueId)
             return;
-        const card = stack.push(page.callCardPage, { factory: page.callCards, row: row });
+        const card = stack.push(page.callCardPage, { factory: page.scope.callCards, row: row });
         const opener = history ? history.opener : null;
         const linked = function() {
             if (card)
                 card.linkContactAfter();
         };
-        const nav = page.navigation;
+        const nav = page.scope.navigation;
         card.createContact.connect(function(clientId, name, number) {
             nav.openCreateContactPage(clientId, name, number, opener, false, linked);
         });
@@ -123,7 +98,7 @@ Page {
                     card.contactEdited(result);
             });
         });
-        card.openClient.connect(function(contactId) { nav.openClientPage(contactId, page.callCards.crmIntegrationExists) });
+        card.openClient.connect(function(contactId) { nav.openClientPage(contactId, page.scope.callCards.crmIntegrationExists) });
         card.sendSms.connect(function(clientId, number) { nav.openSms(clientId, number) });
         card.vistrelInfo.connect(function(clientId, number) { nav.openVistrelInfo(clientId, number) });
     }
@@ -135,10 +110,10 @@ Page {
     // processed call refreshes the AI list once, if it is still shown.
     function openAiCallInfo(row, history) {
         const stack = page.StackView.view;
-        if (!stack || !page.aiCallInfo || !row.uniqueId)
+        if (!stack || !page.scope.aiCallInfo || !row.uniqueId)
             return;
-        const crmPanels = page.vistrelInfo ? page.vistrelInfo.crmPanels : null;
-        const info = stack.push(page.aiCallInfoPage, { screens: page.aiCallInfo, row: row, crmPanels: crmPanels });
+        const crmPanels = page.scope.vistrelInfo ? page.scope.vistrelInfo.crmPanels : null;
+        const info = stack.push(page.aiCallInfoPage, { screens: page.scope.aiCallInfo, row: row, crmPanels: crmPanels });
         if (info)
             info.finished.connect(function(result) {
                 if (result === true && history && history.bloc)
@@ -146,53 +121,58 @@ Page {
             });
     }
     readonly property string aiCallInfoPage: Pages.aiCallInfo
+    Connections {
+        target: historyTab.item
+        function onDetails(row) { page.openCallCard(row, historyTab.item) }
+        function onAiCallInfo(row) { page.openAiCallInfo(row, historyTab.item) }
+    }
 
     // The navigation's hands: every page, sheet and chat the screens ask
     // for is pushed from here, onto this page's stack. The contact pages, the
     // contact form and its picker, visitor insight and the SMS chats' lookup:
     ContactForms {
-        navigation: page.navigation
+        navigation: page.scope.navigation
         navigator: page.StackView.view
-        pages: page.contactPages
-        contactBook: page.contactBook
-        contactBookCalls: page.contactBookCalls
-        smsChats: page.smsChats
-        vistrelInfo: page.vistrelInfo
+        pages: page.scope.contactPages
+        contactBook: page.scope.contactBook
+        contactBookCalls: page.scope.contactBookCalls
+        smsChats: page.scope.smsChats
+        vistrelInfo: page.scope.vistrelInfo
     }
     // The SMS chats, over the page that asked for them; a dialog one of them
     // ends or hands on goes through the dialog list's controller.
     SmsChatHost {
         links: page.links
-        navigation: page.navigation
-        screens: page.smsChats
+        navigation: page.scope.navigation
+        screens: page.scope.smsChats
         messenger: smsDialogList
         stack: page.StackView.view
     }
     DialogListHost {
         id: smsDialogList
-        onCloseRequested: dialogId => { if (page.messenger) page.messenger.closeDialog(dialogId); }
+        onCloseRequested: dialogId => { if (page.scope.messenger) page.scope.messenger.closeDialog(dialogId); }
         onTransferRequested: (dialogId, toManagerId, message) => {
-            if (page.messenger)
-                page.messenger.transferDialog(dialogId, toManagerId, message);
+            if (page.scope.messenger)
+                page.scope.messenger.transferDialog(dialogId, toManagerId, message);
         }
     }
     // The call screen, a chat's call, and the dialog transfer sheet.
     Connections {
-        target: page.navigation
+        target: page.scope.navigation
         function onCallViewRequested(number) { page.openCallView(number); }
         function onCallRequested(number) {
-            if (page.callHistory)
-                page.callHistory.dial(number, "");
+            if (page.scope.callHistory)
+                page.scope.callHistory.dial(number, "");
             page.openCallView(number);
         }
         function onTransferRequested(number, dialogId, managerId, done) {
             const stack = page.StackView.view;
-            if (!page.contactBook || !page.contactBookCalls || !stack) {
+            if (!page.scope.contactBook || !page.scope.contactBookCalls || !stack) {
                 done(null);
                 return;
             }
-            page.contactBook.refreshEmployees();
-            const sheet = transferPicker.createObject(stack, { bloc: page.contactBook, calls: page.contactBookCalls,
+            page.scope.contactBook.refreshEmployees();
+            const sheet = transferPicker.createObject(stack, { bloc: page.scope.contactBook, calls: page.scope.contactBookCalls,
                                                                number: number, dialogId: dialogId,
                                                                assignedManagerId: managerId || "" });
             if (!sheet) {
@@ -216,8 +196,8 @@ Page {
             page.StackView.view.pop(null, StackView.Immediate);
     }
     function openSettings() {
-        if (page.core && page.settings && page.StackView.view)
-            return page.StackView.view.push(page.settingsMenu, { core: settingsHost, screens: page.settings });
+        if (page.core && page.scope.settings && page.StackView.view)
+            return page.StackView.view.push(page.settingsMenu, { core: settingsHost, screens: page.scope.settings });
         return null;
     }
     // The settings menu, and the permission center over it; leaving the
@@ -326,13 +306,13 @@ Page {
         title: page.tabs[page.tabIndex] ? qsTranslate("CorePage", page.tabs[page.tabIndex].title) : ""
         registered: page.voipState !== null && page.voipState.registered
         autoAnswer: page.core !== null && (page.core.user.autoAnswerManaged
-                                           || (page.autoAnswer !== null && page.autoAnswer.stored))
-        offersNewContact: page.tabIndex === 4 && page.contactBook !== null && page.contactBook.offersNewClient
+                                           || (page.scope.autoAnswer !== null && page.scope.autoAnswer.stored))
+        offersNewContact: page.tabIndex === 4 && page.scope.contactBook !== null && page.scope.contactBook.offersNewClient
         onNewContactRequested: {
             // A client made from nothing: the book is the form's opener and
             // shows the client once saved.
-            if (page.contactPages)
-                page.navigation.openNewClientPage(page.contactPages.contactBookOpener);
+            if (page.scope.contactPages)
+                page.scope.navigation.openNewClientPage(page.scope.contactPages.contactBookOpener);
         }
         onAvatarTapped: {
             if (!page.core)
@@ -355,10 +335,10 @@ Page {
         }
         Loader {
             Layout.fillWidth: true
-            active: page.powerDialer !== null
+            active: page.scope.powerDialer !== null
             visible: active
             sourceComponent: PowerDialerView {
-                bloc: page.powerDialer
+                bloc: page.scope.powerDialer
                 navigator: page
             }
         }
@@ -370,9 +350,9 @@ Page {
             core: page.core
             voipState: page.voipState
             authentication: page.authentication
-            callEngine: page.callBars
-            dialLinks: page.dialLinks
-            dialer: page.dialer
+            callEngine: page.scope.callBars
+            dialLinks: page.scope.dialLinks
+            dialer: page.scope.dialer
             host: page
             onUpdateRequested: severity => page.showUpdateModal(severity)
             onPermissionsRequested: page.openPermissionCenter()
@@ -390,7 +370,7 @@ Page {
                 objectName: "callBars"
                 width: parent.width
                 voipState: page.voipState
-                engine: page.callBars
+                engine: page.scope.callBars
                 navigator: page
             }
         }
@@ -403,11 +383,32 @@ Page {
             // The tabs other than the Dialer go by address (see
             // callCardPage): the main page opens on the Dialer, and each
             // other tab's types load at its first opening.
-            CoreTabLoader { host: page; selected: page.tabIndex === 0; address: Pages.messengersTab }
-            CoreTabLoader { host: page; selected: page.tabIndex === 1; address: Pages.historyTab }
+            CoreTabLoader {
+                selected: page.tabIndex === 0
+                address: Pages.messengersTab
+                properties: ({ links: page.links, messenger: page.scope.messenger,
+                               messengerDialogs: page.scope.messengerDialogs, smsChats: page.scope.smsChats,
+                               navigation: page.scope.navigation })
+            }
+            CoreTabLoader {
+                id: historyTab
+                selected: page.tabIndex === 1
+                address: Pages.historyTab
+                properties: ({ screens: page.scope.callHistory, navigation: page.scope.navigation })
+            }
             Loader { active: page.tabIndex === 2; sourceComponent: dialerTab }
-            CoreTabLoader { host: page; selected: page.tabIndex === 3; address: Pages.clientsOnSiteTab }
-            CoreTabLoader { host: page; selected: page.tabIndex === 4; address: Pages.contactsTab }
+            CoreTabLoader {
+                selected: page.tabIndex === 3
+                address: Pages.clientsOnSiteTab
+                properties: ({ screens: page.scope.clientsOnSite, navigation: page.scope.navigation })
+            }
+            CoreTabLoader {
+                selected: page.tabIndex === 4
+                address: Pages.contactsTab
+                properties: ({ contactBook: page.scope.contactBook, contactBookCalls: page.scope.contactBookCalls,
+                               navigation: page.scope.navigation,
+                               opener: page.scope.contactPages ? page.scope.contactPages.contactBookOpener : null })
+            }
         }
     }
 
@@ -423,8 +424,8 @@ Page {
                 anchors.top: parent.top
                 anchors.bottom: parent.bottom
                 anchors.topMargin: Sizes.spacingS
-                active: page.dialer !== null
-                sourceComponent: DialerView { bloc: page.dialer }
+                active: page.scope.dialer !== null
+                sourceComponent: DialerView { bloc: page.scope.dialer }
             }
         }
     }
@@ -437,7 +438,7 @@ Page {
         id: drawer
         parent: page
         core: page.core
-        autoAnswer: page.autoAnswer
+        autoAnswer: page.scope.autoAnswer
         handler: page.handleEntry
     }
     // The sheets, each made at its first opening (see LazyComponent) and

@@ -1,19 +1,18 @@
 import QtQuick
 
 // One tab of the main page, made by address while it is the selected tab,
-// with the page as its host: its types load at its first opening, not with
-// the page. (The page is an Item here: naming the page's type would make
-// the page and this loader depend on each other.)
+// with only the objects that tab is about: its types load at its first
+// opening, not with the page.
 Loader {
     id: loader
-    required property Item host
     required property bool selected
-    // A document whose root takes `required property CorePage page`.
     required property string address
+    // The tab's required properties, by name.
+    required property var properties
     active: loader.selected
     function follow() {
         if (loader.active)
-            loader.setSource(loader.address, { page: loader.host });
+            loader.setSource(loader.address, loader.properties);
         else
             loader.source = "";
     }

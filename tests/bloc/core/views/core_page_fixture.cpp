@@ -2,9 +2,11 @@
 
 #include "bloc/core/auto_answer_switch.h"
 #include "bloc/core/core_bloc.h"
+#include "bloc/core/core_page_scope.h"
 #include "bloc/core/voip_state_view.h"
 #include "bloc/dialer/dialer_bloc.h"
 #include "bloc/voip/voip_state.h"
+#include "ui/navigation/main_navigation.h"
 #include "platform/async/completer.h"
 #include "../core_bloc_fakes.h"
 #include "support/event_loop.h"
@@ -76,6 +78,20 @@ struct NoCalls : DialerCalls, SmsChats {
     void openSmsMessengerDialog(const std::string&, const std::string&) override {}
 };
 
+// The main page's scope over the world: the window's controller, the
+// engine's line, the auto-answer switch and a navigation nobody answers;
+// none of the rest.
+struct PageScope : CorePageScope {
+    CoreBloc* core = nullptr;
+    VoIPStateView* line = nullptr;
+    AutoAnswerSwitch* autoAnswer = nullptr;
+    ui::MainNavigation navigation;
+    CoreBloc* coreObject() override { return core; }
+    VoIPStateView* voipState() override { return line; }
+    AutoAnswerSwitch* autoAnswerObject() override { return autoAnswer; }
+    ui::MainNavigation* navigationObject() override { return &navigation; }
+};
+
 } // namespace
 
 struct CorePageFixture::World {
@@ -92,6 +108,7 @@ struct CorePageFixture::World {
     NoCalls noCalls;
     std::unique_ptr<DialerBloc> dialer;
     VoIPState line;
+    PageScope scope;
 
     World()
     {
@@ -111,6 +128,9 @@ struct CorePageFixture::World {
         line.kamailioRegistrationStatus = KamailioRegistrationStatus::registered;
         line.kamailioTransportStatus = KamailioTransportStatus::connected;
         voip.update(line);
+        scope.core = bloc.get();
+        scope.line = &voip;
+        scope.autoAnswer = autoAnswer.get();
     }
     ~World()
     {
@@ -144,6 +164,7 @@ CoreBloc* CorePageFixture::core() const { return world_ ? world_->bloc.get() : n
 VoIPStateView* CorePageFixture::voipState() const { return world_ ? &world_->voip : nullptr; }
 AutoAnswerSwitch* CorePageFixture::autoAnswer() const { return world_ ? world_->autoAnswer.get() : nullptr; }
 DialerBloc* CorePageFixture::dialer() const { return world_ ? world_->dialer.get() : nullptr; }
+CorePageScope* CorePageFixture::scope() const { return world_ ? &world_->scope : nullptr; }
 bool CorePageFixture::storedAutoAnswer() const { return world_ && world_->store.value.autoAnswerSettings.isEnabled; }
 int CorePageFixture::reports() const
 {

@@ -18,12 +18,14 @@
 #include <utility>
 
 Q_MOC_INCLUDE("bloc/core/core_bloc.h")
+Q_MOC_INCLUDE("bloc/core/core_page_scope.h")
 Q_MOC_INCLUDE("bloc/core/voip_state_view.h")
 Q_MOC_INCLUDE("bloc/core/auto_answer_switch.h")
 Q_MOC_INCLUDE("bloc/dialer/dialer_bloc.h")
 
 namespace tvy {
 class CoreBloc;
+class CorePageScope;
 class VoIPStateView;
 class AutoAnswerSwitch;
 class DialerBloc;
@@ -35,6 +37,9 @@ class CorePageFixture : public QObject {
     Q_PROPERTY(tvy::CoreBloc* core READ core NOTIFY reset)
     Q_PROPERTY(tvy::VoIPStateView* voipState READ voipState NOTIFY reset)
     Q_PROPERTY(tvy::AutoAnswerSwitch* autoAnswer READ autoAnswer NOTIFY reset)
+    // What the main page is made with: the controller, the line and the
+    // auto-answer switch above, and a navigation; none of the rest.
+    Q_PROPERTY(tvy::CorePageScope* scope READ scope NOTIFY reset)
     // The dial pad's number, over an engine without calls.
     Q_PROPERTY(tvy::DialerBloc* dialer READ dialer NOTIFY reset)
     // The stored auto-answer value.
@@ -49,6 +54,7 @@ public:
     tvy::VoIPStateView* voipState() const;
     tvy::AutoAnswerSwitch* autoAnswer() const;
     tvy::DialerBloc* dialer() const;
+    tvy::CorePageScope* scope() const;
     bool storedAutoAnswer() const;
     int reports() const;
 

@@ -24,14 +24,14 @@ TestCase {
     Component { id: pushedC; Item { objectName: "pushedPage" } }
 
     property var page: null
-    // Every controller the page requires: the given ones, none for the rest.
+    // The scope of a main route without controllers.
+    CorePageScope { id: noControllers }
+    // Everything the page requires: the given ones, none for the rest.
     function controllers(given) {
         const all = {};
-        for (const name of ["authentication", "core", "voipState", "contactBook", "contactBookCalls", "dialer",
-                            "powerDialer", "settings", "autoAnswer", "callBars", "dialLinks", "contactPages",
-                            "navigation", "callCards", "messenger", "messengerDialogs", "smsChats",
-                            "callHistory", "vistrelInfo", "clientsOnSite", "aiCallInfo", "support"])
+        for (const name of ["authentication", "support"])
             all[name] = given[name] !== undefined ? given[name] : null;
+        all.scope = given.scope !== undefined ? given.scope : noControllers;
         all.links = given.links !== undefined ? given.links : stageLinks;
         return all;
     }
@@ -39,7 +39,7 @@ TestCase {
         Theme.animationDuration = 0;
         Theme.mode = Theme.Light;
         rig.start();
-        page = stack.push(pageC, tc.controllers({ core: rig.core, voipState: rig.voipState, autoAnswer: rig.autoAnswer }),
+        page = stack.push(pageC, tc.controllers({ scope: rig.scope }),
                           StackView.Immediate);
         verify(page);
     }
@@ -92,18 +92,19 @@ TestCase {
         return badge.visible ? findChild(badge, "tabBadgeText").text : "";
     }
 
-    // A page whose opener forgot a controller does not load, instead of
-    // showing buttons that do nothing; given all, even as none, it does.
+    // A page whose opener forgot its scope does not load, instead of
+    // showing buttons that do nothing; given a scope of no controllers, it
+    // does.
     Component { id: loaderC; Loader { visible: false } }
     function test_aMissingControllerFailsToLoad() {
         const url = "qrc:/qt/qml/Telvoy/Core/CorePage.qml";
         const loader = createTemporaryObject(loaderC, tc);
         const given = tc.controllers({});
-        delete given.callHistory;
-        ignoreWarning(/.*Required property callHistory was not initialized.*/);
+        delete given.scope;
+        ignoreWarning(/.*Required property scope was not initialized.*/);
         loader.setSource(url, given);
         tryCompare(loader, "status", Loader.Error);
-        compare(loader.item, null, "a page without its history is not made");
+        compare(loader.item, null, "a page without its scope is not made");
         loader.setSource(url, tc.controllers({}));
         tryCompare(loader, "status", Loader.Ready);
         verify(findChild(loader.item, "tabContent"));
@@ -134,7 +135,7 @@ TestCase {
     }
 
     // A tab is made when it is selected, not before, and made again when
-    // it is selected again after another.
+    // it is selected again after another, each time with the page's objects.
     function test_eachTabIsMadeAtItsOpeningAndAgainAtItsReturn_data() {
         return [
             { tag: "messengers", index: 0, content: "messengersContent" },
@@ -150,7 +151,8 @@ TestCase {
             rig.core.navigate(data.index);
             tryVerify(() => findChild(page, data.content) && findChild(page, data.content).visible, 5000,
                       "shown, round " + round);
-            compare(findChild(page, data.content).page, page);
+            verify(page.scope.navigation);
+            compare(findChild(page, data.content).navigation, page.scope.navigation);
             rig.core.navigate(2);
             tryVerify(() => findChild(page, data.content) === null, 5000, "gone with the Dialer, round " + round);
             verify(child("dialerContent").visible);
