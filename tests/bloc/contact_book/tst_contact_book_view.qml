@@ -274,7 +274,7 @@ TestCase {
         const cancel = findChild(dialog.contentItem, "accompanyingMessageCancel");
         compare(send.enabled, false);
         compare(send.contentItem.color, Theme.grey, "a disabled Send reads grey");
-        compare(cancel.contentItem.color, Theme.red);
+        compare(cancel.contentItem.color, Theme.error, "Cancel reads in the theme's red for words");
         // Cancel sends nothing and leaves the picker as it was.
         mouseClick(cancel);
         tryCompare(dialog, "visible", false);
@@ -285,7 +285,7 @@ TestCase {
         compare(send.enabled, false, "each opening starts empty");
         typeInto(findChild(dialog.contentItem, "accompanyingMessageField"), "  ");
         compare(send.enabled, true);
-        compare(send.contentItem.color, Theme.primary);
+        compare(send.contentItem.color, Theme.brandText);
         if (Theme.mode === Theme.Light)
             shot("contact_book_dialog_light");
         mouseClick(send);

@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls
 import QtQuick.Controls.Material
+import Telvoy.Ui
 
 // A tooltip that shows its text as written. The attached ToolTip reads
 // markup (a name holding "<img src=...>" would be fetched and drawn): text

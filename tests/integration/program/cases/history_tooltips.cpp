@@ -18,7 +18,9 @@ TEST_F(WholeProgram, ShowsACallsOutcomeOverItsTypeIcon)
     ASSERT_TRUE(clickItem("tabHistory"));
     const std::optional<QRect> icon = waitForItem("typeIcon", 20s);
     ASSERT_TRUE(icon) << "no row of the history showed";
-    EXPECT_FALSE(telvoy().locate("plainToolTipText")) << "a tooltip before any hover";
+    // The pointer leaves the tab it clicked, whose own tooltip may show.
+    ASSERT_TRUE(desktop().xdotool({"mousemove", "5", "5"}));
+    EXPECT_TRUE(waitForItemGone("plainToolTipText")) << "a tooltip before any hover";
 
     ASSERT_TRUE(desktop().xdotool({"mousemove", QString::number(icon->center().x()), QString::number(icon->center().y())}));
     ASSERT_TRUE(waitForItemShown("plainToolTipText")) << "no tooltip over the icon";
