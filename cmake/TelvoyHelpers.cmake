@@ -145,10 +145,13 @@ endfunction()
 
 # telvoy_view_test(name URI uri SOURCES ... LIBS ... [INCLUDES dir...]
 #                  [DEFINITIONS def...] [MAIN source] [WRAPPERS command...]
-#                  [ENVIRONMENT var=value...] [LABELS ...] [TIMEOUT s]):
+#                  [ENVIRONMENT var=value...] [LABELS ...] [TIMEOUT s]
+#                  [OPTIMISED]):
 # one Qt Quick Test executable of views over real controllers, registered
 # with CTest and run under the sanitizer preset (see telvoy_sanitized, with
-# FULL_STACKS): built once, there. SOURCES are its test-only QML
+# FULL_STACKS): built once, there. OPTIMISED keeps it in the default preset
+# instead, for a test whose unoptimised run under the sanitizer outlasts its
+# time on two cores (a web engine, hundreds of chat rows). SOURCES are its test-only QML
 # types (the fixture that sets the scene), in the QML module `uri`
 # ("Telvoy.<Feature>.Testing"); LIBS what they and the views need (the Qt
 # Quick modules come with it). It runs the tst_*.qml files of the current
@@ -159,7 +162,7 @@ endfunction()
 # "bloc;ui", TIMEOUT to 300 s (as a unit test's: unoptimised and under the
 # sanitizer, on two cores beside other tests).
 function(telvoy_view_test name)
-  cmake_parse_arguments(ARG "" "URI;MAIN;TIMEOUT"
+  cmake_parse_arguments(ARG "OPTIMISED" "URI;MAIN;TIMEOUT"
     "SOURCES;LIBS;INCLUDES;DEFINITIONS;WRAPPERS;ENVIRONMENT;LABELS" ${ARGN})
   find_package(Qt6 REQUIRED COMPONENTS QuickTest Svg DBus Network)
   if(NOT ARG_MAIN)
@@ -190,7 +193,9 @@ function(telvoy_view_test name)
     set(ARG_TIMEOUT 300)
   endif()
   set_tests_properties(${name} PROPERTIES ENVIRONMENT "${environment}" TIMEOUT ${ARG_TIMEOUT} LABELS "${ARG_LABELS}")
-  telvoy_sanitized(${name} TARGETS ${name} FULL_STACKS)
+  if(NOT ARG_OPTIMISED)
+    telvoy_sanitized(${name} TARGETS ${name} FULL_STACKS)
+  endif()
 endfunction()
 
 # telvoy_optimised(target...): a target under tests/ that a bench runs (or that
